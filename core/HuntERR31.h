@@ -1,0 +1,254 @@
+// HuntERR31: the one way the add-in records failures.
+//
+// A failure travels as a PendingError exception (the "Err object" of the
+// running procedure). Every procedure runs its body inside one of the
+// handler shapes below; when the body fails, the shape preserves the error,
+// records it with the procedure's signature, argument and variable values
+// (building the error report on the first record, adding one call-stack line
+// per level), and then either raises it on to the caller (flags 35) or ends it
+// in the central handler mActions::HandleError (flags 42).
+//
+//   PassOn(site, body)          recorded and passed on
+//   TopLevel(site, body[, v])   recorded only, then the central handler
+//   IgnoreErrors(body)          every failure ignored (no record)
+//
+// Lines: the line of a failure is the source line of the statement that
+// raised it (Raise or Check); at the levels it passes on the way up it is 0.
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "core/Variant.h"
+
+namespace qy {
+
+// Error numbers of the application (offsets from the object-error base).
+inline constexpr std::int32_t ERR_APP_FIRST = static_cast<std::int32_t>(0x80041065u);
+inline constexpr std::int32_t ERR_APP_WARNING = static_cast<std::int32_t>(0x80041066u);
+inline constexpr std::int32_t ERR_APP_MESSAGE = static_cast<std::int32_t>(0x80041067u);
+inline constexpr std::int32_t ERR_CANCEL = static_cast<std::int32_t>(0x80041068u);
+inline constexpr std::int32_t ERR_APP_LAST = static_cast<std::int32_t>(0x8004144Du);
+inline constexpr std::int32_t ERR_GENERAL = static_cast<std::int32_t>(0x8004144Eu);
+inline constexpr std::int32_t ERR_MESSAGE = static_cast<std::int32_t>(0x8004144Fu);
+inline constexpr std::int32_t ERR_MESSAGE_DIALOG = static_cast<std::int32_t>(0x80041450u);
+inline constexpr std::int32_t ERR_MESSAGE_EMAIL = static_cast<std::int32_t>(0x80041451u);
+inline constexpr std::int32_t ERR_MENU_LOAD = static_cast<std::int32_t>(0x80041452u);
+inline constexpr std::int32_t ERR_SAVE_ONLY = static_cast<std::int32_t>(0x80041453u);
+inline constexpr std::int32_t ERR_VALIDATION = static_cast<std::int32_t>(0x80041454u);
+inline constexpr std::int32_t ERR_INFORMATION = static_cast<std::int32_t>(0x80041455u);
+inline constexpr std::int32_t ERR_DISASTER = static_cast<std::int32_t>(0x80041456u);
+
+// Run-time error numbers that keep their classic values.
+inline constexpr std::int32_t VBERR_INVALID_CALL = 5;
+inline constexpr std::int32_t VBERR_OVERFLOW = 6;
+inline constexpr std::int32_t VBERR_OUT_OF_MEMORY = 7;
+inline constexpr std::int32_t VBERR_SUBSCRIPT = 9;
+inline constexpr std::int32_t VBERR_TYPE_MISMATCH = 13;
+inline constexpr std::int32_t VBERR_BAD_FILE_NAME = 52;
+inline constexpr std::int32_t VBERR_FILE_NOT_FOUND = 53;
+inline constexpr std::int32_t VBERR_BAD_FILE_MODE = 54;
+inline constexpr std::int32_t VBERR_FILE_ALREADY_OPEN = 55;
+inline constexpr std::int32_t VBERR_FILE_EXISTS = 58;
+inline constexpr std::int32_t VBERR_PERMISSION_DENIED = 70;
+inline constexpr std::int32_t VBERR_PATH_FILE_ACCESS = 75;
+inline constexpr std::int32_t VBERR_PATH_NOT_FOUND = 76;
+inline constexpr std::int32_t VBERR_OBJECT_NOT_SET = 91;
+inline constexpr std::int32_t VBERR_NOT_CREATABLE = 429;
+inline constexpr std::int32_t VBERR_AUTOMATION = 440;
+
+// Recording flags of ErrorIn.
+inline constexpr std::int32_t EA_RAISE = 1;
+inline constexpr std::int32_t EA_RECORD = 2;
+inline constexpr std::int32_t EA_DEFAULT = 35;      // recorded and passed on
+inline constexpr std::int32_t EA_RECORD_ONLY = 42;  // recorded only
+
+// The pending error: what a failure carries from the raising statement to
+// the handler of the procedure it runs in, and from there to the caller.
+class PendingError : public std::exception {
+public:
+  PendingError() = default;
+  PendingError(std::int32_t number, std::string description, std::string source = {}, std::string helpFile = {},
+               std::int32_t helpContext = 0, std::int32_t line = 0, std::uint32_t systemError = 0)
+      : number(number),
+        description(std::move(description)),
+        source(std::move(source)),
+        helpFile(std::move(helpFile)),
+        helpContext(helpContext),
+        line(line),
+        systemError(systemError) {}
+  const char* what() const noexcept override { return description.c_str(); }
+
+  std::int32_t number = 0;
+  std::string description;
+  std::string source;
+  std::string helpFile;  // the user message of the message-type numbers
+  std::int32_t helpContext = 0;
+  std::int32_t line = 0;
+  std::uint32_t systemError = 0;
+};
+
+// Raises number with the description; the line is the caller's source line.
+[[noreturn]] void Raise(std::int32_t number, std::string description, std::string source = {},
+                        std::string helpFile = {}, std::int32_t helpContext = 0,
+                        std::source_location where = std::source_location::current());
+
+// What a procedure's handler records: its signature text ("mFiles.CopyFile
+// (sFromFile,sToFile,bOverWrite)" without the blank), its argument values and
+// its chief variables, read at the moment of the failure.
+struct ErrSite {
+  std::string_view signature;
+  std::function<Values()> args = {};
+  std::string_view varNames = {};
+  std::function<Values()> vars = {};
+  // Step 1 of a handler: give the failure this number first (0: keep it).
+  std::int32_t number = 0;
+  // Step 4: the user message put into the help-file field (empty: keep it).
+  std::string userMessage = {};
+};
+
+namespace HuntERR31 {
+
+// --- The pending error ("Err") --------------------------------------------
+// Takes the exception being handled as the pending error. Call only inside a
+// catch block; the handler shapes do it for you.
+void Catch();
+const PendingError& Pending();
+void ClearPending();
+
+// --- Recording --------------------------------------------------------------
+bool ErrMustStop();
+void ErrPreserve();
+void ErrRestore();
+// Names the set references among objects in the released-objects list.
+void ReleaseObjects(const Values& objects);
+// Records the pending error; with EA_RAISE in flags it raises it on.
+std::string ErrorIn(std::string_view signature, const Values& args, std::int32_t flags,
+                    std::string_view varNames = {}, const Values& vars = {});
+// Runs the handler steps for site on the pending error: renumber, ErrMustStop,
+// user message, ErrorIn(flags).
+std::string Handle(const ErrSite& site, std::int32_t flags);
+
+void Check(bool condition, std::int32_t number, std::string_view description, const Values& params = {},
+           std::string_view userMessage = {}, std::int32_t helpContext = 0,
+           std::source_location where = std::source_location::current());
+void CheckContinue(bool condition, std::int32_t number, std::string_view description, std::string_view method,
+                   std::string_view varNames = {}, const Values& vars = {},
+                   std::source_location where = std::source_location::current());
+
+// --- Accessors --------------------------------------------------------------
+bool IsAppError();
+bool IsAppErrorNumber(std::int32_t number);
+bool IsPropagated();
+inline bool InDevelopment() { return false; }
+bool BuildingReport();
+std::int32_t ErrNumber();
+void ErrNumber(std::int32_t number);
+std::string ErrHelpFile();
+void ErrHelpFile(std::string_view message);
+std::string ErrSource();
+std::string ErrDescription();
+std::int32_t ErrLine();
+std::string ErrReport();
+std::string ErrMethod();
+std::string ReportSource();
+std::string ReportDescription();
+std::int32_t ReportLine();
+
+// --- The report -------------------------------------------------------------
+void BuildReportHeader(std::string_view methodName);
+void AddApiError();
+void AddCallStack(std::string_view methodName, std::string_view argNames, const Values& args,
+                  std::string_view varNames, const Values& vars);
+void AddReleasedObjects();
+void AddReportLine(std::string_view text);
+std::string ErrName(std::int32_t number = 0);
+std::string ValueText(const Variant& value);
+// The value list of names and values; long or multi-line values go to block.
+std::string FormatValues(std::string_view names, const Values& values, std::string& block);
+std::string IndentXml(std::string_view valueText);
+std::string PadRight(std::string_view text, std::string_view fill, std::size_t length);
+std::string ApiErrorText(std::uint32_t code);
+std::string ComputerName();
+std::string AppVersion();
+std::string GetWinVersion(std::string& versionNumbers);
+
+// --- Files ------------------------------------------------------------------
+bool LogError(const std::filesystem::path& fileName = {});
+void WriteErrorText(std::string_view text, std::string_view source);
+// Appends ANSI text to a file, retrying every 200 ms for about a second while
+// the file cannot be opened. False when it never opened.
+bool AppendWithRetry(const std::filesystem::path& path, std::string_view utf8Text);
+void DebugLog(std::string_view text, bool stamped);
+
+}  // namespace HuntERR31
+
+namespace mActions {
+// The central error handler: ends a failure recorded with EA_RECORD_ONLY.
+void HandleError();
+}  // namespace mActions
+
+// --- Handler shapes -----------------------------------------------------------
+
+// Recorded and passed on (flags 35).
+template <class Body>
+auto PassOn(const ErrSite& site, Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  HuntERR31::Handle(site, EA_DEFAULT);
+  // Handle raises on; it returns only while a report header is being built,
+  // and the procedure then ends with its default result.
+  using R = decltype(body());
+  if constexpr (!std::is_void_v<R>) return R{};
+}
+
+// Recorded only, then the central handler (flags 42). Answers whether the
+// body completed.
+template <class Body>
+bool TopLevel(const ErrSite& site, Body&& body) {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  HuntERR31::Handle(site, EA_RECORD_ONLY);
+  mActions::HandleError();
+  return false;
+}
+
+// Recorded only, then the central handler; answers fallback on failure.
+template <class Body, class T>
+auto TopLevel(const ErrSite& site, Body&& body, T fallback) -> decltype(body()) {
+  try {
+    return body();
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  HuntERR31::Handle(site, EA_RECORD_ONLY);
+  mActions::HandleError();
+  return fallback;
+}
+
+// Every failure of body ignored, as a statement run with errors suppressed.
+// Answers whether it completed.
+template <class Body>
+bool IgnoreErrors(Body&& body) noexcept {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace qy

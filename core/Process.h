@@ -1,0 +1,148 @@
+// Process-wide state. The add-in keeps a handful of values for the whole
+// run (paths, flags, the pending error, cached documents). They are not
+// scattered globals: each concern has one state struct, and one Process
+// object owns them all together with the emulated machine the process runs
+// on. Tests create a fresh Process per case (Process::Reset), so every case
+// starts from the state of a newly loaded add-in.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "core/HuntERR31.h"
+#include "core/OleDate.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+
+namespace qy {
+
+using XmlDoc = pugi::xml_document;
+using XmlDocPtr = std::shared_ptr<pugi::xml_document>;
+
+// The module (shared library or program) this process runs: what Windows
+// would tell about the add-in's DLL or the Dialog program's executable.
+struct ModuleInfo {
+  std::filesystem::path path;  // full path of the module file
+  int major = 0, minor = 0, revision = 0;
+  std::uintptr_t instance = 0;  // the module's instance handle; 0 when unknown
+};
+
+// Values fixed at start-up and read everywhere (paths, names, flags).
+struct Globals {
+  std::filesystem::path gsAppFolder;
+  std::filesystem::path gsErrorFileName;
+  std::filesystem::path gsSettingsFileName;
+  std::filesystem::path gsThemesFolder;
+  std::string gsMenusFileName;
+  std::string gsAppTitle;
+  std::string gsAppVersion;
+  std::string gsOutlookExtendedVersion;
+  std::string gsOutlookAddins;
+  std::string gsEmailAddress;
+  std::string gsHelpFile;  // the module's help-file setting
+  std::string gsMsgBreak;
+  std::uintptr_t ghAppInstance = 0;
+  std::int32_t glOutlookVersion = 0;
+
+  bool gbDiagnostics = false;
+  bool gbDisconnect = false;
+  bool gbInit = false;
+  bool gbOLStartupComplete = false;
+  bool gbUpdatesChecked = false;
+  bool gbOLAppSet = false;
+  bool gbDerazozadeMenu = false;
+  bool gbFilterMenu = false;
+  bool gbSearchMenu = false;
+  bool gbReportLoaded = false;
+  bool gbProgressBar = false;
+  bool gbClipboardSaved = false;
+
+  std::shared_ptr<outlook::Application> golApp;
+  XmlDocPtr goSettingsDoc;
+
+  // The start-time texts (add-in object, event hub, last main window, last
+  // item window of Outlook 2003 or notes, last item window of 2007 and later)
+  // and close-time texts (event hub, main window, the two item-window kinds)
+  // shown in every error report.
+  std::array<std::string, 5> startTimes;
+  std::array<std::string, 4> closeTimes;
+};
+
+// The pending error as the error recording preserved it.
+struct PreservedError {
+  bool held = false;
+  std::string time;  // "mm/dd/yy hh:nn:ss"
+  std::int32_t number = 0;
+  std::string description;
+  std::string source;
+  std::string helpFile;  // the user message of message-type numbers
+  std::string helpContext;  // decimal text
+  std::int32_t line = 0;
+  std::uint32_t systemError = 0;
+};
+
+struct ErrState {
+  PendingError pending;  // the error of the running handler ("Err")
+  PreservedError preserved;
+  std::string report;
+  std::string method;
+  std::string reportSource;
+  std::string reportDescription;
+  std::int32_t reportLine = 0;
+  bool building = false;
+  std::string releasedObjects;
+};
+
+// The central error handler's guard against re-entry.
+struct HandlerState {
+  bool busy = false;
+  std::int32_t handledNumber = 0;
+};
+
+// Members of the settings unit: the localization file and its cache, and
+// the language facts computed once per run.
+struct SettingsState {
+  std::filesystem::path msLocalizationsFileName;
+  XmlDocPtr moLocalizationDoc;
+  std::string msOSLanguageID;
+  std::string msOSLanguageName;
+  std::string msSearchLanguageName;
+  std::string msOutlookLanguageID;
+  std::string msOutlookLanguageName;
+};
+
+struct HardwareState {
+  std::int32_t mlOSVersion = 0;
+};
+
+class Process {
+public:
+  explicit Process(platform::Machine& machine) : machine_(&machine) {}
+
+  platform::Machine& machine() { return *machine_; }
+
+  ModuleInfo module;
+  Globals g;
+  ErrState err;
+  HandlerState handler;
+  SettingsState settings;
+  HardwareState hardware;
+
+  // The current process state. There is always one: a process starts with a
+  // state on an in-memory machine until Reset installs the real one.
+  static Process& Current();
+  // Replaces the current state by a fresh one on the given machine.
+  static Process& Reset(platform::Machine& machine);
+
+private:
+  platform::Machine* machine_;
+};
+
+inline Process& P() { return Process::Current(); }
+inline Globals& G() { return Process::Current().g; }
+
+}  // namespace qy

@@ -1,0 +1,176 @@
+#include "core/Text.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace qy::text {
+namespace {
+
+// Byte offset of the code point at 0-based index idx (s.size() past the end).
+std::size_t ByteOffset(std::string_view s, std::size_t idx) {
+  std::size_t pos = 0;
+  while (idx > 0 && pos < s.size()) {
+    ++pos;
+    while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
+    --idx;
+  }
+  return pos;
+}
+
+std::size_t CodePointsBefore(std::string_view s, std::size_t byteOffset) {
+  return Len(s.substr(0, byteOffset));
+}
+
+}  // namespace
+
+std::size_t Len(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string Mid(std::string_view s, std::size_t start, std::size_t count) {
+  if (start < 1) start = 1;
+  std::size_t b = ByteOffset(s, start - 1);
+  if (b >= s.size()) return {};
+  std::size_t e = count == std::string_view::npos ? s.size() : b + ByteOffset(s.substr(b), count);
+  return std::string(s.substr(b, e - b));
+}
+
+std::string Left(std::string_view s, std::size_t count) { return std::string(s.substr(0, ByteOffset(s, count))); }
+
+std::string Right(std::string_view s, std::size_t count) {
+  std::size_t n = Len(s);
+  if (count >= n) return std::string(s);
+  return std::string(s.substr(ByteOffset(s, n - count)));
+}
+
+std::size_t InStr(std::size_t start, std::string_view s, std::string_view find) {
+  if (start < 1) start = 1;
+  std::size_t b = ByteOffset(s, start - 1);
+  if (start - 1 > Len(s)) return 0;
+  if (find.empty()) return start;
+  std::size_t p = s.find(find, b);
+  return p == std::string_view::npos ? 0 : CodePointsBefore(s, p) + 1;
+}
+
+std::size_t InStrRev(std::string_view s, std::string_view find) {
+  std::size_t p = s.rfind(find);
+  return p == std::string_view::npos ? 0 : CodePointsBefore(s, p) + 1;
+}
+
+std::string Replace(std::string_view s, std::string_view find, std::string_view with) {
+  if (find.empty()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t p = s.find(find, pos);
+    if (p == std::string_view::npos) break;
+    out.append(s.substr(pos, p - pos));
+    out.append(with);
+    pos = p + find.size();
+  }
+  out.append(s.substr(pos));
+  return out;
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  std::size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string Fold(std::string_view s) {
+  utf8proc_uint8_t* out = nullptr;
+  utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+                                    static_cast<utf8proc_ssize_t>(s.size()), &out,
+                                    static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE |
+                                                                   UTF8PROC_CASEFOLD));
+  if (n < 0) return std::string(s);  // invalid UTF-8: compare as bytes
+  std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> guard(out, &std::free);
+  return std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a == b || Fold(a) == Fold(b); }
+
+std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
+  std::vector<std::string> parts;
+  if (s.empty()) return parts;
+  if (delimiter.empty()) {
+    parts.emplace_back(s);
+    return parts;
+  }
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t p = s.find(delimiter, pos);
+    if (p == std::string_view::npos) break;
+    parts.emplace_back(s.substr(pos, p - pos));
+    pos = p + delimiter.size();
+  }
+  parts.emplace_back(s.substr(pos));
+  return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view delimiter) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out.append(delimiter);
+    out.append(parts[i]);
+  }
+  return out;
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
+  while (left > 0) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0) {  // invalid byte: U+FFFD, skip one byte
+      cp = 0xFFFD;
+      n = 1;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    p += n;
+    left -= n;
+  }
+  return out;
+}
+
+std::string FromUtf16(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    utf8proc_int32_t cp = utf16[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    utf8proc_uint8_t buf[4];
+    utf8proc_ssize_t n = utf8proc_encode_char(cp, buf);
+    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace qy::text

@@ -1,0 +1,224 @@
+#include "core/Vb.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+
+namespace qy::vb {
+namespace {
+
+std::string Two(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", n % 100);
+  return buf;
+}
+
+std::string Pad(int n, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, n);
+  return buf;
+}
+
+// Renders a regional pattern (d dd M MM yy yyyy h hh H HH m mm s ss tt).
+std::string Regional(const DateParts& p, std::string_view pattern) {
+  const auto& rs = P().machine().system().Regional();
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    char c = pattern[i];
+    std::size_t n = 1;
+    while (i + n < pattern.size() && pattern[i + n] == c) ++n;
+    switch (c) {
+      case 'd': out += n >= 2 ? Two(p.day) : std::to_string(p.day); break;
+      case 'M': out += n >= 2 ? Two(p.month) : std::to_string(p.month); break;
+      case 'y': out += n >= 4 ? Pad(p.year, 4) : Two(p.year); break;
+      case 'h': {
+        int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+        out += n >= 2 ? Two(h12) : std::to_string(h12);
+        break;
+      }
+      case 'H': out += n >= 2 ? Two(p.hour) : std::to_string(p.hour); break;
+      case 'm': out += n >= 2 ? Two(p.minute) : std::to_string(p.minute); break;
+      case 's': out += n >= 2 ? Two(p.second) : std::to_string(p.second); break;
+      case 't': out += p.hour < 12 ? rs.am : rs.pm; break;
+      case '/': out += rs.dateSeparator; break;
+      default: out.append(n, c); break;
+    }
+    i += n;
+  }
+  return out;
+}
+
+bool ParseNumber(std::string_view s, double& out) {
+  std::string t = text::Trim(s);
+  while (!t.empty() && (t.front() == '\t')) t.erase(0, 1);
+  if (t.empty()) return false;
+  if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(t.c_str() + 2, &end, 16);
+    if (*end) return false;
+    out = v <= 0xFFFF ? static_cast<double>(static_cast<std::int16_t>(v)) : static_cast<double>(static_cast<std::int32_t>(v));
+    return true;
+  }
+  const std::string& dec = P().machine().system().Regional().decimalSeparator;
+  if (dec != ".") t = text::Replace(t, dec, ".");
+  char* end = nullptr;
+  out = std::strtod(t.c_str(), &end);
+  if (end == t.c_str()) return false;
+  while (*end == ' ') ++end;
+  return *end == 0 && std::isfinite(out);
+}
+
+}  // namespace
+
+OleDate Now() {
+  platform::SystemTime t = P().machine().clock().LocalTime();
+  return OleDate::FromParts({t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds});
+}
+
+double Timer() {
+  platform::SystemTime t = P().machine().clock().LocalTime();
+  // Timer ticks in hundredths.
+  return t.hour * 3600.0 + t.minute * 60.0 + t.second + (t.milliseconds / 10) / 100.0;
+}
+
+std::string TimeStamp(OleDate d) { return FormatDate(d, "mm/dd/yy hh:nn:ss"); }
+
+std::string FormatDate(OleDate d, std::string_view pattern) {
+  DateParts p = d.Parts();
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    auto at = [&](std::string_view tok) { return pattern.substr(i, tok.size()) == tok; };
+    if (at("yyyy")) { out += Pad(p.year, 4); i += 4; }
+    else if (at("yy")) { out += Two(p.year); i += 2; }
+    else if (at("mm")) { out += Two(p.month); i += 2; }
+    else if (at("dd")) { out += Two(p.day); i += 2; }
+    else if (at("hh")) { out += Two(p.hour); i += 2; }
+    else if (at("nn")) { out += Two(p.minute); i += 2; }
+    else if (at("ss")) { out += Two(p.second); i += 2; }
+    else { out += pattern[i]; ++i; }
+  }
+  return out;
+}
+
+std::string GeneralDate(OleDate d) {
+  const auto& rs = P().machine().system().Regional();
+  DateParts p = d.Parts();
+  bool hasTime = p.hour || p.minute || p.second;
+  bool hasDate = std::trunc(d.value) != 0.0;
+  if (!hasDate && hasTime) return Regional(p, rs.longTime);
+  if (!hasTime) return Regional(p, rs.shortDate);
+  return Regional(p, rs.shortDate) + " " + Regional(p, rs.longTime);
+}
+
+double Val(std::string_view s) {
+  std::string t;
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') t += c;
+  if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) {
+    return static_cast<double>(std::strtol(t.c_str() + 2, nullptr, 16));
+  }
+  // Val reads digits, one period and an exponent; it stops at anything else.
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false, dot = false;
+  while (i < t.size()) {
+    if (std::isdigit(static_cast<unsigned char>(t[i]))) digits = true;
+    else if (t[i] == '.' && !dot) dot = true;
+    else break;
+    ++i;
+  }
+  if (!digits) return 0.0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+    std::size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    if (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
+      t[i] = 'e';
+      i = j;
+      while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    }
+  }
+  return std::strtod(t.substr(0, i).c_str(), nullptr);
+}
+
+bool IsNumeric(std::string_view s) {
+  double d;
+  return ParseNumber(s, d);
+}
+
+double CDbl(std::string_view s) {
+  double d;
+  if (!ParseNumber(s, d)) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+  return d;
+}
+
+std::int32_t CLng(double d) {
+  double r = std::nearbyint(d);  // the default rounding mode rounds half to even
+  if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0) Raise(VBERR_OVERFLOW, "Overflow");
+  return static_cast<std::int32_t>(r);
+}
+
+std::int16_t CInt(double d) {
+  double r = std::nearbyint(d);
+  if (!std::isfinite(r) || r < -32768.0 || r > 32767.0) Raise(VBERR_OVERFLOW, "Overflow");
+  return static_cast<std::int16_t>(r);
+}
+
+std::int32_t CLng(std::string_view s) { return CLng(CDbl(s)); }
+
+std::int32_t CLng(const Variant& v) {
+  if (v.IsText()) return CLng(std::string_view(v.as<std::string>()));
+  if (v.is<bool>()) return v.as<bool>() ? -1 : 0;
+  if (v.IsEmpty()) return 0;
+  if (v.IsNumeric()) return CLng(std::stod(v.Text()));
+  Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+}
+
+bool CBool(std::string_view s) {
+  std::string t = text::Trim(s);
+  if (text::EqualsNoCase(t, "True")) return true;
+  if (text::EqualsNoCase(t, "False")) return false;
+  double d;
+  if (!ParseNumber(t, d)) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+  return d != 0.0;
+}
+
+bool CBool(const Variant& v) {
+  if (v.is<bool>()) return v.as<bool>();
+  if (v.IsText()) return CBool(std::string_view(v.as<std::string>()));
+  if (v.IsEmpty()) return false;
+  if (v.IsNumeric()) return std::stod(v.Text()) != 0.0;
+  Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+}
+
+std::string CStr(double d) {
+  if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", d);
+    return buf;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", d);
+  std::string s = buf;
+  const std::string& dec = P().machine().system().Regional().decimalSeparator;
+  if (dec != ".") s = text::Replace(s, ".", dec);
+  return s;
+}
+
+std::string CStr(const Variant& v) {
+  if (v.is<VariantArray>() || v.is<ByteArray>() || v.is<VObject>() || v.is<VNull>())
+    Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+  return v.Text();
+}
+
+std::string Hex(std::int32_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%X", static_cast<std::uint32_t>(n));
+  return buf;
+}
+
+}  // namespace qy::vb

@@ -1,0 +1,43 @@
+// mFiles: the loader and saver of every XML data file (with the Backup
+// folder, the damaged-file copy and the fresh-document fallback) and the
+// small file and folder helpers of the add-in.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/Process.h"
+
+namespace qy::mFiles {
+
+// Loads sFileName into oDoc (replaced by a new document on the fallback
+// paths); bNewFile is True only when neither the file nor its backup copy
+// existed. Never fails for a missing or damaged file.
+void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std::string& sDocNodeName,
+             bool& bNewFile);
+// Saves oDoc indented (UTF-16LE with byte-order mark, tabs, CR LF). With
+// bBackup the existing file is first copied to the Backup folder. With
+// bTestFileName a failed save is retried under a new menus-file name, which
+// comes back in sFileName.
+void SaveIndentedDoc(const XmlDocPtr& oDoc, std::filesystem::path& sFileName, bool bBackup, bool bTestFileName);
+// The indented text form of a document, as SaveIndentedDoc writes it (UTF-8).
+std::string IndentedXml(const XmlDoc& oDoc);
+void RemoveOldDocFiles(const std::filesystem::path& sFileName);
+// Sets gsMenusFileName to a free name ("New Menus.xml", "New Menus_1.xml",
+// ...) in the folder of the current menus file, or in the add-in's Menus
+// folder when that folder cannot be used.
+void CreateNewFileName();
+
+bool FileExists(const std::filesystem::path& path);
+bool FolderExists(const std::filesystem::path& path);
+std::filesystem::path GetParentFolderName(const std::filesystem::path& sFolderPath);
+std::int32_t GetFileSize(const std::filesystem::path& sFilePath);
+std::string GetFileName(const std::filesystem::path& sFilePath);
+std::string GetBaseName(const std::filesystem::path& sFilePath);
+void CreateFolder(const std::filesystem::path& sFolderPath);
+void DeleteFolder(const std::filesystem::path& sFolderPath);
+void CopyFile(const std::filesystem::path& sFromFile, const std::filesystem::path& sToFile, bool bOverWrite);
+// Deletes a file when it exists; failures raise (file errors 53, 70, 75).
+void DeleteFile(const std::filesystem::path& path);
+
+}  // namespace qy::mFiles

@@ -1,0 +1,21 @@
+// Time of the emulated machine. A system clock for real runs; a virtual clock
+// for tests, which moves only when told to or when something sleeps.
+#pragma once
+#include <cstdint>
+
+namespace qy::platform {
+
+struct SystemTime {
+  int year = 1899, month = 12, day = 30;
+  int hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+
+class Clock {
+public:
+  virtual ~Clock() = default;
+  virtual SystemTime LocalTime() = 0;   // as GetLocalTime
+  virtual std::uint64_t TickCount() = 0;  // monotonic milliseconds
+  virtual void Sleep(std::uint32_t ms) = 0;
+};
+
+}  // namespace qy::platform

@@ -1,0 +1,255 @@
+#include "platform/FileServices.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "platform/Ansi.h"
+#include "platform/Names.h"
+
+namespace qy::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& LockMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::set<std::string>& LockedPaths() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+std::string LockName(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(HostPath(path), ec);
+  if (ec) absolute = HostPath(path);
+  return absolute.lexically_normal().string();
+}
+
+std::optional<std::string> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return content;
+}
+
+// --- INI text ---------------------------------------------------------------
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Lines without their CR LF (or lone LF) ends.
+std::vector<std::string> SplitLines(const std::string& content) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < content.size()) {
+    std::size_t end = content.find('\n', begin);
+    const std::size_t next = (end == std::string::npos) ? content.size() : end + 1;
+    if (end == std::string::npos) end = content.size();
+    std::size_t stop = end;
+    if (stop > begin && content[stop - 1] == '\r') --stop;
+    lines.push_back(content.substr(begin, stop - begin));
+    begin = next;
+  }
+  return lines;
+}
+
+// "[Name]" -> Name.
+bool SectionName(std::string_view line, std::string_view& name) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return false;
+  line.remove_prefix(1);
+  const std::size_t close = line.find(']');
+  name = Trim(line.substr(0, close));
+  return true;
+}
+
+// "key=value" -> key, value (both trimmed).
+bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return true;
+}
+
+struct Place {
+  std::size_t header = std::string::npos;  // line of "[section]"
+  std::size_t end = 0;                     // first line after the section
+  std::size_t keyLine = std::string::npos;
+};
+
+Place Locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+  Place place;
+  const std::string wantedSection = names::Fold(section);
+  const std::string wantedKey = names::Fold(key);
+  std::size_t i = 0;
+  for (; i < lines.size(); ++i) {
+    std::string_view name;
+    if (SectionName(lines[i], name) && names::Fold(name) == wantedSection) break;
+  }
+  if (i == lines.size()) return place;
+  place.header = i;
+  for (++i; i < lines.size(); ++i) {
+    std::string_view name, k, v;
+    if (SectionName(lines[i], name)) break;
+    if (place.keyLine == std::string::npos && KeyValue(lines[i], k, v) && names::Fold(k) == wantedKey) {
+      place.keyLine = i;
+    }
+  }
+  place.end = i;
+  return place;
+}
+
+std::uint32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size) {
+  const std::size_t count = std::min<std::size_t>(text.size(), size - 1);
+  text.copy(buffer, count);
+  buffer[count] = '\0';
+  return static_cast<std::uint32_t>(count);
+}
+
+}  // namespace
+
+fs::path HostPath(const fs::path& path) {
+  std::string text = path.string();
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  return fs::path(text);
+}
+
+// --- FileAccess -------------------------------------------------------------
+
+FileAccess::FileAccess(fs::path root) : root_(std::move(root)) {}
+
+bool FileAccess::MayWrite(const fs::path& path) const {
+  if (root_.empty()) return true;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(root_, ec);
+  if (ec) return false;
+  const fs::path target = fs::weakly_canonical(fs::absolute(HostPath(path), ec), ec);
+  if (ec) return false;
+  const fs::path relative = target.lexically_relative(root);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+bool FileAccess::Append(const fs::path& path, const std::string& bytes) {
+  if (IsLocked(path) || !MayWrite(path)) return false;
+  std::ofstream out(HostPath(path), std::ios::binary | std::ios::app);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+void FileAccess::Lock(const fs::path& path) {
+  std::lock_guard lock(LockMutex());
+  LockedPaths().insert(LockName(path));
+}
+
+void FileAccess::Unlock(const fs::path& path) {
+  std::lock_guard lock(LockMutex());
+  LockedPaths().erase(LockName(path));
+}
+
+bool FileAccess::IsLocked(const fs::path& path) {
+  std::lock_guard lock(LockMutex());
+  return LockedPaths().count(LockName(path)) != 0;
+}
+
+// --- ProfileFiles -----------------------------------------------------------
+
+ProfileFiles::ProfileFiles(fs::path root, FileAccess& files) : root_(std::move(root)), files_(files) {}
+
+std::optional<fs::path> ProfileFiles::Resolve(const std::string& fileName) const {
+  if (fileName.empty()) return std::nullopt;
+  const fs::path path = HostPath(fs::path(ansi::ToUtf8(fileName)));
+  if (path.is_absolute()) return path;
+  if (root_.empty()) return std::nullopt;
+  return root_ / "Windows" / path;
+}
+
+std::uint32_t ProfileFiles::GetPrivateProfileString(const std::string& section, const std::string& key,
+                                                    const std::string& defaultValue, char* buffer, std::uint32_t size,
+                                                    const std::string& fileName) {
+  if (buffer == nullptr || size == 0) return 0;
+
+  const auto path = Resolve(fileName);
+  std::optional<std::string> content;
+  if (path && !files_.IsLocked(*path)) content = ReadAll(*path);
+  if (content) {
+    const auto lines = SplitLines(*content);
+    const Place place = Locate(lines, section, key);
+    if (place.keyLine != std::string::npos) {
+      std::string_view k, value;
+      KeyValue(lines[place.keyLine], k, value);
+      // A value in matching quotes comes back without them.
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+      }
+      return CopyOut(value, buffer, size);
+    }
+  }
+  // The default loses its trailing blanks.
+  std::string_view fallback = defaultValue;
+  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
+  return CopyOut(fallback, buffer, size);
+}
+
+bool ProfileFiles::WritePrivateProfileString(const std::string& section, const std::string& key, const char* value,
+                                             const std::string& fileName) {
+  const auto path = Resolve(fileName);
+  if (!path || !files_.MayWrite(*path) || files_.IsLocked(*path)) return false;
+  std::error_code ec;
+  if (!fs::is_directory(path->parent_path(), ec)) return false;
+
+  std::vector<std::string> lines;
+  if (fs::exists(*path, ec)) {
+    const auto content = ReadAll(*path);
+    if (!content) return false;
+    lines = SplitLines(*content);
+  }
+
+  const Place place = Locate(lines, section, key);
+  if (value == nullptr) {  // removes the key
+    if (place.keyLine == std::string::npos) return true;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(place.keyLine));
+  } else if (place.keyLine != std::string::npos) {
+    std::string_view existingKey, oldValue;
+    KeyValue(lines[place.keyLine], existingKey, oldValue);
+    lines[place.keyLine] = std::string(existingKey) + "=" + value;
+  } else if (place.header != std::string::npos) {
+    // After the section's last non-blank line.
+    std::size_t at = place.end;
+    while (at > place.header + 1 && Trim(lines[at - 1]).empty()) --at;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+  } else {
+    lines.push_back("[" + section + "]");
+    lines.push_back(key + "=" + value);
+  }
+
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+}  // namespace qy::platform

@@ -1,0 +1,424 @@
+#include "platform/RegistryStore.h"
+
+#include <cstring>
+#include <exception>
+
+#include "platform/Names.h"
+#include "platform/Sqlite.h"
+
+namespace qy::platform {
+namespace {
+
+using sqlite::Statement;
+using sqlite::Transaction;
+
+// Row ids of the two hives; everything else hangs below them.
+constexpr std::int64_t kCurrentUser = 1;
+constexpr std::int64_t kLocalMachine = 2;
+constexpr std::int64_t kNotFound = -1;
+
+constexpr HKEY kFirstHandle = 0x1000;
+constexpr HKEY kHandleStep = 4;
+
+bool IsPredefined(HKEY key) {
+  return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
+}
+
+// Splits a key path at its backslashes. Empty components (leading, trailing
+// or doubled separators) are dropped, the way the system tolerates them.
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  while (begin <= path.size()) {
+    std::size_t end = path.find('\\', begin);
+    if (end == std::string::npos) end = path.size();
+    if (end > begin) parts.push_back(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return parts;
+}
+
+// Runs one registry call; a store failure (disk, corrupt file, a lock held
+// longer than the busy timeout) becomes the registry's I/O failure code.
+template <class Call>
+long Guarded(Call&& call) {
+  try {
+    return call();
+  } catch (const std::exception&) {
+    return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+}  // namespace
+
+RegistryStore::RegistryStore(const std::string& dbPath) : db_(std::make_unique<sqlite::Database>(dbPath)) {
+  CreateSchema();
+}
+
+RegistryStore::~RegistryStore() = default;
+
+void RegistryStore::CreateSchema() {
+  Transaction txn(*db_, Transaction::Kind::Write);
+  db_->Exec(
+      "CREATE TABLE IF NOT EXISTS keys("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " parent INTEGER NOT NULL,"
+      " name BLOB NOT NULL,"    // as first created, ANSI
+      " folded BLOB NOT NULL,"  // names::Fold(name)
+      " UNIQUE(parent, folded))");
+  db_->Exec(
+      "CREATE TABLE IF NOT EXISTS vals("
+      " key INTEGER NOT NULL,"
+      " name BLOB NOT NULL,"
+      " folded BLOB NOT NULL,"
+      " type INTEGER NOT NULL,"
+      " data BLOB NOT NULL,"
+      " PRIMARY KEY(key, folded)) WITHOUT ROWID");
+  db_->Exec("CREATE TABLE IF NOT EXISTS denied(path BLOB PRIMARY KEY) WITHOUT ROWID");
+  db_->Exec(
+      "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
+      " (1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),"
+      " (2, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE')");
+
+  // The keys every installation has.
+  const auto ensure = [this](std::int64_t parent, const std::string& name) {
+    Statement(*db_, "INSERT OR IGNORE INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)")
+        .Bind(1, parent)
+        .BindBlob(2, name)
+        .BindBlob(3, names::Fold(name))
+        .Run();
+    return FindChild(parent, names::Fold(name));
+  };
+  ensure(kCurrentUser, "Software");
+  ensure(ensure(kLocalMachine, "Software"), "Classes");
+  txn.Commit();
+}
+
+std::int64_t RegistryStore::FindChild(std::int64_t parent, const std::string& folded) {
+  Statement stmt(*db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
+  stmt.Bind(1, parent).BindBlob(2, folded);
+  return stmt.Step() ? stmt.Int(0) : kNotFound;
+}
+
+bool RegistryStore::KeyExists(std::int64_t id) {
+  Statement stmt(*db_, "SELECT 1 FROM keys WHERE id = ?1");
+  stmt.Bind(1, id);
+  return stmt.Step();
+}
+
+long RegistryStore::OpenedKey(HKEY key, std::int64_t& id) {
+  const auto it = handles_.find(key);
+  if (it == handles_.end()) return ERROR_INVALID_HANDLE;
+  if (!KeyExists(it->second)) return ERROR_KEY_DELETED;  // deleted while open, maybe by another process
+  id = it->second;
+  return ERROR_SUCCESS;
+}
+
+long RegistryStore::ResolveRoot(HKEY root, Start& start) {
+  start = {};
+  switch (root) {
+    case HKEY_CURRENT_USER:
+      start.key = kCurrentUser;
+      return ERROR_SUCCESS;
+    case HKEY_LOCAL_MACHINE:
+      start.key = kLocalMachine;
+      return ERROR_SUCCESS;
+    case HKEY_CLASSES_ROOT:
+      start.key = kLocalMachine;
+      start.parts = {"Software", "Classes"};
+      return ERROR_SUCCESS;
+    default:
+      return OpenedKey(root, start.key);
+  }
+}
+
+long RegistryStore::Resolve(HKEY root, const std::string& subKey, Start& start) {
+  const long rc = ResolveRoot(root, start);
+  if (rc != ERROR_SUCCESS) return rc;
+  for (auto& part : SplitPath(subKey)) start.parts.push_back(std::move(part));
+  return ERROR_SUCCESS;
+}
+
+std::int64_t RegistryStore::Walk(const Start& start, std::size_t& reached) {
+  std::int64_t key = start.key;
+  for (reached = 0; reached < start.parts.size(); ++reached) {
+    const std::int64_t child = FindChild(key, names::Fold(start.parts[reached]));
+    if (child == kNotFound) break;
+    key = child;
+  }
+  return key;
+}
+
+long RegistryStore::Find(HKEY root, const std::string& subKey, std::int64_t& id) {
+  Start start;
+  const long rc = Resolve(root, subKey, start);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::size_t reached = 0;
+  id = Walk(start, reached);
+  return reached == start.parts.size() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+std::string RegistryStore::DenyPathOf(std::int64_t id) {
+  std::vector<std::string> names;
+  for (;;) {
+    Statement stmt(*db_, "SELECT parent, folded FROM keys WHERE id = ?1");
+    stmt.Bind(1, id);
+    if (!stmt.Step()) return {};
+    const std::int64_t parent = stmt.Int(0);
+    if (parent == 0) {
+      names.push_back(std::to_string(id));
+      break;
+    }
+    names.push_back(stmt.Bytes(1));
+    id = parent;
+  }
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '\\';
+    path += *it;
+  }
+  return path;
+}
+
+bool RegistryStore::AnyDenied() {
+  Statement stmt(*db_, "SELECT 1 FROM denied LIMIT 1");
+  return stmt.Step();
+}
+
+bool RegistryStore::IsDenied(std::int64_t id) {
+  return AnyDenied() && IsDenied(DenyPathOf(id));
+}
+
+bool RegistryStore::IsDenied(const std::string& denyPath) {
+  Statement stmt(*db_, "SELECT 1 FROM denied WHERE path = ?1");
+  stmt.BindBlob(1, denyPath);
+  return stmt.Step();
+}
+
+HKEY RegistryStore::NewHandle(std::int64_t id) {
+  do {
+    nextHandle_ += kHandleStep;
+    if (nextHandle_ >= HKEY_CLASSES_ROOT) nextHandle_ = kFirstHandle;
+  } while (handles_.count(nextHandle_) != 0);
+  handles_.emplace(nextHandle_, id);
+  return nextHandle_;
+}
+
+long RegistryStore::RegOpenKeyEx(HKEY root, const std::string& subKey, std::uint32_t /*access*/, HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Read);
+    std::int64_t key = 0;
+    const long rc = Find(root, subKey, key);
+    if (rc != ERROR_SUCCESS) return rc;
+    txn.Commit();
+    *result = NewHandle(key);
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::RegCreateKeyEx(HKEY root, const std::string& subKey, std::uint32_t /*access*/, HKEY* result,
+                                   std::uint32_t* disposition) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Write);
+    Start start;
+    const long rc = Resolve(root, subKey, start);
+    if (rc != ERROR_SUCCESS) return rc;
+
+    std::size_t reached = 0;
+    std::int64_t key = Walk(start, reached);
+
+    // Refused when the key is marked, or when a new key would be made below
+    // a marked one (or would itself be one).
+    const bool checkDenied = AnyDenied();
+    std::string path = checkDenied ? DenyPathOf(key) : std::string();
+    if (checkDenied && IsDenied(path)) return ERROR_ACCESS_DENIED;
+    const bool created = reached < start.parts.size();
+    for (; reached < start.parts.size(); ++reached) {
+      const std::string& name = start.parts[reached];
+      const std::string folded = names::Fold(name);
+      if (checkDenied) {
+        path += '\\';
+        path += folded;
+        if (IsDenied(path)) return ERROR_ACCESS_DENIED;
+      }
+      Statement(*db_, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)")
+          .Bind(1, key)
+          .BindBlob(2, name)
+          .BindBlob(3, folded)
+          .Run();
+      key = db_->LastInsertId();
+    }
+    txn.Commit();
+    *result = NewHandle(key);
+    if (disposition != nullptr) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::RegCloseKey(HKEY key) {
+  if (IsPredefined(key)) return ERROR_SUCCESS;
+  std::lock_guard lock(mutex_);
+  return handles_.erase(key) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type, std::uint8_t* data,
+                                    std::uint32_t* cbData) {
+  if (data != nullptr && cbData == nullptr) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Read);
+    std::int64_t id = 0;
+    long rc = Find(key, {}, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
+    stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
+    if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
+    const auto storedType = static_cast<std::uint32_t>(stmt.Int(0));
+    const std::string bytes = stmt.Bytes(1);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+
+    if (type != nullptr) *type = storedType;
+    rc = ERROR_SUCCESS;
+    if (data != nullptr) {
+      if (*cbData < size) {
+        rc = ERROR_MORE_DATA;
+      } else if (size != 0) {
+        std::memcpy(data, bytes.data(), size);
+      }
+    }
+    if (cbData != nullptr) *cbData = size;
+    return rc;
+  });
+}
+
+long RegistryStore::RegSetValueEx(HKEY key, const std::string& valueName, std::uint32_t type, const std::uint8_t* data,
+                                  std::uint32_t cbData) {
+  if (data == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Write);
+    std::int64_t id = 0;
+    const long rc = Find(key, {}, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    if (IsDenied(id)) return ERROR_ACCESS_DENIED;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), data != nullptr ? cbData : 0);
+    Statement(*db_,
+              "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+              " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data")
+        .Bind(1, id)
+        .BindBlob(2, valueName)
+        .BindBlob(3, names::Fold(valueName))
+        .Bind(4, type)
+        .BindBlob(5, bytes)
+        .Run();
+    txn.Commit();
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::RegDeleteValue(HKEY key, const std::string& valueName) {
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Write);
+    std::int64_t id = 0;
+    const long rc = Find(key, {}, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    if (IsDenied(id)) return ERROR_ACCESS_DENIED;
+    Statement(*db_, "DELETE FROM vals WHERE key = ?1 AND folded = ?2")
+        .Bind(1, id)
+        .BindBlob(2, names::Fold(valueName))
+        .Run();
+    if (db_->Changes() == 0) return ERROR_FILE_NOT_FOUND;
+    txn.Commit();
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::RegDeleteKey(HKEY root, const std::string& subKey) {
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Write);
+    std::int64_t id = 0;
+    const long rc = Find(root, subKey, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    // A hive, or the classes root seen through HKEY_CLASSES_ROOT, cannot go.
+    if (IsPredefined(root) && SplitPath(subKey).empty()) return ERROR_ACCESS_DENIED;
+    if (id == kCurrentUser || id == kLocalMachine) return ERROR_ACCESS_DENIED;
+    Statement children(*db_, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+    children.Bind(1, id);
+    if (children.Step()) return ERROR_ACCESS_DENIED;
+    if (IsDenied(id)) return ERROR_ACCESS_DENIED;
+    Statement(*db_, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Run();
+    Statement(*db_, "DELETE FROM keys WHERE id = ?1").Bind(1, id).Run();
+    txn.Commit();
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::RegEnumKey(HKEY key, std::uint32_t index, char* name, std::uint32_t cchName) {
+  if (name == nullptr) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Read);
+    std::int64_t id = 0;
+    const long rc = Find(key, {}, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    Statement stmt(*db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2");
+    stmt.Bind(1, id).Bind(2, index);
+    if (!stmt.Step()) return ERROR_NO_MORE_ITEMS;
+    const std::string found = stmt.Bytes(0);
+    if (found.size() + 1 > cchName) return ERROR_MORE_DATA;
+    std::memcpy(name, found.data(), found.size());
+    name[found.size()] = '\0';
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::RegQueryInfoKey(HKEY key, std::uint32_t* subKeys, std::uint32_t* values) {
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Read);
+    std::int64_t id = 0;
+    const long rc = Find(key, {}, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    if (subKeys != nullptr) {
+      Statement count(*db_, "SELECT count(*) FROM keys WHERE parent = ?1");
+      count.Bind(1, id).Step();
+      *subKeys = static_cast<std::uint32_t>(count.Int(0));
+    }
+    if (values != nullptr) {
+      Statement count(*db_, "SELECT count(*) FROM vals WHERE key = ?1");
+      count.Bind(1, id).Step();
+      *values = static_cast<std::uint32_t>(count.Int(0));
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
+long RegistryStore::DenyWrite(HKEY root, const std::string& subKey, bool deny) {
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Write);
+    Start start;
+    const long rc = Resolve(root, subKey, start);
+    if (rc != ERROR_SUCCESS) return rc;
+    std::size_t reached = 0;
+    std::string path = DenyPathOf(Walk(start, reached));
+    for (; reached < start.parts.size(); ++reached) path += '\\' + names::Fold(start.parts[reached]);
+    if (deny) {
+      Statement(*db_, "INSERT OR IGNORE INTO denied(path) VALUES(?1)").BindBlob(1, path).Run();
+    } else {
+      Statement(*db_, "DELETE FROM denied WHERE path = ?1").BindBlob(1, path).Run();
+    }
+    txn.Commit();
+    return ERROR_SUCCESS;
+  });
+}
+
+}  // namespace qy::platform

@@ -1,0 +1,75 @@
+// The registry of the emulated machine, kept in an SQLite database. A folder
+// machine keeps it in <folder>/registry.db; every call is a transaction of its
+// own, so processes that open the same file see each other's changes at once.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Registry.h"
+
+namespace qy::platform {
+
+namespace sqlite {
+class Database;
+}
+
+class RegistryStore final : public Registry {
+public:
+  // dbPath: the database file, created when missing; ":memory:" for a
+  // registry private to this object. Throws sqlite::Error when the file
+  // cannot be opened.
+  explicit RegistryStore(const std::string& dbPath);
+  ~RegistryStore() override;
+
+  long RegOpenKeyEx(HKEY root, const std::string& subKey, std::uint32_t access, HKEY* result) override;
+  long RegCreateKeyEx(HKEY root, const std::string& subKey, std::uint32_t access, HKEY* result,
+                      std::uint32_t* disposition) override;
+  long RegCloseKey(HKEY key) override;
+  long RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type, std::uint8_t* data,
+                       std::uint32_t* cbData) override;
+  long RegSetValueEx(HKEY key, const std::string& valueName, std::uint32_t type, const std::uint8_t* data,
+                     std::uint32_t cbData) override;
+  long RegDeleteValue(HKEY key, const std::string& valueName) override;
+  long RegDeleteKey(HKEY root, const std::string& subKey) override;
+  long RegEnumKey(HKEY key, std::uint32_t index, char* name, std::uint32_t cchName) override;
+  long RegQueryInfoKey(HKEY key, std::uint32_t* subKeys, std::uint32_t* values) override;
+  long DenyWrite(HKEY root, const std::string& subKey, bool deny = true) override;
+
+private:
+  struct Start {
+    std::int64_t key = 0;            // the key the path starts from
+    std::vector<std::string> parts;  // path components below it
+  };
+
+  // Where a path given as root + subKey starts (HKEY_CLASSES_ROOT adds the
+  // path of the classes key).
+  long ResolveRoot(HKEY root, Start& start);
+  long Resolve(HKEY root, const std::string& subKey, Start& start);
+  long OpenedKey(HKEY key, std::int64_t& id);
+  // Follows start.parts as far as the keys exist: answers the deepest key
+  // reached, with the number of parts it took in reached.
+  std::int64_t Walk(const Start& start, std::size_t& reached);
+  // The existing key that root + subKey names.
+  long Find(HKEY root, const std::string& subKey, std::int64_t& id);
+  std::int64_t FindChild(std::int64_t parent, const std::string& folded);
+  bool KeyExists(std::int64_t id);
+  // Write protection is recorded by path (hive number and folded names), so
+  // that a key can be marked before it exists.
+  std::string DenyPathOf(std::int64_t id);
+  bool AnyDenied();
+  bool IsDenied(const std::string& denyPath);
+  bool IsDenied(std::int64_t id);
+  HKEY NewHandle(std::int64_t id);
+  void CreateSchema();
+
+  std::mutex mutex_;
+  std::unique_ptr<sqlite::Database> db_;
+  std::unordered_map<HKEY, std::int64_t> handles_;  // open handle -> key id
+  HKEY nextHandle_ = 0x1000;
+};
+
+}  // namespace qy::platform

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "core/HuntERR31.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mDateTime.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+namespace {
+
+class DateTextTest : public CoreTest {
+protected:
+  void UseGermanRegionalSettings() {
+    auto cfg = machine->config();
+    cfg.regional.shortDate = "dd.MM.yyyy";
+    cfg.regional.longTime = "HH:mm:ss";
+    cfg.regional.dateSeparator = ".";
+    cfg.regional.decimalSeparator = ",";
+    machine->SetConfig(cfg);
+  }
+  std::int32_t FailureNumber(const std::string& text) {
+    try {
+      mDateTime::DateFromStr(text);
+    } catch (const PendingError& e) {
+      return e.number;
+    }
+    return 0;
+  }
+};
+
+TEST_F(DateTextTest, DateTextIsTheSameUnderEveryRegionalSetting) {
+  const OleDate march7 = OleDate::FromDateTime(2012, 3, 7, 14, 30, 0);
+  EXPECT_EQ(mDateTime::StrFromDate(march7), "03/07/2012");
+  EXPECT_EQ(mDateTime::DateFromStr("03/07/2012"), OleDate::FromDate(2012, 3, 7));
+  UseGermanRegionalSettings();
+  EXPECT_EQ(mDateTime::StrFromDate(march7), "03/07/2012");
+  EXPECT_EQ(mDateTime::DateFromStr("03/07/2012"), OleDate::FromDate(2012, 3, 7));
+  EXPECT_EQ(mDateTime::DateFromStr("01/01/2000"), OleDate::FromDate(2000, 1, 1));
+}
+
+TEST_F(DateTextTest, ReadingDropsTheTimeAndAcceptsShortFields) {
+  EXPECT_EQ(mDateTime::DateFromStr("12/31/1999 23:59:59"), OleDate::FromDate(1999, 12, 31));
+  EXPECT_EQ(mDateTime::DateFromStr("3/7/2012"), OleDate::FromDate(2012, 3, 7));
+  EXPECT_EQ(mDateTime::DateFromStr("02/29/2012"), OleDate::FromDate(2012, 2, 29));
+}
+
+TEST_F(DateTextTest, UnreadableTextIsATypeMismatch) {
+  for (const char* bad : {"", "never", "13/01/2012", "02/30/2012", "03/07", "03-07-2012", "03/07/2012x"})
+    EXPECT_EQ(FailureNumber(bad), VBERR_TYPE_MISMATCH) << bad;
+}
+
+TEST_F(DateTextTest, RoundTripOverManyDays) {
+  for (OleDate d = OleDate::FromDate(1999, 12, 25); d < OleDate::FromDate(2001, 3, 5); d.value += 1.0)
+    EXPECT_EQ(mDateTime::DateFromStr(mDateTime::StrFromDate(d)), d);
+}
+
+TEST_F(DateTextTest, UtcUsesTheZoneBias) {
+  struct Case {
+    std::uint32_t answer;
+    platform::TimeZoneInformation tz;
+    int expectedHour;
+  } cases[] = {
+      {platform::TIME_ZONE_ID_DAYLIGHT, {-60, 0, -60}, 12},  // UTC+1 in summer
+      {platform::TIME_ZONE_ID_STANDARD, {-60, 0, -60}, 13},  // UTC+1 in winter
+      {platform::TIME_ZONE_ID_UNKNOWN, {300, 0, -60}, 19},   // UTC-5 without daylight rules
+      {platform::TIME_ZONE_ID_STANDARD, {1500, 0, 0}, 14},   // more than a day: ignored
+      {platform::TIME_ZONE_ID_INVALID, {120, 0, -60}, 16},  // a failed call counts as standard time
+  };
+  for (const auto& c : cases) {
+    auto cfg = machine->config();
+    cfg.timeZone = c.tz;
+    cfg.timeZoneId = c.answer;
+    machine->SetConfig(cfg);
+    EXPECT_EQ(mDateTime::UTC(OleDate::FromDateTime(2012, 7, 1, 14, 0, 0)),
+              OleDate::FromDateTime(2012, 7, 1, c.expectedHour, 0, 0))
+        << c.tz.bias;
+  }
+}
+
+TEST_F(DateTextTest, UtcTracesWhileDiagnosticsAreOn) {
+  G().gbDiagnostics = true;
+  mDateTime::UTC(OleDate::FromDate(2012, 7, 1));
+  EXPECT_NE(ReadAnsi(AppFolder() / "DebugCurrent.log").find(", Source: mDateTime.UTC\r\n"), std::string::npos);
+}
+
+using ValueRulesTest = CoreTest;
+
+TEST_F(ValueRulesTest, NumbersFromText) {
+  EXPECT_EQ(vb::Val(" 12.5abc"), 12.5);
+  EXPECT_EQ(vb::Val("15.0.0.4420"), 15.0);
+  EXPECT_EQ(vb::Val("abc"), 0.0);
+  EXPECT_EQ(vb::Val("&H10"), 16.0);
+  EXPECT_EQ(vb::CLng(2.5), 2);  // half to even
+  EXPECT_EQ(vb::CLng(3.5), 4);
+  EXPECT_EQ(vb::CLng(-2.5), -2);
+  EXPECT_EQ(vb::CLng(std::string_view("42")), 42);
+  EXPECT_THROW(vb::CLng(std::string_view("4x")), PendingError);
+  EXPECT_THROW(vb::CLng(3e10), PendingError);
+  EXPECT_TRUE(vb::CBool(std::string_view("true")));
+  EXPECT_TRUE(vb::CBool(std::string_view("-1")));
+  EXPECT_FALSE(vb::CBool(std::string_view("0")));
+  EXPECT_FALSE(vb::CBool(std::string_view("False")));
+  EXPECT_THROW(vb::CBool(std::string_view("yes")), PendingError);
+  EXPECT_EQ(vb::Hex(static_cast<std::int32_t>(0x8004144E)), "8004144E");
+}
+
+TEST_F(ValueRulesTest, TextCountsCodePointsAndFoldsCase) {
+  EXPECT_EQ(text::Len("Grüße"), 5u);
+  EXPECT_EQ(text::Mid("Grüße", 3, 2), "üß");
+  EXPECT_EQ(text::Right("Grüße", 2), "ße");
+  EXPECT_EQ(text::InStr("Grüße Welt", "Welt"), 7u);
+  EXPECT_TRUE(text::EqualsNoCase("ÄRGER", "ärger"));
+  EXPECT_FALSE(text::EqualsNoCase("Arger", "ärger"));
+  EXPECT_TRUE(text::Split("", ",").empty());
+  EXPECT_EQ(text::Split("a,,b", ",").size(), 3u);
+  EXPECT_EQ(text::FromUtf16(text::ToUtf16("Grüße 😀")), "Grüße 😀");
+}
+
+}  // namespace
+}  // namespace qy::test

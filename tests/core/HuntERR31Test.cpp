@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+namespace {
+
+class HuntERR31Test : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    // Fixed language facts, so the header does not depend on the localization file.
+    SettingsState& s = P().settings;
+    s.msOSLanguageID = "1033";
+    s.msOSLanguageName = "English - United States";
+    s.msOutlookLanguageID = "1033";
+    s.msOutlookLanguageName = "English - United States";
+    s.msSearchLanguageName = "(System Default)";
+  }
+  std::string Log() { return ReadAnsi(AppFolder() / "Error.log"); }
+};
+
+int gInnerLine = 0;
+
+void Inner(const std::string& sName) {
+  PassOn({"mTest.Inner(sName)", [&] { return Values{sName}; }}, [&] {
+    gInnerLine = __LINE__ + 1;
+    HuntERR31::Check(false, ERR_GENERAL, "Inner failed");
+  });
+}
+
+void Middle(int lCount, std::int32_t renumber = 0) {
+  std::string sState = "busy";
+  PassOn({"mTest.Middle(lCount)", [&] { return Values{lCount}; }, "sState", [&] { return Values{sState}; }, renumber},
+         [&] { Inner("abc"); });
+}
+
+void Outer(std::int32_t renumber = 0) {
+  TopLevel({"mTest.Outer"}, [&] { Middle(3, renumber); });
+}
+
+TEST_F(HuntERR31Test, ThreeLevelsMakeOneReportWithTheInnermostFirst) {
+  Outer();
+  const std::string report = HuntERR31::ErrReport();
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mTest.Inner");
+  EXPECT_EQ(HuntERR31::ReportLine(), gInnerLine);
+  EXPECT_EQ(HuntERR31::ReportSource(), "HuntERR.Check");
+  EXPECT_EQ(HuntERR31::ReportDescription(), "Inner failed");
+
+  ASSERT_EQ(report.find("Error: Inner failed \r\n"), 0u);
+  EXPECT_EQ(report.find("Error: ", 1), std::string::npos);
+  const std::size_t inner = report.find("    Call Stack: mTest.Inner(sName='abc')  at Line " + std::to_string(gInnerLine) + " -");
+  const std::size_t middle = report.find("    Call Stack: mTest.Middle(lCount=3)---");
+  const std::size_t env = report.find("        Env: sState='busy'\r\n");
+  const std::size_t outer = report.find("    Call Stack: mTest.Outer()---");
+  ASSERT_NE(inner, std::string::npos) << report;
+  ASSERT_NE(middle, std::string::npos) << report;
+  ASSERT_NE(outer, std::string::npos) << report;
+  EXPECT_LT(inner, middle);
+  EXPECT_LT(middle, env);
+  EXPECT_LT(env, outer);
+  // Each call-stack line is padded to exactly 100 characters.
+  for (const auto& line : text::Split(report, "\r\n")) {
+    if (text::StartsWith(line, "    Call Stack:")) {
+      EXPECT_EQ(text::Len(line), 100u) << line;
+    }
+  }
+  EXPECT_EQ(Log(), report + "\r\n");
+  EXPECT_EQ(HuntERR31::ErrSource(), "HuntERR.ErrorIn");
+}
+
+TEST_F(HuntERR31Test, RenumberingOnTheWayUp) {
+  // To ERR_SAVE_ONLY: the report of the called procedure stays, and its header
+  // still shows the number the failure began with.
+  Outer(ERR_SAVE_ONLY);
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_SAVE_ONLY);
+  EXPECT_NE(Log().find("    Error Name: ERR_GENERAL \r\n"), std::string::npos);
+  EXPECT_NE(Log().find("mTest.Outer()"), std::string::npos);
+
+  // To an application-range number: the report is dropped and nothing is logged.
+  std::filesystem::remove(AppFolder() / "Error.log");
+  Outer(ERR_CANCEL);
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_CANCEL);
+  EXPECT_TRUE(HuntERR31::IsAppError());
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+}
+
+TEST_F(HuntERR31Test, ApplicationRangeErrorsPassUnrecorded) {
+  std::int32_t seen = 0;
+  std::string description;
+  try {
+    PassOn({"mTest.A"}, [&] {
+      PassOn({"mTest.B"}, [&] { Raise(ERR_APP_WARNING, "Look out"); });
+    });
+  } catch (const PendingError& e) {
+    seen = e.number;
+    description = e.description;
+  }
+  EXPECT_EQ(seen, ERR_APP_WARNING);
+  EXPECT_EQ(description, "Look out");
+  EXPECT_EQ(HuntERR31::ErrReport(), "");
+  EXPECT_TRUE(HuntERR31::IsAppError());
+}
+
+TEST_F(HuntERR31Test, LostOutlookTurnsEveryErrorIntoCancel) {
+  G().gbOLAppSet = true;  // the hub took Outlook's application object and released it since
+  G().golApp.reset();
+  TopLevel({"mTest.LateTimer"}, [] { Raise(ERR_GENERAL, "late"); });
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_CANCEL);
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+}
+
+TEST_F(HuntERR31Test, ErrorInWithoutAPendingErrorRecordsLostInformation) {
+  HuntERR31::ClearPending();
+  HuntERR31::ErrorIn("mTest.Nothing", {}, EA_RECORD_ONLY);
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_GENERAL);
+  EXPECT_EQ(HuntERR31::ReportDescription(),
+            "ErrorIn: Error information was lost. To fix: call ErrPreserve before doing anything in error handler.");
+}
+
+TEST_F(HuntERR31Test, CheckBuildsItsDescription) {
+  struct Case {
+    std::string description;
+    Values params;
+    std::string expected;
+  } cases[] = {
+      {"Line one||Value %1 of %2%", {5}, "Line one\r\nValue 5 of %2%"},
+      {"100% sure", {}, "100% sure"},
+      {"'%1' and '%2'", {std::string("a"), true}, "'a' and 'True'"},
+      {"no params %1", {}, "no params %1"},
+  };
+  for (const auto& c : cases) {
+    try {
+      HuntERR31::Check(false, ERR_GENERAL, c.description, c.params, "user text", 7);
+      ADD_FAILURE() << "Check did not raise";
+    } catch (const PendingError& e) {
+      EXPECT_EQ(e.description, c.expected);
+      EXPECT_EQ(e.source, "HuntERR.Check");
+      EXPECT_EQ(e.helpFile, "user text");
+      EXPECT_EQ(e.helpContext, 7);
+    }
+  }
+  EXPECT_NO_THROW(HuntERR31::Check(true, ERR_GENERAL, "fine"));
+}
+
+TEST_F(HuntERR31Test, CheckContinueRecordsAndReturns) {
+  bool wentOn = false;
+  TopLevel({"mTest.Caller"}, [&] {
+    HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "Worth a note", "mTest.Caller.1", "a,b", Values{1, "x"});
+    wentOn = true;
+  });
+  EXPECT_TRUE(wentOn);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "CheckContinue: mTest.Caller.1");
+  const std::string log = Log();
+  EXPECT_NE(log.find("Error: Worth a note \r\n"), std::string::npos);
+  EXPECT_NE(log.find("    Call Stack: CheckContinue: mTest.Caller.1()"), std::string::npos);
+  EXPECT_NE(log.find("        Env: a=1, b='x'\r\n"), std::string::npos);
+}
+
+TEST_F(HuntERR31Test, HeaderHasTheExactForm) {
+  Globals& g = G();
+  g.gsAppTitle = "Quillory";
+  g.gsAppVersion = "2.1.197";
+  g.gsOutlookExtendedVersion = "15.0.0.4420";
+  g.gsOutlookAddins = "Lookeen,Taglocity 3";
+  g.gsMenusFileName = "/data/Menus/Menus.xml";
+  g.gbSearchMenu = true;
+  g.startTimes = {"  App: 03/07/12 14:30:00", "  QY1: 03/07/12 14:30:01", "", "", ""};
+  g.closeTimes = {"", "  E3: 03/07/12 14:29:00", "", ""};
+  auto cfg = machine->config();
+  cfg.screenLogPixelsX = 120;
+  machine->SetConfig(cfg);
+  machine->system().SetLastError(5);
+
+  TopLevel({"mTest.Header(x)", [] { return Values{std::string("y")}; }}, [] { Raise(ERR_MESSAGE, "Boom 100%"); });
+  const std::string expected =
+      "Error: Boom 100% \r\n"
+      "    Time: 03/07/12 14:30:15    Computer: QYTESTPC \r\n"
+      "    Start Times:  App: 03/07/12 14:30:00  QY1: 03/07/12 14:30:01 \r\n"
+      "    Close Times:  E3: 03/07/12 14:29:00 \r\n"
+      "    OS: Windows 7 Version:6.1 Build:7601 (Service Pack 1)   DPI: 125% \r\n"
+      "    Language: English - United States  ID: 1033 \r\n"
+      "    Outlook Language: English - United States  ID: 1033 \r\n"
+      "    Search Syntax: (System Default) \r\n"
+      "    Quillory 2.1.197   Outlook 15.0.0.4420 \r\n"
+      "      Addin:  Lookeen\r\n"
+      "      Addin:  Taglocity 3 \r\n"
+      "    Menus Filename: /data/Menus/Menus.xml \r\n"
+      "    Report Loaded: False \r\n"
+      "    Derazozade Menu Loaded: False \r\n"
+      "    Filter Menu Loaded: False \r\n"
+      "    Search Menu Loaded: True \r\n"
+      "    Error Application: Quillory 2.1.197 \r\n"
+      "    Error Source: Quillory \r\n"
+      "    Error Method: mTest.Header \r\n"
+      "    Error Name: ERR_MESSAGE \r\n"
+      "    Error Number: -2147216305 \r\n"
+      "    Error Hex: 8004144F \r\n"
+      "    API Error: (5) Access is denied.\r\n";
+  const std::string report = HuntERR31::ErrReport();
+  EXPECT_EQ(report.substr(0, expected.size()), expected);
+  EXPECT_NE(report.find("    Call Stack: mTest.Header(x='y')  at Line "), std::string::npos);
+}
+
+TEST_F(HuntERR31Test, NoSystemErrorLineFor0And203) {
+  for (std::uint32_t code : {0u, 203u}) {
+    machine->system().SetLastError(code);
+    TopLevel({"mTest.Api"}, [] { Raise(ERR_GENERAL, "x"); });
+    EXPECT_EQ(HuntERR31::ErrReport().find("API Error"), std::string::npos) << code;
+  }
+}
+
+TEST_F(HuntERR31Test, ValueTexts) {
+  struct Case {
+    Variant value;
+    std::string expected;
+  } cases[] = {
+      {Variant(), "{Empty}"},
+      {Variant(VNull{}), "{Null}"},
+      {Variant(VMissing{}), ""},
+      {Variant(VariantArray{1, 2}), "{Array}"},
+      {Variant(ByteArray{1}), "{Array}"},
+      {Variant(42), "42"},
+      {Variant(-7L), "-7"},
+      {Variant(2.5), "2.5"},
+      {Variant(true), "True"},
+      {Variant(std::uint8_t{200}), "200"},
+      {Variant("it's"), "'it's'"},
+      {Variant(OleDate::FromDateTime(2012, 3, 7, 14, 30, 0)), "'3/7/2012 2:30:00 PM'"},
+      {Variant(OleDate::FromDate(2012, 3, 7)), "'3/7/2012'"},
+      {Variant::Object("MailItem"), "{MailItem}"},
+      {Variant::Object("Explorer", false), "{Nothing}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HuntERR31::ValueText(c.value), c.expected);
+}
+
+TEST_F(HuntERR31Test, LongAndMultiLineValuesGoToTheValueBlock) {
+  std::string block;
+  const std::string t39(39, 'a');  // 41 characters with its quotes
+  const std::string t38(38, 'b');  // exactly 40
+  EXPECT_EQ(HuntERR31::FormatValues("sLong,sShort,", {t39, t38, 3}, block),
+            "sLong={Text}, sShort='" + t38 + "', 3");
+  EXPECT_EQ(block, "        Value Of sLong:\r\n           '" + t39 + "'");
+
+  block.clear();
+  HuntERR31::FormatValues("sText", {std::string("one\r\ntwo\r\nthree")}, block);
+  EXPECT_EQ(block, "        Value Of sText:\r\n           'one\r\n      two\r\n      three'");
+
+  const std::string xml = "<root><b x=\"1\"/><c>text text text</c></root>";
+  block.clear();
+  HuntERR31::FormatValues("xmlDoc", {xml}, block);
+  EXPECT_EQ(block,
+            "        Value Of xmlDoc:\r\n           <root>\r\n        <b x=\"1\"/>\r\n        <c>text text text\r\n"
+            "        </c>\r\n      </root>");
+  block.clear();
+  HuntERR31::FormatValues("sDoc", {xml}, block);
+  EXPECT_EQ(block, "        Value Of sDoc:\r\n           '" + xml + "'");
+}
+
+TEST_F(HuntERR31Test, IndentXmlNestsByTwoBlanks) {
+  EXPECT_EQ(HuntERR31::IndentXml("'<?xml v?><r><s/><t>x</t></r>'"),
+            "<?xml v?>\r\n  <r>\r\n    <s/>\r\n    <t>x\r\n    </t>\r\n  </r>");
+}
+
+TEST_F(HuntERR31Test, PadRightLeavesLongTextsAlone) {
+  EXPECT_EQ(HuntERR31::PadRight("abc", "-", 6), "abc---");
+  const std::string longLine(120, 'x');
+  EXPECT_EQ(HuntERR31::PadRight(longLine, "-", 100), longLine);
+}
+
+TEST_F(HuntERR31Test, ErrNames) {
+  EXPECT_EQ(HuntERR31::ErrName(ERR_GENERAL), "ERR_GENERAL");
+  EXPECT_EQ(HuntERR31::ErrName(ERR_DISASTER), "ERR_DISASTER");
+  EXPECT_EQ(HuntERR31::ErrName(ERR_MESSAGE_EMAIL), "Not a defined error.");
+  EXPECT_EQ(HuntERR31::ErrName(91), "Not a defined error.");
+}
+
+TEST_F(HuntERR31Test, EmptyAddinListLeavesTheLabelAlone) {
+  G().gsOutlookAddins.clear();
+  TopLevel({"mTest.NoAddins"}, [] { Raise(ERR_GENERAL, "x"); });
+  EXPECT_NE(HuntERR31::ErrReport().find("\r\n      Addin:   \r\n"), std::string::npos);
+}
+
+TEST_F(HuntERR31Test, RunTimeNumbersShowInHex) {
+  TopLevel({"mTest.Vb"}, [] { Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set"); });
+  EXPECT_NE(HuntERR31::ErrReport().find("    Error Number: 91 \r\n    Error Hex: 5B \r\n"), std::string::npos);
+}
+
+TEST_F(HuntERR31Test, ReleasedObjectsLine) {
+  try {
+    Raise(ERR_GENERAL, "x");
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  HuntERR31::ErrMustStop();
+  HuntERR31::ReleaseObjects({Variant::Object("MailItem"), Variant::Object("Folder", false), Variant::Object("Explorer")});
+  HuntERR31::ErrorIn("mTest.Objects", {}, EA_RECORD_ONLY);
+  EXPECT_NE(HuntERR31::ErrReport().find("    Released Objects: [MailItem], [Explorer]\r\n"), std::string::npos);
+}
+
+TEST_F(HuntERR31Test, LogErrorWritesNothingForAnEmptyReportAndGivesUpOnALockedLog) {
+  EXPECT_TRUE(HuntERR31::LogError());
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+
+  machine->files().Lock(AppFolder() / "Error.log");
+  const std::uint64_t before = clock->TickCount();
+  TopLevel({"mTest.Locked"}, [] { Raise(ERR_GENERAL, "x"); });
+  EXPECT_TRUE(HuntERR31::LogError());
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+  const std::uint64_t waited = clock->TickCount() - before;
+  EXPECT_GE(waited, 1000u);
+  EXPECT_LE(waited, 2600u);  // two rounds of retries: the handler's and this one
+  EXPECT_FALSE(HuntERR31::ErrReport().empty());
+}
+
+TEST_F(HuntERR31Test, ErrorTextIsWrittenOnce) {
+  HuntERR31::WriteErrorText("<Settings/>", "mFiles.SaveIndentedDoc");
+  HuntERR31::WriteErrorText("second", "other");
+  EXPECT_EQ(ReadAnsi(AppFolder() / "Error.txt"),
+            "Time: 03/07/12 14:30:15, Source: mFiles.SaveIndentedDoc\r\n<Settings/>\r\n");
+}
+
+TEST_F(HuntERR31Test, TraceLines) {
+  clock->Set({2012, 3, 7, 10, 5, 3, 470});
+  HuntERR31::DebugLog("dsrAddIn.AddinInstance_OnBeginShutdown", true);
+  HuntERR31::DebugLog("", false);
+  HuntERR31::DebugLog("Grüße", false);
+  EXPECT_EQ(ReadBytes(AppFolder() / "DebugCurrent.log"),
+            "Time: 03/07/12 10:05:03.47, Source: dsrAddIn.AddinInstance_OnBeginShutdown\r\n\r\nGr\xFC\xDF" "e\r\n");
+}
+
+TEST_F(HuntERR31Test, FailuresInsideTheHeaderRecordNothing) {
+  // A procedure that fails while the header is being built ends quietly with
+  // its default result.
+  P().err.building = true;
+  int result = PassOn({"mTest.Lookup"}, [&]() -> int { Raise(ERR_GENERAL, "inner"); });
+  EXPECT_EQ(result, 0);
+  P().err.building = false;
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+}
+
+}  // namespace
+}  // namespace qy::test

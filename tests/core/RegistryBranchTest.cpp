@@ -1,0 +1,420 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/mSettings.h"
+#include "core/mShared.h"
+#include "core/qyRegistry.h"
+#include "platform/Registry.h"
+#include "platform/Win32.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace platform;
+
+constexpr const char* kBranch = "Software\\Tarnwick\\Quillory";
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+class RegistryBranchTest : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    SettingsState& s = P().settings;
+    s.msOSLanguageID = "1033";
+    s.msOSLanguageName = "English - United States";
+    s.msOutlookLanguageID = "1033";
+    s.msOutlookLanguageName = "English - United States";
+    s.msSearchLanguageName = "(System Default)";
+    Globals& g = G();
+    g.glOutlookVersion = 14;
+    g.gsOutlookExtendedVersion = "14.0.7015.1000";
+    g.gsOutlookAddins = "Quillory,Other Tool";
+    g.gsEmailAddress = "support@example.com";
+  }
+
+  // A value of the run-time branch; "<none>" when missing.
+  Variant Reg(const std::string& section, const std::string& key) {
+    return mShared::GetRegSetting(section, key, "<none>");
+  }
+  std::string Xml(const std::string& section, const std::string& key) {
+    return mSettings::GetXMLSettingText(section, key, "<none>");
+  }
+  bool KeyExists(const std::string& key) {
+    qyRegistry r;
+    r.ClassKey(HKEY_CURRENT_USER);
+    r.SectionKey(key);
+    return r.KeyExists();
+  }
+  void MakeKey(const std::string& key) {
+    HKEY h = 0;
+    ASSERT_EQ(machine->registry().RegCreateKeyEx(HKEY_CURRENT_USER, key, KEY_ALL_ACCESS_LEGACY, &h, nullptr),
+              ERROR_SUCCESS);
+    machine->registry().RegCloseKey(h);
+  }
+  // The OutlookAddin properties of the section "Outlook Addins".
+  std::vector<std::string> AddinProperties() {
+    std::vector<std::string> out;
+    for (pugi::xml_node s : G().goSettingsDoc->document_element().children("Section")) {
+      if (std::string_view(s.attribute("Name").value()) != "Outlook Addins") continue;
+      for (pugi::xml_node p : s.child("Properties").children("Property")) {
+        if (pugi::xml_attribute a = p.attribute("OutlookAddin")) out.push_back(a.value());
+      }
+    }
+    return out;
+  }
+  std::string Log() { return ReadAnsi(AppFolder() / "Error.log"); }
+  std::string Trace() { return ReadAnsi(AppFolder() / "DebugCurrent.log"); }
+};
+
+TEST_F(RegistryBranchTest, FirstStartCreatesTheBranch) {
+  mSettings::SaveXMLSetting("Settings", "MenusFileName", "C:\\Menus\\My Menus.xml");
+  ASSERT_FALSE(KeyExists("Software\\Tarnwick"));
+
+  mSettings::RestoreRegSettings();
+
+  EXPECT_EQ(Reg("Settings", "StartupCount"), Variant("1"));
+  EXPECT_EQ(Reg("Settings", "AppFolder"), Variant(AppFolder().string()));
+  EXPECT_EQ(Reg("Settings", "Version"), Variant("1.0"));
+  EXPECT_EQ(Reg("Settings", "OutlookExtendedVersion"), Variant("14.0.7015.1000"));
+  EXPECT_EQ(Reg("Settings", "OutlookAddins"), Variant("Quillory,Other Tool"));
+
+  EXPECT_EQ(Xml("Settings", "RestartCount"), "<none>");
+  EXPECT_EQ(Xml("Settings", "RestartTime"), "<none>");
+  EXPECT_EQ(Xml("Settings", "AppFolder"), AppFolder().string());
+  EXPECT_EQ(Xml("Settings", "Version"), "2.1.197");
+  EXPECT_EQ(Xml("Settings", "OutlookExtendedVersion"), "14.0.7015.1000");
+
+  EXPECT_EQ(G().gsMenusFileName, "C:\\Menus\\My Menus.xml");
+  EXPECT_EQ(G().gsEmailAddress, "support@example.com");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(RegistryBranchTest, SettingsOfTheDocumentOverrideTheEmailAddress) {
+  mSettings::SaveXMLSetting("Settings", "EmailAddress", "help@example.org");
+  mSettings::SaveXMLSetting("Settings", "Version", "2.0.150");
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(G().gsEmailAddress, "help@example.org");
+  EXPECT_EQ(G().gsMenusFileName, "");
+  EXPECT_EQ(Reg("Settings", "Version"), Variant("2.0.150"));  // the previous start's version
+  EXPECT_EQ(Xml("Settings", "Version"), "2.1.197");
+}
+
+TEST_F(RegistryBranchTest, UncleanEndsAreCountedAndTheStaleBranchGoes) {
+  mSettings::RestoreRegSettings();
+  mShared::SaveRegSetting("Dialog", "Result", "6");  // left behind by the run that ended badly
+
+  clock->Advance(60 * 60 * 1000);  // an hour later
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(Reg("Settings", "StartupCount"), Variant("2"));
+  EXPECT_EQ(Xml("Settings", "RestartCount"), "1");
+  EXPECT_EQ(Xml("Settings", "RestartTime"), "3/7/2012 3:30:15 PM");
+  EXPECT_FALSE(KeyExists(std::string(kBranch) + "\\Dialog"));
+  EXPECT_EQ(Reg("Settings", "Version"), Variant("2.1.197"));
+
+  clock->Advance(24 * 60 * 60 * 1000);
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(Reg("Settings", "StartupCount"), Variant("3"));
+  EXPECT_EQ(Xml("Settings", "RestartCount"), "2");
+  EXPECT_EQ(Xml("Settings", "RestartTime"), "3/8/2012 3:30:15 PM");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(RegistryBranchTest, AStartupCountThatIsNoNumberStopsTheStartUpAndKeepsTheBranch) {
+  mShared::SaveRegSetting("Settings", "StartupCount", "many");
+  mShared::SaveRegSetting("Dialog", "Result", "6");
+  try {
+    mSettings::RestoreRegSettings();
+    FAIL() << "no failure";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH);
+    EXPECT_THAT(e.description, HasSubstr("Call Stack: mSettings.RestoreRegSettings()"));
+    EXPECT_THAT(e.description, HasSubstr("Env: lStartupCount=0, vAddin='', gsMenusFileName='', gsEmailAddress="));
+  }
+  EXPECT_EQ(Reg("Settings", "StartupCount"), Variant("many"));
+  EXPECT_EQ(Reg("Dialog", "Result"), Variant("6"));
+}
+
+TEST_F(RegistryBranchTest, DiagnosticsKeepTheTraceOfTheRunThatEndedBadly) {
+  G().gbDiagnostics = true;
+  mSettings::RestoreRegSettings();  // first start: nothing to keep, nothing fails
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "DebugRestart.log"));
+  EXPECT_EQ(Log(), "");
+
+  WriteBytes(AppFolder() / "DebugPrevious.log", "old trace\r\n");
+  WriteBytes(AppFolder() / "DebugCurrent.log", "");
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(ReadBytes(AppFolder() / "DebugRestart.log"), "old trace\r\n");
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "DebugPrevious.log"));
+
+  const std::string trace = Trace();
+  EXPECT_THAT(trace, HasSubstr("Time: 03/07/12 14:30:15.00, Source: mSettings.RestoreRegSettings\r\n"));
+  EXPECT_THAT(trace, HasSubstr("Source: mShared.ReadRegistry Software\\Tarnwick\\Quillory\\Settings\\StartupCount\r\n"));
+  EXPECT_THAT(trace,
+              HasSubstr("Source: mShared.WriteRegistry Software\\Tarnwick\\Quillory\\Settings\\StartupCount\\ = 2\r\n"));
+  EXPECT_THAT(trace, HasSubstr("Source: mShared.WriteRegistry Software\\Microsoft\\Office\\14.0\\Outlook\\Preferences"
+                               "\\AcceptCategories\\ = 1\r\n"));
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(RegistryBranchTest, WithoutDiagnosticsNoTraceFileIsTouched) {
+  mSettings::RestoreRegSettings();
+  WriteBytes(AppFolder() / "DebugPrevious.log", "old trace\r\n");
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(Xml("Settings", "RestartCount"), "1");
+  EXPECT_EQ(ReadBytes(AppFolder() / "DebugPrevious.log"), "old trace\r\n");
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "DebugRestart.log"));
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "DebugCurrent.log"));
+}
+
+TEST_F(RegistryBranchTest, OutlooksOwnValuesByVersion) {
+  struct Case {
+    std::int32_t version;
+    bool preferences;
+    bool doNotDisable;
+  } cases[] = {{11, false, false}, {12, true, false}, {14, true, false}, {15, true, true}, {16, true, true}};
+  for (const Case& c : cases) {
+    G().glOutlookVersion = c.version;
+    mSettings::RestoreRegSettings();
+    const std::string office = "Software\\Microsoft\\Office\\" + std::to_string(c.version) + ".0\\Outlook\\";
+    const auto read = [&](const std::string& key, const std::string& name) {
+      qyRegistry r;
+      r.ClassKey(HKEY_CURRENT_USER);
+      r.SectionKey(office + key);
+      r.ValueKey(name);
+      r.Default(Variant("<none>"));
+      Variant v = r.RegValue();
+      if (r.ValueExists()) {
+        EXPECT_EQ(r.ValueType(), 4) << c.version << " " << name;
+      }
+      return v;
+    };
+    const Variant on = c.preferences ? Variant(std::int32_t{1}) : Variant("<none>");
+    EXPECT_EQ(read("Preferences", "AcceptCategories"), on) << c.version;
+    EXPECT_EQ(read("Preferences", "SendPersonalCategories"), on) << c.version;
+    EXPECT_EQ(read("Resiliency\\DoNotDisableAddinList", "TWQuillory.dsrAddIn"),
+              c.doNotDisable ? Variant(std::int32_t{1}) : Variant("<none>"))
+        << c.version;
+    if (c.version == 11) {
+      EXPECT_FALSE(KeyExists("Software\\Microsoft\\Office\\11.0"));
+    }
+  }
+}
+
+TEST_F(RegistryBranchTest, TheOutlookAddinsSectionIsRebuilt) {
+  struct Case {
+    const char* addins;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"", {}},
+      {"Quillory", {"Quillory"}},
+      {"Quillory, Other Tool ,  Third", {"Quillory", "Other Tool", "Third"}},
+      {"Maker, Inc. Add-in", {"Maker", "Inc. Add-in"}},
+      {"A,,B", {"A", "", "B"}},
+  };
+  for (const Case& c : cases) {
+    G().gsOutlookAddins = c.addins;
+    mSettings::RestoreRegSettings();
+    EXPECT_EQ(AddinProperties(), c.expected) << c.addins;
+    EXPECT_EQ(Reg("Settings", "OutlookAddins"), Variant(c.addins));
+  }
+}
+
+TEST_F(RegistryBranchTest, OtherPropertiesOfTheAddinsSectionStay) {
+  mSettings::RestoreRegSettings();
+  pugi::xml_node properties;
+  for (pugi::xml_node s : G().goSettingsDoc->document_element().children("Section")) {
+    if (std::string_view(s.attribute("Name").value()) == "Outlook Addins") properties = s.child("Properties");
+  }
+  ASSERT_TRUE(properties);
+  properties.append_child("Property").append_attribute("Keep").set_value("yes");
+  G().gsOutlookAddins = "New One";
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(AddinProperties(), std::vector<std::string>{"New One"});
+  EXPECT_STREQ(properties.find_child_by_attribute("Property", "Keep", "yes").attribute("Keep").value(), "yes");
+}
+
+TEST_F(RegistryBranchTest, AMissingAddinsSectionStopsTheStartUp) {
+  mSettings::GetXMLSetting("Settings", "Version", "1.0");  // loads the document
+  pugi::xml_node root = G().goSettingsDoc->document_element();
+  for (pugi::xml_node s = root.child("Section"); s; s = s.next_sibling("Section")) {
+    if (std::string_view(s.attribute("Name").value()) == "Outlook Addins") {
+      root.remove_child(s);
+      break;
+    }
+  }
+  G().glOutlookVersion = 15;
+  try {
+    mSettings::RestoreRegSettings();
+    FAIL() << "no failure";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, ERR_GENERAL);
+    EXPECT_THAT(e.description, HasSubstr("Error: The Outlook Addins section could not be found in the following "
+                                         "settings file...\r\n" +
+                                         G().gsSettingsFileName.string() + "."));
+  }
+  // The registry part before it is done; Outlook's values come after it.
+  EXPECT_EQ(Reg("Settings", "OutlookAddins"), Variant("Quillory,Other Tool"));
+  EXPECT_FALSE(KeyExists("Software\\Microsoft\\Office\\15.0"));
+}
+
+TEST_F(RegistryBranchTest, DeleteHKCUBranchRemovesTheWholeTree) {
+  for (const char* k : {"Software\\Tarnwick\\X\\A\\A1", "Software\\Tarnwick\\X\\A\\A2", "Software\\Tarnwick\\X\\B",
+                        "Software\\Tarnwick\\Y"})
+    MakeKey(k);
+  mShared::WriteRegistry(1, HKEY_CURRENT_USER, "Software\\Tarnwick\\X\\A\\A1", "V", "x", false);
+  mSettings::DeleteHKCUBranch("Software\\Tarnwick\\X");
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick\\X"));
+  EXPECT_TRUE(KeyExists("Software\\Tarnwick\\Y"));
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(RegistryBranchTest, DeleteHKCUBranchGoesDeepestFirstAndGoesOnPastAKeyThatStays) {
+  for (const char* k : {"Software\\Tarnwick\\X\\A\\A1", "Software\\Tarnwick\\X\\A\\A2", "Software\\Tarnwick\\X\\B"})
+    MakeKey(k);
+  ASSERT_EQ(machine->registry().DenyWrite(HKEY_CURRENT_USER, "Software\\Tarnwick\\X\\A"), ERROR_SUCCESS);
+  mSettings::DeleteHKCUBranch("Software\\Tarnwick\\X");
+
+  // Below the protected key everything went; beside it too; it and its parent stay.
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick\\X\\A\\A1"));
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick\\X\\A\\A2"));
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick\\X\\B"));
+  EXPECT_TRUE(KeyExists("Software\\Tarnwick\\X\\A"));
+  const std::string log = Log();
+  EXPECT_EQ(Count(log, "Error: Failed to delete a registry Key"), 2u) << log;
+  EXPECT_EQ(Count(log, "Error: Failed to delete the registry key"), 2u) << log;
+  EXPECT_EQ(Count(log, "Error Name: ERR_SAVE_ONLY"), 4u) << log;
+  EXPECT_THAT(log, HasSubstr("Call Stack: mSettings.DeleteHKCUBranch(sRegPath='Software\\Tarnwick\\X\\A')"));
+  EXPECT_THAT(log, HasSubstr("Env: Key='A2', sKey={Array}, lKeyCount=2"));
+}
+
+TEST_F(RegistryBranchTest, DeleteHKCUBranchOfAMissingKeyDeletesNothing) {
+  MakeKey("Software\\Tarnwick\\Y");
+  mSettings::DeleteHKCUBranch("Software\\Tarnwick\\Nowhere");
+  EXPECT_THAT(Log(), HasSubstr("Error: A registry key failed to open."));
+  EXPECT_THAT(Log(), Not(HasSubstr("Failed to delete")));
+  EXPECT_TRUE(KeyExists("Software\\Tarnwick\\Y"));
+}
+
+TEST_F(RegistryBranchTest, CleanShutDownRemovesTheBranchAndTheEmptyMakerKey) {
+  mSettings::RestoreRegSettings();
+  mShared::SaveRegSetting("Progress Bar", "Value", "-2");
+  G().gsMenusFileName = "C:\\Menus\\Other.xml";
+
+  mSettings::RemoveRegSettings();
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
+  EXPECT_TRUE(KeyExists("Software"));
+  EXPECT_EQ(Xml("Settings", "MenusFileName"), "C:\\Menus\\Other.xml");
+  EXPECT_EQ(Log(), "");
+
+  // The next start is a clean one.
+  mSettings::RestoreRegSettings();
+  EXPECT_EQ(Reg("Settings", "StartupCount"), Variant("1"));
+  EXPECT_EQ(Xml("Settings", "RestartCount"), "<none>");
+}
+
+TEST_F(RegistryBranchTest, OtherProductsOfTheMakerKeepTheirKeys) {
+  mShared::WriteRegistry(1, HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "C:\\Other",
+                         false);
+  mSettings::RestoreRegSettings();
+  mSettings::RestoreRegSettings();  // an unclean restart
+  EXPECT_EQ(Xml("Settings", "RestartCount"), "1");
+  EXPECT_EQ(mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "<none>",
+                                  false),
+            Variant("C:\\Other"));
+
+  mSettings::RemoveRegSettings();
+  EXPECT_FALSE(KeyExists(kBranch));
+  EXPECT_EQ(mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "<none>",
+                                  false),
+            Variant("C:\\Other"));
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(RegistryBranchTest, AValueOnTheMakerKeyKeepsIt) {
+  mShared::WriteRegistry(1, HKEY_CURRENT_USER, "Software\\Tarnwick", "InstallDir", "C:\\Tarnwick", false);
+  mSettings::RestoreRegSettings();
+  mSettings::RemoveRegSettings();
+  EXPECT_FALSE(KeyExists(kBranch));
+  EXPECT_EQ(mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick", "InstallDir", "<none>", false),
+            Variant("C:\\Tarnwick"));
+}
+
+TEST_F(RegistryBranchTest, AProtectedKeyInTheBranchIsReportedAndTheShutDownGoesOn) {
+  mSettings::RestoreRegSettings();
+  mShared::SaveRegSetting("Dialog", "Result", "1");
+  ASSERT_EQ(machine->registry().DenyWrite(HKEY_CURRENT_USER, std::string(kBranch) + "\\Dialog"), ERROR_SUCCESS);
+  G().gsMenusFileName = "C:\\m.xml";
+  EXPECT_NO_THROW(mSettings::RemoveRegSettings());
+  EXPECT_EQ(Xml("Settings", "MenusFileName"), "C:\\m.xml");
+  EXPECT_FALSE(KeyExists(std::string(kBranch) + "\\Settings"));
+  EXPECT_TRUE(KeyExists(std::string(kBranch) + "\\Dialog"));
+  const std::string log = Log();
+  // The protected key and the branch above it, each reported twice; the maker's key is left alone.
+  EXPECT_EQ(Count(log, "Error: Failed to delete a registry Key"), 2u) << log;
+  EXPECT_EQ(Count(log, "Error: Failed to delete the registry key"), 2u) << log;
+}
+
+TEST_F(RegistryBranchTest, RegistrySettingsAreTextAndReadBackUnchanged) {
+  machine->system().SetEnvironmentVariable("TEMP", "C:\\Tmp");
+  mShared::SaveRegSetting("Settings", "MenusFileName", "C:\\x\\%TEMP%\\m.xml");
+  mShared::SaveRegSetting("Settings", "Count", std::int32_t{12});
+  EXPECT_EQ(Reg("Settings", "MenusFileName"), Variant("C:\\x\\%TEMP%\\m.xml"));
+  EXPECT_EQ(Reg("Settings", "Count"), Variant("12"));
+  // A missing value answers the default as it was given.
+  EXPECT_EQ(mShared::GetRegSetting("Settings", "Missing", std::int32_t{0}), Variant(std::int32_t{0}));
+  // Written anywhere else with the expandable type, it is expanded.
+  mShared::WriteRegistry(2, HKEY_CURRENT_USER, "Software\\Tarnwick\\Test", "P", "%TEMP%\\x", false);
+  EXPECT_EQ(mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\Test", "P", "", false),
+            Variant("C:\\Tmp\\x"));
+}
+
+TEST_F(RegistryBranchTest, TraceLinesOnlyWithTheDebugFlagAndDiagnostics) {
+  mShared::SaveRegSetting("Settings", "A", "1");
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "DebugCurrent.log"));
+  G().gbDiagnostics = true;
+  mShared::WriteRegistry(3, HKEY_CURRENT_USER, "Software\\Tarnwick\\Test", "Bin", Variant(ByteArray{'h', 0, 'i', 0}),
+                         true);
+  mShared::WriteRegistry(1, HKEY_CURRENT_USER, "Software\\Tarnwick\\Test", "Quiet", "q", false);
+  mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\Test", "Quiet", "", false);
+  mShared::GetRegSetting("Settings", "A", "");
+  const std::string trace = Trace();
+  EXPECT_THAT(trace, HasSubstr("Source: mShared.WriteRegistry Software\\Tarnwick\\Test\\Bin\\ = hi\r\n"));
+  EXPECT_THAT(trace, HasSubstr("Source: mShared.ReadRegistry Software\\Tarnwick\\Quillory\\Settings\\A\r\n"));
+  EXPECT_THAT(trace, Not(HasSubstr("Quiet")));
+}
+
+TEST_F(RegistryBranchTest, AFailedWriteIsRecordedAtEachLevelAndPassedOn) {
+  try {
+    mShared::WriteRegistry(4, HKEY_CURRENT_USER, "Software\\Tarnwick\\Test", "D", "7", false);
+    FAIL() << "no failure";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, ERR_GENERAL);
+    EXPECT_THAT(e.description, HasSubstr("Error: The registry value was not a valid data type."));
+    EXPECT_THAT(e.description, HasSubstr("Call Stack: qyRegistry.RegValue("));
+    EXPECT_THAT(e.description, HasSubstr("Call Stack: mShared.WriteRegistry("));
+  }
+  try {
+    mShared::SaveRegSetting("Settings", "N", Variant(VNull{}));
+    FAIL() << "no failure";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH);
+    EXPECT_THAT(e.description, HasSubstr("Call Stack: mShared.SaveRegSetting("));
+    EXPECT_THAT(e.description, HasSubstr("Env: gsAppTitle='Quillory'"));
+  }
+}
+
+}  // namespace
+}  // namespace qy::test

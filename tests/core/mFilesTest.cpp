@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/mFiles.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDecl = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)";
+
+class mFilesTest : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    // Fixed language facts, so a report header does not look for the localization file.
+    SettingsState& s = P().settings;
+    s.msOSLanguageID = "1033";
+    s.msOSLanguageName = "English - United States";
+    s.msOutlookLanguageID = "1033";
+    s.msOutlookLanguageName = "English - United States";
+    s.msSearchLanguageName = "(System Default)";
+  }
+  void TearDown() override {
+    for (const fs::path& p : locked) P().machine().files().Unlock(p);
+    CoreTest::TearDown();
+  }
+  void Lock(const fs::path& p) {
+    P().machine().files().Lock(p);
+    locked.push_back(p);
+  }
+  std::string Log() { return ReadAnsi(AppFolder() / "Error.log"); }
+  static std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+  }
+  static XmlDocPtr Parse(const std::string& xml) {
+    auto doc = std::make_shared<XmlDoc>();
+    EXPECT_TRUE(doc->load_string(xml.c_str(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi)) << xml;
+    return doc;
+  }
+  static std::string Raw(const XmlDoc& doc) {
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+    return os.str();
+  }
+  // The text of a UTF-16LE file with byte-order mark; "" when it has no mark.
+  static std::string Utf16Text(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return {};
+    std::u16string wide;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      wide +=
+          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return text::FromUtf16(wide);
+  }
+  // Runs body and answers the error it raised (number 0 when none).
+  template <class Body>
+  static PendingError Raised(Body&& body) {
+    try {
+      body();
+    } catch (const PendingError& e) {
+      return e;
+    }
+    return {};
+  }
+
+  std::vector<fs::path> locked;
+};
+
+// --- Loader ---------------------------------------------------------------------
+
+const std::string kGood = R"(<Settings><Property Key="file"/></Settings>)";
+const std::string kBak = R"(<Settings><Property Key="backup"/></Settings>)";
+const std::string kBad = R"(<Settings><Property Key="x"></Settings>)";
+const std::string kBadBak = R"(<Settings><Property)";
+
+std::string Reason(const std::string& xml) {
+  pugi::xml_document d;
+  return d.load_string(xml.c_str()).description();
+}
+
+TEST_F(mFilesTest, LoaderFallsBackToBackupAndFreshDocument) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file, backup;
+    bool newFile;
+    std::optional<std::string> fileAfter;  // nullopt: no file on disk
+    std::optional<std::string> errCopy;    // nullopt: no damaged copy
+    std::string docKey;                    // "": the fresh document
+    std::vector<std::string> reasons;      // one record per failed attempt
+  } cases[] = {
+      {"missing/missing", {}, {}, true, {}, {}, "", {}},
+      {"missing/backup", {}, kBak, false, kBak, {}, "backup", {}},
+      {"good/backup", kGood, kBak, false, kGood, {}, "file", {}},
+      {"damaged/good backup", kBad, kBak, false, kBak, kBad, "backup", {Reason(kBad)}},
+      {"damaged/damaged backup", kBad, kBadBak, false, kBadBak, kBadBak, "", {Reason(kBad), Reason(kBadBak)}},
+      {"damaged/none", kBad, {}, false, kBad, kBad, "", {Reason(kBad)}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = AppFolder() / ("Data" + std::to_string(++n));
+    const fs::path file = folder / "Settings.xml";
+    const fs::path bak = folder / "Backup" / "Settings.xml";
+    const fs::path err = folder / "Backup" / "Settings.err";
+    if (c.file) WriteBytes(file, *c.file);
+    if (c.backup) WriteBytes(bak, *c.backup);
+    fs::remove(AppFolder() / "Error.log");
+
+    auto original = std::make_shared<XmlDoc>();
+    XmlDocPtr doc = original;
+    bool bNewFile = !c.newFile;
+    mFiles::LoadDoc(doc, file, "Settings", bNewFile);
+
+    EXPECT_EQ(bNewFile, c.newFile);
+    EXPECT_TRUE(fs::is_directory(folder / "Backup"));
+    EXPECT_EQ(fs::exists(file), c.fileAfter.has_value());
+    if (c.fileAfter) {
+      EXPECT_EQ(ReadBytes(file), *c.fileAfter);
+    }
+    EXPECT_EQ(fs::exists(err), c.errCopy.has_value());
+    if (c.errCopy) {
+      EXPECT_EQ(ReadBytes(err), *c.errCopy);
+    }
+    ASSERT_TRUE(doc);
+    if (c.docKey.empty()) {
+      EXPECT_EQ(mFiles::IndentedXml(*doc), kDecl + "\r\n<Settings/>\r\n");
+    } else {
+      EXPECT_EQ(std::string(doc->child("Settings").child("Property").attribute("Key").value()), c.docKey);
+    }
+    // The loaded file goes into the caller's document; the fallbacks replace it.
+    EXPECT_EQ(doc == original, !c.docKey.empty());
+
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "    Error Name: ERR_SAVE_ONLY \r\n"), c.reasons.size()) << log;
+    EXPECT_EQ(Count(log, "    Call Stack: CheckContinue: mFiles.LoadDoc("), c.reasons.size());
+    for (const std::string& reason : c.reasons) {
+      EXPECT_NE(log.find("Error: LoadDoc Error Report '" + reason + "' \r\n"), std::string::npos) << reason;
+    }
+    if (!c.reasons.empty()) {
+      EXPECT_NE(log.find("        Env: sErrorReason='" + c.reasons[0] + "'"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(mFilesTest, LoaderReadsTheSavedFormAndTracesWithDiagnostics) {
+  G().gbDiagnostics = true;
+  const fs::path file = AppFolder() / "Settings" / "Layouts.xml";
+  auto saved = Parse(R"(<Layouts Version="2.0"><Layout Name="Ä € 😀"/></Layouts>)");
+  fs::path name = file;
+  fs::create_directories(file.parent_path());
+  mFiles::SaveIndentedDoc(saved, name, false, false);
+
+  XmlDocPtr doc = std::make_shared<XmlDoc>();
+  bool bNewFile = true;
+  mFiles::LoadDoc(doc, file, "Layouts", bNewFile);
+  EXPECT_FALSE(bNewFile);
+  EXPECT_EQ(Raw(*doc), Raw(*saved));
+  EXPECT_NE(ReadAnsi(AppFolder() / "DebugCurrent.log").find(", Source: mFiles.LoadDoc File:" + file.string() + "\r\n"),
+            std::string::npos);
+}
+
+TEST_F(mFilesTest, DamagedCopyLandsBesideTheBackupEvenInAFolderNamedXml) {
+  const fs::path folder = AppFolder() / "old.xml";
+  WriteBytes(folder / "Actions.xml", kBad);
+  XmlDocPtr doc = std::make_shared<XmlDoc>();
+  bool bNewFile = true;
+  mFiles::LoadDoc(doc, folder / "Actions.xml", "Actions", bNewFile);
+  EXPECT_FALSE(bNewFile);
+  EXPECT_EQ(ReadBytes(folder / "Backup" / "Actions.err"), kBad);
+  EXPECT_EQ(mFiles::IndentedXml(*doc), kDecl + "\r\n<Actions/>\r\n");
+}
+
+TEST_F(mFilesTest, LoaderPassesOnAFailedCopy) {
+  const fs::path file = AppFolder() / "Settings" / "Folders.xml";
+  const fs::path err = AppFolder() / "Settings" / "Backup" / "Folders.err";
+  WriteBytes(file, kBad);
+  WriteBytes(err, "older damage");
+  Lock(err);
+  XmlDocPtr doc = std::make_shared<XmlDoc>();
+  bool bNewFile = false;
+  const PendingError e = Raised([&] { mFiles::LoadDoc(doc, file, "Folders", bNewFile); });
+  EXPECT_EQ(e.number, ERR_VALIDATION);
+  EXPECT_NE(e.helpFile.find("Copy To: \r\n" + err.string() + "\r\n"), std::string::npos) << e.helpFile;
+  const std::string report = HuntERR31::ErrReport();
+  EXPECT_NE(report.find("    Call Stack: mFiles.CopyFile("), std::string::npos);
+  EXPECT_NE(report.find("    Call Stack: mFiles.LoadDoc("), std::string::npos);
+  EXPECT_EQ(ReadBytes(err), "older damage");
+}
+
+// --- Saver ------------------------------------------------------------------------
+
+TEST_F(mFilesTest, SavedFileHasTheIndentedUtf16Form) {
+  auto doc = Parse(
+      "<Settings Version=\"4.0\"><Section Name=\"A &amp; &quot;B&quot; &lt;c&gt;\"><Properties>"
+      "<Property Key=\"v\"/></Properties><Reports/></Section><!--note-->"
+      "<Text>a &lt; b &gt; c &amp; \"q\"</Text><Mixed>x<b/>y</Mixed><Data><![CDATA[<raw>]]></Data>"
+      "<?app run?></Settings>");
+  const std::string before = Raw(*doc);
+  fs::path file = AppFolder() / "Settings" / "Settings.xml";
+  fs::create_directories(file.parent_path());
+  mFiles::SaveIndentedDoc(doc, file, false, false);
+
+  const std::string expected = kDecl +
+                               "\r\n"
+                               "<Settings Version=\"4.0\">\r\n"
+                               "\t<Section Name=\"A &amp; &quot;B&quot; &lt;c&gt;\">\r\n"
+                               "\t\t<Properties>\r\n"
+                               "\t\t\t<Property Key=\"v\"/>\r\n"
+                               "\t\t</Properties>\r\n"
+                               "\t\t<Reports/>\r\n"
+                               "\t</Section>\r\n"
+                               "\t<!--note-->\r\n"
+                               "\t<Text>a &lt; b &gt; c &amp; \"q\"</Text>\r\n"
+                               "\t<Mixed>x<b/>y</Mixed>\r\n"
+                               "\t<Data><![CDATA[<raw>]]></Data>\r\n"
+                               "\t<?app run?>\r\n"
+                               "</Settings>\r\n";
+  const std::string bytes = ReadBytes(file);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(Utf16Text(bytes), expected);
+  EXPECT_EQ(bytes.size(), 2 + 2 * text::ToUtf16(expected).size());
+  EXPECT_EQ(mFiles::IndentedXml(*doc), expected);
+  EXPECT_EQ(Raw(*doc), before);  // the caller's document is not changed
+
+  XmlDocPtr back = std::make_shared<XmlDoc>();
+  bool bNewFile = true;
+  mFiles::LoadDoc(back, file, "Settings", bNewFile);
+  EXPECT_EQ(Raw(*back), before);
+}
+
+TEST_F(mFilesTest, ValuesComeBackUnchanged) {
+  // Line breaks, tabs and carriage returns survive a save and a load.
+  auto doc = std::make_shared<XmlDoc>();
+  pugi::xml_node root = doc->append_child("Root");
+  pugi::xml_node p = root.append_child("Property");
+  p.append_attribute("Value").set_value("line 1\r\nline 2\tend ]]> \"'");
+  root.append_child("Text").text().set("a\r\nb\tc");
+  root.append_child("Note").append_child(pugi::node_comment).set_value("a--b-");
+  root.append_child("Code").append_child(pugi::node_cdata).set_value("x]]>y");
+  fs::path file = AppFolder() / "Values.xml";
+  mFiles::SaveIndentedDoc(doc, file, false, false);
+  XmlDocPtr back = std::make_shared<XmlDoc>();
+  bool bNewFile = false;
+  mFiles::LoadDoc(back, file, "Root", bNewFile);
+  EXPECT_STREQ(back->child("Root").child("Property").attribute("Value").value(), "line 1\r\nline 2\tend ]]> \"'");
+  EXPECT_STREQ(back->child("Root").child("Text").text().get(), "a\r\nb\tc");
+  EXPECT_STREQ(back->child("Root").child("Note").first_child().value(), "a- -b- ");
+  std::string cdata;
+  for (pugi::xml_node c : back->child("Root").child("Code").children()) cdata += c.value();
+  EXPECT_EQ(cdata, "x]]>y");
+}
+
+TEST_F(mFilesTest, SaveWithAndWithoutBackup) {
+  const fs::path folder = AppFolder() / "Settings";
+  const fs::path bak = folder / "Backup" / "ComboBar.xml";
+  fs::path file = folder / "ComboBar.xml";
+  fs::create_directories(folder);
+
+  // No file yet: nothing to back up.
+  mFiles::SaveIndentedDoc(Parse("<ComboBar Gen=\"1\"/>"), file, true, false);
+  EXPECT_FALSE(fs::exists(bak));
+  const std::string first = ReadBytes(file);
+  EXPECT_NE(Utf16Text(first).find("<ComboBar Gen=\"1\"/>\r\n"), std::string::npos);
+
+  // The previous generation goes to the backup folder.
+  mFiles::SaveIndentedDoc(Parse("<ComboBar Gen=\"2\"/>"), file, true, false);
+  EXPECT_EQ(ReadBytes(bak), first);
+  const std::string second = ReadBytes(file);
+  EXPECT_NE(Utf16Text(second).find("<ComboBar Gen=\"2\"/>\r\n"), std::string::npos);
+
+  // Without a backup the backup copy stays as it is.
+  mFiles::SaveIndentedDoc(Parse("<ComboBar Gen=\"3\"/>"), file, false, false);
+  EXPECT_EQ(ReadBytes(bak), first);
+  EXPECT_NE(Utf16Text(ReadBytes(file)).find("<ComboBar Gen=\"3\"/>\r\n"), std::string::npos);
+}
+
+TEST_F(mFilesTest, SaveWithoutNameOrDocumentDoesNothing) {
+  fs::path empty;
+  fs::path file = AppFolder() / "Nothing.xml";
+  EXPECT_EQ(Raised([&] { mFiles::SaveIndentedDoc(Parse("<A/>"), empty, true, true); }).number, 0);
+  EXPECT_EQ(Raised([&] { mFiles::SaveIndentedDoc(nullptr, file, true, true); }).number, 0);
+  EXPECT_TRUE(empty.empty());
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(AppFolder() / "Backup"));
+  EXPECT_FALSE(fs::exists(AppFolder() / "Error.txt"));
+}
+
+TEST_F(mFilesTest, FailedSaveKeepsTheDocumentTextAndTheOldFiles) {
+  const fs::path folder = AppFolder() / "Settings";
+  fs::path file = folder / "Actions.xml";
+  WriteBytes(file, "old");
+  WriteBytes(folder / "Backup" / "Actions.xml", "older");
+  auto doc = std::make_shared<XmlDoc>();
+  doc->append_child("Actions").append_child("Bad Name").append_attribute("Rule").set_value("r1");
+
+  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
+  EXPECT_EQ(e.number, ERR_GENERAL);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.SaveIndentedDoc");
+  EXPECT_EQ(ReadBytes(file), "old");
+  EXPECT_EQ(ReadBytes(folder / "Backup" / "Actions.xml"), "older");
+  EXPECT_EQ(
+      ReadAnsi(AppFolder() / "Error.txt"),
+      "Time: 03/07/12 14:30:15, Source: mFiles.SaveIndentedDoc\r\n<Actions><Bad Name Rule=\"r1\"/></Actions>\r\n");
+}
+
+TEST_F(mFilesTest, SaveToALockedFileRaisesOrTakesANewMenusFileName) {
+  const fs::path folder = AppFolder() / "Menus";
+  const fs::path menus = folder / "Menus.xml";
+  WriteBytes(menus, "in use");
+  WriteBytes(folder / "New Menus.xml", "taken");
+  Lock(menus);
+
+  fs::path name = menus;
+  EXPECT_EQ(Raised([&] { mFiles::SaveIndentedDoc(Parse("<Menus/>"), name, false, false); }).number,
+            VBERR_PERMISSION_DENIED);
+  EXPECT_EQ(name, menus);
+
+  G().gsMenusFileName = menus.string();
+  mFiles::SaveIndentedDoc(Parse("<Menus/>"), name, false, true);
+  const fs::path fresh = folder / "New Menus_1.xml";
+  EXPECT_EQ(name, fresh);
+  EXPECT_EQ(G().gsMenusFileName, fresh.string());
+  EXPECT_EQ(Utf16Text(ReadBytes(fresh)), kDecl + "\r\n<Menus/>\r\n");
+  EXPECT_EQ(ReadBytes(menus), "in use");
+  EXPECT_EQ(ReadBytes(folder / "New Menus.xml"), "taken");
+}
+
+TEST_F(mFilesTest, NewMenusFileNameFallsBackToTheAddInMenusFolder) {
+  const struct {
+    std::string current;
+    fs::path expected;
+  } cases[] = {
+      {"", AppFolder() / "Menus" / "New Menus.xml"},
+      {"Menus.xml", AppFolder() / "Menus" / "New Menus.xml"},
+      {(AppFolder() / "Mine" / "Work.xml").string(), AppFolder() / "Mine" / "New Menus.xml"},
+      {(AppFolder() / "No" / "Such" / "Work.xml").string(), AppFolder() / "Menus" / "New Menus.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    G().gsMenusFileName = c.current;
+    mFiles::CreateNewFileName();
+    EXPECT_EQ(G().gsMenusFileName, c.expected.string());
+    EXPECT_TRUE(fs::is_directory(c.expected.parent_path()));
+  }
+}
+
+// --- Copy, delete, folders --------------------------------------------------------
+
+TEST_F(mFilesTest, CopyFileRules) {
+  const fs::path from = AppFolder() / "from.txt";
+  const fs::path to = AppFolder() / "to.txt";
+  const fs::path missing = AppFolder() / "missing.txt";
+  WriteBytes(from, "new");
+
+  mFiles::CopyFile(missing, to, true);  // missing source: nothing
+  EXPECT_FALSE(fs::exists(to));
+  mFiles::CopyFile(from, to, false);  // no target yet: copied
+  EXPECT_EQ(ReadBytes(to), "new");
+  WriteBytes(to, "old");
+  mFiles::CopyFile(from, to, false);  // no overwrite: unchanged
+  EXPECT_EQ(ReadBytes(to), "old");
+  mFiles::CopyFile(from, to, true);
+  EXPECT_EQ(ReadBytes(to), "new");
+  EXPECT_FALSE(fs::exists(AppFolder() / "Error.log"));
+}
+
+TEST_F(mFilesTest, FailedCopyCarriesTheCopyMessage) {
+  const fs::path from = AppFolder() / "from.txt";
+  const fs::path lockedTarget = AppFolder() / "locked.txt";
+  const fs::path noFolder = AppFolder() / "Nowhere" / "to.txt";
+  WriteBytes(from, "data");
+  WriteBytes(lockedTarget, "held");
+  Lock(lockedTarget);
+  const struct {
+    fs::path to;
+    std::string description;
+  } cases[] = {{noFolder, "Path not found"}, {lockedTarget, "Permission denied"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to.string());
+    const PendingError e = Raised([&] { mFiles::CopyFile(from, c.to, true); });
+    EXPECT_EQ(e.number, ERR_VALIDATION);
+    EXPECT_EQ(e.helpFile, "The operation failed when attempting to copy the following files.\r\n\r\nCopy From:\r\n" +
+                              from.string() + "\r\n\r\nCopy To: \r\n" + c.to.string() +
+                              "\r\n\r\nError Description:  " + c.description);
+    EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.CopyFile");
+    EXPECT_NE(HuntERR31::ErrReport().find("    Error Name: ERR_VALIDATION \r\n"), std::string::npos);
+  }
+  EXPECT_EQ(ReadBytes(lockedTarget), "held");
+}
+
+TEST_F(mFilesTest, PathHelpers) {
+  const struct {
+    std::string path, parent, name, base;
+  } cases[] = {
+      {"/a/b/Menus.bak.xml", "/a/b", "Menus.bak.xml", "Menus.bak"},
+      {"/a/b/", "/a", "", ""},
+      {"/a/b", "/a", "b", "b"},
+      {"/Data/", "/", "", ""},
+      {"/a.d/Menus", "/a.d", "Menus", "Menus"},
+      {"rel/Settings.xml", "rel", "Settings.xml", "Settings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(mFiles::GetParentFolderName(c.path).string(), c.parent);
+    EXPECT_EQ(mFiles::GetFileName(c.path), c.name);
+    EXPECT_EQ(mFiles::GetBaseName(c.path), c.base);
+  }
+  EXPECT_EQ(mFiles::GetFileName("Settings.xml"), "Settings.xml");
+  EXPECT_EQ(mFiles::GetBaseName("Settings.xml"), "Settings");
+  const PendingError e = Raised([] { mFiles::GetParentFolderName("Settings.xml"); });
+  EXPECT_EQ(e.number, VBERR_INVALID_CALL);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.GetParentFolderName");
+}
+
+TEST_F(mFilesTest, ExistenceTests) {
+  WriteBytes(AppFolder() / "f.xml", "x");
+  WriteBytes(AppFolder() / ".hidden.xml", "x");
+  fs::create_directories(AppFolder() / "dir");
+  EXPECT_TRUE(mFiles::FileExists(AppFolder() / "f.xml"));
+  EXPECT_TRUE(mFiles::FileExists(AppFolder() / ".hidden.xml"));
+  EXPECT_FALSE(mFiles::FileExists(AppFolder() / "dir"));
+  EXPECT_FALSE(mFiles::FileExists(AppFolder() / "none.xml"));
+  EXPECT_FALSE(mFiles::FileExists(""));
+  EXPECT_TRUE(mFiles::FolderExists(AppFolder() / "dir"));
+  EXPECT_TRUE(mFiles::FolderExists((AppFolder() / "dir").string() + "/"));
+  EXPECT_FALSE(mFiles::FolderExists(AppFolder() / "f.xml"));
+  EXPECT_FALSE(mFiles::FolderExists(AppFolder() / "none"));
+  EXPECT_FALSE(mFiles::FolderExists(""));
+}
+
+TEST_F(mFilesTest, CreateFolderMakesOnlyTheLastLevel) {
+  mFiles::CreateFolder(AppFolder() / "One");
+  mFiles::CreateFolder((AppFolder() / "One").string() + "/");  // exists: no error
+  EXPECT_TRUE(fs::is_directory(AppFolder() / "One"));
+  const PendingError e = Raised([&] { mFiles::CreateFolder(AppFolder() / "Two" / "Three"); });
+  EXPECT_EQ(e.number, VBERR_PATH_NOT_FOUND);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.CreateFolder");
+  EXPECT_FALSE(fs::exists(AppFolder() / "Two"));
+}
+
+TEST_F(mFilesTest, DeleteFolderNeverRaises) {
+  const fs::path folder = AppFolder() / "Templates";
+  WriteBytes(folder / "a.xml", "a");
+  WriteBytes(folder / "Sub" / "b.xml", "b");
+  mFiles::DeleteFolder(folder);
+  EXPECT_FALSE(fs::exists(folder));
+  mFiles::DeleteFolder(folder);  // missing: no error
+  EXPECT_FALSE(fs::exists(AppFolder() / "Error.log"));
+
+  // A file held open elsewhere: recorded only, and the folder stays.
+  WriteBytes(folder / "a.xml", "a");
+  WriteBytes(folder / "Sub" / "b.xml", "b");
+  Lock(folder / "Sub" / "b.xml");
+  EXPECT_EQ(Raised([&] { mFiles::DeleteFolder(folder); }).number, 0);
+  EXPECT_EQ(ReadBytes(folder / "Sub" / "b.xml"), "b");
+  const std::string log = Log();
+  EXPECT_NE(log.find("    Error Name: ERR_SAVE_ONLY \r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("    Call Stack: mFiles.DeleteFolder("), std::string::npos);
+}
+
+TEST_F(mFilesTest, FileSizeAndDeleteFile) {
+  WriteBytes(AppFolder() / "five.bin", "12345");
+  fs::create_directories(AppFolder() / "dir");
+  EXPECT_EQ(mFiles::GetFileSize(AppFolder() / "five.bin"), 5);
+  EXPECT_EQ(mFiles::GetFileSize(AppFolder() / "none.bin"), 0);
+  EXPECT_EQ(mFiles::GetFileSize(AppFolder() / "dir"), 0);
+  EXPECT_FALSE(fs::exists(AppFolder() / "Error.log"));
+
+  mFiles::DeleteFile(AppFolder() / "none.bin");  // missing: nothing
+  Lock(AppFolder() / "five.bin");
+  EXPECT_EQ(Raised([&] { mFiles::DeleteFile(AppFolder() / "five.bin"); }).number, VBERR_PERMISSION_DENIED);
+  P().machine().files().Unlock(AppFolder() / "five.bin");
+  mFiles::DeleteFile(AppFolder() / "five.bin");
+  EXPECT_FALSE(fs::exists(AppFolder() / "five.bin"));
+}
+
+TEST_F(mFilesTest, RemoveOldDocFiles) {
+  const fs::path folder = AppFolder() / "Settings";
+  WriteBytes(folder / "Conversations.xml", "c");
+  WriteBytes(folder / "Backup" / "Conversations.xml", "b");
+  WriteBytes(folder / "Backup" / "Other.xml", "o");
+  mFiles::RemoveOldDocFiles(folder / "Conversations.xml");
+  EXPECT_FALSE(fs::exists(folder / "Conversations.xml"));
+  EXPECT_FALSE(fs::exists(folder / "Backup" / "Conversations.xml"));
+  EXPECT_TRUE(fs::exists(folder / "Backup" / "Other.xml"));
+
+  // Without a Backup folder only the file goes; nothing there is an error.
+  const fs::path other = AppFolder() / "Layouts" / "Layouts.xml";
+  WriteBytes(other, "l");
+  mFiles::RemoveOldDocFiles(other);
+  EXPECT_FALSE(fs::exists(other));
+  mFiles::RemoveOldDocFiles(other);
+  EXPECT_FALSE(fs::exists(AppFolder() / "Layouts" / "Backup"));
+}
+
+}  // namespace
+}  // namespace qy::test

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Machine.h"
+#include "platform/Profile.h"
+#include "tests/platform/TempFolder.h"
+
+namespace qy::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class ProfileTest : public ::testing::Test {
+protected:
+  ProfileTest()
+      : machine_(Machine::Open(folder_.path())), dir_(folder_.path() / "Users" / "User" / "AppData" / "Roaming") {}
+
+  Profile& profile() { return machine_->profile(); }
+  std::string Ini(const std::string& name = "settings.ini") const { return (dir_ / name).string(); }
+
+  std::string Read(const std::string& section, const std::string& key, const std::string& def = "<default>",
+                   std::uint32_t size = 256, const std::string& file = {}) {
+    std::string buffer(size, '#');
+    const std::uint32_t n =
+        profile().GetPrivateProfileString(section, key, def, buffer.data(), size, file.empty() ? Ini() : file);
+    EXPECT_LT(n, size);
+    EXPECT_EQ(buffer[n], '\0');
+    return buffer.substr(0, n);
+  }
+
+  testing::TempFolder folder_;
+  std::unique_ptr<Machine> machine_;
+  fs::path dir_;
+};
+
+TEST_F(ProfileTest, ReadsValuesFromSectionsWithoutRegardToCase) {
+  WriteFile(Ini(),
+            "top=before any section\r\n"
+            "[General]\r\n"
+            "Name=Quillory\r\n"
+            "  Padded  =   spaced out \t \r\n"
+            "Empty=\r\n"
+            "Equals=a=b\r\n"
+            "Quoted=\"  kept blanks  \"\r\n"
+            "Half=\"open\r\n"
+            "Name=second occurrence\r\n"
+            "\r\n"
+            "[ Other ]\n"  // a lone LF ends a line too
+            "Name=other section\n"
+            "Accent=caf\xE9\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"General", "Name", "Quillory"},  // the first occurrence wins
+      {"GENERAL", "name", "Quillory"},
+      {"general", "padded", "spaced out"},  // blanks around key and value go
+      {"General", "Empty", ""},
+      {"General", "Equals", "a=b"},
+      {"General", "Quoted", "  kept blanks  "},  // matching quotes go, blanks inside stay
+      {"General", "Half", "\"open"},
+      {"other", "NAME", "other section"},
+      {"Other", "Accent", "caf\xE9"},
+      {"General", "top", "<default>"},  // lines before the first section belong to none
+      {"General", "Missing", "<default>"},
+      {"Missing", "Name", "<default>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.section, c.key), c.expected) << c.section << "/" << c.key;
+}
+
+TEST_F(ProfileTest, MissingFilesAnswerTheDefaultWithoutTrailingBlanks) {
+  EXPECT_EQ(Read("S", "K", "fallback  ", 256, Ini("absent.ini")), "fallback");
+  EXPECT_EQ(Read("S", "K", "", 256, Ini("absent.ini")), "");
+  EXPECT_EQ(Read("S", "K", "x", 256, (folder_.path() / "no" / "such" / "dir.ini").string()), "x");
+}
+
+TEST_F(ProfileTest, ReadingTruncatesToTheBuffer) {
+  WriteFile(Ini(), "[S]\r\nK=abcdef\r\n");
+  EXPECT_EQ(Read("S", "K", "", 7), "abcdef");
+  EXPECT_EQ(Read("S", "K", "", 4), "abc");
+  EXPECT_EQ(Read("S", "K", "", 1), "");
+  EXPECT_EQ(Read("S", "Missing", "defaults too", 9), "defaults");
+  EXPECT_EQ(profile().GetPrivateProfileString("S", "K", "", nullptr, 0, Ini()), 0u);
+}
+
+TEST_F(ProfileTest, WritingCreatesTheFileAndSection) {
+  ASSERT_TRUE(profile().WritePrivateProfileString("General", "Name", "Quillory", Ini()));
+  EXPECT_EQ(ReadFile(Ini()), "[General]\r\nName=Quillory\r\n");
+  ASSERT_TRUE(profile().WritePrivateProfileString("Second", "Key", "v", Ini()));
+  EXPECT_EQ(ReadFile(Ini()), "[General]\r\nName=Quillory\r\n[Second]\r\nKey=v\r\n");
+  EXPECT_EQ(Read("second", "key"), "v");
+}
+
+TEST_F(ProfileTest, WritingReplacesOrAppendsWithinTheSection) {
+  WriteFile(Ini(),
+            "; settings\r\n"
+            "[A]\r\n"
+            "One=1\r\n"
+            "  Two = 2\r\n"
+            "\r\n"
+            "[B]\n"
+            "Three=3\n");
+  ASSERT_TRUE(profile().WritePrivateProfileString("a", "TWO", "zwei", Ini()));
+  ASSERT_TRUE(profile().WritePrivateProfileString("A", "Four", "4", Ini()));
+  ASSERT_TRUE(profile().WritePrivateProfileString("B", "Five", "5", Ini()));
+  ASSERT_TRUE(profile().WritePrivateProfileString("A", "One", nullptr, Ini()));  // removes it
+  EXPECT_EQ(ReadFile(Ini()),
+            "; settings\r\n"
+            "[A]\r\n"
+            "Two=zwei\r\n"
+            "Four=4\r\n"
+            "\r\n"
+            "[B]\r\n"
+            "Three=3\r\n"
+            "Five=5\r\n");
+}
+
+TEST_F(ProfileTest, WrittenValuesAreAnsiBytesUpToTheirNul) {
+  const char value[] = "caf\xE9\0hidden";
+  ASSERT_TRUE(profile().WritePrivateProfileString("S", "K", value, Ini()));
+  EXPECT_EQ(ReadFile(Ini()), "[S]\r\nK=caf\xE9\r\n");
+  EXPECT_EQ(Read("S", "K"), "caf\xE9");
+}
+
+TEST_F(ProfileTest, WritingFailsWhereTheFileCannotBe) {
+  const std::string noFolder = (folder_.path() / "missing" / "settings.ini").string();
+  EXPECT_FALSE(profile().WritePrivateProfileString("S", "K", "v", noFolder));
+  EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
+
+  // Outside the machine's folder nothing is written.
+  testing::TempFolder elsewhere;
+  const std::string outside = (elsewhere.path() / "settings.ini").string();
+  EXPECT_FALSE(profile().WritePrivateProfileString("S", "K", "v", outside));
+  const std::string escaping = (folder_.path() / ".." / (elsewhere.path().filename().string() + "/x.ini")).string();
+  EXPECT_FALSE(profile().WritePrivateProfileString("S", "K", "v", escaping));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+TEST_F(ProfileTest, ALockedFileCanNeitherBeReadNorWritten) {
+  WriteFile(Ini(), "[S]\r\nK=v\r\n");
+  machine_->files().Lock(Ini());
+  EXPECT_EQ(Read("S", "K"), "<default>");
+  EXPECT_FALSE(profile().WritePrivateProfileString("S", "K", "new", Ini()));
+  machine_->files().Unlock(Ini());
+  EXPECT_TRUE(profile().WritePrivateProfileString("S", "K", "new", Ini()));
+  EXPECT_EQ(Read("S", "K"), "new");
+}
+
+TEST_F(ProfileTest, BareNamesAndBackslashesFollowWindowsPaths) {
+  ASSERT_TRUE(profile().WritePrivateProfileString("S", "K", "in windows", "quillory.ini"));
+  EXPECT_EQ(ReadFile(folder_.path() / "Windows" / "quillory.ini"), "[S]\r\nK=in windows\r\n");
+  EXPECT_EQ(Read("S", "K", "", 256, "quillory.ini"), "in windows");
+
+  const std::string windowsStyle = (dir_ / "").string() + "sub\\x.ini";
+  fs::create_directories(dir_ / "sub");
+  ASSERT_TRUE(profile().WritePrivateProfileString("S", "K", "v", windowsStyle));
+  EXPECT_TRUE(fs::exists(dir_ / "sub" / "x.ini"));
+
+  auto memory = Machine::InMemory();  // has no Windows folder
+  EXPECT_FALSE(memory->profile().WritePrivateProfileString("S", "K", "v", "quillory.ini"));
+}
+
+}  // namespace
+}  // namespace qy::platform

@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Machine.h"
+#include "platform/Registry.h"
+#include "tests/platform/TempFolder.h"
+
+namespace qy::platform {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Sz(const std::string& text) {
+  Bytes bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+// Every case runs against the in-memory registry and the one kept in a folder.
+class RegistryTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    if (GetParam()) {
+      folder_.emplace();
+      machine_ = Machine::Open(folder_->path());
+    } else {
+      machine_ = Machine::InMemory();
+    }
+  }
+
+  Registry& reg() { return machine_->registry(); }
+
+  HKEY Create(HKEY root, const std::string& path) {
+    HKEY key = 0;
+    EXPECT_EQ(reg().RegCreateKeyEx(root, path, KEY_ALL_ACCESS_LEGACY, &key, nullptr), ERROR_SUCCESS) << path;
+    return key;
+  }
+
+  void CreateAndClose(HKEY root, const std::string& path) { EXPECT_EQ(reg().RegCloseKey(Create(root, path)), 0); }
+
+  bool Exists(HKEY root, const std::string& path) {
+    HKEY key = 0;
+    const long rc = reg().RegOpenKeyEx(root, path, KEY_READ, &key);
+    if (rc == ERROR_SUCCESS) reg().RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+  }
+
+  long Set(HKEY key, const std::string& name, std::uint32_t type, const Bytes& data) {
+    return reg().RegSetValueEx(key, name, type, data.data(), static_cast<std::uint32_t>(data.size()));
+  }
+
+  // The value's type and bytes, or nullopt with the failure in rc.
+  std::optional<std::pair<std::uint32_t, Bytes>> Get(HKEY key, const std::string& name, long* rc = nullptr) {
+    std::uint32_t type = 0, size = 0;
+    long result = reg().RegQueryValueEx(key, name, &type, nullptr, &size);
+    if (rc) *rc = result;
+    if (result != ERROR_SUCCESS) return std::nullopt;
+    Bytes data(size);
+    result = reg().RegQueryValueEx(key, name, &type, data.data(), &size);
+    EXPECT_EQ(result, ERROR_SUCCESS);
+    return std::make_pair(type, data);
+  }
+
+  std::vector<std::string> Children(HKEY key) {
+    std::vector<std::string> names;
+    char name[256];
+    for (std::uint32_t i = 0; reg().RegEnumKey(key, i, name, sizeof name) == ERROR_SUCCESS; ++i) names.push_back(name);
+    return names;
+  }
+
+  std::optional<testing::TempFolder> folder_;
+  std::unique_ptr<Machine> machine_;
+};
+
+TEST_P(RegistryTest, CreateMakesEveryMissingLevelAndTellsWhetherItWasNew) {
+  HKEY key = 0;
+  std::uint32_t disposition = 0;
+  ASSERT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quillory\\Deep\\Leaf", KEY_ALL_ACCESS_LEGACY, &key,
+                                 &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  EXPECT_NE(key, 0u);
+  EXPECT_LT(key, HKEY_CLASSES_ROOT);  // not mistaken for a predefined root
+  EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\Quillory\\Deep"));
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, "Software\\Quillory"));  // hives are apart
+
+  HKEY again = 0;
+  ASSERT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quillory\\Deep\\Leaf", KEY_ALL_ACCESS_LEGACY, &again,
+                                 &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+  EXPECT_NE(again, key);  // each open is a handle of its own
+}
+
+TEST_P(RegistryTest, OpeningAMissingKeyFails) {
+  HKEY key = 77;
+  EXPECT_EQ(reg().RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Missing", KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key, 0u);
+}
+
+TEST_P(RegistryTest, SurplusBackslashesAreTolerated) {
+  CreateAndClose(HKEY_CURRENT_USER, "Software\\Slashes\\");
+  for (const char* path : {"Software\\Slashes", "\\Software\\Slashes", "Software\\Slashes\\", "Software\\\\Slashes"}) {
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, path)) << path;
+  }
+  EXPECT_EQ(Children(Create(HKEY_CURRENT_USER, "Software\\Slashes")), std::vector<std::string>{});
+}
+
+TEST_P(RegistryTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
+  CreateAndClose(HKEY_CURRENT_USER, "Software\\MixedCase\\Caf\xE9");  // "Café"
+  std::uint32_t disposition = 0;
+  HKEY key = 0;
+  ASSERT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\mixedcase\\CAF\xC9", 0, &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+
+  HKEY parent = Create(HKEY_CURRENT_USER, "software\\MIXEDCASE");
+  EXPECT_EQ(Children(parent), std::vector<std::string>{"Caf\xE9"});
+
+  ASSERT_EQ(Set(key, "ValueName", REG_SZ, Sz("one")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "VALUENAME", REG_SZ, Sz("two")), ERROR_SUCCESS);  // the same value
+  const auto value = Get(key, "valuename");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->second, Sz("two"));
+
+  // Upper and lower case of the code page's letters, and one that is not a
+  // pair: the sharp s is not "SS".
+  CreateAndClose(HKEY_CURRENT_USER, "Software\\MixedCase\\\xFF\xE6");       // "ÿæ"
+  EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\MixedCase\\\x9F\xC6"));  // "ŸÆ"
+  CreateAndClose(HKEY_CURRENT_USER,
+                 "Software\\MixedCase\\Stra\xDF"
+                 "e");
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\MixedCase\\STRASSE"));
+}
+
+TEST_P(RegistryTest, EnumerationIsSortedWithoutRegardToCase) {
+  HKEY parent = Create(HKEY_CURRENT_USER, "Software\\Sorted");
+  for (const char* name : {"beta", "Zeta", "_under", "ALPHA2", "Alpha", "gamma", "10", "9"}) {
+    CreateAndClose(parent, name);
+  }
+  // By upper case: '_' comes after the letters.
+  EXPECT_EQ(Children(parent),
+            (std::vector<std::string>{"10", "9", "Alpha", "ALPHA2", "beta", "gamma", "Zeta", "_under"}));
+
+  char name[6];
+  EXPECT_EQ(reg().RegEnumKey(parent, 8, name, sizeof name), ERROR_NO_MORE_ITEMS);
+  EXPECT_EQ(reg().RegEnumKey(parent, 3, name, 6), ERROR_MORE_DATA);  // "ALPHA2" needs 7 with its NUL
+  EXPECT_EQ(reg().RegEnumKey(parent, 2, name, 6), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Alpha");
+}
+
+TEST_P(RegistryTest, QueryInfoKeyCountsSubKeysAndValues) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Counted");
+  const auto counts = [&](HKEY k) {
+    std::uint32_t subKeys = 99, values = 99;
+    EXPECT_EQ(reg().RegQueryInfoKey(k, &subKeys, &values), ERROR_SUCCESS);
+    return std::make_pair(subKeys, values);
+  };
+  EXPECT_EQ(counts(key), std::make_pair(0u, 0u));
+  CreateAndClose(key, "One\\Grandchild");  // only direct children count
+  CreateAndClose(key, "Two");
+  ASSERT_EQ(Set(key, "", REG_SZ, Sz("default")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "v", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+  EXPECT_EQ(counts(key), std::make_pair(2u, 2u));
+  std::uint32_t values = 0;
+  EXPECT_EQ(reg().RegQueryInfoKey(key, nullptr, &values), ERROR_SUCCESS);
+  EXPECT_EQ(values, 2u);
+
+  ASSERT_EQ(reg().RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(reg().RegQueryInfoKey(key, nullptr, nullptr), ERROR_INVALID_HANDLE);
+}
+
+TEST_P(RegistryTest, DeleteKeyRefusesKeysWithChildrenAndMissingKeys) {
+  CreateAndClose(HKEY_CURRENT_USER, "Software\\Del\\Child");
+  HKEY child = Create(HKEY_CURRENT_USER, "Software\\Del\\Child");
+  ASSERT_EQ(Set(child, "v", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+  reg().RegCloseKey(child);
+
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del\\Nothing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del\\CHILD"), ERROR_SUCCESS);
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Del\\Child"));
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del"), ERROR_SUCCESS);
+
+  // A key made again under the same name starts without the old values.
+  child = Create(HKEY_CURRENT_USER, "Software\\Del\\Child");
+  long rc = 0;
+  EXPECT_FALSE(Get(child, "v", &rc));
+  EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT}) {
+    EXPECT_EQ(reg().RegDeleteKey(root, ""), ERROR_ACCESS_DENIED) << root;
+  }
+}
+
+TEST_P(RegistryTest, OpenKeysServeAsRoots) {
+  HKEY base = Create(HKEY_CURRENT_USER, "Software\\Base");
+  HKEY sub = 0;
+  ASSERT_EQ(reg().RegCreateKeyEx(base, "Sub\\Leaf", 0, &sub, nullptr), ERROR_SUCCESS);
+  reg().RegCloseKey(sub);
+  ASSERT_EQ(reg().RegOpenKeyEx(base, "Sub", KEY_READ, &sub), ERROR_SUCCESS);
+  EXPECT_EQ(Children(sub), std::vector<std::string>{"Leaf"});
+  EXPECT_EQ(reg().RegDeleteKey(base, "Sub\\Leaf"), ERROR_SUCCESS);
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Base\\Sub\\Leaf"));
+
+  HKEY same = 0;  // an empty path opens the key itself again
+  ASSERT_EQ(reg().RegOpenKeyEx(base, "", KEY_READ, &same), ERROR_SUCCESS);
+  ASSERT_EQ(Set(same, "x", REG_SZ, Sz("y")), ERROR_SUCCESS);
+  EXPECT_TRUE(Get(base, "x"));
+}
+
+TEST_P(RegistryTest, ClosedAndUnknownHandlesAreInvalid) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Handles");
+  ASSERT_EQ(reg().RegCloseKey(key), ERROR_SUCCESS);
+
+  char name[16];
+  std::uint32_t size = 0;
+  HKEY out = 0;
+  const Bytes data = Sz("v");
+  for (HKEY bad : {key, HKEY{0}, HKEY{0x1234}, HKEY{0x80000003}}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(reg().RegCloseKey(bad), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegQueryValueEx(bad, "v", nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(Set(bad, "v", REG_SZ, data), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegDeleteValue(bad, "v"), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegEnumKey(bad, 0, name, sizeof name), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegQueryInfoKey(bad, &size, &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegOpenKeyEx(bad, "x", KEY_READ, &out), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegCreateKeyEx(bad, "x", 0, &out, nullptr), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg().RegDeleteKey(bad, "x"), ERROR_INVALID_HANDLE);
+  }
+  EXPECT_EQ(reg().RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);  // predefined roots stay usable
+  EXPECT_EQ(Set(HKEY_CURRENT_USER, "OnTheHive", REG_SZ, data), ERROR_SUCCESS);
+  EXPECT_TRUE(Get(HKEY_CURRENT_USER, "onthehive"));
+}
+
+TEST_P(RegistryTest, HandleOfADeletedKeyAnswersKeyDeleted) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Doomed");
+  ASSERT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Doomed"), ERROR_SUCCESS);
+  std::uint32_t size = 0;
+  EXPECT_EQ(reg().RegQueryValueEx(key, "v", nullptr, nullptr, &size), ERROR_KEY_DELETED);
+  EXPECT_EQ(Set(key, "v", REG_SZ, Sz("v")), ERROR_KEY_DELETED);
+  // Making the key again does not revive the old handle.
+  CreateAndClose(HKEY_CURRENT_USER, "Software\\Doomed");
+  EXPECT_EQ(Set(key, "v", REG_SZ, Sz("v")), ERROR_KEY_DELETED);
+  EXPECT_EQ(reg().RegCloseKey(key), ERROR_SUCCESS);
+}
+
+struct ValueCase {
+  const char* name;
+  std::uint32_t type;
+  Bytes data;
+};
+
+class RegistryValueTest : public RegistryTest {
+protected:
+  static const std::vector<ValueCase>& Cases() {
+    static const std::vector<ValueCase> cases = {
+        {"Text", REG_SZ, Sz("C:\\Program Files\\Quillory")},
+        {"Expand", REG_EXPAND_SZ, Sz("%APPDATA%\\Quillory")},
+        {"Dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
+        {"Binary", REG_BINARY, {0, 1, 0, 255, 0}},
+        {"Multi", REG_MULTI_SZ, {'a', 0, 'b', 'c', 0, 0}},
+        {"OddType", 0x4242, {9, 8, 7}},
+        {"Empty", REG_BINARY, {}},
+        {"", REG_SZ, Sz("default value")},
+    };
+    return cases;
+  }
+};
+
+TEST_P(RegistryValueTest, QueryAnswersTypeSizeAndBytes) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Values");
+  for (const auto& c : Cases()) ASSERT_EQ(Set(key, c.name, c.type, c.data), ERROR_SUCCESS) << c.name;
+
+  for (const auto& c : Cases()) {
+    SCOPED_TRACE(std::string("value '") + c.name + "'");
+    const auto size = static_cast<std::uint32_t>(c.data.size());
+
+    std::uint32_t type = 0, cb = 0;  // size only
+    ASSERT_EQ(reg().RegQueryValueEx(key, c.name, &type, nullptr, &cb), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(cb, size);
+
+    Bytes buffer(size + 3, 0xEE);  // more room than needed
+    cb = static_cast<std::uint32_t>(buffer.size());
+    ASSERT_EQ(reg().RegQueryValueEx(key, c.name, &type, buffer.data(), &cb), ERROR_SUCCESS);
+    EXPECT_EQ(cb, size);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + size), c.data);
+    EXPECT_EQ(buffer[size], 0xEE);
+
+    if (size == 0) continue;
+    Bytes small(size - 1 + 1, 0xEE);  // one byte short (plus a guard byte)
+    cb = size - 1;
+    type = 0;
+    EXPECT_EQ(reg().RegQueryValueEx(key, c.name, &type, small.data(), &cb), ERROR_MORE_DATA);
+    EXPECT_EQ(cb, size);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(small, Bytes(size, 0xEE));  // left alone
+  }
+}
+
+TEST_P(RegistryValueTest, MissingValuesAndTheUnsetDefaultAreNotFound) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\NoValues");
+  std::uint32_t type = 0, cb = 0;
+  EXPECT_EQ(reg().RegQueryValueEx(key, "absent", &type, nullptr, &cb), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(reg().RegQueryValueEx(key, "", &type, nullptr, &cb), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(reg().RegDeleteValue(key, "absent"), ERROR_FILE_NOT_FOUND);
+
+  ASSERT_EQ(Set(key, "", REG_SZ, Sz("unnamed")), ERROR_SUCCESS);
+  EXPECT_EQ(reg().RegQueryValueEx(key, "absent", &type, nullptr, &cb), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(reg().RegDeleteValue(key, ""), ERROR_SUCCESS);
+  EXPECT_EQ(reg().RegQueryValueEx(key, "", &type, nullptr, &cb), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_P(RegistryValueTest, SettingAgainReplacesTypeAndData) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Replace");
+  ASSERT_EQ(Set(key, "v", REG_SZ, Sz("a long text value")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "v", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+  const auto value = Get(key, "v");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->first, REG_DWORD);
+  EXPECT_EQ(value->second, (Bytes{1, 0, 0, 0}));
+  EXPECT_EQ(reg().RegSetValueEx(key, "v", REG_BINARY, nullptr, 4), ERROR_INVALID_PARAMETER);
+}
+
+TEST_P(RegistryTest, ClassesRootIsAViewOfTheMachineClasses) {
+  HKEY cls = 0;
+  ASSERT_EQ(reg().RegCreateKeyEx(HKEY_CLASSES_ROOT, "Quillory.Document\\shell", 0, &cls, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(Set(cls, "", REG_SZ, Sz("Open")), ERROR_SUCCESS);
+
+  HKEY machine = 0;
+  ASSERT_EQ(reg().RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Quillory.Document\\shell", KEY_READ, &machine),
+            ERROR_SUCCESS);
+  const auto value = Get(machine, "");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->second, Sz("Open"));
+
+  CreateAndClose(HKEY_LOCAL_MACHINE, "Software\\Classes\\.qyd");
+  const auto children = Children(HKEY_CLASSES_ROOT);
+  EXPECT_EQ(children, (std::vector<std::string>{".qyd", "Quillory.Document"}));
+  EXPECT_TRUE(Exists(HKEY_CLASSES_ROOT, ".QYD"));
+
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CLASSES_ROOT, "Quillory.Document\\shell"), ERROR_SUCCESS);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, "Software\\Classes\\Quillory.Document\\shell"));
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Classes\\Quillory.Document"));
+}
+
+TEST_P(RegistryTest, DenyWriteMakesAKeyReadOnlyUntilLifted) {
+  HKEY locked = Create(HKEY_CURRENT_USER, "Software\\Locked");
+  ASSERT_EQ(Set(locked, "kept", REG_SZ, Sz("old")), ERROR_SUCCESS);
+  CreateAndClose(HKEY_CURRENT_USER, "Software\\Locked\\Existing");
+  ASSERT_EQ(reg().DenyWrite(HKEY_CURRENT_USER, "SOFTWARE\\locked", true), ERROR_SUCCESS);
+
+  HKEY out = 0;
+  EXPECT_EQ(Set(locked, "kept", REG_SZ, Sz("new")), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(reg().RegDeleteValue(locked, "kept"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Locked", 0, &out, nullptr), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Locked\\New\\Deeper", 0, &out, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Locked\\New"));  // nothing half made
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Locked\\Existing"), ERROR_SUCCESS);
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Locked"), ERROR_ACCESS_DENIED);
+
+  // Reading is unaffected.
+  const auto value = Get(locked, "kept");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->second, Sz("old"));
+  EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\Locked"));
+
+  ASSERT_EQ(reg().DenyWrite(HKEY_CURRENT_USER, "Software\\Locked", false), ERROR_SUCCESS);
+  EXPECT_EQ(Set(locked, "kept", REG_SZ, Sz("new")), ERROR_SUCCESS);
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Locked"), ERROR_SUCCESS);
+}
+
+TEST_P(RegistryTest, DenyWriteWorksThroughHandlesAndOnKeysNotYetMade) {
+  HKEY base = Create(HKEY_CURRENT_USER, "Software\\DenyBase");
+  ASSERT_EQ(reg().DenyWrite(base, "Future", true), ERROR_SUCCESS);
+  HKEY out = 0;
+  EXPECT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\DenyBase\\future", 0, &out, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(Exists(base, "Future"));
+  CreateAndClose(base, "Other");  // siblings are not affected
+
+  // Through the classes view, the mark lands on the machine's key.
+  CreateAndClose(HKEY_CLASSES_ROOT, "Quillory.Locked");
+  ASSERT_EQ(reg().DenyWrite(HKEY_CLASSES_ROOT, "Quillory.Locked", true), ERROR_SUCCESS);
+  EXPECT_EQ(reg().RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\Quillory.Locked"), ERROR_ACCESS_DENIED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RegistryTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Folder" : "InMemory"; });
+INSTANTIATE_TEST_SUITE_P(Stores, RegistryValueTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Folder" : "InMemory"; });
+
+TEST(RegistryFolderTest, KeysAndValuesOutliveTheMachineObject) {
+  testing::TempFolder folder;
+  {
+    auto machine = Machine::Open(folder.path());
+    HKEY key = 0;
+    ASSERT_EQ(machine->registry().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, &key, nullptr), 0);
+    const Bytes data = Sz("still here");
+    ASSERT_EQ(machine->registry().RegSetValueEx(key, "v", REG_SZ, data.data(), static_cast<std::uint32_t>(data.size())),
+              0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "registry.db"));
+  auto machine = Machine::Open(folder.path());
+  HKEY key = 0;
+  ASSERT_EQ(machine->registry().RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", KEY_READ, &key), 0);
+  char text[32] = {};
+  std::uint32_t cb = sizeof text;
+  ASSERT_EQ(machine->registry().RegQueryValueEx(key, "v", nullptr, reinterpret_cast<std::uint8_t*>(text), &cb), 0);
+  EXPECT_STREQ(text, "still here");
+}
+
+TEST(RegistryFolderTest, TwoMachinesOnOneFolderShareTheRegistry) {
+  testing::TempFolder folder;
+  auto addin = Machine::Open(folder.path());
+  auto dialog = Machine::Open(folder.path());
+  HKEY fromAddin = 0, fromDialog = 0;
+  ASSERT_EQ(addin->registry().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Both", 0, &fromAddin, nullptr), 0);
+  const Bytes data = {1, 2, 3, 4};
+  ASSERT_EQ(addin->registry().RegSetValueEx(fromAddin, "n", REG_DWORD, data.data(), 4), 0);
+
+  ASSERT_EQ(dialog->registry().RegOpenKeyEx(HKEY_CURRENT_USER, "software\\both", KEY_READ, &fromDialog), 0);
+  Bytes read(4);
+  std::uint32_t cb = 4;
+  ASSERT_EQ(dialog->registry().RegQueryValueEx(fromDialog, "N", nullptr, read.data(), &cb), 0);
+  EXPECT_EQ(read, data);
+  ASSERT_EQ(dialog->registry().RegDeleteKey(HKEY_CURRENT_USER, "Software\\Both"), 0);
+  EXPECT_EQ(addin->registry().RegSetValueEx(fromAddin, "n", REG_DWORD, data.data(), 4), ERROR_KEY_DELETED);
+}
+
+TEST(RegistryFolderTest, InMemoryMachinesShareNothing) {
+  auto a = Machine::InMemory();
+  auto b = Machine::InMemory();
+  HKEY key = 0;
+  ASSERT_EQ(a->registry().RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\OnlyInA", 0, &key, nullptr), 0);
+  EXPECT_EQ(b->registry().RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\OnlyInA", KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace qy::platform
