@@ -45,6 +45,17 @@ protected:
     std::filesystem::remove_all(root, ec);
   }
 
+  // Fixed language facts, so that an error report header does not look for
+  // the localization file or Outlook.
+  static void FixLanguageFacts() {
+    SettingsState& s = P().settings;
+    s.msOSLanguageID = "1033";
+    s.msOSLanguageName = "English - United States";
+    s.msOutlookLanguageID = "1033";
+    s.msOutlookLanguageName = "English - United States";
+    s.msSearchLanguageName = "(System Default)";
+  }
+
   std::filesystem::path AppFolder() const { return root / "AddIn"; }
 
   // The whole file as bytes; "" when missing.

@@ -12,13 +12,7 @@ class HuntERR31Test : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    // Fixed language facts, so the header does not depend on the localization file.
-    SettingsState& s = P().settings;
-    s.msOSLanguageID = "1033";
-    s.msOSLanguageName = "English - United States";
-    s.msOutlookLanguageID = "1033";
-    s.msOutlookLanguageName = "English - United States";
-    s.msSearchLanguageName = "(System Default)";
+    FixLanguageFacts();
   }
   std::string Log() { return ReadAnsi(AppFolder() / "Error.log"); }
 };

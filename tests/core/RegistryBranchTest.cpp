@@ -32,12 +32,7 @@ class RegistryBranchTest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    SettingsState& s = P().settings;
-    s.msOSLanguageID = "1033";
-    s.msOSLanguageName = "English - United States";
-    s.msOutlookLanguageID = "1033";
-    s.msOutlookLanguageName = "English - United States";
-    s.msSearchLanguageName = "(System Default)";
+    FixLanguageFacts();
     Globals& g = G();
     g.glOutlookVersion = 14;
     g.gsOutlookExtendedVersion = "14.0.7015.1000";

@@ -20,13 +20,7 @@ class mFilesTest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    // Fixed language facts, so a report header does not look for the localization file.
-    SettingsState& s = P().settings;
-    s.msOSLanguageID = "1033";
-    s.msOSLanguageName = "English - United States";
-    s.msOutlookLanguageID = "1033";
-    s.msOutlookLanguageName = "English - United States";
-    s.msSearchLanguageName = "(System Default)";
+    FixLanguageFacts();
   }
   void TearDown() override {
     for (const fs::path& p : locked) P().machine().files().Unlock(p);

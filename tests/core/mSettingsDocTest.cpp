@@ -17,12 +17,7 @@ class mSettingsDocTest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    SettingsState& s = P().settings;
-    s.msOSLanguageID = "1033";
-    s.msOSLanguageName = "English - United States";
-    s.msOutlookLanguageID = "1033";
-    s.msOutlookLanguageName = "English - United States";
-    s.msSearchLanguageName = "(System Default)";
+    FixLanguageFacts();
   }
   fs::path SettingsFile() const { return G().gsSettingsFileName; }
   void WriteSettings(const std::string& xml) { WriteBytes(SettingsFile(), xml); }

@@ -17,12 +17,7 @@ class qyINITest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    SettingsState& s = P().settings;
-    s.msOSLanguageID = "1033";
-    s.msOSLanguageName = "English - United States";
-    s.msOutlookLanguageID = "1033";
-    s.msOutlookLanguageName = "English - United States";
-    s.msSearchLanguageName = "(System Default)";
+    FixLanguageFacts();
     file = AppFolder() / "Updates.ini";
     ini.FileName(file);
     ini.Section("Update");

@@ -25,13 +25,7 @@ class qyRegistryTest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    // Fixed language facts, so that an error report does not need the localization file.
-    SettingsState& s = P().settings;
-    s.msOSLanguageID = "1033";
-    s.msOSLanguageName = "English - United States";
-    s.msOutlookLanguageID = "1033";
-    s.msOutlookLanguageName = "English - United States";
-    s.msSearchLanguageName = "(System Default)";
+    FixLanguageFacts();
   }
 
   Registry& reg() { return machine->registry(); }
