@@ -21,7 +21,14 @@ Process& Process::Current() {
   return *slot;
 }
 
+void Process::Clear() {
+  // Units' states may still use the process while they go.
+  std::unique_ptr<Process> old = std::move(Slot());
+  old.reset();
+}
+
 Process& Process::Reset(platform::Machine& machine) {
+  Clear();
   Slot() = std::make_unique<Process>(machine);
   return *Slot();
 }

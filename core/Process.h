@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -125,6 +127,16 @@ public:
 
   platform::Machine& machine() { return *machine_; }
 
+  // The module-level state of a unit that keeps its own (a registry's list
+  // and counter, a form's instance): created empty on first use and gone with
+  // the process state. Units define their state struct next to their code.
+  template <class T>
+  T& State() {
+    auto& slot = states_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
+    return *static_cast<T*>(slot.get());
+  }
+
   ModuleInfo module;
   Globals g;
   ErrState err;
@@ -137,9 +149,13 @@ public:
   static Process& Current();
   // Replaces the current state by a fresh one on the given machine.
   static Process& Reset(platform::Machine& machine);
+  // Drops the current state (before its machine goes away); the next use
+  // starts a fresh one on an in-memory machine.
+  static void Clear();
 
 private:
   platform::Machine* machine_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 
 inline Process& P() { return Process::Current(); }

@@ -41,6 +41,7 @@ protected:
   }
 
   void TearDown() override {
+    Process::Clear();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }
