@@ -1,12 +1,632 @@
 #include "addin/dsrAddIn.h"
 
+#include <cstdio>
+#include <utility>
+
+#include "addin/ExplWrap.h"
+#include "addin/clsAddIn.h"
+#include "addin/frmOptions.h"
+#include "addin/mComboDoc.h"
+#include "addin/mRibbonBar.h"
+#include "addin/mSinkExpl.h"
+#include "addin/mSinkInsp.h"
+#include "addin/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mFiles.h"
+#include "core/mGraphics.h"
 #include "core/mSettings.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/outlook/Item.h"
 
 namespace qy {
+namespace {
+
+// What outlives one add-in object: the Outlook that connected it.
+struct AddInProcessState {
+  std::weak_ptr<outlook::Application> runningOutlook;
+};
+
+const char* const kCrLf = "\r\n";
+
+Variant ControlArg(const office::IRibbonControlPtr& Ctrl) { return Variant::Object("IRibbonControl", Ctrl != nullptr); }
+
+// The callback arguments as Office passes them.
+[[noreturn]] void ArgumentMismatch() { throw platform::ComError(static_cast<std::int32_t>(0x80020005u), "Type mismatch."); }
+
+template <class T>
+T Arg(std::vector<office::CallbackArg>& args, std::size_t index) {
+  if (index >= args.size()) throw platform::ComError(static_cast<std::int32_t>(0x8002000Eu), "Invalid number of parameters.");
+  if (const T* value = std::get_if<T>(&args[index])) return *value;
+  ArgumentMismatch();
+}
+
+std::int16_t IndexArg(std::vector<office::CallbackArg>& args, std::size_t index) {
+  return static_cast<std::int16_t>(Arg<std::int32_t>(args, index));
+}
+
+}  // namespace
+
+outlook::ApplicationPtr NewOutlookApplication() {
+  outlook::ApplicationPtr olApp = P().State<AddInProcessState>().runningOutlook.lock();
+  if (!olApp) Raise(VBERR_NOT_CREATABLE, "ActiveX component can't create object");
+  return olApp;
+}
+
+dsrAddIn::dsrAddIn() {
+  using Args = std::vector<office::CallbackArg>;
+  using Result = office::CallbackResult;
+  auto& t = callbacks_;
+  t.Add("Quillory_Ribbon", [this](Args& a) -> Result {
+    Quillory_Ribbon(Arg<office::IRibbonUIPtr>(a, 0));
+    return {};
+  });
+  t.Add("Quillory_CreateDynamicMenu",
+        [this](Args& a) -> Result { return Quillory_CreateDynamicMenu(Arg<office::IRibbonControlPtr>(a, 0)); });
+  t.Add("Quillory_GetVisibleCategorizingGroup", [this](Args& a) -> Result {
+    return Quillory_GetVisibleCategorizingGroup(Arg<office::IRibbonControlPtr>(a, 0));
+  });
+  t.Add("Quillory_CreateRecentCatDynamicMenu", [this](Args& a) -> Result {
+    return Quillory_CreateRecentCatDynamicMenu(Arg<office::IRibbonControlPtr>(a, 0));
+  });
+  t.Add("Quillory_CreateRecentSearchDynamicMenu", [this](Args& a) -> Result {
+    return Quillory_CreateRecentSearchDynamicMenu(Arg<office::IRibbonControlPtr>(a, 0));
+  });
+  t.Add("Quillory_GetEnabledRibbonCatMenu",
+        [this](Args& a) -> Result { return Quillory_GetEnabledRibbonCatMenu(Arg<office::IRibbonControlPtr>(a, 0)); });
+  t.Add("Quillory_GetEnabledRecentCatMenu",
+        [this](Args& a) -> Result { return Quillory_GetEnabledRecentCatMenu(Arg<office::IRibbonControlPtr>(a, 0)); });
+  t.Add("Quillory_GetEnabledRecentSearchMenu", [this](Args& a) -> Result {
+    return Quillory_GetEnabledRecentSearchMenu(Arg<office::IRibbonControlPtr>(a, 0));
+  });
+  t.Add("Quillory_GetEnabledRibbonUndo",
+        [this](Args& a) -> Result { return Quillory_GetEnabledRibbonUndo(Arg<office::IRibbonControlPtr>(a, 0)); });
+  t.Add("Quillory_GetEnabledRibbonRedo",
+        [this](Args& a) -> Result { return Quillory_GetEnabledRibbonRedo(Arg<office::IRibbonControlPtr>(a, 0)); });
+  t.Add("Quillory_GetEnabledCategoryEditorClose", [this](Args& a) -> Result {
+    return Quillory_GetEnabledCategoryEditorClose(Arg<office::IRibbonControlPtr>(a, 0));
+  });
+  t.Add("Quillory_GetPressedDisableCatActions", [this](Args& a) -> Result {
+    return Quillory_GetPressedDisableCatActions(Arg<office::IRibbonControlPtr>(a, 0));
+  });
+  t.Add("Quillory_GetSelectedDropDownItemIndex", [this](Args& a) -> Result {
+    return static_cast<std::int32_t>(Quillory_GetSelectedDropDownItemIndex(Arg<office::IRibbonControlPtr>(a, 0)));
+  });
+  t.Add("Quillory_GetShowLabel",
+        [this](Args& a) -> Result { return Quillory_GetShowLabel(Arg<office::IRibbonControlPtr>(a, 0)); });
+  t.Add("Quillory_RibbonButtonHandler", [this](Args& a) -> Result {
+    Quillory_RibbonButtonHandler(Arg<office::IRibbonControlPtr>(a, 0));
+    return {};
+  });
+  t.Add("Quillory_RibbonToggleHandler", [this](Args& a) -> Result {
+    Quillory_RibbonToggleHandler(Arg<office::IRibbonControlPtr>(a, 0), Arg<bool>(a, 1));
+    return {};
+  });
+  t.Add("Quillory_RibbonDropDownHandler", [this](Args& a) -> Result {
+    Quillory_RibbonDropDownHandler(Arg<office::IRibbonControlPtr>(a, 0), Arg<std::string>(a, 1), IndexArg(a, 2));
+    return {};
+  });
+  t.Add("Quillory_RibbonDialogHandler", [this](Args& a) -> Result {
+    Quillory_RibbonDialogHandler(Arg<office::IRibbonControlPtr>(a, 0));
+    return {};
+  });
+  t.Add("Quillory_GetImage", [this](Args& a) -> Result { return Quillory_GetImage(Arg<std::string>(a, 0)); });
+}
+
+dsrAddIn::~dsrAddIn() = default;
+
+const std::vector<std::string>& dsrAddIn::CallbackNames() {
+  static const std::vector<std::string> names = {
+      "Quillory_Ribbon",
+      "Quillory_CreateDynamicMenu",
+      "Quillory_GetVisibleCategorizingGroup",
+      "Quillory_CreateRecentCatDynamicMenu",
+      "Quillory_CreateRecentSearchDynamicMenu",
+      "Quillory_GetEnabledRibbonCatMenu",
+      "Quillory_GetEnabledRecentCatMenu",
+      "Quillory_GetEnabledRecentSearchMenu",
+      "Quillory_GetEnabledRibbonUndo",
+      "Quillory_GetEnabledRibbonRedo",
+      "Quillory_GetEnabledCategoryEditorClose",
+      "Quillory_GetPressedDisableCatActions",
+      "Quillory_GetSelectedDropDownItemIndex",
+      "Quillory_GetShowLabel",
+      "Quillory_RibbonButtonHandler",
+      "Quillory_RibbonToggleHandler",
+      "Quillory_RibbonDropDownHandler",
+      "Quillory_RibbonDialogHandler",
+      "Quillory_GetImage"};
+  return names;
+}
+
+bool dsrAddIn::Invoke(const std::string& name, std::vector<office::CallbackArg>& args, office::CallbackResult& result) {
+  return callbacks_.Invoke(name, args, result);
+}
+
+// --- Helpers -------------------------------------------------------------------
+
+clsAddIn& dsrAddIn::AddIn() {
+  if (!moAddIn_) moAddIn_ = std::make_shared<clsAddIn>();
+  return *moAddIn_;
+}
+
+void dsrAddIn::AppendStartTime(const std::string& sSource) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", vb::Timer());
+  const std::string sTimer = buf;
+  G().startTimes[0] += "Time: " + vb::TimeStamp(vb::Now()) + "." + sTimer.substr(sTimer.size() - 2) + sSource + kCrLf;
+}
+
+void dsrAddIn::TraceLine(const std::string& sText) {
+  if (G().gbDiagnostics) HuntERR31::DebugLog(sText, true);
+}
+
+void dsrAddIn::RunStartupChain(bool bAbnormalRestartCheck) {
+  Globals& g = G();
+  mSettings::InitAppSettings(molApp_);
+  if (bAbnormalRestartCheck) {
+    HuntERR31::CheckContinue(!g.gbInit, ERR_SAVE_ONLY, "The application is re-starting abnormally",
+                             "dsrAddIn.AddinInstance_OnConnection", "gbInit", {g.gbInit});
+    g.gbInit = false;
+  }
+  CleanUpDebugLogs();
+  AddIn().InitHandler(molApp_);
+}
+
+// --- Connection events -------------------------------------------------------------
+
+void dsrAddIn::AddinInstance_Initialize() {
+  if (!G().gbInit) {
+    AppendStartTime(", Source: AddinInstance_Initialize.1");
+  } else {
+    TraceLine("dsrAddIn.AddinInstance_Initialize");
+  }
+}
+
+void dsrAddIn::AddinInstance_OnConnection(const office::ObjectRef& Application, std::int32_t ConnectMode,
+                                          const office::COMAddInPtr& AddInInst, office::CustomArray& custom) {
+  TopLevel({"dsrAddIn.AddinInstance_OnConnection(olApplication,ConnectMode,AddInInst,CUSTOM)",
+            [&] {
+              VariantArray customValues;
+              for (const std::string& s : custom) customValues.emplace_back(s);
+              return Values{Variant::Object(Application.TypeName().empty() ? "Application" : Application.TypeName(),
+                                            !Application.IsNothing()),
+                            ConnectMode, Variant::Object("COMAddIn", AddInInst != nullptr), Variant(customValues)};
+            }},
+           [&] {
+             Globals& g = G();
+             switch (ConnectMode) {
+               case office::ext_cm_AfterStartup:
+                 AppendStartTime(", Source: AddinInstance_OnConnection Mode:AfterStartup");
+                 break;
+               case office::ext_cm_Startup:
+                 AppendStartTime(", Source: AddinInstance_OnConnection Mode:Startup");
+                 break;
+               case office::ext_cm_External:
+                 AppendStartTime(", Source: AddinInstance_OnConnection Mode:External");
+                 break;
+               case office::ext_cm_CommandLine:
+                 AppendStartTime(", Source: AddinInstance_OnConnection Mode:CommandLine");
+                 break;
+               default:
+                 AppendStartTime(", Source: AddinInstance_OnConnection Mode:" + std::to_string(ConnectMode));
+                 break;
+             }
+             if (Application.Kind() != office::ObjectKind::Application)
+               Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+             molApp_ = Application.As<outlook::Application>();
+             P().State<AddInProcessState>().runningOutlook = molApp_;
+             g.gsOutlookExtendedVersion = molApp_->Version();
+             const std::string& sVersion = g.gsOutlookExtendedVersion;
+             g.glOutlookVersion = vb::CLng(vb::Val(sVersion.substr(0, sVersion.find('.'))));
+             if (g.glOutlookVersion >= 14) return;
+             g.gbOLAppSet = false;
+             g.gbDisconnect = false;
+             g.gbUpdatesChecked = false;
+             if (ConnectMode == office::ext_cm_AfterStartup) g.gbOLStartupComplete = true;
+             RunStartupChain(true);
+           });
+}
+
+void dsrAddIn::AddinInstance_OnAddInsUpdate(office::CustomArray&) {
+  if (!G().gbInit) {
+    AppendStartTime(", Source: AddinInstance_OnAddInsUpdate.1");
+  } else {
+    TraceLine("dsrAddIn.AddinInstance_OnAddInsUpdate");
+  }
+}
+
+void dsrAddIn::AddinInstance_OnStartupComplete(office::CustomArray& custom) {
+  TopLevel({"dsrAddIn.AddinInstance_OnStartupComplete(custom)",
+            [&] {
+              VariantArray customValues;
+              for (const std::string& s : custom) customValues.emplace_back(s);
+              return Values{Variant(customValues)};
+            }},
+           [&] {
+             Globals& g = G();
+             if (!g.gbInit) {
+               AppendStartTime(", Source: AddinInstance_OnStartupComplete.1");
+             } else {
+               TraceLine("dsrAddIn.AddinInstance_OnStartupComplete");
+             }
+             if (g.glOutlookVersion == 11 || g.glOutlookVersion == 12) {
+               g.gbOLStartupComplete = true;
+               mSinkExpl::LoadExplorers();
+             }
+           });
+}
+
+void dsrAddIn::AddinInstance_OnBeginShutdown(office::CustomArray&) {
+  TraceLine("dsrAddIn.AddinInstance_OnBeginShutdown");
+}
+
+void dsrAddIn::AddinInstance_Terminate() { TraceLine("dsrAddIn.AddinInstance_Terminate"); }
+
+void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFactoryPtr& CTPFactoryInst) {
+  TopLevel({"dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable(CTPFactoryInst)",
+            [&] { return Values{Variant::Object("ICTPFactory", CTPFactoryInst != nullptr)}; }},
+           [&] {
+             Globals& g = G();
+             if (g.glOutlookVersion <= 12) return;
+             if (!g.gbInit) {
+               AppendStartTime(", Source: ICustomTaskPaneConsumer_CTPFactoryAvailable.1");
+             } else {
+               TraceLine("dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable");
+             }
+             g.goCTPFactory = CTPFactoryInst;
+           });
+}
+
+std::string dsrAddIn::IRibbonExtensibility_GetCustomUI(const std::string& RibbonID) {
+  return TopLevel({"dsrAddIn.IRibbonExtensibility_GetCustomUI(RibbonID)", [&] { return Values{RibbonID}; }},
+                  [&]() -> std::string {
+                    Globals& g = G();
+                    if (!g.gbInit) {
+                      AppendStartTime(", Source: IRibbonExtensibility_GetCustomUI.1");
+                      g.gbOLAppSet = false;
+                      g.gbDisconnect = false;
+                      g.gbUpdatesChecked = false;
+                      g.gbOLStartupComplete = true;
+                      if (!molApp_) molApp_ = NewOutlookApplication();
+                      RunStartupChain(false);
+                    } else {
+                      TraceLine("dsrAddIn.IRibbonExtensibility_GetCustomUI");
+                    }
+                    const std::string sRibbonName =
+                        "Quillory_" + text::Replace(text::Replace(RibbonID, "Microsoft.Outlook.", ""), ".", "");
+                    return mRibbonBar::RibbonMenu(sRibbonName);
+                  },
+                  std::string());
+}
+
+void dsrAddIn::AddinInstance_OnDisconnection(std::int32_t RemoveMode, office::CustomArray& custom) {
+  Globals& g = G();
+  TopLevel({"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
+            [&] {
+              VariantArray customValues;
+              for (const std::string& s : custom) customValues.emplace_back(s);
+              return Values{RemoveMode, Variant(customValues)};
+            },
+            "gbInit,gbDisconnect", [&] { return Values{g.gbInit, g.gbDisconnect}; }, ERR_SAVE_ONLY},
+           [&] {
+             TraceLine(RemoveMode == office::ext_dm_UserClosed
+                           ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
+                           : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
+             if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
+               mSinkExpl::UnloadCategoryEditors();
+               const outlook::ApplicationPtr olApp = g.golApp;
+               HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET,
+                                "Object variable or With block variable not set");
+               const std::string sTitle = g.gsAppTitle;
+               const outlook::ExplorersPtr olExplorers = olApp->Explorers();
+               const std::int32_t lExplorers = olExplorers->Count();
+               for (std::int32_t i = 1; i <= lExplorers; ++i) {
+                 const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
+                 office::CommandBarPtr olComboBar;
+                 IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
+                 if (olComboBar) olComboBar->Delete();
+               }
+               const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
+               const std::int32_t lInspectors = olInspectors->Count();
+               for (std::int32_t i = 1; i <= lInspectors; ++i) {
+                 const outlook::InspectorPtr olInspector = olInspectors->Item(i);
+                 const outlook::ItemPtr olItem = olInspector->CurrentItem();
+                 if (!olItem) continue;
+                 office::CommandBarPtr olComboBar;
+                 if (g.glOutlookVersion < 12) {
+                   IgnoreErrors([&] {
+                     if (olInspector->IsWordMail()) {
+                       olComboBar = mSinkInsp::GetWordComboBar(olInspector);
+                     } else {
+                       olComboBar = olInspector->CommandBars()->Item(sTitle);
+                     }
+                   });
+                 } else if (olItem->Class() == outlook::olNote) {
+                   IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
+                 }
+                 if (olComboBar) olComboBar->Delete();
+               }
+               AddIn().UnInitHandler();
+             }
+             ReleaseLoadMenusTimer();
+             moAddIn_.reset();
+             molApp_.reset();
+           });
+}
+
+// --- The deferred load of the menu document ------------------------------------------
+
+void dsrAddIn::ArmLoadMenusTimer(std::int32_t lInterval) {
+  if (LoadMenusTimer_) return;
+  LoadMenusTimer_ = qyTimer::Create();
+  LoadMenusTimerSink_ = LoadMenusTimer_->Timer.Connect([this] { LoadMenusTimer_Timer(); });
+  LoadMenusTimer_->Interval(lInterval);
+  LoadMenusTimer_->Enabled(true);
+}
+
+void dsrAddIn::ReleaseLoadMenusTimer() {
+  LoadMenusTimerSink_.Disconnect();
+  LoadMenusTimer_.reset();
+}
+
+void dsrAddIn::LoadMenusTimer_Timer() {
+  const ErrSite site{"dsrAddIn.LoadMenusTimer_Timer"};
+  try {
+    // Held for the length of the handler, which may release the member.
+    const std::shared_ptr<qyTimer> timer = LoadMenusTimer_;
+    if (!timer) return;
+    timer->Enabled(false);
+    if (mFiles::MenuFileExists(true)) {
+      mComboDoc::LoadGlobalDoc(false, false);
+      ReleaseLoadMenusTimer();
+    } else {
+      timer->Interval(10000);
+      timer->Enabled(true);
+    }
+    return;
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  HuntERR31::ReleaseObjects({Variant::Object("qyTimer", LoadMenusTimer_ != nullptr)});
+  HuntERR31::Handle(site, EA_RECORD_ONLY);
+  mActions::HandleError();
+}
+
+// --- Ribbon callbacks -----------------------------------------------------------------
+
+void dsrAddIn::Quillory_Ribbon(const office::IRibbonUIPtr& Ribbon) {
+  TopLevel({"dsrAddIn.Quillory_Ribbon(Ribbon)", [&] { return Values{Variant::Object("IRibbonUI", Ribbon != nullptr)}; }},
+           [&] { mRibbonBar::Ribbon(Ribbon); });
+}
+
+std::string dsrAddIn::Quillory_CreateDynamicMenu(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_CreateDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return mRibbonBar::CreateRibbonRootMenu(Ctrl); }, std::string());
+}
+
+bool dsrAddIn::Quillory_GetVisibleCategorizingGroup(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetVisibleCategorizingGroup(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return mRibbonBar::Quillory_RibbonVisible(Ctrl->Tag()); }, false);
+}
+
+std::string dsrAddIn::Quillory_CreateRecentCatDynamicMenu(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_CreateRecentCatDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return mRibbonBar::CreateRecentRibbonCatMenu(Ctrl); }, std::string());
+}
+
+std::string dsrAddIn::Quillory_CreateRecentSearchDynamicMenu(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_CreateRecentSearchDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return mRibbonBar::CreateRecentRibbonSearchMenu(Ctrl); }, std::string());
+}
+
+bool dsrAddIn::Quillory_GetEnabledRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetEnabledRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&]() -> bool {
+                    const Globals& g = G();
+                    TraceLine("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
+                    if (!g.gbInit) return false;
+                    if (g.goGlobalDoc) return true;
+                    const bool bExists = mFiles::MenuFileExists(false);
+                    ArmLoadMenusTimer(bExists ? 500 : 10000);
+                    return bExists;
+                  },
+                  false);
+}
+
+bool dsrAddIn::Quillory_GetEnabledRecentCatMenu(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetEnabledRecentCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return G().gbInit && mRibbonBar::EnableRecentRibbonCatMenu(); }, false);
+}
+
+bool dsrAddIn::Quillory_GetEnabledRecentSearchMenu(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetEnabledRecentSearchMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return G().gbInit && mRibbonBar::EnableRecentRibbonSearchMenu(); }, false);
+}
+
+bool dsrAddIn::Quillory_GetEnabledRibbonUndo(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetEnabledRibbonUndo(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }, {}, {},
+                   ERR_SAVE_ONLY},
+                  [&] { return G().gbInit && static_cast<bool>(mSpecialDocs::GetUndoElement(true)); }, false);
+}
+
+bool dsrAddIn::Quillory_GetEnabledRibbonRedo(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetEnabledRibbonRedo(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }, {}, {},
+                   ERR_SAVE_ONLY},
+                  [&] { return G().gbInit && static_cast<bool>(mSpecialDocs::GetUndoElement(false)); }, false);
+}
+
+bool dsrAddIn::Quillory_GetEnabledCategoryEditorClose(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetEnabledCategoryEditorClose(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; },
+                   {}, {}, ERR_CANCEL},
+                  [&]() -> bool {
+                    if (!G().gbInit) return false;
+                    const office::ObjectRef oContext = Ctrl->Context();
+                    if (oContext.Kind() != office::ObjectKind::Explorer) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+                    outlook::ExplorerPtr olExplorer = oContext.As<outlook::Explorer>();
+                    office::CommandBarPtr olComboBar;
+                    std::string sKey;
+                    return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, false)->TaskPaneIsVisible();
+                  },
+                  false);
+}
+
+bool dsrAddIn::Quillory_GetPressedDisableCatActions(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetPressedDisableCatActions(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return G().gbDisableCatActions; }, false);
+}
+
+std::int16_t dsrAddIn::Quillory_GetSelectedDropDownItemIndex(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetSelectedDropDownItemIndex(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&]() -> std::int16_t {
+                    const std::string sId = Ctrl->Id();
+                    if (sId.find("GroupDropDown") != std::string::npos)
+                      return static_cast<std::int16_t>(mRibbonBar::GroupDropDownIndex() - 1);
+                    if (sId.find("ItemDropDown") != std::string::npos)
+                      return static_cast<std::int16_t>(mRibbonBar::ItemDropDownIndex() - 1);
+                    return 0;
+                  },
+                  std::int16_t{0});
+}
+
+bool dsrAddIn::Quillory_GetShowLabel(const office::IRibbonControlPtr& Ctrl) {
+  return TopLevel({"dsrAddIn.Quillory_GetShowLabel(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+                  [&] { return false; }, false);
+}
+
+void dsrAddIn::Quillory_RibbonButtonHandler(const office::IRibbonControlPtr& Ctrl) {
+  TopLevel({"dsrAddIn.Quillory_RibbonButtonHandler(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+           [&] { mRibbonBar::RibbonControlReturn(Ctrl); });
+}
+
+void dsrAddIn::Quillory_RibbonToggleHandler(const office::IRibbonControlPtr& Ctrl, bool Pressed) {
+  TopLevel({"dsrAddIn.Quillory_RibbonToggleHandler(Ctrl,Pressed)", [&] { return Values{ControlArg(Ctrl), Pressed}; }},
+           [&] { mRibbonBar::RibbonControlReturn(Ctrl); });
+}
+
+void dsrAddIn::Quillory_RibbonDropDownHandler(const office::IRibbonControlPtr& Ctrl, const std::string& selectedId,
+                                              std::int16_t selectedIndex) {
+  TopLevel({"dsrAddIn.Quillory_RibbonDropDownHandler(Ctrl,selectedId,selectedIndex)",
+            [&] { return Values{ControlArg(Ctrl), selectedId, selectedIndex}; }},
+           [&] {
+             const std::string sId = Ctrl->Id();
+             if (sId.find("GroupDropDown") != std::string::npos) {
+               mRibbonBar::GroupDropDownIndex(selectedIndex + 1);
+               mRibbonBar::InvalidateRibbons("GroupDropDown", 4);
+               mRibbonBar::InvalidateRibbons("RootMenu", 4);
+             } else if (sId.find("ItemDropDown") != std::string::npos) {
+               mRibbonBar::ItemDropDownIndex(selectedIndex + 1);
+               mRibbonBar::InvalidateRibbons("ItemDropDown", 4);
+             }
+           });
+}
+
+void dsrAddIn::Quillory_RibbonDialogHandler(const office::IRibbonControlPtr& Ctrl) {
+  TopLevel({"dsrAddIn.Quillory_RibbonDialogHandler(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }}, [&] {
+    frmOptions& form = frmOptions::Instance();
+    if (Ctrl->Tag() == "SearchGroup") form.DisplayRibbonTab = true;
+    form.Show(true);
+  });
+}
+
+// --- Pictures ---------------------------------------------------------------------------
+
+const dsrAddIn::PictureList* dsrAddIn::PictureCacheList(const std::string& sIconSize) const {
+  if (!mcolPictures_) return nullptr;
+  auto it = mcolPictures_->find(sIconSize);
+  return it == mcolPictures_->end() ? nullptr : &it->second;
+}
+
+void dsrAddIn::FillPictureList(PictureList& colPictures, std::int32_t lIconSizeSmall, std::int32_t& lOutlookVersion,
+                               std::int32_t& lColorIndex, std::string& sImageIndexSmall,
+                               std::string& sImageIndexLarge) {
+  lOutlookVersion = G().glOutlookVersion > 15 ? 15 : G().glOutlookVersion;
+  const std::int32_t v = lOutlookVersion;
+  sImageIndexSmall = std::to_string(v * 1000 + lIconSizeSmall);
+  sImageIndexLarge = std::to_string(v * 1000 + mGraphics::IconSizeLarge());
+  auto add = [&](const std::string& sImageName, const std::string& sResourceName) {
+    colPictures[text::Fold(sImageName)] = mGraphics::LoadImageFromResource(sResourceName);
+  };
+  for (lColorIndex = 100; lColorIndex <= 125; ++lColorIndex)
+    add("Color" + std::to_string(lColorIndex), sImageIndexSmall + "_CAT" + std::to_string(lColorIndex));
+  if (v == 12) add("Options", sImageIndexLarge + "_Options");
+  if (v == 14) add("GroupContact", sImageIndexSmall + "_GroupContact");
+  if (v == 14 || v == 15) {
+    add("GroupSearch", sImageIndexSmall + "_GroupSearch");
+    add("QYSearch", sImageIndexLarge + "_QYSearch");
+  }
+  if (v == 14) add("Recent", sImageIndexSmall + "_Recent");
+  add("QuillorySmall", sImageIndexSmall + "_Quillory");
+  add("Quillory", sImageIndexLarge + "_Quillory");
+  add("GroupCategory", sImageIndexSmall + "_GroupCategory");
+  add("CategoryRed", sImageIndexSmall + "_CategoryRed");
+  add("Actions", sImageIndexSmall + "_Actions");
+  add("ActionsLarge", sImageIndexLarge + "_Actions");
+  add("DisableActions", sImageIndexSmall + "_DisableActions");
+  add("DisableActionsLarge", sImageIndexLarge + "_DisableActions");
+  add("ApplyActions", sImageIndexSmall + "_ApplyActions");
+  add("ApplyActionsLarge", sImageIndexLarge + "_ApplyActions");
+  add("CategoryEditor", sImageIndexSmall + "_CategoryEditor");
+  add("CategoryEditorLarge", sImageIndexLarge + "_CategoryEditor");
+  add("Copy", sImageIndexSmall + "_Copy");
+  add("Paste", sImageIndexSmall + "_Paste");
+  add("Undo", sImageIndexSmall + "_Undo");
+  add("Redo", sImageIndexSmall + "_Redo");
+  if (v == 12) {
+    // Outlook 2007 takes these three from the Outlook 2010 pictures.
+    sImageIndexSmall = std::to_string(14000 + lIconSizeSmall);
+    add("Recent", sImageIndexSmall + "_Recent");
+  }
+  add("Tools", sImageIndexSmall + "_Tools");
+  add("Layout", sImageIndexSmall + "_Layout");
+}
+
+office::PicturePtr dsrAddIn::Quillory_GetImage(const std::string& sImage) {
+  std::int32_t lOutlookVersion = 0;
+  std::int32_t lColorIndex = 0;
+  std::int32_t lIconSizeSmall = 0;
+  std::string sIconSizeSmall;
+  std::string sImageIndexSmall;
+  std::string sImageIndexLarge;
+  office::PicturePtr oPicture;
+  const bool bDone = TopLevel(
+      {"dsrAddIn.Quillory_GetImage(sImage)", [&] { return Values{sImage}; },
+       "lOutlookVersion,lColorIndex,lIconSizeSmall,sIconSizeSmall,sImageIndexSmall,sImageIndexLarge",
+       [&] {
+         return Values{lOutlookVersion, lColorIndex, lIconSizeSmall, sIconSizeSmall, sImageIndexSmall,
+                       sImageIndexLarge};
+       }},
+      [&] {
+        if (!mcolPictures_) {
+          mcolPictures_ = std::make_unique<std::map<std::string, PictureList>>();
+          for (const char* size : {"16", "20", "24", "32"}) (*mcolPictures_)[size];
+        }
+        lIconSizeSmall = mGraphics::IconSizeSmall();
+        sIconSizeSmall = std::to_string(lIconSizeSmall);
+        auto list = mcolPictures_->find(sIconSizeSmall);
+        if (list == mcolPictures_->end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+        if (list->second.empty())
+          FillPictureList(list->second, lIconSizeSmall, lOutlookVersion, lColorIndex, sImageIndexSmall,
+                          sImageIndexLarge);
+        if (sImage == "Null") return;
+        auto picture = list->second.find(text::Fold(sImage));
+        if (picture == list->second.end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+        oPicture = picture->second;
+      });
+  if (!bDone) {
+    // A failed picture releases the whole cache; the next call builds it
+    // again from the start.
+    mcolPictures_.reset();
+    return nullptr;
+  }
+  return oPicture;
+}
+
+// --- Trace-log rotation ------------------------------------------------------------------
 
 void dsrAddIn::CleanUpDebugLogs() {
   Globals& g = G();

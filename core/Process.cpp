@@ -21,10 +21,24 @@ Process& Process::Current() {
   return *slot;
 }
 
+void Process::ReleaseStates() {
+  while (!stateOrder_.empty()) {
+    const std::type_index newest = stateOrder_.back();
+    stateOrder_.pop_back();
+    std::shared_ptr<void> state = std::move(states_[newest]);
+    states_.erase(newest);
+    state.reset();
+  }
+  // What the globals hold (Outlook's objects, documents) goes while the
+  // process is still current too.
+  g = Globals();
+}
+
 void Process::Clear() {
-  // Units' states may still use the process while they go.
-  std::unique_ptr<Process> old = std::move(Slot());
-  old.reset();
+  auto& slot = Slot();
+  if (!slot) return;
+  slot->ReleaseStates();
+  slot.reset();
 }
 
 Process& Process::Reset(platform::Machine& machine) {

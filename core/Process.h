@@ -12,6 +12,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -19,6 +20,10 @@
 #include "core/OleDate.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
+
+namespace qy::office {
+class CommandBar;
+}  // namespace qy::office
 
 namespace qy {
 
@@ -65,6 +70,65 @@ struct Globals {
 
   std::shared_ptr<outlook::Application> golApp;
   XmlDocPtr goSettingsDoc;
+  // Office's custom task pane factory, kept by the add-in object from the
+  // moment Office offers it (Outlook 2010 and later); never cleared.
+  office::ICTPFactoryPtr goCTPFactory;
+  // The loaded menu document; empty until the menu loader has loaded it.
+  XmlDocPtr goGlobalDoc;
+  // 1 while the Menu Builder shows its Item Editor View, else 0.
+  std::int32_t glView = 0;
+
+  // --- Set by the event hub's initialisation and its user settings --------
+  OleDate gdNowUTC{};               // the start's time in UTC (update checks count from it)
+  std::int32_t glOfficeTheme = 0;    // the Office theme code (Outlook 2007 and later)
+  bool gbGetExplorerBar = false;     // Outlook 2003 and 2007: view switches rebuild the combo boxes
+  std::int32_t gSearchEngineType = 0;  // SearchEngineType: 0 none, 4 Instant Search, 8 Lookeen, 16 Taglocity
+  std::filesystem::path gsConversationsFileName;
+  std::filesystem::path gsGlobalTemplateFilename;
+  std::filesystem::path gsCombosFileName;
+  std::filesystem::path gsActionsFileName;
+  std::filesystem::path gsFoldersFileName;
+  std::filesystem::path gsCategoriesFileName;
+  std::filesystem::path gsLayoutsFileName;
+  bool gbTaglocityInstalled = false;
+  bool gbLookeenInstalled = false;
+  bool gbEnglishOutlook = false;
+  bool gbAutoExpandMenu = false;
+  std::int32_t glMaxRecentMenuItems = 0;
+  std::int32_t glComboBoxSaveOption = 0;
+  bool gbShiftReplace = false;
+  bool gbAddToComboBar = false;
+  bool gbDisableCatActions = false;
+  bool gbAllowDuplicateFilters = false;
+  bool gbAllowDuplicateSearches = false;
+  bool gbComboHideSiblings = false;
+  bool gbComboReHideSiblings = false;
+  bool gbComboHideChildren = false;
+  bool gbComboReHideChildren = false;
+  bool gbReportCatStats = false;
+  std::int32_t glTotalCategoryReadCount = 0;
+  // Run-time flags the initialisation puts back to their start values.
+  bool gbBackupFile = false;
+  bool gbGlobalDocLoading = false;
+  bool gbNewMenusFile = false;
+  bool gbMenusReloading = false;
+  bool gbReportWizardLoad = false;
+  bool gbApplyInstantSearch = true;
+  bool gbReloadWordMenu = true;
+  bool gbResinkWordMenu = false;
+  bool gbDockDragStarted = false;
+  // Set by the hidden form's load from the Windows version.
+  std::int32_t glCheckBoxImageBase = 0;
+  std::int32_t glMessageIconImages = 0;
+  // The documents of the hub's start-up: the undo document (memory only) and
+  // the conversation memory; the layouts document.
+  XmlDocPtr goUndoDoc;
+  XmlDocPtr goConversationsDoc;
+  XmlDocPtr goLayoutsDoc;
+  // The combo-bar document (ComboBar.xml), saved at shutdown when loaded.
+  XmlDocPtr goComboDoc;
+  // The command bar of the item context menu being shown (Outlook 2007).
+  std::shared_ptr<office::CommandBar> goContextMenuBar;
 
   // The start-time texts (add-in object, event hub, last main window, last
   // item window of Outlook 2003 or notes, last item window of 2007 and later)
@@ -133,7 +197,10 @@ public:
   template <class T>
   T& State() {
     auto& slot = states_[std::type_index(typeid(T))];
-    if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
+    if (!slot) {
+      slot = std::shared_ptr<void>(std::make_shared<T>());
+      stateOrder_.push_back(std::type_index(typeid(T)));
+    }
     return *static_cast<T*>(slot.get());
   }
 
@@ -156,6 +223,10 @@ public:
 private:
   platform::Machine* machine_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  std::vector<std::type_index> stateOrder_;
+  // Releases the units' states, newest first, while this process is still
+  // the current one (their destructors may use it).
+  void ReleaseStates();
 };
 
 inline Process& P() { return Process::Current(); }

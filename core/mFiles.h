@@ -27,6 +27,11 @@ void RemoveOldDocFiles(const std::filesystem::path& sFileName);
 // ...) in the folder of the current menus file, or in the add-in's Menus
 // folder when that folder cannot be used.
 void CreateNewFileName();
+// Whether the menus file (or its ".bak.xml" copy) is there: True at once
+// while the menu document is loaded, False for a call made while another
+// runs. With bPrompt, once more than 60 s have passed since the first check
+// with neither file there, the user is told once while the add-in runs.
+bool MenuFileExists(bool bPrompt);
 
 bool FileExists(const std::filesystem::path& path);
 bool FolderExists(const std::filesystem::path& path);

@@ -93,11 +93,15 @@ std::string OutlookAddins(const std::shared_ptr<outlook::Application>& olApp) {
             ERR_SAVE_ONLY},
            [&] {
              if (!olApp) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+             office::COMAddInsPtr addIns;
              std::int32_t count = 0;
-             IgnoreErrors([&] { count = olApp->COMAddInsCount(); });
+             IgnoreErrors([&] {
+               addIns = olApp->COMAddIns();
+               count = addIns->Count();
+             });
              for (std::int32_t i = 1; i <= count; ++i) {
                IgnoreErrors([&] {
-                 auto addIn = olApp->COMAddInsItem(i);
+                 auto addIn = addIns->Item(i);
                  if (addIn) sOutlookAddins += addIn->Description() + ",";
                });
              }

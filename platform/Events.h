@@ -56,7 +56,7 @@ public:
     Prune();
     auto snapshot = slots_;
     for (auto& slot : snapshot)
-      if (*slot.alive) (*slot.handler)(std::forward<Args>(args)...);
+      if (*slot.alive) (*slot.handler)(args...);  // each handler gets the same values
   }
 
   std::size_t ConnectedCount() {

@@ -10,6 +10,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemInfo.h"
+#include "platform/win/Windows.h"
 
 namespace qy::platform {
 namespace fs = std::filesystem;
@@ -74,7 +75,8 @@ public:
         system_(config_),
         files_(folder),
         profile_(folder, files_),
-        clock_(&systemClock_) {}
+        clock_(&systemClock_),
+        windows_(clock_, system_, config_) {}
 
   Registry& registry() override { return registry_; }
   System& system() override { return system_; }
@@ -82,6 +84,7 @@ public:
   Files& files() override { return files_; }
   Clock& clock() override { return clock_; }
   Ui& ui() override { return ui_; }
+  Windows& windows() override { return windows_; }
 
   const MachineConfig& config() const override { return config_; }
 
@@ -120,6 +123,7 @@ private:
   std::vector<std::unique_ptr<VirtualClock>> virtualClocks_;
   SwitchableClock clock_;
   Ui ui_;
+  Windows windows_;  // last: its windows' procedures may use the rest
 };
 
 }  // namespace

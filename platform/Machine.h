@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -16,8 +17,18 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "platform/Ui.h"
+#include "platform/win/Types.h"
 
 namespace qy::platform {
+
+class Windows;
+
+// One screen of the machine, in virtual-screen pixels.
+struct MonitorConfig {
+  RECT rect;
+  RECT workArea;  // the part that the taskbar leaves free
+  bool primary = false;
+};
 
 // What a machine is: everything System answers. Changing it on an open
 // machine takes effect at once (and, for a folder machine, is saved there).
@@ -28,6 +39,11 @@ struct MachineConfig {
   TimeZoneInformation timeZone{0, 0, 0};
   std::uint32_t timeZoneId = TIME_ZONE_ID_UNKNOWN;  // the answer of GetTimeZoneInformation
   int screenLogPixelsX = 96;
+  int screenLogPixelsY = 96;
+  int iconSize = 32;  // SM_CXICON and SM_CYICON
+  // The screens; the primary one holds the origin. An empty list counts as
+  // the default single screen.
+  std::vector<MonitorConfig> monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
   RegionalSettings regional;
   std::map<std::string, std::string> environment;  // names compare without regard to case
 };
@@ -62,6 +78,9 @@ public:
   virtual Clock& clock() = 0;
   // The user in front of this machine (system message boxes).
   virtual Ui& ui() = 0;
+  // The user interface of the process running on this machine: windows,
+  // messages, timers, keyboard, screen.
+  virtual Windows& windows() = 0;
 
   virtual const MachineConfig& config() const = 0;
   virtual void SetConfig(const MachineConfig& config) = 0;

@@ -12,7 +12,7 @@ class AppSettingsTest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    outlook = std::make_shared<FakeOutlook>();
+    outlook = MakeOutlook(*machine);
     G() = Globals();  // as after loading: nothing set yet
     G().glOutlookVersion = 15;
     G().gsOutlookExtendedVersion = "15.0.0.4420";
@@ -20,7 +20,7 @@ protected:
   std::string Option(const std::string& section, const std::string& key) {
     return mSettings::GetXMLSettingText(section, key, "<none>");
   }
-  std::shared_ptr<FakeOutlook> outlook;
+  std::shared_ptr<qy::outlook::Application> outlook;
 };
 
 TEST_F(AppSettingsTest, FixesPathsNamesAndVersion) {
@@ -63,8 +63,9 @@ TEST_F(AppSettingsTest, SearchMenuComesBackAfterAnOutlookUpgrade) {
 
 TEST_F(AppSettingsTest, OutlookAddinsList) {
   EXPECT_EQ(mSettings::OutlookAddins(outlook), "");
-  outlook->addIns = {std::make_shared<FakeAddIn>("Lookeen"), std::make_shared<FakeAddIn>("broken", true),
-                     std::make_shared<FakeAddIn>("Taglocity 3")};
+  AddAddIn(*outlook, "Lookeen");
+  AddAddIn(*outlook, "broken", true);
+  AddAddIn(*outlook, "Taglocity 3");
   EXPECT_EQ(mSettings::OutlookAddins(outlook), "Lookeen,Taglocity 3");
   EXPECT_EQ(mSettings::OutlookAddins(nullptr), "");  // recorded, not passed on
   EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("    Error Name: ERR_SAVE_ONLY \r\n"), std::string::npos);

@@ -164,6 +164,7 @@ public:
   platform::Files& files() override { return inner_.files(); }
   platform::Clock& clock() override { return inner_.clock(); }
   platform::Ui& ui() override { return inner_.ui(); }
+  platform::Windows& windows() override { return inner_.windows(); }
   const platform::MachineConfig& config() const override { return inner_.config(); }
   void SetConfig(const platform::MachineConfig& config) override { inner_.SetConfig(config); }
   platform::VirtualClock& UseVirtualClock(platform::SystemTime start) override { return inner_.UseVirtualClock(start); }

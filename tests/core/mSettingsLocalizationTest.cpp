@@ -16,28 +16,13 @@
 #include "platform/ComError.h"
 #include "platform/outlook/Application.h"
 #include "resources/Resources.h"
+#include "tests/core/FakeOutlook.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Outlook as far as the language query goes.
-class LanguageOutlook : public outlook::Application {
-public:
-  std::int32_t uiLanguage = 1031;
-  bool fails = false;
-  int queries = 0;
-  std::string Version() override { return "15.0.0.4420"; }
-  std::int32_t LanguageID(std::int32_t msoAppLanguageID) override {
-    ++queries;
-    if (fails) throw platform::ComError(static_cast<std::int32_t>(0x80004005), "Unspecified error");
-    return msoAppLanguageID == outlook::msoLanguageIDUI ? uiLanguage : -1;
-  }
-  std::int32_t COMAddInsCount() override { return 0; }
-  std::shared_ptr<outlook::COMAddIn> COMAddInsItem(std::int32_t) override { return nullptr; }
-};
 
 std::size_t Count(const std::string& s, const std::string& what) {
   std::size_t n = 0;
@@ -326,15 +311,16 @@ TEST_F(LocalizationTest, WindowsLanguageFactsAreKeptForTheRun) {
 }
 
 TEST_F(LocalizationTest, OutlookLanguage) {
-  auto outlook = std::make_shared<LanguageOutlook>();
-  G().golApp = outlook;
+  auto olApp = MakeOutlook(*machine, 15, 1031);
+  G().golApp = olApp;
   EXPECT_EQ(mSettings::OutlookLanguageID(), "1031");
   EXPECT_EQ(mSettings::OutlookLanguageName(), "German - Germany");
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "OutlookLanguageID", ""), "1031");
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "OutlookLanguageName", ""), "German - Germany");
-  outlook->uiLanguage = 1033;
-  EXPECT_EQ(mSettings::OutlookLanguageID(), "1031");  // asked once per run
-  EXPECT_EQ(outlook->queries, 1);
+  // Asked once per run: Outlook is not asked again (a query would fail now).
+  olApp->LanguageSettings()->SetUILanguage(1033);
+  olApp->LanguageSettings()->faults.Fail("LanguageID", static_cast<std::int32_t>(0x80004005), "Unspecified error");
+  EXPECT_EQ(mSettings::OutlookLanguageID(), "1031");
   EXPECT_EQ(Log(), "");
 }
 
@@ -356,9 +342,9 @@ TEST_F(LocalizationTest, AFailedOutlookQueryAnswersItsDescriptionAndIsAskedAgain
   EXPECT_NE(log.find("Env: msOutlookLanguageID=''"), std::string::npos);
 
   // A failing query.
-  auto outlook = std::make_shared<LanguageOutlook>();
-  outlook->fails = true;
-  G().golApp = outlook;
+  auto olApp = MakeOutlook(*machine, 15, 1031);
+  olApp->LanguageSettings()->faults.Fail("LanguageID", static_cast<std::int32_t>(0x80004005), "Unspecified error");
+  G().golApp = olApp;
   EXPECT_EQ(mSettings::OutlookLanguageID(), "'Unspecified error' at Line 0");
 
   // The name of the failure text is "Undefined", but it is neither kept nor saved.
@@ -366,7 +352,7 @@ TEST_F(LocalizationTest, AFailedOutlookQueryAnswersItsDescriptionAndIsAskedAgain
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "OutlookLanguageName", "(none)"), "(none)");
 
   // Once Outlook answers, both the id and the real name are kept.
-  outlook->fails = false;
+  olApp->LanguageSettings()->faults.Heal("LanguageID");
   EXPECT_EQ(mSettings::OutlookLanguageName(), "German - Germany");
   EXPECT_EQ(mSettings::OutlookLanguageID(), "1031");
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "OutlookLanguageName", ""), "German - Germany");

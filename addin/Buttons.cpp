@@ -1,0 +1,211 @@
+// The click wrappers of the add-in's command-bar buttons: ExplButton,
+// InspButton, WordButton and ContextButton.
+#include "addin/ContextButton.h"
+#include "addin/ExplButton.h"
+#include "addin/InspButton.h"
+#include "addin/InspWrap.h"
+#include "addin/WordButton.h"
+#include "addin/mExplorerBar.h"
+#include "addin/mInspectorBar.h"
+#include "addin/mRibbonBarContext.h"
+#include "addin/mSinkInsp.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Inspector.h"
+
+namespace qy {
+namespace {
+
+[[noreturn]] void RaiseObjectNotSet() {
+  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+}
+
+// The bar above a popup's menu: the menu's parent is the popup control, and
+// that control's parent is the bar that holds it.
+office::CommandBarPtr BarAbove(const office::CommandBarPtr& bar) {
+  if (!bar) RaiseObjectNotSet();
+  const office::ObjectRef parent = bar->Parent();
+  if (parent.IsNothing()) RaiseObjectNotSet();
+  if (parent.TypeName() != "CommandBarPopup") throw outlook::NotSupported();
+  office::CommandBarPtr above = parent.As<office::CommandBarPopup>()->Parent();
+  if (!above) RaiseObjectNotSet();
+  return above;
+}
+
+// The window that owns a toolbar (its collection's parent) as T.
+template <class T>
+std::shared_ptr<T> BarWindow(const office::CommandBarPtr& bar, office::ObjectKind kind) {
+  const office::ObjectRef parent = bar->Parent();
+  if (parent.IsNothing()) RaiseObjectNotSet();
+  if (parent.Kind() != kind) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+  return parent.As<T>();
+}
+
+// Connects the control's Click to the wrapper for as long as the wrapper
+// holds the connection; the wrapper is held while its handler runs, since a
+// click may release the family the wrapper belongs to.
+template <class Wrapper>
+platform::Connection ConnectClick(Wrapper& wrapper, const office::CommandBarButtonPtr& button) {
+  if (!button) return {};
+  std::weak_ptr<Wrapper> weak = wrapper.weak_from_this();
+  return button->Click.Connect([weak](office::CommandBarButtonPtr Ctrl, bool& CancelDefault) {
+    if (auto self = weak.lock()) self->m_objButton_Click(Ctrl, CancelDefault);
+  });
+}
+
+Variant ButtonValue(const office::CommandBarButtonPtr& Ctrl) {
+  return Variant::Object("CommandBarButton", Ctrl != nullptr);
+}
+
+}  // namespace
+
+// --- ExplButton -----------------------------------------------------------------
+
+ExplButton::~ExplButton() {
+  IgnoreErrors([&] {
+    m_objButtonClick.Disconnect();
+    m_objButton.reset();
+  });
+}
+
+void ExplButton::Button(const office::CommandBarButtonPtr& NewButton) {
+  m_objButtonClick.Disconnect();
+  m_objButton = NewButton;
+  m_objButtonClick = ConnectClick(*this, NewButton);
+}
+
+void ExplButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
+  std::string sCtrlCaption, sCtrlTag;
+  TopLevel({"ExplButton.m_objButton_Click(Ctrl,CancelDefault)",
+            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption, sCtrlTag,gsAppTitle",
+            [&] { return Values{sCtrlCaption, sCtrlTag, G().gsAppTitle}; }},
+           [&] {
+             if (!Ctrl) RaiseObjectNotSet();
+             sCtrlCaption = Ctrl->Caption();
+             sCtrlTag = Ctrl->Tag();
+             // From the clicked control up to the toolbar named gsAppTitle.
+             office::CommandBarPtr bar = Ctrl->Parent();
+             if (!bar) RaiseObjectNotSet();
+             while (bar->Name() != G().gsAppTitle) bar = BarAbove(bar);
+             mExplorerBar::ExplorerControlReturn(BarWindow<outlook::Explorer>(bar, office::ObjectKind::Explorer), bar,
+                                                 Ctrl);
+           });
+}
+
+// --- InspButton -----------------------------------------------------------------
+
+InspButton::~InspButton() {
+  IgnoreErrors([&] {
+    m_objButtonClick.Disconnect();
+    m_objButton.reset();
+  });
+}
+
+void InspButton::Button(const office::CommandBarButtonPtr& NewButton) {
+  m_objButtonClick.Disconnect();
+  m_objButton = NewButton;
+  m_objButtonClick = ConnectClick(*this, NewButton);
+}
+
+void InspButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
+  std::string sCtrlCaption, sCtrlTag;
+  TopLevel({"InspButton.m_objButton_Click(Ctrl,CancelDefault)",
+            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption,sCtrlTag",
+            [&] { return Values{sCtrlCaption, sCtrlTag}; }},
+           [&] {
+             if (!Ctrl) RaiseObjectNotSet();
+             sCtrlCaption = Ctrl->Caption();
+             sCtrlTag = Ctrl->Tag();
+             office::CommandBarPtr bar = Ctrl->Parent();
+             if (!bar) RaiseObjectNotSet();
+             while (bar->Name() != G().gsAppTitle) bar = BarAbove(bar);
+             mInspectorBar::InspectorControlReturn(
+                 BarWindow<outlook::Inspector>(bar, office::ObjectKind::Inspector), bar, Ctrl);
+           });
+}
+
+// --- WordButton -----------------------------------------------------------------
+
+WordButton::~WordButton() {
+  IgnoreErrors([&] {
+    m_objButtonClick.Disconnect();
+    m_objButton.reset();
+  });
+}
+
+void WordButton::Button(const office::CommandBarButtonPtr& NewButton) {
+  m_objButtonClick.Disconnect();
+  m_objButton = NewButton;
+  m_objButtonClick = ConnectClick(*this, NewButton);
+}
+
+void WordButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
+  std::string sInspWrapKey, sCtrlCaption, sCtrlTag;
+  TopLevel({"WordButton.m_objButton_Click(Ctrl,CancelDefault)",
+            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sInspWrapKey,sCtrlCaption,sCtrlTag",
+            [&] { return Values{sInspWrapKey, sCtrlCaption, sCtrlTag}; }},
+           [&] {
+             if (!Ctrl) RaiseObjectNotSet();
+             sCtrlCaption = Ctrl->Caption();
+             sCtrlTag = Ctrl->Tag();
+             const std::string& gsAppTitle = G().gsAppTitle;
+             // Up to the Word toolbar: its name begins with gsAppTitle.
+             office::CommandBarPtr bar = Ctrl->Parent();
+             if (!bar) RaiseObjectNotSet();
+             while (text::Left(bar->Name(), text::Len(gsAppTitle)) != gsAppTitle) bar = BarAbove(bar);
+             std::shared_ptr<InspWrap> objInspWrap = mSinkInsp::GetWordInspWrap(bar, sInspWrapKey);
+             outlook::InspectorPtr olInspector = objInspWrap->Inspector();
+             if (!olInspector) RaiseObjectNotSet();
+             // The toolbar of that window's mail document.
+             office::CommandBarPtr olComboBar;
+             word::DocumentPtr oWordDoc = AsWordDocument(olInspector->WordEditor());
+             IgnoreErrors([&] { olComboBar = oWordDoc->CommandBars()->Item(gsAppTitle + "." + sInspWrapKey); });
+             if (olComboBar) mInspectorBar::InspectorControlReturn(olInspector, olComboBar, Ctrl);
+           });
+}
+
+// --- ContextButton --------------------------------------------------------------
+
+ContextButton::~ContextButton() {
+  IgnoreErrors([&] {
+    m_objButtonClick.Disconnect();
+    m_objButton.reset();
+  });
+}
+
+void ContextButton::Button(const office::CommandBarButtonPtr& NewButton) {
+  m_objButtonClick.Disconnect();
+  m_objButton = NewButton;
+  m_objButtonClick = ConnectClick(*this, NewButton);
+}
+
+void ContextButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
+  std::string sCtrlCaption, sCtrlTag;
+  TopLevel({"ContextButton.m_objButton_Click(Ctrl,CancelDefault)",
+            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption, sCtrlTag",
+            [&] { return Values{sCtrlCaption, sCtrlTag}; }},
+           [&] {
+             if (!Ctrl) RaiseObjectNotSet();
+             sCtrlCaption = Ctrl->Caption();
+             sCtrlTag = Ctrl->Tag();
+             outlook::ExplorerPtr olExplorer;
+             IgnoreErrors([&] {
+               if (G().golApp) olExplorer = G().golApp->ActiveExplorer();
+             });
+             if (!olExplorer) {
+               // The main window that owns the context menu.
+               office::CommandBarPtr bar = Ctrl->Parent();
+               if (!bar) RaiseObjectNotSet();
+               while (bar->Name() != "Context Menu") bar = BarAbove(bar);
+               const office::ObjectRef parent = bar->Parent();
+               if (parent.Kind() == office::ObjectKind::Explorer) olExplorer = parent.As<outlook::Explorer>();
+             }
+             if (!olExplorer) Raise(ERR_APP_FIRST, "The Outlook Explorer was not found.");
+             mRibbonBar::ContextControlReturn(olExplorer, Ctrl);
+           });
+}
+
+}  // namespace qy

@@ -1,0 +1,96 @@
+// ExplWrap: the wrapper of one Outlook main window (Explorer). The registry
+// mSinkExpl makes one per open main window, keeps it under its key and finds
+// it again for a window, toolbar or key; the wrapper removes itself with
+// mSinkExpl::KillExpl when its window closes.
+//
+// What the wrapper builds in its window: on Outlook 2003 and 2007 the
+// add-in's toolbar (the command bar named gsAppTitle) with its hidden "Key"
+// button, from Outlook 2010 on the Category Editor's task pane "Categories"
+// through the task pane factory that the add-in object keeps. The toolbar's
+// own buttons and menus, the editor's content and the window's event work
+// beyond its close are not part of this wrapper yet.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "addin/DockPosition.h"
+#include "platform/Events.h"
+#include "platform/office/AddIn.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
+
+namespace qy {
+
+class frmCategories;
+
+class ExplWrap : public std::enable_shared_from_this<ExplWrap> {
+public:
+  ExplWrap();
+  ~ExplWrap();
+  ExplWrap(const ExplWrap&) = delete;
+  ExplWrap& operator=(const ExplWrap&) = delete;
+
+  // The ProgID of the task pane's content control (registered by the
+  // add-in's installation) and the pane's title.
+  static constexpr const char* kTaskPaneProgID = "TWQuillory.qyTaskPane";
+  static constexpr const char* kTaskPaneTitle = "Categories";
+
+  // Explorer (set): notes the main window's start time, sinks the window's
+  // events and, once Outlook's start-up is complete, loads the window's user
+  // interface.
+  void Explorer(const outlook::ExplorerPtr& oExplorer);
+  const outlook::ExplorerPtr& Explorer() const { return molExplorer_; }
+  // The main window's handle, searched on first use, then kept.
+  platform::HWND hWndExplorer();
+  // This window's Category Editor, created (not loaded) on first use.
+  std::shared_ptr<qy::frmCategories> frmCategories();
+  // The editor object when one was created, else nothing (creates none).
+  const std::shared_ptr<qy::frmCategories>& ExistingCategoryEditor() const { return mfrmCategories_; }
+  const std::string& Key() const { return msExplWrapKey_; }
+  void Key(const std::string& sKey) { msExplWrapKey_ = sKey; }
+
+  // Builds the window's user interface once.
+  void LoadExplorer(const std::string& sSource);
+  bool ExplorerLoaded() const { return mbExplorerLoaded_; }
+  // The hidden "Key" button on the toolbar (Outlook 2003 and 2007).
+  void AssignButtonKey();
+  // The Instant Search text (0: the wrapper's own box).
+  std::string CurrentSearchString(platform::HWND hWndInstantSearch);
+  void RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEditor);
+  void RefreshMenuIcons();
+  // Writes the main window's caption (window-text message, 1000 ms).
+  void SetExplorerCaption(const std::string& sCaption);
+  bool TaskPaneIsVisible();
+  // Fills the main window's handle (and on Outlook 2007 and later the
+  // Instant Search box's).
+  void FindExplorerHandle(const std::string& sSource);
+
+  // The toolbar (Outlook 2003 and 2007) and the task pane (2010 and later).
+  const office::CommandBarPtr& ComboBar() const { return molComboBar_; }
+  const office::CustomTaskPanePtr& TaskPane() const { return molCTP_; }
+
+  // The Explorer's Close event.
+  void molExplorer_Close();
+
+private:
+  void CreateComboBar();
+  void InitTaskPane();
+  void LoadTaskPane(bool bUserLoad, bool bLockWindow);
+
+  std::shared_ptr<qy::frmCategories> mfrmCategories_;
+  office::CommandBarPtr molComboBar_;
+  std::string msExplWrapKey_;
+  platform::HWND mhWndExplorer_ = 0;
+  platform::HWND mhWndComboBar_ = 0;
+  platform::HWND mhWndInstantSearch_ = 0;
+  bool mbExplorerLoaded_ = false;
+  bool mbTaskPaneInitialized_ = false;
+  bool mbClosing_ = false;
+  office::CustomTaskPanePtr molCTP_;
+  outlook::ExplorerPtr molExplorer_;
+  platform::Connection molExplorerClose_;
+};
+
+}  // namespace qy

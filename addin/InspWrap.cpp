@@ -1,0 +1,314 @@
+#include "addin/InspWrap.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "addin/clsAddIn.h"
+#include "addin/mSpecialDocs.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mSettings.h"
+#include "core/mShared.h"
+#include "platform/Win32.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/outlook/Item.h"
+
+namespace qy {
+namespace {
+
+void Trace(const std::string& text) {
+  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
+}
+
+[[noreturn]] void RaiseObjectNotSet() {
+  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+}
+
+std::string TimeText() { return vb::TimeStamp(vb::Now()); }
+
+}  // namespace
+
+word::DocumentPtr AsWordDocument(const office::ObjectRef& oWordEditor) {
+  if (oWordEditor.IsNothing() || oWordEditor.Kind() != office::ObjectKind::Document) RaiseObjectNotSet();
+  return oWordEditor.As<word::Document>();
+}
+
+InspWrap::InspWrap() = default;
+
+InspWrap::~InspWrap() {
+  IgnoreErrors([&] {
+    molInspectorClose.Disconnect();
+    InspectorTimerSink.Disconnect();
+    ShutDownTimerSink.Disconnect();
+    KillTemplateTimerSink.Disconnect();
+  });
+}
+
+std::shared_ptr<qyTimer> InspWrap::ArmTimer(std::int32_t lInterval, void (InspWrap::*handler)(),
+                                            platform::Connection& sink) {
+  std::shared_ptr<qyTimer> timer = qyTimer::Create();
+  std::weak_ptr<InspWrap> weak = weak_from_this();
+  // The handler holds the wrapper while it runs: it may leave the registry,
+  // which held the last other reference.
+  sink = timer->Timer.Connect([weak, handler] {
+    if (auto self = weak.lock()) ((*self).*handler)();
+  });
+  timer->Interval(lInterval);
+  timer->Enabled(true);
+  return timer;
+}
+
+void InspWrap::Inspector(const outlook::InspectorPtr& objInsp) {
+  PassOn({"InspWrap.Inspector(objInsp)", [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; },
+          "mbWordMail", [&] { return Values{mbWordMail}; }},
+         [&] {
+           Globals& g = G();
+           Trace("InspWrap.Inspector ID:" + msInspWrapKey);
+           g.startTimes[3] = "  I" + msInspWrapKey + ": " + TimeText();
+           if (!objInsp) RaiseObjectNotSet();
+           molInspector = objInsp;
+           std::weak_ptr<InspWrap> weak = weak_from_this();
+           molInspectorClose = objInsp->events.Close.Connect([weak] {
+             if (auto self = weak.lock()) self->molInspector_Close();
+           });
+           moItem = objInsp->CurrentItem();
+           if (!moItem) RaiseObjectNotSet();
+           msItemCategoriesOld = text::Replace(moItem->Categories(), ";", ",");
+
+           const std::int32_t lEditorType = objInsp->EditorType();
+           if (g.glOutlookVersion == 11 && objInsp->IsWordMail() && lEditorType != outlook::olEditorRTF) {
+             // Word is the e-mail editor: the toolbar goes into Word.
+             mbNewWordMail = true;
+             mbWordMail = true;
+             msAttachedTemplateFilename =
+                 (g.gsAppFolder / "Settings" / "Templates" / ("Quillory." + msInspWrapKey + ".dot")).string();
+             moWordDoc = AsWordDocument(objInsp->WordEditor());
+             InspectorTimer = ArmTimer(2000, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
+           } else if ((lEditorType == outlook::olEditorRTF || lEditorType == outlook::olEditorWord) &&
+                      std::dynamic_pointer_cast<outlook::MailItem>(moItem)) {
+             ReadUseWordMail();
+           } else {
+             InspectorTimer = ArmTimer(100, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
+           }
+         });
+}
+
+void InspWrap::ReadUseWordMail() {
+  const std::string sKey = "Software\\Microsoft\\Office\\" + std::to_string(G().glOutlookVersion) +
+                           ".0\\Outlook\\Options\\Mail";
+  const Variant vUseWordMail = mShared::ReadRegistry(platform::HKEY_CURRENT_USER, sKey, "UseWordMail", 1, true);
+  if (vb::CLng(vUseWordMail) == 1) {
+    // Outlook reads Rich Text mail in Word: this window gets no toolbar.
+    if (mSettings::GetXMLSettingFlag("Options", "RichTextWarning", true))
+      Trace("InspWrap.Inspector: the Rich Text prompt is not built yet ID:" + msInspWrapKey);
+    return;
+  }
+  InspectorTimer = ArmTimer(100, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
+}
+
+void InspWrap::InspectorTimer_Timer() {
+  TopLevel({"InspWrap.InspectorTimer_Timer", {}, "mbWordMail,mbNewWordMail",
+            [&] { return Values{mbWordMail, mbNewWordMail}; }},
+           [&] {
+             if (InspectorTimer) InspectorTimer->Enabled(false);
+             InspectorTimer.reset();
+             InspectorTimerSink.Disconnect();
+             if (mbClosing) return;
+             if (mbWordMail) {
+               if (mbNewWordMail) {
+                 mbNewWordMail = false;
+                 SetupWordMail();
+               }
+               if (molComboBar) IgnoreErrors([&] { molComboBar->Visible(true); });
+               return;
+             }
+             // The item-window toolbar (its bar, buttons, menus and category
+             // boxes) is not built yet.
+             Trace("InspWrap.InspectorTimer_Timer: the item-window toolbar is not built yet ID:" + msInspWrapKey);
+           });
+}
+
+void InspWrap::SetupWordMail() {
+  PassOn({"InspWrap.SetupWordMail", {}, "msAttachedTemplateFilename",
+          [&] { return Values{msAttachedTemplateFilename}; }},
+         [&] {
+           Trace("InspWrap.SetupWordMail ID:" + msInspWrapKey);
+           if (!moWordDoc) RaiseObjectNotSet();
+           const std::string& gsAppTitle = G().gsAppTitle;
+           const std::string sBarName = gsAppTitle + "." + msInspWrapKey;
+           // The Word toolbar of this window carries the wrapper's key in its
+           // name: the click of its buttons finds the window by it. Its
+           // buttons, menu and category boxes are not built yet.
+           office::CommandBarsPtr olBars = moWordDoc->CommandBars();
+           office::CommandBarPtr olBar;
+           IgnoreErrors([&] { olBar = olBars->Item(sBarName); });
+           if (!olBar) olBar = olBars->Add(sBarName, office::msoBarTop, false, true);
+           molComboBar = olBar;
+           Trace("InspWrap.SetupWordMail: the Word toolbar's controls are not built yet ID:" + msInspWrapKey);
+         });
+}
+
+void InspWrap::CreateGlobalTemplate() {
+  PassOn({"InspWrap.CreateGlobalTemplate"}, [&] {
+    Trace("InspWrap.CreateGlobalTemplate ID:" + msInspWrapKey);
+    G().gbReloadWordMenu = false;
+    // The global Word template (the Word toolbar with the menus, copied into
+    // every Word e-mail window) is not built yet: the windows' toolbars are
+    // made in their documents directly.
+    Trace("InspWrap.CreateGlobalTemplate: the Word toolbar template is not built yet ID:" + msInspWrapKey);
+  });
+}
+
+void InspWrap::KillWrapper() {
+  IgnoreErrors([&] { KillTemplateTimer = ArmTimer(3000, &InspWrap::KillTemplateTimer_Timer, KillTemplateTimerSink); });
+}
+
+void InspWrap::KillTemplateTimer_Timer() {
+  TopLevel({"InspWrap.KillTemplateTimer_Timer", {}, "msInspWrapKey", [&] { return Values{msInspWrapKey}; }}, [&] {
+    if (KillTemplateTimer) KillTemplateTimer->Enabled(false);
+    KillTemplateTimer.reset();
+    KillTemplateTimerSink.Disconnect();
+    // The window's own template files (a file still in use stays).
+    IgnoreErrors([&] {
+      const std::filesystem::path folder = G().gsAppFolder / "Settings" / "Templates";
+      const std::string sPrefix = "Quillory." + msInspWrapKey + ".";
+      std::error_code ec;
+      if (G().gsAppFolder.empty() || !std::filesystem::is_directory(folder, ec)) return;
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().starts_with(sPrefix)) files.push_back(entry.path());
+      for (const auto& file : files) std::filesystem::remove(file, ec);
+    });
+    mSinkInsp::KillInsp(msInspWrapKey, shared_from_this());
+  });
+}
+
+void InspWrap::molInspector_Close() {
+  std::shared_ptr<InspWrap> self = shared_from_this();
+  bool bChanged = false;
+  std::string sItemCategories;
+  std::string sItemCategoriesNew;
+  // 1 to 4: each failing statement is skipped.
+  mbClosing = true;
+  IgnoreErrors([&] { Trace("InspWrap.molInspector_Close ID:" + msInspWrapKey); });
+  IgnoreErrors([&] { G().closeTimes[2] = "  I" + msInspWrapKey + ": " + TimeText(); });
+  const bool bItemRead = moItem && IgnoreErrors([&] { sItemCategories = moItem->Categories(); });
+  try {
+    if (bItemRead) {
+      if (mbSent) {
+        // The sent meeting gets back the categories it had when it was sent.
+        IgnoreErrors([&] { moItem->Categories(msItemCategoriesOld); });
+        IgnoreErrors([&] { moItem->Save(); });
+        ShutDown();
+        return;
+      }
+      sItemCategories = text::Replace(sItemCategories, ";", ",");
+      sItemCategoriesNew = sItemCategories;
+      // The close-time category actions with their undo step and recent
+      // categorization are not built yet; the conversation memory is kept up
+      // to date from the item as it closes.
+      if (moItem->Saved())
+        Trace("InspWrap.molInspector_Close: the close-time category actions are not built yet ID:" +
+              msInspWrapKey);
+      mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
+    }
+    // 11 and 12: the toolbar (each failing statement skipped).
+    if (mbWordMail && moWordDoc) {
+      IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
+    }
+    if (molComboBar) IgnoreErrors([&] { molComboBar->Delete(); });
+    ShutDown();
+    return;
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  HuntERR31::Handle({"InspWrap.molInspector_Close", {},
+                     "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
+                     [&] { return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld}; }},
+                    EA_RECORD_ONLY);
+  molComboBar.reset();
+  moWordDoc.reset();
+  moItem.reset();
+  mActions::HandleError();
+  IgnoreErrors([&] { LeaveRegistry(); });
+}
+
+void InspWrap::ShutDown() {
+  const auto release = [&] {
+    molComboBar.reset();
+    moWordDoc.reset();
+    molInspectorClose.Disconnect();
+    molInspector.reset();
+  };
+  const bool done = TopLevel({"InspWrap.ShutDown", {}, {}, {}, ERR_SAVE_ONLY}, [&] {
+    ShutDownTimer = ArmTimer(100, &InspWrap::ShutDownTimer_Timer, ShutDownTimerSink);
+    release();
+  });
+  if (!done) {
+    IgnoreErrors(release);
+    moItem.reset();
+  }
+}
+
+void InspWrap::ShutDownTimer_Timer() {
+  std::shared_ptr<InspWrap> self = shared_from_this();
+  const bool done = TopLevel({"InspWrap.ShutDownTimer_Timer"}, [&] {
+    if (ShutDownTimer) ShutDownTimer->Enabled(false);
+    ShutDownTimer.reset();
+    ShutDownTimerSink.Disconnect();
+    const outlook::ApplicationPtr golApp = G().golApp;
+    if (golApp) {
+      // The deferred task, appointment and move of the close-time category
+      // actions are not built yet (nothing is deferred).
+      const std::int32_t lExplorers = golApp->Explorers()->Count();
+      const std::int32_t lInspectors = golApp->Inspectors()->Count();
+      if (lExplorers == 0 && lInspectors <= 1) {
+        mSinkInsp::KillInsp(msInspWrapKey, self);
+        UnInitAddIn();
+      } else if (lExplorers == 0 && mbWordMail) {
+        TestResinkWordMenu();
+        KillWrapper();
+      } else if (mbWordMail) {
+        KillWrapper();
+      } else {
+        mSinkInsp::KillInsp(msInspWrapKey, self);
+      }
+    }
+    moItem.reset();
+  });
+  if (!done) {
+    moItem.reset();
+    IgnoreErrors([&] { LeaveRegistry(); });
+  }
+}
+
+void InspWrap::TestResinkWordMenu() {
+  Trace("InspWrap.TestResinkWordMenu ID:" + msInspWrapKey);
+  const outlook::ApplicationPtr golApp = G().golApp;
+  if (!golApp || G().glOutlookVersion != 11) return;
+  outlook::InspectorsPtr olInspectors = golApp->Inspectors();
+  std::int32_t lWordMail = 0;
+  const std::int32_t count = olInspectors->Count();
+  for (std::int32_t i = 1; i <= count; ++i)
+    if (olInspectors->Item(i)->IsWordMail()) ++lWordMail;
+  if (lWordMail < 2) G().gbResinkWordMenu = true;
+}
+
+void InspWrap::LeaveRegistry() {
+  std::shared_ptr<InspWrap> self = shared_from_this();
+  IgnoreErrors([&] { mSinkInsp::KillInsp(msInspWrapKey, self); });
+  const outlook::ApplicationPtr golApp = G().golApp;
+  if (!golApp) return;
+  if (golApp->Explorers()->Count() == 0 && golApp->Inspectors()->Count() < 2) UnInitAddIn();
+}
+
+void InspWrap::UnInitAddIn() {
+  if (!mclsAddIn) mclsAddIn = std::make_unique<clsAddIn>();
+  mclsAddIn->UnInitHandler();
+}
+
+}  // namespace qy

@@ -1,0 +1,16 @@
+#include "addin/frmOptions.h"
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+
+namespace qy {
+
+frmOptions& frmOptions::Instance() { return P().State<frmOptions>(); }
+
+void frmOptions::Show(bool bModal) {
+  PassOn({"frmOptions.Show(bModal)", [&] { return Values{bModal}; }, "DisplayRibbonTab",
+          [&] { return Values{DisplayRibbonTab}; }},
+         [&] { Raise(ERR_SAVE_ONLY, "The options dialog is not built yet."); });
+}
+
+}  // namespace qy

@@ -1,0 +1,61 @@
+// mCatActions: the category-action rules (Actions.xml, held in memory while
+// the add-in runs), the engine that decides the actions of one trigger for
+// one item, and the task and appointment executors.
+//
+// Only what the event hub uses is here so far; the rules window, the other
+// executors (move, follow-up flag) and the default-mask operations join this
+// unit with the category actions subsystem.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy {
+
+// The outcome of the category actions for one item.
+struct typAction {
+  std::int32_t ReadStatus = 0;
+  std::int32_t CreateTask = 0;
+  std::int32_t CreateAppt = 0;
+  std::int32_t Importance = 3;
+  std::int32_t FlagStatus = 7;
+  std::int32_t FlagDays = -1;
+  std::string FlagText;
+  std::string FolderID;
+};
+
+namespace mCatActions {
+
+// Trigger bits (ActionSetting).
+inline constexpr std::int32_t kActionInbox = 64;
+inline constexpr std::int32_t kActionCalendar = 128;
+inline constexpr std::int32_t kActionTask = 256;
+inline constexpr std::int32_t kActionSent = 512;
+inline constexpr std::int32_t kActionManual = 1024;
+inline constexpr std::int32_t kActionSend = 2048;
+inline constexpr std::int32_t kActionFolders = 4096;
+
+// Makes sure the rules document is loaded and complete (once per run).
+void LoadActionsDoc();
+// Drops the rules document without saving it; errors are ignored.
+void ReleaseActionsDoc();
+// Whether the rules document is held now.
+bool ActionsDocLoaded();
+// The rules of one trigger for one item: a rule counts when its categories
+// are on the item and were not all in sOriginalCategories; add and remove
+// rules change sItemCategories at once, the others fill typAction.
+void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories,
+                     std::string& sItemCategories, typAction& oAction, const std::string& sFolderName,
+                     std::int32_t lItemNumber, const outlook::ItemPtr& oItem);
+bool ActionCategoryMatch(const std::string& sCategories, const std::string& sActionCategories);
+std::string CreateComparisonString(const std::string& sCategories);
+std::string ActionSettingCaption(std::int32_t lActionSetting);
+// A new task (appointment) from the item, shown unsaved: subject and
+// categories, the text (2, 4; Outlook 2007 and later) and the item attached
+// (3, 4). Records its own failures silently.
+void CreateTask(const outlook::ItemPtr& oItem, std::int32_t lCreateTask);
+void CreateAppt(const outlook::ItemPtr& oItem, std::int32_t lCreateAppt);
+
+}  // namespace mCatActions
+}  // namespace qy

@@ -1,0 +1,20 @@
+// mExplorerBar: the main-window toolbar's code (Outlook 2003 and 2007).
+//
+// Built so far: the dispatcher's entry, which every click of the toolbar's
+// buttons and menu entries reaches. The rows of its action table (the
+// categorize engine, combo-box sets, queries and windows the actions call)
+// are not built yet: an action of the table fails with ERR_SAVE_ONLY and a
+// text saying so, which the click's handler records in the error log; any
+// other action does nothing.
+#pragma once
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::mExplorerBar {
+
+// Runs the action named by the clicked control's DescriptionText for the
+// main window olExplorer and its toolbar olComboBar. Failures are passed on.
+void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                           const office::CommandBarButtonPtr& Ctrl);
+
+}  // namespace qy::mExplorerBar

@@ -1,0 +1,139 @@
+#include "addin/mSinkButton.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "addin/ContextButton.h"
+#include "addin/ExplButton.h"
+#include "addin/InspButton.h"
+#include "addin/WordButton.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+
+namespace qy::mSinkButton {
+namespace {
+
+// One registry: the wrappers in the order they were added, under their keys,
+// and the family's running number.
+struct Registry {
+  std::vector<std::pair<std::string, std::shared_ptr<void>>> entries;
+  std::int32_t counter = 0;
+
+  bool Contains(const std::string& key) const {
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+  }
+  // Collection.Add: an empty key or a key that is held already fails.
+  void Add(const std::string& key, std::shared_ptr<void> wrapper) {
+    if (key.empty() || Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+    entries.emplace_back(key, std::move(wrapper));
+  }
+  // Collection.Remove: a key that is not held fails.
+  void Remove(const std::string& key) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+    if (it == entries.end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+    std::shared_ptr<void> released = std::move(it->second);
+    entries.erase(it);
+  }
+};
+
+// The module-level values of mSinkButton: the fifteen registries by name.
+struct mSinkButtonState {
+  std::map<std::string, Registry> registries;
+};
+
+Registry& Reg(const std::string& name) { return P().State<mSinkButtonState>().registries[name]; }
+
+// A new wrapper bound to the control; nothing when the control is no button.
+template <class Wrapper>
+std::shared_ptr<Wrapper> Bind(const office::CommandBarControlPtr& control) {
+  auto button = std::dynamic_pointer_cast<office::CommandBarButton>(control);
+  if (!button) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+  auto wrapper = std::make_shared<Wrapper>();
+  wrapper->Button(button);
+  return wrapper;
+}
+
+// A fixed-bar button: one wrapper per Tag, the newest replacing the older.
+template <class Wrapper>
+void SinkFixed(const char* registry, const office::CommandBarControlPtr& Button) {
+  std::string sTag;
+  IgnoreErrors([&] { sTag = Button->Tag(); });
+  IgnoreErrors([&] { Reg(registry).Remove(sTag); });
+  std::shared_ptr<Wrapper> wrapper;
+  if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(Button); })) return;
+  IgnoreErrors([&] { Reg(registry).Add(sTag, wrapper); });
+}
+
+// A family member under the family's next number.
+template <class Wrapper>
+void AddMember(const char* registry, const office::CommandBarControlPtr& Button) {
+  Registry& reg = Reg(registry);
+  ++reg.counter;
+  const std::string sKey = std::to_string(reg.counter);
+  std::shared_ptr<Wrapper> wrapper;
+  if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(Button); })) return;
+  IgnoreErrors([&] { reg.Add(sKey, wrapper); });
+}
+
+// A family released as a whole; its controls are not touched.
+void ClearFamily(const char* registry) {
+  Registry& reg = Reg(registry);
+  reg.counter = 0;
+  auto released = std::move(reg.entries);
+  reg.entries.clear();
+  IgnoreErrors([&] { released.clear(); });
+}
+
+}  // namespace
+
+void SinkExplBarButton(const office::CommandBarControlPtr& Button) { SinkFixed<ExplButton>("ExplBar", Button); }
+void SinkInspBarButton(const office::CommandBarControlPtr& Button) { SinkFixed<InspButton>("InspBar", Button); }
+void SinkWordBarButton(const office::CommandBarControlPtr& Button) { SinkFixed<WordButton>("WordBar", Button); }
+
+void AddDerazozadeButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("Derazozade", Button); }
+void ClearDerazozadeButtons() { ClearFamily("Derazozade"); }
+void AddFilterButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("Filter", Button); }
+void ClearFilterButtons() { ClearFamily("Filter"); }
+void AddSearchButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("Search", Button); }
+void ClearSearchButtons() { ClearFamily("Search"); }
+void AddInspectorButton(const office::CommandBarControlPtr& Button) { AddMember<InspButton>("Inspector", Button); }
+void ClearInspectorButtons() { ClearFamily("Inspector"); }
+void AddWordMailButton(const office::CommandBarControlPtr& Button) { AddMember<WordButton>("WordMail", Button); }
+void ClearWordMailButtons() { ClearFamily("WordMail"); }
+void AddRecentTagButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("RecentTag", Button); }
+void ClearRecentTagButtons() { ClearFamily("RecentTag"); }
+void AddRecentFilterButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("RecentFilter", Button);
+}
+void ClearRecentFilterButtons() { ClearFamily("RecentFilter"); }
+void AddRecentSearchButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("RecentSearch", Button);
+}
+void ClearRecentSearchButtons() { ClearFamily("RecentSearch"); }
+void AddRecentExplCatButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("RecentExplCat", Button);
+}
+void ClearRecentExplCatButtons() { ClearFamily("RecentExplCat"); }
+void AddRecentInspCatButton(const office::CommandBarControlPtr& Button) {
+  AddMember<InspButton>("RecentInspCat", Button);
+}
+void ClearRecentInspCatButtons() { ClearFamily("RecentInspCat"); }
+void AddRecentWordCatButton(const office::CommandBarControlPtr& Button) {
+  AddMember<WordButton>("RecentWordCat", Button);
+}
+void ClearRecentWordCatButtons() { ClearFamily("RecentWordCat"); }
+void AddContextButton(const office::CommandBarControlPtr& Button) { AddMember<ContextButton>("Context", Button); }
+void ClearContextButtons() { ClearFamily("Context"); }
+
+std::vector<std::string> RegisteredKeys(const std::string& sRegistry) {
+  std::vector<std::string> keys;
+  auto& registries = P().State<mSinkButtonState>().registries;
+  auto it = registries.find(sRegistry);
+  if (it == registries.end()) return keys;
+  for (const auto& [key, wrapper] : it->second.entries) keys.push_back(key);
+  return keys;
+}
+
+}  // namespace qy::mSinkButton

@@ -1,0 +1,61 @@
+// mSinkButton: the registry of button wrappers. Every command-bar button and
+// menu entry that the add-in creates on its toolbars and menus is bound to one
+// small wrapper (ExplButton, InspButton, WordButton, ContextButton) that
+// receives its Click; the registry holds the only reference to each.
+//
+// Fixed toolbar buttons are kept one wrapper per Tag for all windows: Office
+// raises Click on every button of the application with the clicked button's
+// Tag, so the one wrapper serves the button in every window, and sinking a
+// button whose Tag is held already replaces the older wrapper. Menu entries
+// are kept per family under a running number and released as a whole before
+// the family's menu is built again.
+//
+// No operation fails towards its caller: a step that fails leaves the
+// control without a wrapper.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/office/CommandBars.h"
+
+namespace qy::mSinkButton {
+
+// Fixed buttons, one wrapper per Tag.
+void SinkExplBarButton(const office::CommandBarControlPtr& Button);
+void SinkInspBarButton(const office::CommandBarControlPtr& Button);
+void SinkWordBarButton(const office::CommandBarControlPtr& Button);
+
+// Menu families.
+void AddDerazozadeButton(const office::CommandBarControlPtr& Button);
+void ClearDerazozadeButtons();
+void AddFilterButton(const office::CommandBarControlPtr& Button);
+void ClearFilterButtons();
+void AddSearchButton(const office::CommandBarControlPtr& Button);
+void ClearSearchButtons();
+void AddInspectorButton(const office::CommandBarControlPtr& Button);
+void ClearInspectorButtons();
+void AddWordMailButton(const office::CommandBarControlPtr& Button);
+void ClearWordMailButtons();
+void AddRecentTagButton(const office::CommandBarControlPtr& Button);
+void ClearRecentTagButtons();
+void AddRecentFilterButton(const office::CommandBarControlPtr& Button);
+void ClearRecentFilterButtons();
+void AddRecentSearchButton(const office::CommandBarControlPtr& Button);
+void ClearRecentSearchButtons();
+void AddRecentExplCatButton(const office::CommandBarControlPtr& Button);
+void ClearRecentExplCatButtons();
+void AddRecentInspCatButton(const office::CommandBarControlPtr& Button);
+void ClearRecentInspCatButtons();
+void AddRecentWordCatButton(const office::CommandBarControlPtr& Button);
+void ClearRecentWordCatButtons();
+void AddContextButton(const office::CommandBarControlPtr& Button);
+void ClearContextButtons();
+
+// Diagnostics: the keys held by one of the fifteen registries, in the order
+// they were added. Registries: "ExplBar", "InspBar", "WordBar" (fixed
+// buttons) and "Derazozade", "Filter", "Search", "Inspector", "WordMail",
+// "RecentTag", "RecentFilter", "RecentSearch", "RecentExplCat",
+// "RecentInspCat", "RecentWordCat", "Context" (families).
+std::vector<std::string> RegisteredKeys(const std::string& sRegistry);
+
+}  // namespace qy::mSinkButton

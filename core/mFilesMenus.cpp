@@ -1,0 +1,60 @@
+// mFiles: the presence test of the menus file.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/mFiles.h"
+
+namespace qy::mFiles {
+namespace {
+
+struct MenuFileState {
+  bool bBusy = false;
+  std::optional<std::uint64_t> firstCheckTicks;  // the clock's tick count at the first check
+  bool bPrompted = false;                        // the missing-files prompt came
+};
+
+constexpr std::uint64_t kPromptAfterMs = 60000;
+
+}  // namespace
+
+bool MenuFileExists(bool bPrompt) {
+  MenuFileState& s = P().State<MenuFileState>();
+  bool bExists = false;
+  bool bBackupExists = false;
+  return PassOn({"mFiles.MenuFileExists(bPrompt)", [&] { return Values{bPrompt}; }, "bExists,bBackupExists",
+                 [&] { return Values{bExists, bBackupExists}; }},
+                [&]() -> bool {
+                  Globals& g = G();
+                  if (g.goGlobalDoc) return true;
+                  if (s.bBusy) return false;
+                  s.bBusy = true;
+                  struct Release {
+                    MenuFileState& s;
+                    ~Release() { s.bBusy = false; }
+                  } release{s};
+                  const std::uint64_t now = P().machine().clock().TickCount();
+                  if (!s.firstCheckTicks) s.firstCheckTicks = now;
+                  const std::string sMenusFileName = g.gsMenusFileName;
+                  bExists = !sMenusFileName.empty() && FileExists(sMenusFileName);
+                  if (bExists) return true;
+                  const std::string sBackup = text::Replace(sMenusFileName, ".xml", ".bak.xml");
+                  bBackupExists = !sMenusFileName.empty() && FileExists(sBackup);
+                  if (bBackupExists) return true;
+                  if (bPrompt && !s.bPrompted && now - *s.firstCheckTicks > kPromptAfterMs) {
+                    s.bPrompted = true;
+                    // The load-error window that offers the remedies is not
+                    // built yet: the missing files are recorded instead.
+                    HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
+                                             "Both the menu file and the backup files are missing.",
+                                             "mFiles.MenuFileExists", "gsMenusFileName", {sMenusFileName});
+                    bExists = FileExists(sMenusFileName);
+                  }
+                  return bExists;
+                });
+}
+
+}  // namespace qy::mFiles

@@ -1,0 +1,604 @@
+#include "platform/outlook/Explorer.h"
+
+#include <algorithm>
+
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Internal.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
+#include "platform/win/Windows.h"
+
+namespace qy::outlook {
+
+using platform::HWND;
+using platform::RECT;
+using platform::WindowSpec;
+
+namespace {
+
+HWND MakeChild(platform::Windows& w, HWND parent, const char* className, const char* text, int id, RECT rect,
+               bool visible = true) {
+  WindowSpec spec;
+  spec.className = className;
+  spec.text = text;
+  spec.parent = parent;
+  spec.rect = rect;
+  spec.dialogId = id;
+  spec.visible = visible;
+  return w.CreateWindowEx(spec);
+}
+
+RECT Inset(const RECT& r, int left, int top, int right, int bottom) {
+  return {r.left + left, r.top + top, r.right - right, r.bottom - bottom};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Selection and navigation pane
+// ---------------------------------------------------------------------------
+
+Selection::Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items)
+    : parent_(parent), items_(std::move(items)) {}
+
+std::int32_t Selection::Count() {
+  faults.MaybeFail("Count");
+  return static_cast<std::int32_t>(items_.size());
+}
+
+ItemPtr Selection::Item(std::int32_t index) {
+  faults.MaybeFail("Item");
+  if (index < 1 || index > static_cast<std::int32_t>(items_.size())) throw BadIndex();
+  const auto& item = items_[static_cast<std::size_t>(index - 1)];
+  if (item->IsDeleted()) throw ItemMovedOrDeleted();
+  return item;
+}
+
+std::int32_t Selection::Class() {
+  faults.MaybeFail("Class");
+  return olSelection;
+}
+
+ExplorerPtr Selection::Parent() {
+  faults.MaybeFail("Parent");
+  return parent_.lock();
+}
+
+bool NavigationPane::IsCollapsed() {
+  faults.MaybeFail("IsCollapsed");
+  return collapsed_;
+}
+
+void NavigationPane::IsCollapsed(bool value) {
+  faults.MaybeFail("IsCollapsed=");
+  collapsed_ = value;
+}
+
+std::int32_t NavigationPane::DisplayedModuleCount() {
+  faults.MaybeFail("DisplayedModuleCount");
+  return displayedModules_;
+}
+
+void NavigationPane::DisplayedModuleCount(std::int32_t value) {
+  faults.MaybeFail("DisplayedModuleCount=");
+  if (value < 0) throw InvalidArgument();
+  displayedModules_ = value;
+}
+
+// ---------------------------------------------------------------------------
+// Explorer
+// ---------------------------------------------------------------------------
+
+Explorer::Explorer(const ApplicationPtr& app, const FolderPtr& folder) : app_(app), folder_(folder) {}
+
+Explorer::~Explorer() = default;
+
+platform::Windows& Explorer::Win() const { return app_.lock()->Windows(); }
+
+office::ObjectRef Explorer::Ref() { return office::ObjectRef(office::ObjectKind::Explorer, shared_from_this(), "Explorer"); }
+
+ViewPtr Explorer::ShownView() const { return folder_ ? folder_->CurrentViewObject() : nullptr; }
+
+std::string Explorer::CaptionFor(const FolderPtr& folder) const {
+  auto app = app_.lock();
+  const std::int32_t version = app ? app->MajorVersion() : 15;
+  std::string caption = folder ? folder->HostName() : std::string();
+  if (version >= 14) {
+    auto store = folder ? folder->OwnerStore() : nullptr;
+    if (store) caption += " - " + store->HostDisplayName();
+  }
+  caption += version >= 15 ? " - Outlook" : " - Microsoft Outlook";
+  return caption;
+}
+
+void Explorer::Init() {
+  auto app = app_.lock();
+  auto& w = app->Windows();
+  const std::int32_t version = app->MajorVersion();
+  folder_->EnsureStandardView();
+  const std::int32_t offset = 24 * static_cast<std::int32_t>(app->OpenExplorers().size() % 8);
+
+  WindowSpec spec;
+  spec.className = "rctrl_renwnd32";
+  spec.text = CaptionFor(folder_);
+  spec.rect = {40 + offset, 40 + offset, 1240 + offset, 840 + offset};
+  spec.frame = {8, 30, 8, 8};
+  spec.visible = false;
+  spec.style = platform::WS_OVERLAPPEDWINDOW;
+  std::weak_ptr<Explorer> weak = shared_from_this();
+  platform::Windows* windows = &w;
+  spec.proc = [weak, windows](HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
+                              platform::LPARAM lParam) -> platform::LRESULT {
+    auto self = weak.lock();
+    if (self && !self->closed_ && !self->closing_) {
+      switch (msg) {
+        case platform::WM_ACTIVATE:
+          self->OnActivate((wParam & 0xFFFF) != platform::WA_INACTIVE);
+          break;
+        case platform::WM_CLOSE:
+          self->DoClose();
+          return 0;
+        case platform::WM_SYSCOMMAND: {
+          const auto command = wParam & 0xFFF0;
+          bool cancel = false;
+          if (command == platform::SC_MINIMIZE) self->events.BeforeMinimize.Raise(cancel);
+          if (command == platform::SC_MAXIMIZE) self->events.BeforeMaximize.Raise(cancel);
+          if (cancel) return 0;
+          if (command == platform::SC_CLOSE) {
+            self->DoClose();
+            return 0;
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return windows->DefWindowProc(hwnd, msg, wParam, lParam);
+  };
+  hwnd_ = w.CreateWindowEx(spec);
+
+  // The item list and, from Outlook 2007 on, the Instant Search box.
+  RECT frame{};
+  w.GetWindowRect(hwnd_, frame);
+  const RECT client = Inset(frame, 8, 30, 8, 8);
+  const RECT listArea = Inset(client, 220, 60, 0, 0);
+  const HWND container = MakeChild(w, hwnd_, "AfxWndW", "", version == 11 ? 105 : 106, listArea);
+  const HWND listHost = MakeChild(w, container, "AfxWndW", "", 101, listArea);
+  itemList_ = MakeChild(w, listHost, "SUPERGRID", "", 4704, Inset(listArea, 0, 30, 0, 0));
+  if (version >= 12) {
+    const HWND searchParent = version == 12 ? listHost : hwnd_;
+    const RECT searchArea = version == 12 ? RECT{listArea.left, listArea.top, listArea.right, listArea.top + 30}
+                                          : RECT{client.left + 220, client.top + 30, client.right, client.top + 60};
+    const HWND searchHost = MakeChild(w, searchParent, "AfxWndW", "", 1, searchArea);
+    const HWND docHost = MakeChild(w, searchHost, "NetUINativehWndHost", "NUIDocumentWindow", 0, searchArea);
+    const HWND netUi = MakeChild(w, docHost, "NetUIhWnd", "", 0, searchArea);
+    MakeChild(w, netUi, "NetUICtrlNotifySink", "", 0,
+              {searchArea.left, searchArea.top, searchArea.left + 20, searchArea.bottom});
+    const HWND sink = MakeChild(w, netUi, "NetUICtrlNotifySink", "", 0,
+                                {searchArea.right - 300, searchArea.top, searchArea.right, searchArea.bottom});
+    searchBox_ = MakeChild(w, sink, version == 12 ? "RichEdit20W" : "RichEdit60W", "", 0,
+                           {searchArea.right - 300, searchArea.top, searchArea.right, searchArea.bottom});
+  }
+
+  // The command bars: docked in the window on Outlook 2003 and 2007; later
+  // versions keep them for their built-in commands only.
+  commandBars_ = office::CommandBars::Create(app->CommandBarSystem(), Ref(), version <= 12 ? hwnd_ : 0);
+  const bool shown = version <= 12;
+  auto menuBar = commandBars_->AddBuiltIn("Menu Bar", office::msoBarTypeMenuBar, office::msoBarTop, shown);
+  auto menus = menuBar->Controls();
+  for (const char* caption : {"&File", "&Edit", "&View", "&Go", "&Tools", "&Actions", "&Help"}) {
+    auto popup = std::static_pointer_cast<office::CommandBarPopup>(menus->Add(office::msoControlPopup));
+    popup->Caption(caption);
+    if (std::string(caption) == "&View") {
+      popup->Controls()->Add(office::msoControlPopup, 30124);
+      popup->Controls()->Add(office::msoControlButton, 1661);
+    }
+    if (std::string(caption) == "&Help") popup->Controls()->Add(office::msoControlButton, 9340);
+  }
+  commandBars_->AddBuiltIn("Standard", office::msoBarTypeNormal, office::msoBarTop, shown);
+  commandBars_->AddBuiltIn("Advanced", office::msoBarTypeNormal, office::msoBarTop, false);
+  commandBars_->AddBuiltIn("Web", office::msoBarTypeNormal, office::msoBarTop, false);
+  RefreshViewMenu();
+  DefaultSelection();
+}
+
+void Explorer::Enter(const char* member) {
+  faults.MaybeFail(member);
+  if (closed_) throw WindowClosed("Explorer");
+}
+
+void Explorer::EnterSet(const char* member) {
+  faults.MaybeFail(std::string(member) + "=");
+  if (closed_) throw WindowClosed("Explorer");
+}
+
+std::int32_t Explorer::Class() {
+  Enter("Class");
+  return olExplorer;
+}
+
+std::string Explorer::Caption() {
+  Enter("Caption");
+  return Win().GetWindowText(hwnd_);
+}
+
+void Explorer::RefreshCaption() {
+  if (!closed_ && hwnd_) Win().SetWindowText(hwnd_, CaptionFor(folder_));
+}
+
+FolderPtr Explorer::CurrentFolder() {
+  Enter("CurrentFolder");
+  return folder_;
+}
+
+void Explorer::CurrentFolder(const FolderPtr& folder) {
+  EnterSet("CurrentFolder");
+  if (!folder) throw InvalidArgument();
+  SwitchFolder(folder);
+}
+
+ViewPtr Explorer::CurrentView() {
+  Enter("CurrentView");
+  return ShownView();
+}
+
+void Explorer::CurrentView(const std::string& name) {
+  EnterSet("CurrentView");
+  auto view = folder_->FindView(name);
+  if (!view) throw InvalidArgument();
+  SwitchView(view);
+}
+
+void Explorer::CurrentView(const ViewPtr& view) {
+  EnterSet("CurrentView");
+  if (!view || view->IsDeleted() || view->OwnerFolder() != folder_) throw InvalidArgument();
+  SwitchView(view);
+}
+
+SelectionPtr Explorer::Selection() {
+  Enter("Selection");
+  return MakeSelection();
+}
+
+SelectionPtr Explorer::MakeSelection() {
+  return std::make_shared<outlook::Selection>(shared_from_this(), selection_);
+}
+
+office::CommandBarsPtr Explorer::CommandBars() {
+  Enter("CommandBars");
+  return commandBars_;
+}
+
+std::int32_t Explorer::RectPart(int part) {
+  RECT r{};
+  Win().GetWindowRect(hwnd_, r);
+  switch (part) {
+    case 0:
+      return r.left;
+    case 1:
+      return r.top;
+    case 2:
+      return r.right - r.left;
+    default:
+      return r.bottom - r.top;
+  }
+}
+
+void Explorer::SetRectPart(int part, std::int32_t value) {
+  RECT r{};
+  auto& w = Win();
+  w.GetWindowRect(hwnd_, r);
+  int x = r.left, y = r.top, cx = r.right - r.left, cy = r.bottom - r.top;
+  switch (part) {
+    case 0:
+      x = value;
+      break;
+    case 1:
+      y = value;
+      break;
+    case 2:
+      cx = value;
+      break;
+    default:
+      cy = value;
+      break;
+  }
+  if (cx < 0 || cy < 0) throw InvalidArgument();
+  w.SetWindowPos(hwnd_, 0, x, y, cx, cy, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+}
+
+std::int32_t Explorer::Left() {
+  Enter("Left");
+  return RectPart(0);
+}
+void Explorer::Left(std::int32_t value) {
+  EnterSet("Left");
+  SetRectPart(0, value);
+}
+std::int32_t Explorer::Top() {
+  Enter("Top");
+  return RectPart(1);
+}
+void Explorer::Top(std::int32_t value) {
+  EnterSet("Top");
+  SetRectPart(1, value);
+}
+std::int32_t Explorer::Width() {
+  Enter("Width");
+  return RectPart(2);
+}
+void Explorer::Width(std::int32_t value) {
+  EnterSet("Width");
+  SetRectPart(2, value);
+}
+std::int32_t Explorer::Height() {
+  Enter("Height");
+  return RectPart(3);
+}
+void Explorer::Height(std::int32_t value) {
+  EnterSet("Height");
+  SetRectPart(3, value);
+}
+
+std::int32_t Explorer::WindowState() {
+  Enter("WindowState");
+  auto& w = Win();
+  if (w.IsIconic(hwnd_)) return olMinimized;
+  if (w.IsZoomed(hwnd_)) return olMaximized;
+  return olNormalWindow;
+}
+
+void Explorer::WindowState(std::int32_t value) {
+  EnterSet("WindowState");
+  auto& w = Win();
+  switch (value) {
+    case olMinimized:
+      w.ShowWindow(hwnd_, platform::SW_MINIMIZE);
+      break;
+    case olMaximized:
+      w.ShowWindow(hwnd_, platform::SW_SHOWMAXIMIZED);
+      break;
+    case olNormalWindow:
+      w.ShowWindow(hwnd_, platform::SW_RESTORE);
+      break;
+    default:
+      throw InvalidArgument();
+  }
+}
+
+bool Explorer::UserMove(std::int32_t left, std::int32_t top) {
+  if (closed_) return false;
+  bool cancel = false;
+  events.BeforeMove.Raise(cancel);
+  if (cancel || closed_) return false;
+  RECT r{};
+  auto& w = Win();
+  w.GetWindowRect(hwnd_, r);
+  return w.SetWindowPos(hwnd_, 0, left, top, r.right - r.left, r.bottom - r.top,
+                        platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+}
+
+bool Explorer::UserSize(std::int32_t width, std::int32_t height) {
+  if (closed_ || width < 0 || height < 0) return false;
+  bool cancel = false;
+  events.BeforeSize.Raise(cancel);
+  if (cancel || closed_) return false;
+  RECT r{};
+  auto& w = Win();
+  w.GetWindowRect(hwnd_, r);
+  return w.SetWindowPos(hwnd_, 0, r.left, r.top, width, height, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+}
+
+void Explorer::Activate() {
+  Enter("Activate");
+  auto& w = Win();
+  if (!displayed_) {
+    Display();
+    return;
+  }
+  if (w.IsIconic(hwnd_)) w.ShowWindow(hwnd_, platform::SW_RESTORE);
+  w.SetForegroundWindow(hwnd_);
+}
+
+void Explorer::Display() {
+  Enter("Display");
+  auto& w = Win();
+  displayed_ = true;
+  if (!w.IsWindowVisible(hwnd_)) w.ShowWindow(hwnd_, platform::SW_SHOWNORMAL);
+  if (!closed_) w.SetForegroundWindow(hwnd_);
+}
+
+void Explorer::Close() {
+  Enter("Close");
+  DoClose();
+}
+
+void Explorer::DoClose() {
+  if (closing_ || closed_) return;
+  closing_ = true;
+  auto self = shared_from_this();
+  auto app = app_.lock();
+  // Outlook takes the window out of Explorers before it raises Close: a
+  // handler of the last window's Close sees no Explorer left.
+  if (app) app->ExplorerClosed(self);
+  events.Close.Raise();
+  closed_ = true;
+  selection_.clear();
+  if (commandBars_) commandBars_->Close();
+  if (app && hwnd_) {
+    auto& w = app->Windows();
+    if (w.IsWindow(hwnd_)) w.DestroyWindow(hwnd_);
+  }
+  if (app) app->AfterExplorerClosed(self);
+}
+
+bool Explorer::IsPaneVisible(std::int32_t pane) {
+  Enter("IsPaneVisible");
+  auto app = app_.lock();
+  const std::int32_t maxPane = app && app->MajorVersion() >= 12 ? olToDoBar : olNavigationPane;
+  if (pane < olOutlookBar || pane > maxPane) throw InvalidArgument();
+  if (auto it = panes_.find(pane); it != panes_.end()) return it->second;
+  return pane == olPreview || pane == olNavigationPane || pane == olToDoBar;
+}
+
+void Explorer::ShowPane(std::int32_t pane, bool visible) {
+  Enter("ShowPane");
+  auto app = app_.lock();
+  const std::int32_t maxPane = app && app->MajorVersion() >= 12 ? olToDoBar : olNavigationPane;
+  if (pane < olOutlookBar || pane > maxPane) throw InvalidArgument();
+  panes_[pane] = visible;
+}
+
+NavigationPanePtr Explorer::NavigationPane() {
+  Enter("NavigationPane");
+  auto app = app_.lock();
+  if (!app || app->MajorVersion() < 12) throw NotSupported();
+  if (!navigationPane_) navigationPane_ = std::make_shared<outlook::NavigationPane>();
+  return navigationPane_;
+}
+
+ApplicationPtr Explorer::Application() {
+  Enter("Application");
+  return app_.lock();
+}
+
+NameSpacePtr Explorer::Session() {
+  Enter("Session");
+  auto app = app_.lock();
+  return app ? app->Ns() : nullptr;
+}
+
+void Explorer::OnActivate(bool active) {
+  if (closed_ || closing_) return;
+  if (active) {
+    if (auto app = app_.lock()) app->NoteActivated(shared_from_this());
+    events.Activate.Raise();
+  } else {
+    events.Deactivate.Raise();
+  }
+}
+
+void Explorer::Select(const std::vector<ItemPtr>& items) {
+  if (closed_) return;
+  std::vector<ItemPtr> selection;
+  for (const auto& item : items)
+    if (item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_ &&
+        std::find(selection.begin(), selection.end(), item) == selection.end())
+      selection.push_back(item);
+  if (selection == selection_) return;
+  selection_ = std::move(selection);
+  events.SelectionChange.Raise();
+}
+
+void Explorer::ItemGone(const ItemPtr& item) {
+  auto it = std::find(selection_.begin(), selection_.end(), item);
+  if (it == selection_.end()) return;
+  selection_.erase(it);
+  if (!closed_) events.SelectionChange.Raise();
+}
+
+std::string Explorer::InstantSearchText() { return searchBox_ ? Win().GetWindowText(searchBox_) : std::string(); }
+
+void Explorer::DefaultSelection() {
+  selection_.clear();
+  for (auto& [folder, items] : folderSelections_) {
+    if (folder.lock() != folder_) continue;
+    for (const auto& weak : items)
+      if (auto item = weak.lock(); item && !item->IsDeleted() && item->HostParent() == folder_)
+        selection_.push_back(item);
+    if (!selection_.empty()) return;
+  }
+  auto view = ShownView();
+  if (view && view->ViewType() == olTableView && !folder_->StoredItems().empty())
+    selection_.push_back(folder_->StoredItems().front());
+}
+
+bool Explorer::SwitchFolder(const FolderPtr& folder) {
+  if (closed_ || !folder || folder == folder_) return false;
+  auto self = shared_from_this();
+  bool cancel = false;
+  events.BeforeFolderSwitch.Raise(folder, cancel);
+  if (cancel || closed_) return false;
+  // Keep the selection of the folder left, for when the window comes back.
+  std::vector<std::weak_ptr<outlook::Item>> kept(selection_.begin(), selection_.end());
+  bool stored = false;
+  for (auto& entry : folderSelections_)
+    if (entry.first.lock() == folder_) {
+      entry.second = kept;
+      stored = true;
+    }
+  if (!stored) folderSelections_.emplace_back(folder_, kept);
+  const auto before = selection_;
+  folder_ = folder;
+  folder_->EnsureStandardView();
+  RefreshCaption();
+  RefreshViewMenu();
+  // The new folder's view shows before Outlook reports the folder switch.
+  events.ViewSwitch.Raise();
+  if (closed_) return true;
+  events.FolderSwitch.Raise();
+  if (closed_) return true;
+  DefaultSelection();
+  if (selection_ != before) events.SelectionChange.Raise();
+  return true;
+}
+
+bool Explorer::SwitchView(const ViewPtr& view) {
+  if (closed_ || !view || view->IsDeleted() || view->OwnerFolder() != folder_) return false;
+  auto self = shared_from_this();
+  bool cancel = false;
+  events.BeforeViewSwitch.Raise(view, cancel);
+  if (cancel || closed_) return false;
+  folder_->SetCurrentViewName(view->HostName());
+  RefreshViewMenu();
+  events.ViewSwitch.Raise();
+  return true;
+}
+
+void Explorer::RefreshView() {
+  if (auto view = ShownView()) SwitchView(view);
+}
+
+void Explorer::RefreshViewMenu() {
+  if (!commandBars_) return;
+  auto control = commandBars_->FindControl(std::nullopt, 30124);
+  auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(control);
+  if (!popup) return;
+  auto controls = popup->Controls();
+  while (controls->Count() > 0) controls->Item(1)->Delete();
+  auto current = ShownView();
+  for (const auto& view : folder_->ViewList()) {
+    auto button = std::static_pointer_cast<office::CommandBarButton>(controls->Add(office::msoControlButton));
+    button->Caption(view->HostName());
+    button->OnAction(kCurrentViewAction);
+    button->Parameter(view->HostName());
+    button->State(view == current ? office::msoButtonDown : office::msoButtonUp);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Explorers
+// ---------------------------------------------------------------------------
+
+std::int32_t Explorers::Count() {
+  faults.MaybeFail("Count");
+  return static_cast<std::int32_t>(list_.size());
+}
+
+ExplorerPtr Explorers::Item(std::int32_t index) {
+  faults.MaybeFail("Item");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  return list_[static_cast<std::size_t>(index - 1)];
+}
+
+ExplorerPtr Explorers::Add(const FolderPtr& folder, std::int32_t displayMode) {
+  faults.MaybeFail("Add");
+  if (!folder || displayMode < 0 || displayMode > 2) throw InvalidArgument();
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  return app->OpenExplorer(folder, false);
+}
+
+}  // namespace qy::outlook

@@ -1,0 +1,218 @@
+// Outlook's main windows (Explorer), their list (Explorers), the selection
+// and the navigation pane.
+//
+// Each Explorer has a top-level window in the emulated window tree: class
+// "rctrl_renwnd32", text = Caption ("Inbox - Microsoft Outlook"; the folder
+// and store name with "- Outlook" from 2013). Caption reads the window's
+// text, so a text written into the window shows in Caption. Inside it:
+//   the item list: dialog item 105 (Outlook 2003) or 106 (later), its item
+//   101, and in that the list itself (class "SUPERGRID", item 4704);
+//   from Outlook 2007 on the Instant Search box: a search host (dialog item 1
+//   of the item-list container on 2007, of the main window later) holding
+//   "NetUINativehWndHost" "NUIDocumentWindow" > "NetUIhWnd" >
+//   "NetUICtrlNotifySink" windows, the second of which holds the edit box
+//   ("RichEdit20W" on 2007, "RichEdit60W" later).
+// The command bars' docks ("MsoCommandBarDock") are made in it by the
+// command bars (Outlook 2003 and 2007).
+//
+// Event order (as Outlook raises them):
+//   opening: Explorers.NewExplorer (window made, not shown), then on Display
+//     the window shows and is activated (Activate);
+//   folder switch: BeforeFolderSwitch (Cancel keeps the folder), the new
+//     folder's view shows (ViewSwitch), FolderSwitch, then SelectionChange
+//     when the selection changed;
+//   view switch: BeforeViewSwitch (Cancel keeps the view), ViewSwitch;
+//   closing: Close, then the Explorer leaves Explorers and its window goes.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/Faults.h"
+#include "platform/office/CommandBars.h"
+#include "platform/office/OfficeTypes.h"
+#include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
+
+namespace qy::outlook {
+
+// The OnAction of the entries of the "Current View" menu (built-in popup
+// 30124): running one shows the view named by its Parameter.
+inline constexpr const char* kCurrentViewAction = "OutlookCurrentView";
+
+class Selection {
+public:
+  Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items);
+  std::int32_t Count();
+  ItemPtr Item(std::int32_t index);
+  std::int32_t Class();
+  ExplorerPtr Parent();
+  platform::Faults faults;
+
+  // Host side.
+  const std::vector<ItemPtr>& All() const { return items_; }
+
+private:
+  std::weak_ptr<Explorer> parent_;
+  std::vector<ItemPtr> items_;
+};
+
+// Explorer.NavigationPane (Outlook 2007 and later).
+class NavigationPane {
+public:
+  bool IsCollapsed();
+  void IsCollapsed(bool value);
+  std::int32_t DisplayedModuleCount();
+  void DisplayedModuleCount(std::int32_t value);
+  platform::Faults faults;
+
+private:
+  bool collapsed_ = false;
+  std::int32_t displayedModules_ = 4;
+};
+
+class Explorer : public std::enable_shared_from_this<Explorer> {
+public:
+  Explorer(const ApplicationPtr& app, const FolderPtr& folder);
+  ~Explorer();
+
+  std::int32_t Class();
+  std::string Caption();
+  FolderPtr CurrentFolder();
+  void CurrentFolder(const FolderPtr& folder);
+  ViewPtr CurrentView();
+  // By the name of a view of the current folder, or the view itself.
+  void CurrentView(const std::string& name);
+  void CurrentView(const ViewPtr& view);
+  // A new Selection at every call, with the items selected now.
+  SelectionPtr Selection();
+  office::CommandBarsPtr CommandBars();
+  std::int32_t Left();
+  void Left(std::int32_t value);
+  std::int32_t Top();
+  void Top(std::int32_t value);
+  std::int32_t Width();
+  void Width(std::int32_t value);
+  std::int32_t Height();
+  void Height(std::int32_t value);
+  std::int32_t WindowState();
+  void WindowState(std::int32_t value);
+  void Activate();
+  void Close();
+  void Display();
+  bool IsPaneVisible(std::int32_t pane);
+  void ShowPane(std::int32_t pane, bool visible);
+  // Outlook 2007 and later.
+  NavigationPanePtr NavigationPane();
+  ApplicationPtr Application();
+  NameSpacePtr Session();
+
+  struct Events {
+    platform::Event<> Activate;
+    platform::Event<> Deactivate;
+    platform::Event<FolderPtr, bool&> BeforeFolderSwitch;
+    platform::Event<> FolderSwitch;
+    platform::Event<ViewPtr, bool&> BeforeViewSwitch;
+    platform::Event<> ViewSwitch;
+    platform::Event<> SelectionChange;
+    platform::Event<> Close;
+    platform::Event<bool&> BeforeMinimize;
+    platform::Event<bool&> BeforeMaximize;
+    platform::Event<bool&> BeforeMove;
+    platform::Event<bool&> BeforeSize;
+    platform::Event<bool&> BeforeItemCopy;
+    platform::Event<bool&> BeforeItemCut;
+  } events;
+  platform::Faults faults;
+
+  // --- Host side ---------------------------------------------------------
+  // Makes the window tree and the command bars (the Application does this
+  // before it announces the Explorer).
+  void Init();
+  platform::HWND Hwnd() const { return hwnd_; }
+  bool IsClosed() const { return closed_; }
+  bool IsDisplayed() const { return displayed_; }
+  FolderPtr ShownFolder() const { return folder_; }
+  ViewPtr ShownView() const;
+  office::CommandBarsPtr HostCommandBars() const { return commandBars_; }
+  SelectionPtr MakeSelection();
+  office::ObjectRef Ref();
+  // The user selects these items (SelectionChange when the selection
+  // changes). Items of other folders are not selectable and are left out.
+  void Select(const std::vector<ItemPtr>& items);
+  const std::vector<ItemPtr>& SelectedItems() const { return selection_; }
+  // The Instant Search box (0 on Outlook 2003) and its text.
+  platform::HWND InstantSearchHwnd() const { return searchBox_; }
+  std::string InstantSearchText();
+  platform::HWND ItemListHwnd() const { return itemList_; }
+  // The user's actions on the window frame: each raises its Before event
+  // and does nothing when a handler cancels. Answers whether it happened.
+  bool UserMove(std::int32_t left, std::int32_t top);
+  bool UserSize(std::int32_t width, std::int32_t height);
+  // An item left its folder or was deleted: it leaves the selection.
+  void ItemGone(const ItemPtr& item);
+  // Window text after a folder change.
+  void RefreshCaption();
+  // The window procedure's work (also called by the Application).
+  void OnActivate(bool active);
+  // A folder or view switch with its events; false when a handler
+  // cancelled it (or nothing changes).
+  bool SwitchFolder(const FolderPtr& folder);
+  bool SwitchView(const ViewPtr& view);
+  // The current view again (a built-in "refresh view" command).
+  void RefreshView();
+  // The entries of the "Current View" menu (built-in popup 30124), one per
+  // view of the folder shown, the current one pressed.
+  void RefreshViewMenu();
+  // Closes the window as the user or Outlook does (no fault, no check).
+  void CloseWindow() { DoClose(); }
+
+private:
+  void Enter(const char* member);
+  void EnterSet(const char* member);
+  platform::Windows& Win() const;
+  std::string CaptionFor(const FolderPtr& folder) const;
+  void DefaultSelection();
+  std::int32_t RectPart(int part);
+  void SetRectPart(int part, std::int32_t value);
+  void DoClose();
+  std::weak_ptr<outlook::Application> app_;
+  FolderPtr folder_;
+  std::vector<ItemPtr> selection_;
+  std::vector<std::pair<std::weak_ptr<Folder>, std::vector<std::weak_ptr<outlook::Item>>>> folderSelections_;
+  office::CommandBarsPtr commandBars_;
+  NavigationPanePtr navigationPane_;
+  platform::HWND hwnd_ = 0;
+  platform::HWND searchBox_ = 0;
+  platform::HWND itemList_ = 0;
+  bool displayed_ = false;
+  bool closed_ = false;
+  bool closing_ = false;
+  std::map<std::int32_t, bool> panes_;
+};
+
+class Explorers {
+public:
+  explicit Explorers(const ApplicationPtr& app) : app_(app) {}
+  std::int32_t Count();
+  ExplorerPtr Item(std::int32_t index);
+  // A new main window on the folder, not shown (NewExplorer is raised).
+  ExplorerPtr Add(const FolderPtr& folder, std::int32_t displayMode = 0);
+
+  struct Events {
+    platform::Event<ExplorerPtr> NewExplorer;
+  } events;
+  platform::Faults faults;
+
+  // Host side: the open Explorers in the order they opened.
+  std::vector<ExplorerPtr>& List() { return list_; }
+
+private:
+  std::weak_ptr<Application> app_;
+  std::vector<ExplorerPtr> list_;
+};
+
+}  // namespace qy::outlook

@@ -1,0 +1,1382 @@
+#include "platform/outlook/Item.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/outlook/Internal.h"
+#include "platform/outlook/NameSpace.h"
+#include "platform/win/Windows.h"
+
+namespace qy::outlook {
+
+using detail::FoldUpper;
+using detail::SameNoCase;
+
+// ---------------------------------------------------------------------------
+// Classes and properties
+// ---------------------------------------------------------------------------
+
+const std::vector<ItemClassInfo>& ItemClasses() {
+  static const std::vector<ItemClassInfo> table = {
+      {olMail, kFamilyMail, "IPM.Note", "Mail", "MailItem", 11},
+      {olAppointment, kFamilyAppointment, "IPM.Appointment", "Appointment", "AppointmentItem", 11},
+      {olContact, kFamilyContact, "IPM.Contact", "Contact", "ContactItem", 11},
+      {olDistributionList, kFamilyDistList, "IPM.DistList", "DistList", "DistListItem", 11},
+      {olDocument, kFamilyDocument, "IPM.Document", "Document", "DocumentItem", 11},
+      {olJournal, kFamilyJournal, "IPM.Activity", "Journal", "JournalItem", 11},
+      {olMeetingRequest, kFamilyMeeting, "IPM.Schedule.Meeting.Request", "MeetingRequest", "MeetingItem", 11},
+      {olMeetingCancellation, kFamilyMeeting, "IPM.Schedule.Meeting.Canceled", "MeetingCancellation", "MeetingItem",
+       11},
+      {olMeetingResponseNegative, kFamilyMeeting, "IPM.Schedule.Meeting.Resp.Neg", "MeetingResponseNegative",
+       "MeetingItem", 11},
+      {olMeetingResponsePositive, kFamilyMeeting, "IPM.Schedule.Meeting.Resp.Pos", "MeetingResponsePositive",
+       "MeetingItem", 11},
+      {olMeetingResponseTentative, kFamilyMeeting, "IPM.Schedule.Meeting.Resp.Tent", "MeetingResponseTentative",
+       "MeetingItem", 11},
+      {olMeetingForwardNotification, kFamilyMeeting, "IPM.Schedule.Meeting.Notification.Forward",
+       "MeetingForwardNotification", "MeetingItem", 11},
+      {olMobile, kFamilyMobile, "IPM.Note.Mobile.SMS", "Mobile", "MobileItem", 12},
+      {olNote, kFamilyNote, "IPM.StickyNote", "Note", "NoteItem", 11},
+      {olPost, kFamilyPost, "IPM.Post", "Post", "PostItem", 11},
+      {olRemote, kFamilyRemote, "IPM.Remote", "Remote", "RemoteItem", 11},
+      {olReport, kFamilyReport, "REPORT.IPM.Note.NDR", "Report", "ReportItem", 11},
+      {olSharing, kFamilySharing, "IPM.Sharing", "Sharing", "SharingItem", 12},
+      {olTask, kFamilyTask, "IPM.Task", "Task", "TaskItem", 11},
+      {olTaskRequest, kFamilyTaskRequest, "IPM.TaskRequest", "TaskRequest", "TaskRequestItem", 11},
+      {olTaskRequestAccept, kFamilyTaskRequest, "IPM.TaskRequest.Accept", "TaskRequestAccept",
+       "TaskRequestAcceptItem", 11},
+      {olTaskRequestDecline, kFamilyTaskRequest, "IPM.TaskRequest.Decline", "TaskRequestDecline",
+       "TaskRequestDeclineItem", 11},
+      {olTaskRequestUpdate, kFamilyTaskRequest, "IPM.TaskRequest.Update", "TaskRequestUpdate",
+       "TaskRequestUpdateItem", 11},
+  };
+  return table;
+}
+
+const ItemClassInfo* FindItemClass(std::int32_t objectClass) {
+  for (const auto& info : ItemClasses())
+    if (info.objectClass == objectClass) return &info;
+  return nullptr;
+}
+
+const ItemClassInfo* FindItemClass(const std::string& name) {
+  for (const auto& info : ItemClasses())
+    if (SameNoCase(name, info.fixtureName)) return &info;
+  for (const auto& info : ItemClasses())
+    if (SameNoCase(name, info.typeName) && info.objectClass != olMeetingCancellation &&
+        info.objectClass != olMeetingResponseNegative && info.objectClass != olMeetingResponsePositive &&
+        info.objectClass != olMeetingResponseTentative && info.objectClass != olMeetingForwardNotification)
+      return &info;
+  return nullptr;
+}
+
+std::int32_t ClassOfItemType(std::int32_t itemType) {
+  switch (itemType) {
+    case olMailItem:
+      return olMail;
+    case olAppointmentItem:
+      return olAppointment;
+    case olContactItem:
+      return olContact;
+    case olTaskItem:
+      return olTask;
+    case olJournalItem:
+      return olJournal;
+    case olNoteItem:
+      return olNote;
+    case olPostItem:
+      return olPost;
+    case olDistributionListItem:
+      return olDistributionList;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t ClassOfMessageClass(const std::string& messageClass) {
+  struct Alias {
+    const char* prefix;
+    std::int32_t objectClass;
+  };
+  static const Alias aliases[] = {{"IPM.Note.Mobile", olMobile}, {"REPORT", olReport}, {"IPM.Schedule.Meeting.Resp.Pos", olMeetingResponsePositive}};
+  const std::string text = FoldUpper(messageClass);
+  std::size_t best = 0;
+  std::int32_t found = 0;
+  auto consider = [&](const std::string& prefix, std::int32_t objectClass) {
+    const std::string p = FoldUpper(prefix);
+    if (p.size() <= best) return;
+    if (text == p || (text.size() > p.size() && text.compare(0, p.size(), p) == 0 && text[p.size()] == '.')) {
+      best = p.size();
+      found = objectClass;
+    }
+  };
+  for (const auto& info : ItemClasses()) consider(info.messageClass, info.objectClass);
+  for (const auto& alias : aliases) consider(alias.prefix, alias.objectClass);
+  return found;
+}
+
+namespace {
+
+constexpr std::uint32_t kMessages = kFamilyMail | kFamilyPost | kFamilyMeeting | kFamilyReport | kFamilySharing |
+                                    kFamilyMobile | kFamilyTaskRequest | kFamilyRemote;
+constexpr std::uint32_t kSenders =
+    kFamilyMail | kFamilyPost | kFamilyMeeting | kFamilySharing | kFamilyMobile | kFamilyTaskRequest;
+constexpr std::uint32_t kFlag2003 = kFamilyMail | kFamilyMeeting | kFamilyContact | kFamilyDistList;
+constexpr std::uint32_t kTaskFlag = kFamilyMail | kFamilyPost | kFamilyContact | kFamilyDistList | kFamilySharing;
+constexpr std::uint32_t kAllButNote = kFamilyAll & ~kFamilyNote;
+constexpr std::uint32_t kSendable =
+    kFamilyMail | kFamilyMeeting | kFamilyAppointment | kFamilyTask | kFamilySharing | kFamilyMobile;
+constexpr std::uint32_t kMessageSent = kFamilyMail | kFamilyMeeting | kFamilySharing | kFamilyMobile;
+
+const std::vector<PropInfo>& PropTable() {
+  static const std::vector<PropInfo> table = {
+      {"Subject", PropType::Text, kFamilyAll, kFamilyAll, false},
+      {"Body", PropType::Text, kFamilyAll, kFamilyAll, false},
+      {"Categories", PropType::Text, kFamilyAll, kFamilyAll, false},
+      {"MessageClass", PropType::Text, kFamilyAll, kFamilyAll, false},
+      {"CreationTime", PropType::Date, kFamilyAll, kFamilyAll, true},
+      {"LastModificationTime", PropType::Date, kFamilyAll, kFamilyAll, true},
+      {"Size", PropType::Long, kFamilyAll, kFamilyAll, true},
+      {"Importance", PropType::Long, kAllButNote, kAllButNote, false},
+      {"Sensitivity", PropType::Long, kAllButNote, kAllButNote, false},
+      {"UnRead", PropType::Bool, kAllButNote, kAllButNote, false},
+      {"ConversationTopic", PropType::Text, kAllButNote, kAllButNote, true},
+      {"ConversationIndex", PropType::Text, kAllButNote, kAllButNote, true},
+      {"ReceivedTime", PropType::Date, kMessages, kMessages, true},
+      {"SentOn", PropType::Date, kMessages & ~kFamilyRemote, kMessages & ~kFamilyRemote, true},
+      {"Sent", PropType::Bool, kMessageSent, kMessageSent, true},
+      {"To", PropType::Text, kFamilyMail | kFamilySharing | kFamilyMobile,
+       kFamilyMail | kFamilySharing | kFamilyMobile, false},
+      {"CC", PropType::Text, kFamilyMail | kFamilySharing, kFamilyMail | kFamilySharing, false},
+      {"BCC", PropType::Text, kFamilyMail | kFamilySharing, kFamilyMail | kFamilySharing, false},
+      {"SenderName", PropType::Text, kSenders, kSenders, true},
+      {"SenderEmailAddress", PropType::Text, kSenders, kSenders, true},
+      {"BodyFormat", PropType::Long, kFamilyMail | kFamilyPost, kFamilyMail | kFamilyPost | kFamilySharing, false},
+      {"FlagStatus", PropType::Long, kFlag2003, kFlag2003, false},
+      {"FlagRequest", PropType::Text, kFlag2003, kFlag2003 | kFamilyPost | kFamilySharing, false},
+      {"FlagDueBy", PropType::Date, kFlag2003, kFlag2003, false},
+      {"FlagIcon", PropType::Long, kFamilyMail | kFamilyMeeting, kFamilyMail | kFamilyMeeting, false},
+      {"IsMarkedAsTask", PropType::Bool, 0, kTaskFlag, true},
+      {"TaskDueDate", PropType::Date, 0, kTaskFlag, false},
+      {"TaskStartDate", PropType::Date, 0, kTaskFlag, false},
+      {"TaskCompletedDate", PropType::Date, 0, kTaskFlag, false},
+      {"TaskSubject", PropType::Text, 0, kTaskFlag, false},
+      {"Start", PropType::Date, kFamilyAppointment, kFamilyAppointment, false},
+      {"End", PropType::Date, kFamilyAppointment, kFamilyAppointment, false},
+      {"Location", PropType::Text, kFamilyAppointment, kFamilyAppointment, false},
+      {"AllDayEvent", PropType::Bool, kFamilyAppointment, kFamilyAppointment, false},
+      {"IsRecurring", PropType::Bool, kFamilyAppointment, kFamilyAppointment, true},
+      {"RecurrenceState", PropType::Long, kFamilyAppointment, kFamilyAppointment, true},
+      {"FullName", PropType::Text, kFamilyContact, kFamilyContact, false},
+      {"FileAs", PropType::Text, kFamilyContact, kFamilyContact, false},
+      {"CompanyName", PropType::Text, kFamilyContact, kFamilyContact, false},
+      {"Email1Address", PropType::Text, kFamilyContact, kFamilyContact, false},
+      {"DLName", PropType::Text, kFamilyDistList, kFamilyDistList, false},
+      {"MemberCount", PropType::Long, kFamilyDistList, kFamilyDistList, true},
+      {"Type", PropType::Text, kFamilyJournal, kFamilyJournal, false},
+      {"Color", PropType::Long, kFamilyNote, kFamilyNote, false},
+      {"StartDate", PropType::Date, kFamilyTask, kFamilyTask, false},
+      {"DueDate", PropType::Date, kFamilyTask, kFamilyTask, false},
+      {"DateCompleted", PropType::Date, kFamilyTask, kFamilyTask, false},
+      {"Complete", PropType::Bool, kFamilyTask, kFamilyTask, false},
+      {"Status", PropType::Long, kFamilyTask, kFamilyTask, false},
+      {"PercentComplete", PropType::Long, kFamilyTask, kFamilyTask, false},
+  };
+  return table;
+}
+
+bool IsRecipientText(const std::string& name) { return name == "To" || name == "CC" || name == "BCC"; }
+
+std::int32_t RecipientTypeOf(const std::string& name) {
+  if (name == "CC") return olCC;
+  if (name == "BCC") return olBCC;
+  return olTo;
+}
+
+std::string NoteSubject(const std::string& body) {
+  const std::size_t end = body.find_first_of("\r\n");
+  std::string first = end == std::string::npos ? body : body.substr(0, end);
+  return first;
+}
+
+// What a property holds before anything was written to it.
+PropValue DefaultValue(const PropInfo& info) {
+  const std::string name = info.name;
+  switch (info.type) {
+    case PropType::Text:
+      return std::string();
+    case PropType::Long:
+      if (name == "Importance") return olImportanceNormal;
+      if (name == "BodyFormat") return olFormatHTML;
+      return std::int32_t{0};
+    case PropType::Bool:
+      return false;
+    case PropType::Date:
+      return kNoneDate;
+  }
+  return std::string();
+}
+
+platform::ComError TypeMismatch() { return platform::ComError(13, "Type mismatch"); }
+
+bool TypeMatches(PropType type, const PropValue& value) {
+  switch (type) {
+    case PropType::Text:
+      return std::holds_alternative<std::string>(value);
+    case PropType::Long:
+      return std::holds_alternative<std::int32_t>(value);
+    case PropType::Bool:
+      return std::holds_alternative<bool>(value);
+    case PropType::Date:
+      return std::holds_alternative<Date>(value);
+  }
+  return false;
+}
+
+}  // namespace
+
+const PropInfo* FindProp(const std::string& name) {
+  for (const auto& info : PropTable())
+    if (name == info.name) return &info;
+  for (const auto& info : PropTable())
+    if (SameNoCase(name, info.name)) return &info;
+  return nullptr;
+}
+
+std::string NormalizedSubject(const std::string& subject) {
+  std::string s = subject;
+  for (;;) {
+    const std::string upper = FoldUpper(s);
+    bool stripped = false;
+    for (const char* prefix : {"RE: ", "FW: ", "FWD: ", "RE:", "FW:", "FWD:"}) {
+      const std::string p = prefix;
+      if (upper.compare(0, p.size(), p) == 0) {
+        s = detail::Trim(s.substr(p.size()));
+        stripped = true;
+        break;
+      }
+    }
+    if (!stripped) return s;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Recipients and attachments
+// ---------------------------------------------------------------------------
+
+Recipient::Recipient(std::string name, std::string address, std::int32_t type)
+    : name_(std::move(name)), address_(std::move(address)), type_(type) {}
+
+std::string Recipient::Name() {
+  faults.MaybeFail("Name");
+  return name_;
+}
+std::string Recipient::Address() {
+  faults.MaybeFail("Address");
+  return address_;
+}
+std::int32_t Recipient::Type() {
+  faults.MaybeFail("Type");
+  return type_;
+}
+void Recipient::Type(std::int32_t value) {
+  faults.MaybeFail("Type=");
+  if (value < olOriginator || value > olBCC) throw InvalidArgument();
+  type_ = value;
+}
+bool Recipient::Resolved() {
+  faults.MaybeFail("Resolved");
+  return !address_.empty();
+}
+bool Recipient::Resolve() {
+  faults.MaybeFail("Resolve");
+  return !address_.empty();
+}
+
+void Recipients::Enter(const char* member) {
+  faults.MaybeFail(member);
+  auto owner = owner_.lock();
+  if (!owner || owner->IsDeleted()) throw ItemMovedOrDeleted();
+}
+
+void Recipients::Changed() {
+  if (auto owner = owner_.lock()) owner->Touch();
+}
+
+std::int32_t Recipients::Count() {
+  Enter("Count");
+  return static_cast<std::int32_t>(list_.size());
+}
+
+RecipientPtr Recipients::Item(std::int32_t index) {
+  Enter("Item");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  return list_[static_cast<std::size_t>(index - 1)];
+}
+
+RecipientPtr Recipients::Add(const std::string& name) {
+  Enter("Add");
+  const std::string trimmed = detail::Trim(name);
+  if (trimmed.empty()) throw InvalidArgument();
+  auto recipient = std::make_shared<Recipient>(trimmed, trimmed.find('@') != std::string::npos ? trimmed : "", olTo);
+  list_.push_back(recipient);
+  Changed();
+  return recipient;
+}
+
+void Recipients::Remove(std::int32_t index) {
+  Enter("Remove");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  list_.erase(list_.begin() + (index - 1));
+  Changed();
+}
+
+bool Recipients::ResolveAll() {
+  Enter("ResolveAll");
+  return std::all_of(list_.begin(), list_.end(), [](const RecipientPtr& r) { return !r->address_.empty(); });
+}
+
+void Recipients::Replace(std::int32_t type, const std::string& names) {
+  list_.erase(std::remove_if(list_.begin(), list_.end(), [&](const RecipientPtr& r) { return r->type_ == type; }),
+              list_.end());
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    const std::size_t end = names.find(';', start);
+    const std::string part = detail::Trim(names.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!part.empty())
+      list_.push_back(std::make_shared<Recipient>(part, part.find('@') != std::string::npos ? part : "", type));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+std::string Recipients::Names(std::int32_t type) const {
+  std::string out;
+  for (const auto& r : list_) {
+    if (r->type_ != type) continue;
+    if (!out.empty()) out += "; ";
+    out += r->name_;
+  }
+  return out;
+}
+
+std::vector<RecipientPtr> Recipients::Snapshot() const {
+  std::vector<RecipientPtr> copy;
+  for (const auto& r : list_) copy.push_back(std::make_shared<Recipient>(r->name_, r->address_, r->type_));
+  return copy;
+}
+
+std::string Attachment::DisplayName() {
+  faults.MaybeFail("DisplayName");
+  return displayName_;
+}
+void Attachment::DisplayName(const std::string& value) {
+  faults.MaybeFail("DisplayName=");
+  displayName_ = value;
+}
+std::string Attachment::FileName() {
+  faults.MaybeFail("FileName");
+  if (type_ == olEmbeddeditem) throw OperationFailed("Outlook cannot perform this action on this type of attachment.");
+  return fileName_;
+}
+std::string Attachment::PathName() {
+  faults.MaybeFail("PathName");
+  return pathName_;
+}
+std::int32_t Attachment::Type() {
+  faults.MaybeFail("Type");
+  return type_;
+}
+std::int32_t Attachment::Position() {
+  faults.MaybeFail("Position");
+  return position_;
+}
+std::int32_t Attachment::Size() {
+  faults.MaybeFail("Size");
+  return size_;
+}
+std::int32_t Attachment::Index() {
+  faults.MaybeFail("Index");
+  return index_;
+}
+
+void Attachments::Enter(const char* member) {
+  faults.MaybeFail(member);
+  auto owner = owner_.lock();
+  if (!owner || owner->IsDeleted()) throw ItemMovedOrDeleted();
+}
+
+void Attachments::Renumber() {
+  std::int32_t i = 0;
+  for (auto& a : list_) a->index_ = ++i;
+}
+
+std::int32_t Attachments::Count() {
+  Enter("Count");
+  return static_cast<std::int32_t>(list_.size());
+}
+
+AttachmentPtr Attachments::Item(std::int32_t index) {
+  Enter("Item");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  return list_[static_cast<std::size_t>(index - 1)];
+}
+
+AttachmentPtr Attachments::Add(const std::variant<std::string, ItemPtr>& source, std::int32_t type,
+                               std::optional<std::int32_t> position, std::optional<std::string> displayName) {
+  Enter("Add");
+  auto owner = owner_.lock();
+  auto a = std::make_shared<Attachment>();
+  if (const auto* path = std::get_if<std::string>(&source)) {
+    if (type != olByValue && type != olByReference) throw InvalidArgument();
+    std::error_code ec;
+    const std::filesystem::path p(*path);
+    if (path->empty() || !std::filesystem::is_regular_file(p, ec))
+      throw OperationFailed("Cannot find this file. Verify the path and file name are correct.");
+    const auto size = std::filesystem::file_size(p, ec);
+    a->fileName_ = p.filename().string();
+    a->displayName_ = displayName.value_or(a->fileName_);
+    a->pathName_ = type == olByReference ? *path : std::string();
+    a->size_ = ec ? 0 : static_cast<std::int32_t>(std::min<std::uintmax_t>(size, 0x7FFFFFFF));
+  } else {
+    const ItemPtr& item = std::get<ItemPtr>(source);
+    if (!item) throw InvalidArgument();
+    if (type != olByValue && type != olEmbeddeditem) throw InvalidArgument();
+    if (item->IsDeleted()) throw ItemMovedOrDeleted();
+    a->embedded_ = item->Clone();
+    std::string subject;
+    if (auto value = item->HostGet("Subject"); value && std::holds_alternative<std::string>(*value))
+      subject = std::get<std::string>(*value);
+    a->displayName_ = displayName.value_or(subject);
+    a->fileName_ = a->displayName_ + ".msg";
+    a->size_ = item->Size();
+    type = olEmbeddeditem;
+  }
+  a->type_ = type;
+  a->position_ = position.value_or(0);
+  list_.push_back(a);
+  Renumber();
+  owner->Touch();
+  return a;
+}
+
+void Attachments::Remove(std::int32_t index) {
+  Enter("Remove");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  list_.erase(list_.begin() + (index - 1));
+  Renumber();
+  if (auto owner = owner_.lock()) owner->Touch();
+}
+
+std::vector<AttachmentPtr> Attachments::Snapshot() const {
+  std::vector<AttachmentPtr> copy;
+  for (const auto& a : list_) copy.push_back(std::make_shared<Attachment>(*a));
+  return copy;
+}
+
+AttachmentPtr Attachments::AddRecord(const std::string& displayName, std::int32_t size, std::int32_t type) {
+  auto a = std::make_shared<Attachment>();
+  a->displayName_ = displayName;
+  a->fileName_ = displayName;
+  a->size_ = size;
+  a->type_ = type;
+  list_.push_back(a);
+  Renumber();
+  return a;
+}
+
+// ---------------------------------------------------------------------------
+// Item
+// ---------------------------------------------------------------------------
+
+Item::Item(const ApplicationPtr& app, const ItemClassInfo& info) : app_(app), info_(&info) {
+  props_["MessageClass"] = std::string(info.messageClass);
+  if (app) {
+    const Date now = app->Now();
+    props_["CreationTime"] = now;
+    props_["LastModificationTime"] = now;
+  }
+}
+
+Item::~Item() = default;
+
+std::int32_t Item::Version() const {
+  auto app = app_.lock();
+  return app ? app->MajorVersion() : 15;
+}
+
+bool Item::Supports(const std::string& name) const {
+  const PropInfo* info = FindProp(name);
+  if (!info) return false;
+  const std::uint32_t families = Version() >= 12 ? info->familiesFrom12 : info->families;
+  return (families & info_->family) != 0;
+}
+
+void Item::Enter(const char* member) {
+  faults.MaybeFail(member);
+  if (deleted_) throw ItemMovedOrDeleted();
+}
+
+void Item::EnterSet(const char* member) {
+  faults.MaybeFail(std::string(member) + "=");
+  if (deleted_) throw ItemMovedOrDeleted();
+}
+
+void Item::RequireSupport(const char* name) const {
+  if (!Supports(name)) throw NotSupported();
+}
+
+Recipients& Item::RecipientList() const {
+  if (!recipients_)
+    recipients_ = std::make_shared<outlook::Recipients>(std::const_pointer_cast<Item>(shared_from_this()));
+  return *recipients_;
+}
+
+Attachments& Item::AttachmentList() const {
+  if (!attachments_)
+    attachments_ = std::make_shared<outlook::Attachments>(std::const_pointer_cast<Item>(shared_from_this()));
+  return *attachments_;
+}
+
+PropValue Item::Value(const PropInfo& info) const {
+  const std::string name = info.name;
+  if (IsRecipientText(name)) return RecipientList().Names(RecipientTypeOf(name));
+  if (name == "Subject" && info_->family == kFamilyNote) {
+    auto it = props_.find("Body");
+    return NoteSubject(it == props_.end() ? std::string() : std::get<std::string>(it->second));
+  }
+  if (name == "Size") {
+    if (auto it = props_.find("Size"); it != props_.end()) return it->second;
+    std::size_t size = 512;
+    for (const auto& [key, value] : props_)
+      if (const auto* text = std::get_if<std::string>(&value)) size += text->size();
+    for (const auto& a : AttachmentList().All()) size += static_cast<std::size_t>(std::max(0, a->Size()));
+    size += 64 * RecipientList().All().size();
+    return static_cast<std::int32_t>(std::min<std::size_t>(size, 0x7FFFFFFF));
+  }
+  if (name == "MemberCount") {
+    if (auto it = props_.find("MemberCount"); it != props_.end()) return it->second;
+    return std::int32_t{0};
+  }
+  auto it = props_.find(name);
+  if (it != props_.end()) return it->second;
+  return DefaultValue(info);
+}
+
+void Item::Store(const std::string& name, const PropValue& value, bool raiseChange) {
+  if (IsRecipientText(name)) {
+    const std::string before = RecipientList().Names(RecipientTypeOf(name));
+    RecipientList().Replace(RecipientTypeOf(name), std::get<std::string>(value));
+    if (RecipientList().Names(RecipientTypeOf(name)) == before) return;
+  } else {
+    const PropInfo* info = FindProp(name);
+    auto it = props_.find(name);
+    if (info ? Value(*info) == value : (it != props_.end() && it->second == value)) return;
+    props_[name] = value;
+  }
+  if (raiseChange) {
+    dirty_ = true;
+    events.PropertyChange.Raise(name);
+  }
+}
+
+PropValue Item::Read(const char* name) {
+  Enter(name);
+  RequireSupport(name);
+  return Value(*FindProp(name));
+}
+
+void Item::Write(const char* name, const PropValue& value) {
+  EnterSet(name);
+  RequireSupport(name);
+  const PropInfo* info = FindProp(name);
+  if (info->readOnly) throw NotSupported();
+  if (!TypeMatches(info->type, value)) throw TypeMismatch();
+  if (std::string(name) == "Importance") {
+    const auto v = std::get<std::int32_t>(value);
+    if (v < olImportanceLow || v > olImportanceHigh) throw InvalidArgument();
+  }
+  Store(info->name, value, true);
+}
+
+std::string Item::ReadText(const char* name) { return std::get<std::string>(Read(name)); }
+std::int32_t Item::ReadLong(const char* name) { return std::get<std::int32_t>(Read(name)); }
+bool Item::ReadBool(const char* name) { return std::get<bool>(Read(name)); }
+Date Item::ReadDate(const char* name) { return std::get<Date>(Read(name)); }
+
+Date Item::Today() const {
+  auto app = app_.lock();
+  return detail::DayOf(app ? app->Now() : 0.0);
+}
+
+void Item::HostSet(const std::string& name, const PropValue& value) {
+  const PropInfo* info = FindProp(name);
+  const std::string key = info ? info->name : name;
+  if (IsRecipientText(key)) {
+    RecipientList().Replace(RecipientTypeOf(key), std::get<std::string>(value));
+    return;
+  }
+  props_[key] = value;
+}
+
+std::optional<PropValue> Item::HostGet(const std::string& name) const {
+  const PropInfo* info = FindProp(name);
+  if (!info) return std::nullopt;
+  return Value(*info);
+}
+
+// --- Every item -------------------------------------------------------------
+
+std::int32_t Item::Class() {
+  Enter("Class");
+  return info_->objectClass;
+}
+
+std::string Item::EntryID() {
+  Enter("EntryID");
+  // A new item gets its identifier when it is first saved.
+  return entryId_;
+}
+
+std::string Item::MessageClass() { return ReadText("MessageClass"); }
+void Item::MessageClass(const std::string& value) { Write("MessageClass", value); }
+
+FolderPtr Item::Parent() {
+  Enter("Parent");
+  return parent_.lock();
+}
+
+ApplicationPtr Item::Application() {
+  Enter("Application");
+  return app_.lock();
+}
+
+NameSpacePtr Item::Session() {
+  Enter("Session");
+  auto app = app_.lock();
+  return app ? app->Ns() : nullptr;
+}
+
+std::string Item::Subject() { return ReadText("Subject"); }
+void Item::Subject(const std::string& value) {
+  if (info_->family == kFamilyNote) {
+    EnterSet("Subject");
+    throw NotSupported();  // a note's subject is the first line of its text
+  }
+  Write("Subject", value);
+}
+std::string Item::Body() { return ReadText("Body"); }
+void Item::Body(const std::string& value) { Write("Body", value); }
+std::string Item::Categories() { return ReadText("Categories"); }
+void Item::Categories(const std::string& value) { Write("Categories", value); }
+Date Item::CreationTime() { return ReadDate("CreationTime"); }
+Date Item::LastModificationTime() { return ReadDate("LastModificationTime"); }
+
+bool Item::Saved() {
+  Enter("Saved");
+  return stored_ && !dirty_;
+}
+
+std::int32_t Item::Size() { return ReadLong("Size"); }
+std::int32_t Item::Importance() { return ReadLong("Importance"); }
+void Item::Importance(std::int32_t value) { Write("Importance", value); }
+bool Item::UnRead() { return ReadBool("UnRead"); }
+void Item::UnRead(bool value) { Write("UnRead", value); }
+std::string Item::ConversationTopic() { return ReadText("ConversationTopic"); }
+std::string Item::ConversationIndex() { return ReadText("ConversationIndex"); }
+
+// --- Messages ----------------------------------------------------------------
+
+Date Item::ReceivedTime() { return ReadDate("ReceivedTime"); }
+Date Item::SentOn() { return ReadDate("SentOn"); }
+bool Item::Sent() { return ReadBool("Sent"); }
+std::string Item::To() { return ReadText("To"); }
+void Item::To(const std::string& value) { Write("To", value); }
+std::string Item::CC() { return ReadText("CC"); }
+void Item::CC(const std::string& value) { Write("CC", value); }
+std::string Item::BCC() { return ReadText("BCC"); }
+void Item::BCC(const std::string& value) { Write("BCC", value); }
+std::string Item::SenderName() { return ReadText("SenderName"); }
+std::string Item::SenderEmailAddress() { return ReadText("SenderEmailAddress"); }
+std::int32_t Item::BodyFormat() { return ReadLong("BodyFormat"); }
+void Item::BodyFormat(std::int32_t value) {
+  if (value < olFormatPlain || value > olFormatRichText) {
+    EnterSet("BodyFormat");
+    throw InvalidArgument();
+  }
+  Write("BodyFormat", value);
+}
+
+RecipientsPtr Item::Recipients() {
+  Enter("Recipients");
+  if (!(info_->family & (kFamilyMail | kFamilyMeeting | kFamilyAppointment | kFamilyTask | kFamilyJournal |
+                         kFamilySharing | kFamilyMobile | kFamilyReport | kFamilyTaskRequest)))
+    throw NotSupported();
+  RecipientList();
+  return recipients_;
+}
+
+AttachmentsPtr Item::Attachments() {
+  Enter("Attachments");
+  if (info_->family == kFamilyNote) throw NotSupported();
+  AttachmentList();
+  return attachments_;
+}
+
+// --- Follow-up flags ---------------------------------------------------------
+
+std::int32_t Item::FlagStatus() { return ReadLong("FlagStatus"); }
+void Item::FlagStatus(std::int32_t value) {
+  if (value < olNoFlag || value > olFlagMarked) {
+    EnterSet("FlagStatus");
+    RequireSupport("FlagStatus");
+    throw InvalidArgument();
+  }
+  Write("FlagStatus", value);
+}
+std::string Item::FlagRequest() { return ReadText("FlagRequest"); }
+void Item::FlagRequest(const std::string& value) { Write("FlagRequest", value); }
+Date Item::FlagDueBy() { return ReadDate("FlagDueBy"); }
+void Item::FlagDueBy(Date value) { Write("FlagDueBy", value); }
+std::int32_t Item::FlagIcon() { return ReadLong("FlagIcon"); }
+void Item::FlagIcon(std::int32_t value) {
+  if (value < olNoFlagIcon || value > olRedFlagIcon) {
+    EnterSet("FlagIcon");
+    RequireSupport("FlagIcon");
+    throw InvalidArgument();
+  }
+  Write("FlagIcon", value);
+}
+
+bool Item::IsMarkedAsTask() { return ReadBool("IsMarkedAsTask"); }
+Date Item::TaskDueDate() { return ReadDate("TaskDueDate"); }
+void Item::TaskDueDate(Date value) { Write("TaskDueDate", value); }
+Date Item::TaskStartDate() { return ReadDate("TaskStartDate"); }
+void Item::TaskStartDate(Date value) { Write("TaskStartDate", value); }
+Date Item::TaskCompletedDate() { return ReadDate("TaskCompletedDate"); }
+void Item::TaskCompletedDate(Date value) { Write("TaskCompletedDate", value); }
+std::string Item::TaskSubject() { return ReadText("TaskSubject"); }
+void Item::TaskSubject(const std::string& value) { Write("TaskSubject", value); }
+
+void Item::MarkAsTask(std::int32_t markInterval) {
+  Enter("MarkAsTask");
+  RequireSupport("IsMarkedAsTask");
+  if (markInterval < olMarkToday || markInterval > olMarkComplete) throw InvalidArgument();
+  const Date today = Today();
+  Date start = kNoneDate, due = kNoneDate, completed = kNoneDate;
+  const int weekday = detail::Weekday(today);  // 1 Sunday ... 7 Saturday
+  switch (markInterval) {
+    case olMarkToday:
+      start = due = today;
+      break;
+    case olMarkTomorrow:
+      start = due = today + 1;
+      break;
+    case olMarkThisWeek: {
+      // Due on the last work day (Friday) of this week, never before today.
+      const int toFriday = 6 - weekday;
+      due = toFriday > 0 ? today + toFriday : today;
+      start = std::min(today + 2, due);
+      break;
+    }
+    case olMarkNextWeek: {
+      const int toMonday = ((2 - weekday) + 7) % 7;
+      start = today + (toMonday == 0 ? 7 : toMonday);
+      due = start + 4;
+      break;
+    }
+    case olMarkNoDate:
+      break;
+    case olMarkComplete:
+      completed = today;
+      break;
+  }
+  auto keepDates = markInterval == olMarkComplete;
+  Store("IsMarkedAsTask", true, true);
+  if (!keepDates) {
+    Store("TaskStartDate", start, true);
+    Store("TaskDueDate", due, true);
+  }
+  Store("TaskCompletedDate", completed, true);
+  if (Supports("FlagStatus")) Store("FlagStatus", markInterval == olMarkComplete ? olFlagComplete : olFlagMarked, true);
+  if (Supports("FlagRequest") && std::get<std::string>(Value(*FindProp("FlagRequest"))).empty())
+    Store("FlagRequest", std::string("Follow up"), true);
+}
+
+void Item::ClearTaskFlag() {
+  Enter("ClearTaskFlag");
+  RequireSupport("IsMarkedAsTask");
+  Store("IsMarkedAsTask", false, true);
+  Store("TaskStartDate", kNoneDate, true);
+  Store("TaskDueDate", kNoneDate, true);
+  Store("TaskCompletedDate", kNoneDate, true);
+  if (Supports("FlagStatus")) Store("FlagStatus", olNoFlag, true);
+  if (Supports("FlagRequest")) Store("FlagRequest", std::string(), true);
+}
+
+// --- Late-bound access --------------------------------------------------------
+
+PropValue Item::GetProperty(const std::string& name) {
+  const PropInfo* info = FindProp(name);
+  Enter(info ? info->name : name.c_str());
+  if (!info) throw NotSupported();
+  RequireSupport(info->name);
+  return Value(*info);
+}
+
+void Item::SetProperty(const std::string& name, const PropValue& value) {
+  const PropInfo* info = FindProp(name);
+  if (!info) {
+    EnterSet(name.c_str());
+    throw NotSupported();
+  }
+  if (std::string(info->name) == "Subject") {
+    if (!std::holds_alternative<std::string>(value)) {
+      EnterSet("Subject");
+      throw TypeMismatch();
+    }
+    Subject(std::get<std::string>(value));
+    return;
+  }
+  Write(info->name, value);
+}
+
+// --- State changes -----------------------------------------------------------
+
+void Item::SetParentFolder(const FolderPtr& folder) { parent_ = folder; }
+
+void Item::MarkDeleted() {
+  deleted_ = true;
+  stored_ = false;
+}
+
+void Item::SetInspector(const InspectorPtr& inspector) { inspector_ = inspector; }
+
+void Item::Commit() {
+  auto app = app_.lock();
+  const Date now = app ? app->Now() : 0.0;
+  FillConversation(now);
+  if (!stored_ && !props_.count("CreationTime")) props_["CreationTime"] = now;
+  props_["LastModificationTime"] = now;
+  HostMarkSaved();
+}
+
+void Item::HostMarkSaved() {
+  auto app = app_.lock();
+  FillConversation(app ? app->Now() : 0.0);
+  savedProps_ = props_;
+  savedRecipients_ = RecipientList().Snapshot();
+  savedAttachments_ = AttachmentList().Snapshot();
+  dirty_ = false;
+}
+
+void Item::FillConversation(Date now) {
+  if (info_->family != kFamilyNote) {
+    auto topic = props_.find("ConversationTopic");
+    if (topic == props_.end() || std::get<std::string>(topic->second).empty()) {
+      auto subject = props_.find("Subject");
+      props_["ConversationTopic"] =
+          NormalizedSubject(subject == props_.end() ? std::string() : std::get<std::string>(subject->second));
+    }
+    auto index = props_.find("ConversationIndex");
+    if (index == props_.end() || std::get<std::string>(index->second).empty()) {
+      // One reserved byte, five bytes of time, sixteen of a unique value.
+      const auto ticks = static_cast<std::uint64_t>(std::llround(now * 86400.0 * 1000.0));
+      const std::string topic = std::get<std::string>(props_["ConversationTopic"]);
+      props_["ConversationIndex"] = "01" + detail::Hex(ticks, 10) + detail::Hex(detail::Hash64(entryId_ + topic), 16) +
+                                    detail::Hex(detail::Hash64(topic + "|" + entryId_), 16);
+    }
+  }
+}
+
+void Item::Revert() {
+  if (!stored_) return;  // a new item has nothing saved to go back to
+  props_ = savedProps_;
+  // The saved state keeps copies of its own, so later changes cannot reach it.
+  RecipientList().Restore(savedRecipients_);
+  AttachmentList().Restore(savedAttachments_);
+  savedRecipients_ = RecipientList().Snapshot();
+  savedAttachments_ = AttachmentList().Snapshot();
+  dirty_ = false;
+}
+
+void Item::MarkSent(Date when) {
+  props_["Sent"] = true;
+  props_["SentOn"] = when;
+  props_["ReceivedTime"] = when;
+  props_["UnRead"] = false;
+  savedProps_ = props_;
+  dirty_ = false;
+}
+
+ItemPtr Item::Clone() const {
+  auto copy = MakeItem(app_.lock(), info_->objectClass);
+  copy->props_ = props_;
+  copy->RecipientList().Restore(RecipientList().Snapshot());
+  copy->AttachmentList().Restore(AttachmentList().Snapshot());
+  copy->parent_ = parent_;
+  copy->dirty_ = true;
+  if (auto* meeting = dynamic_cast<const MeetingItem*>(this))
+    if (auto target = std::dynamic_pointer_cast<MeetingItem>(copy))
+      target->SetAssociatedAppointment(meeting->HostAppointment());
+  if (auto* request = dynamic_cast<const TaskRequestBase*>(this))
+    if (auto target = std::dynamic_pointer_cast<TaskRequestBase>(copy)) target->SetAssociatedTask(request->HostTask());
+  return copy;
+}
+
+// --- Methods -----------------------------------------------------------------
+
+void Item::Save() {
+  Enter("Save");
+  HostSave();
+}
+
+void Item::HostSave() {
+  if (deleted_) throw ItemMovedOrDeleted();
+  bool cancel = false;
+  events.Write.Raise(cancel);
+  if (cancel) return;
+  auto folder = parent_.lock();
+  auto app = app_.lock();
+  if (!folder || !app) throw OperationFailed();
+  const bool isNew = !stored_;
+  auto self = shared_from_this();
+  if (isNew && entryId_.empty()) {
+    auto store = folder->OwnerStore();
+    entryId_ = store ? store->NewEntryID() : std::string();
+  }
+  Commit();
+  if (isNew) {
+    stored_ = true;
+    app->Ns()->Register(self);
+    folder->InsertItem(self);
+  } else {
+    folder->RaiseItemChange(self);
+  }
+}
+
+bool Item::CloseFromInspector(std::int32_t saveMode) {
+  bool cancel = false;
+  events.Close.Raise(cancel);
+  if (cancel || deleted_) return !cancel;
+  std::int32_t mode = saveMode;
+  const bool changed = dirty_;
+  if (mode == olPromptForSave) {
+    if (!changed) {
+      mode = olDiscard;
+    } else {
+      auto app = app_.lock();
+      mode = app ? app->AskSaveChanges(shared_from_this()) : olDiscard;
+      if (mode < 0) return false;
+    }
+  }
+  if (mode == olSave) {
+    if (changed || !stored_) HostSave();
+  } else {
+    Revert();
+  }
+  return true;
+}
+
+void Item::Close(std::int32_t saveMode) {
+  Enter("Close");
+  if (saveMode < olSave || saveMode > olPromptForSave) throw InvalidArgument();
+  if (auto inspector = inspector_.lock(); inspector && !inspector->IsClosed()) {
+    inspector->CloseWindow(saveMode);
+    return;
+  }
+  switch (saveMode) {
+    case olSave:
+      if (dirty_ || !stored_) HostSave();
+      break;
+    case olDiscard:
+      Revert();
+      break;
+    default:
+      if (dirty_) {
+        auto app = app_.lock();
+        const std::int32_t answer = app ? app->AskSaveChanges(shared_from_this()) : olDiscard;
+        if (answer == olSave)
+          HostSave();
+        else if (answer == olDiscard)
+          Revert();
+      }
+      break;
+  }
+}
+
+void Item::Display(bool modal) {
+  Enter("Display");
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  auto inspector = app->OpenInspector(shared_from_this(), true);
+  if (modal && inspector && !inspector->IsClosed())
+    app->Windows().RunModal([inspector] { return inspector->IsClosed(); });
+}
+
+namespace {
+
+bool IsInside(const FolderPtr& folder, const FolderPtr& ancestor) {
+  for (auto f = folder; f; f = f->ParentFolder())
+    if (f == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+void Item::Delete() {
+  Enter("Delete");
+  HostDelete();
+}
+
+void Item::HostDelete() {
+  if (deleted_) throw ItemMovedOrDeleted();
+  auto self = shared_from_this();
+  bool cancel = false;
+  events.BeforeDelete.Raise(self, cancel);
+  if (cancel) return;
+  auto app = app_.lock();
+  auto inspector = inspector_.lock();
+  if (inspector && !inspector->IsClosed()) inspector->ItemGone();
+  auto folder = parent_.lock();
+  if (!stored_ || !folder || !app) {
+    MarkDeleted();
+    return;
+  }
+  auto store = folder->OwnerStore();
+  auto deletedItems = store ? store->DefaultFolder(olFolderDeletedItems) : nullptr;
+  folder->EraseItem(self);
+  if (deletedItems && !IsInside(folder, deletedItems)) {
+    parent_ = deletedItems;
+    deletedItems->InsertItem(self);
+  } else {
+    app->Ns()->Unregister(self);
+    MarkDeleted();
+  }
+  app->ItemGone(self);
+}
+
+ItemPtr Item::Move(const FolderPtr& destination) {
+  Enter("Move");
+  return HostMove(destination);
+}
+
+ItemPtr Item::HostMove(const FolderPtr& destination) {
+  if (deleted_) throw ItemMovedOrDeleted();
+  if (!destination) throw InvalidArgument();
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  auto self = shared_from_this();
+  auto source = parent_.lock();
+  if (!stored_) {
+    parent_ = destination;
+    HostSave();
+    return self;
+  }
+  if (source == destination) return self;
+  if (dirty_) Commit();
+  if (source) source->EraseItem(self);
+  app->ItemGone(self);
+  auto sourceStore = source ? source->OwnerStore() : nullptr;
+  auto destStore = destination->OwnerStore();
+  if (sourceStore == destStore) {
+    parent_ = destination;
+    destination->InsertItem(self);
+    return self;
+  }
+  // Another store: a new item there, this one is gone.
+  auto moved = Clone();
+  moved->parent_ = destination;
+  moved->entryId_ = destStore ? destStore->NewEntryID() : std::string();
+  moved->stored_ = false;
+  moved->Commit();
+  moved->stored_ = true;
+  if (auto inspector = inspector_.lock(); inspector && !inspector->IsClosed()) inspector->ItemGone();
+  app->Ns()->Unregister(self);
+  MarkDeleted();
+  app->Ns()->Register(moved);
+  destination->InsertItem(moved);
+  return moved;
+}
+
+ItemPtr Item::Copy() {
+  Enter("Copy");
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  auto copy = Clone();
+  auto folder = parent_.lock();
+  if (!stored_ || !folder) return copy;
+  auto store = folder->OwnerStore();
+  copy->entryId_ = store ? store->NewEntryID() : std::string();
+  copy->Commit();
+  copy->stored_ = true;
+  app->Ns()->Register(copy);
+  folder->InsertItem(copy);
+  return copy;
+}
+
+void Item::Send() {
+  Enter("Send");
+  HostSend();
+}
+
+bool Item::HostSend() {
+  if (deleted_) throw ItemMovedOrDeleted();
+  if (!(info_->family & kSendable)) throw NotSupported();
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  auto self = shared_from_this();
+  if ((info_->family & kMessageSent) && std::get<bool>(Value(*FindProp("Sent"))))
+    throw OperationFailed("The item has already been sent.");
+  if (RecipientList().All().empty())
+    throw OperationFailed("There must be at least one name or contact group in the To, Cc, or Bcc box.");
+  bool cancel = false;
+  events.Send.Raise(cancel);
+  if (cancel) return false;
+  app->events.ItemSend.Raise(self, cancel);
+  if (cancel || deleted_) return false;
+  if (auto inspector = inspector_.lock(); inspector && !inspector->IsClosed()) inspector->ItemGone();
+  if (info_->family & (kFamilyAppointment | kFamilyTask)) {
+    // The request goes out; the appointment or task stays where it is.
+    if (dirty_ || !stored_) HostSave();
+    return true;
+  }
+  auto ns = app->Ns();
+  if (info_->family & kSenders) {
+    props_["SenderName"] = ns->UserName();
+    props_["SenderEmailAddress"] = ns->UserAddress();
+  }
+  auto folder = parent_.lock();
+  auto store = folder ? folder->OwnerStore() : ns->HostDefaultStore();
+  auto outbox = store ? store->DefaultFolder(olFolderOutbox) : nullptr;
+  if (!outbox) outbox = ns->HostDefaultStore() ? ns->HostDefaultStore()->DefaultFolder(olFolderOutbox) : nullptr;
+  if (stored_ && folder) {
+    if (dirty_) Commit();
+    folder->EraseItem(self);
+    app->ItemGone(self);
+  } else {
+    if (entryId_.empty() && store) entryId_ = store->NewEntryID();
+    Commit();
+  }
+  if (!outbox) {
+    // No Outbox: the message leaves at once and nothing keeps it.
+    MarkSent(app->Now());
+    if (stored_) ns->Unregister(self);
+    MarkDeleted();
+    return true;
+  }
+  parent_ = outbox;
+  if (!stored_) {
+    stored_ = true;
+    ns->Register(self);
+  }
+  outbox->InsertItem(self);
+  app->QueueTransport(self);
+  return true;
+}
+
+void Item::UserSet(const std::string& name, const PropValue& value) {
+  if (deleted_) throw ItemMovedOrDeleted();
+  const PropInfo* info = FindProp(name);
+  if (!info || !Supports(info->name)) throw NotSupported();
+  if (!TypeMatches(info->type, value)) throw TypeMismatch();
+  if (std::string(info->name) == "Subject" && info_->family == kFamilyNote) throw NotSupported();
+  Store(info->name, value, true);
+}
+
+InspectorPtr Item::GetInspector() {
+  Enter("GetInspector");
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  return app->OpenInspector(shared_from_this(), false);
+}
+
+// ---------------------------------------------------------------------------
+// Subclasses
+// ---------------------------------------------------------------------------
+
+Date AppointmentItem::Start() { return ReadDate("Start"); }
+void AppointmentItem::Start(Date value) { Write("Start", value); }
+Date AppointmentItem::End() { return ReadDate("End"); }
+void AppointmentItem::End(Date value) { Write("End", value); }
+std::string AppointmentItem::Location() { return ReadText("Location"); }
+void AppointmentItem::Location(const std::string& value) { Write("Location", value); }
+bool AppointmentItem::AllDayEvent() { return ReadBool("AllDayEvent"); }
+void AppointmentItem::AllDayEvent(bool value) { Write("AllDayEvent", value); }
+bool AppointmentItem::IsRecurring() { return ReadBool("IsRecurring"); }
+std::int32_t AppointmentItem::RecurrenceState() { return ReadLong("RecurrenceState"); }
+
+std::string ContactItem::FullName() { return ReadText("FullName"); }
+void ContactItem::FullName(const std::string& value) { Write("FullName", value); }
+std::string ContactItem::FileAs() { return ReadText("FileAs"); }
+void ContactItem::FileAs(const std::string& value) { Write("FileAs", value); }
+std::string ContactItem::CompanyName() { return ReadText("CompanyName"); }
+void ContactItem::CompanyName(const std::string& value) { Write("CompanyName", value); }
+std::string ContactItem::Email1Address() { return ReadText("Email1Address"); }
+void ContactItem::Email1Address(const std::string& value) { Write("Email1Address", value); }
+
+std::string DistListItem::DLName() { return ReadText("DLName"); }
+void DistListItem::DLName(const std::string& value) { Write("DLName", value); }
+std::int32_t DistListItem::MemberCount() { return ReadLong("MemberCount"); }
+
+std::string JournalItem::Type() { return ReadText("Type"); }
+void JournalItem::Type(const std::string& value) { Write("Type", value); }
+
+std::int32_t NoteItem::Color() { return ReadLong("Color"); }
+void NoteItem::Color(std::int32_t value) {
+  if (value < 0 || value > 4) {
+    EnterSet("Color");
+    throw InvalidArgument();
+  }
+  Write("Color", value);
+}
+
+std::shared_ptr<AppointmentItem> MeetingItem::GetAssociatedAppointment(bool addToCalendar) {
+  Enter("GetAssociatedAppointment");
+  if (Info().objectClass == olMeetingForwardNotification) return nullptr;
+  auto app = App();
+  if (!app) throw OperationFailed();
+  if (!appointment_) {
+    appointment_ = std::static_pointer_cast<AppointmentItem>(MakeItem(app, olAppointment));
+    for (const char* name : {"Subject", "Body", "Categories", "Importance"})
+      if (auto value = HostGet(name)) appointment_->HostSet(name, *value);
+    auto ns = app->Ns();
+    auto store = ns->HostDefaultStore();
+    appointment_->SetParentFolder(store ? store->DefaultFolder(olFolderCalendar) : nullptr);
+  }
+  if (addToCalendar && !appointment_->IsStored() && !appointment_->IsDeleted()) {
+    if (!appointment_->HostParent()) {
+      auto store = app->Ns()->HostDefaultStore();
+      appointment_->SetParentFolder(store ? store->DefaultFolder(olFolderCalendar) : nullptr);
+    }
+    appointment_->HostSave();
+  }
+  return appointment_;
+}
+
+void PostItem::Post() {
+  Enter("Post");
+  auto app = App();
+  auto folder = HostParent();
+  if (!app || !folder) throw OperationFailed();
+  const Date now = app->Now();
+  auto ns = app->Ns();
+  HostSet("SentOn", now);
+  HostSet("ReceivedTime", now);
+  HostSet("SenderName", ns->UserName());
+  HostSet("SenderEmailAddress", ns->UserAddress());
+  HostSet("UnRead", false);
+  Touch();
+  HostSave();
+  if (auto inspector = OpenInspector(); inspector && !inspector->IsClosed()) inspector->ItemGone();
+}
+
+Date TaskItem::StartDate() { return ReadDate("StartDate"); }
+void TaskItem::StartDate(Date value) { Write("StartDate", value); }
+Date TaskItem::DueDate() { return ReadDate("DueDate"); }
+void TaskItem::DueDate(Date value) { Write("DueDate", value); }
+Date TaskItem::DateCompleted() { return ReadDate("DateCompleted"); }
+void TaskItem::DateCompleted(Date value) { Write("DateCompleted", value); }
+bool TaskItem::Complete() { return ReadBool("Complete"); }
+void TaskItem::Complete(bool value) {
+  Write("Complete", value);
+  Store("Status", value ? olTaskComplete : olTaskNotStarted, true);
+  Store("PercentComplete", value ? 100 : 0, true);
+  Store("DateCompleted", value ? Today() : kNoneDate, true);
+}
+std::int32_t TaskItem::Status() { return ReadLong("Status"); }
+void TaskItem::Status(std::int32_t value) {
+  if (value < olTaskNotStarted || value > olTaskDeferred) {
+    EnterSet("Status");
+    throw InvalidArgument();
+  }
+  Write("Status", value);
+  Store("Complete", value == olTaskComplete, true);
+}
+std::int32_t TaskItem::PercentComplete() { return ReadLong("PercentComplete"); }
+void TaskItem::PercentComplete(std::int32_t value) {
+  if (value < 0 || value > 100) {
+    EnterSet("PercentComplete");
+    throw InvalidArgument();
+  }
+  Write("PercentComplete", value);
+}
+void TaskItem::MarkComplete() {
+  Enter("MarkComplete");
+  Store("Complete", true, true);
+  Store("Status", olTaskComplete, true);
+  Store("PercentComplete", 100, true);
+  Store("DateCompleted", Today(), true);
+}
+
+std::shared_ptr<TaskItem> TaskRequestBase::GetAssociatedTask(bool addToTaskList) {
+  Enter("GetAssociatedTask");
+  auto app = App();
+  if (!app) throw OperationFailed();
+  auto store = app->Ns()->HostDefaultStore();
+  if (!task_) {
+    task_ = std::static_pointer_cast<TaskItem>(MakeItem(app, olTask));
+    for (const char* name : {"Subject", "Body", "Categories", "Importance"})
+      if (auto value = HostGet(name)) task_->HostSet(name, *value);
+    task_->SetParentFolder(store ? store->DefaultFolder(olFolderTasks) : nullptr);
+  }
+  if (addToTaskList && !task_->IsStored() && !task_->IsDeleted()) task_->HostSave();
+  return task_;
+}
+
+ItemPtr MakeItem(const ApplicationPtr& app, std::int32_t objectClass) {
+  const ItemClassInfo* info = FindItemClass(objectClass);
+  if (!info) throw InvalidArgument();
+  switch (info->family) {
+    case kFamilyMail:
+      return std::make_shared<MailItem>(app, *info);
+    case kFamilyAppointment:
+      return std::make_shared<AppointmentItem>(app, *info);
+    case kFamilyContact:
+      return std::make_shared<ContactItem>(app, *info);
+    case kFamilyDistList:
+      return std::make_shared<DistListItem>(app, *info);
+    case kFamilyDocument:
+      return std::make_shared<DocumentItem>(app, *info);
+    case kFamilyJournal:
+      return std::make_shared<JournalItem>(app, *info);
+    case kFamilyMeeting:
+      return std::make_shared<MeetingItem>(app, *info);
+    case kFamilyMobile:
+      return std::make_shared<MobileItem>(app, *info);
+    case kFamilyNote:
+      return std::make_shared<NoteItem>(app, *info);
+    case kFamilyPost:
+      return std::make_shared<PostItem>(app, *info);
+    case kFamilyRemote:
+      return std::make_shared<RemoteItem>(app, *info);
+    case kFamilyReport:
+      return std::make_shared<ReportItem>(app, *info);
+    case kFamilySharing:
+      return std::make_shared<SharingItem>(app, *info);
+    case kFamilyTask:
+      return std::make_shared<TaskItem>(app, *info);
+    case kFamilyTaskRequest:
+      switch (objectClass) {
+        case olTaskRequestAccept:
+          return std::make_shared<TaskRequestAcceptItem>(app, *info);
+        case olTaskRequestDecline:
+          return std::make_shared<TaskRequestDeclineItem>(app, *info);
+        case olTaskRequestUpdate:
+          return std::make_shared<TaskRequestUpdateItem>(app, *info);
+        default:
+          return std::make_shared<TaskRequestItem>(app, *info);
+      }
+    default:
+      break;
+  }
+  throw InvalidArgument();
+}
+
+}  // namespace qy::outlook

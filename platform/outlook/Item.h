@@ -1,0 +1,565 @@
+// Outlook items: one class hierarchy for every item class the add-in meets
+// (mail, appointments, contacts, distribution lists, documents, journal
+// entries, meeting items, mobile items, notes, posts, remote headers,
+// reports, sharing messages, tasks and the four task-request classes).
+//
+// The base class carries every member the add-in reaches late-bound on "any
+// item" (Categories, UnRead, Importance, the follow-up flag, ...). A member
+// that the item's class does not have in the running Outlook version fails
+// with 438 "Object doesn't support this property or method", exactly as a
+// late-bound call on the real object does; members only one class has live
+// in its subclass.
+//
+// An item keeps its properties in memory until Save: writes change the
+// object at once (every holder of the object sees them, as every holder of
+// an open Outlook item does), Close(olDiscard) drops the unsaved changes,
+// and Save writes them, raising the folder's ItemAdd (first save) or
+// ItemChange. One object stands for one stored item for its whole life, so
+// GetItemFromID answers the very object other holders have.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/Faults.h"
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::outlook {
+
+// The kind of item behind a Class value, as bits (the member table of the
+// items says which kinds have a property).
+enum ItemFamily : std::uint32_t {
+  kFamilyMail = 1u << 0,
+  kFamilyAppointment = 1u << 1,
+  kFamilyContact = 1u << 2,
+  kFamilyDistList = 1u << 3,
+  kFamilyDocument = 1u << 4,
+  kFamilyJournal = 1u << 5,
+  kFamilyMeeting = 1u << 6,
+  kFamilyMobile = 1u << 7,
+  kFamilyNote = 1u << 8,
+  kFamilyPost = 1u << 9,
+  kFamilyRemote = 1u << 10,
+  kFamilyReport = 1u << 11,
+  kFamilySharing = 1u << 12,
+  kFamilyTask = 1u << 13,
+  kFamilyTaskRequest = 1u << 14,
+  kFamilyAll = (1u << 15) - 1,
+};
+
+// What one item class is: its Class number, family, default MessageClass,
+// the name the mailbox fixture uses ("Mail", "MeetingRequest", ...), the
+// name TypeName gives ("MailItem") and the first version that has it.
+struct ItemClassInfo {
+  std::int32_t objectClass;
+  ItemFamily family;
+  const char* messageClass;
+  const char* fixtureName;
+  const char* typeName;
+  std::int32_t firstVersion;
+};
+// nullptr for a number that is no item class.
+const ItemClassInfo* FindItemClass(std::int32_t objectClass);
+const ItemClassInfo* FindItemClass(const std::string& fixtureOrTypeName);
+const std::vector<ItemClassInfo>& ItemClasses();
+// The class an Application.CreateItem / Items.Add item type makes (olMailItem
+// gives olMail), or 0 for an unknown type.
+std::int32_t ClassOfItemType(std::int32_t itemType);
+// The class a MessageClass text stands for ("IPM.Note.Secure" -> olMail):
+// the longest registered message class that is the text or a dotted prefix
+// of it; 0 when none is.
+std::int32_t ClassOfMessageClass(const std::string& messageClass);
+
+// The type of an item property.
+enum class PropType { Text, Long, Bool, Date };
+// Whether items of this class have the property in this Outlook version, its
+// type and whether code may write it.
+struct PropInfo {
+  const char* name;
+  PropType type;
+  std::uint32_t families;       // Outlook 2003
+  std::uint32_t familiesFrom12; // Outlook 2007 and later
+  bool readOnly;
+};
+const PropInfo* FindProp(const std::string& name);
+
+// --- Recipients and attachments -------------------------------------------
+
+class Recipient {
+public:
+  Recipient(std::string name, std::string address, std::int32_t type);
+  std::string Name();
+  std::string Address();
+  std::int32_t Type();
+  void Type(std::int32_t value);
+  bool Resolved();
+  bool Resolve();
+  platform::Faults faults;
+
+private:
+  friend class Recipients;
+  std::string name_;
+  std::string address_;
+  std::int32_t type_;
+};
+
+// An item's recipients. Changing them changes the item's To, CC and BCC
+// texts (names joined by "; ") and marks the item changed.
+class Recipients {
+public:
+  explicit Recipients(const std::weak_ptr<outlook::Item>& owner) : owner_(owner) {}
+  std::int32_t Count();
+  RecipientPtr Item(std::int32_t index);
+  // A To recipient; a text holding "@" is taken as the address too.
+  RecipientPtr Add(const std::string& name);
+  void Remove(std::int32_t index);
+  bool ResolveAll();
+  platform::Faults faults;
+
+  // Host side.
+  const std::vector<RecipientPtr>& All() const { return list_; }
+  void Replace(std::int32_t type, const std::string& names);  // from a To/CC/BCC text
+  std::string Names(std::int32_t type) const;
+  void AddRecipient(RecipientPtr recipient) { list_.push_back(std::move(recipient)); }
+  // Copies of the recipients (an item's saved state, a copied item).
+  std::vector<RecipientPtr> Snapshot() const;
+  void Restore(const std::vector<RecipientPtr>& list) { list_ = list; }
+
+private:
+  void Enter(const char* member);
+  void Changed();
+  std::weak_ptr<outlook::Item> owner_;
+  std::vector<RecipientPtr> list_;
+};
+
+class Attachment {
+public:
+  std::string DisplayName();
+  void DisplayName(const std::string& value);
+  std::string FileName();
+  std::string PathName();
+  std::int32_t Type();
+  std::int32_t Position();
+  std::int32_t Size();
+  std::int32_t Index();
+  // An attached item (type olEmbeddeditem): the copy the attachment holds.
+  ItemPtr EmbeddedItem() const { return embedded_; }
+  platform::Faults faults;
+
+private:
+  friend class Attachments;
+  std::string displayName_;
+  std::string fileName_;
+  std::string pathName_;
+  std::int32_t type_ = olByValue;
+  std::int32_t position_ = 0;
+  std::int32_t size_ = 0;
+  std::int32_t index_ = 0;
+  ItemPtr embedded_;
+};
+
+class Attachments {
+public:
+  explicit Attachments(const std::weak_ptr<outlook::Item>& owner) : owner_(owner) {}
+  std::int32_t Count();
+  AttachmentPtr Item(std::int32_t index);
+  // Add(Source, Type, Position, DisplayName): Source is a file path (the
+  // file must exist; type olByValue or olByReference) or an Outlook item
+  // (attached as a copy; olByValue or olEmbeddeditem).
+  AttachmentPtr Add(const std::variant<std::string, ItemPtr>& source, std::int32_t type = olByValue,
+                    std::optional<std::int32_t> position = {}, std::optional<std::string> displayName = {});
+  void Remove(std::int32_t index);
+  platform::Faults faults;
+
+  // Host side.
+  const std::vector<AttachmentPtr>& All() const { return list_; }
+  AttachmentPtr AddRecord(const std::string& displayName, std::int32_t size, std::int32_t type = olByValue);
+  void Restore(const std::vector<AttachmentPtr>& list) {
+    list_ = list;
+    Renumber();
+  }
+  // Copies of the attachments (an item's saved state, a copied item).
+  std::vector<AttachmentPtr> Snapshot() const;
+
+private:
+  void Enter(const char* member);
+  void Renumber();
+  std::weak_ptr<outlook::Item> owner_;
+  std::vector<AttachmentPtr> list_;
+};
+
+// --- Items -------------------------------------------------------------------
+
+class Item : public std::enable_shared_from_this<Item> {
+public:
+  Item(const ApplicationPtr& app, const ItemClassInfo& info);
+  virtual ~Item();
+
+  // --- Every item
+  std::int32_t Class();
+  std::string EntryID();
+  std::string MessageClass();
+  void MessageClass(const std::string& value);
+  // The folder the item is in; for a new item not saved yet, the folder it
+  // will be saved to.
+  FolderPtr Parent();
+  ApplicationPtr Application();
+  NameSpacePtr Session();
+  std::string Subject();
+  void Subject(const std::string& value);
+  std::string Body();
+  void Body(const std::string& value);
+  // The text exactly as set (Outlook 2003 separates categories with "; ",
+  // later versions with ", "; whatever a writer used is kept).
+  std::string Categories();
+  void Categories(const std::string& value);
+  Date CreationTime();
+  Date LastModificationTime();
+  bool Saved();
+  std::int32_t Size();
+  std::int32_t Importance();
+  void Importance(std::int32_t value);
+  bool UnRead();
+  void UnRead(bool value);
+  std::string ConversationTopic();
+  std::string ConversationIndex();
+
+  // --- Messages
+  Date ReceivedTime();
+  Date SentOn();
+  bool Sent();
+  std::string To();
+  void To(const std::string& value);
+  std::string CC();
+  void CC(const std::string& value);
+  std::string BCC();
+  void BCC(const std::string& value);
+  std::string SenderName();
+  std::string SenderEmailAddress();
+  std::int32_t BodyFormat();
+  void BodyFormat(std::int32_t value);
+  RecipientsPtr Recipients();
+  AttachmentsPtr Attachments();
+
+  // --- Follow-up flags of Outlook 2003 (still present later on mail,
+  // meeting items, contacts and distribution lists)
+  std::int32_t FlagStatus();
+  void FlagStatus(std::int32_t value);
+  std::string FlagRequest();
+  void FlagRequest(const std::string& value);
+  Date FlagDueBy();
+  void FlagDueBy(Date value);
+  std::int32_t FlagIcon();
+  void FlagIcon(std::int32_t value);
+
+  // --- Follow-up as a task, Outlook 2007 and later (mail, posts, contacts,
+  // distribution lists, sharing messages)
+  bool IsMarkedAsTask();
+  Date TaskDueDate();
+  void TaskDueDate(Date value);
+  Date TaskStartDate();
+  void TaskStartDate(Date value);
+  Date TaskCompletedDate();
+  void TaskCompletedDate(Date value);
+  std::string TaskSubject();
+  void TaskSubject(const std::string& value);
+  void MarkAsTask(std::int32_t markInterval);
+  void ClearTaskFlag();
+
+  // --- Late-bound access to any property of the member table.
+  PropValue GetProperty(const std::string& name);
+  void SetProperty(const std::string& name, const PropValue& value);
+
+  // --- Methods
+  // Writes the changes (Write event first; a cancelled Write saves nothing).
+  void Save();
+  // With an item window open, closes it the way the user would; without,
+  // saves or drops the changes by saveMode (olPromptForSave asks the user,
+  // see Application::SetPromptForSaveAnswer).
+  void Close(std::int32_t saveMode);
+  // Opens the item in its item window (NewInspector, Open, then the window
+  // shows and is activated); an open window is only activated. Modal waits
+  // in a nested message loop until the window has closed.
+  void Display(bool modal = false);
+  // BeforeDelete first; then into the store's Deleted Items, or away for
+  // good when it is there already (or the store has none).
+  void Delete();
+  // Into another folder: the same object and EntryID within a store, a new
+  // object with a new EntryID in another store (the old one is then gone).
+  ItemPtr Move(const FolderPtr& destination);
+  // A saved copy in the same folder, with its own EntryID.
+  ItemPtr Copy();
+  // Item's Send event, then Application.ItemSend (either may cancel); the
+  // item then leaves through the Outbox and its sent copy arrives in Sent
+  // Items when Outlook's transport next runs (the message loop).
+  void Send();
+  // The item's window, created (not shown) when there is none.
+  InspectorPtr GetInspector();
+
+  struct Events {
+    platform::Event<bool&> Open;
+    platform::Event<> Read;
+    platform::Event<bool&> Close;
+    platform::Event<bool&> Write;
+    platform::Event<bool&> Send;
+    platform::Event<const std::string&> PropertyChange;
+    platform::Event<ItemPtr, bool&> BeforeDelete;
+    platform::Event<> Unload;
+  } events;
+  platform::Faults faults;
+
+  // --- Host side (the emulation, the fixture and tests) ------------------
+  const ItemClassInfo& Info() const { return *info_; }
+  std::uint32_t Family() const { return info_->family; }
+  // Whether this class has the property in the running version.
+  bool Supports(const std::string& name) const;
+  // Sets a property as Outlook itself or the fixture does: no events, no
+  // read-only or support check, not marked as a change.
+  void HostSet(const std::string& name, const PropValue& value);
+  std::optional<PropValue> HostGet(const std::string& name) const;
+  bool IsDeleted() const { return deleted_; }
+  bool IsStored() const { return stored_; }
+  bool IsDirty() const { return dirty_; }
+  InspectorPtr OpenInspector() const { return inspector_.lock(); }
+  outlook::Recipients& HostRecipients() const { return RecipientList(); }
+  outlook::Attachments& HostAttachments() const { return AttachmentList(); }
+  FolderPtr HostParent() const { return parent_.lock(); }
+  const std::string& HostEntryID() const { return entryId_; }
+  ApplicationPtr App() const { return app_.lock(); }
+
+  // What the user does (the Session): the same work as the methods, without
+  // their faults. HostSend answers false when a handler cancelled.
+  void HostSave();
+  void HostDelete();
+  ItemPtr HostMove(const FolderPtr& destination);
+  bool HostSend();
+  // The user changes a property: PropertyChange, marked as a change.
+  void UserSet(const std::string& name, const PropValue& value);
+
+  // Internal: used by the other classes of the model.
+  void SetEntryID(const std::string& id) { entryId_ = id; }
+  void SetParentFolder(const FolderPtr& folder);
+  void MarkStored(bool stored) { stored_ = stored; }
+  void MarkDeleted();
+  void SetInspector(const InspectorPtr& inspector);
+  void Touch() { dirty_ = true; }
+  // Writes the changes without events (used by Save after its Write event).
+  void Commit();
+  // The item as it is now counts as saved, times untouched (the fixture).
+  void HostMarkSaved();
+  // Drops the unsaved changes.
+  void Revert();
+  // Outlook's transport: the item has been sent (Sent, SentOn).
+  void MarkSent(Date when);
+  // Closing by the item window: the item's Close event then the save mode.
+  bool CloseFromInspector(std::int32_t saveMode);
+  // A new object with the same properties (for Copy and moves across stores).
+  ItemPtr Clone() const;
+  const std::map<std::string, PropValue>& Props() const { return props_; }
+
+protected:
+  // The guard at the start of every member: a deleted item fails, then the
+  // member's fault, if one was set.
+  void Enter(const char* member);
+  void EnterSet(const char* member);
+  // Reads/writes a property after the guard and the support check.
+  PropValue Read(const char* name);
+  void Write(const char* name, const PropValue& value);
+  std::string ReadText(const char* name);
+  std::int32_t ReadLong(const char* name);
+  bool ReadBool(const char* name);
+  Date ReadDate(const char* name);
+  Date Today() const;
+  // Writes a property; with raiseChange it counts as a change of the item
+  // and raises PropertyChange (only when the value differs).
+  void Store(const std::string& name, const PropValue& value, bool raiseChange);
+
+private:
+  friend class outlook::Recipients;
+  friend class outlook::Attachments;
+  PropValue Value(const PropInfo& info) const;
+  outlook::Recipients& RecipientList() const;
+  outlook::Attachments& AttachmentList() const;
+  void RequireSupport(const char* name) const;
+  void FillConversation(Date now);
+  std::int32_t Version() const;
+
+  std::weak_ptr<outlook::Application> app_;
+  const ItemClassInfo* info_;
+  std::string entryId_;
+  std::weak_ptr<Folder> parent_;
+  bool stored_ = false;
+  bool deleted_ = false;
+  bool dirty_ = true;
+  std::map<std::string, PropValue> props_;
+  std::map<std::string, PropValue> savedProps_;
+  mutable RecipientsPtr recipients_;
+  mutable AttachmentsPtr attachments_;
+  std::vector<RecipientPtr> savedRecipients_;
+  std::vector<AttachmentPtr> savedAttachments_;
+  std::weak_ptr<Inspector> inspector_;
+};
+
+class MailItem : public Item {
+public:
+  using Item::Item;
+};
+class DocumentItem : public Item {
+public:
+  using Item::Item;
+};
+class MobileItem : public Item {
+public:
+  using Item::Item;
+};
+class RemoteItem : public Item {
+public:
+  using Item::Item;
+};
+class ReportItem : public Item {
+public:
+  using Item::Item;
+};
+class SharingItem : public Item {
+public:
+  using Item::Item;
+};
+
+class AppointmentItem : public Item {
+public:
+  using Item::Item;
+  Date Start();
+  void Start(Date value);
+  Date End();
+  void End(Date value);
+  std::string Location();
+  void Location(const std::string& value);
+  bool AllDayEvent();
+  void AllDayEvent(bool value);
+  bool IsRecurring();
+  std::int32_t RecurrenceState();
+};
+
+class ContactItem : public Item {
+public:
+  using Item::Item;
+  std::string FullName();
+  void FullName(const std::string& value);
+  std::string FileAs();
+  void FileAs(const std::string& value);
+  std::string CompanyName();
+  void CompanyName(const std::string& value);
+  std::string Email1Address();
+  void Email1Address(const std::string& value);
+};
+
+class DistListItem : public Item {
+public:
+  using Item::Item;
+  std::string DLName();
+  void DLName(const std::string& value);
+  std::int32_t MemberCount();
+};
+
+class JournalItem : public Item {
+public:
+  using Item::Item;
+  std::string Type();
+  void Type(const std::string& value);
+};
+
+// Meeting requests, cancellations, responses and forward notifications.
+class MeetingItem : public Item {
+public:
+  using Item::Item;
+  // The appointment the meeting item stands for; with addToCalendar, it is
+  // saved into the default Calendar when it is not stored yet. Nothing when
+  // the meeting item has none (a forward notification).
+  std::shared_ptr<AppointmentItem> GetAssociatedAppointment(bool addToCalendar);
+
+  // Host side: the appointment the fixture or the host gave the meeting.
+  void SetAssociatedAppointment(std::shared_ptr<AppointmentItem> appointment) {
+    appointment_ = std::move(appointment);
+  }
+  std::shared_ptr<AppointmentItem> HostAppointment() const { return appointment_; }
+
+private:
+  std::shared_ptr<AppointmentItem> appointment_;
+};
+
+class NoteItem : public Item {
+public:
+  using Item::Item;
+  std::int32_t Color();
+  void Color(std::int32_t value);
+};
+
+class PostItem : public Item {
+public:
+  using Item::Item;
+  // Saves the post into its folder as posted (SentOn and ReceivedTime now,
+  // the current user as sender) and closes its window.
+  void Post();
+};
+
+class TaskItem : public Item {
+public:
+  using Item::Item;
+  Date StartDate();
+  void StartDate(Date value);
+  Date DueDate();
+  void DueDate(Date value);
+  Date DateCompleted();
+  void DateCompleted(Date value);
+  bool Complete();
+  void Complete(bool value);
+  std::int32_t Status();
+  void Status(std::int32_t value);
+  std::int32_t PercentComplete();
+  void PercentComplete(std::int32_t value);
+  void MarkComplete();
+};
+
+// What the four task-request classes share: the task they stand for.
+class TaskRequestBase : public Item {
+public:
+  using Item::Item;
+  // The task; with addToTaskList, it is saved into the default Tasks folder
+  // when it is not stored yet.
+  std::shared_ptr<TaskItem> GetAssociatedTask(bool addToTaskList);
+  void SetAssociatedTask(std::shared_ptr<TaskItem> task) { task_ = std::move(task); }
+  std::shared_ptr<TaskItem> HostTask() const { return task_; }
+
+private:
+  std::shared_ptr<TaskItem> task_;
+};
+class TaskRequestItem : public TaskRequestBase {
+public:
+  using TaskRequestBase::TaskRequestBase;
+};
+class TaskRequestAcceptItem : public TaskRequestBase {
+public:
+  using TaskRequestBase::TaskRequestBase;
+};
+class TaskRequestDeclineItem : public TaskRequestBase {
+public:
+  using TaskRequestBase::TaskRequestBase;
+};
+class TaskRequestUpdateItem : public TaskRequestBase {
+public:
+  using TaskRequestBase::TaskRequestBase;
+};
+
+// A new item object of the class (not stored, no EntryID yet).
+ItemPtr MakeItem(const ApplicationPtr& app, std::int32_t objectClass);
+
+// The conversation topic Outlook derives from a subject: the subject less
+// its reply and forward prefixes ("RE: ", "FW: ", "Fwd: ").
+std::string NormalizedSubject(const std::string& subject);
+
+}  // namespace qy::outlook

@@ -1,0 +1,435 @@
+#include "platform/outlook/NameSpace.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Internal.h"
+#include "platform/outlook/Item.h"
+
+namespace qy::outlook {
+
+using detail::Hex;
+using detail::Hash64;
+using detail::SameNoCase;
+
+std::string HexOf(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) out += Hex(c, 2);
+  return out;
+}
+
+std::string IdKey(const std::string& id) {
+  std::string key = id;
+  for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// ---------------------------------------------------------------------------
+// Store
+// ---------------------------------------------------------------------------
+
+Store::Store(const ApplicationPtr& app, std::string displayName, std::string filePath, std::int32_t number)
+    : app_(app), displayName_(std::move(displayName)), filePath_(std::move(filePath)) {
+  const std::string seed = displayName_ + "|" + filePath_ + "|" + std::to_string(number);
+  uid_ = Hex(Hash64(seed), 16) + Hex(Hash64("store:" + seed), 16);
+  storeId_ = "00000000" + uid_ + "0000" + HexOf(displayName_) + "00";
+}
+
+void Store::Enter(const char* member) {
+  faults.MaybeFail(member);
+  auto app = app_.lock();
+  if (!app || app->MajorVersion() < 12) throw NotSupported();
+}
+
+std::string Store::DisplayName() {
+  Enter("DisplayName");
+  return displayName_;
+}
+
+std::string Store::StoreID() {
+  Enter("StoreID");
+  return storeId_;
+}
+
+std::string Store::FilePath() {
+  Enter("FilePath");
+  return exchange_ ? std::string() : filePath_;
+}
+
+bool Store::IsDataFileStore() {
+  Enter("IsDataFileStore");
+  return !exchange_;
+}
+
+std::int32_t Store::ExchangeStoreType() {
+  Enter("ExchangeStoreType");
+  return exchange_ ? 0 : 3;  // olPrimaryExchangeMailbox, olNotExchange
+}
+
+FolderPtr Store::GetRootFolder() {
+  Enter("GetRootFolder");
+  return root_;
+}
+
+FolderPtr Store::GetDefaultFolder(std::int32_t folderType) {
+  Enter("GetDefaultFolder");
+  auto app = app_.lock();
+  if (app->MajorVersion() < 14) throw NotSupported();
+  if (auto folder = DefaultFolder(folderType)) return folder;
+  throw ObjectNotFound();
+}
+
+FolderPtr Store::DefaultFolder(std::int32_t folderType) const {
+  if (!root_ || folderType == 0) return nullptr;
+  std::vector<FolderPtr> pending{root_};
+  while (!pending.empty()) {
+    auto folder = pending.front();
+    pending.erase(pending.begin());
+    if (folder->DefaultFolderKind() == folderType) return folder;
+    for (const auto& child : folder->Children()) pending.push_back(child);
+  }
+  return nullptr;
+}
+
+std::string Store::NewEntryID() { return "00000000" + uid_ + Hex(nextObject_++, 8); }
+
+bool Store::Owns(const std::string& entryId) const {
+  const std::string prefix = "00000000" + uid_;
+  return IdKey(entryId).compare(0, prefix.size(), prefix) == 0;
+}
+
+std::int32_t Stores::Count() {
+  faults.MaybeFail("Count");
+  auto ns = ns_.lock();
+  if (!ns) throw ObjectNotFound();
+  return static_cast<std::int32_t>(ns->StoreList().size());
+}
+
+StorePtr Stores::Item(std::int32_t index) {
+  faults.MaybeFail("Item");
+  auto ns = ns_.lock();
+  if (!ns) throw ObjectNotFound();
+  const auto& list = ns->StoreList();
+  if (index < 1 || index > static_cast<std::int32_t>(list.size())) throw BadIndex();
+  return list[static_cast<std::size_t>(index - 1)];
+}
+
+StorePtr Stores::Item(const std::string& displayName) {
+  faults.MaybeFail("Item");
+  auto ns = ns_.lock();
+  if (!ns) throw ObjectNotFound();
+  for (const auto& store : ns->StoreList())
+    if (SameNoCase(store->HostDisplayName(), displayName)) return store;
+  throw ObjectNotFound();
+}
+
+// ---------------------------------------------------------------------------
+// Categories
+// ---------------------------------------------------------------------------
+
+Category::Category(const CategoriesPtr& owner, std::string name, std::int32_t color, std::int32_t shortcutKey,
+                   std::string categoryId)
+    : owner_(owner),
+      name_(std::move(name)),
+      color_(color),
+      shortcutKey_(shortcutKey),
+      categoryId_(std::move(categoryId)) {}
+
+void Category::Enter(const char* member) {
+  faults.MaybeFail(member);
+  if (removed_) throw ObjectNotFound();
+}
+
+std::string Category::Name() {
+  Enter("Name");
+  return name_;
+}
+
+void Category::Name(const std::string& value) {
+  Enter("Name=");
+  const std::string name = detail::Trim(value);
+  if (name.empty()) throw InvalidArgument();
+  if (auto owner = owner_.lock())
+    if (auto other = owner->Find(name); other && other.get() != this)
+      throw OperationFailed("A category with this name already exists. Type a different name.");
+  name_ = name;
+}
+
+std::int32_t Category::Color() {
+  Enter("Color");
+  return color_;
+}
+
+void Category::Color(std::int32_t value) {
+  Enter("Color=");
+  if (value < olCategoryColorNone || value > olCategoryColorDarkMaroon) throw InvalidArgument();
+  color_ = value;
+}
+
+std::int32_t Category::ShortcutKey() {
+  Enter("ShortcutKey");
+  return shortcutKey_;
+}
+
+void Category::ShortcutKey(std::int32_t value) {
+  Enter("ShortcutKey=");
+  if (value < olCategoryShortcutKeyNone || value > olCategoryShortcutKeyCtrlF12) throw InvalidArgument();
+  // A key belongs to one category at a time.
+  if (value != olCategoryShortcutKeyNone)
+    if (auto owner = owner_.lock())
+      for (const auto& other : owner->All())
+        if (other.get() != this && other->shortcutKey_ == value) other->shortcutKey_ = olCategoryShortcutKeyNone;
+  shortcutKey_ = value;
+}
+
+std::string Category::CategoryID() {
+  Enter("CategoryID");
+  return categoryId_;
+}
+
+std::string Categories::NewCategoryID() {
+  const std::uint64_t a = Hash64("category:" + std::to_string(++idCounter_));
+  const std::uint64_t b = Hash64("id:" + std::to_string(idCounter_) + ":" + std::to_string(a));
+  const std::string h = Hex(a, 16) + Hex(b, 16);
+  return "{" + h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
+         h.substr(20, 12) + "}";
+}
+
+std::int32_t Categories::Count() {
+  faults.MaybeFail("Count");
+  return static_cast<std::int32_t>(list_.size());
+}
+
+CategoryPtr Categories::Find(const std::string& nameOrId) const {
+  for (const auto& c : list_)
+    if (SameNoCase(c->name_, nameOrId)) return c;
+  for (const auto& c : list_)
+    if (IdKey(c->categoryId_) == IdKey(nameOrId)) return c;
+  return nullptr;
+}
+
+CategoryPtr Categories::Item(std::int32_t index) {
+  faults.MaybeFail("Item");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  return list_[static_cast<std::size_t>(index - 1)];
+}
+
+CategoryPtr Categories::Item(const std::string& nameOrId) {
+  faults.MaybeFail("Item");
+  if (auto c = Find(nameOrId)) return c;
+  throw ObjectNotFound();
+}
+
+CategoryPtr Categories::Add(const std::string& name, std::optional<std::int32_t> color,
+                            std::optional<std::int32_t> shortcutKey) {
+  faults.MaybeFail("Add");
+  const std::string trimmed = detail::Trim(name);
+  if (trimmed.empty()) throw InvalidArgument();
+  const std::int32_t c = color.value_or(olCategoryColorNone);
+  const std::int32_t k = shortcutKey.value_or(olCategoryShortcutKeyNone);
+  if (c < olCategoryColorNone || c > olCategoryColorDarkMaroon) throw InvalidArgument();
+  if (k < olCategoryShortcutKeyNone || k > olCategoryShortcutKeyCtrlF12) throw InvalidArgument();
+  if (Find(trimmed)) throw OperationFailed("A category with this name already exists. Type a different name.");
+  auto category = HostAdd(trimmed, c, olCategoryShortcutKeyNone);
+  if (k != olCategoryShortcutKeyNone) category->ShortcutKey(k);
+  return category;
+}
+
+void Categories::Remove(std::int32_t index) {
+  faults.MaybeFail("Remove");
+  if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
+  list_[static_cast<std::size_t>(index - 1)]->removed_ = true;
+  list_.erase(list_.begin() + (index - 1));
+}
+
+void Categories::Remove(const std::string& nameOrId) {
+  faults.MaybeFail("Remove");
+  auto category = Find(nameOrId);
+  if (!category) throw ObjectNotFound();
+  category->removed_ = true;
+  list_.erase(std::find(list_.begin(), list_.end(), category));
+}
+
+CategoryPtr Categories::HostAdd(const std::string& name, std::int32_t color, std::int32_t shortcutKey,
+                                const std::string& categoryId) {
+  auto category = std::make_shared<Category>(shared_from_this(), name, color, shortcutKey,
+                                             categoryId.empty() ? NewCategoryID() : categoryId);
+  list_.push_back(category);
+  return category;
+}
+
+// ---------------------------------------------------------------------------
+// NameSpace
+// ---------------------------------------------------------------------------
+
+NameSpace::NameSpace(const ApplicationPtr& app) : app_(app), categories_(std::make_shared<outlook::Categories>()) {}
+
+void NameSpace::Enter(const char* member) { faults.MaybeFail(member); }
+
+std::int32_t NameSpace::Version() const {
+  auto app = app_.lock();
+  return app ? app->MajorVersion() : 15;
+}
+
+std::string NameSpace::Type() {
+  Enter("Type");
+  return "MAPI";
+}
+
+ApplicationPtr NameSpace::Application() {
+  Enter("Application");
+  return app_.lock();
+}
+
+RecipientPtr NameSpace::CurrentUser() {
+  Enter("CurrentUser");
+  return std::make_shared<Recipient>(userName_, userAddress_, olTo);
+}
+
+std::string NameSpace::CurrentProfileName() {
+  Enter("CurrentProfileName");
+  if (Version() < 12) throw NotSupported();
+  return profileName_;
+}
+
+FoldersPtr NameSpace::Folders() {
+  Enter("Folders");
+  return std::make_shared<outlook::Folders>(app_.lock(), nullptr);
+}
+
+StoresPtr NameSpace::Stores() {
+  Enter("Stores");
+  if (Version() < 12) throw NotSupported();
+  return std::make_shared<outlook::Stores>(shared_from_this());
+}
+
+StorePtr NameSpace::DefaultStore() {
+  Enter("DefaultStore");
+  if (Version() < 12) throw NotSupported();
+  if (auto store = HostDefaultStore()) return store;
+  throw ObjectNotFound();
+}
+
+FolderPtr NameSpace::GetDefaultFolder(std::int32_t folderType) {
+  Enter("GetDefaultFolder");
+  static const std::int32_t known2003[] = {olFolderDeletedItems,  olFolderOutbox,          olFolderSentMail,
+                                           olFolderInbox,         olFolderCalendar,        olFolderContacts,
+                                           olFolderJournal,       olFolderNotes,           olFolderTasks,
+                                           olFolderDrafts,        olPublicFoldersAllPublicFolders,
+                                           olFolderConflicts,     olFolderSyncIssues,      olFolderLocalFailures,
+                                           olFolderServerFailures, olFolderJunk};
+  bool known = std::find(std::begin(known2003), std::end(known2003), folderType) != std::end(known2003);
+  if (!known && Version() >= 12) known = folderType == olFolderRssFeeds || folderType == olFolderToDo;
+  if (!known) throw InvalidArgument();
+  auto store = HostDefaultStore();
+  if (!store) throw ObjectNotFound();
+  if (auto folder = store->DefaultFolder(folderType)) return folder;
+  throw ObjectNotFound();
+}
+
+FolderPtr NameSpace::GetFolderFromID(const std::string& entryId, const std::string& storeId) {
+  Enter("GetFolderFromID");
+  if (entryId.empty()) throw InvalidArgument();
+  auto folder = FolderById(entryId);
+  if (!folder) throw ObjectNotFound();
+  if (!storeId.empty()) {
+    auto store = folder->OwnerStore();
+    if (!store || IdKey(store->HostStoreID()) != IdKey(storeId)) throw ObjectNotFound();
+  }
+  return folder;
+}
+
+ItemPtr NameSpace::GetItemFromID(const std::string& entryId, const std::string& storeId) {
+  Enter("GetItemFromID");
+  if (entryId.empty()) throw InvalidArgument();
+  auto item = ItemById(entryId);
+  if (!item || item->IsDeleted()) throw ObjectNotFound();
+  if (!storeId.empty()) {
+    auto folder = item->HostParent();
+    auto store = folder ? folder->OwnerStore() : nullptr;
+    if (!store || IdKey(store->HostStoreID()) != IdKey(storeId)) throw ObjectNotFound();
+  }
+  return item;
+}
+
+CategoriesPtr NameSpace::Categories() {
+  Enter("Categories");
+  if (Version() < 12) throw NotSupported();
+  return categories_;
+}
+
+FolderPtr NameSpace::PickFolder() {
+  Enter("PickFolder");
+  ++pickFolderCount_;
+  if (pickAnswers_.empty()) return nullptr;
+  auto folder = pickAnswers_.front();
+  pickAnswers_.pop_front();
+  return folder;
+}
+
+void NameSpace::Logon(const std::string&, const std::string&, bool, bool) {
+  Enter("Logon");
+  loggedOn_ = true;
+}
+
+void NameSpace::Logoff() {
+  Enter("Logoff");
+  loggedOn_ = false;
+}
+
+StorePtr NameSpace::AddStore(const std::string& displayName, const std::string& filePath) {
+  auto app = app_.lock();
+  auto store = std::make_shared<Store>(app, displayName, filePath, static_cast<std::int32_t>(stores_.size() + 1));
+  auto root = std::make_shared<Folder>(app, store, displayName, olMailItem);
+  root->SetEntryID(store->NewEntryID());
+  store->SetRoot(root);
+  stores_.push_back(store);
+  if (stores_.size() == 1) defaultStore_ = store;
+  Register(root);
+  return store;
+}
+
+void NameSpace::SetCurrentUser(const std::string& name, const std::string& address) {
+  userName_ = name;
+  userAddress_ = address;
+}
+
+FolderPtr NameSpace::FindFolderByPath(const std::string& path) const {
+  const std::string wanted = detail::FoldUpper(path);
+  std::vector<std::pair<FolderPtr, std::string>> pending;
+  for (const auto& store : stores_)
+    if (store->Root()) pending.emplace_back(store->Root(), "\\\\" + store->Root()->HostName());
+  while (!pending.empty()) {
+    auto [folder, folderPath] = pending.front();
+    pending.erase(pending.begin());
+    if (detail::FoldUpper(folderPath) == wanted) return folder;
+    for (const auto& child : folder->Children()) pending.emplace_back(child, folderPath + "\\" + child->HostName());
+  }
+  return nullptr;
+}
+
+void NameSpace::Register(const FolderPtr& folder) { folders_[IdKey(folder->HostEntryID())] = folder; }
+
+void NameSpace::UnregisterFolder(const std::string& entryId) { folders_.erase(IdKey(entryId)); }
+
+void NameSpace::Register(const ItemPtr& item) {
+  if (!item->HostEntryID().empty()) items_[IdKey(item->HostEntryID())] = item;
+}
+
+void NameSpace::Unregister(const ItemPtr& item) { Unregister(item->HostEntryID()); }
+
+void NameSpace::Unregister(const std::string& entryId) { items_.erase(IdKey(entryId)); }
+
+FolderPtr NameSpace::FolderById(const std::string& entryId) const {
+  auto it = folders_.find(IdKey(entryId));
+  return it == folders_.end() ? nullptr : it->second.lock();
+}
+
+ItemPtr NameSpace::ItemById(const std::string& entryId) const {
+  auto it = items_.find(IdKey(entryId));
+  return it == items_.end() ? nullptr : it->second.lock();
+}
+
+}  // namespace qy::outlook

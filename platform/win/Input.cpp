@@ -1,0 +1,365 @@
+// Keyboard and mouse: the key-state tables, synthesized input and its
+// delivery as window messages, the US keyboard layout, the cursor.
+#include <algorithm>
+
+#include "platform/win/WindowRecord.h"
+#include "platform/win/Windows.h"
+
+namespace qy::platform {
+
+namespace {
+
+// The side-blind key of a left or right modifier.
+int Generic(int vk) {
+  switch (vk) {
+    case VK_LSHIFT:
+    case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU: return VK_MENU;
+    default: return vk;
+  }
+}
+
+// The key on the keyboard that a side-blind modifier stands for.
+int Side(int vk, bool extended) {
+  switch (vk) {
+    case VK_SHIFT: return VK_LSHIFT;
+    case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
+    default: return vk;
+  }
+}
+
+int LeftOf(int generic) { return generic == VK_SHIFT ? VK_LSHIFT : generic == VK_CONTROL ? VK_LCONTROL : VK_LMENU; }
+int RightOf(int generic) { return generic == VK_SHIFT ? VK_RSHIFT : generic == VK_CONTROL ? VK_RCONTROL : VK_RMENU; }
+bool IsModifier(int vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+// Keys of the US layout that type a character: unshifted, shifted.
+struct OemKey {
+  int vk;
+  char plain;
+  char shifted;
+};
+constexpr OemKey kOemKeys[] = {
+    {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},
+};
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Key states
+// ---------------------------------------------------------------------------
+
+bool Windows::SyncDown(int vk) const { return vk >= 0 && vk < 256 && keys_[vk].down; }
+bool Windows::AsyncDown(int vk) const { return vk >= 0 && vk < 256 && keys_[vk].asyncDown; }
+
+// A key went down or up as the thread's message handling sees it: each press
+// flips the key's toggle bit. A left or right modifier moves its side-blind
+// key along.
+void Windows::PressSync(int vk, bool down) {
+  if (vk <= 0 || vk > 255) return;
+  KeyState& k = keys_[vk];
+  if (down && !k.down) k.toggled = !k.toggled;
+  k.down = down;
+  const int generic = Generic(vk);
+  if (generic != vk) {
+    KeyState& g = keys_[generic];
+    const bool either = keys_[LeftOf(generic)].down || keys_[RightOf(generic)].down;
+    if (either && !g.down) g.toggled = !g.toggled;
+    g.down = either;
+  }
+}
+
+// A key went down or up at the keyboard.
+void Windows::PressAsync(int vk, bool down) {
+  if (vk <= 0 || vk > 255) return;
+  KeyState& k = keys_[vk];
+  if (down && !k.asyncDown) k.pressedSinceQuery = true;
+  k.asyncDown = down;
+  const int generic = Generic(vk);
+  if (generic != vk) {
+    KeyState& g = keys_[generic];
+    const bool either = keys_[LeftOf(generic)].asyncDown || keys_[RightOf(generic)].asyncDown;
+    if (either && !g.asyncDown) g.pressedSinceQuery = true;
+    g.asyncDown = either;
+  }
+}
+
+std::int16_t Windows::GetKeyState(int vk) const {
+  if (vk < 0 || vk > 255) return 0;
+  const KeyState& k = keys_[vk];
+  return static_cast<std::int16_t>((k.down ? 0xFF80 : 0) | (k.toggled ? 1 : 0));
+}
+
+std::int16_t Windows::GetAsyncKeyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  KeyState& k = keys_[vk];
+  const auto state = static_cast<std::int16_t>((k.asyncDown ? 0x8000 : 0) | (k.pressedSinceQuery ? 1 : 0));
+  k.pressedSinceQuery = false;
+  return state;
+}
+
+void Windows::SetKeyState(int vk, bool down, bool toggled) {
+  if (vk <= 0 || vk > 255) return;
+  auto set = [&](int key) {
+    KeyState& k = keys_[key];
+    k.down = k.asyncDown = down;
+    k.toggled = toggled;
+    k.pressedSinceQuery = false;
+  };
+  if (IsModifier(vk)) {
+    set(LeftOf(vk));
+    keys_[RightOf(vk)].down = keys_[RightOf(vk)].asyncDown = false;
+  }
+  set(vk);
+  const int generic = Generic(vk);
+  if (generic != vk) {
+    KeyState& g = keys_[generic];
+    g.down = keys_[LeftOf(generic)].down || keys_[RightOf(generic)].down;
+    g.asyncDown = keys_[LeftOf(generic)].asyncDown || keys_[RightOf(generic)].asyncDown;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Synthesized input
+// ---------------------------------------------------------------------------
+
+std::uint32_t Windows::SendInput(std::uint32_t count, const INPUT* inputs, int cbSize) {
+  if (cbSize != static_cast<int>(sizeof(INPUT)) || (count > 0 && !inputs)) {
+    system_.SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const RECT screen = VirtualScreen();
+  const RECT primary = MonitorRects(false)[PrimaryIndex()];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const INPUT& in = inputs[i];
+    sentInputs_.push_back(in);
+    if (in.type == INPUT_KEYBOARD) {
+      const KEYBDINPUT& ki = in.ki;
+      if (!(ki.dwFlags & KEYEVENTF_UNICODE) && ki.wVk != 0) {
+        PressAsync(Side(ki.wVk, ki.dwFlags & KEYEVENTF_EXTENDEDKEY), !(ki.dwFlags & KEYEVENTF_KEYUP));
+      }
+    } else if (in.type == INPUT_MOUSE) {
+      const MOUSEINPUT& mi = in.mi;
+      if (mi.dwFlags & MOUSEEVENTF_MOVE) {
+        if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
+          // 0..65535 spans the primary monitor.
+          cursor_.x = primary.left + static_cast<std::int32_t>(static_cast<std::int64_t>(mi.dx) * win::Width(primary) / 65536);
+          cursor_.y = primary.top + static_cast<std::int32_t>(static_cast<std::int64_t>(mi.dy) * win::Height(primary) / 65536);
+        } else {
+          cursor_.x += mi.dx;
+          cursor_.y += mi.dy;
+        }
+        cursor_.x = std::clamp(cursor_.x, screen.left, screen.right - 1);
+        cursor_.y = std::clamp(cursor_.y, screen.top, screen.bottom - 1);
+      }
+      if (mi.dwFlags & MOUSEEVENTF_LEFTDOWN) PressAsync(VK_LBUTTON, true);
+      if (mi.dwFlags & MOUSEEVENTF_LEFTUP) PressAsync(VK_LBUTTON, false);
+      if (mi.dwFlags & MOUSEEVENTF_RIGHTDOWN) PressAsync(VK_RBUTTON, true);
+      if (mi.dwFlags & MOUSEEVENTF_RIGHTUP) PressAsync(VK_RBUTTON, false);
+      if (mi.dwFlags & MOUSEEVENTF_MIDDLEDOWN) PressAsync(VK_MBUTTON, true);
+      if (mi.dwFlags & MOUSEEVENTF_MIDDLEUP) PressAsync(VK_MBUTTON, false);
+    }
+    input_.push_back({in, cursor_});
+  }
+  return count;
+}
+
+void Windows::keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags, std::uint32_t extraInfo) {
+  INPUT in;
+  in.type = INPUT_KEYBOARD;
+  in.ki = {vk, scan, flags, 0, extraInfo};
+  SendInput(1, &in, sizeof in);
+}
+
+void Windows::mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
+                          std::uint32_t extraInfo) {
+  INPUT in;
+  in.type = INPUT_MOUSE;
+  in.mi = {dx, dy, data, flags, 0, extraInfo};
+  SendInput(1, &in, sizeof in);
+}
+
+void Windows::DispatchInput(const QueuedInput& queued) {
+  if (queued.input.type == INPUT_KEYBOARD) {
+    DispatchKey(queued.input.ki);
+  } else if (queued.input.type == INPUT_MOUSE) {
+    DispatchMouse(queued.input.mi, queued.cursor);
+  }
+}
+
+// A key reaches the focus window of the process in the foreground (its active
+// window when nothing has the focus), translated as TranslateMessage does.
+void Windows::DispatchKey(const KEYBDINPUT& key) {
+  const bool up = key.dwFlags & KEYEVENTF_KEYUP;
+  const bool unicode = key.dwFlags & KEYEVENTF_UNICODE;
+  const bool extended = key.dwFlags & KEYEVENTF_EXTENDEDKEY;
+  const int vk = unicode ? VK_PACKET : key.wVk;
+  if (vk <= 0 || vk > 255) return;
+  const int side = unicode ? vk : Side(vk, extended);
+  const bool wasDown = keys_[side].down;
+  if (!unicode) PressSync(side, !up);
+
+  const Window* fg = Find(foreground_);
+  const std::uint32_t pid = fg ? fg->pid : currentProcessId_;
+  HWND target = focus_[pid];
+  bool noFocus = false;
+  if (!IsWindow(target)) {
+    target = active_[pid];
+    noFocus = true;
+  }
+  if (!IsWindow(target)) return;
+
+  const bool alt = SyncDown(VK_MENU);
+  const bool ctrl = SyncDown(VK_CONTROL);
+  const int generic = Generic(vk);
+  // Alt released on its own (the menu key) stays a system key; released
+  // after a combination it is a plain key-up, as Alt is no longer held.
+  if (generic == VK_MENU && !up) {
+    altAlone_ = true;
+  } else if (!up) {
+    altAlone_ = false;
+  }
+  const bool sys = noFocus || (alt && !ctrl) || generic == VK_F10 || (generic == VK_MENU && (!up || altAlone_));
+  const std::uint32_t msg = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
+  const std::uint32_t bits = 1u | (static_cast<std::uint32_t>(key.wScan & 0xFF) << 16) | (extended ? 1u << 24 : 0u) |
+                             (alt ? 1u << 29 : 0u) | ((up || wasDown) ? 1u << 30 : 0u) | (up ? 1u << 31 : 0u);
+  const auto lParam = static_cast<LPARAM>(bits);
+  Call(target, msg, static_cast<WPARAM>(generic), lParam);
+  if (up || !IsWindow(target)) return;
+  const int ch = unicode ? key.wScan : CharFor(generic);
+  if (ch >= 0) Call(target, sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), lParam);
+}
+
+// A button press activates the top-level window under the cursor; the
+// message goes to the window there, in its client coordinates.
+void Windows::DispatchMouse(const MOUSEINPUT& mouse, POINT cursor) {
+  struct Event {
+    std::uint32_t flag;
+    int button;
+    bool down;
+    std::uint32_t msg;
+  };
+  static constexpr Event kEvents[] = {
+      {MOUSEEVENTF_MOVE, 0, false, WM_MOUSEMOVE},
+      {MOUSEEVENTF_LEFTDOWN, VK_LBUTTON, true, WM_LBUTTONDOWN},
+      {MOUSEEVENTF_LEFTUP, VK_LBUTTON, false, WM_LBUTTONUP},
+      {MOUSEEVENTF_RIGHTDOWN, VK_RBUTTON, true, WM_RBUTTONDOWN},
+      {MOUSEEVENTF_RIGHTUP, VK_RBUTTON, false, WM_RBUTTONUP},
+      {MOUSEEVENTF_MIDDLEDOWN, VK_MBUTTON, true, WM_MBUTTONDOWN},
+      {MOUSEEVENTF_MIDDLEUP, VK_MBUTTON, false, WM_MBUTTONUP},
+  };
+  for (const Event& e : kEvents) {
+    if (!(mouse.dwFlags & e.flag)) continue;
+    if (e.button) PressSync(e.button, e.down);
+    const HWND target = WindowFromPoint(cursor);
+    if (target == desktop_) continue;
+    if (e.down) {
+      const HWND root = Root(target);
+      if (foreground_ != root && IsWindowEnabled(root)) Activate(root, true);
+    }
+    if (!IsWindow(target)) continue;
+    POINT client = cursor;
+    ScreenToClient(target, client);
+    const WPARAM keys = (SyncDown(VK_LBUTTON) ? MK_LBUTTON : 0) | (SyncDown(VK_RBUTTON) ? MK_RBUTTON : 0) |
+                        (SyncDown(VK_MBUTTON) ? MK_MBUTTON : 0) | (SyncDown(VK_SHIFT) ? MK_SHIFT : 0) |
+                        (SyncDown(VK_CONTROL) ? MK_CONTROL : 0);
+    Call(target, e.msg, keys, win::MakeLParam(client.x, client.y));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The US keyboard layout
+// ---------------------------------------------------------------------------
+
+// The character a key types with the shift, control and caps-lock states the
+// thread sees now; -1 when it types none.
+int Windows::CharFor(int vk) const {
+  const bool shift = SyncDown(VK_SHIFT);
+  const bool ctrl = SyncDown(VK_CONTROL);
+  const bool alt = SyncDown(VK_MENU);
+  const bool caps = keys_[VK_CAPITAL].toggled;
+  if (ctrl && alt) return -1;  // the layout has no AltGr characters
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) return vk - 'A' + 1;
+    return shift != caps ? vk : vk + ('a' - 'A');
+  }
+  if (vk >= '0' && vk <= '9') {
+    if (ctrl) return -1;
+    return shift ? kShiftedDigits[vk - '0'] : vk;
+  }
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return ctrl ? '\n' : '\r';
+    case VK_BACK: return ctrl ? 0x7F : '\b';
+    case VK_TAB: return ctrl ? -1 : '\t';
+    case VK_ESCAPE: return 0x1B;
+    case VK_CANCEL: return ctrl ? 0x03 : -1;
+    case VK_MULTIPLY: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case VK_DECIMAL: return '.';
+    case VK_DIVIDE: return '/';
+    default: break;
+  }
+  for (const OemKey& key : kOemKeys) {
+    if (key.vk != vk) continue;
+    if (ctrl) {
+      if (vk == VK_OEM_4) return 0x1B;
+      if (vk == VK_OEM_5) return 0x1C;
+      if (vk == VK_OEM_6) return 0x1D;
+      return -1;
+    }
+    return shift ? key.shifted : key.plain;
+  }
+  return -1;
+}
+
+std::int16_t Windows::VkKeyScan(char ch) const {
+  const auto c = static_cast<unsigned char>(ch);
+  if (c >= 'a' && c <= 'z') return static_cast<std::int16_t>(c - ('a' - 'A'));
+  if (c >= 'A' && c <= 'Z') return static_cast<std::int16_t>(0x100 | c);
+  if (c >= '0' && c <= '9') return static_cast<std::int16_t>(c);
+  for (int d = 0; d < 10; ++d) {
+    if (kShiftedDigits[d] == static_cast<char>(c)) return static_cast<std::int16_t>(0x100 | ('0' + d));
+  }
+  for (const OemKey& key : kOemKeys) {
+    if (key.plain == static_cast<char>(c)) return static_cast<std::int16_t>(key.vk);
+    if (key.shifted == static_cast<char>(c)) return static_cast<std::int16_t>(0x100 | key.vk);
+  }
+  switch (c) {
+    case ' ': return VK_SPACE;
+    case '\t': return VK_TAB;
+    case '\r': return VK_RETURN;
+    case '\n': return 0x200 | VK_RETURN;
+    case '\b': return VK_BACK;
+    case 0x1B: return VK_ESCAPE;
+    case 0x7F: return 0x200 | VK_BACK;
+    default: break;
+  }
+  if (c >= 1 && c <= 26) return static_cast<std::int16_t>(0x200 | ('A' + c - 1));
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// The cursor
+// ---------------------------------------------------------------------------
+
+bool Windows::GetCursorPos(POINT& point) const {
+  point = cursor_;
+  return true;
+}
+
+bool Windows::SetCursorPos(int x, int y) {
+  const RECT screen = VirtualScreen();
+  cursor_ = {std::clamp(x, screen.left, screen.right - 1), std::clamp(y, screen.top, screen.bottom - 1)};
+  return true;
+}
+
+}  // namespace qy::platform

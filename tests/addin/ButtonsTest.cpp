@@ -1,0 +1,169 @@
+// The button registry: one wrapper per Tag for the fixed buttons (Office
+// raises Click on every button that shares the clicked button's Tag), menu
+// families under running numbers, and clicks that climb to their toolbar and
+// reach its dispatcher.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "addin/mSinkButton.h"
+#include "addin/mSinkInsp.h"
+#include "tests/addin/mSinkInspFixture.h"
+
+namespace qy::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class ButtonRegistryTest : public OutlookTest {
+protected:
+  // The add-in's toolbar of a window: a temporary bar named gsAppTitle.
+  static office::CommandBarPtr Toolbar(const office::CommandBarsPtr& bars, const std::string& name = "Quillory") {
+    auto bar = bars->Add(name, office::msoBarTop, false, true);
+    bar->Visible(true);
+    return bar;
+  }
+  static office::CommandBarButtonPtr Button(const office::CommandBarControlsPtr& controls, const std::string& tag,
+                                            const std::string& action) {
+    auto button = std::dynamic_pointer_cast<office::CommandBarButton>(
+        controls->Add(office::msoControlButton, std::nullopt, std::nullopt, std::nullopt, true));
+    button->Caption(action);
+    button->Tag(tag);
+    button->DescriptionText(action);
+    return button;
+  }
+  std::size_t Dispatches(const std::string& name) { return Count(DebugLogText(), "Source: " + name); }
+};
+
+TEST_F(ButtonRegistryTest, AFixedTagHasOneWrapperForAllWindowsTheNewestOne) {
+  StartOutlook(12);
+  auto first = session->OpenExplorer(session->Folder("Inbox"));
+  auto second = session->OpenExplorer(session->Folder("Calendar"));
+  auto undo1 = Button(Toolbar(first->CommandBars())->Controls(), "ExplorerUndo", "ExplorerUndo");
+  auto undo2 = Button(Toolbar(second->CommandBars())->Controls(), "ExplorerUndo", "ExplorerUndo");
+  mSinkButton::SinkExplBarButton(undo1);
+  mSinkButton::SinkExplBarButton(undo2);
+  EXPECT_THAT(mSinkButton::RegisteredKeys("ExplBar"), ElementsAre("ExplorerUndo"));
+  // Office raises Click on both buttons of the tag; one wrapper answers.
+  ASSERT_TRUE(undo1->UserClick());
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
+  ASSERT_TRUE(undo2->UserClick());
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
+  // The dispatcher's action rows are recorded as not built, in the log only.
+  EXPECT_EQ(Count(ErrorLogText(), "The toolbar action \"ExplorerUndo\" is not built yet."), 2u);
+}
+
+TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {
+  StartOutlook(11);
+  auto explorer = session->OpenExplorer(session->Folder("Inbox"));
+  auto bar = Toolbar(explorer->CommandBars());
+  auto root = std::dynamic_pointer_cast<office::CommandBarPopup>(bar->Controls()->Add(
+      office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+  root->Tag("Derazozade.RootMenu");
+  auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(root->Controls()->Add(
+      office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+  auto entry = Button(sub->Controls(), "Derazozade.Node.1.1", "AddPathToComboBar");
+  mSinkButton::AddDerazozadeButton(entry);
+  entry->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
+  EXPECT_THAT(ErrorLogText(), HasSubstr("\"AddPathToComboBar\" is not built yet"));
+}
+
+TEST_F(ButtonRegistryTest, AnActionOutsideTheTableDoesNothing) {
+  StartOutlook(11);
+  auto explorer = session->OpenExplorer(session->Folder("Inbox"));
+  auto entry = Button(Toolbar(explorer->CommandBars())->Controls(), "Derazozade.Node.2", "ByItemCategories");
+  mSinkButton::AddDerazozadeButton(entry);
+  entry->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+TEST_F(ButtonRegistryTest, FamiliesNumberTheirWrappersAndAreClearedAsAWhole) {
+  StartOutlook(11);
+  auto explorer = session->OpenExplorer(session->Folder("Inbox"));
+  auto controls = Toolbar(explorer->CommandBars())->Controls();
+  auto a = Button(controls, "Derazozade.Node.1", "ByItemCategories");
+  auto b = Button(controls, "Derazozade.Node.2", "ByItemCategories");
+  auto f = Button(controls, "Filter.Node.1", "ByItemCategories");
+  mSinkButton::AddDerazozadeButton(a);
+  mSinkButton::AddDerazozadeButton(b);
+  mSinkButton::AddFilterButton(f);
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Derazozade"), ElementsAre("1", "2"));
+  mSinkButton::ClearDerazozadeButtons();
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Derazozade"), IsEmpty());
+  // The controls stay, but their clicks reach nothing any more.
+  a->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 0u);
+  mSinkButton::AddDerazozadeButton(b);
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Derazozade"), ElementsAre("1"));
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Filter"), ElementsAre("1"));
+  // A family that was never filled clears quietly.
+  mSinkButton::ClearSearchButtons();
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Search"), IsEmpty());
+}
+
+TEST_F(ButtonRegistryTest, AControlThatCannotBeWrappedGetsNoWrapperAndNoFailure) {
+  StartOutlook(11);
+  auto explorer = session->OpenExplorer(session->Folder("Inbox"));
+  auto controls = Toolbar(explorer->CommandBars())->Controls();
+  auto combo = controls->Add(office::msoControlComboBox, std::nullopt, std::nullopt, std::nullopt, true);
+  combo->Tag("Expl.1");
+  mSinkButton::SinkExplBarButton(combo);
+  mSinkButton::AddSearchButton(combo);
+  mSinkButton::SinkExplBarButton(Button(controls, "", "About"));
+  auto gone = Button(controls, "Help", "Help");
+  gone->Delete();
+  mSinkButton::SinkExplBarButton(gone);
+  EXPECT_THAT(mSinkButton::RegisteredKeys("ExplBar"), IsEmpty());
+  // The family's number was taken all the same.
+  mSinkButton::AddSearchButton(Button(controls, "Search.Node.1", "AddPathToComboBar"));
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Search"), ElementsAre("2"));
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+TEST_F(ButtonRegistryTest, AnItemWindowButtonReachesTheItemWindowDispatcher) {
+  StartOutlook(11);
+  auto inspector = Open("mail");
+  auto copy = Button(Toolbar(inspector->CommandBars())->Controls(), "InspectorCopy", "CopyInspectorCategories");
+  mSinkButton::SinkInspBarButton(copy);
+  copy->Execute();
+  EXPECT_EQ(Dispatches("mInspectorBar.InspectorControlReturn"), 1u);
+  EXPECT_THAT(ErrorLogText(), HasSubstr("\"CopyInspectorCategories\" is not built yet"));
+}
+
+TEST_F(ButtonRegistryTest, AWordToolbarButtonFindsItsWindowByTheBarsName) {
+  StartOutlook(11, kRegistryMailbox, true);
+  auto inspector = Open("mail");
+  mSinkInsp::AddInsp(inspector);
+  Advance(2000);
+  office::CommandBarPtr bar = mSinkInsp::GetWordComboBar(inspector);
+  ASSERT_NE(bar, nullptr);
+  auto paste = Button(bar->Controls(), "WordPaste", "PasteInspectorCategories");
+  mSinkButton::SinkWordBarButton(paste);
+  EXPECT_THAT(mSinkButton::RegisteredKeys("WordBar"), ElementsAre("WordPaste"));
+  paste->Execute();
+  EXPECT_EQ(Dispatches("mInspectorBar.InspectorControlReturn"), 1u);
+  EXPECT_THAT(ErrorLogText(), HasSubstr("\"PasteInspectorCategories\" is not built yet"));
+}
+
+TEST_F(ButtonRegistryTest, AContextMenuEntryReachesTheContextMenuDispatcher) {
+  StartOutlook(12);
+  auto explorer = session->OpenExplorer(session->Folder("Inbox"));
+  office::CommandBarPtr menu = session->ItemContextMenu(explorer);
+  ASSERT_NE(menu, nullptr);
+  auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+      menu->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+  auto entry = Button(popup->Controls(), "Context.Node.3", "ClearAllTags");
+  mSinkButton::AddContextButton(entry);
+  EXPECT_THAT(mSinkButton::RegisteredKeys("Context"), ElementsAre("1"));
+  entry->Execute();
+  EXPECT_EQ(Dispatches("mRibbonBar.ContextControlReturn Ctrl.DescriptionText:ClearAllTags"), 1u);
+  mSinkButton::ClearContextButtons();
+  entry->Execute();
+  EXPECT_EQ(Dispatches("mRibbonBar.ContextControlReturn Ctrl.DescriptionText:ClearAllTags"), 1u);
+}
+
+}  // namespace
+}  // namespace qy::test

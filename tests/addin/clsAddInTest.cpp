@@ -1,0 +1,797 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addin/clsAddIn.h"
+#include "addin/frmHidden.h"
+#include "addin/mCatActions.h"
+#include "addin/mEvents.h"
+#include "addin/mRibbonBar.h"
+#include "addin/mSinkExpl.h"
+#include "addin/mSinkInsp.h"
+#include "addin/mSpecialDocs.h"
+#include "core/mDateTime.h"
+#include "core/mSettings.h"
+#include "core/mShared.h"
+#include "core/qyRegistry.h"
+#include "core/Vb.h"
+#include "platform/office/AddIn.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/Mailbox.h"
+#include "platform/outlook/NameSpace.h"
+#include "platform/outlook/Session.h"
+#include "platform/win/Windows.h"
+#include "resources/Resources.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+namespace {
+
+// What the emulated profile holds at start.
+struct Profile {
+  bool explorer = false;       // a main window on the Inbox
+  bool secondExplorer = false; // another one on the Calendar
+  bool inspector = false;      // the item window of the mail "trip"
+  bool journalAndJunk = true;  // the store has Journal and Junk E-mail
+  std::string addins;          // more COMAddIn elements
+};
+
+Profile Main() {
+  Profile p;
+  p.explorer = true;
+  return p;
+}
+
+std::string MailboxXml(const Profile& p) {
+  std::string xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<Mailbox UILanguage="1033" UserName="Anna Lee" UserAddress="anna.lee@example.com">
+  <Categories>
+    <Category Name="Business" Color="8"/>
+    <Category Name="Personal" Color="5"/>
+    <Category Name="Travel" Color="2"/>
+  </Categories>
+  <COMAddIns>
+    <COMAddIn ProgId="TWQuillory.dsrAddIn" Description="Quillory Add-in for Outlook" Connect="True"/>)" +
+                    p.addins + R"(
+  </COMAddIns>
+  <Store Name="Mailbox - Anna Lee" FilePath="C:\Mail\anna.pst" Default="True">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="budget" Class="Mail" Subject="Budget 2012" Categories="Business" SenderName="Ben Ortiz"
+            To="Anna Lee" ReceivedTime="2012-03-06 09:15:00"/>
+      <Item Id="trip" Class="Mail" Subject="RE: Trip to Lisbon" Categories="Travel, Personal" SenderName="Carla Diaz"
+            To="Anna Lee" ReceivedTime="2012-03-06 17:40:00"/>
+      <Folder Name="Projects">
+        <Item Id="plan" Class="Mail" Subject="Project plan" Categories="Business" ReceivedTime="2012-03-01 11:00:00"/>
+      </Folder>
+    </Folder>
+    <Folder Name="Drafts" Default="Drafts">
+      <Item Id="draft" Class="Mail" Subject="Offer" To="ben.ortiz@example.com" Categories="Red;Blue"/>
+      <Item Id="plain" Class="Mail" Subject="Lunch" To="ben.ortiz@example.com"/>
+    </Folder>
+    <Folder Name="Outbox" Default="Outbox"/>
+    <Folder Name="Sent Items" Default="SentMail"/>
+    <Folder Name="Deleted Items" Default="DeletedItems"/>
+    <Folder Name="Calendar" Default="Calendar"/>
+    <Folder Name="Contacts" Default="Contacts"/>
+    <Folder Name="Tasks" Default="Tasks"/>
+    <Folder Name="Notes" Default="Notes"/>
+)";
+  if (p.journalAndJunk) xml += R"(    <Folder Name="Journal" Default="Journal"/>
+    <Folder Name="Junk E-mail" Default="Junk"/>
+)";
+  xml += "  </Store>\n";
+  if (p.explorer) xml += "  <Explorer Folder=\"Inbox\"/>\n";
+  if (p.secondExplorer) xml += "  <Explorer Folder=\"Calendar\"/>\n";
+  if (p.inspector) xml += "  <Inspector Item=\"trip\"/>\n";
+  xml += "</Mailbox>\n";
+  return xml;
+}
+
+// An IRibbonUI that keeps the controls Office was asked to query again.
+class RecordingRibbon : public office::IRibbonUI {
+public:
+  void Invalidate() override { ids.push_back("*"); }
+  void InvalidateControl(const std::string& controlId) override { ids.push_back(controlId); }
+  void InvalidateControlMso(const std::string&) override {}
+  void ActivateTab(const std::string&) override {}
+  void ActivateTabMso(const std::string&) override {}
+  void ActivateTabQ(const std::string&, const std::string&) override {}
+  std::vector<std::string> ids;
+};
+
+class HubTest : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    FixLanguageFacts();
+  }
+  void TearDown() override {
+    hub.reset();
+    session.reset();
+    app.reset();
+    CoreTest::TearDown();
+  }
+
+  // Outlook of the version with the profile; not connected yet. With
+  // bOldSettings the settings document records a version and a menus file
+  // that exists, so the start is no first run.
+  void StartOutlook(std::int32_t version, const Profile& profile = {}, bool bOldSettings = true) {
+    app = outlook::LoadMailboxText(MailboxXml(profile), version, *machine);
+    session = std::make_unique<outlook::Session>(app);
+    Globals& g = G();
+    g.glOutlookVersion = version;
+    g.gsOutlookAddins = mSettings::OutlookAddins(app);
+    if (bOldSettings) {
+      WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Node Priority=\"1\"/>");
+      mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
+      mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    }
+  }
+  void Connect() {
+    hub = std::make_unique<clsAddIn>();
+    hub->InitHandler(app);
+  }
+
+  std::filesystem::path MenusFile() const { return AppFolder() / "Menus" / "Menus.xml"; }
+  std::filesystem::path SettingsFile(const char* name) const { return AppFolder() / "Settings" / name; }
+  std::string ErrorLog() const { return ReadAnsi(AppFolder() / "Error.log"); }
+  std::string DebugLog() const { return ReadAnsi(AppFolder() / "DebugCurrent.log"); }
+  static std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + part.size())) ++n;
+    return n;
+  }
+  static std::string RegValue(const std::string& section, const std::string& key) {
+    return mShared::GetRegSetting(section, key, "(none)").Text();
+  }
+  static bool KeyExists(const std::string& key) {
+    qyRegistry reg;
+    reg.ClassKey(platform::HKEY_CURRENT_USER);
+    reg.SectionKey(key);
+    return reg.KeyExists();
+  }
+  platform::Windows& Win() { return machine->windows(); }
+
+  outlook::ApplicationPtr app;
+  std::unique_ptr<outlook::Session> session;
+  std::unique_ptr<clsAddIn> hub;
+};
+
+constexpr std::int32_t kVersions[] = {11, 12, 14, 15};
+
+// --- Start-up -----------------------------------------------------------------------
+
+TEST_F(HubTest, WithoutAWindowTheFirstNewMainWindowInitialises) {
+  for (std::int32_t version : kVersions) {
+    SCOPED_TRACE(version);
+    TearDown();
+    SetUp();
+    StartOutlook(version);
+    Connect();
+    EXPECT_FALSE(G().gbInit);
+    EXPECT_FALSE(G().golApp);
+    EXPECT_TRUE(G().startTimes[1].empty());
+
+    session->OpenExplorer(session->Folder("Inbox"));
+    EXPECT_TRUE(G().gbInit);
+    EXPECT_EQ(G().golApp, app);
+    EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+  }
+}
+
+TEST_F(HubTest, WithoutAWindowTheFirstItemWindowInitialisesAndGetsItsWrapper) {
+  for (std::int32_t version : kVersions) {
+    SCOPED_TRACE(version);
+    TearDown();
+    SetUp();
+    StartOutlook(version);
+    Connect();
+    ASSERT_FALSE(G().gbInit);
+    session->OpenItem(session->FixtureItem("budget"));
+    EXPECT_TRUE(G().gbInit);
+    EXPECT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
+    EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
+  }
+}
+
+TEST_F(HubTest, WindowsOpenAtConnectionInitialiseOnceAndEachGetsAWrapper) {
+  StartOutlook(12, [] { Profile p = Main(); p.secondExplorer = p.inspector = true; return p; }());
+  G().gbDiagnostics = true;
+  Connect();
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_EQ(Count(DebugLog(), "Source: clsAddIn.Init\r\n"), 1u);
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 2u);
+  EXPECT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
+  // The window lists are sunk: a later window gets its wrapper too.
+  session->OpenExplorer(session->Folder("Drafts"));
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 3u);
+  EXPECT_EQ(Count(DebugLog(), "Source: clsAddIn.Init\r\n"), 1u);
+}
+
+TEST_F(HubTest, AMainWindowOpenedWithShiftHeldGetsNothing) {
+  StartOutlook(14);
+  Connect();
+  Win().SetKeyState(platform::VK_SHIFT, true);
+  session->OpenExplorer(session->Folder("Inbox"));
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
+  Win().SetKeyState(platform::VK_SHIFT, false);
+  session->OpenExplorer(session->Folder("Calendar"));
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+}
+
+struct InitCase {
+  std::int32_t version;
+  std::int32_t theme;           // Office's stored theme value
+  std::int32_t expectedTheme;   // glOfficeTheme after the start
+  bool explorerBar;             // gbGetExplorerBar
+  const char* searchEngine;     // the setting written back
+  bool menuDocAndRegistry;      // the menu document loads, the patch is undone
+};
+
+TEST_F(HubTest, InitBuildsTheProcessStateByVersion) {
+  const InitCase cases[] = {
+      {11, 2, 0, true, "0", true},
+      {12, 2, 2, true, "4", true},
+      {14, 3, 7, false, "4", false},
+      {15, 0, 8, false, "4", false},
+  };
+  for (const InitCase& c : cases) {
+    SCOPED_TRACE(c.version);
+    TearDown();
+    SetUp();
+    StartOutlook(c.version, Main());
+    Globals& g = G();
+    const std::string office = "Software\\Microsoft\\Office\\" + std::to_string(c.version) + ".0\\";
+    mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, office + "Common", c.version < 15 ? "Theme" : "UI Theme",
+                           c.theme, false);
+    // A registry patch left behind by an earlier run.
+    mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General", "PONT_STRING", "31,",
+                           false);
+    mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General", "QY_State", "Delete",
+                           false);
+    WriteBytes(SettingsFile("Templates") / "Quillory.dot", "old template");
+    const std::int64_t today = static_cast<std::int64_t>(vb::Now().value);
+    WriteBytes(SettingsFile("Conversations.xml"),
+               "<?xml version=\"1.0\"?><Conversations>"
+               "<Conversation ConversationTopic=\"Old\" Categories=\"A\" Day=\"" + std::to_string(today - 181) + "\"/>"
+               "<Conversation ConversationTopic=\"Kept\" Categories=\"B\" Day=\"" + std::to_string(today - 180) + "\"/>"
+               "</Conversations>");
+    // Values of an earlier connection in the same Outlook process.
+    g.gbProgressBar = true;
+    g.gbClipboardSaved = true;
+    g.gbBackupFile = true;
+    g.gbApplyInstantSearch = false;
+    g.gbReloadWordMenu = false;
+    mRibbonBar::GroupDropDownIndex(1);
+    mRibbonBar::ItemDropDownIndex(4);
+
+    Connect();
+
+    EXPECT_TRUE(g.gbInit);
+    EXPECT_TRUE(g.gbOLAppSet);
+    EXPECT_EQ(g.golApp, app);
+    EXPECT_EQ(g.startTimes[1], "  QY1: 03/07/12 14:30:15");
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile("Templates")));
+    EXPECT_EQ(RegValue("Settings", "Version"), "2.1.197");
+    EXPECT_EQ(RegValue("Settings", "MenusFileName"), MenusFile().string());
+    EXPECT_EQ(g.glOfficeTheme, c.expectedTheme);
+    EXPECT_EQ(g.gbGetExplorerBar, c.explorerBar);
+    EXPECT_EQ(g.gdNowUTC, mDateTime::UTC(vb::Now()));
+    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "SearchEngineType", ""), c.searchEngine);
+    EXPECT_EQ(g.gsConversationsFileName, SettingsFile("Conversations.xml"));
+    EXPECT_EQ(g.gsGlobalTemplateFilename, SettingsFile("Templates") / "Quillory.dot");
+    EXPECT_EQ(g.gsCombosFileName, SettingsFile("ComboBar.xml"));
+    EXPECT_EQ(g.gsActionsFileName, SettingsFile("Actions.xml"));
+    EXPECT_EQ(g.gsFoldersFileName, SettingsFile("Folders.xml"));
+    EXPECT_EQ(g.gsCategoriesFileName, SettingsFile("Categories.xml"));
+    EXPECT_EQ(g.gsLayoutsFileName, SettingsFile("Layouts.xml"));
+    EXPECT_FALSE(g.gbProgressBar);
+    EXPECT_FALSE(g.gbClipboardSaved);
+    EXPECT_FALSE(g.gbBackupFile);
+    EXPECT_TRUE(g.gbApplyInstantSearch);
+    EXPECT_TRUE(g.gbReloadWordMenu);
+    EXPECT_EQ(mRibbonBar::GroupDropDownIndex(), 3);
+    EXPECT_EQ(mRibbonBar::ItemDropDownIndex(), 1);
+    ASSERT_TRUE(g.goUndoDoc);
+    EXPECT_STREQ(g.goUndoDoc->document_element().name(), "Categorizations");
+    EXPECT_FALSE(g.goUndoDoc->document_element().first_child());
+    // The conversation memory is loaded and aged (6 months of 30 days).
+    EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Old"), "");
+    EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Kept"), "B");
+    EXPECT_TRUE(mCatActions::ActionsDocLoaded());
+    EXPECT_EQ(static_cast<bool>(g.goGlobalDoc), c.menuDocAndRegistry);
+    const Variant pont = mShared::ReadRegistry(platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General",
+                                               "PONT_STRING", "(none)", false);
+    EXPECT_EQ(pont.Text() == "(none)", c.menuDocAndRegistry);
+  }
+}
+
+TEST_F(HubTest, AStoreWithoutSomeDefaultFoldersSinksTheOthers) {
+  StartOutlook(12, [] { Profile p = Main(); p.journalAndJunk = false; return p; }());
+  Connect();
+  EXPECT_TRUE(G().gbInit);
+  const std::string log = ErrorLog();
+  EXPECT_EQ(Count(log, "Error Method: clsAddIn.AssignDefaultFolderItems"), 2u) << log;
+  EXPECT_NE(log.find("DefaultFolderType=11)"), std::string::npos);
+  EXPECT_NE(log.find("DefaultFolderType=23)"), std::string::npos);
+  EXPECT_EQ(log.find("Error Name: ERR_GENERAL"), std::string::npos);
+  // The Inbox is sunk all the same.
+  session->Deliver(session->Folder("Inbox"), {{"Subject", std::string("Hello")}});
+  EXPECT_EQ(mEvents::PendingAddItemKeys().size(), 1u);
+}
+
+// --- User settings ----------------------------------------------------------------------
+
+TEST_F(HubTest, AMalformedSettingFallsBackToItsDefaultAndTheStartGoesOn) {
+  StartOutlook(12, Main());
+  mSettings::SaveXMLSetting("Options", "ShiftReplace", "Sometimes");
+  mSettings::SaveXMLSetting("Options", "MaxRecentMenuItems", "many");
+  mSettings::SaveXMLSetting("Options", "ComboHideChildren", "False");
+  Connect();
+  const Globals& g = G();
+  EXPECT_TRUE(g.gbInit);
+  EXPECT_TRUE(g.gbShiftReplace);
+  EXPECT_EQ(g.glMaxRecentMenuItems, 20);
+  // Later settings, the paths, the registry values and the rest of the start
+  // are all there.
+  EXPECT_FALSE(g.gbComboHideChildren);
+  EXPECT_EQ(g.gsLayoutsFileName, SettingsFile("Layouts.xml"));
+  EXPECT_EQ(RegValue("Settings", "MenusFileName"), MenusFile().string());
+  EXPECT_TRUE(g.goUndoDoc);
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+  const std::string log = ErrorLog();
+  EXPECT_NE(log.find("'ShiftReplace'"), std::string::npos);
+  EXPECT_NE(log.find("'MaxRecentMenuItems'"), std::string::npos);
+  // The stored texts stay as the user left them.
+  EXPECT_EQ(mSettings::GetXMLSettingText("Options", "ShiftReplace", ""), "Sometimes");
+}
+
+struct EngineCase {
+  std::int32_t version;
+  std::optional<const char*> stored;
+  const char* addins;
+  std::int32_t engine;
+  bool searchMenu;
+};
+
+TEST_F(HubTest, TheSearchEngineFollowsVersionSettingAndInstalledAddIns) {
+  const char* lookeen = R"(<COMAddIn ProgId="Lookeen.AddIn" Description="Lookeen Desktop Search" Connect="True"/>)";
+  const char* taglocity = R"(<COMAddIn ProgId="Taglocity.Connect" Description="Taglocity 3.2" Connect="False"/>)";
+  const char* lowerTaglocity = R"(<COMAddIn ProgId="Taglocity.Connect" Description="taglocity 3.2" Connect="True"/>)";
+  const std::string both = std::string(lookeen) + taglocity;
+  const EngineCase cases[] = {
+      {12, "8", "", 4, true},
+      {12, "16", taglocity, 16, true},
+      {12, "16", lowerTaglocity, 4, true},
+      {12, std::nullopt, "", 4, true},
+      {12, "0", "", 4, true},
+      {12, "Outlook", "", 4, true},
+      {12, "7.6", "", 4, true},  // rounds to 8, and Lookeen is missing
+      {14, "8", lookeen, 8, true},
+      {11, "4", both.c_str(), 16, true},
+      {11, "4", lookeen, 8, true},
+      {11, "16", "", 0, false},
+  };
+  for (const EngineCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + (c.stored ? *c.stored : "(none)") + " " + c.addins);
+    TearDown();
+    SetUp();
+    StartOutlook(c.version, [&] { Profile p = Main(); p.addins = c.addins; return p; }());
+    if (c.stored) mSettings::SaveXMLSetting("Options", "SearchEngineType", *c.stored);
+    Connect();
+    const std::int32_t expected = c.engine;
+    EXPECT_EQ(G().gSearchEngineType, expected);
+    EXPECT_EQ(G().gbSearchMenu, c.searchMenu);
+    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "SearchEngineType", ""), std::to_string(expected));
+  }
+}
+
+TEST_F(HubTest, FromOutlook2010TheMenusAreFixedAndWrittenBack) {
+  for (std::int32_t version : kVersions) {
+    SCOPED_TRACE(version);
+    TearDown();
+    SetUp();
+    StartOutlook(version, Main());
+    mSettings::SaveXMLSetting("Options", "FilterMenu", "True");
+    mSettings::SaveXMLSetting("Options", "DerazozadeMenu", "False");
+    Connect();
+    const bool fixed = version > 12;
+    EXPECT_EQ(G().gbFilterMenu, !fixed);
+    EXPECT_EQ(G().gbDerazozadeMenu, fixed);
+    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "FilterMenu", ""), fixed ? "False" : "True");
+    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "DerazozadeMenu", ""), fixed ? "True" : "False");
+  }
+}
+
+TEST_F(HubTest, AutoExpandMenuIsReadOnlyInEnglishOrUpToOutlook2010) {
+  struct Case {
+    std::int32_t version;
+    const char* language;
+    bool expected;
+  };
+  const Case cases[] = {{15, "German - Germany", false}, {14, "German - Germany", false},
+                        {12, "German - Germany", true},  {15, "English - United States", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + c.language);
+    TearDown();
+    SetUp();
+    P().settings.msOutlookLanguageName = c.language;
+    StartOutlook(c.version, Main());
+    mSettings::SaveXMLSetting("Options", "AutoExpandMenu", "True");
+    Connect();
+    EXPECT_EQ(G().gbAutoExpandMenu, c.expected);
+  }
+}
+
+TEST_F(HubTest, AStartWithRecordedSettingsIsNoFirstRun) {
+  StartOutlook(14, Main(), false);
+  const std::string elsewhere = (AppFolder() / "Elsewhere" / "My Menus.xml").string();
+  mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
+  mSettings::SaveXMLSetting("Settings", "MenusFileName", elsewhere);
+  Connect();
+  EXPECT_EQ(G().gsMenusFileName, elsewhere);
+  EXPECT_FALSE(std::filesystem::exists(MenusFile()));
+  EXPECT_EQ(RegValue("Settings", "MenusFileName"), elsewhere);
+  EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "MenusFileName", ""), elsewhere);
+}
+
+TEST_F(HubTest, AFirstRunWithAMenusFileTakesItAndHasNoWelcome) {
+  StartOutlook(12, Main(), false);
+  WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Node Priority=\"1\"/>");
+  Connect();
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_EQ(G().gsMenusFileName, MenusFile().string());
+  const std::size_t before = session->Folder("Inbox")->StoredItems().size();
+  Win().Advance(31000);
+  EXPECT_EQ(session->Folder("Inbox")->StoredItems().size(), before);
+}
+
+TEST_F(HubTest, AFirstRunWritesTheMenusAndPutsTheWelcomeIntoTheInbox30sLater) {
+  if (!resources::Find("MENUS.XML")) GTEST_SKIP() << "the initial menus resource is not part of the build yet";
+  StartOutlook(14, Main(), false);
+  Connect();
+  EXPECT_TRUE(std::filesystem::exists(MenusFile()));
+  const outlook::FolderPtr inbox = session->Folder("Inbox");
+  const std::size_t before = inbox->StoredItems().size();
+  Win().Advance(29000);
+  EXPECT_EQ(inbox->StoredItems().size(), before);
+  Win().Advance(1500);
+  ASSERT_EQ(inbox->StoredItems().size(), before + 1);
+  const outlook::ItemPtr welcome = inbox->StoredItems().back();
+  EXPECT_EQ(welcome->Class(), outlook::olPost);
+  EXPECT_EQ(welcome->Subject(), "Welcome to Quillory");
+  EXPECT_TRUE(welcome->UnRead());
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Welcome.oft"));
+  // Once only.
+  Win().Advance(60000);
+  EXPECT_EQ(inbox->StoredItems().size(), before + 1);
+}
+
+TEST_F(HubTest, TheWelcomeTemplateIsAPostThatOutlookCreatesInTheInbox) {
+  const std::optional<std::string_view> bytes = resources::Find("Welcome.oft");
+  ASSERT_TRUE(bytes);
+  StartOutlook(12);
+  const std::filesystem::path file = AppFolder() / "Welcome.oft";
+  WriteBytes(file, std::string(*bytes));
+  const outlook::ItemPtr item = app->CreateItemFromTemplate(file.string(), session->Folder("Inbox"));
+  ASSERT_TRUE(std::dynamic_pointer_cast<outlook::PostItem>(item));
+  EXPECT_EQ(item->Subject(), "Welcome to Quillory");
+  EXPECT_NE(item->Body().find("Welcome to Quillory!"), std::string::npos);
+}
+
+// --- Shutdown ------------------------------------------------------------------------------
+
+TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) {
+  StartOutlook(12, Main());
+  WriteBytes(SettingsFile("ComboBar.xml"), "<?xml version=\"1.0\"?><ComboBar Marker=\"old\"/>");
+  WriteBytes(SettingsFile("Conversations.xml"), "<?xml version=\"1.0\"?><Conversations Marker=\"old\"/>");
+  WriteBytes(SettingsFile("Layouts.xml"), "<?xml version=\"1.0\"?><Layouts Marker=\"old\"/>");
+  Connect();
+  Globals& g = G();
+  ASSERT_TRUE(g.gbInit);
+  frmHidden::Instance()->WindowsFont();  // the hidden form is loaded
+  g.goComboDoc = std::make_shared<XmlDoc>();
+  g.goComboDoc->append_child("ComboBar");
+  g.goLayoutsDoc = std::make_shared<XmlDoc>();
+  g.goLayoutsDoc->append_child("Layouts");
+  g.goConversationsDoc = std::make_shared<XmlDoc>();
+  g.goConversationsDoc->append_child("Conversations");
+  mSpecialDocs::SaveConversation(session->FixtureItem("budget"), mSpecialDocs::kMissing, mSpecialDocs::kMissing, 0);
+  g.gsMenusFileName = (AppFolder() / "Menus" / "Other.xml").string();
+  ASSERT_TRUE(KeyExists("Software\\Tarnwick"));
+
+  hub->UnInitHandler();
+
+  auto root = [&](const char* name) {
+    pugi::xml_document doc;
+    doc.load_file(SettingsFile(name).c_str());
+    return std::string(doc.document_element().name());
+  };
+  EXPECT_EQ(root("ComboBar.xml"), "ComboBar");
+  EXPECT_EQ(root("Layouts.xml"), "Layouts");
+  EXPECT_EQ(root("Conversations.xml"), "Conversations");
+  EXPECT_NE(ReadBytes(SettingsFile("Conversations.xml")).find(std::string("B\0u\0d\0g\0e\0t", 11)),
+            std::string::npos);
+  for (const char* name : {"ComboBar.xml", "Conversations.xml", "Layouts.xml"}) {
+    SCOPED_TRACE(name);
+    pugi::xml_document backup;
+    ASSERT_TRUE(backup.load_file((SettingsFile("Backup") / name).c_str()));
+    EXPECT_STREQ(backup.document_element().attribute("Marker").value(), "old");
+  }
+  // The settings document keeps the menus file and is on disk.
+  pugi::xml_document settings;
+  ASSERT_TRUE(settings.load_file(SettingsFile("Settings.xml").c_str()));
+  EXPECT_NE(ReadBytes(SettingsFile("Settings.xml")).find(std::string("O\0t\0h\0e\0r\0.\0x\0m\0l", 17)),
+            std::string::npos);
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
+  EXPECT_EQ(g.closeTimes[0], "  QY: 03/07/12 14:30:15");
+  EXPECT_FALSE(g.gbInit);
+  EXPECT_FALSE(g.golApp);
+  EXPECT_TRUE(g.gbOLAppSet);
+  EXPECT_FALSE(g.goUndoDoc);
+  EXPECT_FALSE(g.goConversationsDoc);
+  EXPECT_FALSE(g.goSettingsDoc);
+  EXPECT_FALSE(g.goGlobalDoc);
+  EXPECT_FALSE(mCatActions::ActionsDocLoaded());
+  EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
+  EXPECT_FALSE(frmHidden::Exists());
+  // No handler of the hub runs on the released state.
+  session->Deliver(session->Folder("SentMail"), {{"Subject", std::string("Late")}});
+  session->OpenExplorer(session->Folder("Calendar"));
+  EXPECT_TRUE(mEvents::PendingAddItemKeys().empty());
+  EXPECT_FALSE(G().gbInit);
+}
+
+TEST_F(HubTest, UnInitHandlerOnAHubThatNeverStartedShutsTheProcessDown) {
+  StartOutlook(14, Main());
+  Connect();
+  ASSERT_TRUE(G().gbInit);
+  clsAddIn windowHub;
+  windowHub.UnInitHandler();
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_FALSE(G().golApp);
+  EXPECT_TRUE(std::filesystem::exists(SettingsFile("Settings.xml")));
+  EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
+  // After shutdown errors stay silent.
+  EXPECT_EQ(ErrorLog().find("UnInitHandler"), std::string::npos);
+}
+
+// --- Outlook's events ---------------------------------------------------------------------
+
+class HubSendTest : public HubTest {
+protected:
+  // Category actions of the trigger Send.
+  void SendRules(const std::string& rules) {
+    WriteBytes(SettingsFile("Actions.xml"),
+               "<?xml version=\"1.0\"?><Actions Version=\"1.0\"><ActionReport DefaultActionSetting=\"1070\"/>"
+               "<ActionSetting Type=\"2048\" Name=\"Send\">" +
+                   rules + "</ActionSetting></Actions>");
+  }
+  outlook::ItemPtr Draft() { return session->FixtureItem("draft"); }
+};
+
+TEST_F(HubSendTest, CategoriesAreRemovedFromTheSentItemWithoutAnyRule) {
+  StartOutlook(14, Main());
+  Connect();
+  const outlook::ItemPtr draft = Draft();
+  ASSERT_TRUE(session->Send(draft));
+  EXPECT_EQ(draft->Categories(), "");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(HubSendTest, ARuleThatAddsACategoryIsRememberedThenTheCategoriesLeave) {
+  StartOutlook(12, Main());
+  SendRules(R"(<Action Categories="[Any Categories]" Action="2" Value="Sent"/>)");
+  Connect();
+  const outlook::ItemPtr draft = Draft();
+  ASSERT_TRUE(session->Send(draft));
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "Red, Blue, Sent");
+  EXPECT_EQ(draft->Categories(), "");
+}
+
+TEST_F(HubSendTest, WithRemoveCategoriesSendingOffTheItemKeepsWhatTheActionsLeft) {
+  StartOutlook(15, Main());
+  SendRules(R"(<Action Categories="Red" Action="4" Value="Blue"/>)");
+  mSettings::SaveXMLSetting("Options", "RemoveCategoriesSending", "False");
+  Connect();
+  const outlook::ItemPtr draft = Draft();
+  ASSERT_TRUE(session->Send(draft));
+  EXPECT_EQ(draft->Categories(), "Red");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "Red");
+}
+
+TEST_F(HubSendTest, ASendRuleCreatesItsTaskButMovesNothing) {
+  StartOutlook(14, Main());
+  const outlook::FolderPtr projects = session->Folder("\\\\Mailbox - Anna Lee\\Inbox\\Projects");
+  ASSERT_TRUE(projects);
+  SendRules(R"(<Action Categories="Blue" Action="16" Value="Add Both"/>)"
+            R"(<Action Categories="Blue" Action="1" Value=")" +
+            projects->EntryID() + "," + projects->StoreID() + R"("/>)");
+  Connect();
+  const outlook::ItemPtr draft = Draft();
+  const std::int32_t windows = app->Inspectors()->Count();
+  const std::size_t inProjects = projects->StoredItems().size();
+  ASSERT_TRUE(session->Send(draft));
+  ASSERT_EQ(app->Inspectors()->Count(), windows + 1);
+  const outlook::ItemPtr task = app->Inspectors()->Item(windows + 1)->CurrentItem();
+  EXPECT_EQ(task->Class(), outlook::olTask);
+  EXPECT_EQ(task->Subject(), "Offer");
+  EXPECT_EQ(task->Attachments()->Count(), 1);
+  EXPECT_EQ(projects->StoredItems().size(), inProjects);
+}
+
+TEST_F(HubSendTest, AnItemWhoseCategoriesCannotBeReadIsSentUntouched) {
+  StartOutlook(12, Main());
+  Connect();
+  const outlook::ItemPtr draft = Draft();
+  draft->faults.Fail("Categories", outlook::kErrObjectNotSupported, "Object doesn't support this property or method");
+  EXPECT_TRUE(session->Send(draft));
+  draft->faults.HealAll();
+  EXPECT_EQ(draft->Categories(), "Red;Blue");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(HubTest, NewItemsOfTheFourWatchedDefaultFoldersBecomePendingItems) {
+  struct Case {
+    const char* folder;
+    std::int32_t objectClass;
+    bool pending;
+  };
+  const Case cases[] = {{"Inbox", outlook::olMail, true},
+                        {"Calendar", outlook::olAppointment, true},
+                        {"Tasks", outlook::olTask, true},
+                        {"SentMail", outlook::olMail, true},
+                        {"Drafts", outlook::olMail, false},
+                        {"Contacts", outlook::olContact, false}};
+  StartOutlook(14, Main());
+  Connect();
+  std::size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    session->Deliver(session->Folder(c.folder), {{"Subject", std::string("New")}}, c.objectClass);
+    if (c.pending) ++expected;
+    EXPECT_EQ(mEvents::PendingAddItemKeys().size(), expected);
+  }
+}
+
+TEST_F(HubTest, RemovingAnItemFromADefaultFolderRefreshesTheUndoButtons) {
+  StartOutlook(12, Main());
+  Connect();
+  const outlook::ExplorerPtr explorer = app->Explorers()->Item(1);
+  office::CommandBarPtr bar;
+  try {
+    bar = explorer->CommandBars()->Item(G().gsAppTitle);
+  } catch (...) {
+  }
+  if (!bar) bar = explorer->CommandBars()->Add(G().gsAppTitle, office::msoBarTop, false, true);
+  auto undo = std::dynamic_pointer_cast<office::CommandBarButton>(
+      bar->Controls()->Add(office::msoControlButton, std::nullopt, std::nullopt, std::nullopt, true));
+  undo->Tag("ExplorerUndo");
+  undo->Enabled(true);
+  // Deleting in a folder the hub does not watch changes nothing.
+  session->DeleteItem(session->FixtureItem("plan"));
+  EXPECT_TRUE(undo->Enabled());
+  // Deleting in the Inbox finds no undo step: the button is disabled.
+  session->DeleteItem(session->FixtureItem("budget"));
+  EXPECT_FALSE(undo->Enabled());
+  EXPECT_EQ(undo->FaceId(), 128);
+  EXPECT_TRUE(undo->Visible());
+}
+
+TEST_F(HubTest, FromOutlook2010RemovingAnItemInvalidatesTheRibbonsUndoButtons) {
+  StartOutlook(14, Main());
+  Connect();
+  auto ribbon = std::make_shared<RecordingRibbon>();
+  mRibbonBar::Ribbon(ribbon);
+  session->DeleteItem(session->FixtureItem("trip"));
+  const auto has = [&](const char* id) {
+    return std::any_of(ribbon->ids.begin(), ribbon->ids.end(),
+                       [&](const std::string& s) { return s.find(id) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("RibbonUndo"));
+  EXPECT_TRUE(has("RibbonRedo"));
+}
+
+TEST_F(HubTest, AnItemWindowRefusedByTheOptionsAtConnectionStillLeavesTheWindowListsSunk) {
+  Profile profile = Main();
+  profile.inspector = true;
+  StartOutlook(11, profile);
+  mSettings::SaveXMLSetting("Options", "MailItems", "False");
+  Connect();
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_TRUE(mSinkInsp::InspWrapKeys().empty());
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+  session->OpenExplorer(session->Folder("Calendar"));
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 2u);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(HubTest, TheItemContextMenuOfOutlook2007GetsThePopupAndItsLevelsAfterTheEvent) {
+  struct Case {
+    std::int32_t version;
+    const char* contextMenuOption;
+    bool popup;
+  };
+  const Case cases[] = {{12, "True", true}, {12, "False", false}, {14, "True", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + c.contextMenuOption);
+    TearDown();
+    SetUp();
+    StartOutlook(c.version, Main());
+    mSettings::SaveXMLSetting("Options", "ContextMenu", c.contextMenuOption);
+    Connect();
+    const office::CommandBarPtr menu = session->ItemContextMenu(app->Explorers()->Item(1));
+    if (c.version > 12) {
+      EXPECT_FALSE(menu);
+      EXPECT_FALSE(G().goContextMenuBar);
+      continue;
+    }
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(G().goContextMenuBar == menu, c.popup);
+    EXPECT_EQ(static_cast<bool>(menu->FindControl(std::nullopt, std::nullopt, std::string("Derazozade.RootMenu"))),
+              c.popup);
+    // The levels are built by a tick after the event, not inside it.
+    const std::string before = ErrorLog();
+    EXPECT_EQ(before.find("clsAddIn.mContextTimer_Timer"), std::string::npos);
+    Win().Advance(20);
+    EXPECT_EQ(ErrorLog().find("mMenus.LoadMenusByLevels") != std::string::npos, c.popup);
+  }
+}
+
+// --- Category colour snapshot -----------------------------------------------------------------
+
+TEST_F(HubTest, TheFirstStartTakesASnapshotOfTheCategoryColours) {
+  for (std::int32_t version : kVersions) {
+    SCOPED_TRACE(version);
+    TearDown();
+    SetUp();
+    StartOutlook(version, Main());
+    Connect();
+    if (version == 11) {
+      EXPECT_FALSE(std::filesystem::exists(SettingsFile("Categories.xml")));
+      continue;
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(SettingsFile("Categories.xml").c_str()));
+    std::vector<std::string> entries;
+    for (pugi::xml_node n : doc.document_element().children("Category"))
+      entries.push_back(std::string(n.attribute("Name").value()) + "=" + n.attribute("Color").value());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Business=8", "Personal=5", "Travel=2"}));
+  }
+}
+
+TEST_F(HubTest, ShiftAtStartPutsTheSavedColoursBack) {
+  for (bool shift : {false, true}) {
+    SCOPED_TRACE(shift);
+    TearDown();
+    SetUp();
+    StartOutlook(14, Main());
+    WriteBytes(SettingsFile("Categories.xml"),
+               "<?xml version=\"1.0\"?><Categories><Category Name=\"business\" Color=\"1\"/>"
+               "<Category Name=\"Gone\" Color=\"7\"/></Categories>");
+    Win().SetKeyState(platform::VK_SHIFT, shift);
+    Connect();
+    Win().SetKeyState(platform::VK_SHIFT, false);
+    const outlook::CategoriesPtr categories = app->Session()->Categories();
+    EXPECT_EQ(categories->Find("Business")->HostColor(), shift ? 1 : 8);
+    const outlook::CategoryPtr gone = categories->Find("Gone");
+    EXPECT_EQ(static_cast<bool>(gone), shift);
+    if (gone) {
+      EXPECT_EQ(gone->HostColor(), 7);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qy::test

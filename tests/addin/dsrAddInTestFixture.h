@@ -1,0 +1,108 @@
+// The fixture of the add-in object's tests: the core test fixture plus an
+// emulated Outlook of one version built from a mailbox fixture, and Office's
+// side of the add-in (its host: connection order, ribbon, task panes) with
+// the add-in object inside.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/ExplWrap.h"
+#include "addin/frmCategories.h"
+#include "addin/dsrAddIn.h"
+#include "core/Process.h"
+#include "core/mSettings.h"
+#include "platform/office/AddInHost.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/outlook/Mailbox.h"
+#include "platform/win/Windows.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+
+// A mailbox with an Inbox (one mail), a Notes folder (one note) and the
+// windows given.
+inline std::string MailboxXml(const std::string& windows) {
+  return "<Mailbox>"
+         "<Categories><Category Name=\"Red Category\" Color=\"1\"/><Category Name=\"Blue Category\" Color=\"8\"/>"
+         "</Categories>"
+         "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
+         "<Folder Name=\"Inbox\" Default=\"Inbox\"><Item Id=\"m1\" Subject=\"Budget\"/>"
+         "<Item Id=\"m2\" Subject=\"Plans\"/></Folder>"
+         "<Folder Name=\"Notes\" Default=\"Notes\"><Item Id=\"n1\"><Body>Call Bob</Body></Item></Folder>"
+         "<Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Contacts\" Default=\"Contacts\"/>"
+         "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
+         "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>"
+         "<Folder Name=\"Outbox\" Default=\"Outbox\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
+         "<Folder Name=\"Tasks\" Default=\"Tasks\"/>"
+         "</Store>" +
+         windows + "</Mailbox>";
+}
+
+class AddInTest : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    FixLanguageFacts();
+  }
+  void TearDown() override {
+    host.reset();
+    addIn.reset();
+    if (app) IgnoreErrors([&] { app->Quit(); });
+    app.reset();
+    CoreTest::TearDown();
+  }
+
+  // Outlook of the version with the mailbox; windows: the Explorer and
+  // Inspector elements of the fixture.
+  // The settings are those of an earlier start (no first run): a version
+  // and a menus file that exists.
+  void StartOutlook(std::int32_t version, const std::string& windows = "<Explorer Folder=\"Inbox\"/>") {
+    app = outlook::LoadMailboxText(MailboxXml(windows), version, *machine);
+    app->SetQuitWhenLastWindowCloses(false);
+    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
+    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
+    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+  }
+  std::filesystem::path MenusFile() const { return AppFolder() / "Menus" / "Menus.xml"; }
+
+  // Office's side of the add-in: the host that creates, connects and
+  // disconnects the add-in object in Office's order for the version.
+  office::AddInHost& MakeHost(bool loadExplorerRibbon = true) {
+    office::AddInHost::Options o;
+    o.officeVersion = app->MajorVersion();
+    o.application = office::ObjectRef(office::ObjectKind::Application, app, "Application");
+    o.entry = app->AddIns()->Add(dsrAddIn::kProgID, "Quillory Add-in for Outlook");
+    o.create = [this] {
+      addIn = std::make_shared<dsrAddIn>();
+      return addIn;
+    };
+    if (o.officeVersion >= 12) {
+      auto panes = std::make_shared<office::CTPFactory>();
+      panes->RegisterControl(ExplWrap::kTaskPaneProgID,
+                             [] { return std::make_shared<office::SimpleTaskPaneContent>(ExplWrap::kTaskPaneProgID); });
+      o.taskPanes = panes;
+    }
+    o.loadExplorerRibbon = loadExplorerRibbon;
+    host = std::make_unique<office::AddInHost>(o);
+    return *host;
+  }
+
+  // The application object as Office hands it to the add-in.
+  office::ObjectRef AppRef() const { return office::ObjectRef(office::ObjectKind::Application, app, "Application"); }
+
+  platform::Windows& Win() { return machine->windows(); }
+
+  std::string ErrorLog() { return ReadAnsi(AppFolder() / "Error.log"); }
+  std::string DebugLogText() { return ReadAnsi(AppFolder() / "DebugCurrent.log"); }
+
+  outlook::ApplicationPtr app;
+  std::shared_ptr<dsrAddIn> addIn;
+  std::unique_ptr<office::AddInHost> host;
+};
+
+}  // namespace qy::test

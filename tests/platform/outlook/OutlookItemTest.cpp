@@ -1,0 +1,274 @@
+// Items: the members each class has, sending with Cancel, changes and their
+// undoing, follow-up flags, the master category list and failures on demand.
+#include <cmath>
+
+#include "tests/platform/outlook/OutlookFixture.h"
+
+namespace qy::outlook::testing {
+namespace {
+
+class OutlookItemTest : public OutlookTest {};
+
+constexpr const char* kNoMember = "438: Object doesn't support this property or method";
+
+TEST_F(OutlookItemTest, MembersByClassAndVersion) {
+  struct Case {
+    const char* id;
+    const char* property;
+    std::int32_t version;
+    bool has;
+  } cases[] = {
+      {"budget", "UnRead", 11, true},          {"note", "UnRead", 15, false},
+      {"note", "Importance", 15, false},       {"note", "Categories", 11, true},
+      {"ben", "ReceivedTime", 15, false},      {"review", "Sent", 12, false},
+      {"budget", "FlagIcon", 11, true},        {"review", "FlagStatus", 11, false},
+      {"budget", "IsMarkedAsTask", 11, false}, {"budget", "IsMarkedAsTask", 12, true},
+      {"ben", "TaskDueDate", 14, true},        {"report", "TaskDueDate", 14, false},
+      {"post", "FlagRequest", 11, false},      {"post", "FlagRequest", 12, true},
+      {"meeting", "To", 15, false},            {"meeting", "ConversationTopic", 11, true},
+      {"ndr", "Sent", 15, false},              {"team", "FlagStatus", 12, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + "." + c.property + " on " + std::to_string(c.version));
+    Load("sample.xml", c.version);
+    auto item = Fixture(c.id);
+    EXPECT_EQ(ErrorOf([&] { item->GetProperty(c.property); }), c.has ? "" : kNoMember);
+  }
+  // Class numbers as Outlook gives them.
+  Load("sample.xml", 15);
+  const std::pair<const char*, std::int32_t> classes[] = {
+      {"budget", 43}, {"review", 26}, {"ben", 40}, {"team", 69}, {"spec", 41},    {"call", 42},
+      {"meeting", 53}, {"cancelled", 54}, {"sms", 176}, {"note", 44}, {"post", 45}, {"header", 47},
+      {"ndr", 46}, {"sharing", 104}, {"report", 48}, {"taskrequest", 49}};
+  for (const auto& [id, cls] : classes) EXPECT_EQ(Fixture(id)->Class(), cls) << id;
+  EXPECT_EQ(Fixture("budget")->MessageClass(), "IPM.Note");
+  EXPECT_EQ(Fixture("meeting")->MessageClass(), "IPM.Schedule.Meeting.Request");
+  EXPECT_TRUE(std::dynamic_pointer_cast<MeetingItem>(Fixture("cancelled")));
+  // Read-only members and a note's subject refuse writes.
+  EXPECT_EQ(ErrorOf([&] { Fixture("budget")->SetProperty("ReceivedTime", 41000.0); }), kNoMember);
+  EXPECT_EQ(ErrorOf([&] { Fixture("note")->Subject("x"); }), kNoMember);
+  EXPECT_EQ(ErrorOf([&] { Fixture("budget")->SetProperty("UnRead", std::string("yes")); }), "13: Type mismatch");
+}
+
+TEST_F(OutlookItemTest, SendingWithCancel) {
+  Load("small.xml", 12);
+  auto draft = Fixture("draft");
+  auto drafts = Folder("Drafts")->Items();
+  auto outbox = Folder("Outbox")->Items();
+  auto sentItems = Folder("SentMail")->Items();
+  Recorder rec;
+  rec.On(draft->events.Send, "Item.Send");
+  rec.On(app->events.ItemSend, "ItemSend");
+  rec.On(drafts->events.ItemRemove, "Drafts.ItemRemove");
+  rec.On(outbox->events.ItemAdd, "Outbox.ItemAdd");
+  rec.On(outbox->events.ItemRemove, "Outbox.ItemRemove");
+  rec.On(sentItems->events.ItemAdd, "Sent.ItemAdd");
+
+  // A handler of ItemSend cancels: nothing leaves.
+  auto veto = app->events.ItemSend.Connect([](ItemPtr, bool& cancel) { cancel = true; });
+  draft->Send();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Item.Send", "ItemSend"}));
+  EXPECT_EQ(draft->Parent()->Name(), "Drafts");
+  EXPECT_FALSE(draft->Sent());
+  veto.Disconnect();
+
+  // The item's own Send event cancels before ItemSend.
+  rec.Clear();
+  auto itemVeto = draft->events.Send.Connect([](bool& cancel) { cancel = true; });
+  draft->Send();
+  EXPECT_EQ(rec.log, std::vector<std::string>{"Item.Send"});
+  itemVeto.Disconnect();
+
+  // Sent: a handler may still change it; it waits in the Outbox until the
+  // transport runs in the message loop, then lands in Sent Items.
+  rec.Clear();
+  auto strip = app->events.ItemSend.Connect([](ItemPtr item, bool&) { item->Categories(""); });
+  draft->Send();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Item.Send", "ItemSend", "Drafts.ItemRemove", "Outbox.ItemAdd"}));
+  EXPECT_EQ(draft->Parent()->Name(), "Outbox");
+  rec.Clear();
+  session->DoEvents();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Outbox.ItemRemove", "Sent.ItemAdd"}));
+  EXPECT_EQ(draft->Parent()->Name(), "Sent Items");
+  EXPECT_TRUE(draft->Sent());
+  EXPECT_EQ(draft->SentOn(), app->Now());
+  EXPECT_EQ(draft->Categories(), "");
+  EXPECT_EQ(draft->SenderName(), "Anna Lee");
+  EXPECT_EQ(app->Session()->GetItemFromID(draft->EntryID()), draft);
+  EXPECT_EQ(ErrorOf([&] { draft->Send(); }), "-2147467259: The item has already been sent.");
+
+  // Without a recipient Outlook refuses.
+  auto mail = app->CreateItem(olMailItem);
+  mail->Subject("Nobody");
+  EXPECT_EQ(ErrorOf([&] { mail->Send(); }),
+            "-2147467259: There must be at least one name or contact group in the To, Cc, or Bcc box.");
+  // A new mail sent at once (the support mail of the add-in).
+  mail->To("support@example.com");
+  mail->Send();
+  EXPECT_EQ(mail->Parent()->Name(), "Outbox");
+  EXPECT_EQ(session->DeliverOutbox(), 1u);
+  EXPECT_EQ(mail->Parent()->Name(), "Sent Items");
+  // Notes cannot be sent.
+  EXPECT_EQ(ErrorOf([&] { Fixture("note")->Send(); }), kNoMember);
+}
+
+TEST_F(OutlookItemTest, ChangesSavedOrDropped) {
+  Load("small.xml", 15);
+  auto budget = Fixture("budget");
+  EXPECT_TRUE(budget->Saved());
+  std::vector<std::string> changes;
+  auto c = budget->events.PropertyChange.Connect([&](const std::string& name) { changes.push_back(name); });
+  budget->Categories("Business, Travel");
+  budget->Categories("Business, Travel");  // the same value is no change
+  budget->UnRead(false);
+  EXPECT_EQ(changes, (std::vector<std::string>{"Categories", "UnRead"}));
+  EXPECT_FALSE(budget->Saved());
+  budget->Close(olDiscard);
+  EXPECT_EQ(budget->Categories(), "Business");
+  EXPECT_TRUE(budget->UnRead());
+  EXPECT_TRUE(budget->Saved());
+  const Date before = budget->LastModificationTime();
+  clock->Advance(60000);
+  budget->Importance(olImportanceHigh);
+  budget->Close(olSave);
+  EXPECT_EQ(budget->Importance(), olImportanceHigh);
+  EXPECT_GT(budget->LastModificationTime(), before);
+  EXPECT_EQ(ErrorOf([&] { budget->Importance(7); }),
+            "-2147024809: Could not complete the operation. One or more parameter values are not valid.");
+  // The user is asked about unsaved changes: No drops them.
+  budget->Categories("Personal");
+  machine->ui().WillAnswer(platform::IDNO);
+  budget->Close(olPromptForSave);
+  EXPECT_EQ(budget->Categories(), "Business");
+  ASSERT_EQ(machine->ui().Shown().size(), 1u);
+  EXPECT_EQ(machine->ui().Shown()[0].text, "Do you want to save changes?");
+}
+
+TEST_F(OutlookItemTest, FollowUpFlags) {
+  // Outlook 2003: the flag of mail.
+  Load("small.xml", 11);
+  auto budget = Fixture("budget");
+  budget->FlagStatus(olFlagMarked);
+  budget->FlagRequest("Call back");
+  budget->FlagIcon(olRedFlagIcon);
+  EXPECT_EQ(budget->FlagStatus(), olFlagMarked);
+  EXPECT_EQ(ErrorOf([&] { budget->MarkAsTask(olMarkToday); }), kNoMember);
+  // Outlook 2007: follow-up as a task; the virtual day is Wednesday 3/7/2012.
+  Load("small.xml", 12);
+  budget = Fixture("budget");
+  const Date wednesday = std::floor(app->Now());
+  struct Case {
+    std::int32_t interval;
+    double start, due;
+  } cases[] = {{olMarkToday, 0, 0}, {olMarkTomorrow, 1, 1}, {olMarkThisWeek, 2, 2}, {olMarkNextWeek, 5, 9}};
+  for (const auto& c : cases) {
+    budget->MarkAsTask(c.interval);
+    EXPECT_TRUE(budget->IsMarkedAsTask());
+    EXPECT_EQ(budget->TaskStartDate(), wednesday + c.start) << c.interval;
+    EXPECT_EQ(budget->TaskDueDate(), wednesday + c.due) << c.interval;
+  }
+  EXPECT_EQ(budget->FlagRequest(), "Follow up");
+  budget->MarkAsTask(olMarkNoDate);
+  EXPECT_EQ(budget->TaskDueDate(), kNoneDate);
+  budget->ClearTaskFlag();
+  EXPECT_FALSE(budget->IsMarkedAsTask());
+  EXPECT_EQ(budget->FlagStatus(), olNoFlag);
+  auto task = std::static_pointer_cast<TaskItem>(Fixture("report"));
+  task->MarkComplete();
+  EXPECT_TRUE(task->Complete());
+  EXPECT_EQ(task->Status(), olTaskComplete);
+  EXPECT_EQ(task->DateCompleted(), wednesday);
+}
+
+TEST_F(OutlookItemTest, MasterCategoryList) {
+  Load("small.xml", 11);
+  EXPECT_EQ(ErrorOf([&] { app->Session()->Categories(); }), kNoMember);
+  Load("small.xml", 14);
+  auto categories = app->Session()->Categories();
+  EXPECT_EQ(categories->Item(1)->Name(), "Business");
+  EXPECT_EQ(categories->Item("business")->Color(), olCategoryColorBlue);
+  EXPECT_EQ(categories->Item(3)->ShortcutKey(), olCategoryShortcutKeyCtrlF2);
+  auto urgent = categories->Add("Urgent", olCategoryColorRed);
+  EXPECT_EQ(categories->Count(), 4);
+  EXPECT_EQ(categories->Item(urgent->CategoryID()), urgent);
+  EXPECT_EQ(urgent->CategoryID().size(), 38u);
+  EXPECT_EQ(ErrorOf([&] { categories->Add("URGENT"); }),
+            "-2147467259: A category with this name already exists. Type a different name.");
+  EXPECT_EQ(ErrorOf([&] { categories->Add("Blue", 26); }),
+            "-2147024809: Could not complete the operation. One or more parameter values are not valid.");
+  // One shortcut key per category.
+  urgent->ShortcutKey(olCategoryShortcutKeyCtrlF2);
+  EXPECT_EQ(categories->Item("Travel")->ShortcutKey(), olCategoryShortcutKeyNone);
+  urgent->Color(olCategoryColorDarkRed);
+  categories->Remove("urgent");
+  EXPECT_EQ(categories->Count(), 3);
+  EXPECT_EQ(ErrorOf([&] { urgent->Name(); }), "-2147221233: The operation failed. An object could not be found.");
+  EXPECT_EQ(ErrorOf([&] { categories->Remove("Urgent"); }),
+            "-2147221233: The operation failed. An object could not be found.");
+}
+
+TEST_F(OutlookItemTest, FailuresOnDemand) {
+  Load("small.xml", 15);
+  auto budget = Fixture("budget");
+  // The write alone fails; the read goes on working.
+  budget->faults.Fail("Categories=", kHrFail, "Unspecified error");
+  EXPECT_EQ(budget->Categories(), "Business");
+  EXPECT_EQ(ErrorOf([&] { budget->Categories("Travel"); }), "-2147467259: Unspecified error");
+  // A fault for the next calls only.
+  budget->faults.Fail("Categories", kHrFail, "Unspecified error", 1);
+  EXPECT_EQ(ErrorOf([&] { budget->Categories(); }), "-2147467259: Unspecified error");
+  EXPECT_EQ(budget->Categories(), "Business");
+  // Any object, any member.
+  auto ns = app->Session();
+  ns->faults.Fail("GetDefaultFolder", kHrFail, "The attempted operation failed.");
+  EXPECT_EQ(ErrorOf([&] { ns->GetDefaultFolder(olFolderInbox); }), "-2147467259: The attempted operation failed.");
+  auto explorer = app->ActiveExplorer();
+  explorer->faults.Fail("Selection", kHrFail, "Unspecified error");
+  EXPECT_EQ(ErrorOf([&] { explorer->Selection(); }), "-2147467259: Unspecified error");
+  EXPECT_EQ(explorer->CurrentFolder()->Name(), "Inbox");
+  app->faults.Fail("Version", 91, "Object variable or With block variable not set");
+  EXPECT_EQ(ErrorOf([&] { app->Version(); }), "91: Object variable or With block variable not set");
+  auto items = Folder("Inbox")->Items();
+  items->faults.Fail("Count", kHrFail, "Unspecified error");
+  EXPECT_EQ(ErrorOf([&] { items->Count(); }), "-2147467259: Unspecified error");
+  EXPECT_EQ(Folder("Inbox")->Items()->Count(), 3);  // another Items object is unaffected
+}
+
+TEST_F(OutlookItemTest, CreatingItems) {
+  Load("small.xml", 14);
+  struct Case {
+    std::int32_t type;
+    std::int32_t cls;
+    const char* folder;
+  } cases[] = {{olMailItem, olMail, "Drafts"},          {olAppointmentItem, olAppointment, "Calendar"},
+               {olContactItem, olContact, "Contacts"},  {olTaskItem, olTask, "Tasks"},
+               {olJournalItem, olJournal, "Journal"},   {olNoteItem, olNote, "Notes"},
+               {olPostItem, olPost, "Inbox"},           {olDistributionListItem, olDistributionList, "Contacts"}};
+  for (const auto& c : cases) {
+    auto item = app->CreateItem(c.type);
+    EXPECT_EQ(item->Class(), c.cls);
+    EXPECT_EQ(item->Parent()->Name(), c.folder);
+    EXPECT_FALSE(item->Saved());
+  }
+  EXPECT_EQ(ErrorOf([&] { app->CreateItem(9); }),
+            "-2147024809: Could not complete the operation. One or more parameter values are not valid.");
+  // A meeting request's appointment can be put into the calendar.
+  Load("sample.xml", 14);
+  auto meeting = std::static_pointer_cast<MeetingItem>(Fixture("meeting"));
+  auto calendar = Folder("Calendar")->Items();
+  Recorder rec;
+  rec.On(calendar->events.ItemAdd, "Calendar.ItemAdd");
+  auto appointment = meeting->GetAssociatedAppointment(true);
+  EXPECT_EQ(appointment->Parent()->Name(), "Calendar");
+  EXPECT_EQ(rec.log, std::vector<std::string>{"Calendar.ItemAdd"});
+  EXPECT_EQ(meeting->GetAssociatedAppointment(true), appointment);
+  EXPECT_EQ(rec.log.size(), 1u);
+  // Copies get their own identifier in the same folder.
+  auto copy = Fixture("budget")->Copy();
+  EXPECT_NE(copy->EntryID(), Fixture("budget")->EntryID());
+  EXPECT_EQ(copy->Parent()->Name(), "Inbox");
+  EXPECT_EQ(copy->Attachments()->Count(), 1);
+}
+
+}  // namespace
+}  // namespace qy::outlook::testing
