@@ -1,5 +1,5 @@
-// The click wrappers of the add-in's command-bar buttons: ExplButton,
-// InspButton, WordButton and ContextButton.
+// The click wrappers of the add-in's command-bar buttons: their common base
+// ButtonWrapper, ExplButton, InspButton, WordButton and ContextButton.
 #include "addin/ContextButton.h"
 #include "addin/ExplButton.h"
 #include "addin/InspButton.h"
@@ -60,22 +60,53 @@ Variant ButtonValue(const office::CommandBarButtonPtr& Ctrl) {
   return Variant::Object("CommandBarButton", Ctrl != nullptr);
 }
 
+// The clicked control's caption and tag, noted for the error record.
+void NoteCtrl(const office::CommandBarButtonPtr& Ctrl, std::string& sCtrlCaption, std::string& sCtrlTag) {
+  if (!Ctrl) RaiseObjectNotSet();
+  sCtrlCaption = Ctrl->Caption();
+  sCtrlTag = Ctrl->Tag();
+}
+
+// From the clicked control up through its menus to the first bar whose name
+// isTheBar accepts.
+template <class Pred>
+office::CommandBarPtr BarOfCtrl(const office::CommandBarButtonPtr& Ctrl, Pred isTheBar) {
+  office::CommandBarPtr bar = Ctrl->Parent();
+  if (!bar) RaiseObjectNotSet();
+  while (!isTheBar(bar->Name())) bar = BarAbove(bar);
+  return bar;
+}
+
+// The add-in's toolbar (named gsAppTitle) that holds the clicked control.
+office::CommandBarPtr AppTitleBar(const office::CommandBarButtonPtr& Ctrl) {
+  return BarOfCtrl(Ctrl, [](const std::string& sName) { return sName == G().gsAppTitle; });
+}
+
 }  // namespace
 
-// --- ExplButton -----------------------------------------------------------------
+// --- ButtonWrapper --------------------------------------------------------------
 
-ExplButton::~ExplButton() {
+template <class Self>
+ButtonWrapper<Self>::~ButtonWrapper() {
   IgnoreErrors([&] {
     m_objButtonClick.Disconnect();
     m_objButton.reset();
   });
 }
 
-void ExplButton::Button(const office::CommandBarButtonPtr& NewButton) {
+template <class Self>
+void ButtonWrapper<Self>::Button(const office::CommandBarButtonPtr& NewButton) {
   m_objButtonClick.Disconnect();
   m_objButton = NewButton;
-  m_objButtonClick = ConnectClick(*this, NewButton);
+  m_objButtonClick = ConnectClick(static_cast<Self&>(*this), NewButton);
 }
+
+template class ButtonWrapper<ExplButton>;
+template class ButtonWrapper<InspButton>;
+template class ButtonWrapper<WordButton>;
+template class ButtonWrapper<ContextButton>;
+
+// --- ExplButton -----------------------------------------------------------------
 
 void ExplButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sCtrlCaption, sCtrlTag;
@@ -83,13 +114,8 @@ void ExplButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
             [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption, sCtrlTag,gsAppTitle",
             [&] { return Values{sCtrlCaption, sCtrlTag, G().gsAppTitle}; }},
            [&] {
-             if (!Ctrl) RaiseObjectNotSet();
-             sCtrlCaption = Ctrl->Caption();
-             sCtrlTag = Ctrl->Tag();
-             // From the clicked control up to the toolbar named gsAppTitle.
-             office::CommandBarPtr bar = Ctrl->Parent();
-             if (!bar) RaiseObjectNotSet();
-             while (bar->Name() != G().gsAppTitle) bar = BarAbove(bar);
+             NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
+             const office::CommandBarPtr bar = AppTitleBar(Ctrl);
              mExplorerBar::ExplorerControlReturn(BarWindow<outlook::Explorer>(bar, office::ObjectKind::Explorer), bar,
                                                  Ctrl);
            });
@@ -97,31 +123,14 @@ void ExplButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
 
 // --- InspButton -----------------------------------------------------------------
 
-InspButton::~InspButton() {
-  IgnoreErrors([&] {
-    m_objButtonClick.Disconnect();
-    m_objButton.reset();
-  });
-}
-
-void InspButton::Button(const office::CommandBarButtonPtr& NewButton) {
-  m_objButtonClick.Disconnect();
-  m_objButton = NewButton;
-  m_objButtonClick = ConnectClick(*this, NewButton);
-}
-
 void InspButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sCtrlCaption, sCtrlTag;
   TopLevel({"InspButton.m_objButton_Click(Ctrl,CancelDefault)",
             [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption,sCtrlTag",
             [&] { return Values{sCtrlCaption, sCtrlTag}; }},
            [&] {
-             if (!Ctrl) RaiseObjectNotSet();
-             sCtrlCaption = Ctrl->Caption();
-             sCtrlTag = Ctrl->Tag();
-             office::CommandBarPtr bar = Ctrl->Parent();
-             if (!bar) RaiseObjectNotSet();
-             while (bar->Name() != G().gsAppTitle) bar = BarAbove(bar);
+             NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
+             const office::CommandBarPtr bar = AppTitleBar(Ctrl);
              mInspectorBar::InspectorControlReturn(
                  BarWindow<outlook::Inspector>(bar, office::ObjectKind::Inspector), bar, Ctrl);
            });
@@ -129,33 +138,18 @@ void InspButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
 
 // --- WordButton -----------------------------------------------------------------
 
-WordButton::~WordButton() {
-  IgnoreErrors([&] {
-    m_objButtonClick.Disconnect();
-    m_objButton.reset();
-  });
-}
-
-void WordButton::Button(const office::CommandBarButtonPtr& NewButton) {
-  m_objButtonClick.Disconnect();
-  m_objButton = NewButton;
-  m_objButtonClick = ConnectClick(*this, NewButton);
-}
-
 void WordButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sInspWrapKey, sCtrlCaption, sCtrlTag;
   TopLevel({"WordButton.m_objButton_Click(Ctrl,CancelDefault)",
             [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sInspWrapKey,sCtrlCaption,sCtrlTag",
             [&] { return Values{sInspWrapKey, sCtrlCaption, sCtrlTag}; }},
            [&] {
-             if (!Ctrl) RaiseObjectNotSet();
-             sCtrlCaption = Ctrl->Caption();
-             sCtrlTag = Ctrl->Tag();
+             NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
              const std::string& gsAppTitle = G().gsAppTitle;
              // Up to the Word toolbar: its name begins with gsAppTitle.
-             office::CommandBarPtr bar = Ctrl->Parent();
-             if (!bar) RaiseObjectNotSet();
-             while (text::Left(bar->Name(), text::Len(gsAppTitle)) != gsAppTitle) bar = BarAbove(bar);
+             const office::CommandBarPtr bar = BarOfCtrl(Ctrl, [&](const std::string& sName) {
+               return text::Left(sName, text::Len(gsAppTitle)) == gsAppTitle;
+             });
              std::shared_ptr<InspWrap> objInspWrap = mSinkInsp::GetWordInspWrap(bar, sInspWrapKey);
              outlook::InspectorPtr olInspector = objInspWrap->Inspector();
              if (!olInspector) RaiseObjectNotSet();
@@ -169,37 +163,21 @@ void WordButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
 
 // --- ContextButton --------------------------------------------------------------
 
-ContextButton::~ContextButton() {
-  IgnoreErrors([&] {
-    m_objButtonClick.Disconnect();
-    m_objButton.reset();
-  });
-}
-
-void ContextButton::Button(const office::CommandBarButtonPtr& NewButton) {
-  m_objButtonClick.Disconnect();
-  m_objButton = NewButton;
-  m_objButtonClick = ConnectClick(*this, NewButton);
-}
-
 void ContextButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sCtrlCaption, sCtrlTag;
   TopLevel({"ContextButton.m_objButton_Click(Ctrl,CancelDefault)",
             [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption, sCtrlTag",
             [&] { return Values{sCtrlCaption, sCtrlTag}; }},
            [&] {
-             if (!Ctrl) RaiseObjectNotSet();
-             sCtrlCaption = Ctrl->Caption();
-             sCtrlTag = Ctrl->Tag();
+             NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
              outlook::ExplorerPtr olExplorer;
              IgnoreErrors([&] {
                if (G().golApp) olExplorer = G().golApp->ActiveExplorer();
              });
              if (!olExplorer) {
                // The main window that owns the context menu.
-               office::CommandBarPtr bar = Ctrl->Parent();
-               if (!bar) RaiseObjectNotSet();
-               while (bar->Name() != "Context Menu") bar = BarAbove(bar);
+               const office::CommandBarPtr bar =
+                   BarOfCtrl(Ctrl, [](const std::string& sName) { return sName == "Context Menu"; });
                const office::ObjectRef parent = bar->Parent();
                if (parent.Kind() == office::ObjectKind::Explorer) olExplorer = parent.As<outlook::Explorer>();
              }

@@ -4,26 +4,14 @@
 // hands the control to the item-window dispatcher with the toolbar's
 // Inspector.
 #pragma once
-#include <memory>
-
-#include "platform/Events.h"
+#include "addin/ButtonWrapper.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy {
 
-class InspButton : public std::enable_shared_from_this<InspButton> {
+class InspButton : public ButtonWrapper<InspButton> {
 public:
-  InspButton() = default;
-  ~InspButton();
-  InspButton(const InspButton&) = delete;
-  InspButton& operator=(const InspButton&) = delete;
-
-  void Button(const office::CommandBarButtonPtr& NewButton);
   void m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault);
-
-private:
-  office::CommandBarButtonPtr m_objButton;
-  platform::Connection m_objButtonClick;
 };
 
 }  // namespace qy

@@ -4,10 +4,8 @@
 #include <system_error>
 
 #include "addin/clsAddIn.h"
-#include "addin/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
@@ -27,8 +25,6 @@ void Trace(const std::string& text) {
 [[noreturn]] void RaiseObjectNotSet() {
   Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
 }
-
-std::string TimeText() { return vb::TimeStamp(vb::Now()); }
 
 }  // namespace
 
@@ -66,19 +62,12 @@ void InspWrap::Inspector(const outlook::InspectorPtr& objInsp) {
   PassOn({"InspWrap.Inspector(objInsp)", [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; },
           "mbWordMail", [&] { return Values{mbWordMail}; }},
          [&] {
-           Globals& g = G();
-           Trace("InspWrap.Inspector ID:" + msInspWrapKey);
-           g.startTimes[3] = "  I" + msInspWrapKey + ": " + TimeText();
-           if (!objInsp) RaiseObjectNotSet();
-           molInspector = objInsp;
            std::weak_ptr<InspWrap> weak = weak_from_this();
-           molInspectorClose = objInsp->events.Close.Connect([weak] {
+           OpenItemWindow(objInsp, "InspWrap.Inspector", kTimeLines, [weak] {
              if (auto self = weak.lock()) self->molInspector_Close();
            });
-           moItem = objInsp->CurrentItem();
-           if (!moItem) RaiseObjectNotSet();
-           msItemCategoriesOld = text::Replace(moItem->Categories(), ";", ",");
 
+           Globals& g = G();
            const std::int32_t lEditorType = objInsp->EditorType();
            if (g.glOutlookVersion == 11 && objInsp->IsWordMail() && lEditorType != outlook::olEditorRTF) {
              // Word is the e-mail editor: the toolbar goes into Word.
@@ -189,52 +178,23 @@ void InspWrap::KillTemplateTimer_Timer() {
 
 void InspWrap::molInspector_Close() {
   std::shared_ptr<InspWrap> self = shared_from_this();
-  bool bChanged = false;
-  std::string sItemCategories;
-  std::string sItemCategoriesNew;
-  // 1 to 4: each failing statement is skipped.
-  mbClosing = true;
-  IgnoreErrors([&] { Trace("InspWrap.molInspector_Close ID:" + msInspWrapKey); });
-  IgnoreErrors([&] { G().closeTimes[2] = "  I" + msInspWrapKey + ": " + TimeText(); });
-  const bool bItemRead = moItem && IgnoreErrors([&] { sItemCategories = moItem->Categories(); });
-  try {
-    if (bItemRead) {
-      if (mbSent) {
-        // The sent meeting gets back the categories it had when it was sent.
-        IgnoreErrors([&] { moItem->Categories(msItemCategoriesOld); });
-        IgnoreErrors([&] { moItem->Save(); });
-        ShutDown();
-        return;
-      }
-      sItemCategories = text::Replace(sItemCategories, ";", ",");
-      sItemCategoriesNew = sItemCategories;
-      // The close-time category actions with their undo step and recent
-      // categorization are not built yet; the conversation memory is kept up
-      // to date from the item as it closes.
-      if (moItem->Saved())
-        Trace("InspWrap.molInspector_Close: the close-time category actions are not built yet ID:" +
-              msInspWrapKey);
-      mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
-    }
-    // 11 and 12: the toolbar (each failing statement skipped).
-    if (mbWordMail && moWordDoc) {
-      IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
-    }
-    if (molComboBar) IgnoreErrors([&] { molComboBar->Delete(); });
-    ShutDown();
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle({"InspWrap.molInspector_Close", {},
-                     "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
-                     [&] { return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld}; }},
-                    EA_RECORD_ONLY);
-  molComboBar.reset();
-  moWordDoc.reset();
-  moItem.reset();
-  mActions::HandleError();
-  IgnoreErrors([&] { LeaveRegistry(); });
+  CloseItemWindow("InspWrap.molInspector_Close", kTimeLines,
+                  {.number = 0,
+                   // 11 and 12: the toolbar (each failing statement skipped).
+                   .closeToolbar =
+                       [&] {
+                         if (mbWordMail && moWordDoc) {
+                           IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
+                         }
+                         if (molComboBar) IgnoreErrors([&] { molComboBar->Delete(); });
+                       },
+                   .shutDown = [&] { ShutDown(); },
+                   .release =
+                       [&] {
+                         molComboBar.reset();
+                         moWordDoc.reset();
+                       },
+                   .leaveRegistry = [&] { LeaveRegistry(); }});
 }
 
 void InspWrap::ShutDown() {

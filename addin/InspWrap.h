@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "addin/mSinkInsp.h"
+#include "addin/InspWrapBase.h"
 #include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "platform/office/CommandBars.h"
@@ -33,22 +33,17 @@ class clsAddIn;
 // 91 when the window has none.
 word::DocumentPtr AsWordDocument(const office::ObjectRef& oWordEditor);
 
-class InspWrap : public InspWrapItem, public std::enable_shared_from_this<InspWrap> {
+// Key, Item, Sent, Categories and what the wrapper noted of its item come
+// from InspWrapBase.
+class InspWrap : public InspWrapBase, public std::enable_shared_from_this<InspWrap> {
 public:
   InspWrap();
   ~InspWrap() override;
-  InspWrap(const InspWrap&) = delete;
-  InspWrap& operator=(const InspWrap&) = delete;
 
-  const std::string& Key() const { return msInspWrapKey; }
-  void Key(const std::string& sKey) { msInspWrapKey = sKey; }
   outlook::InspectorPtr Inspector() const { return molInspector; }
   // The open-time work; a failure is recorded and passed on (the registry
   // then keeps no entry).
   void Inspector(const outlook::InspectorPtr& objInsp);
-  outlook::ItemPtr Item() const override { return moItem; }
-  void Sent(bool NewSent) override { mbSent = NewSent; }
-  void Categories(const std::string& sCategories) override { msItemCategoriesOld = sCategories; }
 
   // Rebuilds the global Word template that carries the Word toolbar.
   void CreateGlobalTemplate();
@@ -57,10 +52,7 @@ public:
   void KillWrapper();
 
   // What the wrapper noted (for its own toolbar code and for tests).
-  const std::string& ItemCategoriesOld() const { return msItemCategoriesOld; }
-  bool IsSent() const { return mbSent; }
   bool WordMail() const { return mbWordMail; }
-  bool Closing() const { return mbClosing; }
   office::CommandBarPtr ComboBar() const { return molComboBar; }
   const std::string& AttachedTemplateFilename() const { return msAttachedTemplateFilename; }
 
@@ -71,6 +63,9 @@ public:
   void KillTemplateTimer_Timer();
 
 private:
+  // The wrapper's mark "  I" in the start-time and close-time lines.
+  static constexpr TimeLines kTimeLines{3, 2, "  I"};
+
   void ShutDown();
   void SetupWordMail();
   void ReadUseWordMail();
@@ -82,18 +77,11 @@ private:
   std::shared_ptr<qyTimer> ArmTimer(std::int32_t lInterval, void (InspWrap::*handler)(), platform::Connection& sink);
 
   std::unique_ptr<clsAddIn> mclsAddIn;
-  outlook::InspectorPtr molInspector;
-  platform::Connection molInspectorClose;
-  outlook::ItemPtr moItem;
   word::DocumentPtr moWordDoc;
   office::CommandBarPtr molComboBar;
-  std::string msInspWrapKey;
   std::string msAttachedTemplateFilename;
-  std::string msItemCategoriesOld;
   bool mbNewWordMail = false;
   bool mbWordMail = false;
-  bool mbClosing = false;
-  bool mbSent = false;
 
   std::shared_ptr<qyTimer> InspectorTimer;
   platform::Connection InspectorTimerSink;

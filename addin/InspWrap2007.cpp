@@ -1,15 +1,11 @@
 #include "addin/InspWrap2007.h"
 
 #include "addin/clsAddIn.h"
-#include "addin/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/Text.h"
-#include "core/Vb.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
-#include "platform/outlook/Item.h"
 
 namespace qy {
 namespace {
@@ -17,12 +13,6 @@ namespace {
 void Trace(const std::string& text) {
   if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
 }
-
-[[noreturn]] void RaiseObjectNotSet() {
-  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-}
-
-std::string TimeText() { return vb::TimeStamp(vb::Now()); }
 
 }  // namespace
 
@@ -41,17 +31,10 @@ void InspWrap2007::Inspector(const outlook::InspectorPtr& objInsp) {
           [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; }},
          [&] {
            try {
-             Trace("InspWrap2007.Inspector ID:" + msInspWrapKey);
-             G().startTimes[4] = "  R" + msInspWrapKey + ": " + TimeText();
-             if (!objInsp) RaiseObjectNotSet();
-             molInspector = objInsp;
              std::weak_ptr<InspWrap2007> weak = weak_from_this();
-             molInspectorClose = objInsp->events.Close.Connect([weak] {
+             OpenItemWindow(objInsp, "InspWrap2007.Inspector", kTimeLines, [weak] {
                if (auto self = weak.lock()) self->molInspector_Close();
              });
-             moItem = objInsp->CurrentItem();
-             if (!moItem) RaiseObjectNotSet();
-             msItemCategoriesOld = text::Replace(moItem->Categories(), ";", ",");
            } catch (...) {
              moItem.reset();
              throw;
@@ -61,46 +44,12 @@ void InspWrap2007::Inspector(const outlook::InspectorPtr& objInsp) {
 
 void InspWrap2007::molInspector_Close() {
   std::shared_ptr<InspWrap2007> self = shared_from_this();
-  bool bChanged = false;
-  std::string sItemCategories;
-  std::string sItemCategoriesNew;
-  // 1 to 4: each failing statement is skipped.
-  mbClosing = true;
-  IgnoreErrors([&] { Trace("InspWrap2007.molInspector_Close ID:" + msInspWrapKey); });
-  IgnoreErrors([&] { G().closeTimes[3] = "  R" + msInspWrapKey + ": " + TimeText(); });
-  const bool bItemRead = moItem && IgnoreErrors([&] { sItemCategories = moItem->Categories(); });
-  try {
-    if (bItemRead) {
-      if (mbSent) {
-        // The sent meeting gets back the categories it had when it was sent.
-        IgnoreErrors([&] { moItem->Categories(msItemCategoriesOld); });
-        IgnoreErrors([&] { moItem->Save(); });
-        ShutDown();
-        return;
-      }
-      sItemCategories = text::Replace(sItemCategories, ";", ",");
-      sItemCategoriesNew = sItemCategories;
-      // The close-time category actions with their undo step and recent
-      // categorization are not built yet; the conversation memory is kept up
-      // to date from the item as it closes.
-      if (moItem->Saved())
-        Trace("InspWrap2007.molInspector_Close: the close-time category actions are not built yet ID:" +
-              msInspWrapKey);
-      mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
-    }
-    ShutDown();
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle({"InspWrap2007.molInspector_Close", {},
-                     "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
-                     [&] { return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld}; },
-                     ERR_SAVE_ONLY},
-                    EA_RECORD_ONLY);
-  moItem.reset();
-  mActions::HandleError();
-  IgnoreErrors([&] { EndOfLife(); });
+  CloseItemWindow("InspWrap2007.molInspector_Close", kTimeLines,
+                  {.number = ERR_SAVE_ONLY,
+                   .closeToolbar = {},
+                   .shutDown = [&] { ShutDown(); },
+                   .release = {},
+                   .leaveRegistry = [&] { EndOfLife(); }});
 }
 
 void InspWrap2007::ShutDown() {

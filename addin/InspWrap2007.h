@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "addin/mSinkInsp.h"
+#include "addin/InspWrapBase.h"
 #include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -22,43 +22,29 @@ namespace qy {
 
 class clsAddIn;
 
-class InspWrap2007 : public InspWrapItem, public std::enable_shared_from_this<InspWrap2007> {
+// Key, Item, Sent, Categories and what the wrapper noted of its item come
+// from InspWrapBase.
+class InspWrap2007 : public InspWrapBase, public std::enable_shared_from_this<InspWrap2007> {
 public:
   InspWrap2007();
   ~InspWrap2007() override;
-  InspWrap2007(const InspWrap2007&) = delete;
-  InspWrap2007& operator=(const InspWrap2007&) = delete;
 
-  const std::string& Key() const { return msInspWrapKey; }
-  void Key(const std::string& sKey) { msInspWrapKey = sKey; }
   // The open-time work; a failure is recorded and passed on (the registry
   // then keeps no entry).
   void Inspector(const outlook::InspectorPtr& objInsp);
-  outlook::ItemPtr Item() const override { return moItem; }
-  void Sent(bool NewSent) override { mbSent = NewSent; }
-  void Categories(const std::string& sCategories) override { msItemCategoriesOld = sCategories; }
-
-  // What the wrapper noted (for tests).
-  const std::string& ItemCategoriesOld() const { return msItemCategoriesOld; }
-  bool IsSent() const { return mbSent; }
-  bool Closing() const { return mbClosing; }
 
   // Event handlers.
   void molInspector_Close();
   void ShutDownTimer_Timer();
 
 private:
+  // The wrapper's mark "  R" in the start-time and close-time lines.
+  static constexpr TimeLines kTimeLines{4, 3, "  R"};
+
   void ShutDown();
   void EndOfLife();
 
   std::unique_ptr<clsAddIn> mclsAddIn;
-  outlook::InspectorPtr molInspector;
-  platform::Connection molInspectorClose;
-  outlook::ItemPtr moItem;
-  std::string msInspWrapKey;
-  std::string msItemCategoriesOld;
-  bool mbClosing = false;
-  bool mbSent = false;
 
   std::shared_ptr<qyTimer> ShutDownTimer;
   platform::Connection ShutDownTimerSink;

@@ -4,26 +4,14 @@
 // finds that wrapper (mSinkInsp::GetWordInspWrap) and hands the control to
 // the item-window dispatcher with the wrapper's Inspector.
 #pragma once
-#include <memory>
-
-#include "platform/Events.h"
+#include "addin/ButtonWrapper.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy {
 
-class WordButton : public std::enable_shared_from_this<WordButton> {
+class WordButton : public ButtonWrapper<WordButton> {
 public:
-  WordButton() = default;
-  ~WordButton();
-  WordButton(const WordButton&) = delete;
-  WordButton& operator=(const WordButton&) = delete;
-
-  void Button(const office::CommandBarButtonPtr& NewButton);
   void m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault);
-
-private:
-  office::CommandBarButtonPtr m_objButton;
-  platform::Connection m_objButtonClick;
 };
 
 }  // namespace qy

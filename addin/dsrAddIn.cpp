@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/clsAddIn.h"
 #include "addin/frmOptions.h"
@@ -220,6 +221,7 @@ void dsrAddIn::AddinInstance_OnConnection(const office::ObjectRef& Application, 
                Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
              molApp_ = Application.As<outlook::Application>();
              P().State<AddInProcessState>().runningOutlook = molApp_;
+             InstallCoreHooks();
              g.gsOutlookExtendedVersion = molApp_->Version();
              const std::string& sVersion = g.gsOutlookExtendedVersion;
              g.glOutlookVersion = vb::CLng(vb::Val(sVersion.substr(0, sVersion.find('.'))));

@@ -10,9 +10,6 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "core/mFiles.h"
-#include "core/mGraphics.h"
-#include "core/mSettings.h"
 #include "platform/Ansi.h"
 #include "platform/ComError.h"
 
@@ -235,41 +232,12 @@ std::int32_t ReportLine() { return E().reportLine; }
 
 namespace {
 
-constexpr std::string_view kHeaderTemplate =
-    "Error: %Descr% %nl%"
-    "    Time: %Time%    Computer: %Comp% %nl%"
-    "    Start Times:%StartTimes% %nl%"
-    "    Close Times:%CloseTimes% %nl%"
-    "    OS: %OS%   DPI: %DPI%% %nl%"
-    "    Language: %OSLanguage%  ID: %OSLanguageID% %nl%"
-    "    Outlook Language: %OLLanguage%  ID: %OLLanguageID% %nl%"
-    "    Search Syntax: %SearchLanguage% %nl%"
-    "    %appTitle% %QYVer%   Outlook %olVer% %nl%"
-    "      Addin:  %olAddins% %nl%"
-    "    Menus Filename: %Filename% %nl%"
-    "    Report Loaded: %ReportLoaded% %nl%"
-    "    Derazozade Menu Loaded: %DerazozadeLoaded% %nl%"
-    "    Filter Menu Loaded: %FilterLoaded% %nl%"
-    "    Search Menu Loaded: %SearchLoaded% %nl%"
-    "    Error Application: %App% %Ver% %nl%"
-    "    Error Source: %Source% %nl%"
-    "    Error Method: %MethodName% %nl%"
-    "    Error Name: %ErrName% %nl%"
-    "    Error Number: %ErrNum% %nl%"
-    "    Error Hex: %ErrHex% %nl%";
-
 void ReplaceField(std::string& report, std::string_view name, const std::string& value) {
   std::string field;
   field += kMarker;
   field += name;
   field += kMarker;
   report = text::Replace(report, field, value);
-}
-
-std::string Joined(const auto& texts) {
-  std::string out;
-  for (const auto& t : texts) out += t;
-  return out;
 }
 
 }  // namespace
@@ -282,30 +250,30 @@ void BuildReportHeader(std::string_view methodName) {
     const Globals& g = G();
     const PreservedError& p = e.preserved;
     std::string& r = e.report;
-    r = text::Replace(kHeaderTemplate, "%", std::string(1, kMarker));
+    r = text::Replace(HeaderTemplate(), "%", std::string(1, kMarker));
     ReplaceField(r, "nl", std::string(kCrLf));
     ReplaceField(r, "Descr", p.description);
     ReplaceField(r, "Time", p.time);
     ReplaceField(r, "Comp", ComputerName());
-    ReplaceField(r, "StartTimes", Joined(g.startTimes));
-    ReplaceField(r, "CloseTimes", Joined(g.closeTimes));
+    ReplaceField(r, "StartTimes", ModuleField("StartTimes"));
+    ReplaceField(r, "CloseTimes", ModuleField("CloseTimes"));
     std::string numbers;
     ReplaceField(r, "OS", GetWinVersion(numbers));
-    ReplaceField(r, "DPI", std::to_string(mGraphics::ScreenDPI()));
-    ReplaceField(r, "OSLanguage", mSettings::OSLanguageName());
-    ReplaceField(r, "OSLanguageID", mSettings::OSLanguageID());
-    ReplaceField(r, "OLLanguage", mSettings::OutlookLanguageName());
-    ReplaceField(r, "OLLanguageID", mSettings::OutlookLanguageID());
-    ReplaceField(r, "SearchLanguage", mSettings::SearchLanguageName());
+    ReplaceField(r, "DPI", ModuleField("DPI"));
+    ReplaceField(r, "OSLanguage", ModuleField("OSLanguage"));
+    ReplaceField(r, "OSLanguageID", ModuleField("OSLanguageID"));
+    ReplaceField(r, "OLLanguage", ModuleField("OLLanguage"));
+    ReplaceField(r, "OLLanguageID", ModuleField("OLLanguageID"));
+    ReplaceField(r, "SearchLanguage", ModuleField("SearchLanguage"));
     ReplaceField(r, "appTitle", g.gsAppTitle);
     ReplaceField(r, "QYVer", g.gsAppVersion);
     ReplaceField(r, "olVer", g.gsOutlookExtendedVersion);
     ReplaceField(r, "olAddins", text::Replace(g.gsOutlookAddins, ",", "\r\n      Addin:  "));
-    ReplaceField(r, "Filename", g.gsMenusFileName);
-    ReplaceField(r, "ReportLoaded", vb::BoolText(g.gbReportLoaded));
-    ReplaceField(r, "DerazozadeLoaded", vb::BoolText(g.gbDerazozadeMenu));
-    ReplaceField(r, "FilterLoaded", vb::BoolText(g.gbFilterMenu));
-    ReplaceField(r, "SearchLoaded", vb::BoolText(g.gbSearchMenu));
+    ReplaceField(r, "Filename", ModuleField("Filename"));
+    ReplaceField(r, "ReportLoaded", ModuleField("ReportLoaded"));
+    ReplaceField(r, "DerazozadeLoaded", ModuleField("DerazozadeLoaded"));
+    ReplaceField(r, "FilterLoaded", ModuleField("FilterLoaded"));
+    ReplaceField(r, "SearchLoaded", ModuleField("SearchLoaded"));
     ReplaceField(r, "App", P().module.path.stem().string());
     ReplaceField(r, "Ver", AppVersion());
     ReplaceField(r, "Source", p.source);
@@ -532,16 +500,6 @@ bool LogError(const std::filesystem::path& fileName) {
   } catch (...) {
     return false;
   }
-}
-
-void WriteErrorText(std::string_view textToKeep, std::string_view source) {
-  IgnoreErrors([&] {
-    if (G().gsAppFolder.empty()) return;
-    const std::filesystem::path path = G().gsAppFolder / "Error.txt";
-    if (mFiles::FileExists(path)) return;
-    AppendWithRetry(path, "Time: " + vb::TimeStamp(vb::Now()) + ", Source: " + std::string(source) +
-                              std::string(kCrLf) + std::string(textToKeep) + std::string(kCrLf));
-  });
 }
 
 void DebugLog(std::string_view textLine, bool stamped) {

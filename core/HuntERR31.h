@@ -179,6 +179,17 @@ std::string ComputerName();
 std::string AppVersion();
 std::string GetWinVersion(std::string& versionNumbers);
 
+// --- The module's part of the report header -----------------------------------
+// The add-in and the Dialog program record alike but head their reports
+// differently: each module links one definition of these two (the add-in's
+// in core/HuntERR31Module.cpp, the program's in dialog_program/).
+// The header template: "%Name%" fields, "%nl%" line breaks.
+std::string_view HeaderTemplate();
+// The value of a header field that only the module knows: the start and
+// close times, the screen's DPI, the languages, the menus file and the
+// loaded windows and menus. May raise; the header then ends there.
+std::string ModuleField(std::string_view name);
+
 // --- Files ------------------------------------------------------------------
 bool LogError(const std::filesystem::path& fileName = {});
 void WriteErrorText(std::string_view text, std::string_view source);

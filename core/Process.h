@@ -52,6 +52,7 @@ struct Globals {
   std::string gsEmailAddress;
   std::string gsHelpFile;  // the module's help-file setting
   std::string gsMsgBreak;
+  std::string gsMessage;  // the request of the last dialog, for error records
   std::uintptr_t ghAppInstance = 0;
   std::int32_t glOutlookVersion = 0;
 
@@ -65,6 +66,10 @@ struct Globals {
   bool gbFilterMenu = false;
   bool gbSearchMenu = false;
   bool gbReportLoaded = false;
+  bool gbReportClosing = false;  // the Menu Builder window is closing
+  bool gbReportLoading = false;  // the Menu Builder is loading a menus file into its tree
+  bool gbChanges = false;        // the Menu Builder's document has unsaved changes
+  bool gbLoadError = false;      // the menus file is to count as failed at the next load
   bool gbProgressBar = false;
   bool gbClipboardSaved = false;
 

@@ -4,15 +4,22 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Vb.h"
+#include "platform/Pictures.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
 
 namespace qy::mGraphics {
 
 std::int32_t ScreenDPI() {
-  return PassOn({"mGraphics.ScreenDPI"}, [&] {
-    const int pixels = P().machine().system().ScreenLogPixelsX();
-    return static_cast<std::int32_t>(std::lround(pixels / 96.0 * 100.0));
+  platform::HDC hDc = 0;
+  return PassOn({"mGraphics.ScreenDPI", {}, "hDc", [&] { return Values{static_cast<std::int32_t>(hDc)}; }}, [&] {
+    platform::Windows& w = P().machine().windows();
+    hDc = w.GetDC(0);
+    // Halves go to the even percentage.
+    const std::int32_t lPercent = vb::CLng(w.GetDeviceCaps(hDc, platform::LOGPIXELSX) / 96.0 * 100.0);
+    w.ReleaseDC(0, hDc);
+    return lPercent;
   });
 }
 
@@ -53,6 +60,21 @@ std::int32_t IconSizeLarge() {
                   std::int32_t{32});
 }
 
+std::int32_t FormIconSize() {
+  double dTwipsPerPixel = 0;
+  return TopLevel({"mGraphics.FormIconSize", {}, "TwipsPerPixelX", [&] { return Values{dTwipsPerPixel}; },
+                   ERR_SAVE_ONLY},
+                  [&]() -> std::int32_t {
+                    // The exact value (7.5 at 192 dots per inch), not one rounded to whole twips.
+                    dTwipsPerPixel = 1440.0 / P().machine().windows().LogPixelsX();
+                    if (dTwipsPerPixel > 12) return 32;
+                    if (dTwipsPerPixel > 10) return 40;
+                    if (dTwipsPerPixel > 7) return 48;
+                    return 64;
+                  },
+                  std::int32_t{32});
+}
+
 office::PicturePtr LoadImageFromResource(const std::string& sDataName) {
   std::int32_t nLow = 0, cbMem = 0;
   return PassOn({"mGraphics.LoadImageFromResource(sDataName)", [&] { return Values{sDataName}; },
@@ -61,9 +83,42 @@ office::PicturePtr LoadImageFromResource(const std::string& sDataName) {
                   const auto bytes = resources::Find(sDataName);
                   if (!bytes) Raise(326, "Resource with identifier '" + sDataName + "' not found");
                   cbMem = static_cast<std::int32_t>(bytes->size());
-                  // The PNG decoder is not built yet.
-                  Raise(ERR_GENERAL, "GDI+ Error (Not Implemented)");
+                  // The resource's bytes serve as the stream: they live for
+                  // the whole run, so no copy has to be made and freed.
+                  return LoadImageGDI(*bytes, sDataName);
                 });
+}
+
+office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name) {
+  std::int32_t lResult = 0;
+  std::uint32_t hBitmap = 0;
+  return PassOn({"mGraphics.LoadImageGDI()", {}, "hGdiPlus,hGdiGraphic,hGdiImage,hBitmap,lResult",
+                 [&] { return Values{0, 0, 0, static_cast<std::int32_t>(hBitmap), lResult}; }},
+                [&]() -> office::PicturePtr {
+                  office::PicturePtr picture;
+                  try {
+                    picture = platform::DecodePng(stream, name);
+                  } catch (const platform::ComError& e) {
+                    lResult = e.number();
+                  }
+                  if (lResult != 0) Raise(ERR_GENERAL, "GDI+ Error" + GdiPlusStatusText(lResult));
+                  hBitmap = picture->handle;
+                  return picture;
+                });
+}
+
+std::string GdiPlusStatusText(std::int32_t lResult) {
+  static constexpr const char* kTexts[] = {
+      " (Generic Error)",       " (Invalid Parameter)",     " (Out Of Memory)",
+      " (Object Busy)",         " (Insufficient Buffer)",   " (Not Implemented)",
+      " (Win32 Error)",         " (Wrong State)",           " (Aborted)",
+      " (File Not Found)",      " (Value Overflow)",        " (Access Denied)",
+      " (Unknown Image Format)", " (FontFamily Not Found)", " (FontStyle Not Found)",
+      " (Not TrueType Font)",   " (Unsupported Gdiplus Version)", " (Gdiplus Not Initialized)",
+      " (Property Not Found)",  " (Property Not Supported)", " (Profile Not Found)",
+  };
+  if (lResult >= 1 && lResult <= 21) return kTexts[lResult - 1];
+  return " (Unknown GDI+ Error)";
 }
 
 }  // namespace qy::mGraphics

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/office/OfficeTypes.h"
 
@@ -15,9 +16,23 @@ std::int32_t ScreenDPI();
 // 16 and 32.
 std::int32_t IconSizeSmall();
 std::int32_t IconSizeLarge();
+// The icon size of the add-in's forms from the screen's twips per pixel:
+// 32, 40, 48 or 64 (above 12, 10 and 7 twips per pixel the smaller ones).
+// Failures are logged only and give 32.
+std::int32_t FormIconSize();
 // The picture of the add-in's resource of type "CUSTOM" named sDataName (a
 // PNG; names compare without regard to case). A missing resource or a
 // picture that cannot be decoded fails towards the caller.
 office::PicturePtr LoadImageFromResource(const std::string& sDataName);
+// Decodes the encoded image in the stream's bytes into a bitmap picture made
+// on the background colour 0 (name: where it came from, for traces). A
+// failed decode raises ERR_GENERAL "GDI+ Error" followed by the status text.
+office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name = {});
+// The text appended to "GDI+ Error" for a GDI+ status code (" (Generic
+// Error)" ...; " (Unknown GDI+ Error)" for 0 and codes above 21).
+std::string GdiPlusStatusText(std::int32_t lResult);
 
 }  // namespace qy::mGraphics
+
+// Command-bar button faces.
+#include "core/mGraphicsFaces.h"

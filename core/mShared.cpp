@@ -79,4 +79,16 @@ void SaveRegSetting(const std::string& sSection, const std::string& sKey, const 
          [&] { WriteRegistry(1, platform::HKEY_CURRENT_USER, BranchSection(sSection), sKey, vValue, true); });
 }
 
+void DeleteRegValue(platform::HKEY lClassKey, const std::string& sSectionKey, const std::string& sValueKey) {
+  PassOn({"mShared.DeleteRegValue(lClassKey,sSectionKey,sValueKey)",
+          [&] { return Values{L(lClassKey), sSectionKey, sValueKey}; }},
+         [&] {
+           qyRegistry oReg;
+           oReg.ClassKey(lClassKey);
+           oReg.SectionKey(sSectionKey);
+           oReg.ValueKey(sValueKey);
+           oReg.DeleteValue();
+         });
+}
+
 }  // namespace qy::mShared

@@ -23,5 +23,11 @@ void WriteRegistry(std::int32_t lValueType, platform::HKEY lClassKey, const std:
 Variant GetRegSetting(const std::string& sSection, const std::string& sKey, const Variant& vDefault);
 // Writes vValue as text to the section sSection of the run-time branch.
 void SaveRegSetting(const std::string& sSection, const std::string& sKey, const Variant& vValue);
+// Deletes the value sValueKey of the key sSectionKey below lClassKey; a
+// missing key or value is no error.
+void DeleteRegValue(platform::HKEY lClassKey, const std::string& sSectionKey, const std::string& sValueKey);
 
 }  // namespace qy::mShared
+
+// Window placement and centring.
+#include "core/mSharedWindows.h"

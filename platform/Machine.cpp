@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "platform/Ansi.h"
+#include "platform/Clipboard.h"
 #include "platform/ConfigStore.h"
 #include "platform/FileServices.h"
 #include "platform/Names.h"
+#include "platform/Processes.h"
 #include "platform/RegistryStore.h"
+#include "platform/Shell.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemInfo.h"
 #include "platform/win/Windows.h"
@@ -76,6 +79,8 @@ public:
         files_(folder),
         profile_(folder, files_),
         clock_(&systemClock_),
+        clipboard_(system_),
+        processes_(windows_, system_, clock_, folder),
         windows_(clock_, system_, config_) {}
 
   Registry& registry() override { return registry_; }
@@ -85,6 +90,9 @@ public:
   Clock& clock() override { return clock_; }
   Ui& ui() override { return ui_; }
   Windows& windows() override { return windows_; }
+  Clipboard& clipboard() override { return clipboard_; }
+  Shell& shell() override { return shell_; }
+  Processes& processes() override { return processes_; }
 
   const MachineConfig& config() const override { return config_; }
 
@@ -123,10 +131,17 @@ private:
   std::vector<std::unique_ptr<VirtualClock>> virtualClocks_;
   SwitchableClock clock_;
   Ui ui_;
+  Clipboard clipboard_;
+  Shell shell_;
+  Processes processes_;  // keeps a reference to windows_ (used only while both live)
   Windows windows_;  // last: its windows' procedures may use the rest
 };
 
 }  // namespace
+
+Clipboard& Machine::clipboard() { throw std::logic_error("This machine has no clipboard of its own"); }
+Shell& Machine::shell() { throw std::logic_error("This machine has no shell of its own"); }
+Processes& Machine::processes() { throw std::logic_error("This machine has no process table of its own"); }
 
 std::unique_ptr<Machine> Machine::Open(const fs::path& folder) {
   if (folder.empty()) throw std::invalid_argument("Machine::Open needs a folder");

@@ -22,6 +22,9 @@
 namespace qy::platform {
 
 class Windows;
+class Clipboard;
+class Shell;
+class Processes;
 
 // One screen of the machine, in virtual-screen pixels.
 struct MonitorConfig {
@@ -81,6 +84,14 @@ public:
   // The user interface of the process running on this machine: windows,
   // messages, timers, keyboard, screen.
   virtual Windows& windows() = 0;
+  // The clipboard of this process (platform/Clipboard.h).
+  virtual Clipboard& clipboard();
+  // The Windows shell's execute function, recorded (platform/Shell.h).
+  virtual Shell& shell();
+  // Child processes and process handles (platform/Processes.h).
+  virtual Processes& processes();
+  // (A machine that only wraps another one forwards these three; the
+  // defaults raise std::logic_error.)
 
   virtual const MachineConfig& config() const = 0;
   virtual void SetConfig(const MachineConfig& config) = 0;

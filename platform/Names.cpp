@@ -6,8 +6,10 @@
 
 namespace qy::platform::names {
 
-std::string Fold(std::string_view ansi) {
-  const std::string utf8 = ansi::ToUtf8(ansi);
+// ToUtf8 always yields valid UTF-8, so no byte is kept unmapped.
+std::string Fold(std::string_view ansi) { return FoldUtf8(ansi::ToUtf8(ansi)); }
+
+std::string FoldUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
@@ -15,7 +17,12 @@ std::string Fold(std::string_view ansi) {
   while (left > 0) {
     utf8proc_int32_t cp = 0;
     const utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) break;  // cannot happen: ToUtf8 always yields valid UTF-8
+    if (n <= 0) {  // not UTF-8: keep the byte as it is
+      out.push_back(static_cast<char>(*p));
+      ++p;
+      --left;
+      continue;
+    }
     utf8proc_uint8_t encoded[4];
     const utf8proc_ssize_t m = utf8proc_encode_char(utf8proc_toupper(cp), encoded);
     out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(m));

@@ -13,6 +13,9 @@ namespace qy::platform::names {
 // result is UTF-8; ordering results bytewise orders the names by code point
 // of their upper-case form, which is the order the registry lists keys in.
 std::string Fold(std::string_view ansi);
+// The same mapping for a UTF-8 text; a byte that is not UTF-8 is kept as it
+// is.
+std::string FoldUtf8(std::string_view utf8);
 
 bool EqualNoCase(std::string_view a, std::string_view b);
 

@@ -35,6 +35,15 @@ public:
   // Name of the sub-key at index (sorted without regard to case);
   // ERROR_NO_MORE_ITEMS past the end, ERROR_MORE_DATA when cchName is too small.
   virtual long RegEnumKey(HKEY key, std::uint32_t index, char* name, std::uint32_t cchName) = 0;
+  // As RegEnumValue: the value at index (sorted by name without regard to
+  // case), its name (cchName in: buffer size with the NUL, out: the length
+  // without it), type and data as RegQueryValueEx gives them; type, data and
+  // cbData may be null. ERROR_NO_MORE_ITEMS past the end, ERROR_MORE_DATA
+  // when the name or the data does not fit.
+  virtual long RegEnumValue(HKEY /*key*/, std::uint32_t /*index*/, char* /*name*/, std::uint32_t* /*cchName*/,
+                            std::uint32_t* /*type*/, std::uint8_t* /*data*/, std::uint32_t* /*cbData*/) {
+    return ERROR_CALL_NOT_IMPLEMENTED;
+  }
   // As RegQueryInfoKey, limited to the two counts: the number of sub-keys and
   // of values of an open key (either pointer may be null).
   virtual long RegQueryInfoKey(HKEY /*key*/, std::uint32_t* /*subKeys*/, std::uint32_t* /*values*/) {

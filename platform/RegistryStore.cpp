@@ -380,6 +380,39 @@ long RegistryStore::RegEnumKey(HKEY key, std::uint32_t index, char* name, std::u
   });
 }
 
+long RegistryStore::RegEnumValue(HKEY key, std::uint32_t index, char* name, std::uint32_t* cchName,
+                                 std::uint32_t* type, std::uint8_t* data, std::uint32_t* cbData) {
+  if (name == nullptr || cchName == nullptr || (data != nullptr && cbData == nullptr)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Read);
+    std::int64_t id = 0;
+    const long rc = Find(key, {}, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    Statement stmt(*db_, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY folded LIMIT 1 OFFSET ?2");
+    stmt.Bind(1, id).Bind(2, index);
+    if (!stmt.Step()) return ERROR_NO_MORE_ITEMS;
+    const std::string found = stmt.Bytes(0);
+    const std::string bytes = stmt.Bytes(2);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (found.size() + 1 > *cchName) return ERROR_MORE_DATA;
+    std::memcpy(name, found.data(), found.size());
+    name[found.size()] = '\0';
+    *cchName = static_cast<std::uint32_t>(found.size());
+    if (type != nullptr) *type = static_cast<std::uint32_t>(stmt.Int(1));
+    long result = ERROR_SUCCESS;
+    if (data != nullptr) {
+      if (*cbData < size) {
+        result = ERROR_MORE_DATA;
+      } else if (size != 0) {
+        std::memcpy(data, bytes.data(), size);
+      }
+    }
+    if (cbData != nullptr) *cbData = size;
+    return result;
+  });
+}
+
 long RegistryStore::RegQueryInfoKey(HKEY key, std::uint32_t* subKeys, std::uint32_t* values) {
   std::lock_guard lock(mutex_);
   return Guarded([&] {

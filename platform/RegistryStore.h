@@ -36,6 +36,8 @@ public:
   long RegDeleteValue(HKEY key, const std::string& valueName) override;
   long RegDeleteKey(HKEY root, const std::string& subKey) override;
   long RegEnumKey(HKEY key, std::uint32_t index, char* name, std::uint32_t cchName) override;
+  long RegEnumValue(HKEY key, std::uint32_t index, char* name, std::uint32_t* cchName, std::uint32_t* type,
+                    std::uint8_t* data, std::uint32_t* cbData) override;
   long RegQueryInfoKey(HKEY key, std::uint32_t* subKeys, std::uint32_t* values) override;
   long DenyWrite(HKEY root, const std::string& subKey, bool deny = true) override;
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/Clipboard.h"
 #include "platform/Machine.h"
 #include "platform/SystemClock.h"
 #include "platform/outlook/Explorer.h"
@@ -47,6 +48,16 @@ std::int32_t ItemTypeOfClass(std::int32_t objectClass) {
   for (std::int32_t type = olMailItem; type <= olDistributionListItem; ++type)
     if (ClassOfItemType(type) == objectClass) return type;
   return olMailItem;
+}
+
+// PasteFace takes a button's face and mask from the machine's clipboard.
+std::function<std::optional<office::ClipboardFace>()> ButtonFaceReader(platform::Machine& machine) {
+  platform::Machine* m = &machine;
+  return [m]() -> std::optional<office::ClipboardFace> {
+    const auto face = platform::ReadButtonFace(m->clipboard());
+    if (!face) return std::nullopt;
+    return office::ClipboardFace{face->face, face->mask};
+  };
 }
 
 }  // namespace
@@ -104,6 +115,7 @@ void Application::Init() {
   languageSettings_ = std::make_shared<outlook::LanguageSettings>(options_.uiLanguage, options_.installLanguage);
   commandBars_ = office::CommandBarSystem::Create(options_.version);
   commandBars_->SetWindows(&machine_.windows());
+  commandBars_->SetClipboardReader(ButtonFaceReader(machine_));
   DefineBuiltInControls();
   std::weak_ptr<Application> weak = self;
   commandConnection_ = commandBars_->CommandExecuted.Connect([weak](const office::CommandExecution& execution) {
@@ -320,6 +332,7 @@ office::ObjectRef Application::MakeWordEditor(const InspectorPtr& inspector) {
   if (!word_) {
     auto system = office::CommandBarSystem::Create(options_.version);
     system->SetWindows(&machine_.windows());
+    system->SetClipboardReader(ButtonFaceReader(machine_));
     word_ = word::Application::Create(system, "Normal.dot",
                                       options_.version == 11 && inspector ? inspector->Hwnd() : 0);
   }

@@ -90,11 +90,10 @@ void NavigationPane::DisplayedModuleCount(std::int32_t value) {
 // Explorer
 // ---------------------------------------------------------------------------
 
-Explorer::Explorer(const ApplicationPtr& app, const FolderPtr& folder) : app_(app), folder_(folder) {}
+Explorer::Explorer(const ApplicationPtr& app, const FolderPtr& folder)
+    : FrameWindow(app, "Explorer"), folder_(folder) {}
 
 Explorer::~Explorer() = default;
-
-platform::Windows& Explorer::Win() const { return app_.lock()->Windows(); }
 
 office::ObjectRef Explorer::Ref() { return office::ObjectRef(office::ObjectKind::Explorer, shared_from_this(), "Explorer"); }
 
@@ -119,45 +118,8 @@ void Explorer::Init() {
   folder_->EnsureStandardView();
   const std::int32_t offset = 24 * static_cast<std::int32_t>(app->OpenExplorers().size() % 8);
 
-  WindowSpec spec;
-  spec.className = "rctrl_renwnd32";
-  spec.text = CaptionFor(folder_);
-  spec.rect = {40 + offset, 40 + offset, 1240 + offset, 840 + offset};
-  spec.frame = {8, 30, 8, 8};
-  spec.visible = false;
-  spec.style = platform::WS_OVERLAPPEDWINDOW;
-  std::weak_ptr<Explorer> weak = shared_from_this();
-  platform::Windows* windows = &w;
-  spec.proc = [weak, windows](HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
-                              platform::LPARAM lParam) -> platform::LRESULT {
-    auto self = weak.lock();
-    if (self && !self->closed_ && !self->closing_) {
-      switch (msg) {
-        case platform::WM_ACTIVATE:
-          self->OnActivate((wParam & 0xFFFF) != platform::WA_INACTIVE);
-          break;
-        case platform::WM_CLOSE:
-          self->DoClose();
-          return 0;
-        case platform::WM_SYSCOMMAND: {
-          const auto command = wParam & 0xFFF0;
-          bool cancel = false;
-          if (command == platform::SC_MINIMIZE) self->events.BeforeMinimize.Raise(cancel);
-          if (command == platform::SC_MAXIMIZE) self->events.BeforeMaximize.Raise(cancel);
-          if (cancel) return 0;
-          if (command == platform::SC_CLOSE) {
-            self->DoClose();
-            return 0;
-          }
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    return windows->DefWindowProc(hwnd, msg, wParam, lParam);
-  };
-  hwnd_ = w.CreateWindowEx(spec);
+  CreateFrame("rctrl_renwnd32", CaptionFor(folder_), {40 + offset, 40 + offset, 1240 + offset, 840 + offset},
+              [](Explorer& self) { self.DoClose(); });
 
   // The item list and, from Outlook 2007 on, the Instant Search box.
   RECT frame{};
@@ -204,24 +166,9 @@ void Explorer::Init() {
   DefaultSelection();
 }
 
-void Explorer::Enter(const char* member) {
-  faults.MaybeFail(member);
-  if (closed_) throw WindowClosed("Explorer");
-}
-
-void Explorer::EnterSet(const char* member) {
-  faults.MaybeFail(std::string(member) + "=");
-  if (closed_) throw WindowClosed("Explorer");
-}
-
 std::int32_t Explorer::Class() {
   Enter("Class");
   return olExplorer;
-}
-
-std::string Explorer::Caption() {
-  Enter("Caption");
-  return Win().GetWindowText(hwnd_);
 }
 
 void Explorer::RefreshCaption() {
@@ -266,148 +213,18 @@ SelectionPtr Explorer::MakeSelection() {
   return std::make_shared<outlook::Selection>(shared_from_this(), selection_);
 }
 
-office::CommandBarsPtr Explorer::CommandBars() {
-  Enter("CommandBars");
-  return commandBars_;
-}
-
-std::int32_t Explorer::RectPart(int part) {
-  RECT r{};
-  Win().GetWindowRect(hwnd_, r);
-  switch (part) {
-    case 0:
-      return r.left;
-    case 1:
-      return r.top;
-    case 2:
-      return r.right - r.left;
-    default:
-      return r.bottom - r.top;
-  }
-}
-
-void Explorer::SetRectPart(int part, std::int32_t value) {
-  RECT r{};
-  auto& w = Win();
-  w.GetWindowRect(hwnd_, r);
-  int x = r.left, y = r.top, cx = r.right - r.left, cy = r.bottom - r.top;
-  switch (part) {
-    case 0:
-      x = value;
-      break;
-    case 1:
-      y = value;
-      break;
-    case 2:
-      cx = value;
-      break;
-    default:
-      cy = value;
-      break;
-  }
-  if (cx < 0 || cy < 0) throw InvalidArgument();
-  w.SetWindowPos(hwnd_, 0, x, y, cx, cy, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
-}
-
-std::int32_t Explorer::Left() {
-  Enter("Left");
-  return RectPart(0);
-}
-void Explorer::Left(std::int32_t value) {
-  EnterSet("Left");
-  SetRectPart(0, value);
-}
-std::int32_t Explorer::Top() {
-  Enter("Top");
-  return RectPart(1);
-}
-void Explorer::Top(std::int32_t value) {
-  EnterSet("Top");
-  SetRectPart(1, value);
-}
-std::int32_t Explorer::Width() {
-  Enter("Width");
-  return RectPart(2);
-}
-void Explorer::Width(std::int32_t value) {
-  EnterSet("Width");
-  SetRectPart(2, value);
-}
-std::int32_t Explorer::Height() {
-  Enter("Height");
-  return RectPart(3);
-}
-void Explorer::Height(std::int32_t value) {
-  EnterSet("Height");
-  SetRectPart(3, value);
-}
-
-std::int32_t Explorer::WindowState() {
-  Enter("WindowState");
-  auto& w = Win();
-  if (w.IsIconic(hwnd_)) return olMinimized;
-  if (w.IsZoomed(hwnd_)) return olMaximized;
-  return olNormalWindow;
-}
-
-void Explorer::WindowState(std::int32_t value) {
-  EnterSet("WindowState");
-  auto& w = Win();
-  switch (value) {
-    case olMinimized:
-      w.ShowWindow(hwnd_, platform::SW_MINIMIZE);
-      break;
-    case olMaximized:
-      w.ShowWindow(hwnd_, platform::SW_SHOWMAXIMIZED);
-      break;
-    case olNormalWindow:
-      w.ShowWindow(hwnd_, platform::SW_RESTORE);
-      break;
-    default:
-      throw InvalidArgument();
-  }
-}
-
-bool Explorer::UserMove(std::int32_t left, std::int32_t top) {
-  if (closed_) return false;
-  bool cancel = false;
-  events.BeforeMove.Raise(cancel);
-  if (cancel || closed_) return false;
-  RECT r{};
-  auto& w = Win();
-  w.GetWindowRect(hwnd_, r);
-  return w.SetWindowPos(hwnd_, 0, left, top, r.right - r.left, r.bottom - r.top,
-                        platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
-}
-
-bool Explorer::UserSize(std::int32_t width, std::int32_t height) {
-  if (closed_ || width < 0 || height < 0) return false;
-  bool cancel = false;
-  events.BeforeSize.Raise(cancel);
-  if (cancel || closed_) return false;
-  RECT r{};
-  auto& w = Win();
-  w.GetWindowRect(hwnd_, r);
-  return w.SetWindowPos(hwnd_, 0, r.left, r.top, width, height, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
-}
-
 void Explorer::Activate() {
   Enter("Activate");
-  auto& w = Win();
   if (!displayed_) {
     Display();
     return;
   }
-  if (w.IsIconic(hwnd_)) w.ShowWindow(hwnd_, platform::SW_RESTORE);
-  w.SetForegroundWindow(hwnd_);
+  BringToFront();
 }
 
 void Explorer::Display() {
   Enter("Display");
-  auto& w = Win();
-  displayed_ = true;
-  if (!w.IsWindowVisible(hwnd_)) w.ShowWindow(hwnd_, platform::SW_SHOWNORMAL);
-  if (!closed_) w.SetForegroundWindow(hwnd_);
+  ShowFrame();
 }
 
 void Explorer::Close() {
@@ -426,11 +243,7 @@ void Explorer::DoClose() {
   events.Close.Raise();
   closed_ = true;
   selection_.clear();
-  if (commandBars_) commandBars_->Close();
-  if (app && hwnd_) {
-    auto& w = app->Windows();
-    if (w.IsWindow(hwnd_)) w.DestroyWindow(hwnd_);
-  }
+  DestroyFrame(app);
   if (app) app->AfterExplorerClosed(self);
 }
 
@@ -457,27 +270,6 @@ NavigationPanePtr Explorer::NavigationPane() {
   if (!app || app->MajorVersion() < 12) throw NotSupported();
   if (!navigationPane_) navigationPane_ = std::make_shared<outlook::NavigationPane>();
   return navigationPane_;
-}
-
-ApplicationPtr Explorer::Application() {
-  Enter("Application");
-  return app_.lock();
-}
-
-NameSpacePtr Explorer::Session() {
-  Enter("Session");
-  auto app = app_.lock();
-  return app ? app->Ns() : nullptr;
-}
-
-void Explorer::OnActivate(bool active) {
-  if (closed_ || closing_) return;
-  if (active) {
-    if (auto app = app_.lock()) app->NoteActivated(shared_from_this());
-    events.Activate.Raise();
-  } else {
-    events.Deactivate.Raise();
-  }
 }
 
 void Explorer::Select(const std::vector<ItemPtr>& items) {

@@ -34,6 +34,7 @@
 #include "platform/Faults.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/OfficeTypes.h"
+#include "platform/outlook/FrameWindow.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
 
@@ -74,13 +75,14 @@ private:
   std::int32_t displayedModules_ = 4;
 };
 
-class Explorer : public std::enable_shared_from_this<Explorer> {
+// The window's position, size, state, caption, command bars, Application,
+// Session and faults come from FrameWindow.
+class Explorer : public FrameWindow<Explorer> {
 public:
   Explorer(const ApplicationPtr& app, const FolderPtr& folder);
   ~Explorer();
 
   std::int32_t Class();
-  std::string Caption();
   FolderPtr CurrentFolder();
   void CurrentFolder(const FolderPtr& folder);
   ViewPtr CurrentView();
@@ -89,17 +91,6 @@ public:
   void CurrentView(const ViewPtr& view);
   // A new Selection at every call, with the items selected now.
   SelectionPtr Selection();
-  office::CommandBarsPtr CommandBars();
-  std::int32_t Left();
-  void Left(std::int32_t value);
-  std::int32_t Top();
-  void Top(std::int32_t value);
-  std::int32_t Width();
-  void Width(std::int32_t value);
-  std::int32_t Height();
-  void Height(std::int32_t value);
-  std::int32_t WindowState();
-  void WindowState(std::int32_t value);
   void Activate();
   void Close();
   void Display();
@@ -107,8 +98,6 @@ public:
   void ShowPane(std::int32_t pane, bool visible);
   // Outlook 2007 and later.
   NavigationPanePtr NavigationPane();
-  ApplicationPtr Application();
-  NameSpacePtr Session();
 
   struct Events {
     platform::Event<> Activate;
@@ -126,15 +115,11 @@ public:
     platform::Event<bool&> BeforeItemCopy;
     platform::Event<bool&> BeforeItemCut;
   } events;
-  platform::Faults faults;
 
   // --- Host side ---------------------------------------------------------
   // Makes the window tree and the command bars (the Application does this
   // before it announces the Explorer).
   void Init();
-  platform::HWND Hwnd() const { return hwnd_; }
-  bool IsClosed() const { return closed_; }
-  bool IsDisplayed() const { return displayed_; }
   FolderPtr ShownFolder() const { return folder_; }
   ViewPtr ShownView() const;
   office::CommandBarsPtr HostCommandBars() const { return commandBars_; }
@@ -148,16 +133,10 @@ public:
   platform::HWND InstantSearchHwnd() const { return searchBox_; }
   std::string InstantSearchText();
   platform::HWND ItemListHwnd() const { return itemList_; }
-  // The user's actions on the window frame: each raises its Before event
-  // and does nothing when a handler cancels. Answers whether it happened.
-  bool UserMove(std::int32_t left, std::int32_t top);
-  bool UserSize(std::int32_t width, std::int32_t height);
   // An item left its folder or was deleted: it leaves the selection.
   void ItemGone(const ItemPtr& item);
   // Window text after a folder change.
   void RefreshCaption();
-  // The window procedure's work (also called by the Application).
-  void OnActivate(bool active);
   // A folder or view switch with its events; false when a handler
   // cancelled it (or nothing changes).
   bool SwitchFolder(const FolderPtr& folder);
@@ -171,26 +150,15 @@ public:
   void CloseWindow() { DoClose(); }
 
 private:
-  void Enter(const char* member);
-  void EnterSet(const char* member);
-  platform::Windows& Win() const;
   std::string CaptionFor(const FolderPtr& folder) const;
   void DefaultSelection();
-  std::int32_t RectPart(int part);
-  void SetRectPart(int part, std::int32_t value);
   void DoClose();
-  std::weak_ptr<outlook::Application> app_;
   FolderPtr folder_;
   std::vector<ItemPtr> selection_;
   std::vector<std::pair<std::weak_ptr<Folder>, std::vector<std::weak_ptr<outlook::Item>>>> folderSelections_;
-  office::CommandBarsPtr commandBars_;
   NavigationPanePtr navigationPane_;
-  platform::HWND hwnd_ = 0;
   platform::HWND searchBox_ = 0;
   platform::HWND itemList_ = 0;
-  bool displayed_ = false;
-  bool closed_ = false;
-  bool closing_ = false;
   std::map<std::int32_t, bool> panes_;
 };
 

@@ -62,11 +62,9 @@ std::string TextOf(const Item& item, const char* name) {
 
 }  // namespace
 
-Inspector::Inspector(const ApplicationPtr& app, const ItemPtr& item) : app_(app), item_(item) {}
+Inspector::Inspector(const ApplicationPtr& app, const ItemPtr& item) : FrameWindow(app, "Inspector"), item_(item) {}
 
 Inspector::~Inspector() = default;
-
-platform::Windows& Inspector::Win() const { return app_.lock()->Windows(); }
 
 office::ObjectRef Inspector::Ref() {
   return office::ObjectRef(office::ObjectKind::Inspector, shared_from_this(), "Inspector");
@@ -102,45 +100,9 @@ void Inspector::Init() {
   const std::int32_t offset = 24 * static_cast<std::int32_t>(app->OpenInspectors().size() % 8);
   const bool word = EditorTypeOf() == olEditorWord;
 
-  platform::WindowSpec spec;
-  spec.className = version == 11 && word ? "OpusApp" : "rctrl_notewnd32";
-  spec.text = CaptionText();
-  spec.rect = {120 + offset, 100 + offset, 920 + offset, 700 + offset};
-  spec.frame = {8, 30, 8, 8};
-  spec.visible = false;
-  spec.style = platform::WS_OVERLAPPEDWINDOW;
-  std::weak_ptr<Inspector> weak = shared_from_this();
-  platform::Windows* windows = &w;
-  spec.proc = [weak, windows](HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
-                              platform::LPARAM lParam) -> platform::LRESULT {
-    auto self = weak.lock();
-    if (self && !self->closed_ && !self->closing_) {
-      switch (msg) {
-        case platform::WM_ACTIVATE:
-          self->OnActivate((wParam & 0xFFFF) != platform::WA_INACTIVE);
-          break;
-        case platform::WM_CLOSE:
-          self->CloseWindow(olPromptForSave);
-          return 0;
-        case platform::WM_SYSCOMMAND: {
-          const auto command = wParam & 0xFFF0;
-          bool cancel = false;
-          if (command == platform::SC_MINIMIZE) self->events.BeforeMinimize.Raise(cancel);
-          if (command == platform::SC_MAXIMIZE) self->events.BeforeMaximize.Raise(cancel);
-          if (cancel) return 0;
-          if (command == platform::SC_CLOSE) {
-            self->CloseWindow(olPromptForSave);
-            return 0;
-          }
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    return windows->DefWindowProc(hwnd, msg, wParam, lParam);
-  };
-  hwnd_ = w.CreateWindowEx(spec);
+  CreateFrame(version == 11 && word ? "OpusApp" : "rctrl_notewnd32", CaptionText(),
+              {120 + offset, 100 + offset, 920 + offset, 700 + offset},
+              [](Inspector& self) { self.CloseWindow(olPromptForSave); });
   RECT frame{};
   w.GetWindowRect(hwnd_, frame);
   platform::WindowSpec form;
@@ -159,21 +121,12 @@ void Inspector::Init() {
   if (version == 11 && item_->Family() != kFamilyNote)
     commandBars_->AddBuiltIn("Formatting", office::msoBarTypeNormal, office::msoBarTop, true);
 
+  std::weak_ptr<Inspector> weak = shared_from_this();
   subjectWatch_ = item_->events.PropertyChange.Connect([weak](const std::string& name) {
     if (name == "Subject" || name == "Body" || name == "FullName" || name == "FileAs" || name == "DLName" ||
         name == "BodyFormat")
       if (auto self = weak.lock()) self->RefreshCaption();
   });
-}
-
-void Inspector::Enter(const char* member) {
-  faults.MaybeFail(member);
-  if (closed_) throw WindowClosed("Inspector");
-}
-
-void Inspector::EnterSet(const char* member) {
-  faults.MaybeFail(std::string(member) + "=");
-  if (closed_) throw WindowClosed("Inspector");
 }
 
 std::int32_t Inspector::Class() {
@@ -184,11 +137,6 @@ std::int32_t Inspector::Class() {
 ItemPtr Inspector::CurrentItem() {
   Enter("CurrentItem");
   return item_;
-}
-
-std::string Inspector::Caption() {
-  Enter("Caption");
-  return Win().GetWindowText(hwnd_);
 }
 
 void Inspector::RefreshCaption() {
@@ -236,140 +184,13 @@ office::ObjectRef Inspector::WordEditor() {
   return wordEditor_;
 }
 
-office::CommandBarsPtr Inspector::CommandBars() {
-  Enter("CommandBars");
-  return commandBars_;
-}
-
-std::int32_t Inspector::RectPart(int part) {
-  RECT r{};
-  Win().GetWindowRect(hwnd_, r);
-  switch (part) {
-    case 0:
-      return r.left;
-    case 1:
-      return r.top;
-    case 2:
-      return r.right - r.left;
-    default:
-      return r.bottom - r.top;
-  }
-}
-
-void Inspector::SetRectPart(int part, std::int32_t value) {
-  RECT r{};
-  auto& w = Win();
-  w.GetWindowRect(hwnd_, r);
-  int x = r.left, y = r.top, cx = r.right - r.left, cy = r.bottom - r.top;
-  switch (part) {
-    case 0:
-      x = value;
-      break;
-    case 1:
-      y = value;
-      break;
-    case 2:
-      cx = value;
-      break;
-    default:
-      cy = value;
-      break;
-  }
-  if (cx < 0 || cy < 0) throw InvalidArgument();
-  w.SetWindowPos(hwnd_, 0, x, y, cx, cy, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
-}
-
-std::int32_t Inspector::Left() {
-  Enter("Left");
-  return RectPart(0);
-}
-void Inspector::Left(std::int32_t value) {
-  EnterSet("Left");
-  SetRectPart(0, value);
-}
-std::int32_t Inspector::Top() {
-  Enter("Top");
-  return RectPart(1);
-}
-void Inspector::Top(std::int32_t value) {
-  EnterSet("Top");
-  SetRectPart(1, value);
-}
-std::int32_t Inspector::Width() {
-  Enter("Width");
-  return RectPart(2);
-}
-void Inspector::Width(std::int32_t value) {
-  EnterSet("Width");
-  SetRectPart(2, value);
-}
-std::int32_t Inspector::Height() {
-  Enter("Height");
-  return RectPart(3);
-}
-void Inspector::Height(std::int32_t value) {
-  EnterSet("Height");
-  SetRectPart(3, value);
-}
-
-std::int32_t Inspector::WindowState() {
-  Enter("WindowState");
-  auto& w = Win();
-  if (w.IsIconic(hwnd_)) return olMinimized;
-  if (w.IsZoomed(hwnd_)) return olMaximized;
-  return olNormalWindow;
-}
-
-void Inspector::WindowState(std::int32_t value) {
-  EnterSet("WindowState");
-  auto& w = Win();
-  switch (value) {
-    case olMinimized:
-      w.ShowWindow(hwnd_, platform::SW_MINIMIZE);
-      break;
-    case olMaximized:
-      w.ShowWindow(hwnd_, platform::SW_SHOWMAXIMIZED);
-      break;
-    case olNormalWindow:
-      w.ShowWindow(hwnd_, platform::SW_RESTORE);
-      break;
-    default:
-      throw InvalidArgument();
-  }
-}
-
-bool Inspector::UserMove(std::int32_t left, std::int32_t top) {
-  if (closed_) return false;
-  bool cancel = false;
-  events.BeforeMove.Raise(cancel);
-  if (cancel || closed_) return false;
-  RECT r{};
-  auto& w = Win();
-  w.GetWindowRect(hwnd_, r);
-  return w.SetWindowPos(hwnd_, 0, left, top, r.right - r.left, r.bottom - r.top,
-                        platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
-}
-
-bool Inspector::UserSize(std::int32_t width, std::int32_t height) {
-  if (closed_ || width < 0 || height < 0) return false;
-  bool cancel = false;
-  events.BeforeSize.Raise(cancel);
-  if (cancel || closed_) return false;
-  RECT r{};
-  auto& w = Win();
-  w.GetWindowRect(hwnd_, r);
-  return w.SetWindowPos(hwnd_, 0, r.left, r.top, width, height, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
-}
-
 void Inspector::Activate() {
   Enter("Activate");
   if (!displayed_) {
     Show();
     return;
   }
-  auto& w = Win();
-  if (w.IsIconic(hwnd_)) w.ShowWindow(hwnd_, platform::SW_RESTORE);
-  w.SetForegroundWindow(hwnd_);
+  BringToFront();
 }
 
 void Inspector::Close(std::int32_t saveMode) {
@@ -401,31 +222,7 @@ void Inspector::Show() {
     }
     if (closed_) return;
   }
-  auto& w = Win();
-  displayed_ = true;
-  if (!w.IsWindowVisible(hwnd_)) w.ShowWindow(hwnd_, platform::SW_SHOWNORMAL);
-  if (!closed_) w.SetForegroundWindow(hwnd_);
-}
-
-ApplicationPtr Inspector::Application() {
-  Enter("Application");
-  return app_.lock();
-}
-
-NameSpacePtr Inspector::Session() {
-  Enter("Session");
-  auto app = app_.lock();
-  return app ? app->Ns() : nullptr;
-}
-
-void Inspector::OnActivate(bool active) {
-  if (closed_ || closing_) return;
-  if (active) {
-    if (auto app = app_.lock()) app->NoteActivated(shared_from_this());
-    events.Activate.Raise();
-  } else {
-    events.Deactivate.Raise();
-  }
+  ShowFrame();
 }
 
 bool Inspector::CloseWindow(std::int32_t saveMode) {
@@ -462,11 +259,7 @@ void Inspector::Finish(bool raiseClose) {
   closed_ = true;
   subjectWatch_.Disconnect();
   if (app) app->InspectorClosed(self);
-  if (commandBars_) commandBars_->Close();
-  if (app && hwnd_) {
-    auto& w = app->Windows();
-    if (w.IsWindow(hwnd_)) w.DestroyWindow(hwnd_);
-  }
+  DestroyFrame(app);
   item_->SetInspector(nullptr);
   if (wordEditor_.Kind() == office::ObjectKind::Document) wordEditor_.As<word::Document>()->Close();
   if (app) app->AfterInspectorClosed(self);

@@ -24,41 +24,30 @@
 #include "platform/Faults.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/OfficeTypes.h"
+#include "platform/outlook/FrameWindow.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
 
 namespace qy::outlook {
 
-class Inspector : public std::enable_shared_from_this<Inspector> {
+// The window's position, size, state, caption, command bars, Application,
+// Session and faults come from FrameWindow.
+class Inspector : public FrameWindow<Inspector> {
 public:
   Inspector(const ApplicationPtr& app, const ItemPtr& item);
   ~Inspector();
 
   std::int32_t Class();
   ItemPtr CurrentItem();
-  std::string Caption();
   std::int32_t EditorType();
   bool IsWordMail();
   // The Word document of a window edited by Word; Nothing for other editors.
   office::ObjectRef WordEditor();
-  office::CommandBarsPtr CommandBars();
-  std::int32_t Left();
-  void Left(std::int32_t value);
-  std::int32_t Top();
-  void Top(std::int32_t value);
-  std::int32_t Width();
-  void Width(std::int32_t value);
-  std::int32_t Height();
-  void Height(std::int32_t value);
-  std::int32_t WindowState();
-  void WindowState(std::int32_t value);
   void Activate();
   // olSave, olDiscard or olPromptForSave (the user answers Outlook's
   // question; Cancel keeps the window open).
   void Close(std::int32_t saveMode);
   void Display(bool modal = false);
-  ApplicationPtr Application();
-  NameSpacePtr Session();
 
   struct Events {
     platform::Event<> Activate;
@@ -69,47 +58,29 @@ public:
     platform::Event<bool&> BeforeMove;
     platform::Event<bool&> BeforeSize;
   } events;
-  platform::Faults faults;
 
   // --- Host side ---------------------------------------------------------
   void Init();
-  platform::HWND Hwnd() const { return hwnd_; }
   platform::HWND FormHwnd() const { return form_; }
-  bool IsClosed() const { return closed_; }
-  bool IsDisplayed() const { return displayed_; }
   office::ObjectRef Ref();
   // The item window closes (the item's Close first); false when cancelled.
   bool CloseWindow(std::int32_t saveMode);
   // The window shows and is activated; the first time, the item's Read and
   // Open events come first (a cancelled Open drops the window unseen).
   void Show();
-  bool UserMove(std::int32_t left, std::int32_t top);
-  bool UserSize(std::int32_t width, std::int32_t height);
   void RefreshCaption();
-  void OnActivate(bool active);
   // The item is gone (sent, deleted): the window closes without questions.
   void ItemGone();
 
 private:
-  void Enter(const char* member);
-  void EnterSet(const char* member);
-  platform::Windows& Win() const;
   std::string CaptionText() const;
   std::int32_t EditorTypeOf() const;
-  std::int32_t RectPart(int part);
-  void SetRectPart(int part, std::int32_t value);
   void Finish(bool raiseClose);
-  std::weak_ptr<outlook::Application> app_;
   ItemPtr item_;
-  office::CommandBarsPtr commandBars_;
   office::ObjectRef wordEditor_;
   bool wordEditorMade_ = false;
-  platform::HWND hwnd_ = 0;
   platform::HWND form_ = 0;
-  bool displayed_ = false;
   bool opened_ = false;
-  bool closed_ = false;
-  bool closing_ = false;
   platform::Connection subjectWatch_;
 };
 

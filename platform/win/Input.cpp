@@ -277,13 +277,10 @@ void Windows::DispatchMouse(const MOUSEINPUT& mouse, POINT cursor) {
 // The US keyboard layout
 // ---------------------------------------------------------------------------
 
-// The character a key types with the shift, control and caps-lock states the
-// thread sees now; -1 when it types none.
-int Windows::CharFor(int vk) const {
-  const bool shift = SyncDown(VK_SHIFT);
-  const bool ctrl = SyncDown(VK_CONTROL);
-  const bool alt = SyncDown(VK_MENU);
-  const bool caps = keys_[VK_CAPITAL].toggled;
+namespace {
+
+// The character a key of the US layout types with these states; -1 for none.
+int UsCharFor(int vk, bool shift, bool ctrl, bool alt, bool caps) {
   if (ctrl && alt) return -1;  // the layout has no AltGr characters
   if (vk >= 'A' && vk <= 'Z') {
     if (ctrl) return vk - 'A' + 1;
@@ -319,6 +316,116 @@ int Windows::CharFor(int vk) const {
     return shift ? key.shifted : key.plain;
   }
   return -1;
+}
+
+// The dead keys of the US-International layout: the character a key types
+// on the US layout, its spacing accent and the combining mark it puts on a
+// letter.
+struct DeadKey {
+  char16_t typed;
+  char16_t spacing;
+  char32_t combining;
+};
+constexpr DeadKey kDeadKeys[] = {
+    {u'\'', 0x00B4, 0x0301}, {u'"', 0x00A8, 0x0308}, {u'`', u'`', 0x0300}, {u'~', u'~', 0x0303}, {u'^', u'^', 0x0302},
+};
+
+// The precomposed letter of base and a combining mark, or 0 when there is
+// none in the layout's reach (Latin-1 letters).
+char16_t Compose(char16_t base, char32_t combining) {
+  static constexpr struct {
+    char16_t base;
+    char32_t combining;
+    char16_t composed;
+  } kComposed[] = {
+      {u'a', 0x0300, 0x00E0}, {u'a', 0x0301, 0x00E1}, {u'a', 0x0302, 0x00E2}, {u'a', 0x0303, 0x00E3},
+      {u'a', 0x0308, 0x00E4}, {u'e', 0x0300, 0x00E8}, {u'e', 0x0301, 0x00E9}, {u'e', 0x0302, 0x00EA},
+      {u'e', 0x0308, 0x00EB}, {u'i', 0x0300, 0x00EC}, {u'i', 0x0301, 0x00ED}, {u'i', 0x0302, 0x00EE},
+      {u'i', 0x0308, 0x00EF}, {u'n', 0x0303, 0x00F1}, {u'o', 0x0300, 0x00F2}, {u'o', 0x0301, 0x00F3},
+      {u'o', 0x0302, 0x00F4}, {u'o', 0x0303, 0x00F5}, {u'o', 0x0308, 0x00F6}, {u'u', 0x0300, 0x00F9},
+      {u'u', 0x0301, 0x00FA}, {u'u', 0x0302, 0x00FB}, {u'u', 0x0308, 0x00FC}, {u'y', 0x0301, 0x00FD},
+      {u'y', 0x0308, 0x00FF}, {u'c', 0x0301, 0x00E7},
+  };
+  const bool upper = base >= u'A' && base <= u'Z';
+  const char16_t lower = upper ? static_cast<char16_t>(base + (u'a' - u'A')) : base;
+  for (const auto& c : kComposed) {
+    if (c.base != lower || c.combining != combining) continue;
+    if (!upper) return c.composed;
+    if (c.composed == 0x00FF) return 0x0178;
+    return static_cast<char16_t>(c.composed - 0x20);
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The character a key types with the shift, control and caps-lock states the
+// thread sees now; -1 when it types none.
+int Windows::CharFor(int vk) const {
+  return UsCharFor(vk, SyncDown(VK_SHIFT), SyncDown(VK_CONTROL), SyncDown(VK_MENU), keys_[VK_CAPITAL].toggled);
+}
+
+bool Windows::GetKeyboardState(std::uint8_t keyState[256]) const {
+  if (!keyState) {
+    system_.SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  for (int vk = 0; vk < 256; ++vk) {
+    keyState[vk] = static_cast<std::uint8_t>((keys_[vk].down ? 0x80 : 0) | (keys_[vk].toggled ? 0x01 : 0));
+  }
+  return true;
+}
+
+std::uint32_t Windows::GetKeyboardLayout(std::uint32_t /*threadId*/) const { return layout_; }
+
+void Windows::SetKeyboardLayout(std::uint32_t layout) {
+  layout_ = layout;
+  pendingDeadKey_ = 0;
+}
+
+int Windows::ToUnicodeEx(std::uint32_t vk, std::uint32_t /*scanCode*/, const std::uint8_t keyState[256],
+                         char16_t* buffer, int bufferSize, std::uint32_t flags, std::uint32_t layout) {
+  if (!keyState || !buffer || bufferSize <= 0 || vk == 0 || vk > 255) return 0;
+  auto down = [&](int key) { return (keyState[key] & 0x80) != 0; };
+  const int ch = UsCharFor(static_cast<int>(vk), down(VK_SHIFT), down(VK_CONTROL), down(VK_MENU),
+                           (keyState[VK_CAPITAL] & 0x01) != 0);
+  if (ch < 0) return 0;
+  const auto typed = static_cast<char16_t>(ch);
+  const bool keep = (flags & 4) != 0;
+
+  const DeadKey* dead = nullptr;
+  if (layout == kLayoutUSInternational) {
+    for (const DeadKey& d : kDeadKeys) {
+      if (d.typed == typed) dead = &d;
+    }
+  }
+  const DeadKey* pending = nullptr;
+  for (const DeadKey& d : kDeadKeys) {
+    if (pendingDeadKey_ != 0 && d.typed == pendingDeadKey_) pending = &d;
+  }
+  if (!pending) {
+    if (dead) {
+      buffer[0] = dead->spacing;
+      if (!keep) pendingDeadKey_ = dead->typed;
+      return -1;
+    }
+    buffer[0] = typed;
+    return 1;
+  }
+  // A dead key waits for this one.
+  if (!keep) pendingDeadKey_ = 0;
+  if (typed == pending->typed || typed == u' ') {
+    buffer[0] = pending->typed;
+    return 1;
+  }
+  if (const char16_t composed = Compose(typed, pending->combining)) {
+    buffer[0] = composed;
+    return 1;
+  }
+  buffer[0] = pending->typed;
+  if (bufferSize < 2) return 1;
+  buffer[1] = typed;
+  return 2;
 }
 
 std::int16_t Windows::VkKeyScan(char ch) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Fonts.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/Windows.h"
 
@@ -156,6 +157,13 @@ bool Windows::GetMonitorInfo(HMONITOR monitor, MONITORINFO& info) const {
 
 bool Windows::SystemParametersInfo(std::uint32_t action, std::uint32_t /*uiParam*/, void* pvParam,
                                    std::uint32_t /*winIni*/) const {
+  if (action == SPI_GETNONCLIENTMETRICS) {
+    if (!pvParam || !GetNonClientMetrics(config_, *static_cast<NONCLIENTMETRICSA*>(pvParam))) {
+      system_.SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
+    return true;
+  }
   if (action != SPI_GETWORKAREA) {
     system_.SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
     return false;

@@ -473,6 +473,7 @@ std::int32_t Windows::GetWindowLong(HWND hwnd, int index) const {
     case GWL_STYLE: return static_cast<std::int32_t>(w->style);
     case GWL_EXSTYLE: return static_cast<std::int32_t>(w->exStyle);
     case GWL_ID: return w->id;
+    case GWL_HWNDPARENT: return static_cast<std::int32_t>(w->owner);
     default: system_.SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
@@ -494,6 +495,26 @@ std::int32_t Windows::SetWindowLong(HWND hwnd, int index, std::int32_t value) {
       old = w->id;
       w->id = value;
       break;
+    case GWL_HWNDPARENT: {
+      // Top-level windows only: the new owner (its top-level window; 0 none).
+      old = static_cast<std::int32_t>(w->owner);
+      if (w->parent != desktop_) break;
+      HWND owner = 0;
+      if (value) {
+        if (!FindOrFail(static_cast<HWND>(value))) return 0;
+        owner = Root(static_cast<HWND>(value));
+        if (owner == desktop_ || owner == hwnd) owner = 0;
+        for (const Window* o = Find(owner); o && o->owner; o = Find(o->owner)) {
+          if (o->owner == hwnd) {  // an owner chain never loops
+            system_.SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+          }
+        }
+      }
+      w->owner = owner;
+      if (owner) BringOwnedAbove(*Find(owner));
+      break;
+    }
     default: system_.SetLastError(ERROR_INVALID_INDEX); return 0;
   }
   return old;
@@ -1015,11 +1036,12 @@ HWND Windows::SetFocus(HWND hwnd) {
 // Painting
 // ---------------------------------------------------------------------------
 
-bool Windows::RedrawWindow(HWND hwnd, const RECT* /*update*/, std::uint32_t flags) {
+bool Windows::RedrawWindow(HWND hwnd, const RECT* update, std::uint32_t flags) {
   Window* w = FindOrFail(hwnd ? hwnd : desktop_);
   if (!w) return false;
   ++w->paint.redrawWindowCount;
   w->paint.lastRedrawFlags = flags;
+  w->paint.lastRedrawRect = update ? std::optional<RECT>(*update) : std::nullopt;
   return true;
 }
 

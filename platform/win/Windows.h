@@ -140,6 +140,8 @@ inline constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
 inline constexpr int GWL_ID = -12;
+// The owner of a top-level window (SetWindowLong changes it).
+inline constexpr int GWL_HWNDPARENT = -8;
 
 // GetWindow relations.
 inline constexpr std::uint32_t GW_HWNDFIRST = 0;
@@ -264,6 +266,10 @@ inline constexpr int VK_PACKET = 0xE7;
 inline constexpr std::uint32_t INPUT_MOUSE = 0;
 inline constexpr std::uint32_t INPUT_KEYBOARD = 1;
 inline constexpr std::uint32_t INPUT_HARDWARE = 2;
+
+// Keyboard layouts (HKL values).
+inline constexpr std::uint32_t kLayoutUS = 0x04090409;
+inline constexpr std::uint32_t kLayoutUSInternational = 0xF0010409;
 
 inline constexpr std::uint32_t KEYEVENTF_EXTENDEDKEY = 0x0001;
 inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
@@ -432,6 +438,7 @@ struct PaintRecord {
   int redrawOnCount = 0;       // how often WM_SETREDRAW switched it on
   int redrawWindowCount = 0;   // RedrawWindow calls
   std::uint32_t lastRedrawFlags = 0;
+  std::optional<RECT> lastRedrawRect;  // the update rectangle of the last RedrawWindow (none: the whole window)
   int updateWindowCount = 0;   // UpdateWindow calls
   int invalidateCount = 0;     // InvalidateRect calls
   bool captionActive = false;  // drawn active by WM_NCACTIVATE
@@ -667,6 +674,23 @@ public:
   // The virtual key and shift state (1 Shift, 2 Ctrl, 4 Alt) in the high
   // byte that type ch on the US keyboard layout; -1 when none does.
   std::int16_t VkKeyScan(char ch) const;
+  // The thread's state of all 256 keys as GetKeyState sees them: 0x80 when
+  // down, 0x01 when toggled.
+  bool GetKeyboardState(std::uint8_t keyState[256]) const;
+  // The keyboard layout of a thread (0: this one): kLayoutUS unless
+  // SetKeyboardLayout chose another.
+  std::uint32_t GetKeyboardLayout(std::uint32_t threadId) const;
+  // For tests: the layout of the machine's keyboard. kLayoutUSInternational
+  // has the dead keys ' " ` ~ and ^ (Shift+6).
+  void SetKeyboardLayout(std::uint32_t layout);
+  // Translates a key pressed with the given key states into UTF-16 units:
+  // the count written; 0 when the key types nothing; -1 for a dead key,
+  // whose spacing character is written and kept for the next translation
+  // (the same dead key or Space then gives the character itself, a letter
+  // it combines with the accented letter, any other key both characters).
+  // Bit 2 of flags (4) leaves the kept dead key alone.
+  int ToUnicodeEx(std::uint32_t vk, std::uint32_t scanCode, const std::uint8_t keyState[256], char16_t* buffer,
+                  int bufferSize, std::uint32_t flags, std::uint32_t layout);
   bool GetCursorPos(POINT& point) const;
   bool SetCursorPos(int x, int y);
 
@@ -678,6 +702,8 @@ public:
   // cbSize must be 40; false with ERROR_INVALID_PARAMETER otherwise.
   bool GetMonitorInfo(HMONITOR monitor, MONITORINFO& info) const;
   // SPI_GETWORKAREA (pvParam: RECT*): the primary monitor's work area.
+  // SPI_GETNONCLIENTMETRICS (pvParam: NONCLIENTMETRICSA* with cbSize set,
+  // platform/Fonts.h): the machine's window metrics and fonts.
   bool SystemParametersInfo(std::uint32_t action, std::uint32_t uiParam, void* pvParam, std::uint32_t winIni) const;
   int LogPixelsX() const;
   int LogPixelsY() const;
@@ -757,6 +783,8 @@ private:
   void DispatchKey(const KEYBDINPUT& key);
   void DispatchMouse(const MOUSEINPUT& mouse, POINT cursor);
   int CharFor(int vk) const;
+  std::uint32_t layout_ = 0x04090409;  // kLayoutUS
+  char16_t pendingDeadKey_ = 0;        // the dead key ToUnicodeEx keeps
 
   bool TimerBlocked(const Timer& t) const;
   bool PumpOne(std::set<std::uint64_t>* firedThisRound);

@@ -154,6 +154,55 @@ TEST_P(RegistryTest, EnumerationIsSortedWithoutRegardToCase) {
   EXPECT_STREQ(name, "Alpha");
 }
 
+TEST_P(RegistryTest, EnumValueListsNamesTypesAndDataSortedWithoutRegardToCase) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Valued");
+  ASSERT_EQ(Set(key, "beta", REG_DWORD, {7, 0, 0, 0}), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "Alpha", REG_SZ, Sz("first")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "", REG_SZ, Sz("default")), ERROR_SUCCESS);
+  CreateAndClose(key, "Child");  // sub-keys are no values
+
+  struct Seen {
+    std::string name;
+    std::uint32_t type;
+    Bytes data;
+  };
+  std::vector<Seen> seen;
+  for (std::uint32_t i = 0;; ++i) {
+    char name[64];
+    std::uint32_t cchName = sizeof name, type = 0, size = 64;
+    Bytes data(64);
+    const long rc = reg().RegEnumValue(key, i, name, &cchName, &type, data.data(), &size);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    EXPECT_EQ(cchName, std::strlen(name));
+    data.resize(size);
+    seen.push_back({name, type, data});
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].name, "");
+  EXPECT_EQ(seen[0].data, Sz("default"));
+  EXPECT_EQ(seen[1].name, "Alpha");
+  EXPECT_EQ(seen[1].type, REG_SZ);
+  EXPECT_EQ(seen[1].data, Sz("first"));
+  EXPECT_EQ(seen[2].name, "beta");
+  EXPECT_EQ(seen[2].type, REG_DWORD);
+  EXPECT_EQ(seen[2].data, (Bytes{7, 0, 0, 0}));
+
+  // Too small a name buffer or data buffer; the sizes needed come back.
+  char shortName[3];
+  std::uint32_t cchName = sizeof shortName;
+  EXPECT_EQ(reg().RegEnumValue(key, 1, shortName, &cchName, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  char name[16];
+  cchName = sizeof name;
+  std::uint32_t size = 2;
+  Bytes small(2);
+  EXPECT_EQ(reg().RegEnumValue(key, 1, name, &cchName, nullptr, small.data(), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 6u);
+  ASSERT_EQ(reg().RegCloseKey(key), ERROR_SUCCESS);
+  cchName = sizeof name;
+  EXPECT_EQ(reg().RegEnumValue(key, 0, name, &cchName, nullptr, nullptr, nullptr), ERROR_INVALID_HANDLE);
+}
+
 TEST_P(RegistryTest, QueryInfoKeyCountsSubKeysAndValues) {
   HKEY key = Create(HKEY_CURRENT_USER, "Software\\Counted");
   const auto counts = [&](HKEY k) {

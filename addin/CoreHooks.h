@@ -1,0 +1,11 @@
+// The add-in's answers to what core asks of the units above it (see
+// core/AddInHooks.h): the hidden form's font, the main-window query, the undo
+// and redo refresh and Outlook's application object made on demand.
+#pragma once
+
+namespace qy {
+
+// Fills in the process's hooks; called when Outlook connects the add-in.
+void InstallCoreHooks();
+
+}  // namespace qy

@@ -1,0 +1,56 @@
+#include "core/ErrorWindows.h"
+
+#include <memory>
+
+#include "core/AddInHooks.h"
+#include "core/Process.h"
+#include "core/Vb.h"
+#include "platform/Fonts.h"
+
+namespace qy::errorwindows {
+
+namespace {
+
+struct SoundState {
+  std::vector<std::uint32_t> played;
+};
+
+constexpr std::int32_t kSuiteThemeAero = 5;
+
+}  // namespace
+
+forms::Font WindowsFont() {
+  const AddInHooks& hooks = Hooks();
+  if (hooks.windowsFont) return hooks.windowsFont();
+  const platform::FontFace face = platform::MessageFontFace(P().machine().config());
+  forms::Font font;
+  font.Name = face.name;
+  font.Size = face.points;
+  return font;
+}
+
+bool AeroTheme() {
+  const AddInHooks& hooks = Hooks();
+  return hooks.suiteControlsTheme && hooks.suiteControlsTheme() == kSuiteThemeAero;
+}
+
+forms::PicturePtr IconPicture(const std::string& sName, std::int32_t lSize) {
+  auto picture = std::make_shared<forms::Picture>();
+  picture->Type = forms::vbPicTypeIcon;
+  picture->Width = lSize;
+  picture->Height = lSize;
+  picture->Name = sName;
+  return picture;
+}
+
+void AddIconSizes(forms::ImageManager& images, std::int32_t lId, const std::string& sName) {
+  for (std::int32_t size : {16, 20, 24, 32, 40, 48, 50, 60, 64, 80}) images.AddIcon(lId, IconPicture(sName, size));
+}
+
+std::int32_t WarningIconWidth(std::int32_t lIconSize) { return vb::CLng(lIconSize * 40.0 / 32.0); }
+
+void MessageBeep(std::uint32_t uType) { P().State<SoundState>().played.push_back(uType); }
+
+const std::vector<std::uint32_t>& SoundsPlayed() { return P().State<SoundState>().played; }
+
+}  // namespace qy::errorwindows

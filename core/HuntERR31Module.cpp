@@ -1,0 +1,81 @@
+// The add-in's part of the error recording: the header of its reports, which
+// shows the add-in's running state (start and close times, the screen, the
+// languages, the menus file and menus), and Error.txt, which only the
+// add-in keeps. The Dialog program links its own header instead.
+#include <string>
+#include <string_view>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mFiles.h"
+#include "core/mGraphics.h"
+#include "core/mSettings.h"
+
+namespace qy::HuntERR31 {
+
+namespace {
+
+constexpr std::string_view kHeaderTemplate =
+    "Error: %Descr% %nl%"
+    "    Time: %Time%    Computer: %Comp% %nl%"
+    "    Start Times:%StartTimes% %nl%"
+    "    Close Times:%CloseTimes% %nl%"
+    "    OS: %OS%   DPI: %DPI%% %nl%"
+    "    Language: %OSLanguage%  ID: %OSLanguageID% %nl%"
+    "    Outlook Language: %OLLanguage%  ID: %OLLanguageID% %nl%"
+    "    Search Syntax: %SearchLanguage% %nl%"
+    "    %appTitle% %QYVer%   Outlook %olVer% %nl%"
+    "      Addin:  %olAddins% %nl%"
+    "    Menus Filename: %Filename% %nl%"
+    "    Report Loaded: %ReportLoaded% %nl%"
+    "    Derazozade Menu Loaded: %DerazozadeLoaded% %nl%"
+    "    Filter Menu Loaded: %FilterLoaded% %nl%"
+    "    Search Menu Loaded: %SearchLoaded% %nl%"
+    "    Error Application: %App% %Ver% %nl%"
+    "    Error Source: %Source% %nl%"
+    "    Error Method: %MethodName% %nl%"
+    "    Error Name: %ErrName% %nl%"
+    "    Error Number: %ErrNum% %nl%"
+    "    Error Hex: %ErrHex% %nl%";
+
+std::string Joined(const auto& texts) {
+  std::string out;
+  for (const auto& t : texts) out += t;
+  return out;
+}
+
+}  // namespace
+
+std::string_view HeaderTemplate() { return kHeaderTemplate; }
+
+std::string ModuleField(std::string_view name) {
+  const Globals& g = G();
+  if (name == "StartTimes") return Joined(g.startTimes);
+  if (name == "CloseTimes") return Joined(g.closeTimes);
+  if (name == "DPI") return std::to_string(mGraphics::ScreenDPI());
+  if (name == "OSLanguage") return mSettings::OSLanguageName();
+  if (name == "OSLanguageID") return mSettings::OSLanguageID();
+  if (name == "OLLanguage") return mSettings::OutlookLanguageName();
+  if (name == "OLLanguageID") return mSettings::OutlookLanguageID();
+  if (name == "SearchLanguage") return mSettings::SearchLanguageName();
+  if (name == "Filename") return g.gsMenusFileName;
+  if (name == "ReportLoaded") return vb::BoolText(g.gbReportLoaded);
+  if (name == "DerazozadeLoaded") return vb::BoolText(g.gbDerazozadeMenu);
+  if (name == "FilterLoaded") return vb::BoolText(g.gbFilterMenu);
+  if (name == "SearchLoaded") return vb::BoolText(g.gbSearchMenu);
+  return {};
+}
+
+void WriteErrorText(std::string_view textToKeep, std::string_view source) {
+  IgnoreErrors([&] {
+    if (G().gsAppFolder.empty()) return;
+    const std::filesystem::path path = G().gsAppFolder / "Error.txt";
+    if (mFiles::FileExists(path)) return;
+    AppendWithRetry(path, "Time: " + vb::TimeStamp(vb::Now()) + ", Source: " + std::string(source) + "\r\n" +
+                              std::string(textToKeep) + "\r\n");
+  });
+}
+
+}  // namespace qy::HuntERR31

@@ -1,0 +1,1310 @@
+#include "host/Script.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/Installation.h"
+#include "host/OutlookHost.h"
+#include "host/Output.h"
+#include "platform/Ansi.h"
+#include "platform/ComError.h"
+#include "platform/Machine.h"
+#include "platform/Registry.h"
+#include "platform/SystemClock.h"
+#include "platform/office/CommandBars.h"
+#include "platform/office/Ribbon.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
+#include "platform/outlook/Session.h"
+#include "platform/win/Windows.h"
+
+namespace qy::host {
+namespace fs = std::filesystem;
+using namespace qy::platform;
+
+namespace {
+
+// A command that cannot run: the text tells the user why.
+class CommandError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& why) { throw CommandError(why); }
+
+void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage) {
+  if (words.size() < min || words.size() > max) Fail("usage: " + usage);
+}
+
+std::string Join(const std::vector<std::string>& words, std::size_t from, const std::string& sep = " ") {
+  std::string text;
+  for (std::size_t i = from; i < words.size(); ++i) text += (i > from ? sep : "") + words[i];
+  return text;
+}
+
+bool ParseNumber(const std::string& text, long long& value) {
+  if (text.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size();
+}
+
+std::string TwoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+std::string DateText(const SystemTime& t, bool withMs) {
+  std::string text = TwoDigits(t.month) + "/" + TwoDigits(t.day) + "/" + std::to_string(t.year) + " " +
+                     TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+  if (withMs && t.milliseconds) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, ".%03d", t.milliseconds);
+    text += buf;
+  }
+  return text;
+}
+
+std::string DateText(outlook::Date date) {
+  if (date >= outlook::kNoneDate) return "none";
+  const auto ms = static_cast<std::int64_t>(date * 86400000.0 + (date >= 0 ? 0.5 : -0.5));
+  SystemTime t = FromSerialMs(ms);
+  std::string text = std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day);
+  if (t.hour || t.minute || t.second) text += " " + TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+  if (t.second) text += ":" + TwoDigits(t.second);
+  return text;
+}
+
+// "yyyy-mm-dd [hh:mm[:ss]]" or "none".
+bool ParseDate(const std::string& text, outlook::Date& date) {
+  if (SameNoCase(text, "none")) {
+    date = outlook::kNoneDate;
+    return true;
+  }
+  SystemTime t;
+  int n = 0;
+  char rest = 0;
+  const int got = std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &t.year, &t.month, &t.day, &n);
+  if (got != 3) return false;
+  const std::string time = text.substr(static_cast<std::size_t>(n));
+  if (!time.empty()) {
+    t.second = 0;
+    const int parts = std::sscanf(time.c_str(), " %2d:%2d:%2d%c", &t.hour, &t.minute, &t.second, &rest);
+    if (parts != 2 && parts != 3) return false;
+  }
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59)
+    return false;
+  date = static_cast<double>(ToSerialMs(t)) / 86400000.0;
+  return true;
+}
+
+std::string ValueText(const outlook::PropValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return Quoted(*s);
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+  return DateText(std::get<outlook::Date>(value));
+}
+
+// "Subject=Hello" into the property's name and a value of its type.
+std::pair<std::string, outlook::PropValue> ParseAssignment(const std::string& word) {
+  const std::size_t eq = word.find('=');
+  if (eq == std::string::npos || eq == 0) Fail("expected <property>=<value>, not \"" + word + "\"");
+  const std::string name = word.substr(0, eq);
+  const std::string text = word.substr(eq + 1);
+  const outlook::PropInfo* info = outlook::FindProp(name);
+  if (!info) Fail("Outlook items have no property \"" + name + "\"");
+  switch (info->type) {
+    case outlook::PropType::Text:
+      return {info->name, text};
+    case outlook::PropType::Long: {
+      long long n = 0;
+      if (!ParseNumber(text, n) || n < INT32_MIN || n > INT32_MAX)
+        Fail(std::string(info->name) + " takes a whole number, not \"" + text + "\"");
+      return {info->name, static_cast<std::int32_t>(n)};
+    }
+    case outlook::PropType::Bool:
+      if (SameNoCase(text, "true") || text == "1" || SameNoCase(text, "yes")) return {info->name, true};
+      if (SameNoCase(text, "false") || text == "0" || SameNoCase(text, "no")) return {info->name, false};
+      Fail(std::string(info->name) + " takes True or False, not \"" + text + "\"");
+    case outlook::PropType::Date: {
+      outlook::Date date = 0;
+      if (!ParseDate(text, date))
+        Fail(std::string(info->name) + " takes a date \"yyyy-mm-dd [hh:mm[:ss]]\" or none, not \"" + text + "\"");
+      return {info->name, date};
+    }
+  }
+  Fail("unknown property type");
+}
+
+std::string DockName(std::int32_t dock) {
+  switch (dock) {
+    case office::msoCTPDockPositionLeft:
+      return "docked left";
+    case office::msoCTPDockPositionTop:
+      return "docked at the top";
+    case office::msoCTPDockPositionRight:
+      return "docked right";
+    case office::msoCTPDockPositionBottom:
+      return "docked at the bottom";
+    default:
+      return "floating";
+  }
+}
+
+std::string ControlTypeName(std::int32_t type) {
+  switch (type) {
+    case office::msoControlButton:
+      return "button";
+    case office::msoControlEdit:
+      return "edit box";
+    case office::msoControlDropdown:
+      return "drop-down";
+    case office::msoControlComboBox:
+      return "combo box";
+    case office::msoControlPopup:
+      return "popup";
+    default:
+      return "control (type " + std::to_string(type) + ")";
+  }
+}
+
+std::string BarPositionName(std::int32_t position) {
+  switch (position) {
+    case office::msoBarLeft:
+      return "left";
+    case office::msoBarTop:
+      return "top";
+    case office::msoBarRight:
+      return "right";
+    case office::msoBarBottom:
+      return "bottom";
+    case office::msoBarFloating:
+      return "floating";
+    case office::msoBarPopup:
+      return "shortcut menu";
+    case office::msoBarMenuBar:
+      return "menu bar";
+    default:
+      return std::to_string(position);
+  }
+}
+
+// A registry key path with its root: HKCU\..., HKEY_LOCAL_MACHINE\..., ...
+bool ParseKeyPath(const std::string& text, HKEY& root, std::string& rest, std::string& shortRoot) {
+  const std::size_t slash = text.find('\\');
+  const std::string head = Lower(text.substr(0, slash));
+  rest = slash == std::string::npos ? std::string() : text.substr(slash + 1);
+  while (!rest.empty() && rest.back() == '\\') rest.pop_back();
+  if (head == "hkcu" || head == "hkey_current_user") {
+    root = HKEY_CURRENT_USER;
+    shortRoot = "HKCU";
+  } else if (head == "hklm" || head == "hkey_local_machine") {
+    root = HKEY_LOCAL_MACHINE;
+    shortRoot = "HKLM";
+  } else if (head == "hkcr" || head == "hkey_classes_root") {
+    root = HKEY_CLASSES_ROOT;
+    shortRoot = "HKCR";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string RegValueText(std::uint32_t type, const std::vector<std::uint8_t>& data) {
+  const auto text = [&] {
+    std::string s(data.begin(), data.end());
+    while (!s.empty() && s.back() == '\0') s.pop_back();
+    return ansi::ToUtf8(s);
+  };
+  switch (type) {
+    case REG_SZ:
+      return Quoted(text());
+    case REG_EXPAND_SZ:
+      return "expand:" + Quoted(text());
+    case REG_DWORD:
+      if (data.size() == 4) {
+        const std::uint32_t v = data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+        return "dword:" + std::to_string(v);
+      }
+      break;
+    case REG_QWORD:
+      if (data.size() == 8) {
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = v << 8 | data[static_cast<std::size_t>(i)];
+        return "qword:" + std::to_string(v);
+      }
+      break;
+    case REG_MULTI_SZ: {
+      std::string all;
+      std::string current;
+      for (std::uint8_t b : data) {
+        if (b == 0) {
+          if (!current.empty()) all += (all.empty() ? "" : ",") + Quoted(ansi::ToUtf8(current));
+          current.clear();
+        } else {
+          current += static_cast<char>(b);
+        }
+      }
+      return "multi:" + all;
+    }
+    default:
+      break;
+  }
+  std::string hex = "hex(" + std::to_string(type) + "):";
+  char buf[4];
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%02x", data[i]);
+    hex += (i ? "," : "") + std::string(buf);
+  }
+  return hex;
+}
+
+void DumpKey(Output& out, Registry& reg, HKEY root, const std::string& path, const std::string& shown) {
+  HKEY key = 0;
+  if (reg.RegOpenKeyEx(root, ansi::FromUtf8(path), KEY_READ, &key) != ERROR_SUCCESS) return;
+  out.Line("[" + shown + "]");
+  {
+    Output::Nest nest(out);
+    char name[16384];
+    for (std::uint32_t i = 0;; ++i) {
+      std::uint32_t cchName = sizeof name, type = 0, size = 0;
+      long rc = reg.RegEnumValue(key, i, name, &cchName, &type, nullptr, &size);
+      if (rc != ERROR_SUCCESS) break;
+      std::vector<std::uint8_t> data(size);
+      cchName = sizeof name;
+      rc = reg.RegEnumValue(key, i, name, &cchName, &type, data.data(), &size);
+      if (rc != ERROR_SUCCESS) break;
+      data.resize(size);
+      const std::string valueName = ansi::ToUtf8(name);
+      out.Line((valueName.empty() ? std::string("@") : valueName) + " = " + RegValueText(type, data));
+    }
+  }
+  std::vector<std::string> children;
+  char child[512];
+  for (std::uint32_t i = 0; reg.RegEnumKey(key, i, child, sizeof child) == ERROR_SUCCESS; ++i)
+    children.push_back(ansi::ToUtf8(child));
+  reg.RegCloseKey(key);
+  for (const std::string& c : children)
+    DumpKey(out, reg, root, path.empty() ? c : path + "\\" + c, shown + "\\" + c);
+}
+
+// The customUI XML laid out one element a line; as given when it is no XML.
+std::string Indented(const std::string& xml) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return xml;
+  std::ostringstream text;
+  doc.save(text, "  ", pugi::format_indent | pugi::format_no_declaration);
+  return text.str();
+}
+
+}  // namespace
+
+// --- Line sources ---------------------------------------------------------------------------
+
+LineSource::LineSource(std::istream& in, bool script, bool prompt)
+    : in_(in), script_(script), prompt_(prompt), echo_(script || !prompt) {}
+
+std::optional<std::string> LineSource::Next(Output& out) {
+  if (prompt_) {
+    out.Stream() << "outlook> ";
+    out.Flush();
+  }
+  std::string line;
+  if (!std::getline(in_, line)) {
+    if (prompt_) out.Stream() << '\n';
+    return std::nullopt;
+  }
+  ++lineNumber_;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// --- Running ------------------------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(OutlookHost& outlook, Output& out) : outlook_(outlook), out_(out) {}
+
+bool ScriptRunner::Run(LineSource& source) {
+  source_ = &source;
+  // A modal loop of Outlook waits for the user: the next lines run in it.
+  outlook_.Machine().windows().SetIdleWait([this](std::uint32_t) -> bool {
+    auto line = source_->Next(out_);
+    if (!line) {
+      throw LoopStuck("the " + std::string(source_->Script() ? "script" : "input") +
+                      " ended while Outlook waits in a modal loop for the user");
+    }
+    ++nesting_;
+    try {
+      Output::Nest nest(out_);
+      RunLine(*line, *source_);
+    } catch (...) {
+      --nesting_;
+      throw;
+    }
+    --nesting_;
+    return true;
+  });
+  while (auto line = source.Next(out_)) RunLine(*line, source);
+  outlook_.Machine().windows().SetIdleWait({});
+  if (!outlook_.HasQuit() && outlook_.App()) {
+    out_.Blank();
+    out_.Line(std::string(source.Script() ? "the script ends" : "the input ends") + ": the user leaves Outlook");
+    Output::Nest nest(out_);
+    QuitCommand();
+    outlook_.Report();
+    outlook_.FinishQuit();
+  }
+  source_ = nullptr;
+  return failures_ == 0;
+}
+
+void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
+  std::string line = raw;
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) {
+    if (source.Echo()) out_.Blank();
+    return;
+  }
+  line = line.substr(first);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  if (line[0] == '#') {
+    if (source.Echo()) out_.Line(line);
+    return;
+  }
+  if (source.Echo()) out_.Line("> " + line);
+  std::string error;
+  const std::vector<std::string> words = SplitWords(line, error);
+  Output::Nest nest(out_);
+  if (!error.empty()) {
+    out_.Line("error: " + error + (source.Script() ? " (line " + std::to_string(source.LineNumber()) + ")" : ""));
+    ++failures_;
+    return;
+  }
+  if (!Execute(words) && source.Script()) out_.Line("(line " + std::to_string(source.LineNumber()) + ")");
+  const std::string command = Lower(words[0]);
+  const bool looks = command == "print" || command == "ribbon-xml" || command == "help" || command == "answer" ||
+                     command == "trace";
+  if (!looks && outlook_.App() && !outlook_.HasQuit())
+    outlook_.Turn();
+  else
+    outlook_.Report();
+  if (outlook_.HasQuit() && nesting_ == 0 && outlook_.FinishQuit() && !source.Script())
+    out_.Line("Outlook has quit; the print commands still work (Ctrl-D ends)");
+  out_.Flush();
+}
+
+bool ScriptRunner::Execute(const std::vector<std::string>& words) {
+  try {
+    Dispatch(words);
+    return true;
+  } catch (const CommandError& e) {
+    out_.Line("error: " + std::string(e.what()));
+  } catch (const ComError& e) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<std::uint32_t>(e.number()));
+    out_.Line("error: Outlook answers " +
+              (e.number() > 0 && e.number() < 65536 ? std::to_string(e.number()) : std::string(hex)) + " \"" +
+              e.what() + "\"");
+  } catch (const std::exception& e) {
+    out_.Line("error: " + std::string(e.what()));
+  }
+  ++failures_;
+  return false;
+}
+
+void ScriptRunner::Dispatch(const std::vector<std::string>& w) {
+  const std::string c = Lower(w[0]);
+  if (c == "help") {
+    out_.Lines(HelpText());
+  } else if (c == "print") {
+    PrintCommand(w);
+  } else if (c == "answer") {
+    AnswerCommand(w);
+  } else if (c == "trace") {
+    TraceCommand(w);
+  } else if (c == "quit") {
+    Want(w, 1, 1, "quit");
+    RequireRunning();
+    QuitCommand();
+  } else {
+    RequireRunning();
+    if (c == "open") {
+      OpenCommand(w);
+    } else if (c == "close") {
+      CloseCommand(w);
+    } else if (c == "activate") {
+      ActivateCommand(w);
+    } else if (c == "select") {
+      SelectCommand(w);
+    } else if (c == "folder") {
+      FolderCommand(w);
+    } else if (c == "view") {
+      ViewCommand(w);
+    } else if (c == "deliver") {
+      DeliverCommand(w);
+    } else if (c == "send") {
+      SendCommand(w);
+    } else if (c == "edit") {
+      EditCommand(w);
+    } else if (c == "click") {
+      ClickCommand(w);
+    } else if (c == "ribbon") {
+      RibbonCommand(w);
+    } else if (c == "ribbon-xml") {
+      RibbonXmlCommand(w);
+    } else if (c == "advance") {
+      AdvanceCommand(w);
+    } else if (c == "disconnect") {
+      ConnectCommand(w, false);
+    } else if (c == "connect") {
+      ConnectCommand(w, true);
+    } else {
+      Fail("unknown command \"" + w[0] + "\" (help lists the commands)");
+    }
+  }
+}
+
+// --- Helpers -------------------------------------------------------------------------------
+
+void ScriptRunner::RequireRunning() const {
+  if (!outlook_.App()) Fail("Outlook is not running");
+  if (outlook_.HasQuit()) Fail("Outlook has quit; only print commands work now");
+}
+
+outlook::ExplorerPtr ScriptRunner::ActiveExplorer() const {
+  auto explorer = outlook_.App()->HostActiveExplorer();
+  if (!explorer) Fail("no explorer is open");
+  return explorer;
+}
+
+office::ObjectRef ScriptRunner::ActiveWindow() const {
+  auto window = outlook_.App()->ActiveWindow();
+  if (window.IsNothing()) Fail("Outlook has no open window");
+  return window;
+}
+
+outlook::ExplorerPtr ScriptRunner::ExplorerByNumber(const std::string& word) const {
+  const auto open = outlook_.App()->OpenExplorers();
+  long long n = 0;
+  if (!ParseNumber(word, n) || n < 1 || n > static_cast<long long>(open.size()))
+    Fail("no explorer " + word + " (" + std::to_string(open.size()) + " open; print windows lists them)");
+  return open[static_cast<std::size_t>(n - 1)];
+}
+
+outlook::InspectorPtr ScriptRunner::InspectorByNumber(const std::string& word) const {
+  const auto open = outlook_.App()->OpenInspectors();
+  long long n = 0;
+  if (!ParseNumber(word, n) || n < 1 || n > static_cast<long long>(open.size()))
+    Fail("no item window " + word + " (" + std::to_string(open.size()) + " open; print windows lists them)");
+  return open[static_cast<std::size_t>(n - 1)];
+}
+
+outlook::FolderPtr ScriptRunner::FindFolder(const std::string& name) const {
+  auto& session = outlook_.Session();
+  if (auto folder = session.Folder(name)) return folder;
+  auto ns = outlook_.App()->Ns();
+  if (name.rfind("\\\\", 0) != 0) {
+    // A path below the default store's top folder ("Inbox\Projects").
+    if (auto store = ns->HostDefaultStore())
+      if (auto folder = ns->FindFolderByPath("\\\\" + store->HostDisplayName() + "\\" + name)) return folder;
+    // A folder name that only one folder has.
+    std::vector<outlook::FolderPtr> found;
+    std::vector<outlook::FolderPtr> pending;
+    for (const auto& store : ns->StoreList())
+      if (store->Root()) pending.push_back(store->Root());
+    while (!pending.empty()) {
+      auto f = pending.back();
+      pending.pop_back();
+      if (SameNoCase(f->HostName(), name)) found.push_back(f);
+      for (const auto& child : f->Children()) pending.push_back(child);
+    }
+    if (found.size() == 1) return found.front();
+    if (found.size() > 1) Fail("more than one folder is called \"" + name + "\"; give its FolderPath");
+  }
+  Fail("no folder \"" + name +
+       "\" (a default folder such as Inbox, a folder name, or a FolderPath such as \"\\\\Mailbox - Anna Lee\\Inbox\")");
+}
+
+outlook::ItemPtr ScriptRunner::FindItem(const std::string& id) const {
+  auto item = outlook_.ItemById(id);
+  if (!item) Fail("no item \"" + id + "\" (print items lists the items of a folder with their ids)");
+  if (item->IsDeleted()) Fail("the item \"" + id + "\" has been deleted");
+  return item;
+}
+
+LoadedAddIn& ScriptRunner::AddInFor(const std::vector<std::string>& words, std::size_t index) const {
+  const std::string progId = words.size() > index ? words[index] : std::string(kAddInProgId);
+  LoadedAddIn* addIn = outlook_.FindAddIn(progId);
+  if (!addIn) Fail("no COM add-in " + progId + " is registered");
+  return *addIn;
+}
+
+std::string ScriptRunner::Describe(const outlook::ExplorerPtr& explorer) const {
+  const auto open = outlook_.App()->OpenExplorers();
+  const auto it = std::find(open.begin(), open.end(), explorer);
+  std::string caption;
+  try {
+    caption = explorer->Caption();
+  } catch (const std::exception&) {
+    caption = "(closed)";
+  }
+  return "explorer " + (it == open.end() ? std::string("(closed)") : std::to_string(it - open.begin() + 1)) + " " +
+         Quoted(caption);
+}
+
+std::string ScriptRunner::Describe(const outlook::InspectorPtr& inspector) const {
+  const auto open = outlook_.App()->OpenInspectors();
+  const auto it = std::find(open.begin(), open.end(), inspector);
+  std::string caption;
+  try {
+    caption = inspector->Caption();
+  } catch (const std::exception&) {
+    caption = "(closed)";
+  }
+  return "item window " + (it == open.end() ? std::string("(closed)") : std::to_string(it - open.begin() + 1)) +
+         " " + Quoted(caption);
+}
+
+std::string ScriptRunner::Describe(const office::ObjectRef& window) const {
+  if (window.Kind() == office::ObjectKind::Explorer) return Describe(window.As<outlook::Explorer>());
+  if (window.Kind() == office::ObjectKind::Inspector) return Describe(window.As<outlook::Inspector>());
+  return window.IsNothing() ? "no window" : window.TypeName();
+}
+
+std::string ScriptRunner::ItemLine(const outlook::ItemPtr& item) const {
+  const auto text = [&](const char* name) -> std::string {
+    auto v = item->HostGet(name);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
+  };
+  std::string line = outlook_.IdOf(item) + ": " + item->Info().fixtureName;
+  std::string subject = text("Subject");
+  if (subject.empty() && item->Info().objectClass == outlook::olNote) subject = Shorten(text("Body"), 40);
+  if (subject.empty() && item->Info().objectClass == outlook::olContact) subject = text("FullName");
+  line += " " + Quoted(subject);
+  const std::string categories = text("Categories");
+  line += categories.empty() ? " (no categories)" : " [" + categories + "]";
+  if (auto unread = item->HostGet("UnRead"); unread && std::holds_alternative<bool>(*unread) && std::get<bool>(*unread))
+    line += " unread";
+  return line;
+}
+
+std::string ScriptRunner::Now() const { return DateText(outlook_.Machine().clock().LocalTime(), true); }
+
+// --- Windows ---------------------------------------------------------------------------------
+
+void ScriptRunner::OpenCommand(const std::vector<std::string>& w) {
+  Want(w, 3, 3, "open explorer <folder> | open item <id>");
+  auto& session = outlook_.Session();
+  const std::string what = Lower(w[1]);
+  if (what == "explorer") {
+    auto folder = FindFolder(w[2]);
+    auto explorer = session.OpenExplorer(folder);
+    if (explorer->IsClosed()) {
+      out_.Line("the new explorer closed again at once");
+      return;
+    }
+    auto view = explorer->ShownView();
+    out_.Line(Describe(explorer) + " opens on " + folder->HostPath() +
+              (view ? ", view " + Quoted(view->HostName()) : std::string()));
+  } else if (what == "item") {
+    auto item = FindItem(w[2]);
+    auto inspector = session.OpenItem(item);
+    if (!inspector || inspector->IsClosed()) {
+      out_.Line("the item's Open was cancelled: no window");
+      return;
+    }
+    out_.Line(Describe(inspector) + " shows " + ItemLine(item));
+  } else {
+    Fail("usage: open explorer <folder> | open item <id>");
+  }
+}
+
+void ScriptRunner::CloseCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 3, "close explorer [n] | close item [n]");
+  auto app = outlook_.App();
+  auto& session = outlook_.Session();
+  const std::string what = Lower(w[1]);
+  if (what == "explorer") {
+    auto explorer = w.size() > 2 ? ExplorerByNumber(w[2]) : ActiveExplorer();
+    const std::string name = Describe(explorer);
+    session.CloseExplorer(explorer);
+    out_.Line(name + (explorer->IsClosed() ? " is closed" : " stays open"));
+  } else if (what == "item") {
+    outlook::InspectorPtr inspector;
+    if (w.size() > 2) {
+      inspector = InspectorByNumber(w[2]);
+    } else {
+      inspector = app->HostActiveInspector();
+      if (!inspector) Fail("no item window is open");
+    }
+    const std::string name = Describe(inspector);
+    if (session.CloseInspector(inspector))
+      out_.Line(name + " is closed");
+    else
+      out_.Line(name + " stays open (the user cancelled)");
+  } else {
+    Fail("usage: close explorer [n] | close item [n]");
+  }
+}
+
+void ScriptRunner::ActivateCommand(const std::vector<std::string>& w) {
+  Want(w, 3, 3, "activate explorer <n> | activate item <n>");
+  auto& session = outlook_.Session();
+  const std::string what = Lower(w[1]);
+  if (what == "explorer") {
+    auto explorer = ExplorerByNumber(w[2]);
+    session.Activate(explorer);
+    out_.Line(Describe(explorer) + " is active");
+  } else if (what == "item") {
+    auto inspector = InspectorByNumber(w[2]);
+    session.Activate(inspector);
+    out_.Line(Describe(inspector) + " is active");
+  } else {
+    Fail("usage: activate explorer <n> | activate item <n>");
+  }
+}
+
+void ScriptRunner::SelectCommand(const std::vector<std::string>& w) {
+  Want(w, 1, 1000, "select <id> [<id> ...]");
+  auto explorer = ActiveExplorer();
+  std::vector<outlook::ItemPtr> items;
+  for (std::size_t i = 1; i < w.size(); ++i) items.push_back(FindItem(w[i]));
+  outlook_.Session().Select(explorer, items);
+  std::vector<std::string> chosen, left;
+  for (const auto& item : explorer->SelectedItems()) chosen.push_back(outlook_.IdOf(item));
+  for (const auto& item : items)
+    if (std::find(explorer->SelectedItems().begin(), explorer->SelectedItems().end(), item) ==
+        explorer->SelectedItems().end())
+      left.push_back(outlook_.IdOf(item));
+  out_.Line("selected in " + Describe(explorer) + ": " + (chosen.empty() ? "nothing" : Join(chosen, 0, ", ")));
+  if (!left.empty()) out_.Line("not in the folder shown, so not selected: " + Join(left, 0, ", "));
+}
+
+void ScriptRunner::FolderCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "folder <folder>");
+  auto explorer = ActiveExplorer();
+  auto folder = FindFolder(w[1]);
+  if (!outlook_.Session().SwitchFolder(explorer, folder)) {
+    out_.Line("the folder did not change (it is shown already, or a handler cancelled the switch)");
+    return;
+  }
+  auto view = explorer->ShownView();
+  out_.Line(Describe(explorer) + " shows " + folder->HostPath() +
+            (view ? ", view " + Quoted(view->HostName()) : std::string()));
+}
+
+void ScriptRunner::ViewCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "view <name>");
+  auto explorer = ActiveExplorer();
+  auto folder = explorer->ShownFolder();
+  if (!folder->FindView(w[1])) {
+    std::vector<std::string> names;
+    for (const auto& v : folder->ViewList()) names.push_back(Quoted(v->HostName()));
+    Fail("the folder " + folder->HostPath() + " has no view \"" + w[1] + "\" (views: " + Join(names, 0, ", ") + ")");
+  }
+  if (!outlook_.Session().SwitchView(explorer, w[1])) {
+    out_.Line("the view did not change (it is shown already, or a handler cancelled the switch)");
+    return;
+  }
+  out_.Line(Describe(explorer) + " shows the view " + Quoted(explorer->ShownView()->HostName()));
+}
+
+// --- Items -----------------------------------------------------------------------------------
+
+void ScriptRunner::DeliverCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 1000, "deliver <folder> [Id=<id>] [Class=<class>] <property>=<value> ...");
+  auto folder = FindFolder(w[1]);
+  std::string id;
+  std::int32_t objectClass = outlook::olMail;
+  std::map<std::string, outlook::PropValue> props;
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    const std::size_t eq = w[i].find('=');
+    const std::string key = Lower(w[i].substr(0, eq));
+    if (eq != std::string::npos && key == "id") {
+      id = w[i].substr(eq + 1);
+      if (id.empty() || outlook_.ItemById(id)) Fail("the id \"" + id + "\" is taken or empty");
+    } else if (eq != std::string::npos && key == "class") {
+      const auto* info = outlook::FindItemClass(w[i].substr(eq + 1));
+      if (!info) Fail("no item class \"" + w[i].substr(eq + 1) + "\"");
+      objectClass = info->objectClass;
+    } else {
+      props.insert(ParseAssignment(w[i]));
+    }
+  }
+  auto item = outlook_.Session().Deliver(folder, props, objectClass);
+  if (id.empty()) id = outlook_.NewItemId();
+  outlook_.NameItem(id, item);
+  out_.Line("arrives in " + folder->HostPath() + ": " + ItemLine(item));
+  outlook_.Turn();
+  out_.Line("after a turn of the message loop: " + ItemLine(item));
+}
+
+void ScriptRunner::SendCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "send <id>");
+  auto item = FindItem(w[1]);
+  if (!outlook_.Session().Send(item)) {
+    out_.Line("not sent (a handler cancelled it, or Outlook refused it)");
+    return;
+  }
+  auto folder = item->HostParent();
+  out_.Line("sent: now in " + (folder ? folder->HostPath() : std::string("no folder")));
+  outlook_.Turn();
+  folder = item->HostParent();
+  out_.Line("after a turn of the message loop: " + ItemLine(item) + " in " +
+            (folder ? folder->HostPath() : std::string("no folder")));
+}
+
+void ScriptRunner::EditCommand(const std::vector<std::string>& w) {
+  Want(w, 3, 1000, "edit <id> <property>=<value> ...");
+  auto item = FindItem(w[1]);
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    const auto [name, value] = ParseAssignment(w[i]);
+    if (!item->Supports(name)) Fail(std::string(item->Info().typeName) + " has no property " + name + " here");
+    outlook_.Session().EditItem(item, name, value);
+    out_.Line("the user sets " + name + " to " + ValueText(value) + " and saves");
+  }
+  outlook_.Turn();
+  out_.Line("after a turn of the message loop: " + ItemLine(item));
+}
+
+// --- Command bars and ribbons --------------------------------------------------------------
+
+namespace {
+
+office::CommandBarsPtr BarsOf(const office::ObjectRef& window) {
+  if (window.Kind() == office::ObjectKind::Explorer) return window.As<outlook::Explorer>()->HostCommandBars();
+  if (window.Kind() == office::ObjectKind::Inspector) return window.As<outlook::Inspector>()->CommandBars();
+  return nullptr;
+}
+
+std::string ControlLine(const office::CommandBarControlPtr& c) {
+  std::string line = ControlTypeName(c->TypeValue()) + " " + Quoted(c->Caption());
+  if (!c->TagValue().empty()) line += " tag=" + Quoted(c->TagValue());
+  if (c->BuiltIn()) line += " built-in " + std::to_string(c->IdValue());
+  if (!c->Enabled()) line += " disabled";
+  if (!c->VisibleValue()) line += " hidden";
+  if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(c)) {
+    line += " text=" + Quoted(combo->Text());
+    const std::int32_t n = combo->ListCount();
+    if (n > 0) {
+      std::string items;
+      for (std::int32_t i = 1; i <= n && i <= 12; ++i) items += (i > 1 ? ", " : "") + combo->List(i);
+      if (n > 12) items += ", ... (" + std::to_string(n) + " items)";
+      line += " items: " + items;
+    }
+  }
+  if (auto button = std::dynamic_pointer_cast<office::CommandBarButton>(c))
+    if (button->State() == office::msoButtonDown) line += " pressed";
+  return line;
+}
+
+void PrintControls(Output& out, const std::vector<office::CommandBarControlPtr>& controls, bool customOnly) {
+  for (const auto& c : controls) {
+    if (c->Deleted() || (customOnly && c->BuiltIn())) continue;
+    try {
+      out.Line(ControlLine(c));
+    } catch (const std::exception& e) {
+      out.Line("(a control that fails: " + std::string(e.what()) + ")");
+      continue;
+    }
+    if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
+      Output::Nest nest(out);
+      PrintControls(out, popup->Controls()->All(), false);
+    }
+  }
+}
+
+}  // namespace
+
+void ScriptRunner::ClickCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 3, "click <tag> [<item number or text>]");
+  auto window = ActiveWindow();
+  auto bars = BarsOf(window);
+  if (!bars) Fail("the active window has no command bars");
+  office::CommandBarControlPtr control;
+  for (const auto& c : bars->FindControls(std::nullopt, std::nullopt, w[1], false)) {
+    if (!c->Deleted() && c->Clickable()) {
+      control = c;
+      break;
+    }
+  }
+  if (!control) {
+    if (bars->FindControls(std::nullopt, std::nullopt, w[1], false).empty())
+      Fail("no command bar control with the tag \"" + w[1] + "\" in " + Describe(window));
+    Fail("the control with the tag \"" + w[1] + "\" cannot be clicked (hidden or disabled)");
+  }
+  out_.Line("the user clicks " + ControlLine(control) + " in " + Describe(window));
+  if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(control)) {
+    if (w.size() < 3) Fail("a combo box needs an item number or a text: click <tag> <n|text>");
+    long long n = 0;
+    const bool done = ParseNumber(w[2], n) ? combo->UserSelect(static_cast<std::int32_t>(n)) : combo->UserType(w[2]);
+    out_.Line(done ? "the box now shows " + Quoted(combo->Text()) : "the box does not take that");
+    return;
+  }
+  if (w.size() > 2) Fail("only a combo box takes a value");
+  if (!control->UserClick()) {
+    out_.Line("the click did not reach the control");
+    return;
+  }
+  if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(control)) {
+    out_.Line("the menu opens:");
+    Output::Nest nest(out_);
+    PrintControls(out_, popup->Controls()->All(), false);
+  }
+}
+
+void ScriptRunner::RibbonCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 3, "ribbon <control id> [<item index or text>]");
+  auto window = ActiveWindow();
+  office::RibbonWindowPtr ribbon;
+  for (const auto& a : outlook_.AddIns()) {
+    auto it = a->ribbons.find(window.Get().get());
+    if (it != a->ribbons.end() && it->second.ribbon && it->second.ribbon->Has(w[1])) ribbon = it->second.ribbon;
+  }
+  if (!ribbon) {
+    if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " has no ribbon");
+    Fail("no ribbon control \"" + w[1] + "\" in " + Describe(window) + " (print ribbon lists them)");
+  }
+  std::string type;
+  for (const auto& info : ribbon->Controls())
+    if (info.id == w[1] || info.idMso == w[1] || info.idQ == w[1]) type = info.type;
+  const std::string label = ribbon->Label(w[1]);
+  out_.Line("the user uses the " + type + " " + w[1] + (label.empty() ? "" : " " + Quoted(label)) + " in " +
+            Describe(window));
+  bool done = false;
+  if (type == "menu" || type == "dynamicMenu" || type == "splitButton") {
+    const auto shown = ribbon->OpenMenu(w[1]);
+    if (shown.empty()) {
+      out_.Line("the menu does not open (disabled, hidden or empty)");
+      return;
+    }
+    out_.Line("the menu opens:");
+    Output::Nest nest(out_);
+    for (const auto& c : shown)
+      out_.Line(std::string(static_cast<std::size_t>(std::max(0, c.depth)) * 2, ' ') + c.type + " " +
+                (c.id.empty() ? c.idMso : c.id) + (c.label.empty() ? "" : " " + Quoted(ribbon->Label(c.id))));
+    return;
+  }
+  if (type == "toggleButton" || type == "checkBox") {
+    done = ribbon->Toggle(w[1]);
+    if (done) out_.Line(std::string("now ") + (ribbon->Pressed(w[1]) ? "pressed" : "not pressed"));
+  } else if (type == "dropDown" || type == "gallery") {
+    long long n = 0;
+    if (w.size() < 3 || !ParseNumber(w[2], n)) Fail("a " + type + " needs the index of an item (from 0)");
+    done = ribbon->SelectItem(w[1], static_cast<std::int32_t>(n));
+  } else if (type == "editBox" || type == "comboBox") {
+    if (w.size() < 3) Fail("a " + type + " needs a text");
+    done = ribbon->ChangeText(w[1], w[2]);
+  } else {
+    done = ribbon->Click(w[1]);
+  }
+  if (!done) out_.Line("the control cannot be used (hidden, disabled or of another kind)");
+}
+
+void ScriptRunner::RibbonXmlCommand(const std::vector<std::string>& w) {
+  Want(w, 1, 2, "ribbon-xml [<ribbon id>]");
+  if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " has no ribbon");
+  LoadedAddIn& addIn = AddInFor({}, 1);
+  office::RibbonHost* host = addIn.host && addIn.host->Connected() ? addIn.host->Ribbon() : nullptr;
+  if (!host) Fail(addIn.registration.progId + " is not connected");
+  std::string id;
+  if (w.size() > 1) {
+    id = w[1];
+  } else {
+    auto window = ActiveWindow();
+    if (window.Kind() == office::ObjectKind::Explorer)
+      id = "Microsoft.Outlook.Explorer";
+    else
+      id = OutlookHost::RibbonIdForItem(window.As<outlook::Inspector>()->CurrentItem());
+    if (id.empty()) Fail(Describe(window) + " has no ribbon");
+  }
+  if (!host->HasRibbon(id)) Fail(ProductName(outlook_.Version()) + " shows no ribbon \"" + id + "\"");
+  if (host->GetCustomUICount(id) == 0) {
+    out_.Line("Office has not asked for " + id + " yet; it asks now");
+    Output::Nest nest(out_);
+    host->LoadRibbon(id);
+  }
+  const std::string xml = host->CustomUI(id);
+  if (xml.empty()) {
+    out_.Line("the add-in gives no XML for " + id);
+    return;
+  }
+  out_.Line("the customUI XML of " + addIn.registration.progId + " for " + id + ":");
+  out_.Lines(Indented(xml), "| ");
+}
+
+// --- Time, answers, connection ---------------------------------------------------------------
+
+void ScriptRunner::AdvanceCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "advance <time> (ms, or with s or min: 500, 2s, 1min)");
+  std::string text = Lower(w[1]);
+  long long factor = 1;
+  if (text.size() > 3 && text.compare(text.size() - 3, 3, "min") == 0) {
+    factor = 60000;
+    text.resize(text.size() - 3);
+  } else if (text.size() > 2 && text.compare(text.size() - 2, 2, "ms") == 0) {
+    text.resize(text.size() - 2);
+  } else if (text.size() > 1 && text.back() == 's') {
+    factor = 1000;
+    text.pop_back();
+  }
+  long long n = 0;
+  if (!ParseNumber(text, n) || n < 0 || n > 7LL * 24 * 3600 * 1000 / factor)
+    Fail("advance takes a time of at most a week: 500, 500ms, 2s, 1min");
+  outlook_.Machine().windows().Advance(static_cast<std::uint64_t>(n * factor));
+  out_.Line("the clock moves on to " + Now());
+}
+
+void ScriptRunner::AnswerCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "answer ok|cancel|yes|no");
+  const std::string a = Lower(w[1]);
+  int answer = 0;
+  if (a == "ok") answer = IDOK;
+  else if (a == "cancel") answer = IDCANCEL;
+  else if (a == "yes") answer = IDYES;
+  else if (a == "no") answer = IDNO;
+  else Fail("usage: answer ok|cancel|yes|no");
+  outlook_.Machine().ui().WillAnswer(answer);
+  out_.Line("the user will press " + w[1] + " in the next message box");
+}
+
+void ScriptRunner::ConnectCommand(const std::vector<std::string>& w, bool connect) {
+  Want(w, 1, 2, connect ? "connect [<ProgID>]" : "disconnect [<ProgID>]");
+  LoadedAddIn& addIn = AddInFor(w, 1);
+  const std::string name = addIn.registration.progId;
+  if (connect) {
+    if (addIn.host && addIn.host->Connected()) {
+      out_.Line(name + " is connected already");
+      return;
+    }
+    out_.Line("the user ticks " + addIn.registration.friendlyName + " in the COM Add-ins dialog (COMAddIn.Connect = True)");
+    Output::Nest nest(out_);
+    if (outlook_.Connect(addIn)) out_.Line(name + " is connected; LoadBehavior 3");
+  } else {
+    if (!addIn.host || !addIn.host->Connected()) {
+      out_.Line(name + " is not connected");
+      return;
+    }
+    out_.Line("the user unticks " + addIn.registration.friendlyName +
+              " in the COM Add-ins dialog (COMAddIn.Connect = False)");
+    Output::Nest nest(out_);
+    if (outlook_.Disconnect(addIn)) out_.Line("LoadBehavior 2");
+  }
+}
+
+void ScriptRunner::TraceCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "trace on|off");
+  const std::string a = Lower(w[1]);
+  if (a != "on" && a != "off") Fail("usage: trace on|off");
+  outlook_.FollowTrace(a == "on");
+  out_.Line(a == "on" ? "from now on the lines the add-in adds to DebugCurrent.log are shown after each step"
+                      : "the trace is no longer shown");
+}
+
+void ScriptRunner::QuitCommand() {
+  out_.Line("the user leaves Outlook (File > Exit): Outlook closes its item windows, then its main windows");
+  Output::Nest nest(out_);
+  if (!outlook_.Quit()) out_.Line("Outlook keeps running: the user cancelled closing an item window");
+}
+
+// --- print ---------------------------------------------------------------------------------------
+
+void ScriptRunner::PrintCommand(const std::vector<std::string>& w) {
+  if (w.size() < 2) Fail("usage: print <what> (help lists what can be printed)");
+  const std::string what = Lower(w[1]);
+  // What lives on the machine can be looked at also after Outlook has quit.
+  if (what == "registry") return PrintRegistry(w);
+  if (what == "files") return PrintFiles();
+  if (what == "file") return PrintFile(w);
+  if (what == "trace")
+    return PrintLog("DebugCurrent.log", "no DebugCurrent.log: the add-in writes its trace only while diagnostics are on");
+  if (what == "errors") return PrintLog("Error.log", "no Error.log: the add-in recorded no failure");
+  if (what == "calls") return PrintCalls(false);
+  if (what == "callbacks") return PrintCalls(true);
+  if (what == "messages") return PrintMessages();
+  if (what == "time") return PrintTime();
+  RequireRunning();
+  if (what == "windows") return PrintWindows();
+  if (what == "items") return PrintItems(w);
+  if (what == "view") return PrintView();
+  if (what == "categories") return PrintCategories();
+  if (what == "commandbars") return PrintCommandBars();
+  if (what == "ribbon") return PrintRibbon();
+  if (what == "panes") return PrintPanes();
+  Fail("cannot print \"" + w[1] + "\" (help lists what can be printed)");
+}
+
+void ScriptRunner::PrintWindows() {
+  auto app = outlook_.App();
+  const auto active = app->ActiveWindow();
+  const auto explorers = app->OpenExplorers();
+  const auto inspectors = app->OpenInspectors();
+  if (explorers.empty() && inspectors.empty()) out_.Line("no window is open");
+  for (const auto& e : explorers) {
+    auto view = e->ShownView();
+    out_.Line(Describe(e) + ": " + e->ShownFolder()->HostPath() +
+              (view ? ", view " + Quoted(view->HostName()) : std::string()) +
+              (active.Get() == e ? ", active" : ""));
+  }
+  for (const auto& i : inspectors) {
+    outlook::ItemPtr item;
+    try {
+      item = i->CurrentItem();
+    } catch (const std::exception&) {
+    }
+    out_.Line(Describe(i) + ": " + (item ? ItemLine(item) : std::string("no item")) +
+              (active.Get() == i ? ", active" : ""));
+  }
+}
+
+void ScriptRunner::PrintItems(const std::vector<std::string>& w) {
+  Want(w, 2, 3, "print items [<folder>]");
+  auto folder = w.size() > 2 ? FindFolder(w[2]) : ActiveExplorer()->ShownFolder();
+  const auto& items = folder->StoredItems();
+  out_.Line(folder->HostPath() + ": " + std::to_string(items.size()) + " item(s)");
+  Output::Nest nest(out_);
+  for (const auto& item : items) out_.Line(ItemLine(item));
+  if (!folder->Children().empty()) {
+    std::vector<std::string> names;
+    for (const auto& c : folder->Children()) names.push_back(c->HostName());
+    out_.Line("subfolders: " + Join(names, 0, ", "));
+  }
+}
+
+void ScriptRunner::PrintView() {
+  auto explorer = ActiveExplorer();
+  auto view = explorer->ShownView();
+  if (!view) Fail("the folder shown has no view");
+  out_.Line("the view " + Quoted(view->HostName()) + " of " + explorer->ShownFolder()->HostPath() + " in " +
+            Describe(explorer) + (view->Standard() ? " (a standard view)" : "") + ":");
+  out_.Lines(view->HostXML(), "| ");
+}
+
+void ScriptRunner::PrintCategories() {
+  if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " keeps no master category list of its own");
+  auto categories = outlook_.App()->Ns()->MasterCategories();
+  out_.Line("the master category list: " + std::to_string(categories->All().size()) + " categories");
+  Output::Nest nest(out_);
+  for (const auto& c : categories->All())
+    if (!c->IsRemoved()) out_.Line(Quoted(c->HostName()) + " colour " + std::to_string(c->HostColor()));
+}
+
+void ScriptRunner::PrintCommandBars() {
+  auto window = ActiveWindow();
+  auto bars = BarsOf(window);
+  if (!bars) Fail("the active window has no command bars");
+  out_.Line("the command bars of " + Describe(window) + ":");
+  Output::Nest nest(out_);
+  for (const auto& bar : bars->Bars()) {
+    if (bar->Deleted()) continue;
+    std::size_t builtInControls = 0;
+    for (const auto& c : bar->Items())
+      if (!c->Deleted() && c->BuiltIn()) ++builtInControls;
+    out_.Line(Quoted(bar->Name()) + (bar->BuiltIn() ? " built-in" : " added") + ", " +
+              BarPositionName(bar->Position()) + (bar->Visible() ? ", visible" : ", hidden") +
+              (bar->Enabled() ? "" : ", disabled") + (builtInControls ? ", " + std::to_string(builtInControls) +
+                                                                            " built-in control(s)"
+                                                                      : std::string()));
+    Output::Nest inner(out_);
+    PrintControls(out_, bar->Items(), bar->BuiltIn());
+  }
+}
+
+void ScriptRunner::PrintRibbon() {
+  if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " has no ribbon");
+  auto window = ActiveWindow();
+  bool any = false;
+  for (const auto& a : outlook_.AddIns()) {
+    auto it = a->ribbons.find(window.Get().get());
+    if (it == a->ribbons.end() || !it->second.ribbon) continue;
+    any = true;
+    auto ribbon = it->second.ribbon;
+    out_.Line("the ribbon " + ribbon->RibbonId() + " of " + Describe(window) + " with the controls of " +
+              a->registration.progId + ":");
+    Output::Nest nest(out_);
+    if (ribbon->Controls().empty()) out_.Line("(the add-in's customUI has no controls for this ribbon)");
+    for (const auto& c : ribbon->Controls()) {
+      const std::string id = !c.id.empty() ? c.id : !c.idMso.empty() ? c.idMso : c.idQ;
+      std::string line = std::string(static_cast<std::size_t>(std::max(0, c.depth)) * 2, ' ') + c.type + " " + id;
+      if (!c.id.empty()) {
+        const std::string label = ribbon->Label(c.id);
+        if (!label.empty()) line += " " + Quoted(label);
+        if (!ribbon->Visible(c.id)) line += " hidden";
+        if (!ribbon->Enabled(c.id)) line += " disabled";
+        if ((c.type == "toggleButton" || c.type == "checkBox") && ribbon->Pressed(c.id)) line += " pressed";
+      }
+      out_.Line(line);
+    }
+  }
+  if (!any) out_.Line(Describe(window) + " shows no ribbon controls of an add-in");
+}
+
+void ScriptRunner::PrintPanes() {
+  bool any = false;
+  for (const auto& a : outlook_.AddIns()) {
+    if (!a->panes) continue;
+    for (const auto& pane : a->panes->Panes()) {
+      if (pane->Deleted()) continue;
+      any = true;
+      out_.Line(Quoted(pane->Title()) + " of " + a->registration.progId + " in " + Describe(pane->Window()) + ": " +
+                (pane->Visible() ? "shown, " : "hidden, ") + DockName(pane->DockPosition()) + ", " +
+                std::to_string(pane->Width()) + " x " + std::to_string(pane->Height()) + ", control " +
+                pane->ContentControl()->ProgId());
+    }
+  }
+  if (!any) out_.Line("no add-in has a task pane");
+}
+
+void ScriptRunner::PrintRegistry(const std::vector<std::string>& w) {
+  if (w.size() < 3) Fail("usage: print registry <key> (HKCU\\..., HKLM\\..., HKCR\\...)");
+  const std::string path = Join(w, 2);
+  HKEY root = 0;
+  std::string rest, shortRoot;
+  if (!ParseKeyPath(path, root, rest, shortRoot)) Fail("a key path starts with HKCU, HKLM or HKCR: " + path);
+  Registry& reg = outlook_.Machine().registry();
+  if (!KeyExists(reg, root, rest)) {
+    out_.Line(shortRoot + (rest.empty() ? "" : "\\" + rest) + ": no such key");
+    return;
+  }
+  DumpKey(out_, reg, root, rest, shortRoot + (rest.empty() ? "" : "\\" + rest));
+}
+
+void ScriptRunner::PrintFiles() {
+  const fs::path& folder = outlook_.AddInFolder();
+  std::vector<std::pair<std::string, std::uintmax_t>> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) files.emplace_back(fs::relative(it->path(), folder, ec).string(), it->file_size(ec));
+  std::sort(files.begin(), files.end());
+  out_.Line("the add-in folder " + folder.string() + ":");
+  Output::Nest nest(out_);
+  for (const auto& [name, size] : files) out_.Line(name + " (" + std::to_string(size) + " bytes)");
+}
+
+void ScriptRunner::PrintFile(const std::vector<std::string>& w) {
+  if (w.size() < 3) Fail("usage: print file <path below the add-in folder>");
+  const fs::path relative = fs::path(Join(w, 2)).lexically_normal();
+  if (relative.is_absolute() || relative.empty() || *relative.begin() == "..")
+    Fail("the path must lie below the add-in folder: " + Join(w, 2));
+  const fs::path file = outlook_.AddInFolder() / relative;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) Fail("no file " + relative.string() + " in the add-in folder");
+  out_.Line(relative.string() + ":");
+  out_.Lines(FileText(file), "| ");
+}
+
+void ScriptRunner::PrintLog(const std::string& name, const std::string& missing) {
+  const fs::path file = outlook_.AddInFolder() / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    out_.Line("(" + missing + ")");
+    return;
+  }
+  const std::string text = FileText(file);
+  if (text.empty()) {
+    out_.Line("(" + name + " is empty)");
+    return;
+  }
+  out_.Line(name + ":");
+  out_.Lines(text, "| ");
+}
+
+void ScriptRunner::PrintCalls(bool callbacks) {
+  LoadedAddIn& addIn = AddInFor({}, 1);
+  const auto& calls = addIn.log->Calls();
+  std::size_t n = 0;
+  out_.Line(std::string(callbacks ? "the ribbon callbacks Office called on " : "what Office told ") +
+            addIn.registration.progId + ":");
+  Output::Nest nest(out_);
+  for (const auto& call : calls)
+    if (call.callback == callbacks) out_.Line(std::to_string(++n) + ". " + call.text);
+  if (n == 0) out_.Line("(nothing)");
+}
+
+void ScriptRunner::PrintMessages() {
+  const auto& shown = outlook_.Machine().ui().Shown();
+  if (shown.empty()) out_.Line("(no message box was shown)");
+  std::size_t n = 0;
+  for (const auto& box : shown) {
+    out_.Line(std::to_string(++n) + ". " + Quoted(box.caption) + ":");
+    Output::Nest nest(out_);
+    out_.Lines(box.text, "| ");
+  }
+}
+
+void ScriptRunner::PrintTime() { out_.Line("it is " + Now() + " on the machine's clock"); }
+
+// --- help -------------------------------------------------------------------------------------------
+
+std::string ScriptRunner::HelpText() {
+  return R"(Commands (one a line; "#" starts a comment; quote words with blanks: "Junk E-mail"):
+  Windows
+    open explorer <folder>        a new main window on the folder
+    close explorer [n]            closes main window n (default: the active one)
+    open item <id>                opens the item in its window
+    close item [n]                closes item window n (default: the active one)
+    activate explorer|item <n>    the user clicks into the window
+  In the active main window
+    select <id> [<id> ...]        selects items of the folder shown
+    folder <folder>               switches to the folder
+    view <name>                   switches to the view of the folder
+  Items and mail
+    deliver <folder> [Id=<id>] [Class=<class>] <property>=<value> ...
+                                  new mail arrives (in the Inbox also NewMail and NewMailEx),
+                                  e.g. deliver Inbox Subject="Hello" Categories="Business"
+    send <id>                     the user sends the item
+    edit <id> <property>=<value> ...  the user changes the item and saves it
+  The add-in's controls (in the active window)
+    click <tag> [<n>|<text>]      clicks the command bar control with that Tag (a combo box
+                                  takes an item number or a text)
+    ribbon <id> [<index>|<text>]  uses the ribbon control with that id (a button is clicked,
+                                  a toggle toggled, a menu opened; a drop-down takes an index
+                                  from 0, an edit box a text)
+    ribbon-xml [<ribbon id>]      the customUI XML the add-in gave (default: the active window's)
+  Time, the user and the add-in
+    advance <time>                lets time pass through the message loop: 500, 500ms, 2s, 1min
+    answer ok|cancel|yes|no       the user's answer to the next message box
+    disconnect [<ProgID>]         the user unticks the add-in in the COM Add-ins dialog
+    connect [<ProgID>]            the user ticks it again
+    trace on|off                  show the lines the add-in adds to its trace after each step
+    quit                          the user leaves Outlook (File > Exit)
+  Looking at the state
+    print windows                 the open windows
+    print items [<folder>]        the items of the folder (default: the one shown) with their
+                                  ids and categories
+    print view                    the view shown, with its XML
+    print categories              Outlook's master category list (2007 and later)
+    print commandbars             the command bars of the active window
+    print ribbon                  the add-in's ribbon controls in the active window
+    print panes                   the add-ins' task panes
+    print registry <key>          a registry key with its values and sub-keys (HKCU\..., HKLM\..., HKCR\...)
+    print files                   the files in the add-in's folder
+    print file <path>             a file below the add-in's folder (Settings/Settings.xml, ...)
+    print trace                   the add-in's trace (DebugCurrent.log)
+    print errors                  the add-in's error log (Error.log)
+    print calls                   what Office told the add-in, in order
+    print callbacks               the ribbon callbacks Office called
+    print messages                every message box shown so far
+    print time                    the machine's clock
+    help                          this list
+After quit only the print commands for the registry, files, logs, calls, messages and time work.
+A folder is a default folder (Inbox, SentMail, Drafts, Calendar, ...), a folder name, a path below
+the default data file (Inbox\Projects) or a FolderPath ("\\Mailbox - Anna Lee\Inbox").
+An <id> is an item's Id in the mailbox file, or the id a delivered item got (print items shows them).
+)";
+}
+
+}  // namespace qy::host

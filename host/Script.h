@@ -1,0 +1,117 @@
+// The host's script language: one command a line, each a user action, an
+// Outlook event or a look at the state. Scripts and the interactive prompt
+// use the same commands; `help` (and --help) lists them.
+#pragma once
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/office/OfficeTypes.h"
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::host {
+
+class OutlookHost;
+class Output;
+struct LoadedAddIn;
+
+// Where command lines come from: a script file or the user at the prompt.
+class LineSource {
+public:
+  // A script: lines are echoed as "> command", comments are shown.
+  LineSource(std::istream& in, bool script, bool prompt);
+  // The next line, or nothing at the end. The prompt (if any) is written
+  // to out first.
+  std::optional<std::string> Next(Output& out);
+  bool Script() const { return script_; }
+  bool Echo() const { return echo_; }
+  int LineNumber() const { return lineNumber_; }
+
+private:
+  std::istream& in_;
+  bool script_;
+  bool prompt_;
+  bool echo_;
+  int lineNumber_ = 0;
+};
+
+class ScriptRunner {
+public:
+  ScriptRunner(OutlookHost& outlook, Output& out);
+
+  // Runs the lines of the source (inside a modal loop of Outlook the next
+  // lines run there); at its end a running Outlook quits. Answers whether
+  // every command worked.
+  bool Run(LineSource& source);
+  int Failures() const { return failures_; }
+
+  // The commands, for `help` and --help.
+  static std::string HelpText();
+
+private:
+  // One line: echo, run, the loop's turn, the report.
+  void RunLine(const std::string& line, LineSource& source);
+  // Runs a command (its words); false when it failed (the reason printed).
+  bool Execute(const std::vector<std::string>& words);
+  void Dispatch(const std::vector<std::string>& words);
+
+  // Window and item commands.
+  void OpenCommand(const std::vector<std::string>& words);
+  void CloseCommand(const std::vector<std::string>& words);
+  void ActivateCommand(const std::vector<std::string>& words);
+  void SelectCommand(const std::vector<std::string>& words);
+  void FolderCommand(const std::vector<std::string>& words);
+  void ViewCommand(const std::vector<std::string>& words);
+  void DeliverCommand(const std::vector<std::string>& words);
+  void SendCommand(const std::vector<std::string>& words);
+  void EditCommand(const std::vector<std::string>& words);
+  void ClickCommand(const std::vector<std::string>& words);
+  void RibbonCommand(const std::vector<std::string>& words);
+  void RibbonXmlCommand(const std::vector<std::string>& words);
+  void AdvanceCommand(const std::vector<std::string>& words);
+  void AnswerCommand(const std::vector<std::string>& words);
+  void ConnectCommand(const std::vector<std::string>& words, bool connect);
+  void TraceCommand(const std::vector<std::string>& words);
+  void QuitCommand();
+
+  // print ...
+  void PrintCommand(const std::vector<std::string>& words);
+  void PrintWindows();
+  void PrintItems(const std::vector<std::string>& words);
+  void PrintView();
+  void PrintCategories();
+  void PrintCommandBars();
+  void PrintRibbon();
+  void PrintPanes();
+  void PrintRegistry(const std::vector<std::string>& words);
+  void PrintFiles();
+  void PrintFile(const std::vector<std::string>& words);
+  void PrintLog(const std::string& name, const std::string& missing);
+  void PrintCalls(bool callbacks);
+  void PrintMessages();
+  void PrintTime();
+
+  // Helpers.
+  void RequireRunning() const;
+  outlook::ExplorerPtr ActiveExplorer() const;
+  office::ObjectRef ActiveWindow() const;
+  outlook::ExplorerPtr ExplorerByNumber(const std::string& word) const;
+  outlook::InspectorPtr InspectorByNumber(const std::string& word) const;
+  outlook::FolderPtr FindFolder(const std::string& name) const;
+  outlook::ItemPtr FindItem(const std::string& id) const;
+  LoadedAddIn& AddInFor(const std::vector<std::string>& words, std::size_t index) const;
+  std::string Describe(const office::ObjectRef& window) const;
+  std::string Describe(const outlook::ExplorerPtr& explorer) const;
+  std::string Describe(const outlook::InspectorPtr& inspector) const;
+  std::string ItemLine(const outlook::ItemPtr& item) const;
+  std::string Now() const;
+
+  OutlookHost& outlook_;
+  Output& out_;
+  LineSource* source_ = nullptr;
+  int failures_ = 0;
+  int nesting_ = 0;
+};
+
+}  // namespace qy::host

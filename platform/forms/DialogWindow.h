@@ -1,0 +1,64 @@
+// Internal to platform/forms: the system's own modal windows (message boxes,
+// file windows) as windows of class "#32770" in the window tree. Each owns its
+// window for as long as it waits, disables its owner's top-level window
+// meanwhile, and lets the scripted user answer inside its modal loop; a step
+// that leaves it open hands it to the user again (the next expectation, or
+// the policy for unexpected windows).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/Types.h"
+#include "platform/forms/User.h"
+#include "platform/win/Types.h"
+
+namespace qy::platform {
+class Machine;
+class Windows;
+}  // namespace qy::platform
+
+namespace qy::forms::detail {
+
+class DialogWindow : public UserTarget {
+public:
+  DialogWindow(platform::Machine& machine, platform::HWND owner, std::string caption);
+  ~DialogWindow() override;
+
+  platform::HWND hwnd() const { return hwnd_; }
+  const std::string& caption() const { return caption_; }
+  // Creates the window (hidden) with its client size in pixels, centred on
+  // the owner (or the primary screen).
+  void Open(int clientWidth, int clientHeight);
+  // A child window; its clicks and Enter / Escape come to OnCommand.
+  platform::HWND AddChild(const std::string& className, const std::string& text, int id, platform::RECT rect);
+  // The child that Enter presses and that has the focus first.
+  void SetDefaultChild(platform::HWND child) { defaultChild_ = child; }
+  // Shows the window and runs its modal loop until Finished(). UnexpectedWindow
+  // when no scripted user is attached.
+  void RunModal();
+
+protected:
+  // A button was pressed (by id) or the window closed (IDCANCEL from
+  // WM_CLOSE / Escape; IDOK for Enter).
+  virtual void OnCommand(int id) = 0;
+  platform::Machine& machine_;
+  platform::Windows& win_;
+
+private:
+  platform::LRESULT Proc(platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam);
+  platform::LRESULT ChildProc(platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
+                              platform::LPARAM lParam);
+  void UserTurn();
+
+  platform::HWND owner_ = 0;  // the owner's top-level window
+  std::string caption_;
+  platform::HWND hwnd_ = 0;
+  platform::HWND defaultChild_ = 0;
+  bool ownerDisabled_ = false;
+};
+
+// A system message box shown to the scripted user; answers the button's id.
+int ShowMessageBoxWindow(platform::Machine& machine, User& user, platform::HWND owner, const std::string& text,
+                         const std::string& caption, std::uint32_t style);
+
+}  // namespace qy::forms::detail

@@ -1,0 +1,62 @@
+#include "core/HuntERR31.h"
+#include "core/mGraphics.h"
+#include "platform/Pictures.h"
+#include "tests/core/Fixture.h"
+
+namespace qy::test {
+namespace {
+
+using mGraphicsPictureTest = CoreTest;
+
+// The pending error a call raises (number 0 when it raised none).
+template <class Call>
+PendingError RaisedBy(Call&& call) {
+  try {
+    call();
+  } catch (const PendingError& e) {
+    return e;
+  }
+  return {};
+}
+
+TEST_F(mGraphicsPictureTest, AnEncodedImageBecomesABitmapPicture) {
+  const auto source = platform::CreateBitmapPicture(2, 2, {0xFF112233, 0x00000000, 0xFFFFFFFF, 0xFF000000});
+  const auto picture = mGraphics::LoadImageGDI(platform::EncodePng(*source), "16_Test");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->type, office::PICTYPE_BITMAP);
+  EXPECT_NE(picture->handle, 0u);
+  EXPECT_EQ(picture->name, "16_Test");
+  EXPECT_EQ(picture->width, 2);
+  EXPECT_EQ(picture->pixels, source->pixels);
+}
+
+TEST_F(mGraphicsPictureTest, MissingAndUndecodableResourcesFailTowardsTheCaller) {
+  const PendingError missing = RaisedBy([] { mGraphics::LoadImageFromResource("14016_NoSuchIcon"); });
+  EXPECT_EQ(missing.number, 326);
+  // A passed-on failure carries the report, which begins with the description.
+  EXPECT_EQ(missing.description.rfind("Error: Resource with identifier '14016_NoSuchIcon' not found", 0), 0u)
+      << missing.description;
+
+  // A resource that is no image: the decoder does not know its format.
+  const PendingError notImage = RaisedBy([] { mGraphics::LoadImageFromResource("menus.xml"); });
+  EXPECT_EQ(notImage.number, ERR_GENERAL);
+  EXPECT_EQ(notImage.description.rfind("Error: GDI+ Error (Unknown Image Format) ", 0), 0u) << notImage.description;
+  EXPECT_NE(notImage.description.find("Call Stack: mGraphics.LoadImageGDI()"), std::string::npos);
+  EXPECT_NE(notImage.description.find("lResult=13"), std::string::npos);
+
+  const PendingError damaged = RaisedBy([] { mGraphics::LoadImageGDI(std::string("\x89PNG\r\n\x1A\n", 8)); });
+  EXPECT_EQ(damaged.number, ERR_GENERAL);
+  EXPECT_EQ(damaged.description.rfind("Error: GDI+ Error (Invalid Parameter) ", 0), 0u) << damaged.description;
+}
+
+TEST_F(mGraphicsPictureTest, StatusTexts) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, " (Unknown GDI+ Error)"},     {1, " (Generic Error)"},       {2, " (Invalid Parameter)"},
+      {13, " (Unknown Image Format)"}, {17, " (Unsupported Gdiplus Version)"}, {21, " (Profile Not Found)"},
+      {22, " (Unknown GDI+ Error)"},   {-1, " (Unknown GDI+ Error)"},
+  };
+  for (const auto& [status, text] : cases) EXPECT_EQ(mGraphics::GdiPlusStatusText(status), text) << status;
+}
+
+}  // namespace
+}  // namespace qy::test

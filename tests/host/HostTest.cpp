@@ -1,0 +1,366 @@
+// End-to-end: qy-outlook plays Outlook of each version with the sample
+// mailbox, loads the add-in from its library through the registration it
+// writes, runs a script and quits. The tests check what matters afterwards:
+// the order of Office's calls, the files the add-in wrote, the registry while
+// Outlook ran and after it quit, the events the add-in handled.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Machine.h"
+#include "platform/Registry.h"
+#include "platform/outlook/Application.h"
+#include "tests/platform/TempFolder.h"
+
+namespace qy::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::ReadFile;
+using platform::testing::TempFolder;
+using platform::testing::WriteFile;
+
+struct HostRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+std::string ShellQuoted(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// UTF-16LE with byte-order mark, as the add-in's data files are kept.
+std::string Utf16(const std::string& ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+  fs::path Machine() const { return folder_.path() / "machine"; }
+  fs::path AddInFolder() const { return Machine() / "Program Files" / "Tarnwick" / "Quillory"; }
+
+  HostRun RunHost(const std::vector<std::string>& args) {
+    std::string command = ShellQuoted(QY_OUTLOOK_HOST);
+    for (const auto& a : args) command += " " + ShellQuoted(a);
+    command += " 2>&1";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  // Outlook of the version on the test's machine, with the script.
+  HostRun RunScript(std::int32_t version, const std::string& script, std::vector<std::string> extra = {}) {
+    const fs::path file = folder_.path() / "script.txt";
+    WriteFile(file, script);
+    std::vector<std::string> args{"--outlook", std::to_string(version), "--machine", Machine().string(),
+                                  "--script", file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunHost(args);
+  }
+
+  // The add-in's trace on from its first start: the setting is in its
+  // settings file before Outlook starts.
+  void SeedDiagnostics() {
+    fs::create_directories(AddInFolder() / "Settings");
+    WriteFile(AddInFolder() / "Settings" / "Settings.xml",
+              Utf16("<?xml version=\"1.0\"?>\r\n<Settings Version=\"4.0\"><Section Name=\"Errors\"><Properties>"
+                    "<Property Diagnostics=\"True\"/></Properties></Section></Settings>"));
+  }
+
+  // The indented lines printed for the n-th echo of a command.
+  static std::vector<std::string> Block(const std::string& output, const std::string& command, int occurrence = 0) {
+    std::vector<std::string> block;
+    bool inside = false;
+    int seen = -1;
+    for (const std::string& line : Lines(output)) {
+      if (inside) {
+        if (line.rfind("  ", 0) != 0) break;
+        block.push_back(line.substr(2));
+      } else if (line == "> " + command && ++seen == occurrence) {
+        inside = true;
+      }
+    }
+    return block;
+  }
+
+  // The numbered entries of a "print calls" block.
+  static std::vector<std::string> Calls(const std::vector<std::string>& block) {
+    std::vector<std::string> calls;
+    for (const std::string& line : block) {
+      const std::size_t dot = line.find(". ");
+      if (line.rfind("  ", 0) == 0 && dot != std::string::npos) calls.push_back(line.substr(dot + 2));
+    }
+    return calls;
+  }
+
+  // A registry value of the machine after the run (nullopt when missing).
+  std::optional<std::uint32_t> Dword(platform::HKEY root, const std::string& key, const std::string& name) {
+    auto machine = platform::Machine::Open(Machine());
+    platform::Registry& reg = machine->registry();
+    platform::HKEY h = 0;
+    if (reg.RegOpenKeyEx(root, key, platform::KEY_READ, &h) != platform::ERROR_SUCCESS) return std::nullopt;
+    std::uint32_t type = 0, value = 0, size = sizeof value;
+    const long rc = reg.RegQueryValueEx(h, name, &type, reinterpret_cast<std::uint8_t*>(&value), &size);
+    reg.RegCloseKey(h);
+    if (rc != platform::ERROR_SUCCESS || type != platform::REG_DWORD) return std::nullopt;
+    return value;
+  }
+  bool KeyExists(platform::HKEY root, const std::string& key) {
+    auto machine = platform::Machine::Open(Machine());
+    platform::HKEY h = 0;
+    if (machine->registry().RegOpenKeyEx(root, key, platform::KEY_READ, &h) != platform::ERROR_SUCCESS) return false;
+    machine->registry().RegCloseKey(h);
+    return true;
+  }
+
+  // A value of the "Settings" section of the add-in's settings file.
+  std::string Setting(const std::string& property) {
+    pugi::xml_document doc;
+    if (!doc.load_file((AddInFolder() / "Settings" / "Settings.xml").c_str())) return "(unreadable)";
+    for (pugi::xml_node section : doc.document_element().children("Section")) {
+      if (std::string(section.attribute("Name").value()) != "Settings") continue;
+      for (pugi::xml_node p : section.child("Properties").children("Property"))
+        if (auto a = p.attribute(property.c_str())) return a.value();
+    }
+    return "(missing)";
+  }
+
+  static void ExpectCleanRun(const HostRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(Contains(run.output, "error:")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "Error.log |")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "message box")) << run.output;
+  }
+
+  TempFolder folder_;
+};
+
+// --- Every version -----------------------------------------------------------
+
+struct VersionCase {
+  std::int32_t version;
+  // What Office told the add-in until the start was over.
+  std::vector<std::string> start;
+  // After the user unticked and ticked it again in the COM Add-ins dialog.
+  std::vector<std::string> reconnect;
+};
+
+const std::vector<std::string> kShutdown = {"OnBeginShutdown", "OnDisconnection(ext_dm_HostShutdown)", "Terminate"};
+
+class HostVersionTest : public HostTest, public ::testing::WithParamInterface<VersionCase> {};
+
+std::string OutlookKey(std::int32_t version, const std::string& rest) {
+  return "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Outlook\\" + rest;
+}
+
+TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
+  const VersionCase& c = GetParam();
+  SeedDiagnostics();
+  const HostRun run = RunScript(c.version,
+                            "print calls\n"
+                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n"
+                            "# the add-in takes the categories off a message it sends\n"
+                            "send draft\n"
+                            "deliver Inbox Id=hello Subject=\"Hello\" Categories=\"Business\"\n"
+                            "# 30 seconds after a first start the welcome message arrives\n"
+                            "advance 31s\n"
+                            "print items Inbox\n"
+                            "quit\n"
+                            "print calls\n"
+                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n");
+  ExpectCleanRun(run);
+
+  // The order Office used, at the start and at the end.
+  EXPECT_EQ(Calls(Block(run.output, "print calls")), c.start) << run.output;
+  std::vector<std::string> all = c.start;
+  all.insert(all.end(), kShutdown.begin(), kShutdown.end());
+  EXPECT_EQ(Calls(Block(run.output, "print calls", 1)), all) << run.output;
+
+  // The run-time registry branch: there while Outlook runs, gone after a
+  // clean shut-down.
+  const auto running = Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory");
+  const std::string runningText = Joined(running);
+  EXPECT_TRUE(Contains(runningText, "[HKCU\\Software\\Tarnwick\\Quillory\\Settings]")) << run.output;
+  EXPECT_TRUE(Contains(runningText, "StartupCount = \"1\"")) << run.output;
+  EXPECT_TRUE(Contains(runningText, "OutlookExtendedVersion = \"" + outlook::DefaultVersionText(c.version) + "\""))
+      << run.output;
+  EXPECT_EQ(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory", 1),
+            std::vector<std::string>{"HKCU\\Software\\Tarnwick\\Quillory: no such key"});
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+
+  // The events the add-in handled: the message went out without its
+  // categories; the new mail arrived in the Inbox.
+  const std::string sent = Joined(Block(run.output, "send draft"));
+  EXPECT_TRUE(Contains(sent, "draft: Mail \"Offer\" (no categories) in \\\\Mailbox - Anna Lee\\Sent Items")) << sent;
+  const std::string inbox = Joined(Block(run.output, "print items Inbox"));
+  EXPECT_TRUE(Contains(inbox, "hello: Mail \"Hello\" [Business] unread")) << inbox;
+  EXPECT_TRUE(Contains(inbox, "Post \"Welcome to Quillory\" (no categories) unread")) << inbox;
+
+  // Outlook's own values the add-in keeps (2007 and later), and its place on
+  // the list of add-ins Outlook must not disable (2013).
+  EXPECT_EQ(Dword(platform::HKEY_CURRENT_USER, OutlookKey(c.version, "Preferences"), "AcceptCategories"),
+            c.version >= 12 ? std::optional<std::uint32_t>(1) : std::nullopt);
+  EXPECT_EQ(Dword(platform::HKEY_CURRENT_USER, OutlookKey(c.version, "Resiliency\\DoNotDisableAddinList"),
+                  "TWQuillory.dsrAddIn"),
+            c.version >= 15 ? std::optional<std::uint32_t>(1) : std::nullopt);
+  EXPECT_EQ(Dword(platform::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn",
+                  "LoadBehavior"),
+            std::optional<std::uint32_t>(3));
+
+  // The data files in the add-in's folder on the machine.
+  EXPECT_EQ(Setting("Version"), "2.1.197");
+  EXPECT_EQ(Setting("OutlookExtendedVersion"), outlook::DefaultVersionText(c.version));
+  EXPECT_EQ(fs::path(Setting("AppFolder")), AddInFolder());
+  // A first start: the initial menus file, and (2007 and later) the copy of
+  // Outlook's master category list.
+  EXPECT_TRUE(fs::is_regular_file(AddInFolder() / "Menus" / "Menus.xml"));
+  EXPECT_EQ(fs::is_regular_file(AddInFolder() / "Settings" / "Categories.xml"), c.version >= 12);
+  const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+  EXPECT_TRUE(Contains(trace, ", Source: AddinInstance_OnConnection Mode:Startup")) << trace;
+  EXPECT_TRUE(Contains(trace, "clsAddIn.molApp_ItemSend")) << trace;
+  EXPECT_TRUE(Contains(trace, "dsrAddIn.AddinInstance_OnBeginShutdown")) << trace;
+  EXPECT_TRUE(Contains(trace, "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown")) << trace;
+  EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
+}
+
+TEST_P(HostVersionTest, TheUserDisconnectsAndConnectsTheAddInAgain) {
+  const VersionCase& c = GetParam();
+  const HostRun run = RunScript(c.version,
+                            "disconnect\n"
+                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n"
+                            "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn\n"
+                            "connect\n"
+                            "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn\n"
+                            "print calls\n"
+                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n");
+  ExpectCleanRun(run);
+  std::vector<std::string> expected = c.start;
+  expected.insert(expected.end(), c.reconnect.begin(), c.reconnect.end());
+  EXPECT_EQ(Calls(Block(run.output, "print calls")), expected) << run.output;
+
+  // Unticked: the add-in took its branch away; Office keeps it off at the
+  // next start (LoadBehavior 2) until the user ticks it again.
+  EXPECT_EQ(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory"),
+            std::vector<std::string>{"HKCU\\Software\\Tarnwick\\Quillory: no such key"});
+  const std::string key = "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn";
+  EXPECT_TRUE(Contains(Joined(Block(run.output, key)), "LoadBehavior = dword:2")) << run.output;
+  EXPECT_TRUE(Contains(Joined(Block(run.output, key, 1)), "LoadBehavior = dword:3")) << run.output;
+  // Connected again: the start-up chain ran again.
+  EXPECT_TRUE(Contains(Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory", 1)),
+                       "StartupCount = \"1\""))
+      << run.output;
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+}
+
+const std::vector<std::string> kStart11 = {"Initialize", "OnConnection(ext_cm_Startup)", "OnStartupComplete"};
+const std::vector<std::string> kStart12 = {"Initialize", "OnConnection(ext_cm_Startup)", "CTPFactoryAvailable",
+                                           "GetCustomUI(Microsoft.Outlook.Mail.Read)", "OnStartupComplete"};
+const std::vector<std::string> kStart14 = {"Initialize",
+                                           "OnConnection(ext_cm_Startup)",
+                                           "CTPFactoryAvailable",
+                                           "GetCustomUI(Microsoft.Outlook.Explorer)",
+                                           "GetCustomUI(Microsoft.Outlook.Mail.Read)",
+                                           "OnStartupComplete"};
+const std::vector<std::string> kReconnect11 = {"OnDisconnection(ext_dm_UserClosed)", "Terminate", "Initialize",
+                                               "OnConnection(ext_cm_AfterStartup)"};
+const std::vector<std::string> kReconnect12 = {"OnDisconnection(ext_dm_UserClosed)", "Terminate", "Initialize",
+                                               "OnConnection(ext_cm_AfterStartup)", "CTPFactoryAvailable",
+                                               "GetCustomUI(Microsoft.Outlook.Mail.Read)"};
+const std::vector<std::string> kReconnect14 = {"OnDisconnection(ext_dm_UserClosed)",
+                                               "Terminate",
+                                               "Initialize",
+                                               "OnConnection(ext_cm_AfterStartup)",
+                                               "CTPFactoryAvailable",
+                                               "GetCustomUI(Microsoft.Outlook.Explorer)",
+                                               "GetCustomUI(Microsoft.Outlook.Mail.Read)"};
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostVersionTest,
+                         ::testing::Values(VersionCase{11, kStart11, kReconnect11},
+                                           VersionCase{12, kStart12, kReconnect12},
+                                           VersionCase{14, kStart14, kReconnect14},
+                                           VersionCase{15, kStart14, kReconnect14}),
+                         [](const ::testing::TestParamInfo<VersionCase>& info) {
+                           return "Version" + std::to_string(info.param.version);
+                         });
+
+// --- The program itself ------------------------------------------------------
+
+TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
+  const HostRun run = RunScript(15,
+                            "open item nosuch\n"
+                            "folder \"No such folder\"\n"
+                            "frobnicate\n"
+                            "select budget\n");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "error: no item \"nosuch\"")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "error: no folder \"No such folder\"")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "error: unknown command \"frobnicate\"")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "3 command(s) failed")) << run.output;
+  // The lines after the failures ran, and Outlook still quit cleanly.
+  EXPECT_TRUE(Contains(Joined(Block(run.output, "select budget")), "budget")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "Office -> add-in: Terminate")) << run.output;
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+}
+
+TEST_F(HostTest, AnAddInLibraryThatCannotBeLoadedLeavesOutlookRunningWithoutIt) {
+  const fs::path bogus = folder_.path() / "bogus.so";
+  WriteFile(bogus, "this is no library");
+  const HostRun run = RunScript(14, "print windows\n", {"--addin", bogus.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "Not loaded. The COM Add-in could not be created.")) << run.output;
+  EXPECT_TRUE(Contains(Joined(Block(run.output, "print windows")), "Inbox")) << run.output;
+  // Office keeps it off at the next start; the add-in wrote nothing.
+  EXPECT_EQ(Dword(platform::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn",
+                  "LoadBehavior"),
+            std::optional<std::uint32_t>(2));
+  EXPECT_FALSE(fs::exists(AddInFolder() / "Settings" / "Settings.xml"));
+}
+
+TEST_F(HostTest, HelpExplainsTheOptionsAndTheScriptLanguage) {
+  const HostRun run = RunHost({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* part : {"--outlook 11|12|14|15", "--mailbox FILE", "--machine DIR", "--addin PATH", "--script FILE",
+                           "--start", "deliver <folder>", "print registry <key>", "ribbon-xml"})
+    EXPECT_TRUE(Contains(run.output, part)) << part;
+  const HostRun bad = RunHost({"--outlook", "13"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(Contains(bad.output, "--outlook takes 11, 12, 14 or 15")) << bad.output;
+}
+
+}  // namespace
+}  // namespace qy::test
