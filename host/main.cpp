@@ -55,7 +55,8 @@ Options:
   --outlook 11|12|14|15   the Outlook to play: 2003, 2007, 2010 or 2013 (default 15)
   --mailbox FILE          the mailbox (default: the sample mailbox
                           platform/outlook/mailboxes/sample.xml)
-  --machine DIR           the machine's folder; an existing one is used as it is
+  --machine DIR           the machine's folder; an existing one keeps its registry and
+                          files, the add-in is installed over the old copy
                           (default: a new folder in the system's temp folder)
   --addin PATH            the add-in library to install (default: the libQuillory.so
                           built with this program)

@@ -1,0 +1,128 @@
+#include "host/ScriptSupport.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <sstream>
+
+#include "host/Output.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Inspector.h"
+
+namespace qy::host {
+using namespace qy::platform;
+
+namespace {
+
+std::string ControlTypeName(std::int32_t type) {
+  switch (type) {
+    case office::msoControlButton:
+      return "button";
+    case office::msoControlEdit:
+      return "edit box";
+    case office::msoControlDropdown:
+      return "drop-down";
+    case office::msoControlComboBox:
+      return "combo box";
+    case office::msoControlPopup:
+      return "popup";
+    default:
+      return "control (type " + std::to_string(type) + ")";
+  }
+}
+
+}  // namespace
+
+std::string TwoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+void Fail(const std::string& why) { throw CommandError(why); }
+
+void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage) {
+  if (words.size() < min || words.size() > max) Fail("usage: " + usage);
+}
+
+std::string Join(const std::vector<std::string>& words, std::size_t from, const std::string& sep) {
+  std::string text;
+  for (std::size_t i = from; i < words.size(); ++i) text += (i > from ? sep : "") + words[i];
+  return text;
+}
+
+bool ParseNumber(const std::string& text, long long& value) {
+  if (text.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size();
+}
+
+
+std::string DateText(const SystemTime& t, bool withMs) {
+  std::string text = TwoDigits(t.month) + "/" + TwoDigits(t.day) + "/" + std::to_string(t.year) + " " +
+                     TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+  if (withMs && t.milliseconds) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, ".%03d", t.milliseconds);
+    text += buf;
+  }
+  return text;
+}
+
+office::CommandBarsPtr BarsOf(const office::ObjectRef& window) {
+  if (window.Kind() == office::ObjectKind::Explorer) return window.As<outlook::Explorer>()->HostCommandBars();
+  if (window.Kind() == office::ObjectKind::Inspector) return window.As<outlook::Inspector>()->CommandBars();
+  return nullptr;
+}
+
+std::string ControlLine(const office::CommandBarControlPtr& c) {
+  std::string line = ControlTypeName(c->TypeValue()) + " " + Quoted(c->Caption());
+  if (!c->TagValue().empty()) line += " tag=" + Quoted(c->TagValue());
+  if (c->BuiltIn()) line += " built-in " + std::to_string(c->IdValue());
+  if (!c->Enabled()) line += " disabled";
+  if (!c->VisibleValue()) line += " hidden";
+  if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(c)) {
+    line += " text=" + Quoted(combo->Text());
+    const std::int32_t n = combo->ListCount();
+    if (n > 0) {
+      std::string items;
+      for (std::int32_t i = 1; i <= n && i <= 12; ++i) items += (i > 1 ? ", " : "") + combo->List(i);
+      if (n > 12) items += ", ... (" + std::to_string(n) + " items)";
+      line += " items: " + items;
+    }
+  }
+  if (auto button = std::dynamic_pointer_cast<office::CommandBarButton>(c))
+    if (button->State() == office::msoButtonDown) line += " pressed";
+  return line;
+}
+
+void PrintControls(Output& out, const std::vector<office::CommandBarControlPtr>& controls, bool customOnly) {
+  for (const auto& c : controls) {
+    if (c->Deleted() || (customOnly && c->BuiltIn())) continue;
+    try {
+      out.Line(ControlLine(c));
+    } catch (const std::exception& e) {
+      out.Line("(a control that fails: " + std::string(e.what()) + ")");
+      continue;
+    }
+    if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
+      Output::Nest nest(out);
+      PrintControls(out, popup->Controls()->All(), false);
+    }
+  }
+}
+
+std::string Indented(const std::string& xml) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return xml;
+  std::ostringstream text;
+  doc.save(text, "  ", pugi::format_indent | pugi::format_no_declaration);
+  return text.str();
+}
+
+}  // namespace qy::host

@@ -1,0 +1,44 @@
+// What the script commands share: failing a command with a message for the
+// user, reading words and numbers, dates as the host shows them, and the
+// command bars and customUI XML as it prints them.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/office/CommandBars.h"
+#include "platform/office/OfficeTypes.h"
+
+namespace qy::host {
+
+class Output;
+
+// A command that cannot run: the text tells the user why.
+class CommandError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& why);
+// Fails with the usage unless the command has min to max words.
+void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage);
+std::string Join(const std::vector<std::string>& words, std::size_t from, const std::string& sep = " ");
+// A whole decimal number, all of the text.
+bool ParseNumber(const std::string& text, long long& value);
+// "07" for 7.
+std::string TwoDigits(int v);
+// "03/07/2012 09:00:05" (with ".250" when there are milliseconds and withMs).
+std::string DateText(const platform::SystemTime& t, bool withMs);
+
+// The command bars of an Outlook window (Explorer or Inspector).
+office::CommandBarsPtr BarsOf(const office::ObjectRef& window);
+// One control as a line: kind, caption, tag, state, a combo box's items.
+std::string ControlLine(const office::CommandBarControlPtr& control);
+// The controls, the contents of popups indented below them; customOnly
+// leaves out built-in controls.
+void PrintControls(Output& out, const std::vector<office::CommandBarControlPtr>& controls, bool customOnly);
+// The customUI XML laid out one element a line; as given when it is no XML.
+std::string Indented(const std::string& xml);
+
+}  // namespace qy::host
