@@ -5,6 +5,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/frmLoadError.h"
 #include "core/Text.h"
 #include "core/mFiles.h"
 
@@ -14,7 +15,6 @@ namespace {
 struct MenuFileState {
   bool bBusy = false;
   std::optional<std::uint64_t> firstCheckTicks;  // the clock's tick count at the first check
-  bool bPrompted = false;                        // the missing-files prompt came
 };
 
 constexpr std::uint64_t kPromptAfterMs = 60000;
@@ -44,14 +44,21 @@ bool MenuFileExists(bool bPrompt) {
                   const std::string sBackup = text::Replace(sMenusFileName, ".xml", ".bak.xml");
                   bBackupExists = !sMenusFileName.empty() && FileExists(sBackup);
                   if (bBackupExists) return true;
-                  if (bPrompt && !s.bPrompted && now - *s.firstCheckTicks > kPromptAfterMs) {
-                    s.bPrompted = true;
-                    // The load-error window that offers the remedies is not
-                    // built yet: the missing files are recorded instead.
-                    HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
-                                             "Both the menu file and the backup files are missing.",
-                                             "mFiles.MenuFileExists", "gsMenusFileName", {sMenusFileName});
-                    bExists = FileExists(sMenusFileName);
+                  if (bPrompt && now - *s.firstCheckTicks > kPromptAfterMs) {
+                    std::shared_ptr<frmLoadError> window = frmLoadError::Instance();
+                    if (!window->LoadErrorPrompted()) {
+                      // Once while the add-in runs: the window that offers
+                      // the remedies for the missing files.
+                      window->Description("Both the menu file and the backup files are missing.");
+                      window->Error("");
+                      window->FileStatus("Missing Menu File:\r\n     " + sMenusFileName);
+                      window->BackupStatus("Missing Backup File:\r\n     " + sBackup);
+                      window->QuitOption(2);
+                      window->Retry(false);
+                      window->LoadBackup(false);
+                      window->Show(forms::vbModal);
+                      bExists = FileExists(G().gsMenusFileName);
+                    }
                   }
                   return bExists;
                 });

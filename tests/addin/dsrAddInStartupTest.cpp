@@ -8,6 +8,7 @@
 #include "addin/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 
@@ -232,16 +233,22 @@ TEST_F(MenuLoadTest, MissingFileIsLookedForEveryTenSeconds) {
   EXPECT_FALSE(addIn->LoadMenusTimer());
 }
 
-TEST_F(MenuLoadTest, BothFilesMissingForAMinuteAreReportedOnce) {
+TEST_F(MenuLoadTest, BothFilesMissingForAMinuteOpenTheLoadErrorWindowOnce) {
+  forms::User& user = forms::User::Attach(*machine);
+  int shown = 0;
+  user.When("Quillory File Load Error", forms::WindowKind::Form)
+      .Always()
+      .Do([&](forms::UserTarget&) { ++shown; })
+      .Press("Continue");
   EXPECT_FALSE(Enabled());
   Win().Advance(60000);  // six looks: the first check was a minute ago, not more
-  EXPECT_EQ(ErrorLog().find("Both the menu file and the backup files are missing."), std::string::npos);
+  EXPECT_EQ(shown, 0);
   Win().Advance(10000);
-  const std::string log = ErrorLog();
-  ASSERT_NE(log.find("Both the menu file and the backup files are missing."), std::string::npos);
+  EXPECT_EQ(shown, 1);
   Win().Advance(30000);
-  EXPECT_EQ(ErrorLog(), log);  // at most once while the add-in runs
+  EXPECT_EQ(shown, 1);  // at most once while the add-in runs
   EXPECT_TRUE(addIn->LoadMenusTimer()->Enabled());
+  forms::User::Detach(*machine);
 }
 
 TEST_F(MenuLoadTest, BackupCopyCountsAsPresent) {
