@@ -37,7 +37,7 @@ TEST_F(OutlookItemTest, MembersByClassAndVersion) {
   // Class numbers as Outlook gives them.
   Load("sample.xml", 15);
   const std::pair<const char*, std::int32_t> classes[] = {
-      {"budget", 43}, {"review", 26}, {"ben", 40}, {"team", 69}, {"spec", 41},    {"call", 42},
+      {"budget", 43}, {"review", 26}, {"ben", 40}, {"team", 69}, {"brochure", 41},    {"call", 42},
       {"meeting", 53}, {"cancelled", 54}, {"sms", 176}, {"note", 44}, {"post", 45}, {"header", 47},
       {"ndr", 46}, {"sharing", 104}, {"report", 48}, {"taskrequest", 49}};
   for (const auto& [id, cls] : classes) EXPECT_EQ(Fixture(id)->Class(), cls) << id;
