@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "host/Installation.h"
 #include "host/OutlookHost.h"
@@ -12,6 +14,7 @@
 #include "platform/ComError.h"
 #include "platform/Machine.h"
 #include "platform/SystemClock.h"
+#include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -174,6 +177,7 @@ void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
   if (source.Echo()) out_.Line("> " + line);
   std::string error;
   const std::vector<std::string> words = SplitWords(line, error);
+  line_ = line;
   Output::Nest nest(out_);
   if (!error.empty()) {
     out_.Line("error: " + error + (source.Script() ? " (line " + std::to_string(source.LineNumber()) + ")" : ""));
@@ -183,7 +187,7 @@ void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
   if (!Execute(words) && source.Script()) out_.Line("(line " + std::to_string(source.LineNumber()) + ")");
   const std::string command = Lower(words[0]);
   const bool looks = command == "print" || command == "ribbon-xml" || command == "help" || command == "answer" ||
-                     command == "trace";
+                     command == "trace" || command == "user" || command == "dialog-user";
   if (!looks && outlook_.App() && !outlook_.HasQuit())
     outlook_.Turn();
   else
@@ -222,6 +226,12 @@ void ScriptRunner::Dispatch(const std::vector<std::string>& w) {
     AnswerCommand(w);
   } else if (c == "trace") {
     TraceCommand(w);
+  } else if (c == "remove") {
+    RemoveCommand(w);
+  } else if (c == "user") {
+    UserCommand(w, false);
+  } else if (c == "dialog-user") {
+    UserCommand(w, true);
   } else if (c == "quit") {
     Want(w, 1, 1, "quit");
     RequireRunning();
@@ -754,6 +764,61 @@ void ScriptRunner::TraceCommand(const std::vector<std::string>& w) {
                       : "the trace is no longer shown");
 }
 
+// --- Files and the scripted user --------------------------------------------------------------
+
+void ScriptRunner::RemoveCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 2, "remove <path below the add-in's folder>");
+  namespace fs = std::filesystem;
+  const fs::path relative = fs::path(w[1]).lexically_normal();
+  const std::string name = relative.filename().string();
+  if (relative.empty() || relative.has_root_name() || relative.has_root_directory() || name.empty() ||
+      name == "." || name == ".." || *relative.begin() == "..")
+    Fail("\"" + w[1] + "\" is no path below the add-in's folder");
+  // The folder holding the file must lie inside the add-in's folder once
+  // links are followed; the file itself (or a link) is removed, never what a
+  // link points to.
+  const fs::path base = fs::weakly_canonical(outlook_.AddInFolder());
+  const fs::path parent = fs::weakly_canonical(base / relative.parent_path());
+  const auto [b, p] = std::mismatch(base.begin(), base.end(), parent.begin(), parent.end());
+  if (b != base.end()) Fail("\"" + w[1] + "\" leads out of the add-in's folder");
+  (void)p;
+  const fs::path target = parent / name;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(target, ec);
+  if (ec || !fs::exists(status)) Fail("there is no file \"" + w[1] + "\" in the add-in's folder");
+  if (fs::is_directory(status)) Fail("\"" + w[1] + "\" is a folder; remove deletes files only");
+  if (!fs::remove(target, ec) || ec) Fail("\"" + w[1] + "\" cannot be deleted: " + ec.message());
+  out_.Line("the user deletes " + relative.generic_string() + " from the add-in's folder");
+}
+
+void ScriptRunner::UserCommand(const std::vector<std::string>& w, bool dialog) {
+  const std::string usage = std::string(dialog ? "dialog-user" : "user") +
+                            " <line of the scripted user>, e.g. when \"Open\" press \"Cancel\"";
+  Want(w, 2, 10000, usage);
+  // The words after the command as written: the user's script keeps its quotes.
+  std::size_t at = line_.find_first_of(" \t");
+  at = at == std::string::npos ? line_.size() : line_.find_first_not_of(" \t", at);
+  const std::string text = at == std::string::npos ? std::string() : line_.substr(at);
+  if (text.empty()) Fail("usage: " + usage);
+  forms::User probe(outlook_.Machine());
+  probe.LoadScript(text);  // ScriptError tells what cannot be read, before anything changes
+  if (dialog) {
+    if (outlook_.Machine().folder().empty()) Fail("the machine is kept in memory: the Dialog program cannot run");
+    const std::filesystem::path file = forms::User::ScriptFileFor(outlook_.Machine().folder());
+    forms::User::AppendScript(file, text);
+    out_.Line("the user will do in the Dialog program's windows: " + text);
+    return;
+  }
+  forms::User* user = forms::User::Of(outlook_.Machine());
+  if (!user) {
+    user = &forms::User::Attach(outlook_.Machine());
+    // Windows nobody expects are answered as a user who takes the default.
+    user->OnUnexpected(forms::Unexpected::DefaultButton);
+  }
+  user->LoadScript(text);
+  out_.Line("the user will do in Outlook's windows: " + text);
+}
+
 void ScriptRunner::QuitCommand() {
   out_.Line("the user leaves Outlook (File > Exit): Outlook closes its item windows, then its main windows");
   Output::Nest nest(out_);
@@ -793,6 +858,14 @@ std::string ScriptRunner::HelpText() {
     disconnect [<ProgID>]         the user unticks the add-in in the COM Add-ins dialog
     connect [<ProgID>]            the user ticks it again
     trace on|off                  show the lines the add-in adds to its trace after each step
+    user <line>                   what the user will do when a window of Outlook (the add-in's
+                                  forms, message boxes, file windows) opens, in the scripted
+                                  user's words: user when "Quillory Error" press "Close"
+                                  (from the first, windows nobody expects take their default)
+    dialog-user <line>            the same for the windows of the add-in's Dialog program, which
+                                  runs as a process of its own: dialog-user when file "Open" cancel
+  Files
+    remove <path>                 deletes a file below the add-in's folder (Menus/Menus.xml, ...)
     quit                          the user leaves Outlook (File > Exit)
   Looking at the state
     print windows                 the open windows

@@ -73,6 +73,8 @@ private:
   void AnswerCommand(const std::vector<std::string>& words);
   void ConnectCommand(const std::vector<std::string>& words, bool connect);
   void TraceCommand(const std::vector<std::string>& words);
+  void RemoveCommand(const std::vector<std::string>& words);
+  void UserCommand(const std::vector<std::string>& words, bool dialog);
   void QuitCommand();
 
   // print ...
@@ -110,6 +112,7 @@ private:
   OutlookHost& outlook_;
   Output& out_;
   LineSource* source_ = nullptr;
+  std::string line_;  // the line being run, as written (the user's lines keep their quotes)
   int failures_ = 0;
   int nesting_ = 0;
 };

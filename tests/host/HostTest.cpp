@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -360,6 +361,27 @@ TEST_F(HostTest, HelpExplainsTheOptionsAndTheScriptLanguage) {
   const HostRun bad = RunHost({"--outlook", "13"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_TRUE(Contains(bad.output, "--outlook takes 11, 12, 14 or 15")) << bad.output;
+}
+
+TEST_F(HostTest, ScriptsRemoveAddInFilesAndSpeakForTheUsers) {
+  const HostRun run = RunScript(15,
+                                "remove Menus/Menus.xml\n"
+                                "remove Menus/Menus.xml\n"
+                                "remove ../Quillory.dll\n"
+                                "remove /etc/hostname\n"
+                                "user when prefix \"Quillory\" press OK\n"
+                                "dialog-user when messagebox \"Quillory\" answer ok\n"
+                                "user this is no line\n");
+  // The first removal works; a missing file, a way out of the add-in folder
+  // and an absolute path are refused, as is a line the scripted user cannot read.
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
+  EXPECT_TRUE(fs::exists(AddInFolder() / "Quillory.dll"));
+  EXPECT_TRUE(Contains(run.output, "4 command(s) failed")) << run.output;
+  // The Dialog program's expectations wait in the machine's script file.
+  std::ifstream script(Machine() / "user-script.txt");
+  const std::string lines((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Contains(lines, "when messagebox \"Quillory\" answer ok")) << lines;
 }
 
 }  // namespace
