@@ -19,9 +19,7 @@
 namespace qy {
 namespace {
 
-[[noreturn]] void RaiseObjectNotSet() {
-  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-}
+using HuntERR31::RaiseObjectNotSet;
 
 // The bar above a popup's menu: the menu's parent is the popup control, and
 // that control's parent is the bar that holds it.

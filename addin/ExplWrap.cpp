@@ -21,9 +21,7 @@ namespace {
 
 platform::Windows& Win() { return P().machine().windows(); }
 
-void Trace(const std::string& sText) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(sText, true);
-}
+using HuntERR31::Trace;
 
 std::string HexHandle(platform::HWND hWnd) { return vb::Hex(static_cast<std::int32_t>(hWnd)); }
 

@@ -18,13 +18,9 @@
 namespace qy {
 namespace {
 
-void Trace(const std::string& text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
-[[noreturn]] void RaiseObjectNotSet() {
-  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-}
+using HuntERR31::RaiseObjectNotSet;
 
 }  // namespace
 

@@ -10,9 +10,7 @@
 namespace qy {
 namespace {
 
-void Trace(const std::string& text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
 }  // namespace
 

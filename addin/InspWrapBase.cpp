@@ -11,13 +11,9 @@
 namespace qy {
 namespace {
 
-void Trace(const std::string& text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
-[[noreturn]] void RaiseObjectNotSet() {
-  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-}
+using HuntERR31::RaiseObjectNotSet;
 
 std::string TimeLine(const std::string_view sTimeMark, const std::string& sKey) {
   return std::string(sTimeMark) + sKey + ": " + vb::TimeStamp(vb::Now());

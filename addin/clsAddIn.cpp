@@ -38,9 +38,7 @@ namespace {
 
 Variant Obj(const char* typeName, bool set) { return Variant::Object(typeName, set); }
 
-void Trace(std::string_view text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
 // The Shift key is down at this moment (asynchronous key state).
 bool ShiftDown() { return P().machine().windows().GetAsyncKeyState(platform::VK_SHIFT) < 0; }

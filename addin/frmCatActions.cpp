@@ -6,9 +6,7 @@
 namespace qy::frmCatActions {
 namespace {
 
-void Trace(const char* text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
 }  // namespace
 

@@ -30,9 +30,7 @@ struct RibbonState {
 
 RibbonState& S() { return P().State<RibbonState>(); }
 
-void Trace(const std::string& sText) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(sText, true);
-}
+using HuntERR31::Trace;
 
 Variant ControlArg(const office::IRibbonControlPtr& Ctrl) { return Variant::Object("IRibbonControl", Ctrl != nullptr); }
 

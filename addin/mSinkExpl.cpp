@@ -35,9 +35,7 @@ SinkExplState& S() { return P().State<SinkExplState>(); }
 
 platform::Windows& Win() { return P().machine().windows(); }
 
-void Trace(const std::string& sText) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(sText, true);
-}
+using HuntERR31::Trace;
 
 Variant ExplorerArg(const outlook::ExplorerPtr& olExplorer) {
   return Variant::Object("Explorer", olExplorer != nullptr);

@@ -31,9 +31,7 @@ struct mSinkInspState {
 
 mSinkInspState& S() { return P().State<mSinkInspState>(); }
 
-void Trace(const std::string& text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
 Variant ObjectValue(const char* typeName, bool isSet) { return Variant::Object(typeName, isSet); }
 
@@ -47,9 +45,7 @@ std::shared_ptr<InspWrapItem> Lookup(const std::string& sKey) {
 [[noreturn]] void RaiseNotInCollection() { Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument"); }
 
 // An object reference that is not set.
-[[noreturn]] void RaiseObjectNotSet() {
-  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-}
+using HuntERR31::RaiseObjectNotSet;
 
 // Whether the option of section "Options" is on (missing: on).
 bool OptionOn(const std::string& sKey) { return mSettings::GetXMLSettingFlag("Options", sKey, true); }

@@ -16,9 +16,7 @@
 namespace qy {
 namespace {
 
-void Trace(const std::string& text) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(text, true);
-}
+using HuntERR31::Trace;
 
 bool OptionFlag(const char* sKey, bool bDefault) { return mSettings::GetXMLSettingFlag("Options", sKey, bDefault); }
 

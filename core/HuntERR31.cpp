@@ -502,6 +502,14 @@ bool LogError(const std::filesystem::path& fileName) {
   }
 }
 
+void Trace(std::string_view text) {
+  if (G().gbDiagnostics) DebugLog(text, true);
+}
+
+void RaiseObjectNotSet(std::source_location where) {
+  Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set", {}, {}, 0, where);
+}
+
 void DebugLog(std::string_view textLine, bool stamped) {
   IgnoreErrors([&] {
     if (G().gsAppFolder.empty()) return;

@@ -197,6 +197,10 @@ void WriteErrorText(std::string_view text, std::string_view source);
 // the file cannot be opened. False when it never opened.
 bool AppendWithRetry(const std::filesystem::path& path, std::string_view utf8Text);
 void DebugLog(std::string_view text, bool stamped);
+// A stamped trace line, written only while diagnostics are on.
+void Trace(std::string_view text);
+// Raises 91, "Object variable or With block variable not set".
+[[noreturn]] void RaiseObjectNotSet(std::source_location where = std::source_location::current());
 
 }  // namespace HuntERR31
 
