@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Captions.h"
 #include "platform/Machine.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextMetrics.h"
@@ -71,21 +72,6 @@ std::vector<char32_t> CodePoints(const std::string& s) {
 std::string FoldAscii(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return s;
-}
-// The caption as shown: "&" marks the access key, "&&" shows one "&".
-std::string Shown(const std::string& caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
 }
 
 [[noreturn]] void InvalidProperty(const std::string& source) {
@@ -614,7 +600,7 @@ std::string Label::WindowText() const { return p_.caption; }
 
 std::vector<std::string> Label::Lines() const {
   Touch();
-  const std::string shown = p_.useMnemonic ? Shown(p_.caption) : p_.caption;
+  const std::string shown = p_.useMnemonic ? platform::StripAccessKey(p_.caption) : p_.caption;
   if (!p_.wordWrap) return text::SplitLines(shown);
   const int widthPx = std::max(0, Px(Control::Width(), TwipsPerPixelX()));
   return text::WrapLines(Control::Font(), shown, widthPx, LogPixelsY());
@@ -633,7 +619,7 @@ void Label::Fit() {
   fitting_ = true;
   const double tx = TwipsPerPixelX();
   const double ty = TwipsPerPixelY();
-  const std::string shown = p_.useMnemonic ? Shown(p_.caption) : p_.caption;
+  const std::string shown = p_.useMnemonic ? platform::StripAccessKey(p_.caption) : p_.caption;
   const forms::Font& font = base_.font;
   if (p_.wordWrap) {
     const int widthPx = std::max(0, Px(base_.width, tx));
@@ -648,7 +634,7 @@ void Label::Fit() {
 
 ControlInfo Label::Describe() const {
   ControlInfo info = Control::Describe();
-  info.caption = p_.useMnemonic ? Shown(p_.caption) : p_.caption;
+  info.caption = p_.useMnemonic ? platform::StripAccessKey(p_.caption) : p_.caption;
   return info;
 }
 

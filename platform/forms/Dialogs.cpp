@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Captions.h"
 #include "platform/Machine.h"
 #include "platform/Ui.h"
 #include "platform/forms/DialogWindow.h"
@@ -21,20 +22,6 @@ constexpr int kStaticId = 0xFFFF;
 constexpr int kFileNameId = 1152;  // the file-name edit box
 constexpr int kFilterId = 1136;    // the file-type box
 
-std::string Plain(const std::string& caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
 
 std::string Fold(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -303,9 +290,9 @@ public:
     switch (step.kind) {
       case Step::Kind::Press:
       case Step::Kind::Click: {
-        const std::string want = Fold(Plain(step.target));
+        const std::string want = Fold(platform::StripAccessKey(step.target));
         for (const auto& [id, label] : MessageBoxButtons(style_)) {
-          if (Fold(Plain(label)) == want || step.target == std::to_string(id)) {
+          if (Fold(platform::StripAccessKey(label)) == want || step.target == std::to_string(id)) {
             answer_ = id;
             return;
           }
@@ -444,7 +431,7 @@ public:
         Accept();
         return;
       case Step::Kind::Type: {
-        const std::string t = Fold(Plain(step.target));
+        const std::string t = Fold(platform::StripAccessKey(step.target));
         if (t != "filename" && t != "file name:" && t != "file name" && t != std::to_string(kFileNameId)) {
           throw UserActionError("The file window \"" + caption() + "\" has no box \"" + step.target + "\"");
         }
@@ -469,7 +456,7 @@ public:
       }
       case Step::Kind::Press:
       case Step::Kind::Click: {
-        const std::string t = Fold(Plain(step.target));
+        const std::string t = Fold(platform::StripAccessKey(step.target));
         if (t == (save_ ? "save" : "open") || t == "1") {
           Accept();
         } else if (t == "cancel" || t == "2") {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/Captions.h"
 #include "platform/Machine.h"
 #include "platform/forms/TextMetrics.h"
 #include "platform/win/Windows.h"
@@ -43,21 +44,6 @@ int Px(double twips, double tpp) { return static_cast<int>(std::lround(twips / t
 
 int Scaled(int pixels, int dpi) { return static_cast<int>(std::lround(pixels * dpi / 96.0)); }
 
-// The caption of a control without its access-key marks ("&OK" -> "OK").
-std::string PlainCaption(const std::string& caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
 
 std::string CaptionOf(Control& c) {
   if (auto* b = dynamic_cast<CommandButton*>(&c)) return b->Caption();
@@ -1085,13 +1071,13 @@ Control& Form::Resolve(const std::string& target, bool buttonsOnly) const {
     if (c->FullName() == target || (c->index_ < 0 && c->name_ == target)) return *c;
   }
   // Then by caption, as the user reads it; reachable controls first.
-  const std::string plain = PlainCaption(target);
+  const std::string plain = platform::StripAccessKey(target);
   Control* found = nullptr;
   for (Control* c : controls_) {
     if (buttonsOnly && !dynamic_cast<CommandButton*>(c)) continue;
     const std::string caption = CaptionOf(*c);
     if (caption.empty()) continue;
-    if (caption == target || PlainCaption(caption) == plain) {
+    if (caption == target || platform::StripAccessKey(caption) == plain) {
       if (c->Reachable()) return *c;
       if (!found) found = c;
     }

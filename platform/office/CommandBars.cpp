@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Captions.h"
 #include "platform/office/OfficeText.h"
 
 namespace qy::office {
@@ -703,9 +704,9 @@ CommandBarControlPtr CommandBarControls::Item(const std::string& caption) {
   if (!bar || bar->deleted_) throw MethodFailed("Item", "CommandBarControls");
   for (auto& c : controls_)
     if (c->caption_ == caption) return c;
-  const std::string wanted = text::StripAccessKey(caption);
+  const std::string wanted = platform::StripAccessKey(caption);
   for (auto& c : controls_)
-    if (text::EqualsNoCase(text::StripAccessKey(c->caption_), wanted)) return c;
+    if (text::EqualsNoCase(platform::StripAccessKey(c->caption_), wanted)) return c;
   throw InvalidCall();
 }
 
@@ -917,14 +918,14 @@ CommandBarPtr CommandBarControl::Parent() {
 
 std::int32_t CommandBarControl::DefaultWidth() const {
   if (width_) return *width_;
-  auto captionWidth = static_cast<std::int32_t>(text::StripAccessKey(caption_).size()) * 6;
+  auto captionWidth = static_cast<std::int32_t>(platform::StripAccessKey(caption_).size()) * 6;
   if (type_ == msoControlPopup) return captionWidth + 20;
   return 100;
 }
 
 std::int32_t CommandBarButton::DefaultWidth() const {
   if (width_) return *width_;
-  auto captionWidth = static_cast<std::int32_t>(text::StripAccessKey(caption_).size()) * 6;
+  auto captionWidth = static_cast<std::int32_t>(platform::StripAccessKey(caption_).size()) * 6;
   auto bar = bar_.lock();
   bool inMenu = bar && bar->type_ == msoBarTypePopup;
   // Automatic: an icon on toolbars, icon and caption in menus.

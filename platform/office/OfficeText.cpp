@@ -28,20 +28,5 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return Fold(a) == Fold(b);
 }
 
-std::string StripAccessKey(std::string_view caption) {
-  std::string out;
-  out.reserve(caption.size());
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
 
 }  // namespace qy::office::text

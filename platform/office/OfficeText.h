@@ -9,7 +9,5 @@ namespace qy::office::text {
 
 std::string Fold(std::string_view utf8);
 bool EqualsNoCase(std::string_view a, std::string_view b);
-// The caption without its access-key marks: "&File" gives "File", "&&" gives "&".
-std::string StripAccessKey(std::string_view caption);
 
 }  // namespace qy::office::text
