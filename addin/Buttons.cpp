@@ -7,7 +7,7 @@
 #include "addin/WordButton.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mInspectorBar.h"
-#include "addin/mRibbonBarContext.h"
+#include "menus/mRibbonBarContext.h"
 #include "addin/mSinkInsp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

@@ -11,7 +11,7 @@
 #include "addin/mEvents.h"
 #include "addin/mFolders.h"
 #include "addin/mMenus.h"
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"

@@ -8,7 +8,7 @@
 #include "addin/clsAddIn.h"
 #include "addin/frmOptions.h"
 #include "addin/mComboDoc.h"
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 

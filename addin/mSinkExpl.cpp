@@ -10,7 +10,7 @@
 #include "addin/mComboDoc.h"
 #include "addin/mEditor.h"
 #include "addin/mMenus.h"
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

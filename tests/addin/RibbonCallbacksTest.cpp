@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/frmOptions.h"
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/Text.h"
 #include "platform/office/Ribbon.h"

@@ -10,7 +10,7 @@
 #include "addin/frmHidden.h"
 #include "addin/mCatActions.h"
 #include "addin/mEvents.h"
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
 #include "platform/forms/User.h"

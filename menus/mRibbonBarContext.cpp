@@ -1,4 +1,4 @@
-#include "addin/mRibbonBarContext.h"
+#include "menus/mRibbonBarContext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "addin/mRibbonBar.h"
+#include "menus/mRibbonBar.h"
 
 #include <array>
 #include <map>
