@@ -11,6 +11,11 @@ extern const std::size_t kCount;
 extern const char* const kNames[];
 extern const unsigned char* const kData[];
 extern const std::size_t* const kSizes[];
+// The ribbon's icons, drawn at build time (icons/MakeIcons.cpp).
+extern const std::size_t kIconCount;
+extern const char* const kIconNames[];
+extern const unsigned char* const kIconData[];
+extern const std::size_t kIconSizes[];
 }  // namespace data
 
 namespace {
@@ -32,6 +37,10 @@ std::optional<std::string_view> Find(std::string_view name) {
   for (std::size_t i = 0; i < data::kCount; ++i) {
     if (SameName(data::kNames[i], name))
       return std::string_view(reinterpret_cast<const char*>(data::kData[i]), *data::kSizes[i]);
+  }
+  for (std::size_t i = 0; i < data::kIconCount; ++i) {
+    if (SameName(data::kIconNames[i], name))
+      return std::string_view(reinterpret_cast<const char*>(data::kIconData[i]), data::kIconSizes[i]);
   }
   return std::nullopt;
 }

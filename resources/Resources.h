@@ -1,6 +1,7 @@
 // The add-in's embedded resources (the menus and localization templates, the
 // Dialog program, pictures): files of the resources folder built into the
-// library, found by file name.
+// library, found by file name, and the ribbon's PNG icons drawn at build time
+// (icons/MakeIcons.cpp), found by their names ("15016_CAT100").
 #pragma once
 #include <optional>
 #include <string_view>

@@ -2,10 +2,13 @@
 // invalidation by tab mask, and the picture cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "addin/frmOptions.h"
 #include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/Text.h"
+#include "core/mGraphics.h"
 #include "platform/office/Ribbon.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 
@@ -235,6 +238,83 @@ TEST_F(RibbonCallbackTest, OfficeCallsEveryCallbackByItsName) {
 
 // --- Pictures ---------------------------------------------------------------------
 
+// The image names of the customUI and the size each comes in, for a version
+// (12, 14 or 15) at the small and large icon sizes.
+std::vector<std::pair<std::string, int>> ImagesOf(std::int32_t v, int small, int large) {
+  std::vector<std::pair<std::string, int>> images;
+  for (int i = 100; i <= 125; ++i) images.emplace_back("Color" + std::to_string(i), small);
+  for (const char* name : {"QuillorySmall", "GroupCategory", "CategoryRed", "Actions", "DisableActions",
+                           "ApplyActions", "CategoryEditor", "Copy", "Paste", "Undo", "Redo", "Tools", "Layout"})
+    images.emplace_back(name, small);
+  for (const char* name :
+       {"Quillory", "ActionsLarge", "DisableActionsLarge", "ApplyActionsLarge", "CategoryEditorLarge"})
+    images.emplace_back(name, large);
+  if (v == 12) images.emplace_back("Options", large);
+  if (v == 12 || v == 14) images.emplace_back("Recent", small);
+  if (v == 14) images.emplace_back("GroupContact", small);
+  if (v == 14 || v == 15) {
+    images.emplace_back("GroupSearch", small);
+    images.emplace_back("QYSearch", large);
+  }
+  return images;
+}
+
+struct PictureSizeCase {
+  std::int32_t version;
+  int iconWidth;  // the system's icon width
+  int small, large;
+};
+
+class PictureSizeTest : public AddInTest, public ::testing::WithParamInterface<PictureSizeCase> {};
+
+TEST_P(PictureSizeTest, EveryImageOfTheVersionComesFromTheIconsOfItsSize) {
+  const PictureSizeCase& c = GetParam();
+  platform::MachineConfig config = machine->config();
+  config.iconSize = c.iconWidth;
+  machine->SetConfig(config);
+  G().glOutlookVersion = c.version;
+  const std::int32_t v = std::min(c.version, 15);
+  const auto images = ImagesOf(v, c.small, c.large);
+  dsrAddIn addInObject;
+  for (const auto& [name, size] : images) {
+    const office::PicturePtr picture = addInObject.Quillory_GetImage(name);
+    ASSERT_TRUE(picture) << name << "\n" << ErrorLog();
+    EXPECT_EQ(picture->width, size) << name;
+    EXPECT_EQ(picture->height, size) << name;
+    // Image names compare without regard to case.
+    EXPECT_EQ(addInObject.Quillory_GetImage(text::Fold(name)), picture) << name;
+  }
+  const dsrAddIn::PictureList* list = addInObject.PictureCacheList(std::to_string(c.small));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), images.size());
+  EXPECT_EQ(ErrorLog(), "");
+
+  // Outlook 2007 shows the Outlook 2010 pictures of these three.
+  const std::string prefix = std::to_string(v == 12 ? 14000 + c.small : v * 1000 + c.small);
+  for (const char* name : {"Recent", "Tools", "Layout"}) {
+    if (v == 15 && std::string(name) == "Recent") continue;
+    EXPECT_TRUE(addInObject.Quillory_GetImage(name)->pixels ==
+                mGraphics::LoadImageFromResource(prefix + "_" + name)->pixels)
+        << name;
+  }
+
+  // An image the version does not carry: recorded, no picture, and the whole
+  // cache goes.
+  for (const char* name : {"Options", "GroupContact", "QYSearch"}) {
+    if (std::any_of(images.begin(), images.end(), [&](const auto& image) { return image.first == name; })) continue;
+    EXPECT_FALSE(addInObject.Quillory_GetImage(name)) << name;
+    EXPECT_NE(ErrorLog().find("dsrAddIn.Quillory_GetImage(sImage='" + std::string(name) + "')"), std::string::npos)
+        << name;
+    EXPECT_FALSE(addInObject.HasPictureCache()) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(VersionsAndSizes, PictureSizeTest,
+                         ::testing::Values(PictureSizeCase{15, 32, 16, 32}, PictureSizeCase{15, 64, 32, 64},
+                                           PictureSizeCase{14, 40, 20, 40}, PictureSizeCase{14, 32, 16, 32},
+                                           PictureSizeCase{12, 48, 24, 48}, PictureSizeCase{12, 32, 16, 32},
+                                           PictureSizeCase{16, 64, 32, 64}));
+
 struct PictureCase {
   std::int32_t version;
   int iconSize;
@@ -251,8 +331,8 @@ TEST_P(PictureCacheTest, MissingResourceIsRecordedAndReleasesTheCache) {
   G().glOutlookVersion = c.version;
   dsrAddIn addInObject;
   EXPECT_FALSE(addInObject.Quillory_GetImage("Quillory"));
-  // The add-in carries no picture resources yet: the first picture of the
-  // list for this version and size is missing.
+  // The add-in carries pictures for 12, 14 and 15 only: on any other version
+  // the first picture of the list is missing.
   const std::string log = ErrorLog();
   EXPECT_NE(log.find("Resource with identifier '" + std::string(c.firstResource) + "' not found"), std::string::npos)
       << log;
@@ -262,10 +342,7 @@ TEST_P(PictureCacheTest, MissingResourceIsRecordedAndReleasesTheCache) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PictureCacheTest,
-                         ::testing::Values(PictureCase{15, 32, "15016_CAT100"},
-                                           PictureCase{14, 40, "14020_CAT100"},
-                                           PictureCase{16, 32, "15016_CAT100"},
-                                           PictureCase{12, 64, "12032_CAT100"}));
+                         ::testing::Values(PictureCase{11, 32, "11016_CAT100"}, PictureCase{13, 40, "13020_CAT100"}));
 
 }  // namespace
 }  // namespace qy::test
