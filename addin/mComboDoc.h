@@ -3,11 +3,15 @@
 // them.
 //
 // Built so far: loading the menu document into goGlobalDoc and the ribbon's
-// invalidation after the load. The menu document's upgrade, the lists and
-// combo states that depend on it, the combo-bar document and the recent
-// popups are not built yet.
+// invalidation after the load; loading and setting up the combo-bar document
+// in goComboDoc and finding the element of a main window's scope in it. The
+// menu document's upgrade, the lists and combo states that depend on it and
+// the recent popups are not built yet.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -20,6 +24,32 @@ namespace qy::mComboDoc {
 // bLoadError True; a cancel, or any failure while gbDisconnect is set, is
 // recorded and passed on.
 void LoadGlobalDoc(bool bLoadError, bool bBackupFile);
+
+// --- The combo-bar document (ComboBar.xml) ---------------------------------------
+// The document lives in goComboDoc from the first use until shutdown; only
+// the shutdown and the support mail write it back. Its root "ComboBars"
+// (Version "5.0") holds the sections "Categorizations", "Tags", "Filters",
+// "Searches" and "SearchStrings", each once and each with one "Recent"
+// list (oldest entry first).
+
+// Loads gsCombosFileName into goComboDoc unless it is loaded. A file of
+// another version is deleted with its backup copy and a new document is
+// used; saved folders that no longer open in the Outlook session are
+// dropped; the five sections are set up. A failure is recorded and passed
+// on; goComboDoc keeps what was loaded and is not loaded again.
+void LoadComboDoc();
+// Leaves exactly one root child sElementType (the last of several) with
+// exactly one "Recent" child (the last of several); creates what is missing.
+void SetupComboDoc(const std::string& sElementType);
+// The element that holds the state of the main window's current scope in a
+// section, by the setting ComboBoxSaveOption (0 the section, 1 its
+// "ItemType", 2 that item type's "View", 3 its "Folder"); a null node when the
+// scope cannot be told or its element is missing and bCreate is False.
+// sComboType names the section; when empty it is set from ComboType (0
+// "Tags", 1 "Filters", 2 "Searches"). Repeated "View" or "Folder" elements
+// of one key are reduced to the last, even without bCreate.
+pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, std::int32_t ComboType,
+                                      std::string& sComboType, bool bCreate);
 
 // Rebuilds the recent popups of the combo sets named by sComboSource
 // ("Tags", "Filters", "Searches") on every main window's toolbar.
