@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "menus/RibbonXml.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Application.h"
@@ -34,15 +37,99 @@ using HuntERR31::Trace;
 
 Variant ControlArg(const office::IRibbonControlPtr& Ctrl) { return Variant::Object("IRibbonControl", Ctrl != nullptr); }
 
-// The add-in's twenty ribbon names.
-constexpr std::array<const char*, 20> kRibbonNames = {
-    "Quillory_Explorer",          "Quillory_Appointment",           "Quillory_Contact",
-    "Quillory_DistributionList",  "Quillory_Journal",               "Quillory_MailCompose",
-    "Quillory_MailRead",          "Quillory_MeetingRequestRead",    "Quillory_MeetingRequestSend",
-    "Quillory_PostCompose",       "Quillory_PostRead",              "Quillory_RSS",
-    "Quillory_Report",            "Quillory_Resend",                "Quillory_ResponseCompose",
-    "Quillory_ResponseCounterPropose", "Quillory_ResponseRead",     "Quillory_SharingCompose",
-    "Quillory_SharingRead",       "Quillory_Task"};
+// The add-in's twenty ribbon names, with the built-in tab that receives an
+// item window's group and the group it is inserted before.
+struct RibbonName {
+  const char* id;
+  const char* tab;
+  const char* before;
+};
+constexpr std::array<RibbonName, 20> kRibbonNames = {{
+    {"Quillory_Explorer", "", ""},
+    {"Quillory_Appointment", "TabAppointment", "GroupAppointmentOptions"},
+    {"Quillory_MeetingRequestRead", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_MeetingRequestSend", "TabNewMailMessage", "GroupMessageOptions"},
+    {"Quillory_MailRead", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_Report", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_ResponseRead", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_ResponseCounterPropose", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_RSS", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_SharingRead", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_MailCompose", "TabNewMailMessage", "GroupMessageOptions"},
+    {"Quillory_PostCompose", "TabNewMailMessage", "GroupMessageOptions"},
+    {"Quillory_Resend", "TabNewMailMessage", "GroupMessageOptions"},
+    {"Quillory_ResponseCompose", "TabNewMailMessage", "GroupMessageOptions"},
+    {"Quillory_SharingCompose", "TabNewMailMessage", "GroupMessageOptions"},
+    {"Quillory_PostRead", "TabReadMessage", "GroupMessageOptions"},
+    {"Quillory_Contact", "TabContact", "GroupContactOptions"},
+    {"Quillory_Journal", "TabJournal", "GroupMessageOptions"},
+    {"Quillory_Task", "TabTask", "GroupTaskOptions"},
+    {"Quillory_DistributionList", "TabDistributionList", "GroupContactOptions"},
+}};
+
+constexpr const char* kOwnExplorerTab = "tabExplorerQuillory";
+
+// The built-in explorer tabs that receive the Derazozade and search groups,
+// with the group each is inserted before.
+constexpr std::array<std::pair<const char*, const char*>, 7> kExplorerTabs = {{
+    {"TabMail", "GroupMailOptions"},
+    {"TabCalendar", "GroupFind"},
+    {"TabCalendarTableView", "GroupCalendarTags"},
+    {"TabContacts", "GroupContactsOptions"},
+    {"TabTasks", "GroupTasksOptions"},
+    {"TabNotes", "GroupNotesOptions"},
+    {"TabJournals", "GroupJournalOptions"},
+}};
+
+// The contextual tabs that receive the Derazozade group.
+struct ContextualTab {
+  const char* tabSet;
+  const char* tab;
+  const char* before;
+  bool from2013;
+};
+constexpr std::array<ContextualTab, 5> kContextualTabs = {{
+    {"TabSetAppointment", "TabAppointment", "GroupCalendarTags", false},
+    {"TabSetReccurringAppointment", "TabRecurringAppointment", "GroupCalendarTags", false},
+    {"TabSetToDoBar", "TabTaskList", "GroupTaskListTags", false},
+    {"TabSetDailyTaskList", "TabDailyTaskList", "GroupTaskListTags", false},
+    {"TabComposeTools", "TabMessage", "GroupMessageOptions", true},
+}};
+
+// Outlook's item context menus that receive the add-in's menu, and the
+// entry it stands before.
+constexpr std::array<std::pair<const char*, const char*>, 10> kContextMenus = {{
+    {"ContextMenuMailItem", "DerazozadeMenu"},
+    {"ContextMenuMultipleItems", "DerazozadeMenu"},
+    {"ContextMenuCalendarItem", "DerazozadeMenu"},
+    {"ContextMenuTaskItem", "DerazozadeMenu"},
+    {"ContextMenuContactItem", "DerazozadeMenu"},
+    {"ContextMenuJournalItem", "DerazozadeMenu"},
+    {"ContextMenuNoteItem", "DerazozadeMenu"},
+    {"ContextMenuCategories", "ClearAllCategories"},
+    {"ContextMenuFlaggedMailItem", "DerazozadeMenu"},
+    {"ContextMenuFlaggedContactItem", "DerazozadeMenu"},
+}};
+
+// The keytip path that re-opens a Derazozade root menu, by tab part: the
+// tab's keytip followed by the menu's "z".
+constexpr std::array<std::pair<std::string_view, const char*>, 15> kKeysParts = {{
+    {"tabExplorerQuillory", "zz."},
+    {"tabInspectorQuillory", "zz."},
+    {"TabMail", "hz."},
+    {"TabCalendar", "hz."},
+    {"TabCalendarTableView", "hz."},
+    {"TabContacts", "hz."},
+    {"TabTasks", "hz."},
+    {"TabNotes", "hz."},
+    {"TabJournals", "hz."},
+    {"tabInspector", "hz."},
+    {"TabAppointment", "jz."},
+    {"TabRecurringAppointment", "jz."},
+    {"TabTaskList", "jz."},
+    {"TabDailyTaskList", "jz."},
+    {"TabMessage", "ez."},
+}};
 
 // The built-in main-window tabs that hold a categorize group.
 constexpr std::array<const char*, 11> kCategorizeTabs = {
@@ -87,17 +174,139 @@ std::vector<std::string> InvalidationIds(const std::string& sControlID, std::int
 
 std::string RibbonMenu(const std::string& sRibbonID) {
   return PassOn({"mRibbonBar.RibbonMenu(sRibbonID)", [&] { return Values{sRibbonID}; }}, [&]() -> std::string {
-    bool bKnown = false;
-    for (const char* name : kRibbonNames)
-      if (sRibbonID == name) bKnown = true;
-    if (!bKnown) return {};
-    // Outlook 2007 reads only the first customUI schema; later versions the
-    // 2009 one.
-    const char* sNamespace =
-        G().glOutlookVersion >= 14 ? office::kCustomUINamespace2009 : office::kCustomUINamespace2006;
-    return std::string("<customUI xmlns=\"") + sNamespace +
-           "\" onLoad=\"Quillory_Ribbon\" loadImage=\"Quillory_GetImage\"/>";
+    Trace("mRibbonBar.RibbonMenu RibbonID:" + sRibbonID);
+    for (const RibbonName& r : kRibbonNames)
+      if (sRibbonID == r.id) return CreateRibbonMenus(sRibbonID, r.tab, r.before);
+    return {};
   });
+}
+
+std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& sTabName, const std::string& sBefore) {
+  return PassOn(
+      {"mRibbonBar.CreateRibbonMenus(sRibbonID,sTabName,sBefore)", [&] { return Values{sRibbonID, sTabName, sBefore}; }},
+      [&]() -> std::string {
+        Trace("mRibbonBar.CreateRibbonMenus RibbonID:" + sRibbonID + " TabName:" + sTabName);
+        XmlDoc oRibbonDoc;
+        // Outlook 2007 reads only the first customUI schema; later versions
+        // the 2009 one.
+        const char* sNamespace =
+            G().glOutlookVersion < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009;
+        pugi::xml_node oCustomUI = xml::Append(
+            oRibbonDoc, "customUI",
+            {{"xmlns", sNamespace}, {"onLoad", "Quillory_Ribbon"}, {"loadImage", "Quillory_GetImage"}});
+        pugi::xml_node oRibbon = xml::Append(oCustomUI, "ribbon", {{"startFromScratch", "0"}});
+        if (sRibbonID == "Quillory_Explorer") {
+          CreateTabsElement(oRibbonDoc, oRibbon);
+          CreateContextualTabsElement(oRibbonDoc, oRibbon);
+          pugi::xml_node oBackstage = xml::Append(oCustomUI, "backstage");
+          pugi::xml_node oButton = xml::Append(oBackstage, "button",
+                                               {{"id", "Backstage.Options"},
+                                                {"label", "Quillory"},
+                                                {"tag", "Configure"},
+                                                {"keytip", "Z"}});
+          if (G().glOutlookVersion < 15) xml::Set(oButton, "image", "QuillorySmall");
+          xml::Set(oButton, "insertAfterMso", "ApplicationOptionsDialog");
+          xml::Set(oButton, "onAction", "Quillory_RibbonButtonHandler");
+          xml::Set(oButton, "isDefinitive", "true");
+          pugi::xml_node oContextMenus = xml::Append(oCustomUI, "contextMenus");
+          for (const auto& [sMenuName, sInsertBefore] : kContextMenus)
+            CreateContextMenuElement(oRibbonDoc, oContextMenus, sMenuName, sInsertBefore);
+        } else {
+          pugi::xml_node oTabs = xml::Append(oRibbon, "tabs");
+          CreateInspectorRibbonGroup(oRibbonDoc, oTabs, sRibbonID, sTabName, sBefore, false);
+          CreateInspectorRibbonGroup(oRibbonDoc, oTabs, sRibbonID, "tabInspectorQuillory", "", true);
+        }
+        std::ostringstream text;
+        oRibbonDoc.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        return text.str();
+      });
+}
+
+void CreateTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement) {
+  PassOn({"mRibbonBar.CreateTabsElement(oRibbonDoc,oRibbonRootElement)",
+          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonRootElement)}; }},
+         [&] {
+           Trace("mRibbonBar.CreateTabsElement");
+           pugi::xml_node oTabs = xml::Append(oRibbonRootElement, "tabs");
+           for (const auto& [sTabName, sBefore] : kExplorerTabs) {
+             pugi::xml_node oReceiver = oTabs;
+             CreateTabElement(oRibbonDoc, oReceiver, sTabName, sBefore, false);
+           }
+           for (const auto& [sTabName, sBefore] : kExplorerTabs) {
+             pugi::xml_node oReceiver = oTabs;
+             CreateSearchRibbonGroup(oRibbonDoc, oReceiver, "", sTabName, sBefore, false, true);
+           }
+           // The own tab: the builder makes oOwnTab designate it, and the
+           // other builders add their groups to it.
+           pugi::xml_node oOwnTab = oTabs;
+           CreateTabElement(oRibbonDoc, oOwnTab, kOwnExplorerTab, "", true);
+           CreateSearchRibbonGroup(oRibbonDoc, oOwnTab, "", kOwnExplorerTab, "", true, false);
+           CreateCategoryEditorRibbonGroup(oRibbonDoc, oOwnTab);
+           CreateActionsRibbonGroup(oRibbonDoc, oOwnTab, kOwnExplorerTab);
+           CreateOptionsRibbonGroup(oRibbonDoc, oOwnTab, kOwnExplorerTab);
+         });
+}
+
+void CreateContextualTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement) {
+  PassOn({"mRibbonBar.CreateContextualTabsElement(oRibbonDoc,oRibbonRootElement)",
+          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonRootElement)}; }},
+         [&] {
+           Trace("mRibbonBar.CreateContextualTabsElement");
+           pugi::xml_node oContextualTabs = xml::Append(oRibbonRootElement, "contextualTabs");
+           for (const ContextualTab& t : kContextualTabs) {
+             // The inline reply's tab exists from Outlook 2013 on.
+             if (t.from2013 && G().glOutlookVersion <= 14) continue;
+             CreateTabSetElement(oRibbonDoc, oContextualTabs, t.tabSet, t.tab, t.before, false);
+           }
+           pugi::xml_node oSearchTabSet = oContextualTabs;
+           CreateSearchRibbonGroup(oRibbonDoc, oSearchTabSet, "TabSetSearch", "TabSearchQuery", "GroupSearchOptions",
+                                   false, false);
+         });
+}
+
+void CreateTabSetElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetElement, const std::string& sTabSetName,
+                         const std::string& sTabName, const std::string& sBefore, bool bSearchGroup) {
+  PassOn({"mRibbonBar.CreateTabSetElement(oRibbonDoc,oRibbonTabSetElement,sTabSetName,sTabName,sBefore,bSearchGroup)",
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonTabSetElement), sTabSetName, sTabName, sBefore,
+                          bSearchGroup};
+          }},
+         [&] {
+           Trace("mRibbonBar.CreateTabSetElement TabName:" + sTabName);
+           pugi::xml_node oTabSet = xml::Append(oRibbonTabSetElement, "tabSet", {{"idMso", sTabSetName}});
+           CreateTabElement(oRibbonDoc, oTabSet, sTabName, sBefore, false);
+         });
+}
+
+void CreateContextMenuElement(XmlDoc& oRibbonDoc, pugi::xml_node& oContextMenusElement, const std::string& sMenuName,
+                              const std::string& sInsertBefore) {
+  (void)oRibbonDoc;
+  PassOn({"mRibbonBar.CreateContextMenuElement(oRibbonDoc,oContextMenusElement,sMenuName,sInsertBefore)",
+          [&] { return Values{xml::DocArg(), xml::ElementArg(oContextMenusElement), sMenuName, sInsertBefore}; }},
+         [&] {
+           pugi::xml_node oContextMenu = xml::Append(oContextMenusElement, "contextMenu", {{"idMso", sMenuName}});
+           xml::Append(oContextMenu, "dynamicMenu",
+                       {{"id", sMenuName + ".grpQYContext"},
+                        {"tag", "Explorer.grpQYContext.RootMenu"},
+                        {"label", G().gsAppTitle},
+                        {"insertBeforeMso", sInsertBefore},
+                        {"image", "QuillorySmall"},
+                        {"getVisible", "Quillory_GetVisibleCategorizingGroup"},
+                        {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
+                        {"getContent", "Quillory_CreateDynamicMenu"}});
+         });
+}
+
+std::string AutoExpandSendKeys(const std::string& sControlID) {
+  return PassOn({"mRibbonBar.AutoExpandSendKeys(sControlID)", [&] { return Values{sControlID}; }},
+                [&]() -> std::string {
+                  const std::size_t lDot = sControlID.find('.');
+                  if (lDot == std::string::npos) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+                  const std::string_view sTab = std::string_view(sControlID).substr(0, lDot);
+                  for (const auto& [tab, keys] : kKeysParts)
+                    if (sTab == tab) return keys;
+                  return {};
+                });
 }
 
 void Ribbon(const office::IRibbonUIPtr& oRibbon) {
@@ -129,30 +338,6 @@ void ItemDropDownIndex(std::int32_t value) { S().ItemDropDownIndex = value; }
 std::string CreateRibbonRootMenu(const office::IRibbonControlPtr& Ctrl) {
   return PassOn({"mRibbonBar.CreateRibbonRootMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
                 [&]() -> std::string { NotBuilt("The ribbon's root menu"); });
-}
-
-std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
-  return PassOn({"mRibbonBar.CreateRecentRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                [&]() -> std::string { NotBuilt("The ribbon's recent categorizations menu"); });
-}
-
-std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl) {
-  return PassOn({"mRibbonBar.CreateRecentRibbonSearchMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                [&]() -> std::string { NotBuilt("The ribbon's recent searches menu"); });
-}
-
-bool EnableRecentRibbonCatMenu() {
-  return PassOn({"mRibbonBar.EnableRecentRibbonCatMenu"},
-                [&]() -> bool { NotBuilt("The recent categorizations list"); });
-}
-
-bool EnableRecentRibbonSearchMenu() {
-  return PassOn({"mRibbonBar.EnableRecentRibbonSearchMenu"}, [&]() -> bool { NotBuilt("The recent searches list"); });
-}
-
-bool Quillory_RibbonVisible(const std::string& sCtrlTag) {
-  return PassOn({"mRibbonBar.Quillory_RibbonVisible(sCtrlTag)", [&] { return Values{sCtrlTag}; }},
-                [&]() -> bool { NotBuilt("The ribbon's visibility rules"); });
 }
 
 void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {

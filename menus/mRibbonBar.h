@@ -3,24 +3,78 @@
 // id, the kept IRibbonUI and its invalidation, the search drop-downs' state,
 // and the ribbon's menus and dispatcher.
 //
-// Built so far: the customUI documents (the root with its callbacks; the
-// tabs, groups and menus are not built yet), the IRibbonUI and invalidation,
-// the drop-down state and the category cache comparison. The dynamic menus,
-// the visibility rules and the dispatcher of the ribbon's commands are not
-// built yet: they fail with ERR_SAVE_ONLY and a text saying so, which the
-// add-in object's callbacks record in the error log.
+// Built so far: the customUI documents with every tab, group and control,
+// the visibility rules, the recent menus, the identifiers' keys parts, the
+// IRibbonUI and invalidation, the drop-down state and the category cache
+// comparison. The root menus' contents (from the menu document) and the
+// dispatcher of the ribbon's commands are not built yet: they fail with
+// ERR_SAVE_ONLY and a text saying so, which the add-in object's callbacks
+// record in the error log.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "core/Process.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
 
 namespace qy::mRibbonBar {
 
+// --- customUI documents -------------------------------------------------------
+// Every builder appends to the element it is given, in the document it is
+// given; a failure is recorded with the builder's signature and passed on,
+// so one failing builder fails the whole request.
+
 // The customUI XML for a ribbon name ("Quillory_Explorer", ...); "" for a
 // name that is not one of the add-in's twenty.
 std::string RibbonMenu(const std::string& sRibbonID);
+// Builds and serializes the document; sTabName and sBefore are the built-in
+// tab and anchor of an item-window id, both empty for "Quillory_Explorer".
+std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& sTabName, const std::string& sBefore);
+// The explorer document's tabs: fifteen tab elements.
+void CreateTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement);
+// The explorer document's contextual tab sets.
+void CreateContextualTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement);
+void CreateTabSetElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetElement, const std::string& sTabSetName,
+                         const std::string& sTabName, const std::string& sBefore, bool bSearchGroup);
+// One item context menu with the add-in's dynamic menu.
+void CreateContextMenuElement(XmlDoc& oRibbonDoc, pugi::xml_node& oContextMenusElement, const std::string& sMenuName,
+                              const std::string& sInsertBefore);
+// The recent-categorizations sub-menu and its separator, first in the
+// content of an item context menu's dynamic menu.
+void CreateContextRecentMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement);
+
+// The Derazozade group in a tab of the explorer document. For the own tab
+// (bSeparateTab) the tab element is written too, and oRibbonTabsElement
+// designates it on return.
+void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sTabName,
+                      const std::string& sBefore, bool bSeparateTab);
+// The search group.
+void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetElement, const std::string& sTabSetName,
+                             const std::string& sTabName, const std::string& sBefore, bool bSeparateTab,
+                             bool bHomeTab);
+// The own explorer tab's Category Editor and Actions groups.
+void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement);
+void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sTabName);
+// The Options group, last group of the own tabs.
+void CreateOptionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sTabName);
+// The item-window Derazozade group (and the own item-window tab's groups).
+void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sRibbonID,
+                                const std::string& sTabName, const std::string& sBefore, bool bSeparateTab);
+// The four Category Editor position buttons.
+void CreateCEPositionsMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const std::string& sTabName);
+// Help, About and Updates: the group form for "tabExplorerQuillory", the
+// menu form for any other tab name.
+void CreateHelpButtons(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const std::string& sTabName);
+// The group's dialog launcher (tag "Undefined" or "SearchGroup");
+// oRibbonElement designates the new dialogBoxLauncher on return.
+void CreateDialogLauncher(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const std::string& sGroupName,
+                          const std::string& sTag);
+
+// --- Identifiers ------------------------------------------------------------------
+// The keytip path that re-opens a root menu ("hz.", "zz.", "jz.", "ez." or
+// ""), from the tab part of its control id. An id without "." fails.
+std::string AutoExpandSendKeys(const std::string& sControlID);
 // Keeps the IRibbonUI (empty: releases it).
 void Ribbon(const office::IRibbonUIPtr& oRibbon);
 office::IRibbonUIPtr Ribbon();
@@ -34,13 +88,21 @@ void GroupDropDownIndex(std::int32_t value);
 std::int32_t ItemDropDownIndex();
 void ItemDropDownIndex(std::int32_t value);
 
-// Menus and states (not built yet; see above).
+// Menus and states.
 std::string CreateRibbonRootMenu(const office::IRibbonControlPtr& Ctrl);
 std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl);
 std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl);
 bool EnableRecentRibbonCatMenu();
 bool EnableRecentRibbonSearchMenu();
+
+// --- Visibility -------------------------------------------------------------------
+// Whether the tab, group or menu with this tag is shown, from the Options
+// settings.
 bool Quillory_RibbonVisible(const std::string& sCtrlTag);
+// The Options flag named sTabName (default True).
+bool GetVisibleExplorerGroup(const std::string& sTabName);
+// The same, and then "SearchMenuInHomeTab" (default True).
+bool GetVisibleExplorerSearchGroup(const std::string& sTabName);
 void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
 
 // Outlook 2007: puts the add-in's popup (caption gsAppTitle, tag
