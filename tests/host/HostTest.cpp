@@ -384,5 +384,52 @@ TEST_F(HostTest, ScriptsRemoveAddInFilesAndSpeakForTheUsers) {
   EXPECT_TRUE(Contains(lines, "when messagebox \"Quillory\" answer ok")) << lines;
 }
 
+// The menus file and its backup are gone while Outlook runs: a minute after
+// the ribbon first missed it, the add-in opens its load-error window; the
+// user browses for another menus file in the Dialog program, a process of
+// its own, and the add-in goes on with the file chosen there.
+TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) {
+  ExpectCleanRun(RunScript(15, "quit\n"));
+  const fs::path kept = Machine() / "Documents" / "Menus.xml";
+  fs::create_directories(kept.parent_path());
+  fs::copy_file(AddInFolder() / "Menus" / "Menus.xml", kept);
+
+  const HostRun run = RunScript(15,
+                                "remove Menus/Menus.xml\n"
+                                "user when \"Quillory File Load Error\" press cmdBrowse\n"
+                                "dialog-user when file \"Open Menus File\" choose \"" + kept.string() + "\"\n"
+                                "advance 59s\n"
+                                "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog\n"
+                                "advance 11s\n"
+                                "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog\n"
+                                "quit\n",
+                                {"--diagnostics"});
+  ExpectCleanRun(run);
+  // Nothing was asked of the Dialog program during the first minute; then
+  // its file window answered the add-in through the registry branch.
+  EXPECT_FALSE(Contains(Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog", 0)),
+                        "DialogAction"))
+      << run.output;
+  const std::string answered =
+      Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog", 1));
+  EXPECT_TRUE(Contains(answered, "DialogStatus = \"Dialog Closed\"")) << answered;
+  EXPECT_TRUE(Contains(answered, "DialogAction = \"" + kept.string() + "\"")) << answered;
+  const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+  EXPECT_TRUE(Contains(trace, "frmLoadError.Form_Load")) << trace;
+  // Both expectations were used: the Dialog program took its own from the
+  // machine's script file.
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
+  // The add-in kept the file chosen, and no Dialog program outlives Outlook.
+  EXPECT_EQ(Setting("MenusFileName"), kept.string());
+  EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
+    if (!ec) {
+      EXPECT_NE(exe, AddInFolder() / "Dialog.exe") << entry.path();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qy::test
