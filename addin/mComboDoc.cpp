@@ -10,6 +10,7 @@
 #include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/XmlBuild.h"
 #include "core/mFiles.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
@@ -43,7 +44,7 @@ constexpr const char* kSections[] = {"Categorizations", "Tags", "Filters", "Sear
 
 using HuntERR31::Trace;
 
-using Key = std::pair<const char*, std::string>;
+using Key = xml::Attribute;
 
 // Whether the element has every attribute of the keys with exactly that
 // value (whole texts, case-sensitive; a missing attribute never matches).
@@ -65,17 +66,6 @@ std::vector<pugi::xml_node> ChildElements(const pugi::xml_node& oParent, std::st
   return nodes;
 }
 
-// A new element appended to oParent, with the keys as its attributes in
-// that order.
-pugi::xml_node AppendElement(pugi::xml_node oParent, const char* sName, std::initializer_list<Key> keys = {}) {
-  if (!oParent) HuntERR31::RaiseObjectNotSet();
-  pugi::xml_node oElement = oParent.append_child(sName);
-  if (!oElement) HuntERR31::RaiseObjectNotSet();
-  for (const Key& k : keys)
-    if (!oElement.append_attribute(k.first).set_value(k.second.c_str())) HuntERR31::RaiseObjectNotSet();
-  return oElement;
-}
-
 // The one child of oParent named sName with the keys: of several the last
 // stays (the others go with everything under them); with none, a new one
 // when bCreate, else a null node.
@@ -87,7 +77,7 @@ pugi::xml_node SingleChild(pugi::xml_node oParent, const char* sName, std::initi
   }
   if (!nodes.empty()) return nodes.front();
   if (!bCreate) return {};
-  return AppendElement(oParent, sName, keys);
+  return xml::Append(oParent, sName, keys);
 }
 
 // The loaded document's root element; fails as an object not set when the
@@ -244,7 +234,7 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
             if (!itemTypes.empty()) {
               oItemType = itemTypes.front();
             } else if (bCreate) {
-              oItemType = AppendElement(oSection, "ItemType", {{"Type", sItemType}});
+              oItemType = xml::Append(oSection, "ItemType", {{"Type", sItemType}});
             }
           }
         }

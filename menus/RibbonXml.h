@@ -1,44 +1,65 @@
-// What the customUI builders of mRibbonBar share: appending an element with
-// its attributes, and the values a builder's error record shows for its
-// document and element arguments.
+// What the customUI builders of mRibbonBar share: the element building of
+// core/XmlBuild.h, the values a builder's error record shows for its
+// document and element arguments, the callback names most controls carry,
+// and the picture of the recent menus.
 #pragma once
-#include <initializer_list>
+#include <sstream>
 #include <string>
-#include <utility>
 
-#include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Variant.h"
+#include "core/XmlBuild.h"
+#include "platform/office/Ribbon.h"
+
+namespace qy::mRibbonBar {
+
+// The add-in object's callbacks named by many controls.
+inline constexpr const char* kButtonHandler = "Quillory_RibbonButtonHandler";
+inline constexpr const char* kToggleHandler = "Quillory_RibbonToggleHandler";
+inline constexpr const char* kGetVisible = "Quillory_GetVisibleCategorizingGroup";
+inline constexpr const char* kGetPressedDisable = "Quillory_GetPressedDisableCatActions";
+
+// The own explorer tab's id.
+inline constexpr const char* kOwnExplorerTab = "tabExplorerQuillory";
+
+}  // namespace qy::mRibbonBar
 
 namespace qy::mRibbonBar::xml {
 
-using Attribute = std::pair<const char*, std::string>;
-
-// Appends a new element named sName to oParent with the attributes in the
-// order given and answers it. A parent that is no element, or an append the
-// document refuses, fails as an object that is not set (error 91).
-inline pugi::xml_node Append(pugi::xml_node oParent, const char* sName, std::initializer_list<Attribute> attributes = {}) {
-  if (!oParent || oParent.type() == pugi::node_null) HuntERR31::RaiseObjectNotSet();
-  pugi::xml_node oElement = oParent.append_child(sName);
-  if (!oElement) HuntERR31::RaiseObjectNotSet();
-  for (const Attribute& a : attributes) {
-    if (!oElement.append_attribute(a.first).set_value(a.second.c_str())) HuntERR31::RaiseObjectNotSet();
-  }
-  return oElement;
-}
-
-// Sets (or adds) one attribute of an element already appended.
-inline void Set(pugi::xml_node oElement, const char* sName, const std::string& sValue) {
-  if (!oElement) HuntERR31::RaiseObjectNotSet();
-  pugi::xml_attribute a = oElement.attribute(sName);
-  if (!a) a = oElement.append_attribute(sName);
-  if (!a.set_value(sValue.c_str())) HuntERR31::RaiseObjectNotSet();
-}
+using qy::xml::Append;
+using qy::xml::Attribute;
+using qy::xml::Set;
 
 // The argument values of an error record.
 inline Variant DocArg() { return Variant::Object("DOMDocument"); }
 inline Variant ElementArg(const pugi::xml_node& oElement) {
   return Variant::Object("IXMLDOMElement", static_cast<bool>(oElement));
+}
+inline Variant ControlArg(const office::IRibbonControlPtr& Ctrl) {
+  return Variant::Object("IRibbonControl", Ctrl != nullptr);
+}
+
+// The customUI namespace Office of the running version reads: Outlook 2007
+// only the first schema's, later versions the 2009 one.
+inline const char* CustomUINamespace() {
+  return G().glOutlookVersion < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009;
+}
+
+// The text handed to Office: no declaration, no whitespace.
+inline std::string DocumentText(const XmlDoc& oDoc) {
+  std::ostringstream text;
+  oDoc.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return text.str();
+}
+
+// A recent menu's picture: Office's own "AnimationDuration" from Outlook
+// 2013 on, the add-in's "Recent" before.
+inline void SetRecentImage(pugi::xml_node oMenu) {
+  if (G().glOutlookVersion > 14) {
+    Set(oMenu, "imageMso", "AnimationDuration");
+  } else {
+    Set(oMenu, "image", "Recent");
+  }
 }
 
 }  // namespace qy::mRibbonBar::xml

@@ -3,7 +3,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,7 +34,7 @@ RibbonState& S() { return P().State<RibbonState>(); }
 
 using HuntERR31::Trace;
 
-Variant ControlArg(const office::IRibbonControlPtr& Ctrl) { return Variant::Object("IRibbonControl", Ctrl != nullptr); }
+using xml::ControlArg;
 
 // The add-in's twenty ribbon names, with the built-in tab that receives an
 // item window's group and the group it is inserted before.
@@ -66,8 +65,6 @@ constexpr std::array<RibbonName, 20> kRibbonNames = {{
     {"Quillory_Task", "TabTask", "GroupTaskOptions"},
     {"Quillory_DistributionList", "TabDistributionList", "GroupContactOptions"},
 }};
-
-constexpr const char* kOwnExplorerTab = "tabExplorerQuillory";
 
 // The built-in explorer tabs that receive the Derazozade and search groups,
 // with the group each is inserted before.
@@ -187,13 +184,9 @@ std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& s
       [&]() -> std::string {
         Trace("mRibbonBar.CreateRibbonMenus RibbonID:" + sRibbonID + " TabName:" + sTabName);
         XmlDoc oRibbonDoc;
-        // Outlook 2007 reads only the first customUI schema; later versions
-        // the 2009 one.
-        const char* sNamespace =
-            G().glOutlookVersion < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009;
         pugi::xml_node oCustomUI = xml::Append(
             oRibbonDoc, "customUI",
-            {{"xmlns", sNamespace}, {"onLoad", "Quillory_Ribbon"}, {"loadImage", "Quillory_GetImage"}});
+            {{"xmlns", xml::CustomUINamespace()}, {"onLoad", "Quillory_Ribbon"}, {"loadImage", "Quillory_GetImage"}});
         pugi::xml_node oRibbon = xml::Append(oCustomUI, "ribbon", {{"startFromScratch", "0"}});
         if (sRibbonID == "Quillory_Explorer") {
           CreateTabsElement(oRibbonDoc, oRibbon);
@@ -206,7 +199,7 @@ std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& s
                                                 {"keytip", "Z"}});
           if (G().glOutlookVersion < 15) xml::Set(oButton, "image", "QuillorySmall");
           xml::Set(oButton, "insertAfterMso", "ApplicationOptionsDialog");
-          xml::Set(oButton, "onAction", "Quillory_RibbonButtonHandler");
+          xml::Set(oButton, "onAction", kButtonHandler);
           xml::Set(oButton, "isDefinitive", "true");
           pugi::xml_node oContextMenus = xml::Append(oCustomUI, "contextMenus");
           for (const auto& [sMenuName, sInsertBefore] : kContextMenus)
@@ -216,9 +209,7 @@ std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& s
           CreateInspectorRibbonGroup(oRibbonDoc, oTabs, sRibbonID, sTabName, sBefore, false);
           CreateInspectorRibbonGroup(oRibbonDoc, oTabs, sRibbonID, "tabInspectorQuillory", "", true);
         }
-        std::ostringstream text;
-        oRibbonDoc.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-        return text.str();
+        return xml::DocumentText(oRibbonDoc);
       });
 }
 
@@ -291,7 +282,7 @@ void CreateContextMenuElement(XmlDoc& oRibbonDoc, pugi::xml_node& oContextMenusE
                         {"label", G().gsAppTitle},
                         {"insertBeforeMso", sInsertBefore},
                         {"image", "QuillorySmall"},
-                        {"getVisible", "Quillory_GetVisibleCategorizingGroup"},
+                        {"getVisible", kGetVisible},
                         {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
                         {"getContent", "Quillory_CreateDynamicMenu"}});
          });

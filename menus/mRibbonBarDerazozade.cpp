@@ -9,10 +9,6 @@
 namespace qy::mRibbonBar {
 namespace {
 
-constexpr const char* kButtonHandler = "Quillory_RibbonButtonHandler";
-constexpr const char* kToggleHandler = "Quillory_RibbonToggleHandler";
-constexpr const char* kGetVisible = "Quillory_GetVisibleCategorizingGroup";
-constexpr const char* kGetPressedDisable = "Quillory_GetPressedDisableCatActions";
 
 // A plain entry of the Tools menu that every tab writes.
 struct ToolsButton {
@@ -120,12 +116,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                                                  {"getVisible", kGetVisible},
                                                  {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
                                                  {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
-           // Office 2013 has a fitting picture of its own.
-           if (lVersion < 15) {
-             xml::Set(oRecent, "image", "Recent");
-           } else {
-             xml::Set(oRecent, "imageMso", "AnimationDuration");
-           }
+           xml::SetRecentImage(oRecent);
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonUndo"},
                         {"label", "Undo"},

@@ -6,8 +6,6 @@
 namespace qy::mRibbonBar {
 namespace {
 
-constexpr const char* kButtonHandler = "Quillory_RibbonButtonHandler";
-constexpr const char* kGetVisible = "Quillory_GetVisibleCategorizingGroup";
 
 }  // namespace
 
@@ -19,7 +17,7 @@ void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbon
          [&] {
            HuntERR31::Trace("mRibbonBar.CreateCategoryEditorRibbonGroup");
            // Only the own explorer tab has this group, so its ids are fixed.
-           const std::string sTabName = "tabExplorerQuillory";
+           const std::string sTabName = kOwnExplorerTab;
            const std::string sGroupID = sTabName + ".grpQYCategoryEditor";
            pugi::xml_node oGroup = xml::Append(oRibbonTabsElement, "group",
                                                {{"id", sGroupID},
@@ -98,7 +96,7 @@ void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsEle
                         {"keytip", "ad"},
                         {"image", "DisableActionsLarge"},
                         {"getPressed", "Quillory_GetPressedDisableCatActions"},
-                        {"onAction", "Quillory_RibbonToggleHandler"}});
+                        {"onAction", kToggleHandler}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".ApplyCatActions"},
                         {"size", "large"},

@@ -32,7 +32,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                                  {"tag", sPrefix},
                                  {"keytip", "z"},
                                  {"label", G().glOutlookVersion < 15 ? "Quillory" : "QUILLORY"},
-                                 {"getVisible", "Quillory_GetVisibleCategorizingGroup"}});
+                                 {"getVisible", kGetVisible}});
            } else {
              oTab = xml::Append(oRibbonTabsElement, "tab", {{"idMso", sTabName}});
            }
@@ -45,7 +45,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                             {"tag", bSeparateTab ? sGroupID : sRibbonID + ".grpQYDerazozade"},
                             {"label", "Derazozade"},
                             {"image", "QuillorySmall"},
-                            {"getVisible", "Quillory_GetVisibleCategorizingGroup"}});
+                            {"getVisible", kGetVisible}});
            if (!bSeparateTab) xml::Set(oGroup, "insertBeforeMso", sBefore);
 
            xml::Append(oGroup, "dynamicMenu",
@@ -65,7 +65,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                         {"supertip", "Copy the currently assigned categories to the clipboard"},
                         {"tag", "RibbonCopy"},
                         {"image", "Copy"},
-                        {"onAction", "Quillory_RibbonButtonHandler"}});
+                        {"onAction", kButtonHandler}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonPaste"},
                         {"label", "Paste"},
@@ -73,7 +73,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                         {"supertip", "Paste categories from the clipboard"},
                         {"tag", "RibbonPaste"},
                         {"image", "Paste"},
-                        {"onAction", "Quillory_RibbonButtonHandler"}});
+                        {"onAction", kButtonHandler}});
            // No tag and no getVisible: shown whenever its group is.
            const pugi::xml_node oRecent =
                xml::Append(oGroup, "dynamicMenu",
@@ -83,10 +83,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                             {"supertip", "Display a list of recently applied categorizations"},
                             {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
                             {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
-           if (G().glOutlookVersion > 14)
-             xml::Set(oRecent, "imageMso", "AnimationDuration");
-           else
-             xml::Set(oRecent, "image", "Recent");
+           xml::SetRecentImage(oRecent);
 
            // The launcher builder leaves oGroup designating the new launcher.
            CreateDialogLauncher(oRibbonDoc, oGroup, sGroupID, "Undefined");

@@ -3,7 +3,6 @@
 // their enabled state, and the recent sub-menu at the top of the item
 // context menus' dynamic menu.
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "addin/mComboDoc.h"
@@ -21,13 +20,10 @@ using HuntERR31::Trace;
 
 constexpr const char* kRecentCategorizationsPath = "/ComboBars/Categorizations/Recent/Categorization";
 constexpr const char* kRecentSearchesPath = "/ComboBars/SearchStrings/Recent/Search";
-constexpr const char* kButtonHandler = "Quillory_RibbonButtonHandler";
 // The most entries a stored list keeps; a menu trims longer ones.
 constexpr std::size_t kMaxStoredEntries = 60;
 // The longest label Office takes.
 constexpr std::size_t kMaxLabelLength = 1024;
-
-Variant ControlArg(const office::IRibbonControlPtr& Ctrl) { return Variant::Object("IRibbonControl", Ctrl != nullptr); }
 
 // The loaded combo-bar document (loaded first when it is not).
 XmlDoc& ComboDoc() {
@@ -55,14 +51,7 @@ pugi::xpath_node_set TrimmedList(XmlDoc& oComboDoc, const char* sPath) {
 // The root "menu" of a recent menu's content, in the namespace Office of the
 // running version reads.
 pugi::xml_node MenuRoot(XmlDoc& oMenuDoc) {
-  const char* sNamespace = G().glOutlookVersion < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009;
-  return xml::Append(oMenuDoc, "menu", {{"xmlns", sNamespace}});
-}
-
-std::string MenuText(const XmlDoc& oMenuDoc) {
-  std::ostringstream text;
-  oMenuDoc.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return text.str();
+  return xml::Append(oMenuDoc, "menu", {{"xmlns", xml::CustomUINamespace()}});
 }
 
 // The lowest list index a menu of a list of lMenuLength entries shows: the
@@ -121,7 +110,7 @@ std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
   std::int32_t lngIndex = 0;
   std::int32_t lMenuLength = 0;
   std::string sCategories;
-  return PassOn({"mRibbonBar.CreateRecentRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; },
+  return PassOn({"mRibbonBar.CreateRecentRibbonCatMenu(Ctrl)", [&] { return Values{xml::ControlArg(Ctrl)}; },
                  "lngIndex,lMenuLength,sCategories", [&] { return Values{lngIndex, lMenuLength, sCategories}; }},
                 [&]() -> std::string {
                   if (!Ctrl) HuntERR31::RaiseObjectNotSet();
@@ -140,14 +129,14 @@ std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
                                  {"supertip", sSupertip},
                                  {"onAction", kButtonHandler}});
                   }
-                  return MenuText(oMenuDoc);
+                  return xml::DocumentText(oMenuDoc);
                 });
 }
 
 std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl) {
   std::int32_t lngIndex = 0;
   std::int32_t lMenuLength = 0;
-  return PassOn({"mRibbonBar.CreateRecentRibbonSearchMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; },
+  return PassOn({"mRibbonBar.CreateRecentRibbonSearchMenu(Ctrl)", [&] { return Values{xml::ControlArg(Ctrl)}; },
                  "lngIndex,lMenuLength", [&] { return Values{lngIndex, lMenuLength}; }},
                 [&]() -> std::string {
                   if (!Ctrl) HuntERR31::RaiseObjectNotSet();
@@ -167,7 +156,7 @@ std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl) 
                                                   "'Shift' will replace existing criteria"},
                                  {"onAction", kButtonHandler}});
                   }
-                  return MenuText(oMenuDoc);
+                  return xml::DocumentText(oMenuDoc);
                 });
 }
 
@@ -180,12 +169,7 @@ void CreateContextRecentMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement)
                                                 {{"id", "Context.RecentCategorizations"},
                                                  {"tag", "RecentMenu"},
                                                  {"label", "Recent"}});
-           // Office 2013 and later: Office's own picture.
-           if (G().glOutlookVersion > 14) {
-             xml::Set(oRecent, "imageMso", "AnimationDuration");
-           } else {
-             xml::Set(oRecent, "image", "Recent");
-           }
+           xml::SetRecentImage(oRecent);
            xml::Set(oRecent, "getEnabled", "Quillory_GetEnabledRecentCatMenu");
            xml::Set(oRecent, "getContent", "Quillory_CreateRecentCatDynamicMenu");
            pugi::xml_node oSeparator = xml::Append(oRibbonElement, "menuSeparator");

@@ -51,7 +51,7 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
                                                 {"label", sLabel},
                                                 {"image", "QuillorySmall"},
                                                 {"tag", sGroupID},
-                                                {"getVisible", "Quillory_GetVisibleCategorizingGroup"}});
+                                                {"getVisible", kGetVisible}});
            if (!bSeparateTab) xml::Set(oGroup, "insertBeforeMso", sBefore);
 
            xml::Append(oGroup, "dynamicMenu",
@@ -109,14 +109,10 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
                             {"tag", "RecentMenu"},
                             {"keytip", kKeytips[3]},
                             {"supertip", "Display a list of recently applied searches"},
-                            {"getVisible", "Quillory_GetVisibleCategorizingGroup"},
+                            {"getVisible", kGetVisible},
                             {"getEnabled", "Quillory_GetEnabledRecentSearchMenu"},
                             {"getContent", "Quillory_CreateRecentSearchDynamicMenu"}});
-           // Outlook 2013 and later have a built-in icon that fits.
-           if (G().glOutlookVersion > 14)
-             xml::Set(oRecent, "imageMso", "AnimationDuration");
-           else
-             xml::Set(oRecent, "image", "Recent");
+           xml::SetRecentImage(oRecent);
 
            // The launcher takes over oGroup; the caller's element is untouched.
            CreateDialogLauncher(oRibbonDoc, oGroup, sGroupID, "SearchGroup");

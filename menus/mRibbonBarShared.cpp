@@ -9,8 +9,6 @@
 namespace qy::mRibbonBar {
 namespace {
 
-constexpr const char* kButtonHandler = "Quillory_RibbonButtonHandler";
-constexpr const char* kOwnExplorerTab = "tabExplorerQuillory";
 
 struct PositionButton {
   const char* id;
@@ -123,7 +121,7 @@ void CreateOptionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsEle
                            {{"id", sGroupID},
                             {"label", "Options"},
                             {"tag", sGroupID},
-                            {"getVisible", "Quillory_GetVisibleCategorizingGroup"},
+                            {"getVisible", kGetVisible},
                             {"imageMso", b2010 ? "AddInCommandsMenu" : "SmartArtAddBullet"}});
            pugi::xml_node oButton = xml::Append(oGroup, "button",
                                                 {{"id", sGroupID + ".Configure"},
