@@ -7,11 +7,11 @@
 #include "addin/WordButton.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mInspectorBar.h"
-#include "menus/mRibbonBarContext.h"
 #include "addin/mSinkInsp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "menus/mRibbonBarContext.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
@@ -109,8 +109,13 @@ template class ButtonWrapper<ContextButton>;
 void ExplButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sCtrlCaption, sCtrlTag;
   TopLevel({"ExplButton.m_objButton_Click(Ctrl,CancelDefault)",
-            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption, sCtrlTag,gsAppTitle",
-            [&] { return Values{sCtrlCaption, sCtrlTag, G().gsAppTitle}; }},
+            [&] {
+              return Values{ButtonValue(Ctrl), CancelDefault};
+            },
+            "sCtrlCaption, sCtrlTag,gsAppTitle",
+            [&] {
+              return Values{sCtrlCaption, sCtrlTag, G().gsAppTitle};
+            }},
            [&] {
              NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
              const office::CommandBarPtr bar = AppTitleBar(Ctrl);
@@ -124,13 +129,18 @@ void ExplButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
 void InspButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sCtrlCaption, sCtrlTag;
   TopLevel({"InspButton.m_objButton_Click(Ctrl,CancelDefault)",
-            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption,sCtrlTag",
-            [&] { return Values{sCtrlCaption, sCtrlTag}; }},
+            [&] {
+              return Values{ButtonValue(Ctrl), CancelDefault};
+            },
+            "sCtrlCaption,sCtrlTag",
+            [&] {
+              return Values{sCtrlCaption, sCtrlTag};
+            }},
            [&] {
              NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
              const office::CommandBarPtr bar = AppTitleBar(Ctrl);
-             mInspectorBar::InspectorControlReturn(
-                 BarWindow<outlook::Inspector>(bar, office::ObjectKind::Inspector), bar, Ctrl);
+             mInspectorBar::InspectorControlReturn(BarWindow<outlook::Inspector>(bar, office::ObjectKind::Inspector),
+                                                   bar, Ctrl);
            });
 }
 
@@ -139,8 +149,13 @@ void InspButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
 void WordButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sInspWrapKey, sCtrlCaption, sCtrlTag;
   TopLevel({"WordButton.m_objButton_Click(Ctrl,CancelDefault)",
-            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sInspWrapKey,sCtrlCaption,sCtrlTag",
-            [&] { return Values{sInspWrapKey, sCtrlCaption, sCtrlTag}; }},
+            [&] {
+              return Values{ButtonValue(Ctrl), CancelDefault};
+            },
+            "sInspWrapKey,sCtrlCaption,sCtrlTag",
+            [&] {
+              return Values{sInspWrapKey, sCtrlCaption, sCtrlTag};
+            }},
            [&] {
              NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
              const std::string& gsAppTitle = G().gsAppTitle;
@@ -164,8 +179,13 @@ void WordButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool
 void ContextButton::m_objButton_Click(const office::CommandBarButtonPtr& Ctrl, bool& CancelDefault) {
   std::string sCtrlCaption, sCtrlTag;
   TopLevel({"ContextButton.m_objButton_Click(Ctrl,CancelDefault)",
-            [&] { return Values{ButtonValue(Ctrl), CancelDefault}; }, "sCtrlCaption, sCtrlTag",
-            [&] { return Values{sCtrlCaption, sCtrlTag}; }},
+            [&] {
+              return Values{ButtonValue(Ctrl), CancelDefault};
+            },
+            "sCtrlCaption, sCtrlTag",
+            [&] {
+              return Values{sCtrlCaption, sCtrlTag};
+            }},
            [&] {
              NoteCtrl(Ctrl, sCtrlCaption, sCtrlTag);
              outlook::ExplorerPtr olExplorer;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace qy {
 
 std::optional<CEDockPosition> CEDockPositionFromTag(const std::string& sTag) {

@@ -19,11 +19,15 @@
 namespace qy {
 namespace {
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
 using HuntERR31::Trace;
 
-std::string HexHandle(platform::HWND hWnd) { return vb::Hex(static_cast<std::int32_t>(hWnd)); }
+std::string HexHandle(platform::HWND hWnd) {
+  return vb::Hex(static_cast<std::int32_t>(hWnd));
+}
 
 // The first window below hWndParent (depth-first) of the class, and with the
 // text when one is given.
@@ -63,11 +67,10 @@ void ExplWrap::Explorer(const outlook::ExplorerPtr& oExplorer) {
 }
 
 platform::HWND ExplWrap::hWndExplorer() {
-  return PassOn({"ExplWrap.hWndExplorer", {}, "mhWndExplorer", [&] { return Values{HexHandle(mhWndExplorer_)}; }},
-                [&] {
-                  if (mhWndExplorer_ == 0) FindExplorerHandle("ExplWrap.hWndExplorer");
-                  return mhWndExplorer_;
-                });
+  return PassOn({"ExplWrap.hWndExplorer", {}, "mhWndExplorer", [&] { return Values{HexHandle(mhWndExplorer_)}; }}, [&] {
+    if (mhWndExplorer_ == 0) FindExplorerHandle("ExplWrap.hWndExplorer");
+    return mhWndExplorer_;
+  });
 }
 
 std::shared_ptr<frmCategories> ExplWrap::frmCategories() {
@@ -77,36 +80,41 @@ std::shared_ptr<frmCategories> ExplWrap::frmCategories() {
 
 void ExplWrap::FindExplorerHandle(const std::string& sSource) {
   std::string sCaption;
-  PassOn({"ExplWrap.FindExplorerHandle(sSource)", [&] { return Values{sSource}; },
-          "sCaption,mhWndExplorer,mhWndComboBar,mhWndInstantSearch",
-          [&] {
-            return Values{sCaption, HexHandle(mhWndExplorer_), HexHandle(mhWndComboBar_),
-                          HexHandle(mhWndInstantSearch_)};
-          }},
-         [&] {
-           HuntERR31::Check(molExplorer_ != nullptr, ERR_SAVE_ONLY, "The Explorer window handle could not be found.");
-           sCaption = molExplorer_->Caption();
-           mhWndExplorer_ = Win().FindWindow("rctrl_renwnd32", sCaption.c_str());
-           HuntERR31::Check(mhWndExplorer_ != 0, ERR_SAVE_ONLY, "The Explorer window handle could not be found.");
-           const std::int32_t lVersion = G().glOutlookVersion;
-           if (lVersion >= 12) {
-             mhWndInstantSearch_ = FindDescendant(mhWndExplorer_, lVersion == 12 ? "RichEdit20W" : "RichEdit60W", nullptr);
-             HuntERR31::CheckContinue(mhWndInstantSearch_ != 0, ERR_SAVE_ONLY, "Instant search handle was not found.",
-                                      "ExplWrap.FindExplorerHandle", "sSource", {sSource});
-           }
-           if (lVersion < 14 && molComboBar_) {
-             const std::string sTitle = G().gsAppTitle;
-             mhWndComboBar_ = FindDescendant(mhWndExplorer_, "MsoCommandBar", &sTitle);
-             HuntERR31::CheckContinue(mhWndComboBar_ != 0, ERR_SAVE_ONLY, "The ComboBar handle could not be found.",
-                                      "ExplWrap.FindExplorerHandle", "sSource", {sSource});
-             AssignButtonKey();
-           }
-         });
+  PassOn(
+      {"ExplWrap.FindExplorerHandle(sSource)", [&] { return Values{sSource}; },
+       "sCaption,mhWndExplorer,mhWndComboBar,mhWndInstantSearch",
+       [&] {
+         return Values{sCaption, HexHandle(mhWndExplorer_), HexHandle(mhWndComboBar_), HexHandle(mhWndInstantSearch_)};
+       }},
+      [&] {
+        HuntERR31::Check(molExplorer_ != nullptr, ERR_SAVE_ONLY, "The Explorer window handle could not be found.");
+        sCaption = molExplorer_->Caption();
+        mhWndExplorer_ = Win().FindWindow("rctrl_renwnd32", sCaption.c_str());
+        HuntERR31::Check(mhWndExplorer_ != 0, ERR_SAVE_ONLY, "The Explorer window handle could not be found.");
+        const std::int32_t lVersion = G().glOutlookVersion;
+        if (lVersion >= 12) {
+          mhWndInstantSearch_ = FindDescendant(mhWndExplorer_, lVersion == 12 ? "RichEdit20W" : "RichEdit60W", nullptr);
+          HuntERR31::CheckContinue(mhWndInstantSearch_ != 0, ERR_SAVE_ONLY, "Instant search handle was not found.",
+                                   "ExplWrap.FindExplorerHandle", "sSource", {sSource});
+        }
+        if (lVersion < 14 && molComboBar_) {
+          const std::string sTitle = G().gsAppTitle;
+          mhWndComboBar_ = FindDescendant(mhWndExplorer_, "MsoCommandBar", &sTitle);
+          HuntERR31::CheckContinue(mhWndComboBar_ != 0, ERR_SAVE_ONLY, "The ComboBar handle could not be found.",
+                                   "ExplWrap.FindExplorerHandle", "sSource", {sSource});
+          AssignButtonKey();
+        }
+      });
 }
 
 void ExplWrap::AssignButtonKey() {
-  TopLevel({"ExplWrap.AssignButtonKey", {}, "mhWndExplorer,mhWndComboBar",
-            [&] { return Values{HexHandle(mhWndExplorer_), HexHandle(mhWndComboBar_)}; }, ERR_SAVE_ONLY},
+  TopLevel({"ExplWrap.AssignButtonKey",
+            {},
+            "mhWndExplorer,mhWndComboBar",
+            [&] {
+              return Values{HexHandle(mhWndExplorer_), HexHandle(mhWndComboBar_)};
+            },
+            ERR_SAVE_ONLY},
            [&] {
              if (G().glOutlookVersion >= 14 || !molComboBar_) return;
              office::CommandBarControlPtr oKey = molComboBar_->FindControl({}, {}, std::string("Key"));
@@ -159,7 +167,10 @@ void ExplWrap::InitTaskPane() {
 }
 
 void ExplWrap::LoadTaskPane(bool bUserLoad, bool bLockWindow) {
-  PassOn({"ExplWrap.LoadTaskPane(bUserLoad,bLockWindow)", [&] { return Values{bUserLoad, bLockWindow}; },
+  PassOn({"ExplWrap.LoadTaskPane(bUserLoad,bLockWindow)",
+          [&] {
+            return Values{bUserLoad, bLockWindow};
+          },
           "mhWndExplorer", [&] { return Values{HexHandle(mhWndExplorer_)}; }},
          [&] {
            Trace("ExplWrap.LoadTaskPane ID:" + msExplWrapKey_);
@@ -194,8 +205,8 @@ bool ExplWrap::TaskPaneIsVisible() {
 
 std::string ExplWrap::CurrentSearchString(platform::HWND hWndInstantSearch) {
   std::string sText;
-  return PassOn({"ExplWrap.CurrentSearchString(hWndInstantSearch)", [&] { return Values{HexHandle(hWndInstantSearch)}; },
-                 "sText,lLength,mhWndInstantSearch",
+  return PassOn({"ExplWrap.CurrentSearchString(hWndInstantSearch)",
+                 [&] { return Values{HexHandle(hWndInstantSearch)}; }, "sText,lLength,mhWndInstantSearch",
                  [&] {
                    return Values{sText, static_cast<std::int32_t>(text::Len(sText)), HexHandle(mhWndInstantSearch_)};
                  }},
@@ -213,7 +224,9 @@ std::string ExplWrap::CurrentSearchString(platform::HWND hWndInstantSearch) {
 
 void ExplWrap::RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEditor) {
   PassOn({"ExplWrap.RefreshExplorerIcons(bRedrawExplorer,bReloadCategoryEditor)",
-          [&] { return Values{bRedrawExplorer, bReloadCategoryEditor}; }},
+          [&] {
+            return Values{bRedrawExplorer, bReloadCategoryEditor};
+          }},
          [&] {
            Trace("ExplWrap.RefreshExplorerIcons ID:" + msExplWrapKey_);
            const bool bLoaded = mfrmCategories_ && mfrmCategories_->Loaded();
@@ -250,12 +263,14 @@ void ExplWrap::RefreshMenuIcons() {
 void ExplWrap::SetExplorerCaption(const std::string& sCaption) {
   platform::LRESULT lResult = 0;
   PassOn({"ExplWrap.SetExplorerCaption(sCaption)", [&] { return Values{sCaption}; }, "lResult,mhWndExplorer",
-          [&] { return Values{static_cast<std::int64_t>(lResult), HexHandle(mhWndExplorer_)}; }},
+          [&] {
+            return Values{static_cast<std::int64_t>(lResult), HexHandle(mhWndExplorer_)};
+          }},
          [&] {
            const platform::HWND hWnd = hWndExplorer();
-           const platform::LRESULT lSent =
-               Win().SendMessageTimeout(hWnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(sCaption.c_str()),
-                                        kSendFlags, 1000, &lResult);
+           const platform::LRESULT lSent = Win().SendMessageTimeout(
+               hWnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(sCaption.c_str()), kSendFlags, 1000,
+               &lResult);
            HuntERR31::Check(lSent != 0, ERR_SAVE_ONLY,
                             "SendMessage timed out when attempting to write the caption to the Explorer window.");
            HuntERR31::Check(lResult == 1, ERR_SAVE_ONLY,
@@ -268,8 +283,7 @@ void ExplWrap::molExplorer_Close() {
   // Every step runs even when an earlier one failed (each records its own
   // failure in the error log).
   auto step = [&](auto&& body) {
-    TopLevel({"ExplWrap.molExplorer_Close", {}, "msExplWrapKey", [&] { return Values{msExplWrapKey_}; },
-              ERR_SAVE_ONLY},
+    TopLevel({"ExplWrap.molExplorer_Close", {}, "msExplWrapKey", [&] { return Values{msExplWrapKey_}; }, ERR_SAVE_ONLY},
              body);
   };
   mbClosing_ = true;

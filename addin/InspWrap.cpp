@@ -83,8 +83,8 @@ void InspWrap::Inspector(const outlook::InspectorPtr& objInsp) {
 }
 
 void InspWrap::ReadUseWordMail() {
-  const std::string sKey = "Software\\Microsoft\\Office\\" + std::to_string(G().glOutlookVersion) +
-                           ".0\\Outlook\\Options\\Mail";
+  const std::string sKey =
+      "Software\\Microsoft\\Office\\" + std::to_string(G().glOutlookVersion) + ".0\\Outlook\\Options\\Mail";
   const Variant vUseWordMail = mShared::ReadRegistry(platform::HKEY_CURRENT_USER, sKey, "UseWordMail", 1, true);
   if (vb::CLng(vUseWordMail) == 1) {
     // Outlook reads Rich Text mail in Word: this window gets no toolbar.
@@ -96,8 +96,12 @@ void InspWrap::ReadUseWordMail() {
 }
 
 void InspWrap::InspectorTimer_Timer() {
-  TopLevel({"InspWrap.InspectorTimer_Timer", {}, "mbWordMail,mbNewWordMail",
-            [&] { return Values{mbWordMail, mbNewWordMail}; }},
+  TopLevel({"InspWrap.InspectorTimer_Timer",
+            {},
+            "mbWordMail,mbNewWordMail",
+            [&] {
+              return Values{mbWordMail, mbNewWordMail};
+            }},
            [&] {
              if (InspectorTimer) InspectorTimer->Enabled(false);
              InspectorTimer.reset();
@@ -118,23 +122,23 @@ void InspWrap::InspectorTimer_Timer() {
 }
 
 void InspWrap::SetupWordMail() {
-  PassOn({"InspWrap.SetupWordMail", {}, "msAttachedTemplateFilename",
-          [&] { return Values{msAttachedTemplateFilename}; }},
-         [&] {
-           Trace("InspWrap.SetupWordMail ID:" + msInspWrapKey);
-           if (!moWordDoc) RaiseObjectNotSet();
-           const std::string& gsAppTitle = G().gsAppTitle;
-           const std::string sBarName = gsAppTitle + "." + msInspWrapKey;
-           // The Word toolbar of this window carries the wrapper's key in its
-           // name: the click of its buttons finds the window by it. Its
-           // buttons, menu and category boxes are not built yet.
-           office::CommandBarsPtr olBars = moWordDoc->CommandBars();
-           office::CommandBarPtr olBar;
-           IgnoreErrors([&] { olBar = olBars->Item(sBarName); });
-           if (!olBar) olBar = olBars->Add(sBarName, office::msoBarTop, false, true);
-           molComboBar = olBar;
-           Trace("InspWrap.SetupWordMail: the Word toolbar's controls are not built yet ID:" + msInspWrapKey);
-         });
+  PassOn(
+      {"InspWrap.SetupWordMail", {}, "msAttachedTemplateFilename", [&] { return Values{msAttachedTemplateFilename}; }},
+      [&] {
+        Trace("InspWrap.SetupWordMail ID:" + msInspWrapKey);
+        if (!moWordDoc) RaiseObjectNotSet();
+        const std::string& gsAppTitle = G().gsAppTitle;
+        const std::string sBarName = gsAppTitle + "." + msInspWrapKey;
+        // The Word toolbar of this window carries the wrapper's key in its
+        // name: the click of its buttons finds the window by it. Its
+        // buttons, menu and category boxes are not built yet.
+        office::CommandBarsPtr olBars = moWordDoc->CommandBars();
+        office::CommandBarPtr olBar;
+        IgnoreErrors([&] { olBar = olBars->Item(sBarName); });
+        if (!olBar) olBar = olBars->Add(sBarName, office::msoBarTop, false, true);
+        molComboBar = olBar;
+        Trace("InspWrap.SetupWordMail: the Word toolbar's controls are not built yet ID:" + msInspWrapKey);
+      });
 }
 
 void InspWrap::CreateGlobalTemplate() {

@@ -25,8 +25,7 @@ InspWrap2007::~InspWrap2007() {
 }
 
 void InspWrap2007::Inspector(const outlook::InspectorPtr& objInsp) {
-  PassOn({"InspWrap2007.Inspector(objInsp)",
-          [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; }},
+  PassOn({"InspWrap2007.Inspector(objInsp)", [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; }},
          [&] {
            try {
              std::weak_ptr<InspWrap2007> weak = weak_from_this();

@@ -21,8 +21,8 @@ std::string TimeLine(const std::string_view sTimeMark, const std::string& sKey) 
 
 }  // namespace
 
-void InspWrapBase::OpenItemWindow(const outlook::InspectorPtr& objInsp, std::string_view sProc,
-                                  const TimeLines& lines, std::function<void()> onClose) {
+void InspWrapBase::OpenItemWindow(const outlook::InspectorPtr& objInsp, std::string_view sProc, const TimeLines& lines,
+                                  std::function<void()> onClose) {
   Trace(std::string(sProc) + " ID:" + msInspWrapKey);
   G().startTimes[lines.startTimeSlot] = TimeLine(lines.sTimeMark, msInspWrapKey);
   if (!objInsp) RaiseObjectNotSet();
@@ -66,8 +66,12 @@ void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& line
   } catch (...) {
     HuntERR31::Catch();
   }
-  HuntERR31::Handle({sSource, {}, "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
-                     [&] { return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld}; },
+  HuntERR31::Handle({sSource,
+                     {},
+                     "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
+                     [&] {
+                       return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld};
+                     },
                      parts.number},
                     EA_RECORD_ONLY);
   if (parts.release) parts.release();

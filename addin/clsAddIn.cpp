@@ -11,7 +11,6 @@
 #include "addin/mEvents.h"
 #include "addin/mFolders.h"
 #include "addin/mMenus.h"
-#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
@@ -25,6 +24,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -36,82 +36,101 @@
 namespace qy {
 namespace {
 
-Variant Obj(const char* typeName, bool set) { return Variant::Object(typeName, set); }
+Variant Obj(const char* typeName, bool set) {
+  return Variant::Object(typeName, set);
+}
 
 using HuntERR31::Trace;
 
 // The Shift key is down at this moment (asynchronous key state).
-bool ShiftDown() { return P().machine().windows().GetAsyncKeyState(platform::VK_SHIFT) < 0; }
+bool ShiftDown() {
+  return P().machine().windows().GetAsyncKeyState(platform::VK_SHIFT) < 0;
+}
 
 // A user setting of the settings document. A value that does not convert to
 // the setting's type is recorded (logged only) and the default is used, so
 // that one damaged value does not stop the add-in's start.
 bool ReadFlag(const std::string& sSectionName, const std::string& sProperty, bool bDefault) {
   Variant vValue;
-  return TopLevel({"clsAddIn.InitUserSettings", {}, "sSectionName,sProperty,vValue",
-                   [&] { return Values{sSectionName, sProperty, vValue}; }, ERR_SAVE_ONLY},
-                  [&] {
-                    vValue = mSettings::GetXMLSetting(sSectionName, sProperty, bDefault);
-                    return vb::CBool(vValue);
-                  },
-                  bDefault);
+  return TopLevel(
+      {"clsAddIn.InitUserSettings",
+       {},
+       "sSectionName,sProperty,vValue",
+       [&] {
+         return Values{sSectionName, sProperty, vValue};
+       },
+       ERR_SAVE_ONLY},
+      [&] {
+        vValue = mSettings::GetXMLSetting(sSectionName, sProperty, bDefault);
+        return vb::CBool(vValue);
+      },
+      bDefault);
 }
 
 std::int32_t ReadLong(const std::string& sSectionName, const std::string& sProperty, std::int32_t lDefault) {
   Variant vValue;
-  return TopLevel({"clsAddIn.InitUserSettings", {}, "sSectionName,sProperty,vValue",
-                   [&] { return Values{sSectionName, sProperty, vValue}; }, ERR_SAVE_ONLY},
-                  [&] {
-                    vValue = mSettings::GetXMLSetting(sSectionName, sProperty, lDefault);
-                    return vb::CLng(vValue);
-                  },
-                  lDefault);
+  return TopLevel(
+      {"clsAddIn.InitUserSettings",
+       {},
+       "sSectionName,sProperty,vValue",
+       [&] {
+         return Values{sSectionName, sProperty, vValue};
+       },
+       ERR_SAVE_ONLY},
+      [&] {
+        vValue = mSettings::GetXMLSetting(sSectionName, sProperty, lDefault);
+        return vb::CLng(vValue);
+      },
+      lDefault);
 }
 
-std::string TimeNow() { return vb::TimeStamp(vb::Now()); }
+std::string TimeNow() {
+  return vb::TimeStamp(vb::Now());
+}
 
 }  // namespace
 
 // --- Start-up and shutdown ---------------------------------------------------------
 
 void clsAddIn::InitHandler(const outlook::ApplicationPtr& olApplication) {
-  TopLevel({"clsAddIn.InitHandler(olApplication)", [&] { return Values{Obj("Application", olApplication != nullptr)}; }},
-           [&] {
-             Trace("clsAddIn.InitHandler");
-             Globals& g = G();
-             const outlook::ExplorersPtr olExplorers = olApplication->Explorers();
-             if (olExplorers->Count() > 0) {
-               if (!g.gbInit) Init(olApplication);
-               const std::int32_t lCount = olExplorers->Count();
-               for (std::int32_t i = 1; i <= lCount; ++i) mSinkExpl::AddExpl(olExplorers->Item(i));
-             }
-             const outlook::InspectorsPtr olInspectors = olApplication->Inspectors();
-             if (olInspectors->Count() > 0) {
-               if (!g.gbInit) Init(olApplication);
-               const std::int32_t lCount = olInspectors->Count();
-               for (std::int32_t i = 1; i <= lCount; ++i) {
-                 const outlook::InspectorPtr olInspector = olInspectors->Item(i);
-                 if (!olInspector->CurrentItem()) continue;
-                 // A window that the user's options leave without a wrapper
-                 // (ERR_CANCEL) is skipped; the other windows and the window
-                 // lists are still taken on.
-                 try {
-                   AddInspectorWrapper(olInspector);
-                 } catch (const PendingError& e) {
-                   if (e.number != ERR_CANCEL) throw;
-                   HuntERR31::ClearPending();
-                 }
-               }
-             }
-             molExplorers.Release();
-             molExplorers.object = olExplorers;
-             molExplorers.connections[0] = olExplorers->events.NewExplorer.Connect(
-                 [this](outlook::ExplorerPtr olExplorer) { molExplorers_NewExplorer(olExplorer); });
-             molInspectors.Release();
-             molInspectors.object = olInspectors;
-             molInspectors.connections[0] = olInspectors->events.NewInspector.Connect(
-                 [this](outlook::InspectorPtr olInspector) { molInspectors_NewInspector(olInspector); });
-           });
+  TopLevel(
+      {"clsAddIn.InitHandler(olApplication)", [&] { return Values{Obj("Application", olApplication != nullptr)}; }},
+      [&] {
+        Trace("clsAddIn.InitHandler");
+        Globals& g = G();
+        const outlook::ExplorersPtr olExplorers = olApplication->Explorers();
+        if (olExplorers->Count() > 0) {
+          if (!g.gbInit) Init(olApplication);
+          const std::int32_t lCount = olExplorers->Count();
+          for (std::int32_t i = 1; i <= lCount; ++i) mSinkExpl::AddExpl(olExplorers->Item(i));
+        }
+        const outlook::InspectorsPtr olInspectors = olApplication->Inspectors();
+        if (olInspectors->Count() > 0) {
+          if (!g.gbInit) Init(olApplication);
+          const std::int32_t lCount = olInspectors->Count();
+          for (std::int32_t i = 1; i <= lCount; ++i) {
+            const outlook::InspectorPtr olInspector = olInspectors->Item(i);
+            if (!olInspector->CurrentItem()) continue;
+            // A window that the user's options leave without a wrapper
+            // (ERR_CANCEL) is skipped; the other windows and the window
+            // lists are still taken on.
+            try {
+              AddInspectorWrapper(olInspector);
+            } catch (const PendingError& e) {
+              if (e.number != ERR_CANCEL) throw;
+              HuntERR31::ClearPending();
+            }
+          }
+        }
+        molExplorers.Release();
+        molExplorers.object = olExplorers;
+        molExplorers.connections[0] = olExplorers->events.NewExplorer.Connect(
+            [this](outlook::ExplorerPtr olExplorer) { molExplorers_NewExplorer(olExplorer); });
+        molInspectors.Release();
+        molInspectors.object = olInspectors;
+        molInspectors.connections[0] = olInspectors->events.NewInspector.Connect(
+            [this](outlook::InspectorPtr olInspector) { molInspectors_NewInspector(olInspector); });
+      });
 }
 
 void clsAddIn::ConnectApplication() {
@@ -127,171 +146,178 @@ void clsAddIn::ConnectApplication() {
 }
 
 void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
-  PassOn({"clsAddIn.Init(olApp)", [&] { return Values{Obj("Application", olApp != nullptr)}; }, "glOutlookVersion,gbInit",
-          [&] { return Values{G().glOutlookVersion, G().gbInit}; }},
-         [&] {
-           Globals& g = G();
-           Trace("clsAddIn.Init");
-           // First of all: a window event handled meanwhile starts no second
-           // initialisation.
-           g.gbInit = true;
-           molApp.Release();
-           molApp.object = olApp;
-           ConnectApplication();
-           g.golApp = olApp;
-           g.startTimes[1] = "  QY1: " + TimeNow();
-           g.gbOLAppSet = true;
-           mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates");
-           mSettings::RestoreRegSettings();
-           InitUserSettings();
-           if (g.glOutlookVersion > 11) {
-             g.glOfficeTheme = mThemes::CurrentOfficeTheme();
-             LoadCategoryColors();
-           }
-           g.gbGetExplorerBar = g.glOutlookVersion <= 12;
-           g.gdNowUTC = mDateTime::UTC(vb::Now());
-           mSettings::SaveXMLSetting("Options", "SearchEngineType", g.gSearchEngineType);
-           g.gsConversationsFileName = g.gsAppFolder / "Settings" / "Conversations.xml";
-           g.gsGlobalTemplateFilename = g.gsAppFolder / "Settings" / "Templates" / "Quillory.dot";
+  PassOn(
+      {"clsAddIn.Init(olApp)", [&] { return Values{Obj("Application", olApp != nullptr)}; }, "glOutlookVersion,gbInit",
+       [&] {
+         return Values{G().glOutlookVersion, G().gbInit};
+       }},
+      [&] {
+        Globals& g = G();
+        Trace("clsAddIn.Init");
+        // First of all: a window event handled meanwhile starts no second
+        // initialisation.
+        g.gbInit = true;
+        molApp.Release();
+        molApp.object = olApp;
+        ConnectApplication();
+        g.golApp = olApp;
+        g.startTimes[1] = "  QY1: " + TimeNow();
+        g.gbOLAppSet = true;
+        mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates");
+        mSettings::RestoreRegSettings();
+        InitUserSettings();
+        if (g.glOutlookVersion > 11) {
+          g.glOfficeTheme = mThemes::CurrentOfficeTheme();
+          LoadCategoryColors();
+        }
+        g.gbGetExplorerBar = g.glOutlookVersion <= 12;
+        g.gdNowUTC = mDateTime::UTC(vb::Now());
+        mSettings::SaveXMLSetting("Options", "SearchEngineType", g.gSearchEngineType);
+        g.gsConversationsFileName = g.gsAppFolder / "Settings" / "Conversations.xml";
+        g.gsGlobalTemplateFilename = g.gsAppFolder / "Settings" / "Templates" / "Quillory.dot";
 
-           // A connection after an earlier one in the same Outlook process
-           // starts from the start values.
-           g.gbBackupFile = false;
-           g.gbGlobalDocLoading = false;
-           g.gbNewMenusFile = false;
-           g.gbMenusReloading = false;
-           g.gbReportLoaded = false;
-           g.gbReportWizardLoad = false;
-           g.gbApplyInstantSearch = true;
-           g.gbReloadWordMenu = true;
-           g.gbResinkWordMenu = false;
-           g.gbProgressBar = false;
-           g.gbClipboardSaved = false;
-           g.gbDockDragStarted = false;
-           mRibbonBar::GroupDropDownIndex(3);
-           mRibbonBar::ItemDropDownIndex(1);
+        // A connection after an earlier one in the same Outlook process
+        // starts from the start values.
+        g.gbBackupFile = false;
+        g.gbGlobalDocLoading = false;
+        g.gbNewMenusFile = false;
+        g.gbMenusReloading = false;
+        g.gbReportLoaded = false;
+        g.gbReportWizardLoad = false;
+        g.gbApplyInstantSearch = true;
+        g.gbReloadWordMenu = true;
+        g.gbResinkWordMenu = false;
+        g.gbProgressBar = false;
+        g.gbClipboardSaved = false;
+        g.gbDockDragStarted = false;
+        mRibbonBar::GroupDropDownIndex(3);
+        mRibbonBar::ItemDropDownIndex(1);
 
-           AssignDefaultFolders();
-           mFolders::AddWatchFolders();
+        AssignDefaultFolders();
+        mFolders::AddWatchFolders();
 
-           mSpecialDocs::ReleaseUndoElement();
-           g.goUndoDoc = std::make_shared<XmlDoc>();
-           g.goUndoDoc->append_child("Categorizations");
+        mSpecialDocs::ReleaseUndoElement();
+        g.goUndoDoc = std::make_shared<XmlDoc>();
+        g.goUndoDoc->append_child("Categorizations");
 
-           bool bNewFile = false;
-           g.goConversationsDoc = std::make_shared<XmlDoc>();
-           mFiles::LoadDoc(g.goConversationsDoc, g.gsConversationsFileName, "Conversations", bNewFile);
-           mSpecialDocs::CleanConversationDoc();
+        bool bNewFile = false;
+        g.goConversationsDoc = std::make_shared<XmlDoc>();
+        mFiles::LoadDoc(g.goConversationsDoc, g.gsConversationsFileName, "Conversations", bNewFile);
+        mSpecialDocs::CleanConversationDoc();
 
-           mCatActions::LoadActionsDoc();
+        mCatActions::LoadActionsDoc();
 
-           // From Outlook 2010 on the ribbon loads the menu document, and
-           // Outlook's category registry values are not touched.
-           if (g.glOutlookVersion >= 14) return;
-           std::string sPontStringPath, sMasterCategoriesPath;
-           mCategories::RestoreOutlookRegistry(sPontStringPath, sMasterCategoriesPath);
-           if (mFiles::MenuFileExists(false)) mComboDoc::LoadGlobalDoc(false, false);
-         });
+        // From Outlook 2010 on the ribbon loads the menu document, and
+        // Outlook's category registry values are not touched.
+        if (g.glOutlookVersion >= 14) return;
+        std::string sPontStringPath, sMasterCategoriesPath;
+        mCategories::RestoreOutlookRegistry(sPontStringPath, sMasterCategoriesPath);
+        if (mFiles::MenuFileExists(false)) mComboDoc::LoadGlobalDoc(false, false);
+      });
 }
 
 void clsAddIn::InitUserSettings() {
   std::string sSearchEngineType;
   bool bFirstRun = false;
-  PassOn({"clsAddIn.InitUserSettings", {}, "sSearchEngineType,bFirstRun,gsMenusFileName",
-          [&] { return Values{sSearchEngineType, bFirstRun, G().gsMenusFileName}; }},
-         [&] {
-           Globals& g = G();
-           Trace("clsAddIn.InitUserSettings");
-           const std::int32_t lVersion = g.glOutlookVersion;
+  PassOn(
+      {"clsAddIn.InitUserSettings",
+       {},
+       "sSearchEngineType,bFirstRun,gsMenusFileName",
+       [&] {
+         return Values{sSearchEngineType, bFirstRun, G().gsMenusFileName};
+       }},
+      [&] {
+        Globals& g = G();
+        Trace("clsAddIn.InitUserSettings");
+        const std::int32_t lVersion = g.glOutlookVersion;
 
-           if (lVersion > 12) {
-             g.gbDerazozadeMenu = true;
-             g.gbFilterMenu = false;
-             mSettings::SaveXMLSetting("Options", "DerazozadeMenu", g.gbDerazozadeMenu);
-             mSettings::SaveXMLSetting("Options", "FilterMenu", g.gbFilterMenu);
-           } else {
-             g.gbDerazozadeMenu = ReadFlag("Options", "DerazozadeMenu", true);
-             g.gbFilterMenu = ReadFlag("Options", "FilterMenu", true);
-           }
+        if (lVersion > 12) {
+          g.gbDerazozadeMenu = true;
+          g.gbFilterMenu = false;
+          mSettings::SaveXMLSetting("Options", "DerazozadeMenu", g.gbDerazozadeMenu);
+          mSettings::SaveXMLSetting("Options", "FilterMenu", g.gbFilterMenu);
+        } else {
+          g.gbDerazozadeMenu = ReadFlag("Options", "DerazozadeMenu", true);
+          g.gbFilterMenu = ReadFlag("Options", "FilterMenu", true);
+        }
 
-           g.gbTaglocityInstalled = g.gsOutlookAddins.find("Taglocity 3") != std::string::npos;
-           g.gbLookeenInstalled = g.gsOutlookAddins.find("Lookeen") != std::string::npos;
+        g.gbTaglocityInstalled = g.gsOutlookAddins.find("Taglocity 3") != std::string::npos;
+        g.gbLookeenInstalled = g.gsOutlookAddins.find("Lookeen") != std::string::npos;
 
-           if (lVersion <= 11) {
-             if (g.gbTaglocityInstalled) {
-               g.gSearchEngineType = 16;
-               g.gbSearchMenu = ReadFlag("Options", "SearchMenu", true);
-             } else if (g.gbLookeenInstalled) {
-               g.gSearchEngineType = 8;
-               g.gbSearchMenu = ReadFlag("Options", "SearchMenu", true);
-             } else {
-               g.gSearchEngineType = 0;
-               g.gbSearchMenu = false;
-             }
-           } else {
-             sSearchEngineType = mSettings::GetXMLSettingText("Options", "SearchEngineType", "4");
-             // The leading number of the text; one beyond the 32-bit range
-             // counts as no number.
-             const double dValue = std::nearbyint(vb::Val(sSearchEngineType));
-             std::int32_t lEngine = 0;
-             if (dValue >= std::numeric_limits<std::int32_t>::min() && dValue <= std::numeric_limits<std::int32_t>::max())
-               lEngine = vb::CLng(dValue);
-             if (lEngine == 8 && !g.gbLookeenInstalled) lEngine = 4;
-             if (lEngine == 16 && !g.gbTaglocityInstalled) lEngine = 4;
-             if (lEngine == 0) lEngine = 4;
-             g.gSearchEngineType = lEngine;
-             g.gbSearchMenu = ReadFlag("Options", "SearchMenu", true);
-           }
+        if (lVersion <= 11) {
+          if (g.gbTaglocityInstalled) {
+            g.gSearchEngineType = 16;
+            g.gbSearchMenu = ReadFlag("Options", "SearchMenu", true);
+          } else if (g.gbLookeenInstalled) {
+            g.gSearchEngineType = 8;
+            g.gbSearchMenu = ReadFlag("Options", "SearchMenu", true);
+          } else {
+            g.gSearchEngineType = 0;
+            g.gbSearchMenu = false;
+          }
+        } else {
+          sSearchEngineType = mSettings::GetXMLSettingText("Options", "SearchEngineType", "4");
+          // The leading number of the text; one beyond the 32-bit range
+          // counts as no number.
+          const double dValue = std::nearbyint(vb::Val(sSearchEngineType));
+          std::int32_t lEngine = 0;
+          if (dValue >= std::numeric_limits<std::int32_t>::min() && dValue <= std::numeric_limits<std::int32_t>::max())
+            lEngine = vb::CLng(dValue);
+          if (lEngine == 8 && !g.gbLookeenInstalled) lEngine = 4;
+          if (lEngine == 16 && !g.gbTaglocityInstalled) lEngine = 4;
+          if (lEngine == 0) lEngine = 4;
+          g.gSearchEngineType = lEngine;
+          g.gbSearchMenu = ReadFlag("Options", "SearchMenu", true);
+        }
 
-           if (mSettings::OutlookLanguageName().find("English") != std::string::npos) g.gbEnglishOutlook = true;
-           if (g.gbEnglishOutlook || lVersion <= 13) g.gbAutoExpandMenu = ReadFlag("Options", "AutoExpandMenu", false);
+        if (mSettings::OutlookLanguageName().find("English") != std::string::npos) g.gbEnglishOutlook = true;
+        if (g.gbEnglishOutlook || lVersion <= 13) g.gbAutoExpandMenu = ReadFlag("Options", "AutoExpandMenu", false);
 
-           g.glMaxRecentMenuItems = ReadLong("Options", "MaxRecentMenuItems", 20);
-           g.glComboBoxSaveOption = ReadLong("Options", "ComboBoxSaveOption", 3);
-           g.gbShiftReplace = ReadFlag("Options", "ShiftReplace", true);
-           g.gbAddToComboBar = ReadFlag("Options", "AddToComboBar", false);
-           g.gbDisableCatActions = ReadFlag("Options", "DisableCatActions", false);
-           g.gbAllowDuplicateFilters = ReadFlag("Options", "AllowDuplicateFilters", false);
-           g.gbAllowDuplicateSearches = ReadFlag("Options", "AllowDuplicateSearches", false);
-           g.gbComboHideSiblings = ReadFlag("Options", "ComboHideSiblings", true);
-           g.gbComboReHideSiblings = ReadFlag("Options", "ComboReHideSiblings", false);
-           g.gbComboHideChildren = ReadFlag("Options", "ComboHideChildren", true);
-           g.gbComboReHideChildren = ReadFlag("Options", "ComboReHideChildren", true);
-           g.gbReportCatStats = ReadFlag("Errors", "ReportCatStats", true);
-           g.glTotalCategoryReadCount = 0;
+        g.glMaxRecentMenuItems = ReadLong("Options", "MaxRecentMenuItems", 20);
+        g.glComboBoxSaveOption = ReadLong("Options", "ComboBoxSaveOption", 3);
+        g.gbShiftReplace = ReadFlag("Options", "ShiftReplace", true);
+        g.gbAddToComboBar = ReadFlag("Options", "AddToComboBar", false);
+        g.gbDisableCatActions = ReadFlag("Options", "DisableCatActions", false);
+        g.gbAllowDuplicateFilters = ReadFlag("Options", "AllowDuplicateFilters", false);
+        g.gbAllowDuplicateSearches = ReadFlag("Options", "AllowDuplicateSearches", false);
+        g.gbComboHideSiblings = ReadFlag("Options", "ComboHideSiblings", true);
+        g.gbComboReHideSiblings = ReadFlag("Options", "ComboReHideSiblings", false);
+        g.gbComboHideChildren = ReadFlag("Options", "ComboHideChildren", true);
+        g.gbComboReHideChildren = ReadFlag("Options", "ComboReHideChildren", true);
+        g.gbReportCatStats = ReadFlag("Errors", "ReportCatStats", true);
+        g.glTotalCategoryReadCount = 0;
 
-           const std::filesystem::path settings = g.gsAppFolder / "Settings";
-           g.gsCombosFileName = settings / "ComboBar.xml";
-           g.gsActionsFileName = settings / "Actions.xml";
-           g.gsFoldersFileName = settings / "Folders.xml";
-           g.gsCategoriesFileName = settings / "Categories.xml";
-           g.gsLayoutsFileName = settings / "Layouts.xml";
+        const std::filesystem::path settings = g.gsAppFolder / "Settings";
+        g.gsCombosFileName = settings / "ComboBar.xml";
+        g.gsActionsFileName = settings / "Actions.xml";
+        g.gsFoldersFileName = settings / "Folders.xml";
+        g.gsCategoriesFileName = settings / "Categories.xml";
+        g.gsLayoutsFileName = settings / "Layouts.xml";
 
-           // "1.0" stands for a new settings document (the run-time value
-           // was just copied from it).
-           bFirstRun = g.gsMenusFileName.empty() ||
-                       mShared::GetRegSetting("Settings", "Version", "1.0").Text() == "1.0";
-           if (bFirstRun) {
-             const std::filesystem::path menusFolder = g.gsAppFolder / "Menus";
-             const std::filesystem::path menusFile = menusFolder / "Menus.xml";
-             if (mFiles::FileExists(menusFile)) {
-               g.gsMenusFileName = menusFile.string();
-             } else {
-               mFiles::CreateFolder(menusFolder);
-               g.gsMenusFileName = menusFile.string();
-               mTools::LoadDataIntoFile("Menus.xml", menusFile, true);
-               WelcomeTimer.Release();
-               WelcomeTimer.object = qyTimer::Create();
-               WelcomeTimer.connections[0] = WelcomeTimer.object->Timer.Connect([this] { WelcomeTimer_Timer(); });
-               WelcomeTimer.object->Interval(30000);
-               WelcomeTimer.object->Enabled(true);
-             }
-           }
+        // "1.0" stands for a new settings document (the run-time value
+        // was just copied from it).
+        bFirstRun = g.gsMenusFileName.empty() || mShared::GetRegSetting("Settings", "Version", "1.0").Text() == "1.0";
+        if (bFirstRun) {
+          const std::filesystem::path menusFolder = g.gsAppFolder / "Menus";
+          const std::filesystem::path menusFile = menusFolder / "Menus.xml";
+          if (mFiles::FileExists(menusFile)) {
+            g.gsMenusFileName = menusFile.string();
+          } else {
+            mFiles::CreateFolder(menusFolder);
+            g.gsMenusFileName = menusFile.string();
+            mTools::LoadDataIntoFile("Menus.xml", menusFile, true);
+            WelcomeTimer.Release();
+            WelcomeTimer.object = qyTimer::Create();
+            WelcomeTimer.connections[0] = WelcomeTimer.object->Timer.Connect([this] { WelcomeTimer_Timer(); });
+            WelcomeTimer.object->Interval(30000);
+            WelcomeTimer.object->Enabled(true);
+          }
+        }
 
-           mShared::SaveRegSetting("Settings", "Version", g.gsAppVersion);
-           mShared::SaveRegSetting("Settings", "MenusFileName", g.gsMenusFileName);
-           mSettings::SaveXMLSetting("Settings", "MenusFileName", g.gsMenusFileName);
-         });
+        mShared::SaveRegSetting("Settings", "Version", g.gsAppVersion);
+        mShared::SaveRegSetting("Settings", "MenusFileName", g.gsMenusFileName);
+        mSettings::SaveXMLSetting("Settings", "MenusFileName", g.gsMenusFileName);
+      });
 }
 
 void clsAddIn::AssignDefaultFolders() {
@@ -326,16 +352,21 @@ void clsAddIn::AssignDefaultFolders() {
 
 outlook::ItemsPtr clsAddIn::AssignDefaultFolderItems(const outlook::NameSpacePtr& oNameSpace,
                                                      std::int32_t DefaultFolderType) {
-  return TopLevel({"clsAddIn.AssignDefaultFolderItems(oNameSpace,DefaultFolderType)",
-                   [&] { return Values{Obj("NameSpace", oNameSpace != nullptr), DefaultFolderType}; }, {}, {},
-                   ERR_SAVE_ONLY},
-                  [&]() -> outlook::ItemsPtr {
-                    Trace("clsAddIn.AssignDefaultFolderItems DefaultFolderType:" + std::to_string(DefaultFolderType));
-                    const outlook::FolderPtr olFolder = oNameSpace->GetDefaultFolder(DefaultFolderType);
-                    if (!olFolder) return nullptr;
-                    return olFolder->Items();
-                  },
-                  outlook::ItemsPtr());
+  return TopLevel(
+      {"clsAddIn.AssignDefaultFolderItems(oNameSpace,DefaultFolderType)",
+       [&] {
+         return Values{Obj("NameSpace", oNameSpace != nullptr), DefaultFolderType};
+       },
+       {},
+       {},
+       ERR_SAVE_ONLY},
+      [&]() -> outlook::ItemsPtr {
+        Trace("clsAddIn.AssignDefaultFolderItems DefaultFolderType:" + std::to_string(DefaultFolderType));
+        const outlook::FolderPtr olFolder = oNameSpace->GetDefaultFolder(DefaultFolderType);
+        if (!olFolder) return nullptr;
+        return olFolder->Items();
+      },
+      outlook::ItemsPtr());
 }
 
 void clsAddIn::UnInitHandler() {
@@ -393,8 +424,7 @@ void clsAddIn::UnInitHandler() {
   // The hub's other sinks and timers go now as well, so that no handler of
   // this hub runs on the released state before its owner lets it go.
   for (Sink<outlook::Items, 2>* member : {&olContactItems, &olDeletedItems, &olDraftItems, &olJournalItems,
-                                          &olJunkItems, &olNotesItems, &olOutboxItems, &olSentMailItems,
-                                          &olTaskItems})
+                                          &olJunkItems, &olNotesItems, &olOutboxItems, &olSentMailItems, &olTaskItems})
     member->Release();
   molExplorers.Release();
   molInspectors.Release();
@@ -426,15 +456,15 @@ void clsAddIn::AddInspectorWrapper(const outlook::InspectorPtr& olInspector) {
 }
 
 void clsAddIn::molExplorers_NewExplorer(const outlook::ExplorerPtr& olExplorer) {
-  TopLevel({"clsAddIn.molExplorers_NewExplorer(olExplorer)",
-            [&] { return Values{Obj("Explorer", olExplorer != nullptr)}; }},
-           [&] {
-             Trace("clsAddIn.molExplorers_NewExplorer");
-             // Shift held: the window gets none of the add-in's interface.
-             if (ShiftDown()) return;
-             if (!G().gbInit) Init(olExplorer->Application());
-             mSinkExpl::AddExpl(olExplorer);
-           });
+  TopLevel(
+      {"clsAddIn.molExplorers_NewExplorer(olExplorer)", [&] { return Values{Obj("Explorer", olExplorer != nullptr)}; }},
+      [&] {
+        Trace("clsAddIn.molExplorers_NewExplorer");
+        // Shift held: the window gets none of the add-in's interface.
+        if (ShiftDown()) return;
+        if (!G().gbInit) Init(olExplorer->Application());
+        mSinkExpl::AddExpl(olExplorer);
+      });
 }
 
 void clsAddIn::molInspectors_NewInspector(const outlook::InspectorPtr& olInspector) {
@@ -496,7 +526,11 @@ void clsAddIn::ApplySendCatActions(const outlook::ItemPtr& oItem, const std::str
                                    std::string& sNewCategories) {
   typAction oAction;
   TopLevel({"clsAddIn.ApplySendCatActions(oItem,sOldCategories,sNewCategories)",
-            [&] { return Values{Obj("Object", oItem != nullptr), sOldCategories, sNewCategories}; }, {}, {},
+            [&] {
+              return Values{Obj("Object", oItem != nullptr), sOldCategories, sNewCategories};
+            },
+            {},
+            {},
             ERR_SAVE_ONLY},
            [&] {
              sNewCategories = sOldCategories;
@@ -511,7 +545,9 @@ void clsAddIn::molApp_ItemContextMenuDisplay(const office::CommandBarPtr& Comman
                                              const outlook::SelectionPtr& Selection) {
   (void)Selection;
   TopLevel({"clsAddIn.molApp_ItemContextMenuDisplay(CommandBar,Selection)",
-            [&] { return Values{Obj("CommandBar", CommandBar != nullptr), Obj("Selection", Selection != nullptr)}; }},
+            [&] {
+              return Values{Obj("CommandBar", CommandBar != nullptr), Obj("Selection", Selection != nullptr)};
+            }},
            [&] {
              Globals& g = G();
              Trace("clsAddIn.molApp_ItemContextMenuDisplay");
@@ -565,23 +601,48 @@ void clsAddIn::ItemRemove(std::string_view signature) {
   TopLevel({signature}, [&] { mSpecialDocs::EnableUndoRedoButtons(); });
 }
 
-void clsAddIn::olCalendarItems_ItemRemove() { ItemRemove("clsAddIn.olCalendarItems_ItemRemove"); }
-void clsAddIn::olContactItems_ItemRemove() { ItemRemove("clsAddIn.olContactItems_ItemRemove"); }
-void clsAddIn::olDeletedItems_ItemRemove() { ItemRemove("clsAddIn.olDeletedItems_ItemRemove"); }
-void clsAddIn::olDraftItems_ItemRemove() { ItemRemove("clsAddIn.olDraftItems_ItemRemove"); }
-void clsAddIn::olInboxItems_ItemRemove() { ItemRemove("clsAddIn.olInboxItems_ItemRemove"); }
-void clsAddIn::olJournalItems_ItemRemove() { ItemRemove("clsAddIn.olJournalItems_ItemRemove"); }
-void clsAddIn::olJunkItems_ItemRemove() { ItemRemove("clsAddIn.olJunkItems_ItemRemove"); }
-void clsAddIn::olNotesItems_ItemRemove() { ItemRemove("clsAddIn.olNotesItems_ItemRemove"); }
-void clsAddIn::olOutboxItems_ItemRemove() { ItemRemove("clsAddIn.olOutboxItems_ItemRemove"); }
-void clsAddIn::olSentMailItems_ItemRemove() { ItemRemove("clsAddIn.olSentMailItems_ItemRemove"); }
-void clsAddIn::olTaskItems_ItemRemove() { ItemRemove("clsAddIn.olTaskItems_ItemRemove"); }
+void clsAddIn::olCalendarItems_ItemRemove() {
+  ItemRemove("clsAddIn.olCalendarItems_ItemRemove");
+}
+void clsAddIn::olContactItems_ItemRemove() {
+  ItemRemove("clsAddIn.olContactItems_ItemRemove");
+}
+void clsAddIn::olDeletedItems_ItemRemove() {
+  ItemRemove("clsAddIn.olDeletedItems_ItemRemove");
+}
+void clsAddIn::olDraftItems_ItemRemove() {
+  ItemRemove("clsAddIn.olDraftItems_ItemRemove");
+}
+void clsAddIn::olInboxItems_ItemRemove() {
+  ItemRemove("clsAddIn.olInboxItems_ItemRemove");
+}
+void clsAddIn::olJournalItems_ItemRemove() {
+  ItemRemove("clsAddIn.olJournalItems_ItemRemove");
+}
+void clsAddIn::olJunkItems_ItemRemove() {
+  ItemRemove("clsAddIn.olJunkItems_ItemRemove");
+}
+void clsAddIn::olNotesItems_ItemRemove() {
+  ItemRemove("clsAddIn.olNotesItems_ItemRemove");
+}
+void clsAddIn::olOutboxItems_ItemRemove() {
+  ItemRemove("clsAddIn.olOutboxItems_ItemRemove");
+}
+void clsAddIn::olSentMailItems_ItemRemove() {
+  ItemRemove("clsAddIn.olSentMailItems_ItemRemove");
+}
+void clsAddIn::olTaskItems_ItemRemove() {
+  ItemRemove("clsAddIn.olTaskItems_ItemRemove");
+}
 
 // --- Start-up jobs ------------------------------------------------------------------------
 
 void clsAddIn::LoadCategoryColors() {
-  TopLevel({"clsAddIn.LoadCategoryColors", {}, "gsCategoriesFileName",
-            [&] { return Values{G().gsCategoriesFileName.string()}; }, ERR_SAVE_ONLY},
+  TopLevel({"clsAddIn.LoadCategoryColors",
+            {},
+            "gsCategoriesFileName",
+            [&] { return Values{G().gsCategoriesFileName.string()}; },
+            ERR_SAVE_ONLY},
            [&] {
              Trace("clsAddIn.LoadCategoryColors");
              const Globals& g = G();

@@ -43,16 +43,14 @@ private:
   void InitUserSettings();
   void LoadCategoryColors();
   void AssignDefaultFolders();
-  outlook::ItemsPtr AssignDefaultFolderItems(const outlook::NameSpacePtr& oNameSpace,
-                                             std::int32_t DefaultFolderType);
+  outlook::ItemsPtr AssignDefaultFolderItems(const outlook::NameSpacePtr& oNameSpace, std::int32_t DefaultFolderType);
   void ConnectApplication();
 
   // --- Event handlers -----------------------------------------------------------
   void molApp_Startup();
   void molApp_Quit();
   void molApp_ItemSend(const outlook::ItemPtr& Item, bool& Cancel);
-  void molApp_ItemContextMenuDisplay(const office::CommandBarPtr& CommandBar,
-                                     const outlook::SelectionPtr& Selection);
+  void molApp_ItemContextMenuDisplay(const office::CommandBarPtr& CommandBar, const outlook::SelectionPtr& Selection);
   void molExplorers_NewExplorer(const outlook::ExplorerPtr& olExplorer);
   void molInspectors_NewInspector(const outlook::InspectorPtr& olInspector);
   void ApplySendCatActions(const outlook::ItemPtr& oItem, const std::string& sOldCategories,
@@ -92,7 +90,7 @@ private:
     }
   };
 
-  Sink<outlook::Application, 4> molApp;  // Startup, Quit, ItemSend, ItemContextMenuDisplay
+  Sink<outlook::Application, 4> molApp;        // Startup, Quit, ItemSend, ItemContextMenuDisplay
   Sink<outlook::Explorers, 1> molExplorers;    // NewExplorer
   Sink<outlook::Inspectors, 1> molInspectors;  // NewInspector
   // ItemRemove, and ItemAdd for Inbox, Sent Mail, Calendar and Tasks.

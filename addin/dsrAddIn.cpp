@@ -8,7 +8,6 @@
 #include "addin/clsAddIn.h"
 #include "addin/frmOptions.h"
 #include "addin/mComboDoc.h"
-#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
@@ -19,6 +18,7 @@
 #include "core/mFiles.h"
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
+#include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
@@ -34,14 +34,19 @@ struct AddInProcessState {
 
 const char* const kCrLf = "\r\n";
 
-Variant ControlArg(const office::IRibbonControlPtr& Ctrl) { return Variant::Object("IRibbonControl", Ctrl != nullptr); }
+Variant ControlArg(const office::IRibbonControlPtr& Ctrl) {
+  return Variant::Object("IRibbonControl", Ctrl != nullptr);
+}
 
 // The callback arguments as Office passes them.
-[[noreturn]] void ArgumentMismatch() { throw platform::ComError(static_cast<std::int32_t>(0x80020005u), "Type mismatch."); }
+[[noreturn]] void ArgumentMismatch() {
+  throw platform::ComError(static_cast<std::int32_t>(0x80020005u), "Type mismatch.");
+}
 
 template <class T>
 T Arg(std::vector<office::CallbackArg>& args, std::size_t index) {
-  if (index >= args.size()) throw platform::ComError(static_cast<std::int32_t>(0x8002000Eu), "Invalid number of parameters.");
+  if (index >= args.size())
+    throw platform::ComError(static_cast<std::int32_t>(0x8002000Eu), "Invalid number of parameters.");
   if (const T* value = std::get_if<T>(&args[index])) return *value;
   ArgumentMismatch();
 }
@@ -121,26 +126,25 @@ dsrAddIn::dsrAddIn() {
 dsrAddIn::~dsrAddIn() = default;
 
 const std::vector<std::string>& dsrAddIn::CallbackNames() {
-  static const std::vector<std::string> names = {
-      "Quillory_Ribbon",
-      "Quillory_CreateDynamicMenu",
-      "Quillory_GetVisibleCategorizingGroup",
-      "Quillory_CreateRecentCatDynamicMenu",
-      "Quillory_CreateRecentSearchDynamicMenu",
-      "Quillory_GetEnabledRibbonCatMenu",
-      "Quillory_GetEnabledRecentCatMenu",
-      "Quillory_GetEnabledRecentSearchMenu",
-      "Quillory_GetEnabledRibbonUndo",
-      "Quillory_GetEnabledRibbonRedo",
-      "Quillory_GetEnabledCategoryEditorClose",
-      "Quillory_GetPressedDisableCatActions",
-      "Quillory_GetSelectedDropDownItemIndex",
-      "Quillory_GetShowLabel",
-      "Quillory_RibbonButtonHandler",
-      "Quillory_RibbonToggleHandler",
-      "Quillory_RibbonDropDownHandler",
-      "Quillory_RibbonDialogHandler",
-      "Quillory_GetImage"};
+  static const std::vector<std::string> names = {"Quillory_Ribbon",
+                                                 "Quillory_CreateDynamicMenu",
+                                                 "Quillory_GetVisibleCategorizingGroup",
+                                                 "Quillory_CreateRecentCatDynamicMenu",
+                                                 "Quillory_CreateRecentSearchDynamicMenu",
+                                                 "Quillory_GetEnabledRibbonCatMenu",
+                                                 "Quillory_GetEnabledRecentCatMenu",
+                                                 "Quillory_GetEnabledRecentSearchMenu",
+                                                 "Quillory_GetEnabledRibbonUndo",
+                                                 "Quillory_GetEnabledRibbonRedo",
+                                                 "Quillory_GetEnabledCategoryEditorClose",
+                                                 "Quillory_GetPressedDisableCatActions",
+                                                 "Quillory_GetSelectedDropDownItemIndex",
+                                                 "Quillory_GetShowLabel",
+                                                 "Quillory_RibbonButtonHandler",
+                                                 "Quillory_RibbonToggleHandler",
+                                                 "Quillory_RibbonDropDownHandler",
+                                                 "Quillory_RibbonDialogHandler",
+                                                 "Quillory_GetImage"};
   return names;
 }
 
@@ -217,8 +221,7 @@ void dsrAddIn::AddinInstance_OnConnection(const office::ObjectRef& Application, 
                  AppendStartTime(", Source: AddinInstance_OnConnection Mode:" + std::to_string(ConnectMode));
                  break;
              }
-             if (Application.Kind() != office::ObjectKind::Application)
-               Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+             if (Application.Kind() != office::ObjectKind::Application) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
              molApp_ = Application.As<outlook::Application>();
              P().State<AddInProcessState>().runningOutlook = molApp_;
              InstallCoreHooks();
@@ -267,7 +270,9 @@ void dsrAddIn::AddinInstance_OnBeginShutdown(office::CustomArray&) {
   TraceLine("dsrAddIn.AddinInstance_OnBeginShutdown");
 }
 
-void dsrAddIn::AddinInstance_Terminate() { TraceLine("dsrAddIn.AddinInstance_Terminate"); }
+void dsrAddIn::AddinInstance_Terminate() {
+  TraceLine("dsrAddIn.AddinInstance_Terminate");
+}
 
 void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFactoryPtr& CTPFactoryInst) {
   TopLevel({"dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable(CTPFactoryInst)",
@@ -285,80 +290,84 @@ void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFac
 }
 
 std::string dsrAddIn::IRibbonExtensibility_GetCustomUI(const std::string& RibbonID) {
-  return TopLevel({"dsrAddIn.IRibbonExtensibility_GetCustomUI(RibbonID)", [&] { return Values{RibbonID}; }},
-                  [&]() -> std::string {
-                    Globals& g = G();
-                    if (!g.gbInit) {
-                      AppendStartTime(", Source: IRibbonExtensibility_GetCustomUI.1");
-                      g.gbOLAppSet = false;
-                      g.gbDisconnect = false;
-                      g.gbUpdatesChecked = false;
-                      g.gbOLStartupComplete = true;
-                      if (!molApp_) molApp_ = NewOutlookApplication();
-                      RunStartupChain(false);
-                    } else {
-                      TraceLine("dsrAddIn.IRibbonExtensibility_GetCustomUI");
-                    }
-                    const std::string sRibbonName =
-                        "Quillory_" + text::Replace(text::Replace(RibbonID, "Microsoft.Outlook.", ""), ".", "");
-                    return mRibbonBar::RibbonMenu(sRibbonName);
-                  },
-                  std::string());
+  return TopLevel(
+      {"dsrAddIn.IRibbonExtensibility_GetCustomUI(RibbonID)", [&] { return Values{RibbonID}; }},
+      [&]() -> std::string {
+        Globals& g = G();
+        if (!g.gbInit) {
+          AppendStartTime(", Source: IRibbonExtensibility_GetCustomUI.1");
+          g.gbOLAppSet = false;
+          g.gbDisconnect = false;
+          g.gbUpdatesChecked = false;
+          g.gbOLStartupComplete = true;
+          if (!molApp_) molApp_ = NewOutlookApplication();
+          RunStartupChain(false);
+        } else {
+          TraceLine("dsrAddIn.IRibbonExtensibility_GetCustomUI");
+        }
+        const std::string sRibbonName =
+            "Quillory_" + text::Replace(text::Replace(RibbonID, "Microsoft.Outlook.", ""), ".", "");
+        return mRibbonBar::RibbonMenu(sRibbonName);
+      },
+      std::string());
 }
 
 void dsrAddIn::AddinInstance_OnDisconnection(std::int32_t RemoveMode, office::CustomArray& custom) {
   Globals& g = G();
-  TopLevel({"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
-            [&] {
-              VariantArray customValues;
-              for (const std::string& s : custom) customValues.emplace_back(s);
-              return Values{RemoveMode, Variant(customValues)};
-            },
-            "gbInit,gbDisconnect", [&] { return Values{g.gbInit, g.gbDisconnect}; }, ERR_SAVE_ONLY},
-           [&] {
-             TraceLine(RemoveMode == office::ext_dm_UserClosed
-                           ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
-                           : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
-             if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
-               mSinkExpl::UnloadCategoryEditors();
-               const outlook::ApplicationPtr olApp = g.golApp;
-               HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET,
-                                "Object variable or With block variable not set");
-               const std::string sTitle = g.gsAppTitle;
-               const outlook::ExplorersPtr olExplorers = olApp->Explorers();
-               const std::int32_t lExplorers = olExplorers->Count();
-               for (std::int32_t i = 1; i <= lExplorers; ++i) {
-                 const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-                 office::CommandBarPtr olComboBar;
-                 IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
-                 if (olComboBar) olComboBar->Delete();
-               }
-               const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
-               const std::int32_t lInspectors = olInspectors->Count();
-               for (std::int32_t i = 1; i <= lInspectors; ++i) {
-                 const outlook::InspectorPtr olInspector = olInspectors->Item(i);
-                 const outlook::ItemPtr olItem = olInspector->CurrentItem();
-                 if (!olItem) continue;
-                 office::CommandBarPtr olComboBar;
-                 if (g.glOutlookVersion < 12) {
-                   IgnoreErrors([&] {
-                     if (olInspector->IsWordMail()) {
-                       olComboBar = mSinkInsp::GetWordComboBar(olInspector);
-                     } else {
-                       olComboBar = olInspector->CommandBars()->Item(sTitle);
-                     }
-                   });
-                 } else if (olItem->Class() == outlook::olNote) {
-                   IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
-                 }
-                 if (olComboBar) olComboBar->Delete();
-               }
-               AddIn().UnInitHandler();
-             }
-             ReleaseLoadMenusTimer();
-             moAddIn_.reset();
-             molApp_.reset();
-           });
+  TopLevel(
+      {"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
+       [&] {
+         VariantArray customValues;
+         for (const std::string& s : custom) customValues.emplace_back(s);
+         return Values{RemoveMode, Variant(customValues)};
+       },
+       "gbInit,gbDisconnect",
+       [&] {
+         return Values{g.gbInit, g.gbDisconnect};
+       },
+       ERR_SAVE_ONLY},
+      [&] {
+        TraceLine(RemoveMode == office::ext_dm_UserClosed ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
+                                                          : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
+        if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
+          mSinkExpl::UnloadCategoryEditors();
+          const outlook::ApplicationPtr olApp = g.golApp;
+          HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+          const std::string sTitle = g.gsAppTitle;
+          const outlook::ExplorersPtr olExplorers = olApp->Explorers();
+          const std::int32_t lExplorers = olExplorers->Count();
+          for (std::int32_t i = 1; i <= lExplorers; ++i) {
+            const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
+            office::CommandBarPtr olComboBar;
+            IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
+            if (olComboBar) olComboBar->Delete();
+          }
+          const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
+          const std::int32_t lInspectors = olInspectors->Count();
+          for (std::int32_t i = 1; i <= lInspectors; ++i) {
+            const outlook::InspectorPtr olInspector = olInspectors->Item(i);
+            const outlook::ItemPtr olItem = olInspector->CurrentItem();
+            if (!olItem) continue;
+            office::CommandBarPtr olComboBar;
+            if (g.glOutlookVersion < 12) {
+              IgnoreErrors([&] {
+                if (olInspector->IsWordMail()) {
+                  olComboBar = mSinkInsp::GetWordComboBar(olInspector);
+                } else {
+                  olComboBar = olInspector->CommandBars()->Item(sTitle);
+                }
+              });
+            } else if (olItem->Class() == outlook::olNote) {
+              IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
+            }
+            if (olComboBar) olComboBar->Delete();
+          }
+          AddIn().UnInitHandler();
+        }
+        ReleaseLoadMenusTimer();
+        moAddIn_.reset();
+        molApp_.reset();
+      });
 }
 
 // --- The deferred load of the menu document ------------------------------------------
@@ -402,102 +411,116 @@ void dsrAddIn::LoadMenusTimer_Timer() {
 // --- Ribbon callbacks -----------------------------------------------------------------
 
 void dsrAddIn::Quillory_Ribbon(const office::IRibbonUIPtr& Ribbon) {
-  TopLevel({"dsrAddIn.Quillory_Ribbon(Ribbon)", [&] { return Values{Variant::Object("IRibbonUI", Ribbon != nullptr)}; }},
-           [&] { mRibbonBar::Ribbon(Ribbon); });
+  TopLevel(
+      {"dsrAddIn.Quillory_Ribbon(Ribbon)", [&] { return Values{Variant::Object("IRibbonUI", Ribbon != nullptr)}; }},
+      [&] { mRibbonBar::Ribbon(Ribbon); });
 }
 
 std::string dsrAddIn::Quillory_CreateDynamicMenu(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_CreateDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return mRibbonBar::CreateRibbonRootMenu(Ctrl); }, std::string());
+  return TopLevel(
+      {"dsrAddIn.Quillory_CreateDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return mRibbonBar::CreateRibbonRootMenu(Ctrl); }, std::string());
 }
 
 bool dsrAddIn::Quillory_GetVisibleCategorizingGroup(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetVisibleCategorizingGroup(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return mRibbonBar::Quillory_RibbonVisible(Ctrl->Tag()); }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetVisibleCategorizingGroup(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return mRibbonBar::Quillory_RibbonVisible(Ctrl->Tag()); }, false);
 }
 
 std::string dsrAddIn::Quillory_CreateRecentCatDynamicMenu(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_CreateRecentCatDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return mRibbonBar::CreateRecentRibbonCatMenu(Ctrl); }, std::string());
+  return TopLevel(
+      {"dsrAddIn.Quillory_CreateRecentCatDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return mRibbonBar::CreateRecentRibbonCatMenu(Ctrl); }, std::string());
 }
 
 std::string dsrAddIn::Quillory_CreateRecentSearchDynamicMenu(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_CreateRecentSearchDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return mRibbonBar::CreateRecentRibbonSearchMenu(Ctrl); }, std::string());
+  return TopLevel(
+      {"dsrAddIn.Quillory_CreateRecentSearchDynamicMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return mRibbonBar::CreateRecentRibbonSearchMenu(Ctrl); }, std::string());
 }
 
 bool dsrAddIn::Quillory_GetEnabledRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetEnabledRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&]() -> bool {
-                    const Globals& g = G();
-                    TraceLine("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
-                    if (!g.gbInit) return false;
-                    if (g.goGlobalDoc) return true;
-                    const bool bExists = mFiles::MenuFileExists(false);
-                    ArmLoadMenusTimer(bExists ? 500 : 10000);
-                    return bExists;
-                  },
-                  false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetEnabledRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&]() -> bool {
+        const Globals& g = G();
+        TraceLine("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
+        if (!g.gbInit) return false;
+        if (g.goGlobalDoc) return true;
+        const bool bExists = mFiles::MenuFileExists(false);
+        ArmLoadMenusTimer(bExists ? 500 : 10000);
+        return bExists;
+      },
+      false);
 }
 
 bool dsrAddIn::Quillory_GetEnabledRecentCatMenu(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetEnabledRecentCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return G().gbInit && mRibbonBar::EnableRecentRibbonCatMenu(); }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetEnabledRecentCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return G().gbInit && mRibbonBar::EnableRecentRibbonCatMenu(); }, false);
 }
 
 bool dsrAddIn::Quillory_GetEnabledRecentSearchMenu(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetEnabledRecentSearchMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return G().gbInit && mRibbonBar::EnableRecentRibbonSearchMenu(); }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetEnabledRecentSearchMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return G().gbInit && mRibbonBar::EnableRecentRibbonSearchMenu(); }, false);
 }
 
 bool dsrAddIn::Quillory_GetEnabledRibbonUndo(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetEnabledRibbonUndo(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }, {}, {},
-                   ERR_SAVE_ONLY},
-                  [&] { return G().gbInit && static_cast<bool>(mSpecialDocs::GetUndoElement(true)); }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetEnabledRibbonUndo(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }, {}, {}, ERR_SAVE_ONLY},
+      [&] { return G().gbInit && static_cast<bool>(mSpecialDocs::GetUndoElement(true)); }, false);
 }
 
 bool dsrAddIn::Quillory_GetEnabledRibbonRedo(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetEnabledRibbonRedo(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }, {}, {},
-                   ERR_SAVE_ONLY},
-                  [&] { return G().gbInit && static_cast<bool>(mSpecialDocs::GetUndoElement(false)); }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetEnabledRibbonRedo(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }, {}, {}, ERR_SAVE_ONLY},
+      [&] { return G().gbInit && static_cast<bool>(mSpecialDocs::GetUndoElement(false)); }, false);
 }
 
 bool dsrAddIn::Quillory_GetEnabledCategoryEditorClose(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetEnabledCategoryEditorClose(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; },
-                   {}, {}, ERR_CANCEL},
-                  [&]() -> bool {
-                    if (!G().gbInit) return false;
-                    const office::ObjectRef oContext = Ctrl->Context();
-                    if (oContext.Kind() != office::ObjectKind::Explorer) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
-                    outlook::ExplorerPtr olExplorer = oContext.As<outlook::Explorer>();
-                    office::CommandBarPtr olComboBar;
-                    std::string sKey;
-                    return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, false)->TaskPaneIsVisible();
-                  },
-                  false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetEnabledCategoryEditorClose(Ctrl)",
+       [&] { return Values{ControlArg(Ctrl)}; },
+       {},
+       {},
+       ERR_CANCEL},
+      [&]() -> bool {
+        if (!G().gbInit) return false;
+        const office::ObjectRef oContext = Ctrl->Context();
+        if (oContext.Kind() != office::ObjectKind::Explorer) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+        outlook::ExplorerPtr olExplorer = oContext.As<outlook::Explorer>();
+        office::CommandBarPtr olComboBar;
+        std::string sKey;
+        return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, false)->TaskPaneIsVisible();
+      },
+      false);
 }
 
 bool dsrAddIn::Quillory_GetPressedDisableCatActions(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetPressedDisableCatActions(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return G().gbDisableCatActions; }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetPressedDisableCatActions(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&] { return G().gbDisableCatActions; }, false);
 }
 
 std::int16_t dsrAddIn::Quillory_GetSelectedDropDownItemIndex(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetSelectedDropDownItemIndex(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&]() -> std::int16_t {
-                    const std::string sId = Ctrl->Id();
-                    if (sId.find("GroupDropDown") != std::string::npos)
-                      return static_cast<std::int16_t>(mRibbonBar::GroupDropDownIndex() - 1);
-                    if (sId.find("ItemDropDown") != std::string::npos)
-                      return static_cast<std::int16_t>(mRibbonBar::ItemDropDownIndex() - 1);
-                    return 0;
-                  },
-                  std::int16_t{0});
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetSelectedDropDownItemIndex(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
+      [&]() -> std::int16_t {
+        const std::string sId = Ctrl->Id();
+        if (sId.find("GroupDropDown") != std::string::npos)
+          return static_cast<std::int16_t>(mRibbonBar::GroupDropDownIndex() - 1);
+        if (sId.find("ItemDropDown") != std::string::npos)
+          return static_cast<std::int16_t>(mRibbonBar::ItemDropDownIndex() - 1);
+        return 0;
+      },
+      std::int16_t{0});
 }
 
 bool dsrAddIn::Quillory_GetShowLabel(const office::IRibbonControlPtr& Ctrl) {
-  return TopLevel({"dsrAddIn.Quillory_GetShowLabel(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                  [&] { return false; }, false);
+  return TopLevel(
+      {"dsrAddIn.Quillory_GetShowLabel(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }}, [&] { return false; }, false);
 }
 
 void dsrAddIn::Quillory_RibbonButtonHandler(const office::IRibbonControlPtr& Ctrl) {
@@ -506,14 +529,19 @@ void dsrAddIn::Quillory_RibbonButtonHandler(const office::IRibbonControlPtr& Ctr
 }
 
 void dsrAddIn::Quillory_RibbonToggleHandler(const office::IRibbonControlPtr& Ctrl, bool Pressed) {
-  TopLevel({"dsrAddIn.Quillory_RibbonToggleHandler(Ctrl,Pressed)", [&] { return Values{ControlArg(Ctrl), Pressed}; }},
+  TopLevel({"dsrAddIn.Quillory_RibbonToggleHandler(Ctrl,Pressed)",
+            [&] {
+              return Values{ControlArg(Ctrl), Pressed};
+            }},
            [&] { mRibbonBar::RibbonControlReturn(Ctrl); });
 }
 
 void dsrAddIn::Quillory_RibbonDropDownHandler(const office::IRibbonControlPtr& Ctrl, const std::string& selectedId,
                                               std::int16_t selectedIndex) {
   TopLevel({"dsrAddIn.Quillory_RibbonDropDownHandler(Ctrl,selectedId,selectedIndex)",
-            [&] { return Values{ControlArg(Ctrl), selectedId, selectedIndex}; }},
+            [&] {
+              return Values{ControlArg(Ctrl), selectedId, selectedIndex};
+            }},
            [&] {
              const std::string sId = Ctrl->Id();
              if (sId.find("GroupDropDown") != std::string::npos) {
@@ -595,30 +623,30 @@ office::PicturePtr dsrAddIn::Quillory_GetImage(const std::string& sImage) {
   std::string sImageIndexSmall;
   std::string sImageIndexLarge;
   office::PicturePtr oPicture;
-  const bool bDone = TopLevel(
-      {"dsrAddIn.Quillory_GetImage(sImage)", [&] { return Values{sImage}; },
-       "lOutlookVersion,lColorIndex,lIconSizeSmall,sIconSizeSmall,sImageIndexSmall,sImageIndexLarge",
-       [&] {
-         return Values{lOutlookVersion, lColorIndex, lIconSizeSmall, sIconSizeSmall, sImageIndexSmall,
-                       sImageIndexLarge};
-       }},
-      [&] {
-        if (!mcolPictures_) {
-          mcolPictures_ = std::make_unique<std::map<std::string, PictureList>>();
-          for (const char* size : {"16", "20", "24", "32"}) (*mcolPictures_)[size];
-        }
-        lIconSizeSmall = mGraphics::IconSizeSmall();
-        sIconSizeSmall = std::to_string(lIconSizeSmall);
-        auto list = mcolPictures_->find(sIconSizeSmall);
-        if (list == mcolPictures_->end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
-        if (list->second.empty())
-          FillPictureList(list->second, lIconSizeSmall, lOutlookVersion, lColorIndex, sImageIndexSmall,
-                          sImageIndexLarge);
-        if (sImage == "Null") return;
-        auto picture = list->second.find(text::Fold(sImage));
-        if (picture == list->second.end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
-        oPicture = picture->second;
-      });
+  const bool bDone =
+      TopLevel({"dsrAddIn.Quillory_GetImage(sImage)", [&] { return Values{sImage}; },
+                "lOutlookVersion,lColorIndex,lIconSizeSmall,sIconSizeSmall,sImageIndexSmall,sImageIndexLarge",
+                [&] {
+                  return Values{lOutlookVersion, lColorIndex,      lIconSizeSmall,
+                                sIconSizeSmall,  sImageIndexSmall, sImageIndexLarge};
+                }},
+               [&] {
+                 if (!mcolPictures_) {
+                   mcolPictures_ = std::make_unique<std::map<std::string, PictureList>>();
+                   for (const char* size : {"16", "20", "24", "32"}) (*mcolPictures_)[size];
+                 }
+                 lIconSizeSmall = mGraphics::IconSizeSmall();
+                 sIconSizeSmall = std::to_string(lIconSizeSmall);
+                 auto list = mcolPictures_->find(sIconSizeSmall);
+                 if (list == mcolPictures_->end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+                 if (list->second.empty())
+                   FillPictureList(list->second, lIconSizeSmall, lOutlookVersion, lColorIndex, sImageIndexSmall,
+                                   sImageIndexLarge);
+                 if (sImage == "Null") return;
+                 auto picture = list->second.find(text::Fold(sImage));
+                 if (picture == list->second.end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+                 oPicture = picture->second;
+               });
   if (!bDone) {
     // A failed picture releases the whole cache; the next call builds it
     // again from the start.
@@ -632,27 +660,25 @@ office::PicturePtr dsrAddIn::Quillory_GetImage(const std::string& sImage) {
 
 void dsrAddIn::CleanUpDebugLogs() {
   Globals& g = G();
-  TopLevel({"dsrAddIn.CleanUpDebugLogs", {}, "gbDiagnostics", [&] { return Values{g.gbDiagnostics}; },
-            ERR_SAVE_ONLY},
-           [&] {
-             g.gbDiagnostics = mSettings::GetXMLSettingFlag("Errors", "Diagnostics", false);
-             const auto current = g.gsAppFolder / "DebugCurrent.log";
-             const auto previous = g.gsAppFolder / "DebugPrevious.log";
-             if (mFiles::FileExists(current)) {
-               if (g.gbDiagnostics) {
-                 mFiles::CopyFile(current, previous, true);
-               } else if (mFiles::FileExists(previous)) {
-                 mFiles::DeleteFile(previous);
-               }
-               mFiles::DeleteFile(current);
-             }
-             std::string& startText = g.startTimes[0];
-             if (g.gbDiagnostics) {
-               HuntERR31::DebugLog(startText.size() >= 2 ? startText.substr(0, startText.size() - 2) : std::string(),
-                                   false);
-             }
-             startText = "  App: " + vb::TimeStamp(vb::Now());
-           });
+  TopLevel(
+      {"dsrAddIn.CleanUpDebugLogs", {}, "gbDiagnostics", [&] { return Values{g.gbDiagnostics}; }, ERR_SAVE_ONLY}, [&] {
+        g.gbDiagnostics = mSettings::GetXMLSettingFlag("Errors", "Diagnostics", false);
+        const auto current = g.gsAppFolder / "DebugCurrent.log";
+        const auto previous = g.gsAppFolder / "DebugPrevious.log";
+        if (mFiles::FileExists(current)) {
+          if (g.gbDiagnostics) {
+            mFiles::CopyFile(current, previous, true);
+          } else if (mFiles::FileExists(previous)) {
+            mFiles::DeleteFile(previous);
+          }
+          mFiles::DeleteFile(current);
+        }
+        std::string& startText = g.startTimes[0];
+        if (g.gbDiagnostics) {
+          HuntERR31::DebugLog(startText.size() >= 2 ? startText.substr(0, startText.size() - 2) : std::string(), false);
+        }
+        startText = "  App: " + vb::TimeStamp(vb::Now());
+      });
 }
 
 }  // namespace qy

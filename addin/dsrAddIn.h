@@ -53,8 +53,7 @@ public:
     ICustomTaskPaneConsumer_CTPFactoryAvailable(factory);
   }
   // The ribbon's callbacks by name (every "Quillory_..." callback below).
-  bool Invoke(const std::string& name, std::vector<office::CallbackArg>& args,
-              office::CallbackResult& result) override;
+  bool Invoke(const std::string& name, std::vector<office::CallbackArg>& args, office::CallbackResult& result) override;
 
   // --- Connection events ----------------------------------------------------
   void AddinInstance_Initialize();

@@ -5,7 +5,9 @@
 
 namespace qy {
 
-frmClipboard& frmClipboard::Instance() { return P().State<frmClipboard>(); }
+frmClipboard& frmClipboard::Instance() {
+  return P().State<frmClipboard>();
+}
 
 void frmClipboard::RefreshIcons() {
   PassOn({"frmClipboard.RefreshIcons"}, [&] { Raise(ERR_SAVE_ONLY, "The Menu Builder is not built yet."); });

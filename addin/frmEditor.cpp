@@ -4,6 +4,8 @@
 
 namespace qy {
 
-frmEditor& frmEditor::Instance() { return P().State<frmEditor>(); }
+frmEditor& frmEditor::Instance() {
+  return P().State<frmEditor>();
+}
 
 }  // namespace qy

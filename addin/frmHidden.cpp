@@ -29,14 +29,18 @@ struct HiddenFormState {
   std::int32_t suiteControlsTheme = 0;
 };
 
-HiddenFormState& State() { return P().State<HiddenFormState>(); }
+HiddenFormState& State() {
+  return P().State<HiddenFormState>();
+}
 
 // The Codejock suite's theme value of the Aero system theme.
 constexpr std::int32_t kSuiteThemeAero = 5;
 // A form placed this far off screen (twips) is never seen.
 constexpr std::int32_t kOffScreen = 100000;
 
-std::string HexHandle(platform::HWND h) { return vb::Hex(static_cast<std::int32_t>(h)); }
+std::string HexHandle(platform::HWND h) {
+  return vb::Hex(static_cast<std::int32_t>(h));
+}
 
 }  // namespace
 
@@ -48,7 +52,9 @@ std::shared_ptr<frmHidden> frmHidden::Instance() {
   return s.instance;
 }
 
-bool frmHidden::Exists() { return static_cast<bool>(State().instance); }
+bool frmHidden::Exists() {
+  return static_cast<bool>(State().instance);
+}
 
 void frmHidden::Unload() {
   HiddenFormState& s = State();
@@ -60,7 +66,9 @@ void frmHidden::Unload() {
   s.instance.reset();
 }
 
-void frmHidden::SuiteControlsTheme(std::int32_t lTheme) { State().suiteControlsTheme = lTheme; }
+void frmHidden::SuiteControlsTheme(std::int32_t lTheme) {
+  State().suiteControlsTheme = lTheme;
+}
 
 frmHidden::~frmHidden() = default;
 
@@ -114,7 +122,12 @@ frmHidden::Label& frmHidden::lblComboWidth() {
 void frmHidden::Form_Load() {
   std::string sFontName;
   std::string sFontSize;
-  TopLevel({"frmHidden.Form_Load", {}, "sFontName,sFontSize", [&] { return Values{sFontName, sFontSize}; },
+  TopLevel({"frmHidden.Form_Load",
+            {},
+            "sFontName,sFontSize",
+            [&] {
+              return Values{sFontName, sFontSize};
+            },
             ERR_SAVE_ONLY},
            [&] {
              Globals& g = G();
@@ -187,7 +200,8 @@ std::shared_ptr<StdFont> frmHidden::WindowsFont() {
     HuntERR31::Check(hFont != 0 && w.GetObject(hFont, static_cast<int>(sizeof lf), &lf) != 0, ERR_GENERAL,
                      "The command bars font could not be read.");
     auto font = std::make_shared<StdFont>();
-    font->Name = platform::ansi::ToUtf8(std::string_view(lf.lfFaceName, ::strnlen(lf.lfFaceName, platform::LF_FACESIZE)));
+    font->Name =
+        platform::ansi::ToUtf8(std::string_view(lf.lfFaceName, ::strnlen(lf.lfFaceName, platform::LF_FACESIZE)));
     font->Size = std::fabs(static_cast<float>(lf.lfHeight) * 72.0f / static_cast<float>(w.LogPixelsY()));
     mWindowsFont = font;
     if (G().glOutlookVersion >= 14) {
@@ -282,8 +296,9 @@ void frmHidden::GetFontTimer_Timer() {
   std::string sFontName;
   float sngFontSize = 0;
   const std::string_view sVarNames = "hWndTray,hWndNotify,hWndToolbar,sFontName,sngFontSize";
-  auto vars = [&] { return Values{HexHandle(hWndTray), HexHandle(hWndNotify), HexHandle(hWndToolbar), sFontName,
-                                  sngFontSize}; };
+  auto vars = [&] {
+    return Values{HexHandle(hWndTray), HexHandle(hWndNotify), HexHandle(hWndToolbar), sFontName, sngFontSize};
+  };
   TopLevel({"frmHidden.GetFontTimer_Timer", {}, sVarNames, vars, ERR_SAVE_ONLY}, [&] {
     SwitchOff(mGetFontTimer);
     platform::Windows& w = P().machine().windows();

@@ -12,9 +12,13 @@ struct LayoutsFormState {
 
 }  // namespace
 
-void Explorer(const outlook::ExplorerPtr& olExplorer) { P().State<LayoutsFormState>().explorer = olExplorer; }
+void Explorer(const outlook::ExplorerPtr& olExplorer) {
+  P().State<LayoutsFormState>().explorer = olExplorer;
+}
 
-outlook::ExplorerPtr Explorer() { return P().State<LayoutsFormState>().explorer; }
+outlook::ExplorerPtr Explorer() {
+  return P().State<LayoutsFormState>().explorer;
+}
 
 void Show() {
   if (G().gbDiagnostics) {

@@ -5,7 +5,9 @@
 
 namespace qy {
 
-frmOptions& frmOptions::Instance() { return P().State<frmOptions>(); }
+frmOptions& frmOptions::Instance() {
+  return P().State<frmOptions>();
+}
 
 void frmOptions::Show(bool bModal) {
   PassOn({"frmOptions.Show(bModal)", [&] { return Values{bModal}; }, "DisplayRibbonTab",

@@ -5,7 +5,9 @@
 
 namespace qy {
 
-frmReport& frmReport::Instance() { return P().State<frmReport>(); }
+frmReport& frmReport::Instance() {
+  return P().State<frmReport>();
+}
 
 void frmReport::RefreshIcons() {
   PassOn({"frmReport.RefreshIcons"}, [&] { Raise(ERR_SAVE_ONLY, "The Menu Builder is not built yet."); });

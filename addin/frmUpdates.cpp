@@ -11,15 +11,23 @@ struct UpdatesFormState {
   platform::HWND owner = 0;
 };
 
-UpdatesFormState& State() { return P().State<UpdatesFormState>(); }
+UpdatesFormState& State() {
+  return P().State<UpdatesFormState>();
+}
 
 }  // namespace
 
-bool Loaded() { return State().loaded; }
+bool Loaded() {
+  return State().loaded;
+}
 
-void hWndOwner(platform::HWND hWnd) { State().owner = hWnd; }
+void hWndOwner(platform::HWND hWnd) {
+  State().owner = hWnd;
+}
 
-platform::HWND hWndOwner() { return State().owner; }
+platform::HWND hWndOwner() {
+  return State().owner;
+}
 
 void Unload() {
   UpdatesFormState& s = State();

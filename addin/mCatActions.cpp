@@ -18,10 +18,12 @@ struct CatActionsState {
   XmlDocPtr moActionsDoc;
 };
 
-XmlDocPtr& ActionsDoc() { return P().State<CatActionsState>().moActionsDoc; }
+XmlDocPtr& ActionsDoc() {
+  return P().State<CatActionsState>().moActionsDoc;
+}
 
 constexpr std::pair<std::int32_t, const char*> kTriggerCaptions[] = {
-    {2, "Menu"},   {4, "Editor"},   {8, "Paste"},  {16, "Inside"},  {32, "Close"},   {64, "Inbox"},
+    {2, "Menu"},       {4, "Editor"}, {8, "Paste"},  {16, "Inside"},   {32, "Close"},  {64, "Inbox"},
     {128, "Calendar"}, {256, "Task"}, {512, "Sent"}, {1024, "Manual"}, {2048, "Send"}, {4096, "Folders"}};
 
 // The number a rule's text stands for in the outcome, or the no-change value.
@@ -55,7 +57,12 @@ std::string CategoryPicker(const std::string& sCategories) {
 
 void CreateItemFrom(const char* sSignature, const outlook::ItemPtr& oItem, std::int32_t lCreate,
                     std::int32_t lSkipClass, std::int32_t lItemType) {
-  TopLevel({sSignature, [&] { return Values{Variant::Object("Object", static_cast<bool>(oItem)), lCreate}; }, {}, {},
+  TopLevel({sSignature,
+            [&] {
+              return Values{Variant::Object("Object", static_cast<bool>(oItem)), lCreate};
+            },
+            {},
+            {},
             ERR_CANCEL},
            [&] {
              if (!oItem) return;
@@ -74,7 +81,9 @@ void CreateItemFrom(const char* sSignature, const outlook::ItemPtr& oItem, std::
 
 }  // namespace
 
-bool ActionsDocLoaded() { return static_cast<bool>(ActionsDoc()); }
+bool ActionsDocLoaded() {
+  return static_cast<bool>(ActionsDoc());
+}
 
 void LoadActionsDoc() {
   PassOn({"mCatActions.LoadActionsDoc"}, [&] {
@@ -105,8 +114,8 @@ void ReleaseActionsDoc() {
 
 std::string ActionSettingCaption(std::int32_t lActionSetting) {
   std::string sCaption;
-  return PassOn({"mCatActions.ActionSettingCaption(lActionSetting)", [&] { return Values{lActionSetting}; },
-                 "sCaption", [&] { return Values{sCaption}; }},
+  return PassOn({"mCatActions.ActionSettingCaption(lActionSetting)", [&] { return Values{lActionSetting}; }, "sCaption",
+                 [&] { return Values{sCaption}; }},
                 [&]() -> std::string {
                   if (lActionSetting == -1) return "Choose...";
                   if (lActionSetting == 0) return "Never Apply Action";
@@ -131,7 +140,9 @@ std::string CreateComparisonString(const std::string& sCategories) {
 
 bool ActionCategoryMatch(const std::string& sCategories, const std::string& sActionCategories) {
   return PassOn({"mCatActions.ActionCategoryMatch(sCategories,sActionCategories)",
-                 [&] { return Values{sCategories, sActionCategories}; }},
+                 [&] {
+                   return Values{sCategories, sActionCategories};
+                 }},
                 [&] {
                   if (sCategories.empty()) return false;
                   const std::vector<std::string> parts = text::Split(sActionCategories, ",");
@@ -142,19 +153,26 @@ bool ActionCategoryMatch(const std::string& sCategories, const std::string& sAct
                 });
 }
 
-void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories,
-                     std::string& sItemCategories, typAction& oAction, const std::string& sFolderName,
-                     std::int32_t lItemNumber, const outlook::ItemPtr& oItem) {
+void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories, std::string& sItemCategories,
+                     typAction& oAction, const std::string& sFolderName, std::int32_t lItemNumber,
+                     const outlook::ItemPtr& oItem) {
   std::string sActionCategories, sActionValue, sOriginalComparison, sItemComparison;
   std::int32_t lCatAction = 0;
   PassOn({"mCatActions.ApplyCatActions(lActionSetting,sOriginalCategories,sItemCategories,typAction,sFolderName,"
           "lItemNumber,oItem)",
           [&] {
-            return Values{lActionSetting, sOriginalCategories, sItemCategories, Variant::Object("typAction"),
-                          sFolderName, lItemNumber, Variant::Object("Object", static_cast<bool>(oItem))};
+            return Values{lActionSetting,
+                          sOriginalCategories,
+                          sItemCategories,
+                          Variant::Object("typAction"),
+                          sFolderName,
+                          lItemNumber,
+                          Variant::Object("Object", static_cast<bool>(oItem))};
           },
           "sActionCategories,lCatAction,sActionValue,sOriginalComparison,sItemComparison",
-          [&] { return Values{sActionCategories, lCatAction, sActionValue, sOriginalComparison, sItemComparison}; }},
+          [&] {
+            return Values{sActionCategories, lCatAction, sActionValue, sOriginalComparison, sItemComparison};
+          }},
          [&] {
            if (G().gbDiagnostics) HuntERR31::DebugLog("mCatActions.ApplyCatActions", true);
            oAction = typAction{};
@@ -241,8 +259,14 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
            }
            oAction.ReadStatus = MapText(sReadStatus, {{"No Change", 1}, {"Mark as Read", 2}, {"Mark as Unread", 3}}, 0);
            oAction.FlagStatus = MapText(sFlagStatus,
-                                        {{"Today", 0}, {"Add Flag", 0}, {"Tomorrow", 1}, {"This Week", 2},
-                                         {"Next Week", 3}, {"No Date", 4}, {"Mark Complete", 5}, {"Clear Flag", 6}},
+                                        {{"Today", 0},
+                                         {"Add Flag", 0},
+                                         {"Tomorrow", 1},
+                                         {"This Week", 2},
+                                         {"Next Week", 3},
+                                         {"No Date", 4},
+                                         {"Mark Complete", 5},
+                                         {"Clear Flag", 6}},
                                         7);
            oAction.Importance = MapText(sImportance, {{"Low", 0}, {"Normal", 1}, {"High", 2}}, 3);
            const auto createTable = {std::pair<const char*, std::int32_t>{"Add Neither", 1},
@@ -257,8 +281,7 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
 }
 
 void CreateTask(const outlook::ItemPtr& oItem, std::int32_t lCreateTask) {
-  CreateItemFrom("mCatActions.CreateTask(oItem,lCreateTask)", oItem, lCreateTask, outlook::olTask,
-                 outlook::olTaskItem);
+  CreateItemFrom("mCatActions.CreateTask(oItem,lCreateTask)", oItem, lCreateTask, outlook::olTask, outlook::olTaskItem);
 }
 
 void CreateAppt(const outlook::ItemPtr& oItem, std::int32_t lCreateAppt) {

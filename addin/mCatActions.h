@@ -45,9 +45,9 @@ bool ActionsDocLoaded();
 // The rules of one trigger for one item: a rule counts when its categories
 // are on the item and were not all in sOriginalCategories; add and remove
 // rules change sItemCategories at once, the others fill typAction.
-void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories,
-                     std::string& sItemCategories, typAction& oAction, const std::string& sFolderName,
-                     std::int32_t lItemNumber, const outlook::ItemPtr& oItem);
+void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories, std::string& sItemCategories,
+                     typAction& oAction, const std::string& sFolderName, std::int32_t lItemNumber,
+                     const outlook::ItemPtr& oItem);
 bool ActionCategoryMatch(const std::string& sCategories, const std::string& sActionCategories);
 std::string CreateComparisonString(const std::string& sCategories);
 std::string ActionSettingCaption(std::int32_t lActionSetting);

@@ -35,17 +35,18 @@ std::string ReadText(const std::string& sSectionKey, const std::string& sValueKe
 }  // namespace
 
 outlook::CategoriesPtr GetOutlookCategories(const std::string& sSource) {
-  return PassOn({"mCategories.GetOutlookCategories(sSource)", [&] { return Values{sSource}; }},
-                [&] {
-                  HuntERR31::Check(static_cast<bool>(G().golApp), VBERR_OBJECT_NOT_SET,
-                                   "Object variable or With block variable not set");
-                  return G().golApp->GetNamespace("MAPI")->Categories();
-                });
+  return PassOn({"mCategories.GetOutlookCategories(sSource)", [&] { return Values{sSource}; }}, [&] {
+    HuntERR31::Check(static_cast<bool>(G().golApp), VBERR_OBJECT_NOT_SET,
+                     "Object variable or With block variable not set");
+    return G().golApp->GetNamespace("MAPI")->Categories();
+  });
 }
 
 void AssignCategoryColor(const std::string& sCriteria, std::int32_t lCategoryColor) {
   PassOn({"mCategories.AssignCategoryColor(sCriteria,lCategoryColor)",
-          [&] { return Values{sCriteria, lCategoryColor}; }},
+          [&] {
+            return Values{sCriteria, lCategoryColor};
+          }},
          [&] {
            if (text::Trim(sCriteria).empty()) return;
            const outlook::CategoriesPtr olCategories = GetOutlookCategories("mCategories.AssignCategoryColor");
@@ -69,29 +70,36 @@ void AssignCategoryColor(const std::string& sCriteria, std::int32_t lCategoryCol
 }
 
 void ReadRegMasterCategories(const std::string& sKey, Variant& vValue) {
-  PassOn({"mCategories.ReadRegMasterCategories(sKey,vValue)", [&] { return Values{sKey, vValue}; }}, [&] {
-    const std::string sSectionKey = OfficeKey("Categories");
-    if (G().gbDiagnostics) HuntERR31::DebugLog("mCategories.ReadRegMasterCategories " + sSectionKey + "\\" + sKey, true);
-    qyRegistry oReg;
-    oReg.ClassKey(platform::HKEY_CURRENT_USER);
-    oReg.SectionKey(sSectionKey);
-    oReg.ValueKey(sKey);
-    oReg.Default("");
-    Variant v = oReg.RegValue();
-    if (v.is<ByteArray>()) {
-      // The registry object hands a binary value back with one zero byte
-      // more than is stored.
-      ByteArray bytes = v.as<ByteArray>();
-      if (!bytes.empty()) bytes.pop_back();
-      v = Variant(std::move(bytes));
-    }
-    vValue = v;
-  });
+  PassOn({"mCategories.ReadRegMasterCategories(sKey,vValue)",
+          [&] {
+            return Values{sKey, vValue};
+          }},
+         [&] {
+           const std::string sSectionKey = OfficeKey("Categories");
+           if (G().gbDiagnostics)
+             HuntERR31::DebugLog("mCategories.ReadRegMasterCategories " + sSectionKey + "\\" + sKey, true);
+           qyRegistry oReg;
+           oReg.ClassKey(platform::HKEY_CURRENT_USER);
+           oReg.SectionKey(sSectionKey);
+           oReg.ValueKey(sKey);
+           oReg.Default("");
+           Variant v = oReg.RegValue();
+           if (v.is<ByteArray>()) {
+             // The registry object hands a binary value back with one zero byte
+             // more than is stored.
+             ByteArray bytes = v.as<ByteArray>();
+             if (!bytes.empty()) bytes.pop_back();
+             v = Variant(std::move(bytes));
+           }
+           vValue = v;
+         });
 }
 
 void RestoreOutlookRegistry(std::string& sPontStringPath, std::string& sMasterCategoriesPath) {
   PassOn({"mCategories.RestoreOutlookRegistry(sPontStringPath,sMasterCategoriesPath)",
-          [&] { return Values{sPontStringPath, sMasterCategoriesPath}; }},
+          [&] {
+            return Values{sPontStringPath, sMasterCategoriesPath};
+          }},
          [&] {
            if (G().gbDiagnostics) HuntERR31::DebugLog("mCategories.RestoreOutlookRegistry", true);
            sPontStringPath = OfficeKey("Options\\General");

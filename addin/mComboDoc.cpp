@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "addin/mSinkExpl.h"
-#include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "core/mFiles.h"
+#include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/NameSpace.h"
@@ -94,7 +94,10 @@ pugi::xml_node ComboRoot() {
 
 void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
   Globals& g = G();
-  const ErrSite site{"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)", [&] { return Values{bLoadError, bBackupFile}; },
+  const ErrSite site{"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
+                     [&] {
+                       return Values{bLoadError, bBackupFile};
+                     },
                      "gsMenusFileName", [&] { return Values{g.gsMenusFileName}; }};
   try {
     g.gbGlobalDocLoading = true;
@@ -126,8 +129,12 @@ void LoadComboDoc() {
   Globals& g = G();
   std::string sEntryID, sStoreID;
   std::int32_t lIndex = 0;
-  PassOn({"mComboDoc.LoadComboDoc", {}, "sEntryID,sStoreID,lIndex",
-          [&] { return Values{sEntryID, sStoreID, lIndex}; }},
+  PassOn({"mComboDoc.LoadComboDoc",
+          {},
+          "sEntryID,sStoreID,lIndex",
+          [&] {
+            return Values{sEntryID, sStoreID, lIndex};
+          }},
          [&] {
            if (g.goComboDoc) return;
            // Without a file name (the add-in was uninstalled) no file is read
@@ -207,16 +214,27 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
   std::string sItemType, sViewName, sEntryID, sStoreID, sFolderElementPath;
   return PassOn(
       {"mComboDoc.GetComboBoxSaveElement(olExplorer,ComboType,sComboType,bCreate)",
-       [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr), ComboType, sComboType, bCreate}; },
+       [&] {
+         return Values{Variant::Object("Explorer", olExplorer != nullptr), ComboType, sComboType, bCreate};
+       },
        "sItemType,sViewName,sEntryID,sStoreID,sFolderElementPath",
-       [&] { return Values{sItemType, sViewName, sEntryID, sStoreID, sFolderElementPath}; }},
+       [&] {
+         return Values{sItemType, sViewName, sEntryID, sStoreID, sFolderElementPath};
+       }},
       [&]() -> pugi::xml_node {
         if (sComboType.empty()) {
           switch (ComboType) {
-            case 0: sComboType = "Tags"; break;
-            case 1: sComboType = "Filters"; break;
-            case 2: sComboType = "Searches"; break;
-            default: break;
+            case 0:
+              sComboType = "Tags";
+              break;
+            case 1:
+              sComboType = "Filters";
+              break;
+            case 2:
+              sComboType = "Searches";
+              break;
+            default:
+              break;
           }
         }
         LoadComboDoc();
@@ -267,14 +285,18 @@ void UpdateRecentMenus(const std::string& sComboSource) {
 
 void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail) {
   PassOn({"mComboDoc.UpdateRecentInspCatMenu(olComboBar,bWordMail)",
-          [&] { return Values{Variant::Object("CommandBar", olComboBar != nullptr), bWordMail}; }},
+          [&] {
+            return Values{Variant::Object("CommandBar", olComboBar != nullptr), bWordMail};
+          }},
          [&] { Raise(ERR_SAVE_ONLY, "The item window's recent categorizations are not built yet."); });
 }
 
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource) {
   PassOn({"mComboDoc.SaveRecentCategorization(sCategories,olExplorer,sSource)",
-          [&] { return Values{sCategories, Variant::Object("Explorer", olExplorer != nullptr), sSource}; }},
+          [&] {
+            return Values{sCategories, Variant::Object("Explorer", olExplorer != nullptr), sSource};
+          }},
          [&] { Raise(ERR_SAVE_ONLY, "The recent categorizations list is not built yet."); });
 }
 

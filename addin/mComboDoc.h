@@ -9,9 +9,8 @@
 // the recent popups are not built yet.
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"

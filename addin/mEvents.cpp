@@ -19,7 +19,9 @@ struct mEventsState {
   std::vector<std::pair<std::string, std::shared_ptr<qyAddItem>>> colAddItemEvents;
 };
 
-mEventsState& S() { return P().State<mEventsState>(); }
+mEventsState& S() {
+  return P().State<mEventsState>();
+}
 
 Variant ItemValue(const outlook::ItemPtr& oItem) {
   if (!oItem) return Variant::Object("Object", false);
@@ -30,7 +32,10 @@ Variant ItemValue(const outlook::ItemPtr& oItem) {
 
 void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t lActionSetting) {
   mEventsState& s = S();
-  TopLevel({"mEvents.AddItemEvent(oItem,lActionSetting)", [&] { return Values{ItemValue(oItem), lActionSetting}; },
+  TopLevel({"mEvents.AddItemEvent(oItem,lActionSetting)",
+            [&] {
+              return Values{ItemValue(oItem), lActionSetting};
+            },
             "mlAddItemEventID", [&] { return Values{s.mlAddItemEventID}; }, ERR_SAVE_ONLY},
            [&] {
              if (G().gbDiagnostics) HuntERR31::DebugLog("mEvents.AddItemEvent", true);
@@ -48,7 +53,11 @@ void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t lActionSetting) {
 
 void KillAddItemEvent(const std::string& sAddItemEventKey, const std::shared_ptr<qyAddItem>& objAddItem) {
   TopLevel({"mEvents.KillAddItemEvent(sAddItemEventKey,objAddItem)",
-            [&] { return Values{sAddItemEventKey, Variant::Object("qyAddItem", objAddItem != nullptr)}; }, {}, {},
+            [&] {
+              return Values{sAddItemEventKey, Variant::Object("qyAddItem", objAddItem != nullptr)};
+            },
+            {},
+            {},
             ERR_SAVE_ONLY},
            [&] {
              auto& col = S().colAddItemEvents;

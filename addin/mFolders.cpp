@@ -20,7 +20,9 @@ struct FoldersState {
   std::vector<std::pair<std::string, std::shared_ptr<qyFolderItems>>> colFolderItems;
 };
 
-FoldersState& State() { return P().State<FoldersState>(); }
+FoldersState& State() {
+  return P().State<FoldersState>();
+}
 
 }  // namespace
 
@@ -31,8 +33,9 @@ void qyFolderItems::Items(const outlook::ItemsPtr& olItems) {
 }
 
 void qyFolderItems::moItems_ItemAdd(const outlook::ItemPtr& Item) {
-  TopLevel({"qyFolderItems.moItems_ItemAdd(Item)", [&] { return Values{Variant::Object("Object", static_cast<bool>(Item))}; },
-            "msKey", [&] { return Values{msKey}; }},
+  TopLevel({"qyFolderItems.moItems_ItemAdd(Item)",
+            [&] { return Values{Variant::Object("Object", static_cast<bool>(Item))}; }, "msKey",
+            [&] { return Values{msKey}; }},
            [&] { mEvents::AddItemEvent(Item, 4096); });
 }
 
@@ -54,8 +57,12 @@ void LoadFoldersDoc() {
 void AddWatchFolders() {
   std::int32_t lIndex = 0;
   std::string sEntryID, sStoreID, sFolderPath;
-  TopLevel({"mFolders.AddWatchFolders", {}, "lIndex,sEntryID,sStoreID,sFolderPath",
-            [&] { return Values{lIndex, sEntryID, sStoreID, sFolderPath}; }},
+  TopLevel({"mFolders.AddWatchFolders",
+            {},
+            "lIndex,sEntryID,sStoreID,sFolderPath",
+            [&] {
+              return Values{lIndex, sEntryID, sStoreID, sFolderPath};
+            }},
            [&] {
              ResetWatchFolders();
              LoadFoldersDoc();
@@ -87,8 +94,9 @@ void AddWatchFolders() {
 }
 
 void AddFolderItems(const outlook::FolderPtr& oFolder) {
-  PassOn({"mFolders.AddFolderItems(oFolder)", [&] { return Values{Variant::Object("MAPIFolder", static_cast<bool>(oFolder))}; },
-          "mlFolderItemsID", [&] { return Values{State().mlFolderItemsID}; }},
+  PassOn({"mFolders.AddFolderItems(oFolder)",
+          [&] { return Values{Variant::Object("MAPIFolder", static_cast<bool>(oFolder))}; }, "mlFolderItemsID",
+          [&] { return Values{State().mlFolderItemsID}; }},
          [&] {
            if (G().gbDiagnostics) HuntERR31::DebugLog("mFolders.AddFolderItems", true);
            FoldersState& s = State();

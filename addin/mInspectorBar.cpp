@@ -11,10 +11,16 @@ namespace qy::mInspectorBar {
 namespace {
 
 // The actions of the item-window dispatch table.
-constexpr std::array<std::string_view, 10> kActions = {
-    "AddPathToComboBar", "PasteInspectorCategories", "CopyInspectorCategories", "RemoveInspectorTags",
-    "ClearAllTags",      "RecentCategorizations",    "EditMenu",                "Help",
-    "Configure",         "About"};
+constexpr std::array<std::string_view, 10> kActions = {"AddPathToComboBar",
+                                                       "PasteInspectorCategories",
+                                                       "CopyInspectorCategories",
+                                                       "RemoveInspectorTags",
+                                                       "ClearAllTags",
+                                                       "RecentCategorizations",
+                                                       "EditMenu",
+                                                       "Help",
+                                                       "Configure",
+                                                       "About"};
 
 }  // namespace
 

@@ -17,7 +17,9 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
 void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::string& sSource, bool bLoadError,
                        bool bBackupFile) {
   PassOn({"mMenus.LoadMenusByLevels(olComboBar,sSource,bLoadError,bBackupFile)",
-          [&] { return Values{Variant::Object("CommandBar", olComboBar != nullptr), sSource, bLoadError, bBackupFile}; }},
+          [&] {
+            return Values{Variant::Object("CommandBar", olComboBar != nullptr), sSource, bLoadError, bBackupFile};
+          }},
          [&] { Raise(ERR_SAVE_ONLY, "The toolbar menus are not built yet."); });
 }
 

@@ -46,8 +46,14 @@ std::string RemoveRepeats(const std::string& sString, bool& bAllRepeats) {
   std::string sRemaining;
   std::string sName;
   std::string sResult;
-  return PassOn({"mQueries.RemoveRepeats(sString,bAllRepeats)", [&] { return Values{sString, bAllRepeats}; },
-                 "sRemaining,sName,sResult", [&] { return Values{sRemaining, sName, sResult}; }},
+  return PassOn({"mQueries.RemoveRepeats(sString,bAllRepeats)",
+                 [&] {
+                   return Values{sString, bAllRepeats};
+                 },
+                 "sRemaining,sName,sResult",
+                 [&] {
+                   return Values{sRemaining, sName, sResult};
+                 }},
                 [&]() -> std::string {
                   const bool bTest = bAllRepeats;
                   sRemaining = Collapse(RemoveComma(sString));
@@ -86,7 +92,9 @@ std::string RemoveRepeats(const std::string& sString, bool& bAllRepeats) {
 
 std::string RemoveCategories(const std::string& sCategories, const std::string& sRemoveCategories) {
   return PassOn({"mQueries.RemoveCategories(sCategories,sRemoveCategories)",
-                 [&] { return Values{sCategories, sRemoveCategories}; }},
+                 [&] {
+                   return Values{sCategories, sRemoveCategories};
+                 }},
                 [&]() -> std::string {
                   if (sCategories.empty()) return {};
                   std::string sResult = "," + text::Trim(Collapse(sCategories)) + ",";

@@ -43,7 +43,9 @@ struct mSinkButtonState {
   std::map<std::string, Registry> registries;
 };
 
-Registry& Reg(const std::string& name) { return P().State<mSinkButtonState>().registries[name]; }
+Registry& Reg(const std::string& name) {
+  return P().State<mSinkButtonState>().registries[name];
+}
 
 // A new wrapper bound to the control; nothing when the control is no button.
 template <class Wrapper>
@@ -88,44 +90,88 @@ void ClearFamily(const char* registry) {
 
 }  // namespace
 
-void SinkExplBarButton(const office::CommandBarControlPtr& Button) { SinkFixed<ExplButton>("ExplBar", Button); }
-void SinkInspBarButton(const office::CommandBarControlPtr& Button) { SinkFixed<InspButton>("InspBar", Button); }
-void SinkWordBarButton(const office::CommandBarControlPtr& Button) { SinkFixed<WordButton>("WordBar", Button); }
+void SinkExplBarButton(const office::CommandBarControlPtr& Button) {
+  SinkFixed<ExplButton>("ExplBar", Button);
+}
+void SinkInspBarButton(const office::CommandBarControlPtr& Button) {
+  SinkFixed<InspButton>("InspBar", Button);
+}
+void SinkWordBarButton(const office::CommandBarControlPtr& Button) {
+  SinkFixed<WordButton>("WordBar", Button);
+}
 
-void AddDerazozadeButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("Derazozade", Button); }
-void ClearDerazozadeButtons() { ClearFamily("Derazozade"); }
-void AddFilterButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("Filter", Button); }
-void ClearFilterButtons() { ClearFamily("Filter"); }
-void AddSearchButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("Search", Button); }
-void ClearSearchButtons() { ClearFamily("Search"); }
-void AddInspectorButton(const office::CommandBarControlPtr& Button) { AddMember<InspButton>("Inspector", Button); }
-void ClearInspectorButtons() { ClearFamily("Inspector"); }
-void AddWordMailButton(const office::CommandBarControlPtr& Button) { AddMember<WordButton>("WordMail", Button); }
-void ClearWordMailButtons() { ClearFamily("WordMail"); }
-void AddRecentTagButton(const office::CommandBarControlPtr& Button) { AddMember<ExplButton>("RecentTag", Button); }
-void ClearRecentTagButtons() { ClearFamily("RecentTag"); }
+void AddDerazozadeButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("Derazozade", Button);
+}
+void ClearDerazozadeButtons() {
+  ClearFamily("Derazozade");
+}
+void AddFilterButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("Filter", Button);
+}
+void ClearFilterButtons() {
+  ClearFamily("Filter");
+}
+void AddSearchButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("Search", Button);
+}
+void ClearSearchButtons() {
+  ClearFamily("Search");
+}
+void AddInspectorButton(const office::CommandBarControlPtr& Button) {
+  AddMember<InspButton>("Inspector", Button);
+}
+void ClearInspectorButtons() {
+  ClearFamily("Inspector");
+}
+void AddWordMailButton(const office::CommandBarControlPtr& Button) {
+  AddMember<WordButton>("WordMail", Button);
+}
+void ClearWordMailButtons() {
+  ClearFamily("WordMail");
+}
+void AddRecentTagButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ExplButton>("RecentTag", Button);
+}
+void ClearRecentTagButtons() {
+  ClearFamily("RecentTag");
+}
 void AddRecentFilterButton(const office::CommandBarControlPtr& Button) {
   AddMember<ExplButton>("RecentFilter", Button);
 }
-void ClearRecentFilterButtons() { ClearFamily("RecentFilter"); }
+void ClearRecentFilterButtons() {
+  ClearFamily("RecentFilter");
+}
 void AddRecentSearchButton(const office::CommandBarControlPtr& Button) {
   AddMember<ExplButton>("RecentSearch", Button);
 }
-void ClearRecentSearchButtons() { ClearFamily("RecentSearch"); }
+void ClearRecentSearchButtons() {
+  ClearFamily("RecentSearch");
+}
 void AddRecentExplCatButton(const office::CommandBarControlPtr& Button) {
   AddMember<ExplButton>("RecentExplCat", Button);
 }
-void ClearRecentExplCatButtons() { ClearFamily("RecentExplCat"); }
+void ClearRecentExplCatButtons() {
+  ClearFamily("RecentExplCat");
+}
 void AddRecentInspCatButton(const office::CommandBarControlPtr& Button) {
   AddMember<InspButton>("RecentInspCat", Button);
 }
-void ClearRecentInspCatButtons() { ClearFamily("RecentInspCat"); }
+void ClearRecentInspCatButtons() {
+  ClearFamily("RecentInspCat");
+}
 void AddRecentWordCatButton(const office::CommandBarControlPtr& Button) {
   AddMember<WordButton>("RecentWordCat", Button);
 }
-void ClearRecentWordCatButtons() { ClearFamily("RecentWordCat"); }
-void AddContextButton(const office::CommandBarControlPtr& Button) { AddMember<ContextButton>("Context", Button); }
-void ClearContextButtons() { ClearFamily("Context"); }
+void ClearRecentWordCatButtons() {
+  ClearFamily("RecentWordCat");
+}
+void AddContextButton(const office::CommandBarControlPtr& Button) {
+  AddMember<ContextButton>("Context", Button);
+}
+void ClearContextButtons() {
+  ClearFamily("Context");
+}
 
 std::vector<std::string> RegisteredKeys(const std::string& sRegistry) {
   std::vector<std::string> keys;

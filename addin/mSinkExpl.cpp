@@ -10,10 +10,10 @@
 #include "addin/mComboDoc.h"
 #include "addin/mEditor.h"
 #include "addin/mMenus.h"
-#include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -31,9 +31,13 @@ struct SinkExplState {
   std::int32_t mlExplWrapID = 0;
 };
 
-SinkExplState& S() { return P().State<SinkExplState>(); }
+SinkExplState& S() {
+  return P().State<SinkExplState>();
+}
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
 using HuntERR31::Trace;
 
@@ -43,8 +47,12 @@ Variant ExplorerArg(const outlook::ExplorerPtr& olExplorer) {
 Variant ComboBarArg(const office::CommandBarPtr& olComboBar) {
   return Variant::Object("CommandBar", olComboBar != nullptr);
 }
-Variant WrapArg(const ExplWrapPtr& oExplWrap) { return Variant::Object("ExplWrap", oExplWrap != nullptr); }
-std::string HexHandle(platform::HWND hWnd) { return vb::Hex(static_cast<std::int32_t>(hWnd)); }
+Variant WrapArg(const ExplWrapPtr& oExplWrap) {
+  return Variant::Object("ExplWrap", oExplWrap != nullptr);
+}
+std::string HexHandle(platform::HWND hWnd) {
+  return vb::Hex(static_cast<std::int32_t>(hWnd));
+}
 
 // The wrappers as they are now: a loop goes on over the wrappers it started
 // with even when one of them leaves the list meanwhile.
@@ -103,42 +111,43 @@ void LoadExplorers() {
 
 ExplWrapPtr GetExplWrap(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar, std::string& sExplWrapKey,
                         bool bFirstWrap) {
-  return PassOn(
-      {"mSinkExpl.GetExplWrap(olComboBar,olExplorer,sExplWrapKey,bFirstWrap)",
-       [&] { return Values{ComboBarArg(olComboBar), ExplorerArg(olExplorer), sExplWrapKey, bFirstWrap}; }},
-      [&]() -> ExplWrapPtr {
-        ExplWrapPtr oExplWrap;
-        if (bFirstWrap) {
-          if (!S().mcolExplWraps.empty()) oExplWrap = S().mcolExplWraps.front().second;
-        } else if (!sExplWrapKey.empty()) {
-          oExplWrap = GetExplWrapByKey(sExplWrapKey);
-        } else if (G().glOutlookVersion < 14) {
-          if (!olComboBar) {
-            EnsureExplorer(olExplorer);
-            if (olExplorer) olComboBar = olExplorer->CommandBars()->Item(G().gsAppTitle);
-          }
-          if (olComboBar) {
-            const office::CommandBarControlPtr oKey = olComboBar->FindControl({}, {}, std::string("Key"));
-            if (oKey) {
-              sExplWrapKey = oKey->Caption();
-              oExplWrap = GetExplWrapByKey(sExplWrapKey);
-            }
-          }
-        } else {
-          EnsureExplorer(olExplorer);
-          if (olExplorer) {
-            for (const ExplWrapPtr& oWrap : Snapshot()) {
-              if (oWrap->Explorer() == olExplorer) {
-                oExplWrap = oWrap;
-                break;
-              }
-            }
-            if (!oExplWrap) GetExplWrapFromCaption(olExplorer, oExplWrap);
-          }
-        }
-        HuntERR31::Check(oExplWrap != nullptr, ERR_SAVE_ONLY, "Explorer Wrap was not found.");
-        return oExplWrap;
-      });
+  return PassOn({"mSinkExpl.GetExplWrap(olComboBar,olExplorer,sExplWrapKey,bFirstWrap)",
+                 [&] {
+                   return Values{ComboBarArg(olComboBar), ExplorerArg(olExplorer), sExplWrapKey, bFirstWrap};
+                 }},
+                [&]() -> ExplWrapPtr {
+                  ExplWrapPtr oExplWrap;
+                  if (bFirstWrap) {
+                    if (!S().mcolExplWraps.empty()) oExplWrap = S().mcolExplWraps.front().second;
+                  } else if (!sExplWrapKey.empty()) {
+                    oExplWrap = GetExplWrapByKey(sExplWrapKey);
+                  } else if (G().glOutlookVersion < 14) {
+                    if (!olComboBar) {
+                      EnsureExplorer(olExplorer);
+                      if (olExplorer) olComboBar = olExplorer->CommandBars()->Item(G().gsAppTitle);
+                    }
+                    if (olComboBar) {
+                      const office::CommandBarControlPtr oKey = olComboBar->FindControl({}, {}, std::string("Key"));
+                      if (oKey) {
+                        sExplWrapKey = oKey->Caption();
+                        oExplWrap = GetExplWrapByKey(sExplWrapKey);
+                      }
+                    }
+                  } else {
+                    EnsureExplorer(olExplorer);
+                    if (olExplorer) {
+                      for (const ExplWrapPtr& oWrap : Snapshot()) {
+                        if (oWrap->Explorer() == olExplorer) {
+                          oExplWrap = oWrap;
+                          break;
+                        }
+                      }
+                      if (!oExplWrap) GetExplWrapFromCaption(olExplorer, oExplWrap);
+                    }
+                  }
+                  HuntERR31::Check(oExplWrap != nullptr, ERR_SAVE_ONLY, "Explorer Wrap was not found.");
+                  return oExplWrap;
+                });
 }
 
 ExplWrapPtr GetExplWrapByKey(const std::string& sKey) {
@@ -158,8 +167,14 @@ void GetExplWrapFromCaption(outlook::ExplorerPtr& olExplorer, ExplWrapPtr& oExpl
   std::string sCaption;
   std::string sNewCaption;
   PassOn({"mSinkExpl.GetExplWrapFromCaption(olExplorer,oExplWrap)",
-          [&] { return Values{ExplorerArg(olExplorer), WrapArg(oExplWrap)}; }, "sCaption,sNewCaption",
-          [&] { return Values{sCaption, sNewCaption}; }, ERR_SAVE_ONLY},
+          [&] {
+            return Values{ExplorerArg(olExplorer), WrapArg(oExplWrap)};
+          },
+          "sCaption,sNewCaption",
+          [&] {
+            return Values{sCaption, sNewCaption};
+          },
+          ERR_SAVE_ONLY},
          [&] {
            HuntERR31::Check(olExplorer != nullptr, VBERR_OBJECT_NOT_SET,
                             "Object variable or With block variable not set");
@@ -189,7 +204,10 @@ void GetExplWrapFromCaption(outlook::ExplorerPtr& olExplorer, ExplWrapPtr& oExpl
 }
 
 void KillExpl(const std::string& sExplWrapKey, const ExplWrapPtr& objExplWrap) {
-  PassOn({"mSinkExpl.KillExpl(sExplWrapKey,objExplWrap)", [&] { return Values{sExplWrapKey, WrapArg(objExplWrap)}; }},
+  PassOn({"mSinkExpl.KillExpl(sExplWrapKey,objExplWrap)",
+          [&] {
+            return Values{sExplWrapKey, WrapArg(objExplWrap)};
+          }},
          [&] {
            auto& list = S().mcolExplWraps;
            auto it = list.begin();
@@ -220,7 +238,9 @@ void UnloadCategoryEditors() {
   });
 }
 
-std::vector<ExplWrapPtr> ExplWraps() { return Snapshot(); }
+std::vector<ExplWrapPtr> ExplWraps() {
+  return Snapshot();
+}
 
 // --- Queries about one main window --------------------------------------------
 
@@ -246,12 +266,11 @@ template <class Read>
 std::string ReadText(std::string_view signature, const outlook::ExplorerPtr& olExplorer, std::string_view varName,
                      Read&& read) {
   std::string sResult;
-  const bool bDone = TopLevel({signature, [&] { return Values{ExplorerArg(olExplorer)}; }, varName,
-                               [&] { return Values{sResult}; }},
-                              [&] {
-                                if (!olExplorer) return;
-                                read(sResult);
-                              });
+  const bool bDone = TopLevel(
+      {signature, [&] { return Values{ExplorerArg(olExplorer)}; }, varName, [&] { return Values{sResult}; }}, [&] {
+        if (!olExplorer) return;
+        read(sResult);
+      });
   return bDone ? sResult : std::string();
 }
 
@@ -313,21 +332,22 @@ std::string ExplFolderPath(const outlook::ExplorerPtr& olExplorer) {
 std::string ExplFolderElementPath(const outlook::ExplorerPtr& olExplorer, std::string& sEntryID,
                                   std::string& sStoreID) {
   std::string sFolderElementPath;
-  const bool bDone =
-      TopLevel({"mSinkExpl.ExplFolderElementPath(olExplorer,sEntryID,sStoreID)",
-                [&] { return Values{ExplorerArg(olExplorer), sEntryID, sStoreID}; }, "sFolderElementPath",
-                [&] { return Values{sFolderElementPath}; }},
-               [&] {
-                 if (!olExplorer) return;
-                 const outlook::FolderPtr olFolder = CurrentFolderOf(olExplorer);
-                 if (!olFolder) return;
-                 if (IgnoreErrors([&] { sEntryID = olFolder->EntryID(); }))
-                   IgnoreErrors([&] { sStoreID = olFolder->StoreID(); });
-                 // The identifiers stay out of the path text: the path names
-                 // them as variables that the query binds.
-                 if (!sEntryID.empty() && !sStoreID.empty())
-                   sFolderElementPath = "/Folder[@EntryID=$EntryID and @StoreID=$StoreID]";
-               });
+  const bool bDone = TopLevel({"mSinkExpl.ExplFolderElementPath(olExplorer,sEntryID,sStoreID)",
+                               [&] {
+                                 return Values{ExplorerArg(olExplorer), sEntryID, sStoreID};
+                               },
+                               "sFolderElementPath", [&] { return Values{sFolderElementPath}; }},
+                              [&] {
+                                if (!olExplorer) return;
+                                const outlook::FolderPtr olFolder = CurrentFolderOf(olExplorer);
+                                if (!olFolder) return;
+                                if (IgnoreErrors([&] { sEntryID = olFolder->EntryID(); }))
+                                  IgnoreErrors([&] { sStoreID = olFolder->StoreID(); });
+                                // The identifiers stay out of the path text: the path names
+                                // them as variables that the query binds.
+                                if (!sEntryID.empty() && !sStoreID.empty())
+                                  sFolderElementPath = "/Folder[@EntryID=$EntryID and @StoreID=$StoreID]";
+                              });
   return bDone ? sFolderElementPath : std::string();
 }
 
@@ -339,8 +359,12 @@ pugi::xpath_variable_set FolderElementVariables(const std::string& sEntryID, con
 }
 
 std::int32_t ExplViewType(outlook::ExplorerPtr& olExplorer) {
-  return PassOn({"mSinkExpl.ExplViewType(olExplorer)", [&] { return Values{ExplorerArg(olExplorer)}; }, {}, {},
-                 ERR_MESSAGE_DIALOG, kViewTypeMessage},
+  return PassOn({"mSinkExpl.ExplViewType(olExplorer)",
+                 [&] { return Values{ExplorerArg(olExplorer)}; },
+                 {},
+                 {},
+                 ERR_MESSAGE_DIALOG,
+                 kViewTypeMessage},
                 [&]() -> std::int32_t {
                   EnsureExplorer(olExplorer);
                   HuntERR31::Check(olExplorer != nullptr, ERR_MESSAGE_DIALOG, "The olExplorer was nothing");
@@ -369,8 +393,10 @@ void ValidateExplorerSelection(const outlook::ExplorerPtr& olExplorer, const std
 platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar) {
   platform::HWND hWndExplorer = 0;
   return PassOn({"mSinkExpl.GetExplorerHandleFromComboBar(olExplorer,olComboBar)",
-                 [&] { return Values{ExplorerArg(olExplorer), ComboBarArg(olComboBar)}; }, "hWndExplorer",
-                 [&] { return Values{HexHandle(hWndExplorer)}; }},
+                 [&] {
+                   return Values{ExplorerArg(olExplorer), ComboBarArg(olComboBar)};
+                 },
+                 "hWndExplorer", [&] { return Values{HexHandle(hWndExplorer)}; }},
                 [&]() -> platform::HWND {
                   if (!olComboBar) {
                     EnsureExplorer(olExplorer);
@@ -395,8 +421,10 @@ platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPt
   platform::HWND hWndExplorer = 0;
   return TopLevel(
       {"mSinkExpl.GetExplorerHandle(sSource,olExplorer,olComboBar)",
-       [&] { return Values{sSource, ExplorerArg(olExplorer), ComboBarArg(olComboBar)}; }, "hWndExplorer",
-       [&] { return Values{HexHandle(hWndExplorer)}; }, ERR_SAVE_ONLY},
+       [&] {
+         return Values{sSource, ExplorerArg(olExplorer), ComboBarArg(olComboBar)};
+       },
+       "hWndExplorer", [&] { return Values{HexHandle(hWndExplorer)}; }, ERR_SAVE_ONLY},
       [&]() -> platform::HWND {
         if (G().glOutlookVersion < 14) {
           hWndExplorer = GetExplorerHandleFromComboBar(olExplorer, olComboBar);
@@ -452,8 +480,8 @@ void RefreshColorIcons(const std::string& sSource, bool bReloadMenuBuilder, bool
   PassOn({"mSinkExpl.RefreshColorIcons(sSource,bReloadMenuBuilder,bRedrawExplorers,bReloadMenus,"
           "bReloadCategoryEditors,bIconChanges)",
           [&] {
-            return Values{sSource, bReloadMenuBuilder, bRedrawExplorers, bReloadMenus, bReloadCategoryEditors,
-                          bIconChanges};
+            return Values{sSource,      bReloadMenuBuilder,     bRedrawExplorers,
+                          bReloadMenus, bReloadCategoryEditors, bIconChanges};
           },
           "hWndOutlook", [&] { return Values{HexHandle(hWndOutlook)}; }},
          [&] {

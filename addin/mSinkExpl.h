@@ -8,10 +8,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -32,8 +31,8 @@ void AddExpl(const outlook::ExplorerPtr& olExplorer);
 void LoadExplorers();
 // The wrapper of a window, toolbar or key; never empty: raises
 // "Explorer Wrap was not found." (ERR_SAVE_ONLY) instead.
-ExplWrapPtr GetExplWrap(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar,
-                        std::string& sExplWrapKey, bool bFirstWrap);
+ExplWrapPtr GetExplWrap(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar, std::string& sExplWrapKey,
+                        bool bFirstWrap);
 // The wrapper under the key, or empty.
 ExplWrapPtr GetExplWrapByKey(const std::string& sKey);
 // Finds the wrapper of an Explorer by marking window captions.
@@ -59,8 +58,7 @@ std::string ExplItemType(const outlook::ExplorerPtr& olExplorer);
 // not part of the path text: it names them as the XPath variables
 // $EntryID and $StoreID, which the caller binds from sEntryID and sStoreID
 // (FolderElementVariables) when it runs the query.
-std::string ExplFolderElementPath(const outlook::ExplorerPtr& olExplorer, std::string& sEntryID,
-                                  std::string& sStoreID);
+std::string ExplFolderElementPath(const outlook::ExplorerPtr& olExplorer, std::string& sEntryID, std::string& sStoreID);
 // The variables of a folder element path: EntryID and StoreID.
 pugi::xpath_variable_set FolderElementVariables(const std::string& sEntryID, const std::string& sStoreID);
 std::string ExplFolderName(const outlook::ExplorerPtr& olExplorer);

@@ -29,11 +29,15 @@ struct mSinkInspState {
   std::int32_t lItemID = 0;
 };
 
-mSinkInspState& S() { return P().State<mSinkInspState>(); }
+mSinkInspState& S() {
+  return P().State<mSinkInspState>();
+}
 
 using HuntERR31::Trace;
 
-Variant ObjectValue(const char* typeName, bool isSet) { return Variant::Object(typeName, isSet); }
+Variant ObjectValue(const char* typeName, bool isSet) {
+  return Variant::Object(typeName, isSet);
+}
 
 std::shared_ptr<InspWrapItem> Lookup(const std::string& sKey) {
   for (const auto& [key, wrapper] : S().colInspWraps)
@@ -42,13 +46,17 @@ std::shared_ptr<InspWrapItem> Lookup(const std::string& sKey) {
 }
 
 // A collection lookup of a key that is not there.
-[[noreturn]] void RaiseNotInCollection() { Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument"); }
+[[noreturn]] void RaiseNotInCollection() {
+  Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+}
 
 // An object reference that is not set.
 using HuntERR31::RaiseObjectNotSet;
 
 // Whether the option of section "Options" is on (missing: on).
-bool OptionOn(const std::string& sKey) { return mSettings::GetXMLSettingFlag("Options", sKey, true); }
+bool OptionOn(const std::string& sKey) {
+  return mSettings::GetXMLSettingFlag("Options", sKey, true);
+}
 
 // The option and refusal text that decide whether a window of this item gets
 // a wrapper; an empty key refuses always, no row wraps always.
@@ -65,8 +73,7 @@ std::optional<ItemRule> RuleFor(const outlook::ItemPtr& item) {
   if (std::dynamic_pointer_cast<MeetingItem>(item)) return ItemRule{"AppointmentItems", "MeetingItem"};
   if (std::dynamic_pointer_cast<TaskItem>(item)) return ItemRule{"TaskItems", "TaskItem"};
   if (std::dynamic_pointer_cast<TaskRequestAcceptItem>(item)) return ItemRule{"TaskItems", "TaskRequestAcceptItem"};
-  if (std::dynamic_pointer_cast<TaskRequestDeclineItem>(item))
-    return ItemRule{"TaskItems", "TaskRequestDeclineItem"};
+  if (std::dynamic_pointer_cast<TaskRequestDeclineItem>(item)) return ItemRule{"TaskItems", "TaskRequestDeclineItem"};
   if (std::dynamic_pointer_cast<TaskRequestItem>(item)) return ItemRule{"TaskItems", "TaskRequestItem"};
   if (std::dynamic_pointer_cast<TaskRequestUpdateItem>(item)) return ItemRule{"TaskItems", "TaskRequestUpdateItem"};
   if (std::dynamic_pointer_cast<NoteItem>(item)) return ItemRule{"NoteItems", "NoteItem"};
@@ -80,7 +87,9 @@ std::optional<ItemRule> RuleFor(const outlook::ItemPtr& item) {
 
 // --- Window helpers -----------------------------------------------------------
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
 std::string Hex(platform::HWND hWnd) {
   char buf[16];
@@ -94,7 +103,9 @@ std::string GetWndCaption(platform::HWND hWnd) {
   std::string sCaption;
   std::int64_t lLen = 0;
   return PassOn({"mTools.GetWndCaption(hWnd)", [&] { return Values{Hex(hWnd)}; }, "sCaption,lLen",
-                 [&] { return Values{sCaption, lLen}; }},
+                 [&] {
+                   return Values{sCaption, lLen};
+                 }},
                 [&] {
                   sCaption = text::Left(Win().GetWindowText(hWnd), 254);
                   lLen = static_cast<std::int64_t>(text::Len(sCaption));
@@ -107,15 +118,18 @@ std::string GetWndCaption(platform::HWND hWnd) {
 std::string GetWndClassName(platform::HWND hWnd) {
   std::string sBuffer;
   std::int64_t lLen = 0;
-  return TopLevel({"mTools.GetWndClassName(hWnd)", [&] { return Values{Hex(hWnd)}; }, "sBuffer,lLen",
-                   [&] { return Values{sBuffer, lLen}; }},
-                  [&] {
-                    sBuffer = text::Left(Win().GetClassName(hWnd), 254);
-                    lLen = static_cast<std::int64_t>(text::Len(sBuffer));
-                    HuntERR31::Check(lLen > 0, ERR_CANCEL, "GetWndClassName failed");
-                    return sBuffer;
-                  },
-                  std::string());
+  return TopLevel(
+      {"mTools.GetWndClassName(hWnd)", [&] { return Values{Hex(hWnd)}; }, "sBuffer,lLen",
+       [&] {
+         return Values{sBuffer, lLen};
+       }},
+      [&] {
+        sBuffer = text::Left(Win().GetClassName(hWnd), 254);
+        lLen = static_cast<std::int64_t>(text::Len(sBuffer));
+        HuntERR31::Check(lLen > 0, ERR_CANCEL, "GetWndClassName failed");
+        return sBuffer;
+      },
+      std::string());
 }
 
 // The window has the visible style (its own flag, whatever its parents show).
@@ -159,8 +173,7 @@ void AddInsp(const outlook::InspectorPtr& Inspector) {
            } else {
              if (!item) RaiseObjectNotSet();
              if (const auto rule = RuleFor(item)) {
-               HuntERR31::Check(rule->optionKey != nullptr && OptionOn(rule->optionKey), ERR_CANCEL,
-                                rule->description);
+               HuntERR31::Check(rule->optionKey != nullptr && OptionOn(rule->optionKey), ERR_CANCEL, rule->description);
              }
            }
            item.reset();
@@ -176,9 +189,8 @@ void AddInsp(const outlook::InspectorPtr& Inspector) {
 
 void AddInsp2007(const outlook::InspectorPtr& Inspector) {
   mSinkInspState& s = S();
-  PassOn({"mSinkInsp.AddInsp2007(Inspector)",
-          [&] { return Values{ObjectValue("Inspector", Inspector != nullptr)}; }, "mlInspWrapID",
-          [&] { return Values{s.mlInspWrapID}; }},
+  PassOn({"mSinkInsp.AddInsp2007(Inspector)", [&] { return Values{ObjectValue("Inspector", Inspector != nullptr)}; },
+          "mlInspWrapID", [&] { return Values{s.mlInspWrapID}; }},
          [&] {
            ++s.mlInspWrapID;
            const std::string sKey = std::to_string(s.mlInspWrapID);
@@ -200,7 +212,9 @@ void Kill(const char* signature, const char* description, const char* traceName,
           [&] {
             return Values{sInspWrapKey, ObjectValue(typeName, objInspWrap != nullptr)};
           },
-          {}, {}, ERR_SAVE_ONLY},
+          {},
+          {},
+          ERR_SAVE_ONLY},
          [&] {
            std::shared_ptr<InspWrapItem> entry = Lookup(sInspWrapKey);
            if (!entry) RaiseNotInCollection();
@@ -232,8 +246,8 @@ void KillInsp(const std::string& sInspWrapKey, const std::shared_ptr<InspWrap>& 
 }
 
 void KillInsp2007(const std::string& sInspWrapKey, const std::shared_ptr<InspWrap2007>& objInspWrap) {
-  Kill("mSinkInsp.KillInsp2007(sInspWrapKey,objInspWrap)", "Unexpected Error in KillInsp2007",
-       "mSinkInsp.KillInsp2007", sInspWrapKey, objInspWrap, "InspWrap2007");
+  Kill("mSinkInsp.KillInsp2007(sInspWrapKey,objInspWrap)", "Unexpected Error in KillInsp2007", "mSinkInsp.KillInsp2007",
+       sInspWrapKey, objInspWrap, "InspWrap2007");
 }
 
 std::shared_ptr<InspWrap> GetInspWrap(const std::string& sInspWrapKey) {
@@ -250,7 +264,9 @@ office::CommandBarPtr GetWordComboBar(const outlook::InspectorPtr& olInspector) 
   std::int64_t lAppTitleLen = 0;
   return PassOn({"mSinkInsp.GetWordComboBar(olInspector)",
                  [&] { return Values{ObjectValue("Inspector", olInspector != nullptr)}; }, "gsAppTitle,lAppTitleLen",
-                 [&] { return Values{gsAppTitle, lAppTitleLen}; }},
+                 [&] {
+                   return Values{gsAppTitle, lAppTitleLen};
+                 }},
                 [&]() -> office::CommandBarPtr {
                   lAppTitleLen = static_cast<std::int64_t>(text::Len(gsAppTitle));
                   if (!olInspector) RaiseObjectNotSet();
@@ -328,7 +344,10 @@ void SetMeetingItemSent(const outlook::ItemPtr& oMeetingItem) {
   std::string sItemID;
   TopLevel({"mSinkInsp.SetMeetingItemSent(oMeetingItem)",
             [&] { return Values{ObjectValue("MeetingItem", oMeetingItem != nullptr)}; }, "sCategories,sItemID,lItemID",
-            [&] { return Values{sCategories, sItemID, s.lItemID}; }, ERR_SAVE_ONLY},
+            [&] {
+              return Values{sCategories, sItemID, s.lItemID};
+            },
+            ERR_SAVE_ONLY},
            [&] {
              if (G().glOutlookVersion <= 11) return;
              if (!oMeetingItem) RaiseObjectNotSet();
@@ -455,8 +474,8 @@ void TagInspectorItem(const std::string& sCategories, const std::string& sCaptio
     // 10. A click into the box makes Taglocity take the text.
     if (win.SendMessageTimeout(hWndTags, platform::WM_LBUTTONDOWN, 0, 0,
                                platform::SMTO_BLOCK | platform::SMTO_ABORTIFHUNG, 1000, &lResult) != 0) {
-      win.SendMessageTimeout(hWndTags, platform::WM_LBUTTONUP, 0, 0,
-                             platform::SMTO_BLOCK | platform::SMTO_ABORTIFHUNG, 1000, &lResult);
+      win.SendMessageTimeout(hWndTags, platform::WM_LBUTTONUP, 0, 0, platform::SMTO_BLOCK | platform::SMTO_ABORTIFHUNG,
+                             1000, &lResult);
     }
     // 11. The keyboard focus back to the item.
     win.SetFocus(hWndItem);
@@ -470,12 +489,17 @@ void TagInspectorItem(const std::string& sCategories, const std::string& sCaptio
   // ERR_CANCEL (caption mismatch, box not found) stays silent; every other
   // failure is only logged.
   const ErrSite site{"mSinkInsp.TagInspectorItem(sCategories,sCaption)",
-                     [&] { return Values{sCategories, sCaption}; },
+                     [&] {
+                       return Values{sCategories, sCaption};
+                     },
                      "hWndTagsParent,hWndItem,hWndTagsChild,hWndTags,sClassName,lResult",
                      [&] {
-                       return Values{static_cast<std::int64_t>(hWndTagsParent), static_cast<std::int64_t>(hWndItem),
-                                     static_cast<std::int64_t>(hWndTagsChild), static_cast<std::int64_t>(hWndTags),
-                                     sClassName, static_cast<std::int64_t>(lResult)};
+                       return Values{static_cast<std::int64_t>(hWndTagsParent),
+                                     static_cast<std::int64_t>(hWndItem),
+                                     static_cast<std::int64_t>(hWndTagsChild),
+                                     static_cast<std::int64_t>(hWndTags),
+                                     sClassName,
+                                     static_cast<std::int64_t>(lResult)};
                      },
                      HuntERR31::Pending().number == ERR_CANCEL ? 0 : ERR_SAVE_ONLY};
   HuntERR31::Handle(site, EA_RECORD_ONLY);
@@ -498,7 +522,9 @@ std::vector<std::string> InspWrapKeys() {
   return keys;
 }
 
-std::shared_ptr<InspWrapItem> InspWrapEntry(const std::string& sInspWrapKey) { return Lookup(sInspWrapKey); }
+std::shared_ptr<InspWrapItem> InspWrapEntry(const std::string& sInspWrapKey) {
+  return Lookup(sInspWrapKey);
+}
 
 }  // namespace mSinkInsp
 }  // namespace qy

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "menus/mRibbonBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
+#include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -25,7 +25,9 @@ struct SpecialDocsState {
 };
 
 // Today's day number: whole days since 30 December 1899 (local date).
-std::int64_t TodayNumber() { return static_cast<std::int64_t>(std::floor(vb::Now().value)); }
+std::int64_t TodayNumber() {
+  return static_cast<std::int64_t>(std::floor(vb::Now().value));
+}
 
 pugi::xml_node ConversationsRoot() {
   const XmlDocPtr& doc = G().goConversationsDoc;
@@ -41,13 +43,18 @@ std::string CleanTopic(const std::string& sTopic) {
 
 // --- Conversation memory ---------------------------------------------------------
 
-void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConversation,
-                      const std::string& sCategories, std::int32_t lItemType) {
+void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConversation, const std::string& sCategories,
+                      std::int32_t lItemType) {
   std::string sTopic = sConversation;
   std::string sNewCategories = sCategories;
   PassOn({"mSpecialDocs.SaveConversation(oItem,sConversation,sCategories,lItemType)",
-          [&] { return Values{Variant::Object("Object", static_cast<bool>(oItem)), sConversation, sCategories, lItemType}; },
-          "sTopic,sNewCategories", [&] { return Values{sTopic, sNewCategories}; }},
+          [&] {
+            return Values{Variant::Object("Object", static_cast<bool>(oItem)), sConversation, sCategories, lItemType};
+          },
+          "sTopic,sNewCategories",
+          [&] {
+            return Values{sTopic, sNewCategories};
+          }},
          [&] {
            if (!oItem) return;
            if (sConversation == kMissing && sCategories == kMissing) {
@@ -86,7 +93,9 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
 
 void DerazozadeAppointmentItem(const outlook::ItemPtr& oMeetingItem) {
   TopLevel({"mSpecialDocs.DerazozadeAppointmentItem(oMeetingItem)",
-            [&] { return Values{Variant::Object("MeetingItem", static_cast<bool>(oMeetingItem))}; }, {}, {},
+            [&] { return Values{Variant::Object("MeetingItem", static_cast<bool>(oMeetingItem))}; },
+            {},
+            {},
             ERR_SAVE_ONLY},
            [&] {
              auto olMeeting = std::dynamic_pointer_cast<outlook::MeetingItem>(oMeetingItem);
@@ -157,7 +166,9 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
             return Values{Variant::Object("Object", static_cast<bool>(oItem)), sCategories, sEntryID, sStoreID};
           },
           "sItemCategories,sItemEntryID,sItemStoreID",
-          [&] { return Values{sItemCategories, sItemEntryID, sItemStoreID}; }},
+          [&] {
+            return Values{sItemCategories, sItemEntryID, sItemStoreID};
+          }},
          [&] {
            if (oItem) {
              // A valid Outlook item is one of Outlook's item classes that
@@ -267,9 +278,8 @@ void EnableUndoRedoButtons() {
           // The face pictures of the enabled buttons come with the button
           // faces of the toolbar; until then the face is left as it is.
           if (g.gbDiagnostics)
-            HuntERR31::DebugLog(std::string("mSpecialDocs.EnableUndoRedoButtons: the face '") + sFace +
-                                    "' is not available yet",
-                                true);
+            HuntERR31::DebugLog(
+                std::string("mSpecialDocs.EnableUndoRedoButtons: the face '") + sFace + "' is not available yet", true);
           olButton->Enabled(true);
         } else {
           olButton->FaceId(lDisabledFace);
@@ -291,6 +301,8 @@ void EnableUndoRedoButtons() {
   });
 }
 
-void ReleaseUndoElement() { P().State<SpecialDocsState>().moUndoElement = pugi::xml_node(); }
+void ReleaseUndoElement() {
+  P().State<SpecialDocsState>().moUndoElement = pugi::xml_node();
+}
 
 }  // namespace qy::mSpecialDocs

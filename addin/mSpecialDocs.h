@@ -8,9 +8,8 @@
 // engine.
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "platform/outlook/OutlookTypes.h"
 
@@ -23,8 +22,8 @@ inline constexpr const char* kMissing = "Missing";
 // Stores, replaces or (empty categories) deletes the entry of the item's
 // topic; a meeting item may pass its categories to its appointment
 // (lItemType 8, or 0 with a meeting item).
-void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConversation,
-                      const std::string& sCategories, std::int32_t lItemType);
+void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConversation, const std::string& sCategories,
+                      std::int32_t lItemType);
 // The remembered categories of a cleaned topic, or "".
 std::string GetCategoriesBySubject(const std::string& sConversation);
 // The start-up ageing: entries older than "Options"/"AutoCatFrequency"

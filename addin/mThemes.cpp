@@ -43,8 +43,12 @@ std::int32_t CurrentOfficeTheme() {
                 });
 }
 
-std::shared_ptr<StdFont>& OfficeFont() { return P().State<ThemesState>().gOfficeFont; }
+std::shared_ptr<StdFont>& OfficeFont() {
+  return P().State<ThemesState>().gOfficeFont;
+}
 
-void ReleaseOfficeFont() { P().State<ThemesState>().gOfficeFont.reset(); }
+void ReleaseOfficeFont() {
+  P().State<ThemesState>().gOfficeFont.reset();
+}
 
 }  // namespace qy::mThemes

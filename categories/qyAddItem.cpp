@@ -18,35 +18,56 @@ namespace {
 
 using HuntERR31::Trace;
 
-bool OptionFlag(const char* sKey, bool bDefault) { return mSettings::GetXMLSettingFlag("Options", sKey, bDefault); }
+bool OptionFlag(const char* sKey, bool bDefault) {
+  return mSettings::GetXMLSettingFlag("Options", sKey, bDefault);
+}
 
 // The ItemKind of an Outlook class value (1: not valid).
 std::int32_t ItemKindOf(std::int32_t lClass) {
   switch (lClass) {
-    case outlook::olAppointment: return 2;
-    case outlook::olContact: return 3;
-    case outlook::olDistributionList: return 4;
-    case outlook::olDocument: return 5;
-    case outlook::olJournal: return 6;
-    case outlook::olMail: return 7;
+    case outlook::olAppointment:
+      return 2;
+    case outlook::olContact:
+      return 3;
+    case outlook::olDistributionList:
+      return 4;
+    case outlook::olDocument:
+      return 5;
+    case outlook::olJournal:
+      return 6;
+    case outlook::olMail:
+      return 7;
     case outlook::olMeetingRequest:
     case outlook::olMeetingCancellation:
     case outlook::olMeetingResponseNegative:
     case outlook::olMeetingResponsePositive:
     case outlook::olMeetingResponseTentative:
-    case outlook::olMeetingForwardNotification: return 8;
-    case outlook::olMobile: return 9;
-    case outlook::olNote: return 10;
-    case outlook::olPost: return 11;
-    case outlook::olRemote: return 12;
-    case outlook::olReport: return 13;
-    case outlook::olSharing: return 14;
-    case outlook::olTask: return 15;
-    case outlook::olTaskRequest: return 16;
-    case outlook::olTaskRequestAccept: return 17;
-    case outlook::olTaskRequestDecline: return 18;
-    case outlook::olTaskRequestUpdate: return 19;
-    default: return 1;
+    case outlook::olMeetingForwardNotification:
+      return 8;
+    case outlook::olMobile:
+      return 9;
+    case outlook::olNote:
+      return 10;
+    case outlook::olPost:
+      return 11;
+    case outlook::olRemote:
+      return 12;
+    case outlook::olReport:
+      return 13;
+    case outlook::olSharing:
+      return 14;
+    case outlook::olTask:
+      return 15;
+    case outlook::olTaskRequest:
+      return 16;
+    case outlook::olTaskRequestAccept:
+      return 17;
+    case outlook::olTaskRequestDecline:
+      return 18;
+    case outlook::olTaskRequestUpdate:
+      return 19;
+    default:
+      return 1;
   }
 }
 
@@ -65,10 +86,13 @@ bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, co
     char buf[16];
     std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(HuntERR31::Pending().number));
     sErrNumber = buf;
-    HuntERR31::Handle({"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
-                       [&] { return Values{Variant::Object("Object"), lItemType, sSource}; }, "sErrNumber",
-                       [&] { return Values{sErrNumber}; }, sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY},
-                      EA_RECORD_ONLY);
+    HuntERR31::Handle(
+        {"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
+         [&] {
+           return Values{Variant::Object("Object"), lItemType, sSource};
+         },
+         "sErrNumber", [&] { return Values{sErrNumber}; }, sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY},
+        EA_RECORD_ONLY);
     mActions::HandleError();
     return false;
   }
@@ -94,9 +118,11 @@ qyAddItem::~qyAddItem() {
 }
 
 void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
-  const ErrSite site{"qyAddItem.AddItem(oItem)",
-                     [&] { return Values{Variant::Object("Object", oItem != nullptr)}; },
-                     "msAddItemEventKey,mlActionSetting", [&] { return Values{msAddItemEventKey, mlActionSetting}; }};
+  const ErrSite site{"qyAddItem.AddItem(oItem)", [&] { return Values{Variant::Object("Object", oItem != nullptr)}; },
+                     "msAddItemEventKey,mlActionSetting",
+                     [&] {
+                       return Values{msAddItemEventKey, mlActionSetting};
+                     }};
   std::shared_ptr<qyAddItem> self = shared_from_this();
   try {
     std::int32_t lItemType = 0;
@@ -133,8 +159,13 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
 void qyAddItem::AddItemTimer_Timer() {
   std::shared_ptr<qyAddItem> self = shared_from_this();
   bool bAutoDerazozade = false;
-  TopLevel({"qyAddItem.AddItemTimer_Timer", {}, "bAutoDerazozade,msAddItemEventKey,mlActionSetting",
-            [&] { return Values{bAutoDerazozade, msAddItemEventKey, mlActionSetting}; }, ERR_SAVE_ONLY},
+  TopLevel({"qyAddItem.AddItemTimer_Timer",
+            {},
+            "bAutoDerazozade,msAddItemEventKey,mlActionSetting",
+            [&] {
+              return Values{bAutoDerazozade, msAddItemEventKey, mlActionSetting};
+            },
+            ERR_SAVE_ONLY},
            [&] {
              // Once only.
              if (AddItemTimer) AddItemTimer->Enabled(false);
@@ -142,17 +173,24 @@ void qyAddItem::AddItemTimer_Timer() {
              AddItemTimerSink.Disconnect();
              if (mlActionSetting == mCatActions::kActionInbox) RemoveInboxItemCategories();
              switch (mlActionSetting) {
-               case mCatActions::kActionInbox: bAutoDerazozade = OptionFlag("AutoCatInbox", true); break;
-               case mCatActions::kActionCalendar: bAutoDerazozade = OptionFlag("AutoCatCalendar", true); break;
-               case mCatActions::kActionTask: bAutoDerazozade = OptionFlag("AutoCatTask", true); break;
+               case mCatActions::kActionInbox:
+                 bAutoDerazozade = OptionFlag("AutoCatInbox", true);
+                 break;
+               case mCatActions::kActionCalendar:
+                 bAutoDerazozade = OptionFlag("AutoCatCalendar", true);
+                 break;
+               case mCatActions::kActionTask:
+                 bAutoDerazozade = OptionFlag("AutoCatTask", true);
+                 break;
                case mCatActions::kActionSent:
                  bAutoDerazozade = OptionFlag("RemoveCategoriesSending", true) && OptionFlag("AutoCatSent", true);
                  break;
                case mCatActions::kActionFolders:
-                 bAutoDerazozade = OptionFlag("AutoCatFolders", true) &&
-                                   !std::dynamic_pointer_cast<outlook::NoteItem>(moItem);
+                 bAutoDerazozade =
+                     OptionFlag("AutoCatFolders", true) && !std::dynamic_pointer_cast<outlook::NoteItem>(moItem);
                  break;
-               default: break;
+               default:
+                 break;
              }
              AutoDerazozadeItem(bAutoDerazozade);
            });
@@ -160,7 +198,10 @@ void qyAddItem::AddItemTimer_Timer() {
 }
 
 void qyAddItem::RemoveInboxItemCategories() {
-  TopLevel({"qyAddItem.RemoveInboxItemCategories", {}, "msAddItemEventKey", [&] { return Values{msAddItemEventKey}; },
+  TopLevel({"qyAddItem.RemoveInboxItemCategories",
+            {},
+            "msAddItemEventKey",
+            [&] { return Values{msAddItemEventKey}; },
             ERR_SAVE_ONLY},
            [&] {
              if (!OptionFlag("RemoveCategoriesReceiving", false)) return;
@@ -183,9 +224,9 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
           "typAction.ReadStatus,typAction.CreateTask,typAction.CreateAppt,typAction.Importance,"
           "typAction.FlagStatus,typAction.FlagDays,typAction.FlagText,typAction.FolderID",
           [&] {
-            return Values{sConversation,     sItemCategoriesOld, sItemCategoriesNew, sConversationCategories,
-                          bChanged,          oAction.ReadStatus, oAction.CreateTask, oAction.CreateAppt,
-                          oAction.Importance, oAction.FlagStatus, oAction.FlagDays,  oAction.FlagText,
+            return Values{sConversation,      sItemCategoriesOld, sItemCategoriesNew, sConversationCategories,
+                          bChanged,           oAction.ReadStatus, oAction.CreateTask, oAction.CreateAppt,
+                          oAction.Importance, oAction.FlagStatus, oAction.FlagDays,   oAction.FlagText,
                           oAction.FolderID};
           }},
          [&] {
@@ -206,15 +247,15 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
                  sItemCategoriesNew = sConversationCategories;
                } else {
                  bool bAllRepeats = false;
-                 sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesOld + "," + sConversationCategories,
-                                                              bAllRepeats);
+                 sItemCategoriesNew =
+                     mQueries::RemoveRepeats(sItemCategoriesOld + "," + sConversationCategories, bAllRepeats);
                }
              }
            }
            // 5: the category actions of the trigger; every category counts
            // as newly assigned.
-           mCatActions::ApplyCatActions(mlActionSetting, "", sItemCategoriesNew, oAction,
-                                        mSinkInsp::ParentName(moItem), 1, moItem);
+           mCatActions::ApplyCatActions(mlActionSetting, "", sItemCategoriesNew, oAction, mSinkInsp::ParentName(moItem),
+                                        1, moItem);
            // 6: the categories.
            if (sItemCategoriesNew != sItemCategoriesOld) {
              moItem->Categories(sItemCategoriesNew);
@@ -222,8 +263,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            }
            // 7: the follow-up flag.
            if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0))
-             Trace("qyAddItem.AutoDerazozadeItem: the follow-up flag action is not built yet ID:" +
-                   msAddItemEventKey);
+             Trace("qyAddItem.AutoDerazozadeItem: the follow-up flag action is not built yet ID:" + msAddItemEventKey);
            const bool bNote = static_cast<bool>(std::dynamic_pointer_cast<outlook::NoteItem>(moItem));
            // 8: the importance.
            if (oAction.Importance != 3 && !bNote) {
@@ -261,8 +301,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            if (oAction.CreateAppt != 0) mCatActions::CreateAppt(moItem, oAction.CreateAppt);
            // 13: the move.
            if (!oAction.FolderID.empty())
-             Trace("qyAddItem.AutoDerazozadeItem: the move-to-folder action is not built yet ID:" +
-                   msAddItemEventKey);
+             Trace("qyAddItem.AutoDerazozadeItem: the move-to-folder action is not built yet ID:" + msAddItemEventKey);
          });
 }
 

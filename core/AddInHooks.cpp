@@ -4,6 +4,8 @@
 
 namespace qy {
 
-AddInHooks& Hooks() { return P().State<AddInHooks>(); }
+AddInHooks& Hooks() {
+  return P().State<AddInHooks>();
+}
 
 }  // namespace qy

@@ -47,10 +47,16 @@ void AddIconSizes(forms::ImageManager& images, std::int32_t lId, const std::stri
   for (std::int32_t size : {16, 20, 24, 32, 40, 48, 50, 60, 64, 80}) images.AddIcon(lId, IconPicture(sName, size));
 }
 
-std::int32_t WarningIconWidth(std::int32_t lIconSize) { return vb::CLng(lIconSize * 40.0 / 32.0); }
+std::int32_t WarningIconWidth(std::int32_t lIconSize) {
+  return vb::CLng(lIconSize * 40.0 / 32.0);
+}
 
-void MessageBeep(std::uint32_t uType) { P().State<SoundState>().played.push_back(uType); }
+void MessageBeep(std::uint32_t uType) {
+  P().State<SoundState>().played.push_back(uType);
+}
 
-const std::vector<std::uint32_t>& SoundsPlayed() { return P().State<SoundState>().played; }
+const std::vector<std::uint32_t>& SoundsPlayed() {
+  return P().State<SoundState>().played;
+}
 
 }  // namespace qy::errorwindows

@@ -23,7 +23,9 @@ constexpr std::string_view kRecordedSource = "HuntERR.ErrorIn";
 constexpr std::string_view kCheckSource = "HuntERR.Check";
 constexpr std::string_view kProjectSource = "Quillory";
 
-ErrState& E() { return P().err; }
+ErrState& E() {
+  return P().err;
+}
 
 std::uint32_t LastSystemError() {
   std::uint32_t code = 0;
@@ -80,8 +82,12 @@ void Catch() {
   E().pending = std::move(pe);
 }
 
-const PendingError& Pending() { return E().pending; }
-void ClearPending() { E().pending = PendingError(); }
+const PendingError& Pending() {
+  return E().pending;
+}
+void ClearPending() {
+  E().pending = PendingError();
+}
 
 bool ErrMustStop() {
   const Globals& g = G();
@@ -207,26 +213,56 @@ void CheckContinue(bool condition, std::int32_t number, std::string_view descrip
   mActions::HandleError();
 }
 
-bool IsAppErrorNumber(std::int32_t number) { return number >= ERR_APP_FIRST && number <= ERR_APP_LAST; }
-bool IsAppError() { return IsAppErrorNumber(E().preserved.number); }
-bool IsPropagated() { return E().preserved.source == kRecordedSource; }
-bool BuildingReport() { return E().building; }
-std::int32_t ErrNumber() { return E().preserved.number; }
-void ErrNumber(std::int32_t number) { E().preserved.number = number; }
-std::string ErrHelpFile() { return E().preserved.helpFile; }
-void ErrHelpFile(std::string_view message) { E().preserved.helpFile = std::string(message); }
-std::string ErrSource() { return E().preserved.source; }
-std::string ErrDescription() { return E().preserved.description; }
-std::int32_t ErrLine() { return E().preserved.line; }
+bool IsAppErrorNumber(std::int32_t number) {
+  return number >= ERR_APP_FIRST && number <= ERR_APP_LAST;
+}
+bool IsAppError() {
+  return IsAppErrorNumber(E().preserved.number);
+}
+bool IsPropagated() {
+  return E().preserved.source == kRecordedSource;
+}
+bool BuildingReport() {
+  return E().building;
+}
+std::int32_t ErrNumber() {
+  return E().preserved.number;
+}
+void ErrNumber(std::int32_t number) {
+  E().preserved.number = number;
+}
+std::string ErrHelpFile() {
+  return E().preserved.helpFile;
+}
+void ErrHelpFile(std::string_view message) {
+  E().preserved.helpFile = std::string(message);
+}
+std::string ErrSource() {
+  return E().preserved.source;
+}
+std::string ErrDescription() {
+  return E().preserved.description;
+}
+std::int32_t ErrLine() {
+  return E().preserved.line;
+}
 std::string ErrReport() {
   if (!E().report.empty()) return E().report;
   if (IsPropagated()) return E().preserved.description;
   return {};
 }
-std::string ErrMethod() { return E().method; }
-std::string ReportSource() { return E().reportSource; }
-std::string ReportDescription() { return E().reportDescription; }
-std::int32_t ReportLine() { return E().reportLine; }
+std::string ErrMethod() {
+  return E().method;
+}
+std::string ReportSource() {
+  return E().reportSource;
+}
+std::string ReportDescription() {
+  return E().reportDescription;
+}
+std::int32_t ReportLine() {
+  return E().reportLine;
+}
 
 // --- The report -------------------------------------------------------------
 
@@ -297,8 +333,8 @@ void AddApiError() {
   AddReportLine("    API Error: (" + std::to_string(code) + ") " + ApiErrorText(code));
 }
 
-void AddCallStack(std::string_view methodName, std::string_view argNames, const Values& args,
-                  std::string_view varNames, const Values& vars) {
+void AddCallStack(std::string_view methodName, std::string_view argNames, const Values& args, std::string_view varNames,
+                  const Values& vars) {
   std::string block;
   std::string line = "    Call Stack: " + std::string(methodName) + "(" + FormatValues(argNames, args, block) + ")";
   if (E().preserved.line != 0) line += "  at Line " + std::to_string(E().preserved.line) + " ";
@@ -327,15 +363,24 @@ void AddReportLine(std::string_view line) {
 std::string ErrName(std::int32_t number) {
   if (number == 0) number = E().preserved.number;
   switch (number) {
-    case ERR_GENERAL: return "ERR_GENERAL";
-    case ERR_MESSAGE: return "ERR_MESSAGE";
-    case ERR_MESSAGE_DIALOG: return "ERR_MESSAGE_DIALOG";
-    case ERR_MENU_LOAD: return "ERR_MENU_LOAD";
-    case ERR_SAVE_ONLY: return "ERR_SAVE_ONLY";
-    case ERR_VALIDATION: return "ERR_VALIDATION";
-    case ERR_INFORMATION: return "ERR_INFORMATION";
-    case ERR_DISASTER: return "ERR_DISASTER";
-    default: return "Not a defined error.";
+    case ERR_GENERAL:
+      return "ERR_GENERAL";
+    case ERR_MESSAGE:
+      return "ERR_MESSAGE";
+    case ERR_MESSAGE_DIALOG:
+      return "ERR_MESSAGE_DIALOG";
+    case ERR_MENU_LOAD:
+      return "ERR_MENU_LOAD";
+    case ERR_SAVE_ONLY:
+      return "ERR_SAVE_ONLY";
+    case ERR_VALIDATION:
+      return "ERR_VALIDATION";
+    case ERR_INFORMATION:
+      return "ERR_INFORMATION";
+    case ERR_DISASTER:
+      return "ERR_DISASTER";
+    default:
+      return "Not a defined error.";
   }
 }
 
@@ -445,28 +490,38 @@ std::string GetWinVersion(std::string& versionNumbers) {
   std::string name;
   const std::uint32_t major = info.majorVersion, minor = info.minorVersion;
   switch (info.platformId) {
-    case platform::VER_PLATFORM_WIN32s: name = "Win32"; break;
+    case platform::VER_PLATFORM_WIN32s:
+      name = "Win32";
+      break;
     case platform::VER_PLATFORM_WIN32_WINDOWS:
       name = minor == 0 ? "Windows 95" : minor == 90 ? "Windows ME" : "Windows 98";
       break;
     case platform::VER_PLATFORM_WIN32_NT:
-      if (major == 4) name = "Windows NT";
-      else if (major == 5 && minor == 0) name = "Windows 2000";
-      else if (major == 5 && minor == 1) name = "Windows XP";
-      else if (major == 6 && minor == 0) name = "Windows Vista";
-      else if (major == 6 && minor == 1) name = "Windows 7";
-      else if (major == 6 && minor == 2) name = "Windows 8";
-      else name = "Windows NT";
+      if (major == 4)
+        name = "Windows NT";
+      else if (major == 5 && minor == 0)
+        name = "Windows 2000";
+      else if (major == 5 && minor == 1)
+        name = "Windows XP";
+      else if (major == 6 && minor == 0)
+        name = "Windows Vista";
+      else if (major == 6 && minor == 1)
+        name = "Windows 7";
+      else if (major == 6 && minor == 2)
+        name = "Windows 8";
+      else
+        name = "Windows NT";
       break;
-    default: break;
+    default:
+      break;
   }
   const std::uint32_t build = info.buildNumber & 0xFFFFu;
   std::string csd;
   const void* nul = std::memchr(info.szCSDVersion, 0, sizeof info.szCSDVersion);
   if (nul) csd = platform::ansi::ToUtf8(std::string(info.szCSDVersion));
   versionNumbers = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
-  return name + " Version:" + std::to_string(major) + "." + std::to_string(minor) + " Build:" +
-         std::to_string(build) + " (" + csd + ")";
+  return name + " Version:" + std::to_string(major) + "." + std::to_string(minor) + " Build:" + std::to_string(build) +
+         " (" + csd + ")";
 }
 
 // --- Files ------------------------------------------------------------------
@@ -492,9 +547,12 @@ bool LogError(const std::filesystem::path& fileName) {
     // written anywhere else.
     if (g.gsAppFolder.empty()) return true;
     std::filesystem::path path;
-    if (fileName.empty()) path = g.gsAppFolder / "Error.log";
-    else if (fileName.has_parent_path()) path = fileName;
-    else path = g.gsAppFolder / fileName;
+    if (fileName.empty())
+      path = g.gsAppFolder / "Error.log";
+    else if (fileName.has_parent_path())
+      path = fileName;
+    else
+      path = g.gsAppFolder / fileName;
     AppendWithRetry(path, report + std::string(kCrLf));
     return true;
   } catch (...) {
@@ -521,8 +579,8 @@ void DebugLog(std::string_view textLine, bool stamped) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.2f", timer);
       const std::string fixed = buf;
-      line = "Time: " + vb::TimeStamp(now) + "." + fixed.substr(fixed.size() - 2) + ", Source: " +
-             std::string(textLine);
+      line =
+          "Time: " + vb::TimeStamp(now) + "." + fixed.substr(fixed.size() - 2) + ", Source: " + std::string(textLine);
     } else {
       line = std::string(textLine);
     }

@@ -129,8 +129,8 @@ void ErrRestore();
 // Names the set references among objects in the released-objects list.
 void ReleaseObjects(const Values& objects);
 // Records the pending error; with EA_RAISE in flags it raises it on.
-std::string ErrorIn(std::string_view signature, const Values& args, std::int32_t flags,
-                    std::string_view varNames = {}, const Values& vars = {});
+std::string ErrorIn(std::string_view signature, const Values& args, std::int32_t flags, std::string_view varNames = {},
+                    const Values& vars = {});
 // Runs the handler steps for site on the pending error: renumber, ErrMustStop,
 // user message, ErrorIn(flags).
 std::string Handle(const ErrSite& site, std::int32_t flags);
@@ -146,7 +146,9 @@ void CheckContinue(bool condition, std::int32_t number, std::string_view descrip
 bool IsAppError();
 bool IsAppErrorNumber(std::int32_t number);
 bool IsPropagated();
-inline bool InDevelopment() { return false; }
+inline bool InDevelopment() {
+  return false;
+}
 bool BuildingReport();
 std::int32_t ErrNumber();
 void ErrNumber(std::int32_t number);
@@ -164,8 +166,8 @@ std::int32_t ReportLine();
 // --- The report -------------------------------------------------------------
 void BuildReportHeader(std::string_view methodName);
 void AddApiError();
-void AddCallStack(std::string_view methodName, std::string_view argNames, const Values& args,
-                  std::string_view varNames, const Values& vars);
+void AddCallStack(std::string_view methodName, std::string_view argNames, const Values& args, std::string_view varNames,
+                  const Values& vars);
 void AddReleasedObjects();
 void AddReportLine(std::string_view text);
 std::string ErrName(std::int32_t number = 0);

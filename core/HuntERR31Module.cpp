@@ -48,7 +48,9 @@ std::string Joined(const auto& texts) {
 
 }  // namespace
 
-std::string_view HeaderTemplate() { return kHeaderTemplate; }
+std::string_view HeaderTemplate() {
+  return kHeaderTemplate;
+}
 
 std::string ModuleField(std::string_view name) {
   const Globals& g = G();

@@ -37,9 +37,13 @@ struct SendInputState {
   std::optional<std::map<std::string, std::uint16_t>> mcolVirtualKeys;
   std::set<std::string> mcolExtendedKeys;
 };
-SendInputState& S() { return P().State<SendInputState>(); }
+SendInputState& S() {
+  return P().State<SendInputState>();
+}
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
 Values ModuleVars() {
   const SendInputState& s = S();
@@ -99,7 +103,8 @@ void BuildCollections() {
     AddKeyName("SELECT", 41, false);
     AddKeyName("TAB", 9, false);
     AddKeyName("UP", 38, true);
-    for (std::uint16_t n = 1; n <= 16; ++n) AddKeyName("F" + std::to_string(n), static_cast<std::uint16_t>(111 + n), false);
+    for (std::uint16_t n = 1; n <= 16; ++n)
+      AddKeyName("F" + std::to_string(n), static_cast<std::uint16_t>(111 + n), false);
   });
 }
 
@@ -109,17 +114,20 @@ std::uint16_t VirtualKeyFromName(const std::string& sName) {
   return it == keys.end() ? 0 : it->second;
 }
 
-bool IsExtendedKey(const std::string& sName) { return S().mcolExtendedKeys.count(UpperAscii(sName)) != 0; }
+bool IsExtendedKey(const std::string& sName) {
+  return S().mcolExtendedKeys.count(UpperAscii(sName)) != 0;
+}
 
 // --- Bytes of a 16-bit value ------------------------------------------------
 
 std::uint8_t ByteHi(std::int16_t WordIn) {
-  return PassOn({"mSendInput.ByteHi(WordIn)", [&] { return Values{WordIn}; }}, [&] {
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(WordIn) >> 8);
-  });
+  return PassOn({"mSendInput.ByteHi(WordIn)", [&] { return Values{WordIn}; }},
+                [&] { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(WordIn) >> 8); });
 }
 
-std::uint8_t ByteLo(std::int16_t WordIn) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(WordIn) & 0xFF); }
+std::uint8_t ByteLo(std::int16_t WordIn) {
+  return static_cast<std::uint8_t>(static_cast<std::uint16_t>(WordIn) & 0xFF);
+}
 
 // --- Queuing ----------------------------------------------------------------
 
@@ -136,7 +144,10 @@ void Queue(std::uint16_t vk, std::uint32_t flags) {
 }
 
 void StuffBuffer(std::uint16_t vk, bool Shifted, bool Extended) {
-  PassOn({"mSendInput.StuffBuffer(vk,Shifted,Extended)", [&] { return Values{static_cast<std::int32_t>(vk), Shifted, Extended}; },
+  PassOn({"mSendInput.StuffBuffer(vk,Shifted,Extended)",
+          [&] {
+            return Values{static_cast<std::int32_t>(vk), Shifted, Extended};
+          },
           kModuleVarNames, ModuleVars},
          [&] {
            const bool bShiftDown = Shifted && !(S().mlShiftFlags & kShiftBit);
@@ -172,8 +183,12 @@ void DoNext();
 
 void ProcessGroup() {
   std::int32_t EndPtr = 0;
-  PassOn({"mSendInput.ProcessGroup", {}, "EndPtr,mDataPtr,msKeyStrokes",
-          [&] { return Values{EndPtr, S().mDataPtr, S().msKeyStrokes}; }},
+  PassOn({"mSendInput.ProcessGroup",
+          {},
+          "EndPtr,mDataPtr,msKeyStrokes",
+          [&] {
+            return Values{EndPtr, S().mDataPtr, S().msKeyStrokes};
+          }},
          [&] {
            SendInputState& s = S();
            EndPtr = Find(u')', s.mDataPtr);
@@ -192,12 +207,21 @@ void ProcessNamedKey() {
   std::uint16_t vk = 0;
   bool capped = false;  // the character needs Shift
   bool extend = false;
-  PassOn({"mSendInput.ProcessNamedKey", {}, "EndPtr,sThisString,mDataPtr,msKeyStrokes,pieces,repeat,vk,capped,extend",
+  PassOn({"mSendInput.ProcessNamedKey",
+          {},
+          "EndPtr,sThisString,mDataPtr,msKeyStrokes,pieces,repeat,vk,capped,extend",
           [&] {
             VariantArray vPieces;
             for (const std::string& p : pieces) vPieces.emplace_back(p);
-            return Values{EndPtr, sThisString, S().mDataPtr, S().msKeyStrokes, Variant(vPieces), repeat,
-                          static_cast<std::int32_t>(vk), capped, extend};
+            return Values{EndPtr,
+                          sThisString,
+                          S().mDataPtr,
+                          S().msKeyStrokes,
+                          Variant(vPieces),
+                          repeat,
+                          static_cast<std::int32_t>(vk),
+                          capped,
+                          extend};
           }},
          [&] {
            SendInputState& s = S();
@@ -275,15 +299,16 @@ void ToggleCapsLock() {
 
 bool EnsureCapsLockOff() {
   std::int16_t iState = 0;
-  return TopLevel({"mSendInput.EnsureCapsLockOff", {}, "iState", [&] { return Values{iState}; }},
-                  [&] {
-                    iState = Win().GetKeyState(platform::VK_CAPITAL);
-                    // The toggle bit, with the key up (1) or down (-127).
-                    if (iState != 1 && iState != -127) return false;
-                    ToggleCapsLock();
-                    return true;
-                  },
-                  false);
+  return TopLevel(
+      {"mSendInput.EnsureCapsLockOff", {}, "iState", [&] { return Values{iState}; }},
+      [&] {
+        iState = Win().GetKeyState(platform::VK_CAPITAL);
+        // The toggle bit, with the key up (1) or down (-127).
+        if (iState != 1 && iState != -127) return false;
+        ToggleCapsLock();
+        return true;
+      },
+      false);
 }
 
 // The window that keyboard input reaches lies in this process: the focus
@@ -310,8 +335,13 @@ bool MySendKeys(const std::string& sKeyStrokes, HWND hWndFocus) {
   std::int32_t lIndex = 0;
   bool bToggleCapsLock = false;
   return PassOn({"mSendInput.MySendKeys(sKeyStrokes,hWndFocus)",
-                 [&] { return Values{sKeyStrokes, static_cast<std::int32_t>(hWndFocus)}; }, "lIndex,bToggleCapsLock",
-                 [&] { return Values{lIndex, bToggleCapsLock}; }},
+                 [&] {
+                   return Values{sKeyStrokes, static_cast<std::int32_t>(hWndFocus)};
+                 },
+                 "lIndex,bToggleCapsLock",
+                 [&] {
+                   return Values{lIndex, bToggleCapsLock};
+                 }},
                 [&] {
                   if (sKeyStrokes == "NoSendKeys") return true;
                   SendInputState& s = S();

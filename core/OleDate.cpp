@@ -42,8 +42,8 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 OleDate OleDate::FromParts(const DateParts& p) {
-  const std::int64_t days = DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) +
-                            kEpochOffset;
+  const std::int64_t days =
+      DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) + kEpochOffset;
   const double frac = (p.hour * 3600000.0 + p.minute * 60000.0 + p.second * 1000.0 + p.milliseconds) / kMsPerDay;
   // OLE dates before 1899-12-30 keep the time as a positive fraction below a
   // negative day number.

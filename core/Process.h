@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "core/HuntERR31.h"
 #include "core/OleDate.h"
@@ -84,9 +83,9 @@ struct Globals {
   std::int32_t glView = 0;
 
   // --- Set by the event hub's initialisation and its user settings --------
-  OleDate gdNowUTC{};               // the start's time in UTC (update checks count from it)
-  std::int32_t glOfficeTheme = 0;    // the Office theme code (Outlook 2007 and later)
-  bool gbGetExplorerBar = false;     // Outlook 2003 and 2007: view switches rebuild the combo boxes
+  OleDate gdNowUTC{};                  // the start's time in UTC (update checks count from it)
+  std::int32_t glOfficeTheme = 0;      // the Office theme code (Outlook 2007 and later)
+  bool gbGetExplorerBar = false;       // Outlook 2003 and 2007: view switches rebuild the combo boxes
   std::int32_t gSearchEngineType = 0;  // SearchEngineType: 0 none, 4 Instant Search, 8 Lookeen, 16 Taglocity
   std::filesystem::path gsConversationsFileName;
   std::filesystem::path gsGlobalTemplateFilename;
@@ -150,7 +149,7 @@ struct PreservedError {
   std::int32_t number = 0;
   std::string description;
   std::string source;
-  std::string helpFile;  // the user message of message-type numbers
+  std::string helpFile;     // the user message of message-type numbers
   std::string helpContext;  // decimal text
   std::int32_t line = 0;
   std::uint32_t systemError = 0;
@@ -234,7 +233,11 @@ private:
   void ReleaseStates();
 };
 
-inline Process& P() { return Process::Current(); }
-inline Globals& G() { return Process::Current().g; }
+inline Process& P() {
+  return Process::Current();
+}
+inline Globals& G() {
+  return Process::Current().g;
+}
 
 }  // namespace qy

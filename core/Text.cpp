@@ -40,7 +40,9 @@ std::string Mid(std::string_view s, std::size_t start, std::size_t count) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string Left(std::string_view s, std::size_t count) { return std::string(s.substr(0, ByteOffset(s, count))); }
+std::string Left(std::string_view s, std::size_t count) {
+  return std::string(s.substr(0, ByteOffset(s, count)));
+}
 
 std::string Right(std::string_view s, std::size_t count) {
   std::size_t n = Len(s);
@@ -85,23 +87,26 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 std::string Fold(std::string_view s) {
   utf8proc_uint8_t* out = nullptr;
-  utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
-                                    static_cast<utf8proc_ssize_t>(s.size()), &out,
-                                    static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE |
-                                                                   UTF8PROC_CASEFOLD));
+  utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()), static_cast<utf8proc_ssize_t>(s.size()), &out,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
   if (n < 0) return std::string(s);  // invalid UTF-8: compare as bytes
   std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> guard(out, &std::free);
   return std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return a == b || Fold(a) == Fold(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a == b || Fold(a) == Fold(b);
+}
 
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
   std::vector<std::string> parts;

@@ -19,7 +19,9 @@ std::string Right(std::string_view s, std::size_t count);
 // 1-based code-point position of find in s at or after start; 0 when absent.
 // An empty find answers start (VB's rule) when start is within the text.
 std::size_t InStr(std::size_t start, std::string_view s, std::string_view find);
-inline std::size_t InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
+inline std::size_t InStr(std::string_view s, std::string_view find) {
+  return InStr(1, s, find);
+}
 // 1-based code-point position of the last find in s; 0 when absent.
 std::size_t InStrRev(std::string_view s, std::string_view find);
 

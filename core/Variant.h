@@ -60,7 +60,9 @@ public:
   Variant(VObject o) : v_(std::move(o)) {}
 
   // An object reference of the given type; isSet false renders as {Nothing}.
-  static Variant Object(std::string typeName, bool isSet = true) { return Variant(VObject{std::move(typeName), isSet}); }
+  static Variant Object(std::string typeName, bool isSet = true) {
+    return Variant(VObject{std::move(typeName), isSet});
+  }
 
   const Storage& storage() const { return v_; }
   template <class T>

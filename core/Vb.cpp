@@ -33,20 +33,38 @@ std::string Regional(const DateParts& p, std::string_view pattern) {
     std::size_t n = 1;
     while (i + n < pattern.size() && pattern[i + n] == c) ++n;
     switch (c) {
-      case 'd': out += n >= 2 ? Two(p.day) : std::to_string(p.day); break;
-      case 'M': out += n >= 2 ? Two(p.month) : std::to_string(p.month); break;
-      case 'y': out += n >= 4 ? Pad(p.year, 4) : Two(p.year); break;
+      case 'd':
+        out += n >= 2 ? Two(p.day) : std::to_string(p.day);
+        break;
+      case 'M':
+        out += n >= 2 ? Two(p.month) : std::to_string(p.month);
+        break;
+      case 'y':
+        out += n >= 4 ? Pad(p.year, 4) : Two(p.year);
+        break;
       case 'h': {
         int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
         out += n >= 2 ? Two(h12) : std::to_string(h12);
         break;
       }
-      case 'H': out += n >= 2 ? Two(p.hour) : std::to_string(p.hour); break;
-      case 'm': out += n >= 2 ? Two(p.minute) : std::to_string(p.minute); break;
-      case 's': out += n >= 2 ? Two(p.second) : std::to_string(p.second); break;
-      case 't': out += p.hour < 12 ? rs.am : rs.pm; break;
-      case '/': out += rs.dateSeparator; break;
-      default: out.append(n, c); break;
+      case 'H':
+        out += n >= 2 ? Two(p.hour) : std::to_string(p.hour);
+        break;
+      case 'm':
+        out += n >= 2 ? Two(p.minute) : std::to_string(p.minute);
+        break;
+      case 's':
+        out += n >= 2 ? Two(p.second) : std::to_string(p.second);
+        break;
+      case 't':
+        out += p.hour < 12 ? rs.am : rs.pm;
+        break;
+      case '/':
+        out += rs.dateSeparator;
+        break;
+      default:
+        out.append(n, c);
+        break;
     }
     i += n;
   }
@@ -61,7 +79,8 @@ bool ParseNumber(std::string_view s, double& out) {
     char* end = nullptr;
     unsigned long v = std::strtoul(t.c_str() + 2, &end, 16);
     if (*end) return false;
-    out = v <= 0xFFFF ? static_cast<double>(static_cast<std::int16_t>(v)) : static_cast<double>(static_cast<std::int32_t>(v));
+    out = v <= 0xFFFF ? static_cast<double>(static_cast<std::int16_t>(v))
+                      : static_cast<double>(static_cast<std::int32_t>(v));
     return true;
   }
   const std::string& dec = P().machine().system().Regional().decimalSeparator;
@@ -86,21 +105,40 @@ double Timer() {
   return t.hour * 3600.0 + t.minute * 60.0 + t.second + (t.milliseconds / 10) / 100.0;
 }
 
-std::string TimeStamp(OleDate d) { return FormatDate(d, "mm/dd/yy hh:nn:ss"); }
+std::string TimeStamp(OleDate d) {
+  return FormatDate(d, "mm/dd/yy hh:nn:ss");
+}
 
 std::string FormatDate(OleDate d, std::string_view pattern) {
   DateParts p = d.Parts();
   std::string out;
   for (std::size_t i = 0; i < pattern.size();) {
     auto at = [&](std::string_view tok) { return pattern.substr(i, tok.size()) == tok; };
-    if (at("yyyy")) { out += Pad(p.year, 4); i += 4; }
-    else if (at("yy")) { out += Two(p.year); i += 2; }
-    else if (at("mm")) { out += Two(p.month); i += 2; }
-    else if (at("dd")) { out += Two(p.day); i += 2; }
-    else if (at("hh")) { out += Two(p.hour); i += 2; }
-    else if (at("nn")) { out += Two(p.minute); i += 2; }
-    else if (at("ss")) { out += Two(p.second); i += 2; }
-    else { out += pattern[i]; ++i; }
+    if (at("yyyy")) {
+      out += Pad(p.year, 4);
+      i += 4;
+    } else if (at("yy")) {
+      out += Two(p.year);
+      i += 2;
+    } else if (at("mm")) {
+      out += Two(p.month);
+      i += 2;
+    } else if (at("dd")) {
+      out += Two(p.day);
+      i += 2;
+    } else if (at("hh")) {
+      out += Two(p.hour);
+      i += 2;
+    } else if (at("nn")) {
+      out += Two(p.minute);
+      i += 2;
+    } else if (at("ss")) {
+      out += Two(p.second);
+      i += 2;
+    } else {
+      out += pattern[i];
+      ++i;
+    }
   }
   return out;
 }
@@ -127,9 +165,12 @@ double Val(std::string_view s) {
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   bool digits = false, dot = false;
   while (i < t.size()) {
-    if (std::isdigit(static_cast<unsigned char>(t[i]))) digits = true;
-    else if (t[i] == '.' && !dot) dot = true;
-    else break;
+    if (std::isdigit(static_cast<unsigned char>(t[i])))
+      digits = true;
+    else if (t[i] == '.' && !dot)
+      dot = true;
+    else
+      break;
     ++i;
   }
   if (!digits) return 0.0;
@@ -168,7 +209,9 @@ std::int16_t CInt(double d) {
   return static_cast<std::int16_t>(r);
 }
 
-std::int32_t CLng(std::string_view s) { return CLng(CDbl(s)); }
+std::int32_t CLng(std::string_view s) {
+  return CLng(CDbl(s));
+}
 
 std::int32_t CLng(const Variant& v) {
   if (v.IsText()) return CLng(std::string_view(v.as<std::string>()));

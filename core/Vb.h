@@ -43,7 +43,9 @@ bool CBool(const Variant& v);
 // The default text of a value (CStr); 13 for values without one.
 std::string CStr(const Variant& v);
 std::string CStr(double d);
-inline std::string BoolText(bool b) { return b ? "True" : "False"; }
+inline std::string BoolText(bool b) {
+  return b ? "True" : "False";
+}
 // Upper-case hexadecimal without prefix or leading zeros (Hex).
 std::string Hex(std::int32_t n);
 

@@ -16,16 +16,28 @@ using platform::HWND;
 
 namespace {
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
-Variant H(HWND h) { return static_cast<std::int32_t>(h); }
+Variant H(HWND h) {
+  return static_cast<std::int32_t>(h);
+}
 
 // Handles kept in the key button as decimal text of the 32-bit value.
-std::string HandleText(HWND h) { return std::to_string(static_cast<std::int32_t>(h)); }
-HWND HandleFromText(const std::string& s) { return static_cast<HWND>(vb::CLng(vb::Val(s))); }
+std::string HandleText(HWND h) {
+  return std::to_string(static_cast<std::int32_t>(h));
+}
+HWND HandleFromText(const std::string& s) {
+  return static_cast<HWND>(vb::CLng(vb::Val(s)));
+}
 
-Variant BarValue(const office::CommandBarPtr& bar) { return Variant::Object("CommandBar", bar != nullptr); }
-Variant ButtonValue(const office::CommandBarControlPtr& c) { return Variant::Object("CommandBarControl", c != nullptr); }
+Variant BarValue(const office::CommandBarPtr& bar) {
+  return Variant::Object("CommandBar", bar != nullptr);
+}
+Variant ButtonValue(const office::CommandBarControlPtr& c) {
+  return Variant::Object("CommandBarControl", c != nullptr);
+}
 
 constexpr std::uint32_t kSmtoFlags = platform::SMTO_BLOCK | platform::SMTO_ABORTIFHUNG;
 constexpr std::uint32_t kLockTimeoutMs = 1000;
@@ -38,11 +50,16 @@ constexpr std::int32_t kFloating = office::msoBarFloating;
 // The text of the dock window of a side (positions 0 to 3); "" otherwise.
 std::string DockText(std::int32_t position) {
   switch (position) {
-    case office::msoBarLeft: return "MsoDockLeft";
-    case office::msoBarTop: return "MsoDockTop";
-    case office::msoBarRight: return "MsoDockRight";
-    case office::msoBarBottom: return "MsoDockBottom";
-    default: return {};
+    case office::msoBarLeft:
+      return "MsoDockLeft";
+    case office::msoBarTop:
+      return "MsoDockTop";
+    case office::msoBarRight:
+      return "MsoDockRight";
+    case office::msoBarBottom:
+      return "MsoDockBottom";
+    default:
+      return {};
   }
 }
 
@@ -57,11 +74,15 @@ HWND BarInDock(HWND hWndOwner, std::int32_t position, const std::string& sCaptio
   return w.FindWindowEx(hWndDock, 0, "MsoCommandBar", sCaption.c_str());
 }
 
-bool IsDockText(const std::string& sText) { return text::Left(sText, 7) == "MsoDock"; }
+bool IsDockText(const std::string& sText) {
+  return text::Left(sText, 7) == "MsoDock";
+}
 
 }  // namespace
 
-WindowLock::~WindowLock() { Unlock(); }
+WindowLock::~WindowLock() {
+  Unlock();
+}
 
 bool WindowLock::SendLock() {
   platform::LRESULT answer = 0;
@@ -75,17 +96,24 @@ void WindowLock::LockWindow(HWND hWnd, const std::string& sSource) {
   // The docking of the Category Editor locks windows that may be gone: its
   // failures stay silent.
   const std::int32_t number = sSource == "frmCategories.Dock_Action" ? ERR_CANCEL : 0;
-  const bool bDone = TopLevel({"WindowLock.LockWindow(hWnd,sSource)", [&] { return Values{H(hWnd), sSource}; },
-                               "mhWnd,mbDock", [&] { return Values{H(mhWnd), mbDock}; }, number},
-                              [&] {
-                                mhWnd = hWnd;
-                                msSource = sSource;
-                                HuntERR31::Check(mhWnd != 0, ERR_SAVE_ONLY,
-                                                 sSource + " tried to lock a Window, but the Window handle was missing.");
-                                const bool bLocked = SendLock();
-                                HuntERR31::Check(bLocked, ERR_SAVE_ONLY,
-                                                 sSource + " tried to lock a Window, but the Send Message timed out.");
-                              });
+  const bool bDone = TopLevel(
+      {"WindowLock.LockWindow(hWnd,sSource)",
+       [&] {
+         return Values{H(hWnd), sSource};
+       },
+       "mhWnd,mbDock",
+       [&] {
+         return Values{H(mhWnd), mbDock};
+       },
+       number},
+      [&] {
+        mhWnd = hWnd;
+        msSource = sSource;
+        HuntERR31::Check(mhWnd != 0, ERR_SAVE_ONLY,
+                         sSource + " tried to lock a Window, but the Window handle was missing.");
+        const bool bLocked = SendLock();
+        HuntERR31::Check(bLocked, ERR_SAVE_ONLY, sSource + " tried to lock a Window, but the Send Message timed out.");
+      });
   if (!bDone) {
     mhWnd = 0;
     mbDock = false;
@@ -95,7 +123,10 @@ void WindowLock::LockWindow(HWND hWnd, const std::string& sSource) {
 void WindowLock::LockNewOLWindow(HWND hWndOutlook, const std::string& sCaption, const std::string& sSource) {
   const bool bDone = TopLevel(
       {"WindowLock.LockNewOLWindow(hWndOutlook,sCaption,sSource)",
-       [&] { return Values{H(hWndOutlook), sCaption, sSource}; }, "mhWnd", [&] { return Values{H(mhWnd)}; }},
+       [&] {
+         return Values{H(hWndOutlook), sCaption, sSource};
+       },
+       "mhWnd", [&] { return Values{H(mhWnd)}; }},
       [&] {
         msSource = sSource;
         HuntERR31::Check(hWndOutlook != 0, ERR_CANCEL,
@@ -125,8 +156,13 @@ void WindowLock::LockComboBar(const office::CommandBarPtr& olComboBar, const std
   std::int32_t BarPosition = 0;
   const bool bDone = TopLevel(
       {"WindowLock.LockComboBar(olComboBar,sSource,bDoEvents)",
-       [&] { return Values{BarValue(olComboBar), sSource, bDoEvents}; }, "mhWnd,mbDock,hWndComboBar,BarPosition",
-       [&] { return Values{H(mhWnd), mbDock, H(hWndComboBar), BarPosition}; }},
+       [&] {
+         return Values{BarValue(olComboBar), sSource, bDoEvents};
+       },
+       "mhWnd,mbDock,hWndComboBar,BarPosition",
+       [&] {
+         return Values{H(mhWnd), mbDock, H(hWndComboBar), BarPosition};
+       }},
       [&] {
         mbDoEvents = bDoEvents;
         msSource = sSource;
@@ -174,7 +210,8 @@ void WindowLock::LockComboBar(const office::CommandBarPtr& olComboBar, const std
             const office::CommandBarControlPtr oFirst = olComboBar->Controls()->Item(1);
             const double x = oFirst->Left() + oFirst->Width() / 2.0;
             const double y = oFirst->Top() + oFirst->Height() / 2.0;
-            mhWnd = w.WindowFromPoint({static_cast<std::int32_t>(std::trunc(x)), static_cast<std::int32_t>(std::trunc(y))});
+            mhWnd =
+                w.WindowFromPoint({static_cast<std::int32_t>(std::trunc(x)), static_cast<std::int32_t>(std::trunc(y))});
           });
           if (mhWnd != 0) {
             if (mTools::GetWndCaption(mhWnd) == olComboBar->Name()) {
@@ -228,8 +265,10 @@ void WindowLock::UpdateComboBarInfo(const office::CommandBarControlPtr& oCButton
                                     std::int32_t BarPosition, const std::string& sCaption) {
   HWND hWndOutlook = 0;
   PassOn({"WindowLock.UpdateComboBarInfo(oCButton,hWndComboBar,BarPosition,sCaption)",
-          [&] { return Values{ButtonValue(oCButton), H(hWndComboBar), BarPosition, sCaption}; }, "hWndOutlook",
-          [&] { return Values{H(hWndOutlook)}; }},
+          [&] {
+            return Values{ButtonValue(oCButton), H(hWndComboBar), BarPosition, sCaption};
+          },
+          "hWndOutlook", [&] { return Values{H(hWndOutlook)}; }},
          [&] {
            hWndOutlook = HandleFromText(oCButton->Parameter());
            if (BarPosition >= office::msoBarLeft && BarPosition <= office::msoBarBottom) {
@@ -245,55 +284,66 @@ void WindowLock::UpdateComboBarInfo(const office::CommandBarControlPtr& oCButton
 HWND WindowLock::FindWordDockHandle(const office::CommandBarControlPtr& oCButton, std::int32_t BarPosition,
                                     const std::string& sComobBarCaption, const std::string& sSource) {
   HWND hWndWord = 0, hWndBar = 0, hWndDock = 0;
-  return TopLevel({"WindowLock.FindWordDockHandle(oCButton,BarPosition,sComobBarCaption,sSource)",
-                   [&] { return Values{ButtonValue(oCButton), BarPosition, sComobBarCaption, sSource}; },
-                   "hWndWord,hWndBar,hWndDock", [&] { return Values{H(hWndWord), H(hWndBar), H(hWndDock)}; }},
-                  [&]() -> HWND {
-                    if (!oCButton || BarPosition == kFloating) return 0;
-                    platform::Windows& w = Win();
-                    for (HWND hWnd = w.FindWindowEx(0, 0, "OpusApp", nullptr); hWnd != 0;
-                         hWnd = w.FindWindowEx(0, hWnd, "OpusApp", nullptr)) {
-                      hWndBar = BarInDock(hWnd, BarPosition, sComobBarCaption);
-                      if (hWndBar != 0) {
-                        hWndWord = hWnd;
-                        break;
-                      }
-                    }
-                    if (hWndBar == 0) return 0;
-                    hWndDock = w.GetParent(hWndBar);
-                    HuntERR31::Check(IsDockText(mTools::GetWndCaption(hWndDock)), ERR_SAVE_ONLY,
-                                     sSource + " tried to lock the Combobar, but the Word Doc Dock handle could not "
-                                               "be found.");
-                    oCButton->Parameter(HandleText(hWndWord));
-                    oCButton->DescriptionText(HandleText(hWndBar));
-                    oCButton->HelpContextId(BarPosition);
-                    mbDock = true;
-                    return hWndDock;
-                  },
-                  HWND{0});
+  return TopLevel(
+      {"WindowLock.FindWordDockHandle(oCButton,BarPosition,sComobBarCaption,sSource)",
+       [&] {
+         return Values{ButtonValue(oCButton), BarPosition, sComobBarCaption, sSource};
+       },
+       "hWndWord,hWndBar,hWndDock",
+       [&] {
+         return Values{H(hWndWord), H(hWndBar), H(hWndDock)};
+       }},
+      [&]() -> HWND {
+        if (!oCButton || BarPosition == kFloating) return 0;
+        platform::Windows& w = Win();
+        for (HWND hWnd = w.FindWindowEx(0, 0, "OpusApp", nullptr); hWnd != 0;
+             hWnd = w.FindWindowEx(0, hWnd, "OpusApp", nullptr)) {
+          hWndBar = BarInDock(hWnd, BarPosition, sComobBarCaption);
+          if (hWndBar != 0) {
+            hWndWord = hWnd;
+            break;
+          }
+        }
+        if (hWndBar == 0) return 0;
+        hWndDock = w.GetParent(hWndBar);
+        HuntERR31::Check(IsDockText(mTools::GetWndCaption(hWndDock)), ERR_SAVE_ONLY,
+                         sSource +
+                             " tried to lock the Combobar, but the Word Doc Dock handle could not "
+                             "be found.");
+        oCButton->Parameter(HandleText(hWndWord));
+        oCButton->DescriptionText(HandleText(hWndBar));
+        oCButton->HelpContextId(BarPosition);
+        mbDock = true;
+        return hWndDock;
+      },
+      HWND{0});
 }
 
 void WindowLock::Unlock() {
   if (mhWnd == 0) return;
   platform::LRESULT lResult = 0;
-  TopLevel({"WindowLock.Class_Terminate", {}, "mhWnd,mbDock,mbDoEvents,msSource",
-            [&] { return Values{H(mhWnd), mbDock, mbDoEvents, msSource}; }, ERR_SAVE_ONLY},
-           [&] {
-             platform::Windows& w = Win();
-             // Shown without moving, sizing, re-ordering or activating it.
-             mShared::SWP("WindowLock.Class_Terminate", mhWnd,
-                          static_cast<std::int32_t>(platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOZORDER |
-                                                    platform::SWP_NOACTIVATE | platform::SWP_SHOWWINDOW),
-                          0, 0, 0, 0, static_cast<std::int32_t>(platform::HWND_NOTOPMOST));
-             if (mbDock && mbDoEvents) w.DoEvents();
-             platform::LRESULT answer = 0;
-             lResult = w.SendMessageTimeout(mhWnd, platform::WM_SETREDRAW, kTrue, 0, kSmtoFlags, kUnlockTimeoutMs,
-                                            &answer);
-             HuntERR31::Check(lResult != 0, ERR_SAVE_ONLY,
-                              msSource + " tried to lock a Window, but the Send Message timed out.");
-             w.RedrawWindow(mhWnd, nullptr,
-                            platform::RDW_INVALIDATE | platform::RDW_ALLCHILDREN | platform::RDW_UPDATENOW);
-           });
+  TopLevel(
+      {"WindowLock.Class_Terminate",
+       {},
+       "mhWnd,mbDock,mbDoEvents,msSource",
+       [&] {
+         return Values{H(mhWnd), mbDock, mbDoEvents, msSource};
+       },
+       ERR_SAVE_ONLY},
+      [&] {
+        platform::Windows& w = Win();
+        // Shown without moving, sizing, re-ordering or activating it.
+        mShared::SWP("WindowLock.Class_Terminate", mhWnd,
+                     static_cast<std::int32_t>(platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOZORDER |
+                                               platform::SWP_NOACTIVATE | platform::SWP_SHOWWINDOW),
+                     0, 0, 0, 0, static_cast<std::int32_t>(platform::HWND_NOTOPMOST));
+        if (mbDock && mbDoEvents) w.DoEvents();
+        platform::LRESULT answer = 0;
+        lResult = w.SendMessageTimeout(mhWnd, platform::WM_SETREDRAW, kTrue, 0, kSmtoFlags, kUnlockTimeoutMs, &answer);
+        HuntERR31::Check(lResult != 0, ERR_SAVE_ONLY,
+                         msSource + " tried to lock a Window, but the Send Message timed out.");
+        w.RedrawWindow(mhWnd, nullptr, platform::RDW_INVALIDATE | platform::RDW_ALLCHILDREN | platform::RDW_UPDATENOW);
+      });
   mhWnd = 0;
   mbDock = false;
 }

@@ -4,10 +4,9 @@
 // null nodes would.
 #pragma once
 #include <initializer_list>
+#include <pugixml.hpp>
 #include <string>
 #include <utility>
-
-#include <pugixml.hpp>
 
 #include "core/HuntERR31.h"
 
@@ -18,7 +17,8 @@ using Attribute = std::pair<const char*, std::string>;
 // Appends a new element named sName to oParent with the attributes in the
 // order given and answers it. A parent that is no node, or an append the
 // document refuses, fails with error 91.
-inline pugi::xml_node Append(pugi::xml_node oParent, const char* sName, std::initializer_list<Attribute> attributes = {}) {
+inline pugi::xml_node Append(pugi::xml_node oParent, const char* sName,
+                             std::initializer_list<Attribute> attributes = {}) {
   if (!oParent) HuntERR31::RaiseObjectNotSet();
   pugi::xml_node oElement = oParent.append_child(sName);
   if (!oElement) HuntERR31::RaiseObjectNotSet();

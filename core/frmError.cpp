@@ -28,9 +28,13 @@ struct ErrorWindowState {
   }
 };
 
-ErrorWindowState& State() { return P().State<ErrorWindowState>(); }
+ErrorWindowState& State() {
+  return P().State<ErrorWindowState>();
+}
 
-double Bottom(const forms::Control& c) { return c.Top() + c.Height(); }
+double Bottom(const forms::Control& c) {
+  return c.Top() + c.Height();
+}
 
 // The signature text of a button handler; its failures are logged only.
 ErrSite ButtonSite(std::string_view signature) {
@@ -41,8 +45,12 @@ ErrSite ButtonSite(std::string_view signature) {
 
 }  // namespace
 
-std::shared_ptr<frmError> frmError::Instance() { return State().form.Get(); }
-bool frmError::Exists() { return State().form.Exists(); }
+std::shared_ptr<frmError> frmError::Instance() {
+  return State().form.Get();
+}
+bool frmError::Exists() {
+  return State().form.Exists();
+}
 
 void frmError::ShowModal() {
   const std::shared_ptr<frmError> f = Instance();
@@ -201,7 +209,9 @@ void frmError::Form_Load() {
   IgnoreErrors([&] { Unload(); });
 }
 
-void frmError::DropTopmost(const char* sErrIn) { mShared::SWP(sErrIn, hWnd(), 3, 0, 0, 0, 0, -2); }
+void frmError::DropTopmost(const char* sErrIn) {
+  mShared::SWP(sErrIn, hWnd(), 3, 0, 0, 0, 0, -2);
+}
 
 void frmError::ShowDetails() {
   frmShowError::Instance()->ErrorReport(G().gsAppTitle + " Error Details", HuntERR31::ErrReport());
@@ -242,10 +252,9 @@ void frmError::cmdSysInfo_Click() {
 void frmError::lblMistakes_Click() {
   TopLevel(ButtonSite("frmError.lblMistakes_Click"), [&] {
     DropTopmost("frmError.lblMistakes_Click");
-    const bool bOpened =
-        mShared::ShellEx(hWnd(), "hh.exe",
-                         (G().gsAppFolder / "Quillory.chm").string() + "::/html\\We Pay for Our Mistakes.htm", "",
-                         "open", 1, false);
+    const bool bOpened = mShared::ShellEx(
+        hWnd(), "hh.exe", (G().gsAppFolder / "Quillory.chm").string() + "::/html\\We Pay for Our Mistakes.htm", "",
+        "open", 1, false);
     HuntERR31::Check(bOpened, ERR_SAVE_ONLY, "Error opening Help file");
   });
 }

@@ -26,7 +26,9 @@ struct LoadErrorWindowState {
   }
 };
 
-LoadErrorWindowState& State() { return P().State<LoadErrorWindowState>(); }
+LoadErrorWindowState& State() {
+  return P().State<LoadErrorWindowState>();
+}
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -51,17 +53,23 @@ enum Icon : std::int32_t {
   kIconWarning = 7,
 };
 
-double Bottom(const forms::Control& c) { return c.Top() + c.Height(); }
+double Bottom(const forms::Control& c) {
+  return c.Top() + c.Height();
+}
 
 // The backup of a menus file: every ".xml" replaced by ".bak.xml".
-std::string BackupName(const std::string& sMenusFileName) { return text::Replace(sMenusFileName, ".xml", ".bak.xml"); }
+std::string BackupName(const std::string& sMenusFileName) {
+  return text::Replace(sMenusFileName, ".xml", ".bak.xml");
+}
 
 std::string QuitMessage(std::int32_t lOption) {
   const std::string nl2 = std::string(kCrLf) + kCrLf;
   switch (lOption) {
-    case 0: return "disable the add-in.";
+    case 0:
+      return "disable the add-in.";
     case 1:
-      return "cancel." + nl2 + "If cancel is selected, then the operation that called the load routine will be canceled.";
+      return "cancel." + nl2 +
+             "If cancel is selected, then the operation that called the load routine will be canceled.";
     default:
       return "continue." + nl2 +
              "If continue is selected, then Quillory will continue to look for the menu file "
@@ -70,12 +78,18 @@ std::string QuitMessage(std::int32_t lOption) {
   }
 }
 
-ErrSite ButtonSite(std::string_view signature) { return ErrSite{signature}; }
+ErrSite ButtonSite(std::string_view signature) {
+  return ErrSite{signature};
+}
 
 }  // namespace
 
-std::shared_ptr<frmLoadError> frmLoadError::Instance() { return State().form.Get(); }
-bool frmLoadError::Exists() { return State().form.Exists(); }
+std::shared_ptr<frmLoadError> frmLoadError::Instance() {
+  return State().form.Get();
+}
+bool frmLoadError::Exists() {
+  return State().form.Exists();
+}
 
 frmLoadError::frmLoadError(platform::Machine& machine) : Form(machine, "frmLoadError") {
   cmdRetry.Click = [this] { cmdRetry_Click(); };
@@ -234,8 +248,12 @@ void frmLoadError::FitLabel(forms::Label& label) {
 
 void frmLoadError::ConfigureDialog() {
   std::string sQuitMsg;
-  PassOn({"frmLoadError.ConfigureDialog", {}, "mlLoadErrorQuitOption,sQuitMsg",
-          [&] { return Values{mlLoadErrorQuitOption, sQuitMsg}; }},
+  PassOn({"frmLoadError.ConfigureDialog",
+          {},
+          "mlLoadErrorQuitOption,sQuitMsg",
+          [&] {
+            return Values{mlLoadErrorQuitOption, sQuitMsg};
+          }},
          [&] {
            const Globals& g = G();
            // 1. The quit clause.
@@ -340,8 +358,9 @@ void frmLoadError::ConfigureDialog() {
              cmdQuit.Left(cmdNewFile.Left() + W + S);
              cmdBrowse.Left(cmdNewFile.Left() - S - W);
              cmdRetry.Left(cmdBrowse.Left() - S - W);
-             sLead = "To remedy the error, you have the options to either retry the current file, browse for another "
-                     "file, create a new file or ";
+             sLead =
+                 "To remedy the error, you have the options to either retry the current file, browse for another "
+                 "file, create a new file or ";
            } else {
              lGroup = 3 * W + 5 * S;
              const std::int32_t c = lGroup / 2;
@@ -376,8 +395,7 @@ void frmLoadError::ConfigureDialog() {
            lblError.Top(Bottom(lblDescription) + kTextGap);
            FitLabel(lblError);
            titleFileStatus.Left(titleDescription.Left());
-           titleFileStatus.Top((lblError.Caption().empty() ? Bottom(lblDescription) : Bottom(lblError)) +
-                               kSectionGap);
+           titleFileStatus.Top((lblError.Caption().empty() ? Bottom(lblDescription) : Bottom(lblError)) + kSectionGap);
            lblFileStatus.Left(lblError.Left());
            lblFileStatus.Top(Bottom(titleFileStatus) + kTitleGap);
            lblBackupStatus.Left(lblFileStatus.Left());
@@ -463,11 +481,10 @@ void frmLoadError::cmdBrowse_Click() {
     // Cancelled: the window stays open.
     if (mTools::DialogBox("Open New File", 64, "") == -1) return;
     if (g.gsMenusFileName == sMenusFileName) {
-      const std::int32_t lAnswer =
-          mTools::DialogBox(std::string("The file you have selected is the same file") + kCrLf +
-                                "that is currently causing the load error." + kCrLf + kCrLf +
-                                "Do you want to retry this file?",
-                            305, g.gsAppTitle);
+      const std::int32_t lAnswer = mTools::DialogBox(std::string("The file you have selected is the same file") +
+                                                         kCrLf + "that is currently causing the load error." + kCrLf +
+                                                         kCrLf + "Do you want to retry this file?",
+                                                     305, g.gsAppTitle);
       HuntERR31::Check(lAnswer == 1, ERR_CANCEL, "Canceled by User");
     }
     g.gbBackupFile = false;
@@ -501,9 +518,14 @@ void frmLoadError::Form_QueryUnload(int& Cancel, int UnloadMode) {
   if (UnloadMode != forms::vbFormControlMenu) return;
   // The close box is refused: one of the remedies must be chosen.
   Cancel = 1;
-  TopLevel({"frmLoadError.Form_QueryUnload(Cancel,UnloadMode)", [&] { return Values{Cancel, UnloadMode}; }},
-           [&] { mTools::DialogBox("Please choose one of the available options to close the window.", 64,
-                                   "Select an Option"); });
+  TopLevel({"frmLoadError.Form_QueryUnload(Cancel,UnloadMode)",
+            [&] {
+              return Values{Cancel, UnloadMode};
+            }},
+           [&] {
+             mTools::DialogBox("Please choose one of the available options to close the window.", 64,
+                               "Select an Option");
+           });
 }
 
 }  // namespace qy

@@ -28,17 +28,23 @@ struct MessageWindowState {
   }
 };
 
-MessageWindowState& State() { return P().State<MessageWindowState>(); }
+MessageWindowState& State() {
+  return P().State<MessageWindowState>();
+}
 
 constexpr std::int32_t kIconError = 32513;
 constexpr std::int32_t kIconWarning = 32515;
 constexpr std::int32_t kIconInformation = 32516;
 constexpr std::int32_t kUpdateCommandId = 9340;
 
-double Bottom(const forms::Control& c) { return c.Top() + c.Height(); }
+double Bottom(const forms::Control& c) {
+  return c.Top() + c.Height();
+}
 
 // Whole twips, halves to even; then divided by 2 with the fraction dropped.
-double HalfOfRounded(double twips) { return static_cast<double>(vb::CLng(twips) / 2); }
+double HalfOfRounded(double twips) {
+  return static_cast<double>(vb::CLng(twips) / 2);
+}
 
 forms::PicturePtr MessageIconPicture(std::int32_t lIconId, std::int32_t lSize) {
   forms::PicturePtr picture;
@@ -53,8 +59,12 @@ forms::PicturePtr MessageIconPicture(std::int32_t lIconId, std::int32_t lSize) {
 
 }  // namespace
 
-std::shared_ptr<frmMessage> frmMessage::Instance() { return State().form.Get(); }
-bool frmMessage::Exists() { return State().form.Exists(); }
+std::shared_ptr<frmMessage> frmMessage::Instance() {
+  return State().form.Get();
+}
+bool frmMessage::Exists() {
+  return State().form.Exists();
+}
 
 frmMessage::frmMessage(platform::Machine& machine) : Form(machine, "frmMessage") {
   cmdOK.Click = [this] { cmdOK_Click(); };
@@ -217,14 +227,20 @@ void frmMessage::Form_Load() {
     HuntERR31::Catch();
   }
   const std::int32_t lMessageIcon = mlMessageIcon;
-  HuntERR31::Handle({"frmMessage.Form_Load", {}, "gsMessage,bAeroTheme,lMessageIcon",
-                     [&] { return Values{G().gsMessage, bAeroTheme, lMessageIcon}; }},
+  HuntERR31::Handle({"frmMessage.Form_Load",
+                     {},
+                     "gsMessage,bAeroTheme,lMessageIcon",
+                     [&] {
+                       return Values{G().gsMessage, bAeroTheme, lMessageIcon};
+                     }},
                     EA_RECORD_ONLY);
   mActions::HandleError();
   IgnoreErrors([&] { Unload(); });
 }
 
-bool frmMessage::Ticked() { return chkRemind.Value() == forms::vbChecked; }
+bool frmMessage::Ticked() {
+  return chkRemind.Value() == forms::vbChecked;
+}
 
 void frmMessage::CloseWindow() {
   if (mbInQueryUnload) {
@@ -290,23 +306,27 @@ void frmMessage::cmdCancel_Click() {
 }
 
 void frmMessage::Form_QueryUnload(int& Cancel, int UnloadMode) {
-  TopLevel({"frmMessage.Form_QueryUnload(Cancel,UnloadMode)", [&] { return Values{Cancel, UnloadMode}; }}, [&] {
-    if (UnloadMode != forms::vbFormControlMenu) return;
-    // The close box counts as the second button in Cancel mode, else as OK.
-    Cancel = 1;
-    mbInQueryUnload = true;
-    mbCloseWanted = false;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{mbInQueryUnload};
-    if (cmdCancel.Caption() == "&Cancel") {
-      cmdCancel_Click();
-    } else {
-      cmdOK_Click();
-    }
-    if (mbCloseWanted) Cancel = 0;
-  });
+  TopLevel({"frmMessage.Form_QueryUnload(Cancel,UnloadMode)",
+            [&] {
+              return Values{Cancel, UnloadMode};
+            }},
+           [&] {
+             if (UnloadMode != forms::vbFormControlMenu) return;
+             // The close box counts as the second button in Cancel mode, else as OK.
+             Cancel = 1;
+             mbInQueryUnload = true;
+             mbCloseWanted = false;
+             struct Reset {
+               bool& flag;
+               ~Reset() { flag = false; }
+             } reset{mbInQueryUnload};
+             if (cmdCancel.Caption() == "&Cancel") {
+               cmdCancel_Click();
+             } else {
+               cmdOK_Click();
+             }
+             if (mbCloseWanted) Cancel = 0;
+           });
 }
 
 void frmMessage::Form_Unload(int& Cancel) {

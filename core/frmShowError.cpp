@@ -21,14 +21,22 @@ struct ShowErrorState {
   }
 };
 
-ShowErrorState& State() { return P().State<ShowErrorState>(); }
+ShowErrorState& State() {
+  return P().State<ShowErrorState>();
+}
 
-std::string ReadmeCaption() { return G().gsAppTitle + " for Outlook Readme"; }
+std::string ReadmeCaption() {
+  return G().gsAppTitle + " for Outlook Readme";
+}
 
 }  // namespace
 
-std::shared_ptr<frmShowError> frmShowError::Instance() { return State().form.Get(); }
-bool frmShowError::Exists() { return State().form.Exists(); }
+std::shared_ptr<frmShowError> frmShowError::Instance() {
+  return State().form.Get();
+}
+bool frmShowError::Exists() {
+  return State().form.Exists();
+}
 
 frmShowError::frmShowError(platform::Machine& machine) : Form(machine, "frmShowError") {}
 

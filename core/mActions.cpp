@@ -32,9 +32,13 @@ constexpr const char* kReentryTitle = "Quillory Critical Error";
 constexpr const char* kSystemDefaultCaption = "Error";
 
 // The handler's own record of the call in progress.
-HandlerState& H() { return P().handler; }
+HandlerState& H() {
+  return P().handler;
+}
 
-std::string Nl() { return std::string(kCrLf); }
+std::string Nl() {
+  return std::string(kCrLf);
+}
 
 // Runs one step of the handler; a failing step is skipped.
 template <class Body>
@@ -48,7 +52,9 @@ void DirectBox(const std::string& sText, const std::string& sTitle, std::uint32_
   Step([&] { P().machine().ui().MessageBox(0, sText, sTitle, lStyle); });
 }
 
-std::string SupportLine() { return SupportAddress() + " with a description of the problem."; }
+std::string SupportLine() {
+  return SupportAddress() + " with a description of the problem.";
+}
 
 std::string UnexplainedText(const std::string& sWhat, const std::string& sEnd) {
   return "Quillory experienced an unexplained '" + sWhat + "'" + (sWhat == "Out of Memory" ? " error." : ".") + Nl() +
@@ -66,10 +72,16 @@ std::string RepeatEnd() {
 }
 
 // Text A (7) and B (440) of the error prompt.
-std::string TextA() { return UnexplainedText("Out of Memory", MailEnd()); }
-std::string TextB() { return UnexplainedText("Automation Error", MailEnd()); }
+std::string TextA() {
+  return UnexplainedText("Out of Memory", MailEnd());
+}
+std::string TextB() {
+  return UnexplainedText("Automation Error", MailEnd());
+}
 // Text C: the user message of the error being handled.
-std::string TextC() { return HuntERR31::ErrHelpFile() + Nl() + Nl() + MailEnd(); }
+std::string TextC() {
+  return HuntERR31::ErrHelpFile() + Nl() + Nl() + MailEnd();
+}
 // Text D: the disconnect notice.
 std::string TextD() {
   const std::string& t = G().gsAppTitle;
@@ -338,9 +350,9 @@ void HandleError() {
       }
       if (g.gbDiagnostics) {
         Step([] {
-          HuntERR31::DebugLog("mActions.HandleError Method:" + HuntERR31::ErrMethod() +
-                                  " Description:" + HuntERR31::ErrDescription(),
-                              true);
+          HuntERR31::DebugLog(
+              "mActions.HandleError Method:" + HuntERR31::ErrMethod() + " Description:" + HuntERR31::ErrDescription(),
+              true);
         });
       }
     }

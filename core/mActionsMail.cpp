@@ -45,11 +45,17 @@ struct SupportMailState {
   std::vector<PendingRequest> requests;
 };
 
-SupportMailState& S() { return P().State<SupportMailState>(); }
+SupportMailState& S() {
+  return P().State<SupportMailState>();
+}
 
-std::string Nl() { return std::string(kCrLf); }
+std::string Nl() {
+  return std::string(kCrLf);
+}
 
-Variant MailItemValue(const outlook::ItemPtr& item) { return Variant::Object("MailItem", item != nullptr); }
+Variant MailItemValue(const outlook::ItemPtr& item) {
+  return Variant::Object("MailItem", item != nullptr);
+}
 
 // A new mail item: from the event hub's application object while it holds
 // one, otherwise from the mail's own.
@@ -81,9 +87,8 @@ std::string ConfirmationMessage() {
 // Forgets the support requests that are gone (sent, closed or released).
 void PruneRequests() {
   auto& list = S().requests;
-  std::erase_if(list, [](const SupportMailState::PendingRequest& r) {
-    return r.item.expired() || !r.send.Connected();
-  });
+  std::erase_if(list,
+                [](const SupportMailState::PendingRequest& r) { return r.item.expired() || !r.send.Connected(); });
 }
 
 }  // namespace
@@ -153,11 +158,12 @@ void RequestSupport() {
     const std::vector<std::filesystem::path> logs = ConfigureMailItem(oMailItem);
     const Globals& g = G();
     oMailItem->Subject("Support request for " + g.gsAppTitle + " Version " + g.gsAppVersion);
-    oMailItem->Body("Attached to this email are several data files that will help the Support Team at Tarnwick "
-                    "to resolve any problems that you may be experiencing.  "
-                    "Please describe the specifics of your support request and the support team will respond "
-                    "promptly." +
-                    Nl() + Nl() + "Description of Support Request:  " + Nl());
+    oMailItem->Body(
+        "Attached to this email are several data files that will help the Support Team at Tarnwick "
+        "to resolve any problems that you may be experiencing.  "
+        "Please describe the specifics of your support request and the support team will respond "
+        "promptly." +
+        Nl() + Nl() + "Description of Support Request:  " + Nl());
 
     // The logs go once the user sends the request; a discarded request
     // leaves them in place.
@@ -174,53 +180,52 @@ void RequestSupport() {
 }
 
 std::vector<std::filesystem::path> ConfigureMailItem(const outlook::ItemPtr& oMailItem) {
-  return PassOn(
-      {"mActions.ConfigureMailItem(oMailItem)", [&] { return Values{MailItemValue(oMailItem)}; },
-       "gsErrorFileName,gsMenusFileName,gsCombosFileName,gsSettingsFileName,gsLayoutsFileName",
-       [&] {
-         const Globals& g = G();
-         return Values{g.gsErrorFileName.string(), g.gsMenusFileName, g.gsCombosFileName.string(),
-                       g.gsSettingsFileName.string(), g.gsLayoutsFileName.string()};
-       }},
-      [&] {
-        if (!oMailItem) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-        Globals& g = G();
-        // The attached files show the state in memory.
-        std::filesystem::path sCombos = g.gsCombosFileName;
-        mFiles::SaveIndentedDoc(g.goComboDoc, sCombos, true, false);
-        std::filesystem::path sSettings = g.gsSettingsFileName;
-        mFiles::SaveIndentedDoc(g.goSettingsDoc, sSettings, true, false);
-        std::filesystem::path sLayouts = g.gsLayoutsFileName;
-        mFiles::SaveIndentedDoc(g.goLayoutsDoc, sLayouts, true, false);
+  return PassOn({"mActions.ConfigureMailItem(oMailItem)", [&] { return Values{MailItemValue(oMailItem)}; },
+                 "gsErrorFileName,gsMenusFileName,gsCombosFileName,gsSettingsFileName,gsLayoutsFileName",
+                 [&] {
+                   const Globals& g = G();
+                   return Values{g.gsErrorFileName.string(), g.gsMenusFileName, g.gsCombosFileName.string(),
+                                 g.gsSettingsFileName.string(), g.gsLayoutsFileName.string()};
+                 }},
+                [&] {
+                  if (!oMailItem) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+                  Globals& g = G();
+                  // The attached files show the state in memory.
+                  std::filesystem::path sCombos = g.gsCombosFileName;
+                  mFiles::SaveIndentedDoc(g.goComboDoc, sCombos, true, false);
+                  std::filesystem::path sSettings = g.gsSettingsFileName;
+                  mFiles::SaveIndentedDoc(g.goSettingsDoc, sSettings, true, false);
+                  std::filesystem::path sLayouts = g.gsLayoutsFileName;
+                  mFiles::SaveIndentedDoc(g.goLayoutsDoc, sLayouts, true, false);
 
-        oMailItem->To(SupportAddress());
+                  oMailItem->To(SupportAddress());
 
-        struct Attachment {
-          std::filesystem::path path;
-          bool startsAfresh;  // deleted once the mail has been sent
-        };
-        const std::vector<Attachment> files = {
-            {g.gsErrorFileName, true},
-            {g.gsMenusFileName, false},
-            {g.gsCombosFileName, false},
-            {g.gsSettingsFileName, false},
-            {g.gsLayoutsFileName, false},
-            {g.gsActionsFileName, false},
-            {g.gsFoldersFileName, false},
-            {g.glOutlookVersion > 11 ? g.gsCategoriesFileName : std::filesystem::path(), false},
-            {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugCurrent.log", false},
-            {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugPrevious.log", true},
-            {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugRestart.log", true},
-            {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "Error.txt", true},
-        };
-        std::vector<std::filesystem::path> logs;
-        for (const Attachment& a : files) {
-          if (a.path.empty() || !mFiles::FileExists(a.path)) continue;
-          oMailItem->Attachments()->Add(a.path.string());
-          if (a.startsAfresh) logs.push_back(a.path);
-        }
-        return logs;
-      });
+                  struct Attachment {
+                    std::filesystem::path path;
+                    bool startsAfresh;  // deleted once the mail has been sent
+                  };
+                  const std::vector<Attachment> files = {
+                      {g.gsErrorFileName, true},
+                      {g.gsMenusFileName, false},
+                      {g.gsCombosFileName, false},
+                      {g.gsSettingsFileName, false},
+                      {g.gsLayoutsFileName, false},
+                      {g.gsActionsFileName, false},
+                      {g.gsFoldersFileName, false},
+                      {g.glOutlookVersion > 11 ? g.gsCategoriesFileName : std::filesystem::path(), false},
+                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugCurrent.log", false},
+                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugPrevious.log", true},
+                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugRestart.log", true},
+                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "Error.txt", true},
+                  };
+                  std::vector<std::filesystem::path> logs;
+                  for (const Attachment& a : files) {
+                    if (a.path.empty() || !mFiles::FileExists(a.path)) continue;
+                    oMailItem->Attachments()->Add(a.path.string());
+                    if (a.startsAfresh) logs.push_back(a.path);
+                  }
+                  return logs;
+                });
 }
 
 }  // namespace mActions

@@ -48,16 +48,14 @@ OleDate DateFromStr(const std::string& sDate) {
 
 OleDate UTC(OleDate dDate) {
   std::int32_t dwBias = 0;
-  return PassOn({"mDateTime.UTC(dDate)", [&] { return Values{dDate}; }, "dwBias", [&] { return Values{dwBias}; }},
-                [&] {
-                  if (G().gbDiagnostics) HuntERR31::DebugLog("mDateTime.UTC", true);
-                  platform::TimeZoneInformation tzi;
-                  const std::uint32_t answer = P().machine().system().GetTimeZoneInformation(tzi);
-                  dwBias = answer == platform::TIME_ZONE_ID_DAYLIGHT ? tzi.bias + tzi.daylightBias
-                                                                     : tzi.bias + tzi.standardBias;
-                  if (dwBias > 1440 || dwBias < -1440) dwBias = 0;
-                  return dDate.AddMinutes(dwBias);
-                });
+  return PassOn({"mDateTime.UTC(dDate)", [&] { return Values{dDate}; }, "dwBias", [&] { return Values{dwBias}; }}, [&] {
+    if (G().gbDiagnostics) HuntERR31::DebugLog("mDateTime.UTC", true);
+    platform::TimeZoneInformation tzi;
+    const std::uint32_t answer = P().machine().system().GetTimeZoneInformation(tzi);
+    dwBias = answer == platform::TIME_ZONE_ID_DAYLIGHT ? tzi.bias + tzi.daylightBias : tzi.bias + tzi.standardBias;
+    if (dwBias > 1440 || dwBias < -1440) dwBias = 0;
+    return dDate.AddMinutes(dwBias);
+  });
 }
 
 }  // namespace qy::mDateTime

@@ -13,8 +13,7 @@ namespace qy::mFiles {
 // Loads sFileName into oDoc (replaced by a new document on the fallback
 // paths); bNewFile is True only when neither the file nor its backup copy
 // existed. Never fails for a missing or damaged file.
-void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std::string& sDocNodeName,
-             bool& bNewFile);
+void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std::string& sDocNodeName, bool& bNewFile);
 // Saves oDoc indented (UTF-16LE with byte-order mark, tabs, CR LF). With
 // bBackup the existing file is first copied to the Backup folder. With
 // bTestFileName a failed save is retried under a new menus-file name, which

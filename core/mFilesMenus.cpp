@@ -5,8 +5,8 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/frmLoadError.h"
 #include "core/Text.h"
+#include "core/frmLoadError.h"
 #include "core/mFiles.h"
 
 namespace qy::mFiles {
@@ -26,7 +26,9 @@ bool MenuFileExists(bool bPrompt) {
   bool bExists = false;
   bool bBackupExists = false;
   return PassOn({"mFiles.MenuFileExists(bPrompt)", [&] { return Values{bPrompt}; }, "bExists,bBackupExists",
-                 [&] { return Values{bExists, bBackupExists}; }},
+                 [&] {
+                   return Values{bExists, bBackupExists};
+                 }},
                 [&]() -> bool {
                   Globals& g = G();
                   if (g.goGlobalDoc) return true;

@@ -37,63 +37,72 @@ std::int32_t SystemIconWidth() {
 }  // namespace
 
 std::int32_t IconSizeSmall() {
-  return TopLevel({"mGraphics.IconSizeSmall", {}, {}, {}, ERR_SAVE_ONLY},
-                  [&]() -> std::int32_t {
-                    const double half = SystemIconWidth() / 2.0;
-                    if (half < 20) return 16;
-                    if (half < 24) return 20;
-                    if (half < 32) return 24;
-                    return 32;
-                  },
-                  std::int32_t{16});
+  return TopLevel(
+      {"mGraphics.IconSizeSmall", {}, {}, {}, ERR_SAVE_ONLY},
+      [&]() -> std::int32_t {
+        const double half = SystemIconWidth() / 2.0;
+        if (half < 20) return 16;
+        if (half < 24) return 20;
+        if (half < 32) return 24;
+        return 32;
+      },
+      std::int32_t{16});
 }
 
 std::int32_t IconSizeLarge() {
-  return TopLevel({"mGraphics.IconSizeLarge", {}, {}, {}, ERR_SAVE_ONLY},
-                  [&]() -> std::int32_t {
-                    const std::int32_t width = SystemIconWidth();
-                    if (width < 40) return 32;
-                    if (width < 48) return 40;
-                    if (width < 64) return 48;
-                    return 64;
-                  },
-                  std::int32_t{32});
+  return TopLevel(
+      {"mGraphics.IconSizeLarge", {}, {}, {}, ERR_SAVE_ONLY},
+      [&]() -> std::int32_t {
+        const std::int32_t width = SystemIconWidth();
+        if (width < 40) return 32;
+        if (width < 48) return 40;
+        if (width < 64) return 48;
+        return 64;
+      },
+      std::int32_t{32});
 }
 
 std::int32_t FormIconSize() {
   double dTwipsPerPixel = 0;
-  return TopLevel({"mGraphics.FormIconSize", {}, "TwipsPerPixelX", [&] { return Values{dTwipsPerPixel}; },
-                   ERR_SAVE_ONLY},
-                  [&]() -> std::int32_t {
-                    // The exact value (7.5 at 192 dots per inch), not one rounded to whole twips.
-                    dTwipsPerPixel = 1440.0 / P().machine().windows().LogPixelsX();
-                    if (dTwipsPerPixel > 12) return 32;
-                    if (dTwipsPerPixel > 10) return 40;
-                    if (dTwipsPerPixel > 7) return 48;
-                    return 64;
-                  },
-                  std::int32_t{32});
+  return TopLevel(
+      {"mGraphics.FormIconSize", {}, "TwipsPerPixelX", [&] { return Values{dTwipsPerPixel}; }, ERR_SAVE_ONLY},
+      [&]() -> std::int32_t {
+        // The exact value (7.5 at 192 dots per inch), not one rounded to whole twips.
+        dTwipsPerPixel = 1440.0 / P().machine().windows().LogPixelsX();
+        if (dTwipsPerPixel > 12) return 32;
+        if (dTwipsPerPixel > 10) return 40;
+        if (dTwipsPerPixel > 7) return 48;
+        return 64;
+      },
+      std::int32_t{32});
 }
 
 office::PicturePtr LoadImageFromResource(const std::string& sDataName) {
   std::int32_t nLow = 0, cbMem = 0;
-  return PassOn({"mGraphics.LoadImageFromResource(sDataName)", [&] { return Values{sDataName}; },
-                 "nLow,cbMem,hMem,lpMem,lReturn", [&] { return Values{nLow, cbMem, 0, 0, 0}; }},
-                [&]() -> office::PicturePtr {
-                  const auto bytes = resources::Find(sDataName);
-                  if (!bytes) Raise(326, "Resource with identifier '" + sDataName + "' not found");
-                  cbMem = static_cast<std::int32_t>(bytes->size());
-                  // The resource's bytes serve as the stream: they live for
-                  // the whole run, so no copy has to be made and freed.
-                  return LoadImageGDI(*bytes, sDataName);
-                });
+  return PassOn(
+      {"mGraphics.LoadImageFromResource(sDataName)", [&] { return Values{sDataName}; }, "nLow,cbMem,hMem,lpMem,lReturn",
+       [&] {
+         return Values{nLow, cbMem, 0, 0, 0};
+       }},
+      [&]() -> office::PicturePtr {
+        const auto bytes = resources::Find(sDataName);
+        if (!bytes) Raise(326, "Resource with identifier '" + sDataName + "' not found");
+        cbMem = static_cast<std::int32_t>(bytes->size());
+        // The resource's bytes serve as the stream: they live for
+        // the whole run, so no copy has to be made and freed.
+        return LoadImageGDI(*bytes, sDataName);
+      });
 }
 
 office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name) {
   std::int32_t lResult = 0;
   std::uint32_t hBitmap = 0;
-  return PassOn({"mGraphics.LoadImageGDI()", {}, "hGdiPlus,hGdiGraphic,hGdiImage,hBitmap,lResult",
-                 [&] { return Values{0, 0, 0, static_cast<std::int32_t>(hBitmap), lResult}; }},
+  return PassOn({"mGraphics.LoadImageGDI()",
+                 {},
+                 "hGdiPlus,hGdiGraphic,hGdiImage,hBitmap,lResult",
+                 [&] {
+                   return Values{0, 0, 0, static_cast<std::int32_t>(hBitmap), lResult};
+                 }},
                 [&]() -> office::PicturePtr {
                   office::PicturePtr picture;
                   try {
@@ -109,13 +118,27 @@ office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name
 
 std::string GdiPlusStatusText(std::int32_t lResult) {
   static constexpr const char* kTexts[] = {
-      " (Generic Error)",       " (Invalid Parameter)",     " (Out Of Memory)",
-      " (Object Busy)",         " (Insufficient Buffer)",   " (Not Implemented)",
-      " (Win32 Error)",         " (Wrong State)",           " (Aborted)",
-      " (File Not Found)",      " (Value Overflow)",        " (Access Denied)",
-      " (Unknown Image Format)", " (FontFamily Not Found)", " (FontStyle Not Found)",
-      " (Not TrueType Font)",   " (Unsupported Gdiplus Version)", " (Gdiplus Not Initialized)",
-      " (Property Not Found)",  " (Property Not Supported)", " (Profile Not Found)",
+      " (Generic Error)",
+      " (Invalid Parameter)",
+      " (Out Of Memory)",
+      " (Object Busy)",
+      " (Insufficient Buffer)",
+      " (Not Implemented)",
+      " (Win32 Error)",
+      " (Wrong State)",
+      " (Aborted)",
+      " (File Not Found)",
+      " (Value Overflow)",
+      " (Access Denied)",
+      " (Unknown Image Format)",
+      " (FontFamily Not Found)",
+      " (FontStyle Not Found)",
+      " (Not TrueType Font)",
+      " (Unsupported Gdiplus Version)",
+      " (Gdiplus Not Initialized)",
+      " (Property Not Found)",
+      " (Property Not Supported)",
+      " (Profile Not Found)",
   };
   if (lResult >= 1 && lResult <= 21) return kTexts[lResult - 1];
   return " (Unknown GDI+ Error)";

@@ -21,9 +21,15 @@ constexpr std::size_t kMaskHeaderBytes = 48;
 // The mask block: header, colour table, bits and 2 spare bytes.
 constexpr std::size_t kMaskSpareBytes = 2;
 
-Variant Picture(const office::PicturePtr& p) { return Variant::Object("IPictureDisp", p != nullptr); }
-Variant Bitmap(const office::PicturePtr& p) { return static_cast<std::int32_t>(p ? p->handle : 0); }
-Variant L(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+Variant Picture(const office::PicturePtr& p) {
+  return Variant::Object("IPictureDisp", p != nullptr);
+}
+Variant Bitmap(const office::PicturePtr& p) {
+  return static_cast<std::int32_t>(p ? p->handle : 0);
+}
+Variant L(std::uint32_t v) {
+  return static_cast<std::int32_t>(v);
+}
 
 // OleTranslateColor: an RGB colour, or one relative to the palette, is its
 // COLORREF. The result of the call is not looked at, so a colour it cannot
@@ -51,8 +57,13 @@ std::uint32_t ReadU32(const std::string& bytes, std::size_t at) {
 void CreateButtonMask(const office::PicturePtr& hbmSource, std::uint32_t nMaskColor, platform::HDC hdcTarget,
                       std::uint32_t hPal, office::PicturePtr& hbmMask) {
   PassOn({"mGraphics.CreateButtonMask(hbmSource,nMaskColor,hdcTarget,hPal,hbmMask)",
-          [&] { return Values{Bitmap(hbmSource), L(nMaskColor), L(hdcTarget), L(hPal), Bitmap(hbmMask)}; },
-          "hdcSource,hdcMask,hbmSourceOld,hbmMaskOld,hpalSourceOld", [&] { return Values{0, 0, 0, 0, 0}; }},
+          [&] {
+            return Values{Bitmap(hbmSource), L(nMaskColor), L(hdcTarget), L(hPal), Bitmap(hbmMask)};
+          },
+          "hdcSource,hdcMask,hbmSourceOld,hbmMaskOld,hpalSourceOld",
+          [&] {
+            return Values{0, 0, 0, 0, 0};
+          }},
          [&] {
            if (!hbmSource) return;
            const std::int32_t width = hbmSource->width;
@@ -73,7 +84,9 @@ void CopyButtonMaskToClipboard(const office::PicturePtr& hbmMask, platform::HDC 
   bool bFace = false, bMask = false;
   platform::Clipboard& clipboard = P().machine().clipboard();
   PassOn({"mGraphics.CopyButtonMaskToClipboard(hbmMask,hdcTarget)",
-          [&] { return Values{Bitmap(hbmMask), L(hdcTarget)}; },
+          [&] {
+            return Values{Bitmap(hbmMask), L(hdcTarget)};
+          },
           "cfBtnFace,cfBtnMask,hGMemFace,hGMemMask,lpData,lpData2,hMemTmp,cbSize",
           [&] { return Values{L(cfBtnFace), L(cfBtnMask), bFace, bMask, 0, 0, 0, L(cbSize)}; }},
          [&] {
@@ -81,7 +94,8 @@ void CopyButtonMaskToClipboard(const office::PicturePtr& hbmMask, platform::HDC 
            // (1) where the mask is white.
            if (!hbmMask) return;
            const std::string dib = platform::MaskDib(*hbmMask, 0xFFFFFF);
-           const std::uint32_t biBitCount = static_cast<std::uint8_t>(dib[14]) | static_cast<std::uint8_t>(dib[15]) << 8;
+           const std::uint32_t biBitCount = static_cast<std::uint8_t>(dib[14]) | static_cast<std::uint8_t>(dib[15])
+                                                                                     << 8;
            const std::uint32_t biSizeImage = ReadU32(dib, 20);
            if (biBitCount != 1 || biSizeImage < 1) return;
 
@@ -115,7 +129,9 @@ void CopyBitmapAsButtonFace(const office::PicturePtr& picSource, std::uint32_t c
   std::uint32_t lMaskClr = 0;
   platform::Windows& w = P().machine().windows();
   PassOn({"mGraphics.CopyBitmapAsButtonFace(picSource,clrMaskColor)",
-          [&] { return Values{Picture(picSource), L(clrMaskColor)}; },
+          [&] {
+            return Values{Picture(picSource), L(clrMaskColor)};
+          },
           "hPal,hdcScreen,hbmButtonFace,hbmButtonMask,bDeletePal,lMaskClr",
           [&] {
             return Values{L(hPal), L(hdcScreen), Bitmap(picSource), Bitmap(hbmButtonMask), bDeletePal, L(lMaskClr)};

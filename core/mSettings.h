@@ -26,8 +26,7 @@ bool GetXMLSettingFlag(const std::string& sSectionName, const std::string& sProp
 void SaveXMLSetting(const std::string& sSectionName, const std::string& sProperty, const Variant& vValue);
 
 // --- Search-syntax localization ---------------------------------------------
-std::string GetLocalization(const std::string& sSectionName, const std::string& sProperty,
-                            const std::string& sDefault);
+std::string GetLocalization(const std::string& sSectionName, const std::string& sProperty, const std::string& sDefault);
 void SaveLocalization(const std::string& sSectionName, const std::string& sProperty, const std::string& sValue);
 void LoadLocalizationDoc();
 std::string GetLocalizationLanguage(const XmlDocPtr& oLocalizationsDoc);

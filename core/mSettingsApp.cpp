@@ -21,7 +21,7 @@ void InitAppSettings(const std::shared_ptr<outlook::Application>& olApp) {
           "sOutlookExtendedVersion,lOutlookVersion,gsAppTitle,gsAppVersion,gsAppFolder,gsOutlookExtendedVersion,"
           "glOutlookVersion",
           [&] {
-            return Values{sOutlookExtendedVersion, lOutlookVersion,          g.gsAppTitle,
+            return Values{sOutlookExtendedVersion, lOutlookVersion,        g.gsAppTitle,
                           g.gsAppVersion,          g.gsAppFolder.string(), g.gsOutlookExtendedVersion,
                           g.glOutlookVersion};
           }},
@@ -37,11 +37,9 @@ void InitAppSettings(const std::shared_ptr<outlook::Application>& olApp) {
            P().settings.msLocalizationsFileName = g.gsAppFolder / "Settings" / "Localizations.xml";
            CorrectLocalizationsFilename();
            g.ghAppInstance = P().module.instance;
-           HuntERR31::Check(g.ghAppInstance != 0, ERR_GENERAL,
-                            "The handle to the Application Instance was not found.");
+           HuntERR31::Check(g.ghAppInstance != 0, ERR_GENERAL, "The handle to the Application Instance was not found.");
            const ModuleInfo& m = P().module;
-           g.gsAppVersion =
-               std::to_string(m.major) + "." + std::to_string(m.minor) + "." + std::to_string(m.revision);
+           g.gsAppVersion = std::to_string(m.major) + "." + std::to_string(m.minor) + "." + std::to_string(m.revision);
            g.gsAppTitle = std::string(installation::kProductTitle);
            g.gsOutlookAddins = OutlookAddins(olApp);
            g.gsEmailAddress = std::string(installation::kSupportEmail);
@@ -59,8 +57,12 @@ void InitAppSettings(const std::shared_ptr<outlook::Application>& olApp) {
 void GetAppFolder() {
   Globals& g = G();
   std::string sClassID, sAppPath;
-  TopLevel({"mSettings.GetAppFolder", {}, "gsAppFolder,sAppPath,sClassID",
-            [&] { return Values{g.gsAppFolder.string(), sAppPath, sClassID}; }},
+  TopLevel({"mSettings.GetAppFolder",
+            {},
+            "gsAppFolder,sAppPath,sClassID",
+            [&] {
+              return Values{g.gsAppFolder.string(), sAppPath, sClassID};
+            }},
            [&] {
              using platform::HKEY_CLASSES_ROOT;
              sClassID = mShared::ReadRegistry(HKEY_CLASSES_ROOT, std::string(installation::kProgId) + "\\Clsid", "",
@@ -89,8 +91,7 @@ void GetAppFolder() {
 
 std::string OutlookAddins(const std::shared_ptr<outlook::Application>& olApp) {
   std::string sOutlookAddins;
-  TopLevel({"mSettings.OutlookAddins()", {}, "sOutlookAddins", [&] { return Values{sOutlookAddins}; },
-            ERR_SAVE_ONLY},
+  TopLevel({"mSettings.OutlookAddins()", {}, "sOutlookAddins", [&] { return Values{sOutlookAddins}; }, ERR_SAVE_ONLY},
            [&] {
              if (!olApp) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
              office::COMAddInsPtr addIns;

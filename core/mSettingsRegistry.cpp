@@ -2,10 +2,9 @@
 // created at start-up, deleted at a clean shut-down, so that a branch found at
 // start-up tells that the previous run of Outlook ended without the shut-down.
 #include <limits>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -70,8 +69,7 @@ void WriteOutlookValues() {
   const std::string office = "Software\\Microsoft\\Office\\" + std::to_string(v) + ".0\\Outlook\\";
   const std::string preferences = office + "Preferences";
   mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, preferences, "AcceptCategories", std::int32_t{1}, true);
-  mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, preferences, "SendPersonalCategories", std::int32_t{1},
-                         true);
+  mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, preferences, "SendPersonalCategories", std::int32_t{1}, true);
   if (v < 15) return;
   mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, office + "Resiliency\\DoNotDisableAddinList",
                          "TWQuillory.dsrAddIn", std::int32_t{1}, true);
@@ -82,8 +80,12 @@ void WriteOutlookValues() {
 void RestoreRegSettings() {
   std::int32_t lStartupCount = 0;
   std::string vAddin;
-  PassOn({"mSettings.RestoreRegSettings", {}, "lStartupCount,vAddin,gsMenusFileName,gsEmailAddress",
-          [&] { return Values{lStartupCount, vAddin, G().gsMenusFileName, G().gsEmailAddress}; }},
+  PassOn({"mSettings.RestoreRegSettings",
+          {},
+          "lStartupCount,vAddin,gsMenusFileName,gsEmailAddress",
+          [&] {
+            return Values{lStartupCount, vAddin, G().gsMenusFileName, G().gsEmailAddress};
+          }},
          [&] {
            Globals& g = G();
            if (g.gbDiagnostics) HuntERR31::DebugLog("mSettings.RestoreRegSettings", true);

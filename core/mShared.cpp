@@ -31,14 +31,18 @@ std::string TraceText(const Variant& v) {
   }
 }
 
-Variant L(platform::HKEY h) { return static_cast<std::int32_t>(h); }
+Variant L(platform::HKEY h) {
+  return static_cast<std::int32_t>(h);
+}
 
 }  // namespace
 
 Variant ReadRegistry(platform::HKEY lClassKey, const std::string& sSectionKey, const std::string& sValueKey,
                      const Variant& vDefault, bool bSaveDebug) {
   return PassOn({"mShared.ReadRegistry(lClassKey,sSectionKey,sValueKey,vDefault,bSaveDebug)",
-                 [&] { return Values{L(lClassKey), sSectionKey, sValueKey, vDefault, bSaveDebug}; }},
+                 [&] {
+                   return Values{L(lClassKey), sSectionKey, sValueKey, vDefault, bSaveDebug};
+                 }},
                 [&] {
                   if (bSaveDebug && G().gbDiagnostics)
                     HuntERR31::DebugLog("mShared.ReadRegistry " + sSectionKey + "\\" + sValueKey, true);
@@ -57,8 +61,8 @@ void WriteRegistry(std::int32_t lValueType, platform::HKEY lClassKey, const std:
           [&] { return Values{lValueType, L(lClassKey), sSectionKey, sValueKey, vValue, bSaveDebug}; }},
          [&] {
            if (bSaveDebug && G().gbDiagnostics)
-             HuntERR31::DebugLog("mShared.WriteRegistry " + sSectionKey + "\\" + sValueKey + "\\ = " + TraceText(vValue),
-                                 true);
+             HuntERR31::DebugLog(
+                 "mShared.WriteRegistry " + sSectionKey + "\\" + sValueKey + "\\ = " + TraceText(vValue), true);
            qyRegistry oReg;
            oReg.ValueType(lValueType);
            oReg.ClassKey(lClassKey);
@@ -69,19 +73,28 @@ void WriteRegistry(std::int32_t lValueType, platform::HKEY lClassKey, const std:
 }
 
 Variant GetRegSetting(const std::string& sSection, const std::string& sKey, const Variant& vDefault) {
-  return PassOn({"mShared.GetRegSetting(sSection,sKey,vDefault)", [&] { return Values{sSection, sKey, vDefault}; }},
-                [&] { return ReadRegistry(platform::HKEY_CURRENT_USER, BranchSection(sSection), sKey, vDefault, true); });
+  return PassOn(
+      {"mShared.GetRegSetting(sSection,sKey,vDefault)",
+       [&] {
+         return Values{sSection, sKey, vDefault};
+       }},
+      [&] { return ReadRegistry(platform::HKEY_CURRENT_USER, BranchSection(sSection), sKey, vDefault, true); });
 }
 
 void SaveRegSetting(const std::string& sSection, const std::string& sKey, const Variant& vValue) {
-  PassOn({"mShared.SaveRegSetting(sSection,sKey,vValue)", [&] { return Values{sSection, sKey, vValue}; },
+  PassOn({"mShared.SaveRegSetting(sSection,sKey,vValue)",
+          [&] {
+            return Values{sSection, sKey, vValue};
+          },
           "gsAppTitle", [&] { return Values{G().gsAppTitle}; }},
          [&] { WriteRegistry(1, platform::HKEY_CURRENT_USER, BranchSection(sSection), sKey, vValue, true); });
 }
 
 void DeleteRegValue(platform::HKEY lClassKey, const std::string& sSectionKey, const std::string& sValueKey) {
   PassOn({"mShared.DeleteRegValue(lClassKey,sSectionKey,sValueKey)",
-          [&] { return Values{L(lClassKey), sSectionKey, sValueKey}; }},
+          [&] {
+            return Values{L(lClassKey), sSectionKey, sValueKey};
+          }},
          [&] {
            qyRegistry oReg;
            oReg.ClassKey(lClassKey);

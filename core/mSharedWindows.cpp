@@ -18,9 +18,13 @@ using platform::RECT;
 
 namespace {
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
-Variant H(HWND h) { return static_cast<std::int32_t>(h); }
+Variant H(HWND h) {
+  return static_cast<std::int32_t>(h);
+}
 
 // Coordinates add and subtract as 32-bit numbers that must not overflow.
 std::int32_t Checked(std::int64_t v) {
@@ -28,8 +32,12 @@ std::int32_t Checked(std::int64_t v) {
     Raise(VBERR_OVERFLOW, "Overflow");
   return static_cast<std::int32_t>(v);
 }
-std::int32_t Add(std::int32_t a, std::int32_t b) { return Checked(std::int64_t{a} + b); }
-std::int32_t Sub(std::int32_t a, std::int32_t b) { return Checked(std::int64_t{a} - b); }
+std::int32_t Add(std::int32_t a, std::int32_t b) {
+  return Checked(std::int64_t{a} + b);
+}
+std::int32_t Sub(std::int32_t a, std::int32_t b) {
+  return Checked(std::int64_t{a} - b);
+}
 
 // The centre of [a, b] less half of length, as a whole number (halves to even).
 std::int32_t CentredEdge(std::int32_t a, std::int32_t b, std::int32_t length) {
@@ -37,17 +45,29 @@ std::int32_t CentredEdge(std::int32_t a, std::int32_t b, std::int32_t length) {
 }
 
 // The screen's twips per pixel (1440 twips make an inch).
-double TwipsPerPixelX() { return 1440.0 / Win().LogPixelsX(); }
-double TwipsPerPixelY() { return 1440.0 / Win().LogPixelsY(); }
+double TwipsPerPixelX() {
+  return 1440.0 / Win().LogPixelsX();
+}
+double TwipsPerPixelY() {
+  return 1440.0 / Win().LogPixelsY();
+}
 
-std::int32_t ScreenWidthPixels() { return Win().GetSystemMetrics(platform::SM_CXSCREEN); }
-std::int32_t ScreenHeightPixels() { return Win().GetSystemMetrics(platform::SM_CYSCREEN); }
+std::int32_t ScreenWidthPixels() {
+  return Win().GetSystemMetrics(platform::SM_CXSCREEN);
+}
+std::int32_t ScreenHeightPixels() {
+  return Win().GetSystemMetrics(platform::SM_CYSCREEN);
+}
 
-Values RectValues(const RECT& r) { return Values{r.left, r.right, r.top, r.bottom}; }
+Values RectValues(const RECT& r) {
+  return Values{r.left, r.right, r.top, r.bottom};
+}
 
 // SWP's flags and insert-after value are 32-bit numbers; HWND_TOPMOST (-1)
 // and HWND_NOTOPMOST (-2) keep their bits.
-HWND InsertAfter(std::int32_t lPosition) { return static_cast<HWND>(lPosition); }
+HWND InsertAfter(std::int32_t lPosition) {
+  return static_cast<HWND>(lPosition);
+}
 
 // The work area of the monitor holding rect, or else the primary work area.
 bool WorkAreaOf(const RECT& rect, std::uint32_t& hMon, RECT& work) {
@@ -76,10 +96,14 @@ WindowObject::WindowObject(std::shared_ptr<outlook::Explorer> explorer) {
   caption_ = [explorer] { return explorer->Caption(); };
   get_ = [explorer](Member m) -> double {
     switch (m) {
-      case Member::Left: return explorer->Left();
-      case Member::Top: return explorer->Top();
-      case Member::Width: return explorer->Width();
-      default: return explorer->Height();
+      case Member::Left:
+        return explorer->Left();
+      case Member::Top:
+        return explorer->Top();
+      case Member::Width:
+        return explorer->Width();
+      default:
+        return explorer->Height();
     }
   };
   set_ = [explorer](Member m, double v) {
@@ -98,10 +122,14 @@ WindowObject::WindowObject(std::shared_ptr<outlook::Inspector> inspector) {
   caption_ = [inspector] { return inspector->Caption(); };
   get_ = [inspector](Member m) -> double {
     switch (m) {
-      case Member::Left: return inspector->Left();
-      case Member::Top: return inspector->Top();
-      case Member::Width: return inspector->Width();
-      default: return inspector->Height();
+      case Member::Left:
+        return inspector->Left();
+      case Member::Top:
+        return inspector->Top();
+      case Member::Width:
+        return inspector->Width();
+      default:
+        return inspector->Height();
     }
   };
   set_ = [inspector](Member m, double v) {
@@ -159,18 +187,19 @@ Variant ObjectValue(const WindowObject& o) {
 bool SWP(const std::string& sErrIn, HWND hWnd, std::int32_t lFlags, std::int32_t Left, std::int32_t Top,
          std::int32_t Width, std::int32_t Height, std::int32_t lPosition) {
   if (hWnd == 0) return false;
-  return TopLevel({"mShared.SWP(sErrIn,hWnd,lFlags,Left,Top,Width,Height,lPosition)",
-                   [&] { return Values{sErrIn, H(hWnd), lFlags, Left, Top, Width, Height, lPosition}; },
-                   {},
-                   {},
-                   ERR_SAVE_ONLY},
-                  [&] {
-                    const bool bResult = Win().SetWindowPos(hWnd, InsertAfter(lPosition), Left, Top, Width, Height,
-                                                            static_cast<std::uint32_t>(lFlags));
-                    HuntERR31::Check(bResult, ERR_SAVE_ONLY, "Set Window Position failed");
-                    return true;
-                  },
-                  false);
+  return TopLevel(
+      {"mShared.SWP(sErrIn,hWnd,lFlags,Left,Top,Width,Height,lPosition)",
+       [&] { return Values{sErrIn, H(hWnd), lFlags, Left, Top, Width, Height, lPosition}; },
+       {},
+       {},
+       ERR_SAVE_ONLY},
+      [&] {
+        const bool bResult = Win().SetWindowPos(hWnd, InsertAfter(lPosition), Left, Top, Width, Height,
+                                                static_cast<std::uint32_t>(lFlags));
+        HuntERR31::Check(bResult, ERR_SAVE_ONLY, "Set Window Position failed");
+        return true;
+      },
+      false);
 }
 
 // ---------------------------------------------------------------------------
@@ -184,8 +213,12 @@ void GetCenteredRect(const RECT& rectDialog, RECT& rectOwner, RECT& rectCentered
           [&] { return RectValues(rectDialog); },
           "hMon,bOffset,rectCentered.bottom,rectCentered.left,rectCentered.right,rectCentered.Top",
           [&] {
-            return Values{static_cast<std::int32_t>(hMon), bOffset, rectCentered.bottom, rectCentered.left,
-                          rectCentered.right, rectCentered.top};
+            return Values{static_cast<std::int32_t>(hMon),
+                          bOffset,
+                          rectCentered.bottom,
+                          rectCentered.left,
+                          rectCentered.right,
+                          rectCentered.top};
           }},
          [&] {
            RECT work;
@@ -236,7 +269,9 @@ void CenterToRect(HWND hWnd, RECT& rectOwner, std::int32_t lPosition, std::int32
                           lFlags};
           },
           "rectCentered.bottom,rectCentered.left,rectCentered.right,rectCentered.Top",
-          [&] { return Values{rectCentered.bottom, rectCentered.left, rectCentered.right, rectCentered.top}; },
+          [&] {
+            return Values{rectCentered.bottom, rectCentered.left, rectCentered.right, rectCentered.top};
+          },
           ERR_SAVE_ONLY},
          [&] {
            HuntERR31::Check(hWnd != 0, ERR_SAVE_ONLY, "There was no hWnd to center the window to");
@@ -244,8 +279,9 @@ void CenterToRect(HWND hWnd, RECT& rectOwner, std::int32_t lPosition, std::int32
            HuntERR31::Check(Win().GetWindowRect(hWnd, rectDialog), ERR_SAVE_ONLY,
                             "GetWindowRect failed for the rectDialog");
            GetCenteredRect(rectDialog, rectOwner, rectCentered);
-           const bool bPlaced = SWP("mShared.CenterToRect", hWnd, lFlags | static_cast<std::int32_t>(platform::SWP_NOSIZE),
-                                    rectCentered.left, rectCentered.top, 0, 0, lPosition);
+           const bool bPlaced =
+               SWP("mShared.CenterToRect", hWnd, lFlags | static_cast<std::int32_t>(platform::SWP_NOSIZE),
+                   rectCentered.left, rectCentered.top, 0, 0, lPosition);
            HuntERR31::Check(bPlaced, ERR_SAVE_ONLY, "The center to window function failed to SetWindowPos");
          });
 }
@@ -254,10 +290,11 @@ bool CenterToWindowRect(HWND hWnd, HWND hWndOwner, std::int32_t lPosition, std::
   if (hWndOwner == 0) return false;
   RECT rectOwner;
   const bool bDone = TopLevel({"mShared.CenterToWindowRect(hWnd,hWndOwner,lPosition,lFlags)",
-                               [&] { return Values{H(hWnd), H(hWndOwner), lPosition, lFlags}; },
+                               [&] {
+                                 return Values{H(hWnd), H(hWndOwner), lPosition, lFlags};
+                               },
                                "rectOwner.Left,rectOwner.Right,rectOwner.Top,rectOwner.Bottom",
-                               [&] { return RectValues(rectOwner); },
-                               ERR_SAVE_ONLY},
+                               [&] { return RectValues(rectOwner); }, ERR_SAVE_ONLY},
                               [&] {
                                 HuntERR31::Check(Win().GetWindowRect(hWndOwner, rectOwner), ERR_SAVE_ONLY,
                                                  "The GetWindowRect failed for the owner window");
@@ -269,7 +306,9 @@ bool CenterToWindowRect(HWND hWnd, HWND hWndOwner, std::int32_t lPosition, std::
 
 bool CenterWindowToSelf(HWND hWnd, std::int32_t lPosition, std::int32_t lFlags) {
   return PassOn({"mShared.CenterWindowToSelf(hWnd,lPosition,lFlags)",
-                 [&] { return Values{H(hWnd), lPosition, lFlags}; },
+                 [&] {
+                   return Values{H(hWnd), lPosition, lFlags};
+                 },
                  {},
                  {},
                  ERR_SAVE_ONLY},
@@ -278,22 +317,23 @@ bool CenterWindowToSelf(HWND hWnd, std::int32_t lPosition, std::int32_t lFlags) 
 
 bool CenterToRegRect(HWND hWnd, const std::string& sRegName, std::int32_t lPosition, std::int32_t lFlags) {
   RECT rectOwner;
-  const bool bDone = TopLevel({"mShared.CenterToRegRect(hWnd,sRegName,lPosition,lFlags)",
-                               [&] { return Values{H(hWnd), sRegName, lPosition, lFlags}; },
-                               "gsAppTitle,rectOwner.Left,rectOwner.Right,rectOwner.Top,rectOwner.Bottom",
-                               [&] {
-                                 return Values{G().gsAppTitle, rectOwner.left, rectOwner.right, rectOwner.top,
-                                               rectOwner.bottom};
-                               },
-                               ERR_SAVE_ONLY},
-                              [&] {
-                                rectOwner.left = vb::CLng(GetRegSetting(sRegName, "OwnerLeft", 0));
-                                rectOwner.right = vb::CLng(GetRegSetting(sRegName, "OwnerRight", ScreenWidthPixels()));
-                                rectOwner.top = vb::CLng(GetRegSetting(sRegName, "OwnerTop", 0));
-                                rectOwner.bottom =
-                                    vb::CLng(GetRegSetting(sRegName, "OwnerBottom", ScreenHeightPixels()));
-                                CenterToRect(hWnd, rectOwner, lPosition, lFlags);
-                              });
+  const bool bDone =
+      TopLevel({"mShared.CenterToRegRect(hWnd,sRegName,lPosition,lFlags)",
+                [&] {
+                  return Values{H(hWnd), sRegName, lPosition, lFlags};
+                },
+                "gsAppTitle,rectOwner.Left,rectOwner.Right,rectOwner.Top,rectOwner.Bottom",
+                [&] {
+                  return Values{G().gsAppTitle, rectOwner.left, rectOwner.right, rectOwner.top, rectOwner.bottom};
+                },
+                ERR_SAVE_ONLY},
+               [&] {
+                 rectOwner.left = vb::CLng(GetRegSetting(sRegName, "OwnerLeft", 0));
+                 rectOwner.right = vb::CLng(GetRegSetting(sRegName, "OwnerRight", ScreenWidthPixels()));
+                 rectOwner.top = vb::CLng(GetRegSetting(sRegName, "OwnerTop", 0));
+                 rectOwner.bottom = vb::CLng(GetRegSetting(sRegName, "OwnerBottom", ScreenHeightPixels()));
+                 CenterToRect(hWnd, rectOwner, lPosition, lFlags);
+               });
   if (bDone) return true;
   return CenterToForegroundMonitor(hWnd, lPosition, lFlags);
 }
@@ -301,54 +341,59 @@ bool CenterToRegRect(HWND hWnd, const std::string& sRegName, std::int32_t lPosit
 void GetForegroundMonitorRect(RECT& rect) {
   HWND hWndForegroundWindow = 0;
   std::uint32_t hMon = 0;
-  const bool bDone = TopLevel({"mShared.GetForegroundMonitorRect",
-                               {},
-                               "hWndForegroundWindow,hMon",
-                               [&] { return Values{H(hWndForegroundWindow), static_cast<std::int32_t>(hMon)}; },
-                               ERR_SAVE_ONLY},
-                              [&] {
-                                platform::Windows& w = Win();
-                                hWndForegroundWindow = w.GetForegroundWindow();
-                                if (hWndForegroundWindow == 0) hWndForegroundWindow = w.GetDesktopWindow();
-                                hMon = w.MonitorFromWindow(hWndForegroundWindow, platform::MONITOR_DEFAULTTONULL);
-                                if (hMon != 0) {
-                                  platform::MONITORINFO info;
-                                  info.cbSize = sizeof info;
-                                  HuntERR31::Check(w.GetMonitorInfo(hMon, info), ERR_SAVE_ONLY,
-                                                   "GetMonitorInfoA failed");
-                                  rect = info.rcWork;
-                                } else {
-                                  RECT work;
-                                  HuntERR31::Check(w.SystemParametersInfo(platform::SPI_GETWORKAREA, 0, &work, 0),
-                                                   ERR_SAVE_ONLY, "SystemParametersInfo failed");
-                                  rect = work;
-                                }
-                              });
+  const bool bDone =
+      TopLevel({"mShared.GetForegroundMonitorRect",
+                {},
+                "hWndForegroundWindow,hMon",
+                [&] {
+                  return Values{H(hWndForegroundWindow), static_cast<std::int32_t>(hMon)};
+                },
+                ERR_SAVE_ONLY},
+               [&] {
+                 platform::Windows& w = Win();
+                 hWndForegroundWindow = w.GetForegroundWindow();
+                 if (hWndForegroundWindow == 0) hWndForegroundWindow = w.GetDesktopWindow();
+                 hMon = w.MonitorFromWindow(hWndForegroundWindow, platform::MONITOR_DEFAULTTONULL);
+                 if (hMon != 0) {
+                   platform::MONITORINFO info;
+                   info.cbSize = sizeof info;
+                   HuntERR31::Check(w.GetMonitorInfo(hMon, info), ERR_SAVE_ONLY, "GetMonitorInfoA failed");
+                   rect = info.rcWork;
+                 } else {
+                   RECT work;
+                   HuntERR31::Check(w.SystemParametersInfo(platform::SPI_GETWORKAREA, 0, &work, 0), ERR_SAVE_ONLY,
+                                    "SystemParametersInfo failed");
+                   rect = work;
+                 }
+               });
   if (!bDone) rect = {0, 0, ScreenWidthPixels(), ScreenHeightPixels()};
 }
 
 bool CenterToForegroundMonitor(HWND hWnd, std::int32_t lPosition, std::int32_t lFlags) {
   RECT rectMonitor;
-  return TopLevel({"mShared.CenterToForegroundMonitor(hWnd,lPosition,lFlags)",
-                   [&] { return Values{H(hWnd), lPosition, lFlags}; },
-                   "rectMonitor.bottom,rectMonitor.left,rectMonitor.right,rectMonitor.Top",
-                   [&] { return Values{rectMonitor.bottom, rectMonitor.left, rectMonitor.right, rectMonitor.top}; },
-                   ERR_SAVE_ONLY},
-                  [&] {
-                    GetForegroundMonitorRect(rectMonitor);
-                    RECT rectWindow;
-                    HuntERR31::Check(Win().GetWindowRect(hWnd, rectWindow), ERR_SAVE_ONLY, "GetWindowRect failed");
-                    const std::int32_t x =
-                        CentredEdge(rectMonitor.left, rectMonitor.right, Sub(rectWindow.right, rectWindow.left));
-                    const std::int32_t y =
-                        CentredEdge(rectMonitor.top, rectMonitor.bottom, Sub(rectWindow.bottom, rectWindow.top));
-                    const std::int32_t flags =
-                        lFlags | static_cast<std::int32_t>(platform::SWP_NOSIZE | platform::SWP_NOOWNERZORDER);
-                    HuntERR31::Check(SWP("mShared.CenterToForegroundMonitor", hWnd, flags, x, y, 0, 0, lPosition),
-                                     ERR_SAVE_ONLY, "SetWindowPos failed");
-                    return true;
-                  },
-                  false);
+  return TopLevel(
+      {"mShared.CenterToForegroundMonitor(hWnd,lPosition,lFlags)",
+       [&] {
+         return Values{H(hWnd), lPosition, lFlags};
+       },
+       "rectMonitor.bottom,rectMonitor.left,rectMonitor.right,rectMonitor.Top",
+       [&] {
+         return Values{rectMonitor.bottom, rectMonitor.left, rectMonitor.right, rectMonitor.top};
+       },
+       ERR_SAVE_ONLY},
+      [&] {
+        GetForegroundMonitorRect(rectMonitor);
+        RECT rectWindow;
+        HuntERR31::Check(Win().GetWindowRect(hWnd, rectWindow), ERR_SAVE_ONLY, "GetWindowRect failed");
+        const std::int32_t x = CentredEdge(rectMonitor.left, rectMonitor.right, Sub(rectWindow.right, rectWindow.left));
+        const std::int32_t y = CentredEdge(rectMonitor.top, rectMonitor.bottom, Sub(rectWindow.bottom, rectWindow.top));
+        const std::int32_t flags =
+            lFlags | static_cast<std::int32_t>(platform::SWP_NOSIZE | platform::SWP_NOOWNERZORDER);
+        HuntERR31::Check(SWP("mShared.CenterToForegroundMonitor", hWnd, flags, x, y, 0, 0, lPosition), ERR_SAVE_ONLY,
+                         "SetWindowPos failed");
+        return true;
+      },
+      false);
 }
 
 // ---------------------------------------------------------------------------
@@ -357,8 +402,8 @@ bool CenterToForegroundMonitor(HWND hWnd, std::int32_t lPosition, std::int32_t l
 
 void CenterObjToScreen(const WindowObject& objWindow) {
   std::string sCaption;
-  TopLevel({"mShared.CenterObjToScreen(objWindow)", [&] { return Values{ObjectValue(objWindow)}; },
-            "objWindow.Caption", [&] { return Values{sCaption}; }, ERR_SAVE_ONLY},
+  TopLevel({"mShared.CenterObjToScreen(objWindow)", [&] { return Values{ObjectValue(objWindow)}; }, "objWindow.Caption",
+            [&] { return Values{sCaption}; }, ERR_SAVE_ONLY},
            [&] {
              HuntERR31::Check(!objWindow.IsNothing(), ERR_SAVE_ONLY, "There was no object to center");
              WindowObject o = objWindow;
@@ -373,10 +418,10 @@ void CenterObjToScreen(const WindowObject& objWindow) {
 void SaveObjRect(const std::string& sSection, const WindowObject& objWindow, bool bXML) {
   std::string sCaption;
   PassOn({"mShared.SaveObjRect(sSection,objWindow,bXML)",
-          [&] { return Values{sSection, ObjectValue(objWindow), bXML}; },
-          "objWindow.Caption",
-          [&] { return Values{sCaption}; },
-          ERR_SAVE_ONLY},
+          [&] {
+            return Values{sSection, ObjectValue(objWindow), bXML};
+          },
+          "objWindow.Caption", [&] { return Values{sCaption}; }, ERR_SAVE_ONLY},
          [&] {
            RECT r;
            double left = 0;

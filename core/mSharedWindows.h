@@ -39,10 +39,14 @@ public:
     o.caption_ = [&form] { return std::string(form.Caption()); };
     o.get_ = [&form](Member m) -> double {
       switch (m) {
-        case Member::Left: return static_cast<double>(form.Left());
-        case Member::Top: return static_cast<double>(form.Top());
-        case Member::Width: return static_cast<double>(form.Width());
-        default: return static_cast<double>(form.Height());
+        case Member::Left:
+          return static_cast<double>(form.Left());
+        case Member::Top:
+          return static_cast<double>(form.Top());
+        case Member::Width:
+          return static_cast<double>(form.Width());
+        default:
+          return static_cast<double>(form.Height());
       }
     };
     o.set_ = [&form](Member m, double v) {

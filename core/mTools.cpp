@@ -1,11 +1,10 @@
 #include "core/mTools.h"
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string_view>
-
-#include <cmath>
-#include <cstring>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -97,7 +96,9 @@ bool GetWindowFont(platform::HWND hWnd, std::string& sFontName, float& sngFontSi
   // A time-out stays ERR_CANCEL (silent); everything else is only logged.
   const std::int32_t lNumber = HuntERR31::Pending().number == ERR_CANCEL ? 0 : ERR_SAVE_ONLY;
   HuntERR31::Handle({"mTools.GetWindowFont(hWnd,sFontName,sngFontSize,sSource)",
-                     [&] { return Values{static_cast<std::int32_t>(hWnd), sFontName, sngFontSize, sSource}; },
+                     [&] {
+                       return Values{static_cast<std::int32_t>(hWnd), sFontName, sngFontSize, sSource};
+                     },
                      "hFont,hdc,hObject,lResult",
                      [&] {
                        return Values{static_cast<std::int32_t>(hFont), static_cast<std::int32_t>(hdc), hObject,

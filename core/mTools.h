@@ -50,8 +50,7 @@ std::int32_t DialogBox(const std::string& sMsg, std::int32_t Buttons = 0, const 
 void DialogMessageCheck(std::string& sMsg);
 // Writes the settings of a progress window about to open: the first caption,
 // the owner's rectangle and whether it offers a Cancel button.
-void SaveProgressBarSettings(const std::string& sCaption, const mShared::WindowObject& objWindow,
-                             bool bCancelButton);
+void SaveProgressBarSettings(const std::string& sCaption, const mShared::WindowObject& objWindow, bool bCancelButton);
 // Writes the percent of item lItemNumber (clamped to lItemCount) of
 // lItemCount to the open progress window when the whole percent changed, and
 // then asks the user to confirm a Cancel pressed there: Yes raises
@@ -62,8 +61,7 @@ void UpdateProgressBar(const std::shared_ptr<outlook::Explorer>& olExplorer, con
 // Shows the percent of step lProgressStep of lTotalProgressSteps on a
 // progress-bar control of one of the add-in's forms and repaints it at once,
 // when the whole percent changed since the last call.
-void UpdateProgressPane(forms::ProgressBar& xProgressBar, std::int32_t lProgressStep,
-                        std::int32_t lTotalProgressSteps);
+void UpdateProgressPane(forms::ProgressBar& xProgressBar, std::int32_t lProgressStep, std::int32_t lTotalProgressSteps);
 
 }  // namespace qy::mTools
 

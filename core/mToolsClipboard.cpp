@@ -16,7 +16,9 @@ namespace {
 struct ClipboardKeepState {
   std::vector<std::pair<std::uint32_t, std::string>> kept;
 };
-ClipboardKeepState& Kept() { return P().State<ClipboardKeepState>(); }
+ClipboardKeepState& Kept() {
+  return P().State<ClipboardKeepState>();
+}
 
 }  // namespace
 

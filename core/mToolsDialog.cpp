@@ -157,36 +157,43 @@ std::int32_t DialogBox(const std::string& sMsg, std::int32_t Buttons, const std:
 
 void DialogMessageCheck(std::string& sMsg) {
   std::string sDialogStatus, sDialogAction, sDialogError;
-  PassOn({"mTools.DialogMessageCheck", {}, "sDialogStatus,sDialogAction,sDialogError,sMsg",
-          [&] { return Values{sDialogStatus, sDialogAction, sDialogError, sMsg}; }},
-         [&] {
-           sDialogStatus = mShared::GetRegSetting("Dialog", "DialogStatus", "").Text();
-           sDialogAction = mShared::GetRegSetting("Dialog", "DialogAction", "").Text();
-           sDialogError = mShared::GetRegSetting("Dialog", "DialogError", "").Text();
-           HuntERR31::Check(sDialogStatus == kDialogClosed, ERR_GENERAL,
-                            "The shell dialog did not succeed completing the dialog box.");
-           if (sDialogAction == "-1") {
-             sMsg = "-1";
-           } else if (sDialogAction == "-2") {
-             sMsg = "-1";
-             DialogBox(sDialogError, 16, "File Dialog Error");
-           } else if (sDialogAction == "-3") {
-             sMsg = "-1";
-             DialogBox("An unhandled error occurred during the file dialog.\r\nThe error details are listed below...\r\n\r\n" +
-                           HuntERR31::ErrReport(),
-                       16, "File Dialog Error");
-           } else if (IsFileRequest(sMsg)) {
-             G().gsMenusFileName = sDialogAction;
-           } else {
-             sMsg = sDialogAction;
-           }
-         });
+  PassOn(
+      {"mTools.DialogMessageCheck",
+       {},
+       "sDialogStatus,sDialogAction,sDialogError,sMsg",
+       [&] {
+         return Values{sDialogStatus, sDialogAction, sDialogError, sMsg};
+       }},
+      [&] {
+        sDialogStatus = mShared::GetRegSetting("Dialog", "DialogStatus", "").Text();
+        sDialogAction = mShared::GetRegSetting("Dialog", "DialogAction", "").Text();
+        sDialogError = mShared::GetRegSetting("Dialog", "DialogError", "").Text();
+        HuntERR31::Check(sDialogStatus == kDialogClosed, ERR_GENERAL,
+                         "The shell dialog did not succeed completing the dialog box.");
+        if (sDialogAction == "-1") {
+          sMsg = "-1";
+        } else if (sDialogAction == "-2") {
+          sMsg = "-1";
+          DialogBox(sDialogError, 16, "File Dialog Error");
+        } else if (sDialogAction == "-3") {
+          sMsg = "-1";
+          DialogBox(
+              "An unhandled error occurred during the file dialog.\r\nThe error details are listed below...\r\n\r\n" +
+                  HuntERR31::ErrReport(),
+              16, "File Dialog Error");
+        } else if (IsFileRequest(sMsg)) {
+          G().gsMenusFileName = sDialogAction;
+        } else {
+          sMsg = sDialogAction;
+        }
+      });
 }
 
-void SaveProgressBarSettings(const std::string& sCaption, const mShared::WindowObject& objWindow,
-                             bool bCancelButton) {
+void SaveProgressBarSettings(const std::string& sCaption, const mShared::WindowObject& objWindow, bool bCancelButton) {
   PassOn({"mTools.SaveProgressBarSettings(sCaption,objWindow,bCancelButton)",
-          [&] { return Values{sCaption, ObjectValue(objWindow), bCancelButton}; }},
+          [&] {
+            return Values{sCaption, ObjectValue(objWindow), bCancelButton};
+          }},
          [&] {
            mShared::SaveRegSetting(kProgressBar, "FontName", WindowsFontName());
            mShared::SaveRegSetting(kProgressBar, "FontSize", "8");
@@ -208,7 +215,9 @@ void UpdateProgressBar(const std::shared_ptr<outlook::Explorer>& olExplorer, con
                           bDoEvents};
           },
           "sCaption,lProgressCounter,lLastProgressCounter",
-          [&] { return Values{sCaption, lProgressCounter, state.lLastProgressCounter}; }},
+          [&] {
+            return Values{sCaption, lProgressCounter, state.lLastProgressCounter};
+          }},
          [&] {
            if (lItemCount < lItemNumber) lItemNumber = lItemCount;
            lProgressCounter = Percent(lItemNumber, lItemCount);
@@ -230,9 +239,13 @@ void UpdateProgressPane(forms::ProgressBar& xProgressBar, std::int32_t lProgress
   ProgressState& state = P().State<ProgressState>();
   std::int32_t lProgressCounter = 0;
   PassOn({"mTools.UpdateProgressPane(xProgressBar,lProgressStep,lTotalProgressSteps)",
-          [&] { return Values{Variant::Object(xProgressBar.TypeName()), lProgressStep, lTotalProgressSteps}; },
+          [&] {
+            return Values{Variant::Object(xProgressBar.TypeName()), lProgressStep, lTotalProgressSteps};
+          },
           "lProgressCounter,lLastProgressCounter",
-          [&] { return Values{lProgressCounter, state.lLastPaneCounter}; }},
+          [&] {
+            return Values{lProgressCounter, state.lLastPaneCounter};
+          }},
          [&] {
            if (lTotalProgressSteps < lProgressStep) lProgressStep = lTotalProgressSteps;
            lProgressCounter = Percent(lProgressStep, lTotalProgressSteps);

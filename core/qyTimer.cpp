@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::uint32_t WS_EX_NOPARENTNOTIFY = 0x4;
 
-platform::Windows& Win() { return P().machine().windows(); }
+platform::Windows& Win() {
+  return P().machine().windows();
+}
 
 }  // namespace
 
@@ -28,7 +30,10 @@ qyTimer::~qyTimer() {
 }
 
 void qyTimer::CreateTimerWindow() {
-  PassOn({"qyTimer.CreateTimerWindow", {}, "ghAppInstance", [] { return Values{static_cast<std::int64_t>(G().ghAppInstance)}; }},
+  PassOn({"qyTimer.CreateTimerWindow",
+          {},
+          "ghAppInstance",
+          [] { return Values{static_cast<std::int64_t>(G().ghAppInstance)}; }},
          [&] {
            // The window class "qyTimerWindow" needs no registration here:
            // the emulated system keeps a window's class as its name.
@@ -41,8 +46,10 @@ void qyTimer::CreateTimerWindow() {
              // mTimer.WindowProc: everything goes to the default procedure.
              platform::LRESULT result = 0;
              TopLevel({"mTimer.WindowProc(hWnd,msg,wp,lp)",
-                       [&] { return Values{static_cast<std::int64_t>(hWnd), static_cast<std::int64_t>(msg),
-                                           static_cast<std::int64_t>(wp), static_cast<std::int64_t>(lp)}; }},
+                       [&] {
+                         return Values{static_cast<std::int64_t>(hWnd), static_cast<std::int64_t>(msg),
+                                       static_cast<std::int64_t>(wp), static_cast<std::int64_t>(lp)};
+                       }},
                       [&] { result = Win().DefWindowProc(hWnd, msg, wp, lp); });
              return result;
            };
@@ -76,8 +83,10 @@ void qyTimer::Enabled(bool NewEnabled) {
           // mTimer.TimerProc: holds a reference to the object while it raises
           // the event, so a handler may release the last one of its own.
           TopLevel({"mTimer.TimerProc(hWnd,uMsg,oTimer,dwTime)",
-                    [&] { return Values{static_cast<std::int64_t>(hWnd), static_cast<std::int64_t>(uMsg),
-                                        static_cast<std::int64_t>(oTimer), static_cast<std::int64_t>(dwTime)}; }},
+                    [&] {
+                      return Values{static_cast<std::int64_t>(hWnd), static_cast<std::int64_t>(uMsg),
+                                    static_cast<std::int64_t>(oTimer), static_cast<std::int64_t>(dwTime)};
+                    }},
                    [&] {
                      if (std::shared_ptr<qyTimer> timer = weak.lock()) timer->RaiseTimer();
                    });
@@ -98,6 +107,8 @@ void qyTimer::Interval(std::int32_t value) {
   Enabled(current);
 }
 
-void qyTimer::RaiseTimer() { Timer.Raise(); }
+void qyTimer::RaiseTimer() {
+  Timer.Raise();
+}
 
 }  // namespace qy

@@ -38,7 +38,9 @@ constexpr std::string_view kHeaderTemplate =
 
 }  // namespace
 
-std::string_view HeaderTemplate() { return kHeaderTemplate; }
+std::string_view HeaderTemplate() {
+  return kHeaderTemplate;
+}
 
 std::string ModuleField(std::string_view name) {
   if (name == "DPI") return {};

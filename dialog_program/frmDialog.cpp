@@ -14,7 +14,9 @@ namespace qy::dialog {
 
 namespace {
 
-Variant HandleValue(platform::HANDLE h) { return static_cast<std::int32_t>(h); }
+Variant HandleValue(platform::HANDLE h) {
+  return static_cast<std::int32_t>(h);
+}
 
 // What the watch needs of the Outlook process: its exit code and to wait for
 // it; nothing that could change it.
@@ -71,8 +73,12 @@ void frmDialog::Form_Load() {
   } catch (...) {
     HuntERR31::Catch();
   }
-  HuntERR31::Handle({"frmDialog.Form_Load", {}, "msDialogAction,mhCallingProcessID",
-                     [&] { return Values{msDialogAction, HandleValue(mhCallingProcessID)}; }},
+  HuntERR31::Handle({"frmDialog.Form_Load",
+                     {},
+                     "msDialogAction,mhCallingProcessID",
+                     [&] {
+                       return Values{msDialogAction, HandleValue(mhCallingProcessID)};
+                     }},
                     EA_RECORD_ONLY);
   mActions::HandleDialogError();
 }
@@ -87,12 +93,14 @@ void frmDialog::DialogTimer_Timer() {
   } catch (...) {
     HuntERR31::Catch();
   }
-  HuntERR31::Handle({"frmDialog.DialogTimer_Timer", {}, "msDialogAction,mhCallingProcessID,mlResult",
-                     [&] {
-                       return Values{msDialogAction, HandleValue(mhCallingProcessID),
-                                     static_cast<std::int32_t>(mlResult)};
-                     }},
-                    EA_RECORD_ONLY);
+  HuntERR31::Handle(
+      {"frmDialog.DialogTimer_Timer",
+       {},
+       "msDialogAction,mhCallingProcessID,mlResult",
+       [&] {
+         return Values{msDialogAction, HandleValue(mhCallingProcessID), static_cast<std::int32_t>(mlResult)};
+       }},
+      EA_RECORD_ONLY);
   mActions::HandleDialogError();
   IgnoreErrors([&] { DialogTimer.Enabled(false); });
   IgnoreErrors([&] { mActions::SaveRegSetting("Dialog", "DialogStatus", "Dialog Error"); });
@@ -113,9 +121,12 @@ platform::HANDLE frmDialog::GetProcessHandle(std::int32_t lProcessID) {
   } catch (...) {
     HuntERR31::Catch();
   }
-  HuntERR31::Handle({"frmDialog.GetProcessHandle(lProcessID)", [&] { return Values{lProcessID}; },
-                     "GetProcessHandle,msDialogAction", [&] { return Values{HandleValue(hProcess), msDialogAction}; }},
-                    EA_RECORD_ONLY);
+  HuntERR31::Handle(
+      {"frmDialog.GetProcessHandle(lProcessID)", [&] { return Values{lProcessID}; }, "GetProcessHandle,msDialogAction",
+       [&] {
+         return Values{HandleValue(hProcess), msDialogAction};
+       }},
+      EA_RECORD_ONLY);
   mActions::HandleDialogError();
   return 0;
 }
@@ -125,6 +136,8 @@ void frmDialog::Form_Unload(int& /*Cancel*/) {
   moDialogHost.reset();
 }
 
-void frmDialog::Form_Terminate() { moDialogHost.reset(); }
+void frmDialog::Form_Terminate() {
+  moDialogHost.reset();
+}
 
 }  // namespace qy::dialog

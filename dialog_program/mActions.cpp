@@ -10,7 +10,9 @@ namespace qy {
 
 namespace dialog {
 
-DialogGlobals& DG() { return P().State<DialogGlobals>(); }
+DialogGlobals& DG() {
+  return P().State<DialogGlobals>();
+}
 
 }  // namespace dialog
 
@@ -27,7 +29,10 @@ constexpr const char* kNotFound = "The registry value was not found";
 }  // namespace
 
 Variant GetRegSetting(const std::string& sSection, const std::string& sKey, const Variant& vDefault) {
-  return PassOn({"mActions.GetRegSetting(sSection,sKey,vDefault)", [&] { return Values{sSection, sKey, vDefault}; }},
+  return PassOn({"mActions.GetRegSetting(sSection,sKey,vDefault)",
+                 [&] {
+                   return Values{sSection, sKey, vDefault};
+                 }},
                 [&] {
                   qyRegistry oReg;
                   oReg.ClassKey(platform::HKEY_CURRENT_USER);
@@ -39,7 +44,10 @@ Variant GetRegSetting(const std::string& sSection, const std::string& sKey, cons
 }
 
 void SaveRegSetting(const std::string& sSection, const std::string& sKey, const Variant& vValue) {
-  PassOn({"mActions.SaveRegSetting(sSection,sKey,vValue)", [&] { return Values{sSection, sKey, vValue}; }},
+  PassOn({"mActions.SaveRegSetting(sSection,sKey,vValue)",
+          [&] {
+            return Values{sSection, sKey, vValue};
+          }},
          [&] {
            qyRegistry oReg;
            oReg.ValueType(1);
@@ -83,7 +91,9 @@ void HandleDialogError() {
 
 // The error end that the shared recording calls (CheckContinue and the
 // record-only handler shape) is the program's own.
-void HandleError() { HandleDialogError(); }
+void HandleError() {
+  HandleDialogError();
+}
 
 }  // namespace mActions
 }  // namespace qy

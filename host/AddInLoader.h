@@ -103,8 +103,8 @@ public:
 
   void Initialize() override;
   void Terminate() override;
-  void OnConnection(const office::ObjectRef& application, std::int32_t connectMode, const office::COMAddInPtr& addInInst,
-                    office::CustomArray& custom) override;
+  void OnConnection(const office::ObjectRef& application, std::int32_t connectMode,
+                    const office::COMAddInPtr& addInInst, office::CustomArray& custom) override;
   void OnDisconnection(std::int32_t removeMode, office::CustomArray& custom) override;
   void OnAddInsUpdate(office::CustomArray& custom) override;
   void OnStartupComplete(office::CustomArray& custom) override;

@@ -1,7 +1,6 @@
 #include "host/Installation.h"
 
 #include <pugixml.hpp>
-
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -74,7 +73,8 @@ void EnableDiagnostics(const fs::path& addInFolder) {
   if (fs::exists(file, ec)) {
     // No document type is read, no entity resolved.
     const pugi::xml_parse_result result = doc.load_file(file.c_str(), pugi::parse_default & ~pugi::parse_doctype);
-    if (!result) throw std::runtime_error("the settings file " + file.string() + " cannot be read: " + result.description());
+    if (!result)
+      throw std::runtime_error("the settings file " + file.string() + " cannot be read: " + result.description());
   }
   pugi::xml_node root = doc.document_element();
   if (!root) {
@@ -112,7 +112,8 @@ bool WriteValue(Registry& reg, HKEY root, const std::string& key, const std::str
                 const std::vector<std::uint8_t>& data) {
   HKEY h = 0;
   if (reg.RegCreateKeyEx(root, ansi::FromUtf8(key), KEY_ALL_ACCESS_LEGACY, &h, nullptr) != ERROR_SUCCESS) return false;
-  const long rc = reg.RegSetValueEx(h, ansi::FromUtf8(name), type, data.data(), static_cast<std::uint32_t>(data.size()));
+  const long rc =
+      reg.RegSetValueEx(h, ansi::FromUtf8(name), type, data.data(), static_cast<std::uint32_t>(data.size()));
   reg.RegCloseKey(h);
   return rc == ERROR_SUCCESS;
 }

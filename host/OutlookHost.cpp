@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <pugixml.hpp>
-
 #include <fstream>
+#include <pugixml.hpp>
 #include <set>
 
 #include "host/Installation.h"
@@ -163,8 +162,8 @@ void OutlookHost::Start(const fs::path& mailbox, std::int32_t version) {
   out_.Line(ProductName(version) + " starts (version " + app_->Version() + ")");
   Output::Nest nest(out_);
   auto ns = app_->Ns();
-  out_.Line("profile of " + ns->UserName() + " <" + ns->UserAddress() + ">, " +
-            std::to_string(ns->StoreList().size()) + " data file(s), mailbox " + mailbox.string());
+  out_.Line("profile of " + ns->UserName() + " <" + ns->UserAddress() + ">, " + std::to_string(ns->StoreList().size()) +
+            " data file(s), mailbox " + mailbox.string());
   for (const auto& e : app_->OpenExplorers()) out_.Line("open: explorer " + Quoted(e->Caption()));
   for (const auto& i : app_->OpenInspectors()) out_.Line("open: item window " + Quoted(i->Caption()));
 
@@ -384,7 +383,7 @@ void OutlookHost::SyncRibbons(LoadedAddIn& a) {
   for (auto it = a.ribbons.begin(); it != a.ribbons.end();) {
     const office::ObjectRef& w = it->second.window;
     const bool closed = w.Kind() == office::ObjectKind::Explorer ? w.As<outlook::Explorer>()->IsClosed()
-                                                                  : w.As<outlook::Inspector>()->IsClosed();
+                                                                 : w.As<outlook::Inspector>()->IsClosed();
     if (closed) {
       if (it->second.ribbon) ribbon->CloseWindow(it->second.ribbon);
       it = a.ribbons.erase(it);
@@ -518,7 +517,9 @@ bool OutlookHost::Quit() {
   return session_->Quit();
 }
 
-bool OutlookHost::HasQuit() const { return app_ && app_->HasQuit(); }
+bool OutlookHost::HasQuit() const {
+  return app_ && app_->HasQuit();
+}
 
 void OutlookHost::OnQuit() {
   // What the add-in did while the windows closed and Outlook raised Quit.

@@ -25,7 +25,9 @@ void Output::Lines(const std::string& text, const std::string& prefix) {
   }
 }
 
-void Output::Blank() { out_ << '\n'; }
+void Output::Blank() {
+  out_ << '\n';
+}
 
 namespace {
 
@@ -133,9 +135,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return Lower(a) == Lower(b);
+}
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 std::string Shorten(const std::string& text, std::size_t n) {
   std::string one;

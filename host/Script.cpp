@@ -371,8 +371,8 @@ std::string ScriptRunner::Describe(const outlook::InspectorPtr& inspector) const
   } catch (const std::exception&) {
     caption = "(closed)";
   }
-  return "item window " + (it == open.end() ? std::string("(closed)") : std::to_string(it - open.begin() + 1)) +
-         " " + Quoted(caption);
+  return "item window " + (it == open.end() ? std::string("(closed)") : std::to_string(it - open.begin() + 1)) + " " +
+         Quoted(caption);
 }
 
 std::string ScriptRunner::Describe(const office::ObjectRef& window) const {
@@ -398,7 +398,9 @@ std::string ScriptRunner::ItemLine(const outlook::ItemPtr& item) const {
   return line;
 }
 
-std::string ScriptRunner::Now() const { return DateText(outlook_.Machine().clock().LocalTime(), true); }
+std::string ScriptRunner::Now() const {
+  return DateText(outlook_.Machine().clock().LocalTime(), true);
+}
 
 // --- Windows ---------------------------------------------------------------------------------
 
@@ -722,11 +724,16 @@ void ScriptRunner::AnswerCommand(const std::vector<std::string>& w) {
   Want(w, 2, 2, "answer ok|cancel|yes|no");
   const std::string a = Lower(w[1]);
   int answer = 0;
-  if (a == "ok") answer = IDOK;
-  else if (a == "cancel") answer = IDCANCEL;
-  else if (a == "yes") answer = IDYES;
-  else if (a == "no") answer = IDNO;
-  else Fail("usage: answer ok|cancel|yes|no");
+  if (a == "ok")
+    answer = IDOK;
+  else if (a == "cancel")
+    answer = IDCANCEL;
+  else if (a == "yes")
+    answer = IDYES;
+  else if (a == "no")
+    answer = IDNO;
+  else
+    Fail("usage: answer ok|cancel|yes|no");
   outlook_.Machine().ui().WillAnswer(answer);
   out_.Line("the user will press " + w[1] + " in the next message box");
 }
@@ -740,7 +747,8 @@ void ScriptRunner::ConnectCommand(const std::vector<std::string>& w, bool connec
       out_.Line(name + " is connected already");
       return;
     }
-    out_.Line("the user ticks " + addIn.registration.friendlyName + " in the COM Add-ins dialog (COMAddIn.Connect = True)");
+    out_.Line("the user ticks " + addIn.registration.friendlyName +
+              " in the COM Add-ins dialog (COMAddIn.Connect = True)");
     Output::Nest nest(out_);
     if (outlook_.Connect(addIn)) out_.Line(name + " is connected; LoadBehavior 3");
   } else {
@@ -771,8 +779,8 @@ void ScriptRunner::RemoveCommand(const std::vector<std::string>& w) {
   namespace fs = std::filesystem;
   const fs::path relative = fs::path(w[1]).lexically_normal();
   const std::string name = relative.filename().string();
-  if (relative.empty() || relative.has_root_name() || relative.has_root_directory() || name.empty() ||
-      name == "." || name == ".." || *relative.begin() == "..")
+  if (relative.empty() || relative.has_root_name() || relative.has_root_directory() || name.empty() || name == "." ||
+      name == ".." || *relative.begin() == "..")
     Fail("\"" + w[1] + "\" is no path below the add-in's folder");
   // The folder holding the file must lie inside the add-in's folder once
   // links are followed; the file itself (or a link) is removed, never what a

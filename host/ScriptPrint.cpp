@@ -157,8 +157,7 @@ void DumpKey(Output& out, Registry& reg, HKEY root, const std::string& path, con
   for (std::uint32_t i = 0; reg.RegEnumKey(key, i, child, sizeof child) == ERROR_SUCCESS; ++i)
     children.push_back(ansi::ToUtf8(child));
   reg.RegCloseKey(key);
-  for (const std::string& c : children)
-    DumpKey(out, reg, root, path.empty() ? c : path + "\\" + c, shown + "\\" + c);
+  for (const std::string& c : children) DumpKey(out, reg, root, path.empty() ? c : path + "\\" + c, shown + "\\" + c);
 }
 
 }  // namespace
@@ -173,7 +172,8 @@ void ScriptRunner::PrintCommand(const std::vector<std::string>& w) {
   if (what == "files") return PrintFiles();
   if (what == "file") return PrintFile(w);
   if (what == "trace")
-    return PrintLog("DebugCurrent.log", "no DebugCurrent.log: the add-in writes its trace only while diagnostics are on");
+    return PrintLog("DebugCurrent.log",
+                    "no DebugCurrent.log: the add-in writes its trace only while diagnostics are on");
   if (what == "errors") return PrintLog("Error.log", "no Error.log: the add-in recorded no failure");
   if (what == "calls") return PrintCalls(false);
   if (what == "callbacks") return PrintCalls(true);
@@ -199,8 +199,7 @@ void ScriptRunner::PrintWindows() {
   for (const auto& e : explorers) {
     auto view = e->ShownView();
     out_.Line(Describe(e) + ": " + e->ShownFolder()->HostPath() +
-              (view ? ", view " + Quoted(view->HostName()) : std::string()) +
-              (active.Get() == e ? ", active" : ""));
+              (view ? ", view " + Quoted(view->HostName()) : std::string()) + (active.Get() == e ? ", active" : ""));
   }
   for (const auto& i : inspectors) {
     outlook::ItemPtr item;
@@ -258,9 +257,8 @@ void ScriptRunner::PrintCommandBars() {
       if (!c->Deleted() && c->BuiltIn()) ++builtInControls;
     out_.Line(Quoted(bar->Name()) + (bar->BuiltIn() ? " built-in" : " added") + ", " +
               BarPositionName(bar->Position()) + (bar->Visible() ? ", visible" : ", hidden") +
-              (bar->Enabled() ? "" : ", disabled") + (builtInControls ? ", " + std::to_string(builtInControls) +
-                                                                            " built-in control(s)"
-                                                                      : std::string()));
+              (bar->Enabled() ? "" : ", disabled") +
+              (builtInControls ? ", " + std::to_string(builtInControls) + " built-in control(s)" : std::string()));
     Output::Nest inner(out_);
     PrintControls(out_, bar->Items(), bar->BuiltIn());
   }
@@ -388,6 +386,8 @@ void ScriptRunner::PrintMessages() {
   }
 }
 
-void ScriptRunner::PrintTime() { out_.Line("it is " + Now() + " on the machine's clock"); }
+void ScriptRunner::PrintTime() {
+  out_.Line("it is " + Now() + " on the machine's clock");
+}
 
 }  // namespace qy::host

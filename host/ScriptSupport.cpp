@@ -1,8 +1,7 @@
 #include "host/ScriptSupport.h"
 
-#include <pugixml.hpp>
-
 #include <cstdio>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "host/Output.h"
@@ -39,7 +38,9 @@ std::string TwoDigits(int v) {
   return buf;
 }
 
-void Fail(const std::string& why) { throw CommandError(why); }
+void Fail(const std::string& why) {
+  throw CommandError(why);
+}
 
 void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage) {
   if (words.size() < min || words.size() > max) Fail("usage: " + usage);
@@ -61,7 +62,6 @@ bool ParseNumber(const std::string& text, long long& value) {
   }
   return used == text.size();
 }
-
 
 std::string DateText(const SystemTime& t, bool withMs) {
   std::string text = TwoDigits(t.month) + "/" + TwoDigits(t.day) + "/" + std::to_string(t.year) + " " +

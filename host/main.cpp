@@ -142,7 +142,8 @@ fs::path NewMachineFolder() {
   std::string pattern = (fs::temp_directory_path() / "qy-outlook-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
+  if (!mkdtemp(buffer.data()))
+    throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
   return fs::path(buffer.data());
 }
 

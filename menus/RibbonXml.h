@@ -31,7 +31,9 @@ using qy::xml::Attribute;
 using qy::xml::Set;
 
 // The argument values of an error record.
-inline Variant DocArg() { return Variant::Object("DOMDocument"); }
+inline Variant DocArg() {
+  return Variant::Object("DOMDocument");
+}
 inline Variant ElementArg(const pugi::xml_node& oElement) {
   return Variant::Object("IXMLDOMElement", static_cast<bool>(oElement));
 }

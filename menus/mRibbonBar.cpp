@@ -30,7 +30,9 @@ struct RibbonState {
   std::vector<std::pair<std::string, std::int32_t>> colCategories;
 };
 
-RibbonState& S() { return P().State<RibbonState>(); }
+RibbonState& S() {
+  return P().State<RibbonState>();
+}
 
 using HuntERR31::Trace;
 
@@ -130,9 +132,8 @@ constexpr std::array<std::pair<std::string_view, const char*>, 15> kKeysParts = 
 
 // The built-in main-window tabs that hold a categorize group.
 constexpr std::array<const char*, 11> kCategorizeTabs = {
-    "TabMail",        "TabCalendar",   "TabCalendarTableView",    "TabContacts",
-    "TabTasks",       "TabNotes",      "TabJournals",             "TabAppointment",
-    "TabRecurringAppointment", "TabTaskList", "TabDailyTaskList"};
+    "TabMail",     "TabCalendar",    "TabCalendarTableView",    "TabContacts", "TabTasks",        "TabNotes",
+    "TabJournals", "TabAppointment", "TabRecurringAppointment", "TabTaskList", "TabDailyTaskList"};
 // The built-in main-window tabs that hold a search group.
 constexpr std::array<const char*, 7> kSearchTabs = {"TabMail",  "TabCalendar", "TabCalendarTableView", "TabContacts",
                                                     "TabTasks", "TabNotes",    "TabJournals"};
@@ -180,7 +181,10 @@ std::string RibbonMenu(const std::string& sRibbonID) {
 
 std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& sTabName, const std::string& sBefore) {
   return PassOn(
-      {"mRibbonBar.CreateRibbonMenus(sRibbonID,sTabName,sBefore)", [&] { return Values{sRibbonID, sTabName, sBefore}; }},
+      {"mRibbonBar.CreateRibbonMenus(sRibbonID,sTabName,sBefore)",
+       [&] {
+         return Values{sRibbonID, sTabName, sBefore};
+       }},
       [&]() -> std::string {
         Trace("mRibbonBar.CreateRibbonMenus RibbonID:" + sRibbonID + " TabName:" + sTabName);
         XmlDoc oRibbonDoc;
@@ -192,11 +196,9 @@ std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& s
           CreateTabsElement(oRibbonDoc, oRibbon);
           CreateContextualTabsElement(oRibbonDoc, oRibbon);
           pugi::xml_node oBackstage = xml::Append(oCustomUI, "backstage");
-          pugi::xml_node oButton = xml::Append(oBackstage, "button",
-                                               {{"id", "Backstage.Options"},
-                                                {"label", "Quillory"},
-                                                {"tag", "Configure"},
-                                                {"keytip", "Z"}});
+          pugi::xml_node oButton =
+              xml::Append(oBackstage, "button",
+                          {{"id", "Backstage.Options"}, {"label", "Quillory"}, {"tag", "Configure"}, {"keytip", "Z"}});
           if (G().glOutlookVersion < 15) xml::Set(oButton, "image", "QuillorySmall");
           xml::Set(oButton, "insertAfterMso", "ApplicationOptionsDialog");
           xml::Set(oButton, "onAction", kButtonHandler);
@@ -215,7 +217,9 @@ std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& s
 
 void CreateTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement) {
   PassOn({"mRibbonBar.CreateTabsElement(oRibbonDoc,oRibbonRootElement)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonRootElement)}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonRootElement)};
+          }},
          [&] {
            Trace("mRibbonBar.CreateTabsElement");
            pugi::xml_node oTabs = xml::Append(oRibbonRootElement, "tabs");
@@ -240,7 +244,9 @@ void CreateTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement) {
 
 void CreateContextualTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement) {
   PassOn({"mRibbonBar.CreateContextualTabsElement(oRibbonDoc,oRibbonRootElement)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonRootElement)}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonRootElement)};
+          }},
          [&] {
            Trace("mRibbonBar.CreateContextualTabsElement");
            pugi::xml_node oContextualTabs = xml::Append(oRibbonRootElement, "contextualTabs");
@@ -273,7 +279,9 @@ void CreateContextMenuElement(XmlDoc& oRibbonDoc, pugi::xml_node& oContextMenusE
                               const std::string& sInsertBefore) {
   (void)oRibbonDoc;
   PassOn({"mRibbonBar.CreateContextMenuElement(oRibbonDoc,oContextMenusElement,sMenuName,sInsertBefore)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oContextMenusElement), sMenuName, sInsertBefore}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oContextMenusElement), sMenuName, sInsertBefore};
+          }},
          [&] {
            pugi::xml_node oContextMenu = xml::Append(oContextMenusElement, "contextMenu", {{"idMso", sMenuName}});
            xml::Append(oContextMenu, "dynamicMenu",
@@ -305,7 +313,9 @@ void Ribbon(const office::IRibbonUIPtr& oRibbon) {
   S().moRibbon = oRibbon;
 }
 
-office::IRibbonUIPtr Ribbon() { return S().moRibbon; }
+office::IRibbonUIPtr Ribbon() {
+  return S().moRibbon;
+}
 
 void InvalidateRibbons(const std::string& sControlID, std::int32_t lRibbonType) {
   IgnoreErrors([&] {
@@ -321,10 +331,18 @@ void InvalidateRibbons(const std::string& sControlID, std::int32_t lRibbonType) 
   });
 }
 
-std::int32_t GroupDropDownIndex() { return S().GroupDropDownIndex; }
-void GroupDropDownIndex(std::int32_t value) { S().GroupDropDownIndex = value; }
-std::int32_t ItemDropDownIndex() { return S().ItemDropDownIndex; }
-void ItemDropDownIndex(std::int32_t value) { S().ItemDropDownIndex = value; }
+std::int32_t GroupDropDownIndex() {
+  return S().GroupDropDownIndex;
+}
+void GroupDropDownIndex(std::int32_t value) {
+  S().GroupDropDownIndex = value;
+}
+std::int32_t ItemDropDownIndex() {
+  return S().ItemDropDownIndex;
+}
+void ItemDropDownIndex(std::int32_t value) {
+  S().ItemDropDownIndex = value;
+}
 
 std::string CreateRibbonRootMenu(const office::IRibbonControlPtr& Ctrl) {
   return PassOn({"mRibbonBar.CreateRibbonRootMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
@@ -375,8 +393,14 @@ bool Load2007CategoriesCollection(const std::string& sSource, const std::string&
   bool bColor = false;
   return TopLevel(
       {"mRibbonBar.Load2007CategoriesCollection(sSource,sCallingSource,olCategories,bTest)",
-       [&] { return Values{sSource, sCallingSource, Variant::Object("Categories", olCategories != nullptr), bTest}; },
-       "bIconChanges,olCatColor", [&] { return Values{bIconChanges, bColor}; }, ERR_SAVE_ONLY},
+       [&] {
+         return Values{sSource, sCallingSource, Variant::Object("Categories", olCategories != nullptr), bTest};
+       },
+       "bIconChanges,olCatColor",
+       [&] {
+         return Values{bIconChanges, bColor};
+       },
+       ERR_SAVE_ONLY},
       [&]() -> bool {
         Trace("mRibbonBar.Load2007CategoriesCollection Source:" + sSource);
         outlook::CategoriesPtr oCategories = olCategories;

@@ -51,8 +51,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                       const std::string& sBefore, bool bSeparateTab);
 // The search group.
 void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetElement, const std::string& sTabSetName,
-                             const std::string& sTabName, const std::string& sBefore, bool bSeparateTab,
-                             bool bHomeTab);
+                             const std::string& sTabName, const std::string& sBefore, bool bSeparateTab, bool bHomeTab);
 // The own explorer tab's Category Editor and Actions groups.
 void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement);
 void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sTabName);

@@ -11,11 +11,14 @@ namespace qy::mRibbonBar {
 namespace {
 
 // The actions of the context menu's dispatch table.
-constexpr std::array<std::string_view, 8> kActions = {
-    "AddPathToComboBar",     "Help",
-    "About",                 "EditMenu",
-    "ClearAllTags",          "RecentCategorizations",
-    "CopyExplorerCategories", "PasteExplorerCategories"};
+constexpr std::array<std::string_view, 8> kActions = {"AddPathToComboBar",
+                                                      "Help",
+                                                      "About",
+                                                      "EditMenu",
+                                                      "ClearAllTags",
+                                                      "RecentCategorizations",
+                                                      "CopyExplorerCategories",
+                                                      "PasteExplorerCategories"};
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 namespace qy::mRibbonBar {
 namespace {
 
-
 // A plain entry of the Tools menu that every tab writes.
 struct ToolsButton {
   const char* id;  // after the group id

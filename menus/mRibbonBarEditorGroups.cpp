@@ -4,10 +4,7 @@
 #include "menus/mRibbonBar.h"
 
 namespace qy::mRibbonBar {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement) {
   PassOn({"mRibbonBar.CreateCategoryEditorRibbonGroup(oRibbonDoc,oRibbonTabsElement)",

@@ -10,92 +10,90 @@ namespace qy::mRibbonBar {
 
 void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sRibbonID,
                                 const std::string& sTabName, const std::string& sBefore, bool bSeparateTab) {
-  PassOn({"mRibbonBar.CreateInspectorRibbonGroup(oRibbonDoc,oRibbonTabsElement,sRibbonID,sTabName,sBefore,"
-          "bSeparateTab)",
-          [&] {
-            return Values{xml::DocArg(), xml::ElementArg(oRibbonTabsElement), sRibbonID, sTabName, sBefore,
-                          bSeparateTab};
-          }},
-         [&] {
-           HuntERR31::Trace("mRibbonBar.CreateInspectorRibbonGroup RibbonID:" + sRibbonID + " TabName:" + sTabName);
+  PassOn(
+      {"mRibbonBar.CreateInspectorRibbonGroup(oRibbonDoc,oRibbonTabsElement,sRibbonID,sTabName,sBefore,"
+       "bSeparateTab)",
+       [&] {
+         return Values{xml::DocArg(), xml::ElementArg(oRibbonTabsElement), sRibbonID, sTabName, sBefore, bSeparateTab};
+       }},
+      [&] {
+        HuntERR31::Trace("mRibbonBar.CreateInspectorRibbonGroup RibbonID:" + sRibbonID + " TabName:" + sTabName);
 
-           // Every id begins with the own tab's id, or with "tabInspector"
-           // whichever built-in tab holds the group, so that one
-           // invalidation reaches the group in every kind of item window.
-           const std::string sPrefix = bSeparateTab ? sTabName : std::string("tabInspector");
-           const std::string sGroupID = sPrefix + ".grpQYDerazozade";
+        // Every id begins with the own tab's id, or with "tabInspector"
+        // whichever built-in tab holds the group, so that one
+        // invalidation reaches the group in every kind of item window.
+        const std::string sPrefix = bSeparateTab ? sTabName : std::string("tabInspector");
+        const std::string sGroupID = sPrefix + ".grpQYDerazozade";
 
-           pugi::xml_node oTab;
-           if (bSeparateTab) {
-             oTab = xml::Append(oRibbonTabsElement, "tab",
-                                {{"id", sPrefix},
-                                 {"tag", sPrefix},
-                                 {"keytip", "z"},
-                                 {"label", G().glOutlookVersion < 15 ? "Quillory" : "QUILLORY"},
-                                 {"getVisible", kGetVisible}});
-           } else {
-             oTab = xml::Append(oRibbonTabsElement, "tab", {{"idMso", sTabName}});
-           }
+        pugi::xml_node oTab;
+        if (bSeparateTab) {
+          oTab = xml::Append(oRibbonTabsElement, "tab",
+                             {{"id", sPrefix},
+                              {"tag", sPrefix},
+                              {"keytip", "z"},
+                              {"label", G().glOutlookVersion < 15 ? "Quillory" : "QUILLORY"},
+                              {"getVisible", kGetVisible}});
+        } else {
+          oTab = xml::Append(oRibbonTabsElement, "tab", {{"idMso", sTabName}});
+        }
 
-           // In a built-in tab the tag names the kind of item window, whose
-           // Options key decides the group's visibility.
-           pugi::xml_node oGroup =
-               xml::Append(oTab, "group",
-                           {{"id", sGroupID},
-                            {"tag", bSeparateTab ? sGroupID : sRibbonID + ".grpQYDerazozade"},
-                            {"label", "Derazozade"},
-                            {"image", "QuillorySmall"},
-                            {"getVisible", kGetVisible}});
-           if (!bSeparateTab) xml::Set(oGroup, "insertBeforeMso", sBefore);
+        // In a built-in tab the tag names the kind of item window, whose
+        // Options key decides the group's visibility.
+        pugi::xml_node oGroup = xml::Append(oTab, "group",
+                                            {{"id", sGroupID},
+                                             {"tag", bSeparateTab ? sGroupID : sRibbonID + ".grpQYDerazozade"},
+                                             {"label", "Derazozade"},
+                                             {"image", "QuillorySmall"},
+                                             {"getVisible", kGetVisible}});
+        if (!bSeparateTab) xml::Set(oGroup, "insertBeforeMso", sBefore);
 
-           xml::Append(oGroup, "dynamicMenu",
-                       {{"id", sGroupID + ".RootMenu"},
-                        {"tag", "Inspector.grpQYDerazozade.RootMenu"},
-                        {"label", G().gsAppTitle},
-                        {"keytip", "z"},
-                        {"supertip", "Display the Quillory Derazozade Menu"},
-                        {"size", "large"},
-                        {"image", "Quillory"},
-                        {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                        {"getContent", "Quillory_CreateDynamicMenu"}});
-           xml::Append(oGroup, "button",
-                       {{"id", sGroupID + ".RibbonCopy"},
-                        {"label", "Copy"},
-                        {"keytip", "xc"},
-                        {"supertip", "Copy the currently assigned categories to the clipboard"},
-                        {"tag", "RibbonCopy"},
-                        {"image", "Copy"},
-                        {"onAction", kButtonHandler}});
-           xml::Append(oGroup, "button",
-                       {{"id", sGroupID + ".RibbonPaste"},
-                        {"label", "Paste"},
-                        {"keytip", "xp"},
-                        {"supertip", "Paste categories from the clipboard"},
-                        {"tag", "RibbonPaste"},
-                        {"image", "Paste"},
-                        {"onAction", kButtonHandler}});
-           // No tag and no getVisible: shown whenever its group is.
-           const pugi::xml_node oRecent =
-               xml::Append(oGroup, "dynamicMenu",
-                           {{"id", sGroupID + ".RecentCategorizations"},
-                            {"label", "Recent"},
-                            {"keytip", "xr"},
-                            {"supertip", "Display a list of recently applied categorizations"},
-                            {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
-                            {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
-           xml::SetRecentImage(oRecent);
+        xml::Append(oGroup, "dynamicMenu",
+                    {{"id", sGroupID + ".RootMenu"},
+                     {"tag", "Inspector.grpQYDerazozade.RootMenu"},
+                     {"label", G().gsAppTitle},
+                     {"keytip", "z"},
+                     {"supertip", "Display the Quillory Derazozade Menu"},
+                     {"size", "large"},
+                     {"image", "Quillory"},
+                     {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
+                     {"getContent", "Quillory_CreateDynamicMenu"}});
+        xml::Append(oGroup, "button",
+                    {{"id", sGroupID + ".RibbonCopy"},
+                     {"label", "Copy"},
+                     {"keytip", "xc"},
+                     {"supertip", "Copy the currently assigned categories to the clipboard"},
+                     {"tag", "RibbonCopy"},
+                     {"image", "Copy"},
+                     {"onAction", kButtonHandler}});
+        xml::Append(oGroup, "button",
+                    {{"id", sGroupID + ".RibbonPaste"},
+                     {"label", "Paste"},
+                     {"keytip", "xp"},
+                     {"supertip", "Paste categories from the clipboard"},
+                     {"tag", "RibbonPaste"},
+                     {"image", "Paste"},
+                     {"onAction", kButtonHandler}});
+        // No tag and no getVisible: shown whenever its group is.
+        const pugi::xml_node oRecent = xml::Append(oGroup, "dynamicMenu",
+                                                   {{"id", sGroupID + ".RecentCategorizations"},
+                                                    {"label", "Recent"},
+                                                    {"keytip", "xr"},
+                                                    {"supertip", "Display a list of recently applied categorizations"},
+                                                    {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
+                                                    {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
+        xml::SetRecentImage(oRecent);
 
-           // The launcher builder leaves oGroup designating the new launcher.
-           CreateDialogLauncher(oRibbonDoc, oGroup, sGroupID, "Undefined");
+        // The launcher builder leaves oGroup designating the new launcher.
+        CreateDialogLauncher(oRibbonDoc, oGroup, sGroupID, "Undefined");
 
-           if (bSeparateTab) {
-             // Up from the launcher to the group, and from the group to the tab.
-             pugi::xml_node oOwnTab = oGroup.parent().parent();
-             if (!oOwnTab) HuntERR31::RaiseObjectNotSet();
-             CreateActionsRibbonGroup(oRibbonDoc, oOwnTab, "tabInspectorQuillory");
-             CreateOptionsRibbonGroup(oRibbonDoc, oOwnTab, "tabInspectorQuillory");
-           }
-         });
+        if (bSeparateTab) {
+          // Up from the launcher to the group, and from the group to the tab.
+          pugi::xml_node oOwnTab = oGroup.parent().parent();
+          if (!oOwnTab) HuntERR31::RaiseObjectNotSet();
+          CreateActionsRibbonGroup(oRibbonDoc, oOwnTab, "tabInspectorQuillory");
+          CreateOptionsRibbonGroup(oRibbonDoc, oOwnTab, "tabInspectorQuillory");
+        }
+      });
 }
 
 }  // namespace qy::mRibbonBar

@@ -34,7 +34,9 @@ XmlDoc& ComboDoc() {
 }
 
 // Whether the stored list at the path holds an entry.
-bool HasEntries(const char* sPath) { return !ComboDoc().select_nodes(sPath).empty(); }
+bool HasEntries(const char* sPath) {
+  return !ComboDoc().select_nodes(sPath).empty();
+}
 
 // The stored list at the path, oldest first, after its oldest entries
 // beyond the 60 newest were removed from the document.
@@ -111,7 +113,10 @@ std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
   std::int32_t lMenuLength = 0;
   std::string sCategories;
   return PassOn({"mRibbonBar.CreateRecentRibbonCatMenu(Ctrl)", [&] { return Values{xml::ControlArg(Ctrl)}; },
-                 "lngIndex,lMenuLength,sCategories", [&] { return Values{lngIndex, lMenuLength, sCategories}; }},
+                 "lngIndex,lMenuLength,sCategories",
+                 [&] {
+                   return Values{lngIndex, lMenuLength, sCategories};
+                 }},
                 [&]() -> std::string {
                   if (!Ctrl) HuntERR31::RaiseObjectNotSet();
                   Trace("mRibbonBar.CreateRecentRibbonCatMenu Ctrl.ID:" + Ctrl->Id());
@@ -137,7 +142,10 @@ std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl) 
   std::int32_t lngIndex = 0;
   std::int32_t lMenuLength = 0;
   return PassOn({"mRibbonBar.CreateRecentRibbonSearchMenu(Ctrl)", [&] { return Values{xml::ControlArg(Ctrl)}; },
-                 "lngIndex,lMenuLength", [&] { return Values{lngIndex, lMenuLength}; }},
+                 "lngIndex,lMenuLength",
+                 [&] {
+                   return Values{lngIndex, lMenuLength};
+                 }},
                 [&]() -> std::string {
                   if (!Ctrl) HuntERR31::RaiseObjectNotSet();
                   Trace("mRibbonBar.CreateRecentRibbonSearchMenu Ctrl.ID:" + Ctrl->Id());
@@ -163,12 +171,13 @@ std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl) 
 void CreateContextRecentMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement) {
   (void)oRibbonDoc;
   PassOn({"mRibbonBar.CreateContextRecentMenu(oRibbonDoc,oRibbonElement)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonElement)}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonElement)};
+          }},
          [&] {
-           pugi::xml_node oRecent = xml::Append(oRibbonElement, "dynamicMenu",
-                                                {{"id", "Context.RecentCategorizations"},
-                                                 {"tag", "RecentMenu"},
-                                                 {"label", "Recent"}});
+           pugi::xml_node oRecent =
+               xml::Append(oRibbonElement, "dynamicMenu",
+                           {{"id", "Context.RecentCategorizations"}, {"tag", "RecentMenu"}, {"label", "Recent"}});
            xml::SetRecentImage(oRecent);
            xml::Set(oRecent, "getEnabled", "Quillory_GetEnabledRecentCatMenu");
            xml::Set(oRecent, "getContent", "Quillory_CreateRecentCatDynamicMenu");

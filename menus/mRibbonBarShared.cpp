@@ -9,7 +9,6 @@
 namespace qy::mRibbonBar {
 namespace {
 
-
 struct PositionButton {
   const char* id;
   const char* label;
@@ -34,7 +33,9 @@ constexpr std::array<PositionButton, 4> kPositionButtons = {{
 void CreateHelpButtons(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const std::string& sTabName) {
   (void)oRibbonDoc;
   PassOn({"mRibbonBar.CreateHelpButtons(oRibbonDoc,oRibbonElement,sTabName)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonElement), sTabName}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonElement), sTabName};
+          }},
          [&] {
            // The own explorer tab's group shows short labels with keytips;
            // a menu shows long labels without.
@@ -76,7 +77,9 @@ void CreateDialogLauncher(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, co
                           const std::string& sTag) {
   (void)oRibbonDoc;
   PassOn({"mRibbonBar.CreateDialogLauncher(oRibbonDoc,oRibbonElement,sGroupName)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonElement), sGroupName}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonElement), sGroupName};
+          }},
          [&] {
            HuntERR31::Trace("mRibbonBar.CreateDialogLauncher GroupName:" + sGroupName);
            // The caller's reference designates the launcher from here on.
@@ -93,7 +96,9 @@ void CreateDialogLauncher(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, co
 void CreateCEPositionsMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const std::string& sTabName) {
   (void)oRibbonDoc;
   PassOn({"mRibbonBar.CreateCEPositionsMenu(oRibbonDoc,oRibbonElement,sTabName)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonElement), sTabName}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonElement), sTabName};
+          }},
          [&] {
            for (const PositionButton& b : kPositionButtons) {
              xml::Append(oRibbonElement, "button",
@@ -109,20 +114,21 @@ void CreateCEPositionsMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, c
 
 void CreateOptionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, const std::string& sTabName) {
   PassOn({"mRibbonBar.CreateOptionsRibbonGroup(oRibbonDoc,oRibbonTabsElement,sTabName)",
-          [&] { return Values{xml::DocArg(), xml::ElementArg(oRibbonTabsElement), sTabName}; }},
+          [&] {
+            return Values{xml::DocArg(), xml::ElementArg(oRibbonTabsElement), sTabName};
+          }},
          [&] {
            HuntERR31::Trace("mRibbonBar.CreateOptionsRibbonGroup");
            // Outlook 2007 shows this group in item windows only, with other
            // pictures.
            const bool b2010 = G().glOutlookVersion > 12;
            const std::string sGroupID = sTabName + ".grpQYOptions";
-           pugi::xml_node oGroup =
-               xml::Append(oRibbonTabsElement, "group",
-                           {{"id", sGroupID},
-                            {"label", "Options"},
-                            {"tag", sGroupID},
-                            {"getVisible", kGetVisible},
-                            {"imageMso", b2010 ? "AddInCommandsMenu" : "SmartArtAddBullet"}});
+           pugi::xml_node oGroup = xml::Append(oRibbonTabsElement, "group",
+                                               {{"id", sGroupID},
+                                                {"label", "Options"},
+                                                {"tag", sGroupID},
+                                                {"getVisible", kGetVisible},
+                                                {"imageMso", b2010 ? "AddInCommandsMenu" : "SmartArtAddBullet"}});
            pugi::xml_node oButton = xml::Append(oGroup, "button",
                                                 {{"id", sGroupID + ".Configure"},
                                                  {"size", "large"},

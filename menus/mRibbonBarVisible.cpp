@@ -65,7 +65,9 @@ std::optional<std::string_view> BeforeSuffix(std::string_view tag, std::string_v
   return tag.substr(0, tag.size() - suffix.size());
 }
 
-bool Option(const char* key) { return mSettings::GetXMLSettingFlag("Options", key, true); }
+bool Option(const char* key) {
+  return mSettings::GetXMLSettingFlag("Options", key, true);
+}
 
 }  // namespace
 
@@ -76,10 +78,9 @@ bool Quillory_RibbonVisible(const std::string& sCtrlTag) {
     if (tag == "RecentMenu") return true;
     if (tag == "Explorer.grpQYContext.RootMenu") return Option("ContextMenu");
     if (tag == "Explorer.grpQYDerazozade.RootMenu") return true;
-    for (std::string_view own :
-         {"tabExplorerQuillory", "tabExplorerQuillory.grpQYDerazozade", "tabExplorerQuillory.grpQYSearch",
-          "tabExplorerQuillory.grpQYCategoryEditor", "tabExplorerQuillory.grpQYActions",
-          "tabExplorerQuillory.grpQYOptions"})
+    for (std::string_view own : {"tabExplorerQuillory", "tabExplorerQuillory.grpQYDerazozade",
+                                 "tabExplorerQuillory.grpQYSearch", "tabExplorerQuillory.grpQYCategoryEditor",
+                                 "tabExplorerQuillory.grpQYActions", "tabExplorerQuillory.grpQYOptions"})
       if (tag == own) return Option("SeparateExplorerTab");
     if (const auto tab = BeforeSuffix(tag, ".grpQYDerazozade"))
       if (const char* key = KeyOf(kTabKeys, *tab)) return GetVisibleExplorerGroup(key);

@@ -102,11 +102,16 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
 // The format a synthesized one is made from, or 0.
 std::uint32_t SourceOf(std::uint32_t format) {
   switch (format) {
-    case CF_TEXT: return CF_UNICODETEXT;
-    case CF_UNICODETEXT: return CF_TEXT;
-    case CF_BITMAP: return CF_DIB;
-    case CF_DIB: return CF_BITMAP;
-    default: return 0;
+    case CF_TEXT:
+      return CF_UNICODETEXT;
+    case CF_UNICODETEXT:
+      return CF_TEXT;
+    case CF_BITMAP:
+      return CF_DIB;
+    case CF_DIB:
+      return CF_BITMAP;
+    default:
+      return 0;
   }
 }
 
@@ -116,8 +121,10 @@ std::string Convert(std::uint32_t to, const std::string& data) {
       const std::string ansiText = data.substr(0, data.find('\0'));
       return Utf8ToUtf16Le(ansi::ToUtf8(ansiText)) + std::string(2, '\0');
     }
-    case CF_TEXT: return ansi::FromUtf8(Utf16LeToUtf8(data)) + std::string(1, '\0');
-    default: return data;  // the two bitmap formats carry the same block
+    case CF_TEXT:
+      return ansi::FromUtf8(Utf16LeToUtf8(data)) + std::string(1, '\0');
+    default:
+      return data;  // the two bitmap formats carry the same block
   }
 }
 
@@ -178,14 +185,18 @@ std::optional<std::string> Clipboard::Read(std::uint32_t format) const {
   return std::nullopt;
 }
 
-bool Clipboard::IsClipboardFormatAvailable(std::uint32_t format) const { return Read(format).has_value(); }
+bool Clipboard::IsClipboardFormatAvailable(std::uint32_t format) const {
+  return Read(format).has_value();
+}
 
 std::optional<std::string> Clipboard::GetClipboardData(std::uint32_t format) {
   if (!RequireOpen()) return std::nullopt;
   return Read(format);
 }
 
-std::optional<std::string> Clipboard::Peek(std::uint32_t format) const { return Read(format); }
+std::optional<std::string> Clipboard::Peek(std::uint32_t format) const {
+  return Read(format);
+}
 
 bool Clipboard::SetClipboardData(std::uint32_t format, std::string data) {
   if (!RequireOpen()) return false;
@@ -216,7 +227,9 @@ std::uint32_t Clipboard::EnumClipboardFormats(std::uint32_t format) {
   return *(it + 1);
 }
 
-int Clipboard::CountClipboardFormats() const { return static_cast<int>(data_.size() + Synthesized().size()); }
+int Clipboard::CountClipboardFormats() const {
+  return static_cast<int>(data_.size() + Synthesized().size());
+}
 
 std::uint32_t Clipboard::RegisterClipboardFormat(const std::string& name) {
   if (name.empty()) {

@@ -13,7 +13,7 @@ struct SystemTime {
 class Clock {
 public:
   virtual ~Clock() = default;
-  virtual SystemTime LocalTime() = 0;   // as GetLocalTime
+  virtual SystemTime LocalTime() = 0;     // as GetLocalTime
   virtual std::uint64_t TickCount() = 0;  // monotonic milliseconds
   virtual void Sleep(std::uint32_t ms) = 0;
 };

@@ -70,8 +70,7 @@ private:
     std::shared_ptr<Handler> handler;
   };
   void Prune() {
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !*s.alive; }),
-                 slots_.end());
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !*s.alive; }), slots_.end());
   }
   std::vector<Slot> slots_;
 };

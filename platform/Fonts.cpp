@@ -6,10 +6,14 @@
 namespace qy::platform {
 namespace {
 
-bool VistaOrLater(const MachineConfig& config) { return config.version.majorVersion >= 6; }
+bool VistaOrLater(const MachineConfig& config) {
+  return config.version.majorVersion >= 6;
+}
 
 // MulDiv: a * b / c rounded half away from zero.
-std::int32_t MulDiv(double a, double b, double c) { return static_cast<std::int32_t>(std::lround(a * b / c)); }
+std::int32_t MulDiv(double a, double b, double c) {
+  return static_cast<std::int32_t>(std::lround(a * b / c));
+}
 
 LOGFONTA Font(const char* face, float points, int dpiY, std::int32_t weight = FW_NORMAL) {
   LOGFONTA font;
@@ -19,7 +23,9 @@ LOGFONTA Font(const char* face, float points, int dpiY, std::int32_t weight = FW
   return font;
 }
 
-std::int32_t Scale(std::int32_t pixelsAt96, int dpi) { return MulDiv(pixelsAt96, dpi, 96); }
+std::int32_t Scale(std::int32_t pixelsAt96, int dpi) {
+  return MulDiv(pixelsAt96, dpi, 96);
+}
 
 }  // namespace
 

@@ -134,14 +134,20 @@ private:
   Clipboard clipboard_;
   Shell shell_;
   Processes processes_;  // keeps a reference to windows_ (used only while both live)
-  Windows windows_;  // last: its windows' procedures may use the rest
+  Windows windows_;      // last: its windows' procedures may use the rest
 };
 
 }  // namespace
 
-Clipboard& Machine::clipboard() { throw std::logic_error("This machine has no clipboard of its own"); }
-Shell& Machine::shell() { throw std::logic_error("This machine has no shell of its own"); }
-Processes& Machine::processes() { throw std::logic_error("This machine has no process table of its own"); }
+Clipboard& Machine::clipboard() {
+  throw std::logic_error("This machine has no clipboard of its own");
+}
+Shell& Machine::shell() {
+  throw std::logic_error("This machine has no shell of its own");
+}
+Processes& Machine::processes() {
+  throw std::logic_error("This machine has no process table of its own");
+}
 
 std::unique_ptr<Machine> Machine::Open(const fs::path& folder) {
   if (folder.empty()) throw std::invalid_argument("Machine::Open needs a folder");

@@ -7,7 +7,9 @@
 namespace qy::platform::names {
 
 // ToUtf8 always yields valid UTF-8, so no byte is kept unmapped.
-std::string Fold(std::string_view ansi) { return FoldUtf8(ansi::ToUtf8(ansi)); }
+std::string Fold(std::string_view ansi) {
+  return FoldUtf8(ansi::ToUtf8(ansi));
+}
 
 std::string FoldUtf8(std::string_view utf8) {
   std::string out;

@@ -280,7 +280,8 @@ office::PicturePtr DibToPicture(std::string_view dib, const std::string& name) {
     const std::uint32_t full = 1u << bitCount;
     if (colorsUsed == 0 || colorsUsed > full) colorsUsed = full;
     if (dib.size() < offset + colorsUsed * 4) throw bad("The bitmap block is shorter than its colour table.");
-    for (std::uint32_t i = 0; i < colorsUsed; ++i) palette.push_back(0xFF000000 | (GetU32(dib, offset + i * 4) & 0xFFFFFF));
+    for (std::uint32_t i = 0; i < colorsUsed; ++i)
+      palette.push_back(0xFF000000 | (GetU32(dib, offset + i * 4) & 0xFFFFFF));
     offset += colorsUsed * 4;
   }
   const std::uint32_t stride = DibStride(width, bitCount);

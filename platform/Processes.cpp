@@ -80,7 +80,8 @@ void StartReaper(const std::shared_ptr<Processes::Child>& child) {
 
 bool EndsWithExe(const fs::path& program) {
   std::string ext = program.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".exe";
 }
 
@@ -98,14 +99,19 @@ void MakeRunnable(const fs::path& program) {
 long ErrorFromErrno(int error, bool inChdir) {
   if (inChdir) return ERROR_DIRECTORY;
   switch (error) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EISDIR:
+      return ERROR_ACCESS_DENIED;
     case ENOEXEC:
-    case ELIBBAD: return ERROR_BAD_EXE_FORMAT;
-    default: return ERROR_GEN_FAILURE;
+    case ELIBBAD:
+      return ERROR_BAD_EXE_FORMAT;
+    default:
+      return ERROR_GEN_FAILURE;
   }
 }
 
@@ -122,7 +128,9 @@ Processes::Processes(Windows& windows, System& system, Clock& clock, fs::path ma
 // The Windows table may already be gone: its handles go with it.
 Processes::~Processes() = default;
 
-std::uint32_t Processes::GetCurrentProcessId() const { return windows_.GetCurrentProcessId(); }
+std::uint32_t Processes::GetCurrentProcessId() const {
+  return windows_.GetCurrentProcessId();
+}
 
 bool Processes::CreateProcess(const fs::path& program, const std::vector<std::string>& arguments,
                               const fs::path& workingDirectory, ProcessInformation& info) {

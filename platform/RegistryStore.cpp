@@ -380,8 +380,8 @@ long RegistryStore::RegEnumKey(HKEY key, std::uint32_t index, char* name, std::u
   });
 }
 
-long RegistryStore::RegEnumValue(HKEY key, std::uint32_t index, char* name, std::uint32_t* cchName,
-                                 std::uint32_t* type, std::uint8_t* data, std::uint32_t* cbData) {
+long RegistryStore::RegEnumValue(HKEY key, std::uint32_t index, char* name, std::uint32_t* cchName, std::uint32_t* type,
+                                 std::uint8_t* data, std::uint32_t* cbData) {
   if (name == nullptr || cchName == nullptr || (data != nullptr && cbData == nullptr)) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(mutex_);
   return Guarded([&] {

@@ -43,14 +43,16 @@ Shell::Shell() {
        {"hh.exe", "notepad.exe", "explorer.exe", "iexplore.exe", "winword.exe", "outlook.exe", "rundll32.exe"}) {
     AddProgram(program);
   }
-  for (const char* ext : {".txt", ".log", ".ini", ".xml", ".htm", ".html", ".chm", ".rtf", ".doc", ".docx",
-                          ".csv", ".pdf", ".oft", ".msg", ".png", ".jpg", ".gif", ".bmp", ".url"}) {
+  for (const char* ext : {".txt", ".log", ".ini", ".xml", ".htm", ".html", ".chm", ".rtf", ".doc", ".docx", ".csv",
+                          ".pdf", ".oft", ".msg", ".png", ".jpg", ".gif", ".bmp", ".url"}) {
     Associate(ext);
   }
   for (const char* scheme : {"http", "https", "ftp", "mailto", "news", "file"}) AddUrlScheme(scheme);
 }
 
-void Shell::AddProgram(const std::string& fileName) { programs_.insert(Lower(fileName)); }
+void Shell::AddProgram(const std::string& fileName) {
+  programs_.insert(Lower(fileName));
+}
 
 void Shell::Associate(const std::string& extension, std::set<std::string> verbs) {
   std::set<std::string> folded;
@@ -58,9 +60,13 @@ void Shell::Associate(const std::string& extension, std::set<std::string> verbs)
   associations_[DottedLower(extension)] = std::move(folded);
 }
 
-void Shell::RemoveAssociation(const std::string& extension) { associations_.erase(DottedLower(extension)); }
+void Shell::RemoveAssociation(const std::string& extension) {
+  associations_.erase(DottedLower(extension));
+}
 
-void Shell::AddUrlScheme(const std::string& scheme) { schemes_.insert(Lower(scheme)); }
+void Shell::AddUrlScheme(const std::string& scheme) {
+  schemes_.insert(Lower(scheme));
+}
 
 std::uint32_t Shell::Judge(const std::string& verbText, const std::string& file, const std::string& directory) const {
   if (file.empty()) return SE_ERR_FNF;

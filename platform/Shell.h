@@ -74,8 +74,8 @@ public:
 
   // ShellExecute: texts are UTF-8. Answers above 32 on success, the shell's
   // error answer otherwise (see the order above). Every request is recorded.
-  std::uint32_t ShellExecute(HWND hwnd, const std::string& verb, const std::string& file,
-                             const std::string& parameters, const std::string& directory, int showCmd);
+  std::uint32_t ShellExecute(HWND hwnd, const std::string& verb, const std::string& file, const std::string& parameters,
+                             const std::string& directory, int showCmd);
 
   // Every request so far, in order; Executed is raised for each as it is
   // recorded.
@@ -97,9 +97,9 @@ private:
 
   std::vector<ShellExecution> executions_;
   std::deque<std::uint32_t> answers_;
-  std::set<std::string> programs_;                     // folded file names
+  std::set<std::string> programs_;                             // folded file names
   std::map<std::string, std::set<std::string>> associations_;  // folded extension -> folded verbs
-  std::set<std::string> schemes_;                      // folded
+  std::set<std::string> schemes_;                              // folded
 };
 
 }  // namespace qy::platform

@@ -18,15 +18,15 @@ struct OsVersionInfo {
 };
 
 struct TimeZoneInformation {
-  std::int32_t bias = 0;          // minutes, UTC = local + bias
+  std::int32_t bias = 0;  // minutes, UTC = local + bias
   std::int32_t standardBias = 0;
   std::int32_t daylightBias = 0;
 };
 
 // Regional settings used for the system's default date, time and number texts.
 struct RegionalSettings {
-  std::string shortDate = "M/d/yyyy";  // tokens: d dd M MM yy yyyy and literals
-  std::string longTime = "h:mm:ss tt"; // tokens: h hh H HH m mm s ss tt
+  std::string shortDate = "M/d/yyyy";   // tokens: d dd M MM yy yyyy and literals
+  std::string longTime = "h:mm:ss tt";  // tokens: h hh H HH m mm s ss tt
   std::string dateSeparator = "/";
   std::string decimalSeparator = ".";
   std::string am = "AM";

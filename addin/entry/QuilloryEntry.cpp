@@ -46,4 +46,6 @@ extern "C" __attribute__((visibility("default"))) int QuilloryCreateAddIn(
 
 // Called before the library is unloaded: drops the process state while the
 // machine it runs on is still there.
-extern "C" __attribute__((visibility("default"))) void QuilloryUnload() { qy::Process::Clear(); }
+extern "C" __attribute__((visibility("default"))) void QuilloryUnload() {
+  qy::Process::Clear();
+}

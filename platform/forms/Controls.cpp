@@ -18,7 +18,9 @@ namespace {
 constexpr std::uintptr_t kTimerBase = 0x5100;
 constexpr std::uint32_t kDoubleClick = 0x0203;  // WM_LBUTTONDBLCLK
 
-int Px(double twips, double tpp) { return static_cast<int>(std::lround(twips / tpp)); }
+int Px(double twips, double tpp) {
+  return static_cast<int>(std::lround(twips / tpp));
+}
 
 // Code points of UTF-8 text.
 std::size_t CpCount(const std::string& s) {
@@ -63,7 +65,8 @@ std::vector<char32_t> CodePoints(const std::string& s) {
     int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
     if (i + static_cast<std::size_t>(len) > s.size()) len = 1;
     char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
     out.push_back(cp);
     i += static_cast<std::size_t>(len);
   }
@@ -95,13 +98,15 @@ Control::~Control() {
   if (form_->lastFocus_ == this) form_->lastFocus_ = nullptr;
 }
 
-std::string Control::FullName() const { return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")"; }
+std::string Control::FullName() const {
+  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+}
 
 void Control::Container(Control* container) {
   Touch();
   if (container == this) RaiseFormError(kErrIllegalCall, "Invalid procedure call or argument", FullName());
-  if (container && (&container->Parent() != form_ ||
-                    (!dynamic_cast<Frame*>(container) && !dynamic_cast<PictureBox*>(container)))) {
+  if (container &&
+      (&container->Parent() != form_ || (!dynamic_cast<Frame*>(container) && !dynamic_cast<PictureBox*>(container)))) {
     RaiseFormError(kErrIllegalCall, "Invalid procedure call or argument", FullName());
   }
   container_ = container;
@@ -118,11 +123,19 @@ void Control::Reset() {
   ResetProperties();
 }
 
-void Control::Touch() const { form_->Touch(); }
+void Control::Touch() const {
+  form_->Touch();
+}
 
-double Control::TwipsPerPixelX() const { return form_->windows().TwipsPerPixelX(); }
-double Control::TwipsPerPixelY() const { return form_->windows().TwipsPerPixelY(); }
-int Control::LogPixelsY() const { return form_->windows().LogPixelsY(); }
+double Control::TwipsPerPixelX() const {
+  return form_->windows().TwipsPerPixelX();
+}
+double Control::TwipsPerPixelY() const {
+  return form_->windows().TwipsPerPixelY();
+}
+int Control::LogPixelsY() const {
+  return form_->windows().LogPixelsY();
+}
 
 RECT Control::PixelRect() const {
   const double tx = TwipsPerPixelX();
@@ -234,7 +247,8 @@ bool Control::Reachable() const {
 
 void Control::CheckUserCanReach() const {
   const std::string where = "\"" + FullName() + "\" on the window \"" + form_->p_.caption + "\"";
-  if (!form_->loaded_ || !form_->hwnd_ || !form_->p_.visible) throw UserActionError("The window of " + where + " is not open");
+  if (!form_->loaded_ || !form_->hwnd_ || !form_->p_.visible)
+    throw UserActionError("The window of " + where + " is not open");
   if (!form_->windows().IsWindowEnabled(form_->hwnd_)) {
     throw UserActionError("The window \"" + form_->p_.caption + "\" is disabled (another window is modal)");
   }
@@ -257,22 +271,30 @@ double Control::Left() const {
   Touch();
   return base_.left;
 }
-void Control::Left(double twips) { Move(twips); }
+void Control::Left(double twips) {
+  Move(twips);
+}
 double Control::Top() const {
   Touch();
   return base_.top;
 }
-void Control::Top(double twips) { Move(kUnchanged, twips); }
+void Control::Top(double twips) {
+  Move(kUnchanged, twips);
+}
 double Control::Width() const {
   Touch();
   return base_.width;
 }
-void Control::Width(double twips) { Move(kUnchanged, kUnchanged, twips); }
+void Control::Width(double twips) {
+  Move(kUnchanged, kUnchanged, twips);
+}
 double Control::Height() const {
   Touch();
   return base_.height;
 }
-void Control::Height(double twips) { Move(kUnchanged, kUnchanged, kUnchanged, twips); }
+void Control::Height(double twips) {
+  Move(kUnchanged, kUnchanged, kUnchanged, twips);
+}
 
 void Control::Move(double left, double top, double width, double height) {
   Touch();
@@ -434,14 +456,18 @@ void Control::Raise(const std::function<void()>& event) {
   handler();
 }
 
-void Control::RaiseClick() { Raise(Click); }
+void Control::RaiseClick() {
+  Raise(Click);
+}
 
 bool Control::OnKeyDown(int keyCode, int shift) {
   (void)keyCode, (void)shift;
   return false;
 }
 
-void Control::OnChar(int keyAscii) { (void)keyAscii; }
+void Control::OnChar(int keyAscii) {
+  (void)keyAscii;
+}
 
 void Control::UserClick() {
   Touch();
@@ -596,7 +622,9 @@ void Label::UseMnemonic(bool value) {
   Fit();
 }
 
-std::string Label::WindowText() const { return p_.caption; }
+std::string Label::WindowText() const {
+  return p_.caption;
+}
 
 std::vector<std::string> Label::Lines() const {
   Touch();
@@ -611,8 +639,12 @@ void Label::ResetProperties() {
   fitting_ = false;
 }
 
-void Label::OnGeometryChanged() { Fit(); }
-void Label::OnFontChanged() { Fit(); }
+void Label::OnGeometryChanged() {
+  Fit();
+}
+void Label::OnFontChanged() {
+  Fit();
+}
 
 void Label::Fit() {
   if (!p_.autoSize || fitting_) return;
@@ -893,7 +925,9 @@ void OptionButton::Value(bool value) {
   p_.value = true;
   RaiseClick();
 }
-void OptionButton::OnUserClick() { Value(true); }
+void OptionButton::OnUserClick() {
+  Value(true);
+}
 ControlInfo OptionButton::Describe() const {
   ControlInfo info = Control::Describe();
   info.value = p_.value ? 1 : 0;
@@ -991,7 +1025,9 @@ void Frame::BorderStyle(int value) {
   if (value != 0 && value != 1) InvalidProperty(FullName());
   p_.borderStyle = value;
 }
-ControlInfo Frame::Describe() const { return Control::Describe(); }
+ControlInfo Frame::Describe() const {
+  return Control::Describe();
+}
 
 // ---------------------------------------------------------------------------
 // ListBox, ComboBox
@@ -1117,8 +1153,8 @@ void ListBox::UserChoose(const std::string& item) {
   if (found < 0) {
     std::string items;
     for (const Item& it : p_.items) items += (items.empty() ? "\"" : ", \"") + it.text + "\"";
-    throw UserActionError("The list \"" + FullName() + "\" has no item \"" + item + "\" (items: " +
-                          (items.empty() ? "none" : items) + ")");
+    throw UserActionError("The list \"" + FullName() + "\" has no item \"" + item +
+                          "\" (items: " + (items.empty() ? "none" : items) + ")");
   }
   UserChooseIndex(found);
 }

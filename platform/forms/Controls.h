@@ -361,7 +361,7 @@ protected:
   std::string ClassName() const override { return "ThunderCheckBox"; }
   std::string WindowText() const override { return p_.caption; }
   void ResetProperties() override { p_ = {}; }
-  void OnUserClick() override;  // 0 -> 1, 1 or 2 -> 0, then Click
+  void OnUserClick() override;                      // 0 -> 1, 1 or 2 -> 0, then Click
   bool OnKeyDown(int keyCode, int shift) override;  // Space toggles
 
 private:
@@ -571,7 +571,7 @@ public:
   void AutoSize(bool value);
   int BorderStyle() const;
   void BorderStyle(int value);
-  double ScaleWidth() const;   // the inner size (less the border)
+  double ScaleWidth() const;  // the inner size (less the border)
   double ScaleHeight() const;
 
 protected:
@@ -754,7 +754,7 @@ public:
   // Adds a pane; answers its index (0 first).
   int AddPane(int id, const std::string& text = {});
   int PaneCount() const;
-  std::string PaneText(int id) const;  // "" for an unknown id
+  std::string PaneText(int id) const;              // "" for an unknown id
   void PaneText(int id, const std::string& text);  // 5 for an unknown id
   ControlInfo Describe() const override;
 

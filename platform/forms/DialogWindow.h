@@ -46,8 +46,7 @@ protected:
 
 private:
   platform::LRESULT Proc(platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam);
-  platform::LRESULT ChildProc(platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
-                              platform::LPARAM lParam);
+  platform::LRESULT ChildProc(platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam);
   void UserTurn();
 
   platform::HWND owner_ = 0;  // the owner's top-level window

@@ -22,7 +22,6 @@ constexpr int kStaticId = 0xFFFF;
 constexpr int kFileNameId = 1152;  // the file-name edit box
 constexpr int kFilterId = 1136;    // the file-type box
 
-
 std::string Fold(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return s;
@@ -36,12 +35,18 @@ std::string Fold(std::string s) {
 
 std::vector<std::pair<int, std::string>> MessageBoxButtons(std::uint32_t style) {
   switch (style & 0xF) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+      return {{IDOK, "OK"}};
   }
 }
 
@@ -140,8 +145,8 @@ HWND DialogWindow::AddChild(const std::string& className, const std::string& tex
 void DialogWindow::RunModal() {
   User* user = User::Of(machine_);
   if (!user) {
-    throw UnexpectedWindow("The window \"" + caption_ +
-                           "\" opened and no scripted user is attached to answer it:\n" + DescribeWindow().Describe());
+    throw UnexpectedWindow("The window \"" + caption_ + "\" opened and no scripted user is attached to answer it:\n" +
+                           DescribeWindow().Describe());
   }
   if (owner_ && win_.IsWindowEnabled(owner_)) {
     win_.EnableWindow(owner_, false);
@@ -568,7 +573,11 @@ bool RunFileWindow(Machine& machine, OpenFileName& ofn, bool save) {
 }  // namespace
 }  // namespace detail
 
-bool GetOpenFileName(Machine& machine, OpenFileName& ofn) { return detail::RunFileWindow(machine, ofn, false); }
-bool GetSaveFileName(Machine& machine, OpenFileName& ofn) { return detail::RunFileWindow(machine, ofn, true); }
+bool GetOpenFileName(Machine& machine, OpenFileName& ofn) {
+  return detail::RunFileWindow(machine, ofn, false);
+}
+bool GetSaveFileName(Machine& machine, OpenFileName& ofn) {
+  return detail::RunFileWindow(machine, ofn, true);
+}
 
 }  // namespace qy::forms

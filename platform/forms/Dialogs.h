@@ -43,12 +43,12 @@ struct OpenFileName {
   // Pairs of description and pattern: "Menu Files (*.xml)|*.xml|All Files|*.*"
   // (a NUL may stand for each "|").
   std::string Filter;
-  int FilterIndex = 1;      // 1-based; out: the filter in use
-  std::string FileName;     // in: the name offered; out: the chosen full path
-  std::string FileTitle;    // out: the chosen file's name without its folder
+  int FilterIndex = 1;    // 1-based; out: the filter in use
+  std::string FileName;   // in: the name offered; out: the chosen full path
+  std::string FileTitle;  // out: the chosen file's name without its folder
   std::string InitialDir;
-  std::string Title;        // empty: "Open" / "Save As"
-  std::string DefExt;       // without the dot
+  std::string Title;   // empty: "Open" / "Save As"
+  std::string DefExt;  // without the dot
   std::uint32_t Flags = 0;
 };
 

@@ -40,10 +40,13 @@ MachineForms& FormsOf(Machine& machine) {
   return *static_cast<MachineForms*>(slot.get());
 }
 
-int Px(double twips, double tpp) { return static_cast<int>(std::lround(twips / tpp)); }
+int Px(double twips, double tpp) {
+  return static_cast<int>(std::lround(twips / tpp));
+}
 
-int Scaled(int pixels, int dpi) { return static_cast<int>(std::lround(pixels * dpi / 96.0)); }
-
+int Scaled(int pixels, int dpi) {
+  return static_cast<int>(std::lround(pixels * dpi / 96.0));
+}
 
 std::string CaptionOf(Control& c) {
   if (auto* b = dynamic_cast<CommandButton*>(&c)) return b->Caption();
@@ -93,7 +96,9 @@ void Form::Orphan() {
   self_.reset();
 }
 
-Windows& Form::windows() const { return machine_->windows(); }
+Windows& Form::windows() const {
+  return machine_->windows();
+}
 
 void Form::Register(Control* control) {
   control->dialogId_ = nextId_++;
@@ -199,10 +204,13 @@ void Form::Load() {
   Form_Load();
 }
 
-void Form::Show(int modal, Form& owner) { Show(modal, owner.hWnd()); }
+void Form::Show(int modal, Form& owner) {
+  Show(modal, owner.hWnd());
+}
 
 void Form::Show(int modal, HWND owner) {
-  if (modal != vbModeless && modal != vbModal) RaiseFormError(kErrIllegalCall, "Invalid procedure call or argument", name_);
+  if (modal != vbModeless && modal != vbModal)
+    RaiseFormError(kErrIllegalCall, "Invalid procedure call or argument", name_);
   const bool wasVisible = loaded_ && p_.visible;
   if (modal == vbModal && wasVisible) {
     RaiseFormError(kErrAlreadyShown, "Form already displayed; can't show modally", name_);
@@ -291,9 +299,13 @@ void Form::Hide() {
   if (hwnd_) windows().ShowWindow(hwnd_, SW_HIDE);
 }
 
-bool Form::Unload() { return UnloadBy(vbFormCode); }
+bool Form::Unload() {
+  return UnloadBy(vbFormCode);
+}
 
-bool Form::CloseBy(int unloadMode) { return UnloadBy(unloadMode); }
+bool Form::CloseBy(int unloadMode) {
+  return UnloadBy(unloadMode);
+}
 
 bool Form::UnloadBy(int mode) {
   if (!loaded_) return true;
@@ -365,10 +377,16 @@ RECT Form::FramePixels() const {
   const int dpiY = windows().LogPixelsY();
   int border = 0;
   switch (p_.borderStyle) {
-    case vbBSNone: border = 0; break;
+    case vbBSNone:
+      border = 0;
+      break;
     case vbSizable:
-    case vbSizableToolWindow: border = 8; break;
-    default: border = 3; break;
+    case vbSizableToolWindow:
+      border = 8;
+      break;
+    default:
+      border = 3;
+      break;
   }
   const bool tool = p_.borderStyle == vbFixedToolWindow || p_.borderStyle == vbSizableToolWindow;
   const int caption = HasCaptionBar() ? (tool ? 18 : 22) : 0;
@@ -380,8 +398,12 @@ RECT Form::FramePixels() const {
   return f;
 }
 
-double Form::TwipsPerPixelX() const { return windows().TwipsPerPixelX(); }
-double Form::TwipsPerPixelY() const { return windows().TwipsPerPixelY(); }
+double Form::TwipsPerPixelX() const {
+  return windows().TwipsPerPixelX();
+}
+double Form::TwipsPerPixelY() const {
+  return windows().TwipsPerPixelY();
+}
 
 RECT Form::OuterPixels() const {
   const double tx = TwipsPerPixelX();
@@ -483,25 +505,33 @@ double Form::Left() const {
   SyncFromWindow();
   return p_.left;
 }
-void Form::Left(double twips) { Move(twips); }
+void Form::Left(double twips) {
+  Move(twips);
+}
 double Form::Top() const {
   Touch();
   SyncFromWindow();
   return p_.top;
 }
-void Form::Top(double twips) { Move(kUnchanged, twips); }
+void Form::Top(double twips) {
+  Move(kUnchanged, twips);
+}
 double Form::Width() const {
   Touch();
   SyncFromWindow();
   return p_.width;
 }
-void Form::Width(double twips) { Move(kUnchanged, kUnchanged, twips); }
+void Form::Width(double twips) {
+  Move(kUnchanged, kUnchanged, twips);
+}
 double Form::Height() const {
   Touch();
   SyncFromWindow();
   return p_.height;
 }
-void Form::Height(double twips) { Move(kUnchanged, kUnchanged, kUnchanged, twips); }
+void Form::Height(double twips) {
+  Move(kUnchanged, kUnchanged, kUnchanged, twips);
+}
 
 void Form::Move(double left, double top, double width, double height) {
   Touch();
@@ -664,7 +694,8 @@ int Form::BorderStyle() const {
 }
 void Form::BorderStyle(int value) {
   Touch();
-  if (value < vbBSNone || value > vbSizableToolWindow) RaiseFormError(kErrInvalidProperty, "Invalid property value", name_);
+  if (value < vbBSNone || value > vbSizableToolWindow)
+    RaiseFormError(kErrInvalidProperty, "Invalid property value", name_);
   p_.borderStyle = value;
 }
 int Form::StartUpPosition() const {
@@ -803,9 +834,9 @@ void Form::FocusFirst() {
 
 void Form::MoveFocus(Control* from, bool backwards) {
   std::vector<Control*> order = TabOrder();
-  order.erase(std::remove_if(order.begin(), order.end(),
-                             [](Control* c) { return !c->base_.tabStop || !c->Reachable(); }),
-              order.end());
+  order.erase(
+      std::remove_if(order.begin(), order.end(), [](Control* c) { return !c->base_.tabStop || !c->Reachable(); }),
+      order.end());
   if (order.empty()) return;
   auto it = std::find(order.begin(), order.end(), from);
   std::size_t at = 0;
@@ -906,13 +937,20 @@ void Form::UserKey(int keyCode, int shift) {
   Control* focus = ActiveControl();
   const HWND target = focus ? focus->hwnd_ : hwnd_;
   int ch = 0;
-  if (keyCode == VK_RETURN) ch = 13;
-  else if (keyCode == VK_ESCAPE) ch = 27;
-  else if (keyCode == VK_TAB) ch = 9;
-  else if (keyCode == VK_BACK) ch = 8;
-  else if (keyCode == VK_SPACE) ch = 32;
-  else if (keyCode >= '0' && keyCode <= '9') ch = keyCode;
-  else if (keyCode >= 'A' && keyCode <= 'Z') ch = (shift & vbShiftMask) ? keyCode : keyCode - 'A' + 'a';
+  if (keyCode == VK_RETURN)
+    ch = 13;
+  else if (keyCode == VK_ESCAPE)
+    ch = 27;
+  else if (keyCode == VK_TAB)
+    ch = 9;
+  else if (keyCode == VK_BACK)
+    ch = 8;
+  else if (keyCode == VK_SPACE)
+    ch = 32;
+  else if (keyCode >= '0' && keyCode <= '9')
+    ch = keyCode;
+  else if (keyCode >= 'A' && keyCode <= 'Z')
+    ch = (shift & vbShiftMask) ? keyCode : keyCode - 'A' + 'a';
   if (shift & (vbCtrlMask | vbAltMask)) ch = 0;
   const auto keep = weak_from_this().lock();
   windows().SendMessage(target, WM_KEYDOWN, static_cast<WPARAM>(keyCode), 0);
@@ -1105,7 +1143,7 @@ void Form::Perform(const Step& step) {
       Control& c = Resolve(step.target, false);
       auto* box = dynamic_cast<CheckBox*>(&c);
       if (!box) throw UserActionError("\"" + step.target + "\" on \"" + p_.caption + "\" is no check box");
-      const int want = step.kind == Step::Kind::Tick ? vbChecked
+      const int want = step.kind == Step::Kind::Tick     ? vbChecked
                        : step.kind == Step::Kind::Untick ? vbUnchecked
                                                          : static_cast<int>(step.number);
       if (want == vbGrayed && box->Value() != vbGrayed) {
@@ -1166,7 +1204,9 @@ void Form::Perform(const Step& step) {
   }
 }
 
-bool Form::Finished() { return !loaded_ || !p_.visible || !hwnd_; }
+bool Form::Finished() {
+  return !loaded_ || !p_.visible || !hwnd_;
+}
 
 void Form::PerformDefault() {
   if (CommandButton* b = DefaultButton(); b && b->Reachable()) {

@@ -277,7 +277,7 @@ private:
   int modalDepth_ = 0;
   bool swallowChar_ = false;  // the key that pressed a dialog button brings no character
   bool orphaned_ = false;
-  bool registered_ = false;  // in the machine's loaded forms
+  bool registered_ = false;     // in the machine's loaded forms
   std::shared_ptr<Form> self_;  // while loaded
 };
 

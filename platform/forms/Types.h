@@ -31,7 +31,7 @@ struct Picture {
   std::int32_t Type = 0;  // vbPicType*: 0 none, 1 bitmap, 3 icon
   std::int32_t Width = 0;
   std::int32_t Height = 0;
-  std::string Name;       // where it came from (resource name, file), for tests and descriptions
+  std::string Name;  // where it came from (resource name, file), for tests and descriptions
   std::vector<std::uint8_t> Pixels;
   std::uint32_t Handle = 0;
 };
@@ -103,13 +103,13 @@ inline constexpr std::uint32_t vbButtonText = 0x80000012;
 inline constexpr std::uint32_t vbGrayText = 0x80000011;
 
 // Classic run-time errors the forms raise.
-inline constexpr std::int32_t kErrIllegalCall = 5;          // "Invalid procedure call or argument"
-inline constexpr std::int32_t kErrSubscript = 9;            // "Subscript out of range"
-inline constexpr std::int32_t kErrInvalidProperty = 380;    // "Invalid property value"
-inline constexpr std::int32_t kErrInvalidIndex = 381;       // "Invalid property array index"
-inline constexpr std::int32_t kErrAlreadyShown = 400;       // "Form already displayed; can't show modally"
-inline constexpr std::int32_t kErrModelessWhileModal = 401; // "Can't show non-modal form when modal form is displayed"
-inline constexpr std::int32_t kErrUnloadHere = 365;         // "Unable to unload within this context"
+inline constexpr std::int32_t kErrIllegalCall = 5;           // "Invalid procedure call or argument"
+inline constexpr std::int32_t kErrSubscript = 9;             // "Subscript out of range"
+inline constexpr std::int32_t kErrInvalidProperty = 380;     // "Invalid property value"
+inline constexpr std::int32_t kErrInvalidIndex = 381;        // "Invalid property array index"
+inline constexpr std::int32_t kErrAlreadyShown = 400;        // "Form already displayed; can't show modally"
+inline constexpr std::int32_t kErrModelessWhileModal = 401;  // "Can't show non-modal form when modal form is displayed"
+inline constexpr std::int32_t kErrUnloadHere = 365;          // "Unable to unload within this context"
 
 // Raises a classic run-time error of a form or control.
 [[noreturn]] inline void RaiseFormError(std::int32_t number, const std::string& description,

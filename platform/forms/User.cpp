@@ -91,7 +91,9 @@ public:
   bool AtEnd() const { return i_ >= t_.size(); }
   bool AtStepEnd() const { return AtEnd() || t_[i_].separator; }
   const Token& Peek() const { return t_[i_]; }
-  bool PeekWord(const char* word) const { return !AtEnd() && !t_[i_].quoted && !t_[i_].separator && Lower(t_[i_].text) == word; }
+  bool PeekWord(const char* word) const {
+    return !AtEnd() && !t_[i_].quoted && !t_[i_].separator && Lower(t_[i_].text) == word;
+  }
   std::string Word(const char* what) {
     if (AtStepEnd()) throw ScriptError(std::string("expected ") + what);
     return t_[i_++].text;
@@ -236,17 +238,22 @@ struct ScriptLine {
 ScriptLine ParseLine(const std::string& text) {
   ScriptLine out;
   std::string trimmed = text;
-  while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
+  while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ' || trimmed.back() == '\t'))
+    trimmed.pop_back();
   std::size_t start = trimmed.find_first_not_of(" \t");
   if (start == std::string::npos || trimmed[start] == '#') return out;
   Reader r(Tokenize(trimmed));
   if (r.PeekWord("unexpected")) {
     r.Skip();
     const std::string p = Lower(r.Word("fail, default or ask"));
-    if (p == "fail") out.policy = Unexpected::Fail;
-    else if (p == "default") out.policy = Unexpected::DefaultButton;
-    else if (p == "ask") out.policy = Unexpected::Ask;
-    else throw ScriptError("unknown policy \"" + p + "\"");
+    if (p == "fail")
+      out.policy = Unexpected::Fail;
+    else if (p == "default")
+      out.policy = Unexpected::DefaultButton;
+    else if (p == "ask")
+      out.policy = Unexpected::Ask;
+    else
+      throw ScriptError("unknown policy \"" + p + "\"");
     return out;
   }
   bool always = false;
@@ -257,14 +264,21 @@ ScriptLine ParseLine(const std::string& text) {
   if (!r.PeekWord("when")) throw ScriptError("a line starts with \"when\", \"always when\" or \"unexpected\"");
   r.Skip();
   WindowKind kind = WindowKind::Any;
-  if (r.PeekWord("form")) kind = WindowKind::Form, r.Skip();
-  else if (r.PeekWord("messagebox")) kind = WindowKind::MessageBox, r.Skip();
-  else if (r.PeekWord("file")) kind = WindowKind::File, r.Skip();
-  else if (r.PeekWord("any")) r.Skip();
+  if (r.PeekWord("form"))
+    kind = WindowKind::Form, r.Skip();
+  else if (r.PeekWord("messagebox"))
+    kind = WindowKind::MessageBox, r.Skip();
+  else if (r.PeekWord("file"))
+    kind = WindowKind::File, r.Skip();
+  else if (r.PeekWord("any"))
+    r.Skip();
   Match how = Match::Exact;
-  if (r.PeekWord("exact")) r.Skip();
-  else if (r.PeekWord("prefix")) how = Match::Prefix, r.Skip();
-  else if (r.PeekWord("regex")) how = Match::Regex, r.Skip();
+  if (r.PeekWord("exact"))
+    r.Skip();
+  else if (r.PeekWord("prefix"))
+    how = Match::Prefix, r.Skip();
+  else if (r.PeekWord("regex"))
+    how = Match::Regex, r.Skip();
   const std::string caption = r.Word("the window's caption");
   auto e = std::make_unique<Expectation>(CaptionMatch(how, caption), kind);
   if (r.PeekWord("containing")) {
@@ -324,10 +338,14 @@ void WriteLines(const std::filesystem::path& file, const std::vector<std::string
 
 std::string KindName(WindowKind kind) {
   switch (kind) {
-    case WindowKind::Form: return "form";
-    case WindowKind::MessageBox: return "messagebox";
-    case WindowKind::File: return "file";
-    default: return "any";
+    case WindowKind::Form:
+      return "form";
+    case WindowKind::MessageBox:
+      return "messagebox";
+    case WindowKind::File:
+      return "file";
+    default:
+      return "any";
   }
 }
 
@@ -335,10 +353,18 @@ std::string WindowInfo::Describe() const {
   std::ostringstream out;
   out << "Window " << Quote(caption) << " (";
   switch (kind) {
-    case WindowKind::Form: out << "form " << formName; break;
-    case WindowKind::MessageBox: out << "message box"; break;
-    case WindowKind::File: out << (saveFile ? "save file window" : "open file window"); break;
-    default: out << "window"; break;
+    case WindowKind::Form:
+      out << "form " << formName;
+      break;
+    case WindowKind::MessageBox:
+      out << "message box";
+      break;
+    case WindowKind::File:
+      out << (saveFile ? "save file window" : "open file window");
+      break;
+    default:
+      out << "window";
+      break;
   }
   out << (modal ? ", modal" : ", modeless") << ")\n";
   for (const std::string& t : texts) out << "  text: " << Quote(t) << "\n";
@@ -349,7 +375,10 @@ std::string WindowInfo::Describe() const {
       out << "  button " << c.name << " " << Quote(c.caption) << (c.isDefault ? " (default)" : "")
           << (c.isCancel ? " (cancel)" : "") << state << "\n";
     } else if (c.type == "CheckBox") {
-      out << "  check box " << c.name << " " << Quote(c.caption) << (c.value == 1 ? " [x]" : c.value == 2 ? " [-]" : " [ ]")
+      out << "  check box " << c.name << " " << Quote(c.caption)
+          << (c.value == 1   ? " [x]"
+              : c.value == 2 ? " [-]"
+                             : " [ ]")
           << state << "\n";
     } else if (c.type == "OptionButton") {
       out << "  option " << c.name << " " << Quote(c.caption) << (c.value ? " (o)" : " ( )") << state << "\n";
@@ -370,30 +399,48 @@ std::string WindowInfo::Describe() const {
 
 std::string Step::Describe() const {
   switch (kind) {
-    case Kind::Press: return "press " + Quote(target);
-    case Kind::Click: return "click " + Quote(target);
-    case Kind::Tick: return "tick " + Quote(target);
-    case Kind::Untick: return "untick " + Quote(target);
-    case Kind::Check: return "check " + Quote(target) + " " + std::to_string(number);
-    case Kind::Type: return "type " + Quote(target) + " " + Quote(text);
-    case Kind::Choose: return "choose " + Quote(target) + " " + Quote(text);
-    case Kind::Pick: return "pick " + Quote(target) + " " + std::to_string(number);
-    case Kind::Key: return "key " + std::to_string(number);
-    case Kind::Close: return "close";
-    case Kind::Cancel: return "cancel";
-    case Kind::Wait: return "wait " + std::to_string(number);
-    case Kind::Answer: return "answer " + std::to_string(number);
-    case Kind::File: return "file " + Quote(text);
-    case Kind::Leave: return "leave";
-    case Kind::Custom: return "(custom step)";
+    case Kind::Press:
+      return "press " + Quote(target);
+    case Kind::Click:
+      return "click " + Quote(target);
+    case Kind::Tick:
+      return "tick " + Quote(target);
+    case Kind::Untick:
+      return "untick " + Quote(target);
+    case Kind::Check:
+      return "check " + Quote(target) + " " + std::to_string(number);
+    case Kind::Type:
+      return "type " + Quote(target) + " " + Quote(text);
+    case Kind::Choose:
+      return "choose " + Quote(target) + " " + Quote(text);
+    case Kind::Pick:
+      return "pick " + Quote(target) + " " + std::to_string(number);
+    case Kind::Key:
+      return "key " + std::to_string(number);
+    case Kind::Close:
+      return "close";
+    case Kind::Cancel:
+      return "cancel";
+    case Kind::Wait:
+      return "wait " + std::to_string(number);
+    case Kind::Answer:
+      return "answer " + std::to_string(number);
+    case Kind::File:
+      return "file " + Quote(text);
+    case Kind::Leave:
+      return "leave";
+    case Kind::Custom:
+      return "(custom step)";
   }
   return {};
 }
 
 bool CaptionMatch::Matches(const std::string& caption) const {
   switch (how) {
-    case Match::Exact: return caption == text;
-    case Match::Prefix: return caption.compare(0, text.size(), text) == 0;
+    case Match::Exact:
+      return caption == text;
+    case Match::Prefix:
+      return caption.compare(0, text.size(), text) == 0;
     case Match::Regex:
       try {
         return std::regex_search(caption, std::regex(text));
@@ -614,7 +661,9 @@ User& User::Attach(Machine& machine) {
   return ref;
 }
 
-User* User::Of(Machine& machine) { return dynamic_cast<User*>(machine.ui().user()); }
+User* User::Of(Machine& machine) {
+  return dynamic_cast<User*>(machine.ui().user());
+}
 
 void User::Detach(Machine& machine) {
   if (Of(machine)) machine.ui().SetUser(nullptr);
@@ -798,8 +847,8 @@ void User::WindowOpened(UserTarget& target, bool modal, std::function<void()> st
       try {
         steps = ParseSteps(answer);
       } catch (const ScriptError& e) {
-        throw UnexpectedWindow(std::string("The answer for the window \"") + info.caption + "\" is not understood: " +
-                               e.what());
+        throw UnexpectedWindow(std::string("The answer for the window \"") + info.caption +
+                               "\" is not understood: " + e.what());
       }
       Start(target, std::move(steps), std::move(stepsDone));
       return;

@@ -77,11 +77,11 @@ struct WindowInfo {
   platform::HWND hwnd = 0;
   std::string caption;
   std::string className;
-  std::string formName;             // forms: the form's Name
-  std::vector<std::string> texts;   // the message, the labels' captions
+  std::string formName;            // forms: the form's Name
+  std::vector<std::string> texts;  // the message, the labels' captions
   std::vector<ControlInfo> controls;
-  std::uint32_t style = 0;          // message boxes: the MB_ style
-  std::string filter;               // file windows
+  std::uint32_t style = 0;  // message boxes: the MB_ style
+  std::string filter;       // file windows
   std::string initialDir;
   std::string fileName;
   bool saveFile = false;
@@ -105,11 +105,27 @@ public:
 
 // One thing the user does.
 struct Step {
-  enum class Kind { Press, Click, Tick, Untick, Check, Type, Choose, Pick, Key, Close, Cancel, Wait, Answer, File, Leave,
-                    Custom };
+  enum class Kind {
+    Press,
+    Click,
+    Tick,
+    Untick,
+    Check,
+    Type,
+    Choose,
+    Pick,
+    Key,
+    Close,
+    Cancel,
+    Wait,
+    Answer,
+    File,
+    Leave,
+    Custom
+  };
   Kind kind = Kind::Press;
-  std::string target;  // control name or caption
-  std::string text;    // typed text, item, path
+  std::string target;       // control name or caption
+  std::string text;         // typed text, item, path
   std::int64_t number = 0;  // check value, list index, key code, ms, answer
   std::function<void(class UserTarget&)> custom;
   std::string Describe() const;
@@ -162,21 +178,21 @@ public:
   // Answers every matching window, not only the next one.
   Expectation& Always();
 
-  Expectation& Press(std::string button);        // a button by caption or name
-  Expectation& Click(std::string control);       // any control
-  Expectation& Tick(std::string checkBox);       // to 1 (nothing when ticked)
-  Expectation& Untick(std::string checkBox);     // to 0
+  Expectation& Press(std::string button);     // a button by caption or name
+  Expectation& Click(std::string control);    // any control
+  Expectation& Tick(std::string checkBox);    // to 1 (nothing when ticked)
+  Expectation& Untick(std::string checkBox);  // to 0
   Expectation& Check(std::string checkBox, int value);
   Expectation& Type(std::string control, std::string text);
   Expectation& Choose(std::string list, std::string item);  // list or combo box item by text
   Expectation& Pick(std::string list, int index);
-  Expectation& Key(int virtualKey);              // Enter presses the default button, Escape the cancel button
-  Expectation& Close();                          // the control box
-  Expectation& Cancel();                         // the cancel button / IDCANCEL / the file window's Cancel
-  Expectation& Wait(std::uint32_t ms);           // lets the clock run before the next step
-  Expectation& Answer(int id);                   // message boxes: IDOK, IDYES, ...
-  Expectation& File(std::string path);           // file windows: choose this file
-  Expectation& Leave();                          // do nothing: the code closes the window
+  Expectation& Key(int virtualKey);     // Enter presses the default button, Escape the cancel button
+  Expectation& Close();                 // the control box
+  Expectation& Cancel();                // the cancel button / IDCANCEL / the file window's Cancel
+  Expectation& Wait(std::uint32_t ms);  // lets the clock run before the next step
+  Expectation& Answer(int id);          // message boxes: IDOK, IDYES, ...
+  Expectation& File(std::string path);  // file windows: choose this file
+  Expectation& Leave();                 // do nothing: the code closes the window
   Expectation& Do(std::function<void(UserTarget&)> step);
   Expectation& Add(Step step);
 

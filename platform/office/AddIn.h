@@ -214,7 +214,7 @@ public:
   platform::Event<CustomTaskPanePtr> DockPositionStateChange;
 
   // Host side: what the user does with the pane.
-  void UserClose();                     // the pane's close button
+  void UserClose();                      // the pane's close button
   bool UserDock(std::int32_t position);  // dragging it; false when restricted
   void UserResize(std::int32_t width, std::int32_t height);
   bool Deleted() const { return deleted_; }

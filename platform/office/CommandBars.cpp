@@ -30,8 +30,8 @@ bool ValidStyle(std::int32_t style) {
   }
 }
 
-bool Matches(const CommandBarControl& c, const std::optional<std::int32_t>& type,
-             const std::optional<std::int32_t>& id, const std::optional<std::string>& tag, bool visible) {
+bool Matches(const CommandBarControl& c, const std::optional<std::int32_t>& type, const std::optional<std::int32_t>& id,
+             const std::optional<std::string>& tag, bool visible) {
   if (c.Deleted()) return false;
   if (type && c.TypeValue() != *type) return false;
   if (id && c.IdValue() != *id) return false;
@@ -82,7 +82,9 @@ void CommandBarSystem::DefineBuiltIn(std::int32_t id, const std::string& caption
   builtIns_.push_back({id, caption, type, faceId});
 }
 
-bool CommandBarSystem::IsBuiltIn(std::int32_t id) const { return FindBuiltIn(id) != nullptr; }
+bool CommandBarSystem::IsBuiltIn(std::int32_t id) const {
+  return FindBuiltIn(id) != nullptr;
+}
 
 const CommandBarSystem::BuiltIn* CommandBarSystem::FindBuiltIn(std::int32_t id) const {
   for (auto& b : builtIns_)
@@ -90,7 +92,9 @@ const CommandBarSystem::BuiltIn* CommandBarSystem::FindBuiltIn(std::int32_t id) 
   return nullptr;
 }
 
-void CommandBarSystem::DefineMsoCommands(std::vector<std::string> idMsos) { msoCommands_ = std::move(idMsos); }
+void CommandBarSystem::DefineMsoCommands(std::vector<std::string> idMsos) {
+  msoCommands_ = std::move(idMsos);
+}
 
 bool CommandBarSystem::KnowsMso(const std::string& idMso) const {
   if (msoCommands_.empty()) return !idMso.empty();
@@ -226,8 +230,7 @@ CommandBarPtr CommandBars::Add(std::optional<std::string> name, std::optional<st
     }
   } else {
     for (auto& bar : bars_)
-      if (text::EqualsNoCase(bar->name_, barName) || text::EqualsNoCase(bar->nameLocal_, barName))
-        throw InvalidCall();
+      if (text::EqualsNoCase(bar->name_, barName) || text::EqualsNoCase(bar->nameLocal_, barName)) throw InvalidCall();
   }
   std::int32_t pos = position.value_or(msoBarFloating);
   if (pos < msoBarLeft || pos > msoBarMenuBar) throw InvalidCall();
@@ -283,8 +286,7 @@ CommandBarPtr CommandBars::ActiveMenuBar() {
 
 void CommandBars::ExecuteMso(const std::string& idMso) {
   faults.MaybeFail("ExecuteMso");
-  if (system_->OfficeVersion() < 12)
-    throw platform::ComError(438, "Object doesn't support this property or method");
+  if (system_->OfficeVersion() < 12) throw platform::ComError(438, "Object doesn't support this property or method");
   if (!system_->KnowsMso(idMso)) throw MethodFailed("ExecuteMso", "_CommandBars");
   CommandExecution e;
   e.idMso = idMso;
@@ -394,7 +396,9 @@ CommandBarsPtr CommandBars::PersistentCopy(ObjectRef parent, std::uint32_t owner
 
 CommandBar::~CommandBar() = default;
 
-const std::vector<CommandBarControlPtr>& CommandBar::Items() const { return controls_->controls_; }
+const std::vector<CommandBarControlPtr>& CommandBar::Items() const {
+  return controls_->controls_;
+}
 
 void CommandBar::Check(const char* member) const {
   if (deleted_) throw MethodFailed(member, "CommandBar");
@@ -816,16 +820,16 @@ void CommandBarControl::Check(const char* member) const {
   if (deleted_) throw MethodFailed(member, ObjectName());
 }
 
-#define QY_CONTROL_TEXT(Member, field)                        \
-  std::string CommandBarControl::Member() {                   \
-    faults.MaybeFail(#Member);                                \
-    Check(#Member);                                           \
-    return field;                                             \
-  }                                                           \
-  void CommandBarControl::Member(const std::string& value) {  \
-    faults.MaybeFail(#Member);                                \
-    Check(#Member);                                           \
-    field = value;                                            \
+#define QY_CONTROL_TEXT(Member, field)                       \
+  std::string CommandBarControl::Member() {                  \
+    faults.MaybeFail(#Member);                               \
+    Check(#Member);                                          \
+    return field;                                            \
+  }                                                          \
+  void CommandBarControl::Member(const std::string& value) { \
+    faults.MaybeFail(#Member);                               \
+    Check(#Member);                                          \
+    field = value;                                           \
   }
 
 QY_CONTROL_TEXT(Caption, caption_)
@@ -1005,7 +1009,9 @@ void CommandBarControl::Delete(bool /*temporary*/) {
   }
 }
 
-void CommandBarControl::DeleteTree() { deleted_ = true; }
+void CommandBarControl::DeleteTree() {
+  deleted_ = true;
+}
 
 void CommandBarControl::Execute() {
   faults.MaybeFail("Execute");
@@ -1185,7 +1191,9 @@ void CommandBarPopup::CloseMenu() {
   menu_->UpdateWindow();
 }
 
-bool CommandBarPopup::IsOpen() const { return menu_ && menu_->visible_ && !deleted_; }
+bool CommandBarPopup::IsOpen() const {
+  return menu_ && menu_->visible_ && !deleted_;
+}
 
 void CommandBarPopup::DeleteTree() {
   deleted_ = true;

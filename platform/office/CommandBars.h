@@ -117,12 +117,12 @@ struct ClipboardFace {
 // click whose default was not cancelled, ExecuteMso) or a custom control's
 // OnAction macro.
 struct CommandExecution {
-  std::int32_t id = 0;      // built-in id; 1 for a custom control's macro; 0 for ExecuteMso
-  std::string idMso;        // ExecuteMso only
-  std::string caption;      // the control's caption
-  std::string parameter;    // the control's Parameter
-  std::string onAction;     // a custom control's macro name
-  ObjectRef window;         // the parent of the CommandBars collection
+  std::int32_t id = 0;    // built-in id; 1 for a custom control's macro; 0 for ExecuteMso
+  std::string idMso;      // ExecuteMso only
+  std::string caption;    // the control's caption
+  std::string parameter;  // the control's Parameter
+  std::string onAction;   // a custom control's macro name
+  ObjectRef window;       // the parent of the CommandBars collection
 };
 
 // A command run, as the record keeps it: the window is held weakly, so the
@@ -240,8 +240,7 @@ public:
 
   // Host side: the window's own bars. A built-in bar cannot be deleted.
   CommandBarPtr AddBuiltIn(const std::string& name, std::int32_t type = msoBarTypeNormal,
-                           std::int32_t position = msoBarTop, bool visible = true,
-                           const std::string& nameLocal = {});
+                           std::int32_t position = msoBarTop, bool visible = true, const std::string& nameLocal = {});
   // Host side: the window closes. Every bar is deleted.
   void Close();
   // Host side: the custom bars and controls that are not temporary, copied
@@ -263,8 +262,7 @@ public:
 
 private:
   CommandBars(std::shared_ptr<CommandBarSystem> system, ObjectRef parent, std::uint32_t ownerWindow);
-  CommandBarPtr NewBar(const std::string& name, std::int32_t type, std::int32_t position, bool builtIn,
-                       bool temporary);
+  CommandBarPtr NewBar(const std::string& name, std::int32_t type, std::int32_t position, bool builtIn, bool temporary);
   std::shared_ptr<CommandBarSystem> system_;
   WeakObjectRef parent_;
   std::uint32_t ownerWindow_ = 0;
@@ -310,8 +308,7 @@ public:
   // The first control of this bar (with `recursive`, of its popups too)
   // matching every criterion given; Nothing when there is none.
   CommandBarControlPtr FindControl(std::optional<std::int32_t> type = {}, std::optional<std::int32_t> id = {},
-                                   std::optional<std::string> tag = {}, bool visible = false,
-                                   bool recursive = false);
+                                   std::optional<std::string> tag = {}, bool visible = false, bool recursive = false);
   void Delete();
   // A shortcut menu (Position msoBarPopup) is shown at the given point.
   void ShowPopup(std::optional<std::int32_t> x = {}, std::optional<std::int32_t> y = {});

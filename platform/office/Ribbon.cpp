@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "platform/Ui.h"
 #include "platform/office/OfficeText.h"
@@ -66,7 +66,7 @@ struct SimpleType {
 
 struct ComplexType {
   std::map<std::string, std::pair<std::string, bool>> attrs;  // name -> (simple type, required)
-  std::map<std::string, std::string> children;               // element -> complex type
+  std::map<std::string, std::string> children;                // element -> complex type
 };
 
 struct Schema {
@@ -205,7 +205,9 @@ void LineColumn(const std::string& xml, std::ptrdiff_t offset, std::int32_t& lin
   }
 }
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsNameStart(unsigned char c) {
+  return std::isalpha(c) || c == '_' || c >= 0x80;
+}
 bool IsNameChar(unsigned char c) {
   return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.';
 }
@@ -383,8 +385,10 @@ struct Builder {
       }
       const std::string childName = LocalName(c.name());
       if (NamespaceOf(c) != ns) {
-        Fail(c, "The element '" + std::string(c.name()) + "' is unexpected according to content model of parent "
-                "element '" + node->type + "'.");
+        Fail(c, "The element '" + std::string(c.name()) +
+                    "' is unexpected according to content model of parent "
+                    "element '" +
+                    node->type + "'.");
         return nullptr;
       }
       auto ct = type.children.find(childName);
@@ -455,7 +459,9 @@ const MsoControlInfo* FindMsoControl(const std::string& idMso) {
   return it == list.end() ? nullptr : &it->second;
 }
 
-std::size_t MsoControlCount() { return Controls().byId.size(); }
+std::size_t MsoControlCount() {
+  return Controls().byId.size();
+}
 
 // ---------------------------------------------------------------------------
 // RibbonUI
@@ -542,7 +548,9 @@ bool RibbonHost::HasRibbon(const std::string& ribbonId) const {
   return true;
 }
 
-bool RibbonHost::IsLoaded(const std::string& ribbonId) const { return LoadedDocument(ribbonId) != nullptr; }
+bool RibbonHost::IsLoaded(const std::string& ribbonId) const {
+  return LoadedDocument(ribbonId) != nullptr;
+}
 
 std::shared_ptr<RibbonDocument> RibbonHost::LoadedDocument(const std::string& ribbonId) const {
   auto it = loaded_.find(ribbonId);
@@ -631,8 +639,7 @@ std::shared_ptr<RibbonDocument> RibbonHost::ParseContent(const std::string& ribb
   }
   const Schema& schema = SchemaFor(ns);
   auto root = schema.roots.find(wantedRoot);
-  Builder b{*this, ribbonId, xml, schema, ns,
-            options_.checkControlIds && options_.officeVersion >= 15, {}, false};
+  Builder b{*this, ribbonId, xml, schema, ns, options_.checkControlIds && options_.officeVersion >= 15, {}, false};
   auto node = b.Build(rootElement, root->second, nullptr, false);
   if (b.failed || !node) return nullptr;
   auto result = std::make_shared<RibbonDocument>();
@@ -750,9 +757,10 @@ RibbonNode* FindIn(RibbonNode* node, const std::string& attr, const std::string&
 }
 
 bool IsControl(const RibbonNode* n) {
-  static const std::set<std::string> containers = {"customUI", "ribbon", "tabs", "contextualTabs", "commands",
-                                                   "contextMenus", "backstage", "qat", "sharedControls",
-                                                   "documentControls", "officeMenu", "tabSet", "item"};
+  static const std::set<std::string> containers = {
+      "customUI",     "ribbon",    "tabs", "contextualTabs", "commands",
+      "contextMenus", "backstage", "qat",  "sharedControls", "documentControls",
+      "officeMenu",   "tabSet",    "item"};
   return !containers.count(n->type);
 }
 
@@ -769,7 +777,9 @@ RibbonNode* RibbonWindow::Find(const std::string& id) const {
   return nullptr;
 }
 
-bool RibbonWindow::Has(const std::string& id) const { return Find(id) != nullptr; }
+bool RibbonWindow::Has(const std::string& id) const {
+  return Find(id) != nullptr;
+}
 
 void RibbonWindow::Collect(const RibbonNode* node, std::int32_t depth, std::vector<RibbonControlInfo>& out) const {
   for (auto& c : node->children) {
@@ -978,7 +988,7 @@ std::string RibbonWindow::ItemId(const std::string& id, std::int32_t index) {
   }
   auto items = Items(n);
   return index < static_cast<std::int32_t>(items.size()) ? items[static_cast<std::size_t>(index)]->Get("id")
-                                                          : std::string();
+                                                         : std::string();
 }
 
 std::string RibbonWindow::ItemLabel(const std::string& id, std::int32_t index) {
@@ -991,7 +1001,7 @@ std::string RibbonWindow::ItemLabel(const std::string& id, std::int32_t index) {
   }
   auto items = Items(n);
   return index < static_cast<std::int32_t>(items.size()) ? items[static_cast<std::size_t>(index)]->Get("label")
-                                                          : std::string();
+                                                         : std::string();
 }
 
 RibbonImage RibbonWindow::ItemImage(const std::string& id, std::int32_t index) {
@@ -1040,8 +1050,8 @@ bool RibbonWindow::Usable(RibbonNode* node) {
   for (auto n = node; n; n = n->parent) {
     if (!IsControl(n)) continue;
     if (!Flag(n, "visible", true)) return false;
-    const bool opens = n->type == "menu" || n->type == "dynamicMenu" || n->type == "splitButton" ||
-                       n->type == "gallery";
+    const bool opens =
+        n->type == "menu" || n->type == "dynamicMenu" || n->type == "splitButton" || n->type == "gallery";
     if (n != node && opens && !Flag(n, "enabled", true)) return false;
   }
   // Inside a dynamic menu's content: the menu itself must be usable.

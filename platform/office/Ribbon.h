@@ -63,15 +63,15 @@ struct RibbonError {
   std::int32_t line = 0;    // of the XML, from 1; 0 for a callback
   std::int32_t column = 0;  // from 1; 0 for a callback
   std::int32_t code = E_FAIL_HRESULT;
-  std::string message;      // the reason alone
-  std::string title;        // the title of Office's message
-  std::string text;         // the whole text of Office's message
-  bool shown = false;       // the option was on: the message was shown
+  std::string message;  // the reason alone
+  std::string title;    // the title of Office's message
+  std::string text;     // the whole text of Office's message
+  bool shown = false;   // the option was on: the message was shown
 };
 
 // A control of a loaded ribbon.
 struct RibbonControlInfo {
-  std::string type;      // the element name: "button", "toggleButton", "dynamicMenu", "group", ...
+  std::string type;  // the element name: "button", "toggleButton", "dynamicMenu", "group", ...
   std::string id;
   std::string idMso;
   std::string idQ;
@@ -165,9 +165,10 @@ public:
   // What the user does. Each answers false when the control cannot be used
   // (unknown id, hidden, disabled, inside a hidden or disabled parent, or of
   // the wrong type).
-  bool Click(const std::string& id);                                // button (onAction(control))
-  bool Toggle(const std::string& id);                               // toggleButton, checkBox (onAction(control, pressed))
-  bool SelectItem(const std::string& id, std::int32_t index);       // dropDown, gallery (onAction(control, selectedId, selectedIndex))
+  bool Click(const std::string& id);   // button (onAction(control))
+  bool Toggle(const std::string& id);  // toggleButton, checkBox (onAction(control, pressed))
+  bool SelectItem(const std::string& id,
+                  std::int32_t index);  // dropDown, gallery (onAction(control, selectedId, selectedIndex))
   bool ChangeText(const std::string& id, const std::string& text);  // editBox, comboBox (onChange(control, text))
   // Opens a menu, splitButton's menu or dynamicMenu (getContent, checked
   // like the customUI); answers the controls it shows, empty when it cannot
@@ -284,10 +285,8 @@ public:
   // Internal.
   bool Invoke(const std::string& ribbonId, const std::string& name, const std::string& controlId,
               std::vector<CallbackArg>& args, CallbackResult& result);
-  void ReportXmlError(const std::string& ribbonId, std::int32_t line, std::int32_t column,
-                      const std::string& message);
-  std::shared_ptr<RibbonDocument> ParseContent(const std::string& ribbonId, const std::string& xml,
-                                               bool dynamicMenu);
+  void ReportXmlError(const std::string& ribbonId, std::int32_t line, std::int32_t column, const std::string& message);
+  std::shared_ptr<RibbonDocument> ParseContent(const std::string& ribbonId, const std::string& xml, bool dynamicMenu);
   void InvalidateAll();
   void InvalidateId(const std::string& id, bool mso);
 

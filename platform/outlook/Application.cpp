@@ -148,7 +148,9 @@ void Application::OnCommand(const office::CommandExecution& execution) {
   }
 }
 
-platform::Windows& Application::Windows() const { return machine_.windows(); }
+platform::Windows& Application::Windows() const {
+  return machine_.windows();
+}
 
 Date Application::Now() const {
   const auto t = machine_.clock().LocalTime();
@@ -215,8 +217,8 @@ ExplorerPtr Application::HostActiveExplorer() const {
     auto ref = it->Lock();
     if (ref.Kind() != office::ObjectKind::Explorer) continue;
     auto explorer = ref.As<Explorer>();
-    if (!explorer->IsClosed() && std::find(explorers_->List().begin(), explorers_->List().end(), explorer) !=
-                                     explorers_->List().end())
+    if (!explorer->IsClosed() &&
+        std::find(explorers_->List().begin(), explorers_->List().end(), explorer) != explorers_->List().end())
       return explorer;
   }
   const auto open = OpenExplorers();
@@ -261,7 +263,8 @@ ItemPtr Application::CreateItem(std::int32_t itemType) {
   const std::int32_t objectClass = ClassOfItemType(itemType);
   if (!objectClass) throw InvalidArgument();
   auto item = MakeItem(shared_from_this(), objectClass);
-  if (auto store = ns_->HostDefaultStore()) item->SetParentFolder(store->DefaultFolder(DefaultFolderOfItemType(itemType)));
+  if (auto store = ns_->HostDefaultStore())
+    item->SetParentFolder(store->DefaultFolder(DefaultFolderOfItemType(itemType)));
   return item;
 }
 
@@ -333,8 +336,8 @@ office::ObjectRef Application::MakeWordEditor(const InspectorPtr& inspector) {
     auto system = office::CommandBarSystem::Create(options_.version);
     system->SetWindows(&machine_.windows());
     system->SetClipboardReader(ButtonFaceReader(machine_));
-    word_ = word::Application::Create(system, "Normal.dot",
-                                      options_.version == 11 && inspector ? inspector->Hwnd() : 0);
+    word_ =
+        word::Application::Create(system, "Normal.dot", options_.version == 11 && inspector ? inspector->Hwnd() : 0);
   }
   auto document = word_->AddDocument("Document" + std::to_string(++wordDocuments_));
   return office::ObjectRef(office::ObjectKind::Document, document, "Document");
@@ -390,14 +393,18 @@ void Application::ExplorerClosed(const ExplorerPtr& explorer) {
   list.erase(std::remove(list.begin(), list.end(), explorer), list.end());
 }
 
-void Application::AfterExplorerClosed(const ExplorerPtr&) { MaybeQuitAfterClose(); }
+void Application::AfterExplorerClosed(const ExplorerPtr&) {
+  MaybeQuitAfterClose();
+}
 
 void Application::InspectorClosed(const InspectorPtr& inspector) {
   auto& list = inspectors_->List();
   list.erase(std::remove(list.begin(), list.end(), inspector), list.end());
 }
 
-void Application::AfterInspectorClosed(const InspectorPtr&) { MaybeQuitAfterClose(); }
+void Application::AfterInspectorClosed(const InspectorPtr&) {
+  MaybeQuitAfterClose();
+}
 
 void Application::MaybeQuitAfterClose() {
   if (!quitWhenLastWindowCloses_ || quitting_ || quit_) return;
@@ -422,12 +429,18 @@ office::CommandBarPtr Application::ShowItemContextMenu(const ExplorerPtr& explor
     bool group;
   };
   static const Entry entries[] = {
-      {"&Open", office::msoControlButton, false},        {"&Print", office::msoControlButton, false},
-      {"&Reply", office::msoControlButton, true},        {"Reply to A&ll", office::msoControlButton, false},
-      {"For&ward", office::msoControlButton, false},     {"Follow &Up", office::msoControlPopup, true},
-      {"Categor&ize", office::msoControlPopup, false},   {"Mark as Unr&ead", office::msoControlButton, false},
-      {"Find All", office::msoControlPopup, true},       {"Create &Rule...", office::msoControlButton, false},
-      {"Junk E-mail", office::msoControlPopup, false},   {"&Delete", office::msoControlButton, true},
+      {"&Open", office::msoControlButton, false},
+      {"&Print", office::msoControlButton, false},
+      {"&Reply", office::msoControlButton, true},
+      {"Reply to A&ll", office::msoControlButton, false},
+      {"For&ward", office::msoControlButton, false},
+      {"Follow &Up", office::msoControlPopup, true},
+      {"Categor&ize", office::msoControlPopup, false},
+      {"Mark as Unr&ead", office::msoControlButton, false},
+      {"Find All", office::msoControlPopup, true},
+      {"Create &Rule...", office::msoControlButton, false},
+      {"Junk E-mail", office::msoControlPopup, false},
+      {"&Delete", office::msoControlButton, true},
       {"Mo&ve to Folder...", office::msoControlButton, false},
       {"Message &Options...", office::msoControlButton, false},
   };
@@ -442,7 +455,9 @@ office::CommandBarPtr Application::ShowItemContextMenu(const ExplorerPtr& explor
   return bar;
 }
 
-void Application::NameFixtureItem(const std::string& id, const ItemPtr& item) { fixtureItems_[id] = item; }
+void Application::NameFixtureItem(const std::string& id, const ItemPtr& item) {
+  fixtureItems_[id] = item;
+}
 
 ItemPtr Application::FixtureItem(const std::string& id) const {
   auto it = fixtureItems_.find(id);

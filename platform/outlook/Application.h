@@ -63,7 +63,7 @@ public:
     std::int32_t installLanguage = 1033;
     // Outlook 2003: Word is the e-mail editor (mail and posts open in Word).
     bool wordMail = false;
-    std::string productCode;    // empty: one made from the version
+    std::string productCode;  // empty: one made from the version
   };
 
   // The machine must outlive the application.
@@ -114,7 +114,9 @@ public:
 
   // --- Host side ---------------------------------------------------------
   // The application as Office hands it to an add-in (OnConnection).
-  office::ObjectRef Ref() { return office::ObjectRef(office::ObjectKind::Application, shared_from_this(), "Application"); }
+  office::ObjectRef Ref() {
+    return office::ObjectRef(office::ObjectKind::Application, shared_from_this(), "Application");
+  }
   platform::Machine& Machine() const { return machine_; }
   platform::Windows& Windows() const;
   std::int32_t MajorVersion() const { return options_.version; }

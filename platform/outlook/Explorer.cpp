@@ -95,9 +95,13 @@ Explorer::Explorer(const ApplicationPtr& app, const FolderPtr& folder)
 
 Explorer::~Explorer() = default;
 
-office::ObjectRef Explorer::Ref() { return office::ObjectRef(office::ObjectKind::Explorer, shared_from_this(), "Explorer"); }
+office::ObjectRef Explorer::Ref() {
+  return office::ObjectRef(office::ObjectKind::Explorer, shared_from_this(), "Explorer");
+}
 
-ViewPtr Explorer::ShownView() const { return folder_ ? folder_->CurrentViewObject() : nullptr; }
+ViewPtr Explorer::ShownView() const {
+  return folder_ ? folder_->CurrentViewObject() : nullptr;
+}
 
 std::string Explorer::CaptionFor(const FolderPtr& folder) const {
   auto app = app_.lock();
@@ -291,7 +295,9 @@ void Explorer::ItemGone(const ItemPtr& item) {
   if (!closed_) events.SelectionChange.Raise();
 }
 
-std::string Explorer::InstantSearchText() { return searchBox_ ? Win().GetWindowText(searchBox_) : std::string(); }
+std::string Explorer::InstantSearchText() {
+  return searchBox_ ? Win().GetWindowText(searchBox_) : std::string();
+}
 
 void Explorer::DefaultSelection() {
   selection_.clear();

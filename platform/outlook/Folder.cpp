@@ -1,8 +1,7 @@
 #include "platform/outlook/Folder.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -150,8 +149,12 @@ Folder::Folder(const ApplicationPtr& app, const StorePtr& store, std::string nam
 
 Folder::~Folder() = default;
 
-void Folder::Enter(const char* member) { faults.MaybeFail(member); }
-void Folder::EnterSet(const char* member) { faults.MaybeFail(std::string(member) + "="); }
+void Folder::Enter(const char* member) {
+  faults.MaybeFail(member);
+}
+void Folder::EnterSet(const char* member) {
+  faults.MaybeFail(std::string(member) + "=");
+}
 
 std::string Folder::Name() {
   Enter("Name");
@@ -334,7 +337,9 @@ void Folder::EraseItem(const ItemPtr& item) {
   RaiseOnViews(itemViews_, &Items::Events::ItemRemove);
 }
 
-void Folder::RaiseItemChange(const ItemPtr& item) { RaiseOnViews(itemViews_, &Items::Events::ItemChange, item); }
+void Folder::RaiseItemChange(const ItemPtr& item) {
+  RaiseOnViews(itemViews_, &Items::Events::ItemChange, item);
+}
 
 ViewPtr Folder::FindView(const std::string& name) const {
   for (const auto& view : views_)
@@ -766,7 +771,9 @@ FolderPtr Views::Owner(const char* member) {
   return folder;
 }
 
-std::int32_t Views::Count() { return static_cast<std::int32_t>(Owner("Count")->ViewList().size()); }
+std::int32_t Views::Count() {
+  return static_cast<std::int32_t>(Owner("Count")->ViewList().size());
+}
 
 ViewPtr Views::Item(std::int32_t index) {
   auto folder = Owner("Item");

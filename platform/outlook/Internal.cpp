@@ -8,9 +8,13 @@
 
 namespace qy::outlook::detail {
 
-std::string FoldUpper(std::string_view utf8) { return platform::names::FoldUtf8(utf8); }
+std::string FoldUpper(std::string_view utf8) {
+  return platform::names::FoldUtf8(utf8);
+}
 
-bool SameNoCase(std::string_view a, std::string_view b) { return FoldUpper(a) == FoldUpper(b); }
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return FoldUpper(a) == FoldUpper(b);
+}
 
 Date MakeDate(int year, int month, int day, int hour, int minute, int second) {
   platform::SystemTime t;
@@ -51,8 +55,7 @@ bool ParseDate(std::string_view text, Date& out) {
   }
   std::string_view t = trimmed;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (!Digits(t, 0, 4, y) || t.size() < 10 || t[4] != '-' || !Digits(t, 5, 2, mo) || t[7] != '-' ||
-      !Digits(t, 8, 2, d))
+  if (!Digits(t, 0, 4, y) || t.size() < 10 || t[4] != '-' || !Digits(t, 5, 2, mo) || t[7] != '-' || !Digits(t, 8, 2, d))
     return false;
   if (t.size() > 10) {
     if ((t[10] != ' ' && t[10] != 'T') || !Digits(t, 11, 2, h) || t.size() < 16 || t[13] != ':' ||
@@ -76,7 +79,9 @@ std::string FormatDate(Date date) {
   return buffer;
 }
 
-Date DayOf(Date date) { return std::floor(date + 1e-9); }
+Date DayOf(Date date) {
+  return std::floor(date + 1e-9);
+}
 
 int Weekday(Date date) {
   // 12/30/1899 (day 0) was a Saturday.

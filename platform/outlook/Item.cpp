@@ -49,12 +49,12 @@ const std::vector<ItemClassInfo>& ItemClasses() {
       {olSharing, kFamilySharing, "IPM.Sharing", "Sharing", "SharingItem", 12},
       {olTask, kFamilyTask, "IPM.Task", "Task", "TaskItem", 11},
       {olTaskRequest, kFamilyTaskRequest, "IPM.TaskRequest", "TaskRequest", "TaskRequestItem", 11},
-      {olTaskRequestAccept, kFamilyTaskRequest, "IPM.TaskRequest.Accept", "TaskRequestAccept",
-       "TaskRequestAcceptItem", 11},
+      {olTaskRequestAccept, kFamilyTaskRequest, "IPM.TaskRequest.Accept", "TaskRequestAccept", "TaskRequestAcceptItem",
+       11},
       {olTaskRequestDecline, kFamilyTaskRequest, "IPM.TaskRequest.Decline", "TaskRequestDecline",
        "TaskRequestDeclineItem", 11},
-      {olTaskRequestUpdate, kFamilyTaskRequest, "IPM.TaskRequest.Update", "TaskRequestUpdate",
-       "TaskRequestUpdateItem", 11},
+      {olTaskRequestUpdate, kFamilyTaskRequest, "IPM.TaskRequest.Update", "TaskRequestUpdate", "TaskRequestUpdateItem",
+       11},
   };
   return table;
 }
@@ -104,7 +104,9 @@ std::int32_t ClassOfMessageClass(const std::string& messageClass) {
     const char* prefix;
     std::int32_t objectClass;
   };
-  static const Alias aliases[] = {{"IPM.Note.Mobile", olMobile}, {"REPORT", olReport}, {"IPM.Schedule.Meeting.Resp.Pos", olMeetingResponsePositive}};
+  static const Alias aliases[] = {{"IPM.Note.Mobile", olMobile},
+                                  {"REPORT", olReport},
+                                  {"IPM.Schedule.Meeting.Resp.Pos", olMeetingResponsePositive}};
   const std::string text = FoldUpper(messageClass);
   std::size_t best = 0;
   std::int32_t found = 0;
@@ -151,8 +153,8 @@ const std::vector<PropInfo>& PropTable() {
       {"ReceivedTime", PropType::Date, kMessages, kMessages, true},
       {"SentOn", PropType::Date, kMessages & ~kFamilyRemote, kMessages & ~kFamilyRemote, true},
       {"Sent", PropType::Bool, kMessageSent, kMessageSent, true},
-      {"To", PropType::Text, kFamilyMail | kFamilySharing | kFamilyMobile,
-       kFamilyMail | kFamilySharing | kFamilyMobile, false},
+      {"To", PropType::Text, kFamilyMail | kFamilySharing | kFamilyMobile, kFamilyMail | kFamilySharing | kFamilyMobile,
+       false},
       {"CC", PropType::Text, kFamilyMail | kFamilySharing, kFamilyMail | kFamilySharing, false},
       {"BCC", PropType::Text, kFamilyMail | kFamilySharing, kFamilyMail | kFamilySharing, false},
       {"SenderName", PropType::Text, kSenders, kSenders, true},
@@ -191,7 +193,9 @@ const std::vector<PropInfo>& PropTable() {
   return table;
 }
 
-bool IsRecipientText(const std::string& name) { return name == "To" || name == "CC" || name == "BCC"; }
+bool IsRecipientText(const std::string& name) {
+  return name == "To" || name == "CC" || name == "BCC";
+}
 
 std::int32_t RecipientTypeOf(const std::string& name) {
   if (name == "CC") return olCC;
@@ -223,7 +227,9 @@ PropValue DefaultValue(const PropInfo& info) {
   return std::string();
 }
 
-platform::ComError TypeMismatch() { return platform::ComError(13, "Type mismatch"); }
+platform::ComError TypeMismatch() {
+  return platform::ComError(13, "Type mismatch");
+}
 
 bool TypeMatches(PropType type, const PropValue& value) {
   switch (type) {
@@ -348,7 +354,8 @@ void Recipients::Replace(std::int32_t type, const std::string& names) {
   std::size_t start = 0;
   while (start <= names.size()) {
     const std::size_t end = names.find(';', start);
-    const std::string part = detail::Trim(names.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string part =
+        detail::Trim(names.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (!part.empty())
       list_.push_back(std::make_shared<Recipient>(part, part.find('@') != std::string::npos ? part : "", type));
     if (end == std::string::npos) break;
@@ -605,10 +612,18 @@ void Item::Write(const char* name, const PropValue& value) {
   Store(info->name, value, true);
 }
 
-std::string Item::ReadText(const char* name) { return std::get<std::string>(Read(name)); }
-std::int32_t Item::ReadLong(const char* name) { return std::get<std::int32_t>(Read(name)); }
-bool Item::ReadBool(const char* name) { return std::get<bool>(Read(name)); }
-Date Item::ReadDate(const char* name) { return std::get<Date>(Read(name)); }
+std::string Item::ReadText(const char* name) {
+  return std::get<std::string>(Read(name));
+}
+std::int32_t Item::ReadLong(const char* name) {
+  return std::get<std::int32_t>(Read(name));
+}
+bool Item::ReadBool(const char* name) {
+  return std::get<bool>(Read(name));
+}
+Date Item::ReadDate(const char* name) {
+  return std::get<Date>(Read(name));
+}
 
 Date Item::Today() const {
   auto app = app_.lock();
@@ -644,8 +659,12 @@ std::string Item::EntryID() {
   return entryId_;
 }
 
-std::string Item::MessageClass() { return ReadText("MessageClass"); }
-void Item::MessageClass(const std::string& value) { Write("MessageClass", value); }
+std::string Item::MessageClass() {
+  return ReadText("MessageClass");
+}
+void Item::MessageClass(const std::string& value) {
+  Write("MessageClass", value);
+}
 
 FolderPtr Item::Parent() {
   Enter("Parent");
@@ -663,7 +682,9 @@ NameSpacePtr Item::Session() {
   return app ? app->Ns() : nullptr;
 }
 
-std::string Item::Subject() { return ReadText("Subject"); }
+std::string Item::Subject() {
+  return ReadText("Subject");
+}
 void Item::Subject(const std::string& value) {
   if (info_->family == kFamilyNote) {
     EnterSet("Subject");
@@ -671,40 +692,90 @@ void Item::Subject(const std::string& value) {
   }
   Write("Subject", value);
 }
-std::string Item::Body() { return ReadText("Body"); }
-void Item::Body(const std::string& value) { Write("Body", value); }
-std::string Item::Categories() { return ReadText("Categories"); }
-void Item::Categories(const std::string& value) { Write("Categories", value); }
-Date Item::CreationTime() { return ReadDate("CreationTime"); }
-Date Item::LastModificationTime() { return ReadDate("LastModificationTime"); }
+std::string Item::Body() {
+  return ReadText("Body");
+}
+void Item::Body(const std::string& value) {
+  Write("Body", value);
+}
+std::string Item::Categories() {
+  return ReadText("Categories");
+}
+void Item::Categories(const std::string& value) {
+  Write("Categories", value);
+}
+Date Item::CreationTime() {
+  return ReadDate("CreationTime");
+}
+Date Item::LastModificationTime() {
+  return ReadDate("LastModificationTime");
+}
 
 bool Item::Saved() {
   Enter("Saved");
   return stored_ && !dirty_;
 }
 
-std::int32_t Item::Size() { return ReadLong("Size"); }
-std::int32_t Item::Importance() { return ReadLong("Importance"); }
-void Item::Importance(std::int32_t value) { Write("Importance", value); }
-bool Item::UnRead() { return ReadBool("UnRead"); }
-void Item::UnRead(bool value) { Write("UnRead", value); }
-std::string Item::ConversationTopic() { return ReadText("ConversationTopic"); }
-std::string Item::ConversationIndex() { return ReadText("ConversationIndex"); }
+std::int32_t Item::Size() {
+  return ReadLong("Size");
+}
+std::int32_t Item::Importance() {
+  return ReadLong("Importance");
+}
+void Item::Importance(std::int32_t value) {
+  Write("Importance", value);
+}
+bool Item::UnRead() {
+  return ReadBool("UnRead");
+}
+void Item::UnRead(bool value) {
+  Write("UnRead", value);
+}
+std::string Item::ConversationTopic() {
+  return ReadText("ConversationTopic");
+}
+std::string Item::ConversationIndex() {
+  return ReadText("ConversationIndex");
+}
 
 // --- Messages ----------------------------------------------------------------
 
-Date Item::ReceivedTime() { return ReadDate("ReceivedTime"); }
-Date Item::SentOn() { return ReadDate("SentOn"); }
-bool Item::Sent() { return ReadBool("Sent"); }
-std::string Item::To() { return ReadText("To"); }
-void Item::To(const std::string& value) { Write("To", value); }
-std::string Item::CC() { return ReadText("CC"); }
-void Item::CC(const std::string& value) { Write("CC", value); }
-std::string Item::BCC() { return ReadText("BCC"); }
-void Item::BCC(const std::string& value) { Write("BCC", value); }
-std::string Item::SenderName() { return ReadText("SenderName"); }
-std::string Item::SenderEmailAddress() { return ReadText("SenderEmailAddress"); }
-std::int32_t Item::BodyFormat() { return ReadLong("BodyFormat"); }
+Date Item::ReceivedTime() {
+  return ReadDate("ReceivedTime");
+}
+Date Item::SentOn() {
+  return ReadDate("SentOn");
+}
+bool Item::Sent() {
+  return ReadBool("Sent");
+}
+std::string Item::To() {
+  return ReadText("To");
+}
+void Item::To(const std::string& value) {
+  Write("To", value);
+}
+std::string Item::CC() {
+  return ReadText("CC");
+}
+void Item::CC(const std::string& value) {
+  Write("CC", value);
+}
+std::string Item::BCC() {
+  return ReadText("BCC");
+}
+void Item::BCC(const std::string& value) {
+  Write("BCC", value);
+}
+std::string Item::SenderName() {
+  return ReadText("SenderName");
+}
+std::string Item::SenderEmailAddress() {
+  return ReadText("SenderEmailAddress");
+}
+std::int32_t Item::BodyFormat() {
+  return ReadLong("BodyFormat");
+}
 void Item::BodyFormat(std::int32_t value) {
   if (value < olFormatPlain || value > olFormatRichText) {
     EnterSet("BodyFormat");
@@ -731,7 +802,9 @@ AttachmentsPtr Item::Attachments() {
 
 // --- Follow-up flags ---------------------------------------------------------
 
-std::int32_t Item::FlagStatus() { return ReadLong("FlagStatus"); }
+std::int32_t Item::FlagStatus() {
+  return ReadLong("FlagStatus");
+}
 void Item::FlagStatus(std::int32_t value) {
   if (value < olNoFlag || value > olFlagMarked) {
     EnterSet("FlagStatus");
@@ -740,11 +813,21 @@ void Item::FlagStatus(std::int32_t value) {
   }
   Write("FlagStatus", value);
 }
-std::string Item::FlagRequest() { return ReadText("FlagRequest"); }
-void Item::FlagRequest(const std::string& value) { Write("FlagRequest", value); }
-Date Item::FlagDueBy() { return ReadDate("FlagDueBy"); }
-void Item::FlagDueBy(Date value) { Write("FlagDueBy", value); }
-std::int32_t Item::FlagIcon() { return ReadLong("FlagIcon"); }
+std::string Item::FlagRequest() {
+  return ReadText("FlagRequest");
+}
+void Item::FlagRequest(const std::string& value) {
+  Write("FlagRequest", value);
+}
+Date Item::FlagDueBy() {
+  return ReadDate("FlagDueBy");
+}
+void Item::FlagDueBy(Date value) {
+  Write("FlagDueBy", value);
+}
+std::int32_t Item::FlagIcon() {
+  return ReadLong("FlagIcon");
+}
 void Item::FlagIcon(std::int32_t value) {
   if (value < olNoFlagIcon || value > olRedFlagIcon) {
     EnterSet("FlagIcon");
@@ -754,15 +837,33 @@ void Item::FlagIcon(std::int32_t value) {
   Write("FlagIcon", value);
 }
 
-bool Item::IsMarkedAsTask() { return ReadBool("IsMarkedAsTask"); }
-Date Item::TaskDueDate() { return ReadDate("TaskDueDate"); }
-void Item::TaskDueDate(Date value) { Write("TaskDueDate", value); }
-Date Item::TaskStartDate() { return ReadDate("TaskStartDate"); }
-void Item::TaskStartDate(Date value) { Write("TaskStartDate", value); }
-Date Item::TaskCompletedDate() { return ReadDate("TaskCompletedDate"); }
-void Item::TaskCompletedDate(Date value) { Write("TaskCompletedDate", value); }
-std::string Item::TaskSubject() { return ReadText("TaskSubject"); }
-void Item::TaskSubject(const std::string& value) { Write("TaskSubject", value); }
+bool Item::IsMarkedAsTask() {
+  return ReadBool("IsMarkedAsTask");
+}
+Date Item::TaskDueDate() {
+  return ReadDate("TaskDueDate");
+}
+void Item::TaskDueDate(Date value) {
+  Write("TaskDueDate", value);
+}
+Date Item::TaskStartDate() {
+  return ReadDate("TaskStartDate");
+}
+void Item::TaskStartDate(Date value) {
+  Write("TaskStartDate", value);
+}
+Date Item::TaskCompletedDate() {
+  return ReadDate("TaskCompletedDate");
+}
+void Item::TaskCompletedDate(Date value) {
+  Write("TaskCompletedDate", value);
+}
+std::string Item::TaskSubject() {
+  return ReadText("TaskSubject");
+}
+void Item::TaskSubject(const std::string& value) {
+  Write("TaskSubject", value);
+}
 
 void Item::MarkAsTask(std::int32_t markInterval) {
   Enter("MarkAsTask");
@@ -849,14 +950,18 @@ void Item::SetProperty(const std::string& name, const PropValue& value) {
 
 // --- State changes -----------------------------------------------------------
 
-void Item::SetParentFolder(const FolderPtr& folder) { parent_ = folder; }
+void Item::SetParentFolder(const FolderPtr& folder) {
+  parent_ = folder;
+}
 
 void Item::MarkDeleted() {
   deleted_ = true;
   stored_ = false;
 }
 
-void Item::SetInspector(const InspectorPtr& inspector) { inspector_ = inspector; }
+void Item::SetInspector(const InspectorPtr& inspector) {
+  inspector_ = inspector;
+}
 
 void Item::Commit() {
   auto app = app_.lock();
@@ -1201,34 +1306,82 @@ InspectorPtr Item::GetInspector() {
 // Subclasses
 // ---------------------------------------------------------------------------
 
-Date AppointmentItem::Start() { return ReadDate("Start"); }
-void AppointmentItem::Start(Date value) { Write("Start", value); }
-Date AppointmentItem::End() { return ReadDate("End"); }
-void AppointmentItem::End(Date value) { Write("End", value); }
-std::string AppointmentItem::Location() { return ReadText("Location"); }
-void AppointmentItem::Location(const std::string& value) { Write("Location", value); }
-bool AppointmentItem::AllDayEvent() { return ReadBool("AllDayEvent"); }
-void AppointmentItem::AllDayEvent(bool value) { Write("AllDayEvent", value); }
-bool AppointmentItem::IsRecurring() { return ReadBool("IsRecurring"); }
-std::int32_t AppointmentItem::RecurrenceState() { return ReadLong("RecurrenceState"); }
+Date AppointmentItem::Start() {
+  return ReadDate("Start");
+}
+void AppointmentItem::Start(Date value) {
+  Write("Start", value);
+}
+Date AppointmentItem::End() {
+  return ReadDate("End");
+}
+void AppointmentItem::End(Date value) {
+  Write("End", value);
+}
+std::string AppointmentItem::Location() {
+  return ReadText("Location");
+}
+void AppointmentItem::Location(const std::string& value) {
+  Write("Location", value);
+}
+bool AppointmentItem::AllDayEvent() {
+  return ReadBool("AllDayEvent");
+}
+void AppointmentItem::AllDayEvent(bool value) {
+  Write("AllDayEvent", value);
+}
+bool AppointmentItem::IsRecurring() {
+  return ReadBool("IsRecurring");
+}
+std::int32_t AppointmentItem::RecurrenceState() {
+  return ReadLong("RecurrenceState");
+}
 
-std::string ContactItem::FullName() { return ReadText("FullName"); }
-void ContactItem::FullName(const std::string& value) { Write("FullName", value); }
-std::string ContactItem::FileAs() { return ReadText("FileAs"); }
-void ContactItem::FileAs(const std::string& value) { Write("FileAs", value); }
-std::string ContactItem::CompanyName() { return ReadText("CompanyName"); }
-void ContactItem::CompanyName(const std::string& value) { Write("CompanyName", value); }
-std::string ContactItem::Email1Address() { return ReadText("Email1Address"); }
-void ContactItem::Email1Address(const std::string& value) { Write("Email1Address", value); }
+std::string ContactItem::FullName() {
+  return ReadText("FullName");
+}
+void ContactItem::FullName(const std::string& value) {
+  Write("FullName", value);
+}
+std::string ContactItem::FileAs() {
+  return ReadText("FileAs");
+}
+void ContactItem::FileAs(const std::string& value) {
+  Write("FileAs", value);
+}
+std::string ContactItem::CompanyName() {
+  return ReadText("CompanyName");
+}
+void ContactItem::CompanyName(const std::string& value) {
+  Write("CompanyName", value);
+}
+std::string ContactItem::Email1Address() {
+  return ReadText("Email1Address");
+}
+void ContactItem::Email1Address(const std::string& value) {
+  Write("Email1Address", value);
+}
 
-std::string DistListItem::DLName() { return ReadText("DLName"); }
-void DistListItem::DLName(const std::string& value) { Write("DLName", value); }
-std::int32_t DistListItem::MemberCount() { return ReadLong("MemberCount"); }
+std::string DistListItem::DLName() {
+  return ReadText("DLName");
+}
+void DistListItem::DLName(const std::string& value) {
+  Write("DLName", value);
+}
+std::int32_t DistListItem::MemberCount() {
+  return ReadLong("MemberCount");
+}
 
-std::string JournalItem::Type() { return ReadText("Type"); }
-void JournalItem::Type(const std::string& value) { Write("Type", value); }
+std::string JournalItem::Type() {
+  return ReadText("Type");
+}
+void JournalItem::Type(const std::string& value) {
+  Write("Type", value);
+}
 
-std::int32_t NoteItem::Color() { return ReadLong("Color"); }
+std::int32_t NoteItem::Color() {
+  return ReadLong("Color");
+}
 void NoteItem::Color(std::int32_t value) {
   if (value < 0 || value > 4) {
     EnterSet("Color");
@@ -1277,20 +1430,36 @@ void PostItem::Post() {
   if (auto inspector = OpenInspector(); inspector && !inspector->IsClosed()) inspector->ItemGone();
 }
 
-Date TaskItem::StartDate() { return ReadDate("StartDate"); }
-void TaskItem::StartDate(Date value) { Write("StartDate", value); }
-Date TaskItem::DueDate() { return ReadDate("DueDate"); }
-void TaskItem::DueDate(Date value) { Write("DueDate", value); }
-Date TaskItem::DateCompleted() { return ReadDate("DateCompleted"); }
-void TaskItem::DateCompleted(Date value) { Write("DateCompleted", value); }
-bool TaskItem::Complete() { return ReadBool("Complete"); }
+Date TaskItem::StartDate() {
+  return ReadDate("StartDate");
+}
+void TaskItem::StartDate(Date value) {
+  Write("StartDate", value);
+}
+Date TaskItem::DueDate() {
+  return ReadDate("DueDate");
+}
+void TaskItem::DueDate(Date value) {
+  Write("DueDate", value);
+}
+Date TaskItem::DateCompleted() {
+  return ReadDate("DateCompleted");
+}
+void TaskItem::DateCompleted(Date value) {
+  Write("DateCompleted", value);
+}
+bool TaskItem::Complete() {
+  return ReadBool("Complete");
+}
 void TaskItem::Complete(bool value) {
   Write("Complete", value);
   Store("Status", value ? olTaskComplete : olTaskNotStarted, true);
   Store("PercentComplete", value ? 100 : 0, true);
   Store("DateCompleted", value ? Today() : kNoneDate, true);
 }
-std::int32_t TaskItem::Status() { return ReadLong("Status"); }
+std::int32_t TaskItem::Status() {
+  return ReadLong("Status");
+}
 void TaskItem::Status(std::int32_t value) {
   if (value < olTaskNotStarted || value > olTaskDeferred) {
     EnterSet("Status");
@@ -1299,7 +1468,9 @@ void TaskItem::Status(std::int32_t value) {
   Write("Status", value);
   Store("Complete", value == olTaskComplete, true);
 }
-std::int32_t TaskItem::PercentComplete() { return ReadLong("PercentComplete"); }
+std::int32_t TaskItem::PercentComplete() {
+  return ReadLong("PercentComplete");
+}
 void TaskItem::PercentComplete(std::int32_t value) {
   if (value < 0 || value > 100) {
     EnterSet("PercentComplete");

@@ -82,8 +82,8 @@ enum class PropType { Text, Long, Bool, Date };
 struct PropInfo {
   const char* name;
   PropType type;
-  std::uint32_t families;       // Outlook 2003
-  std::uint32_t familiesFrom12; // Outlook 2007 and later
+  std::uint32_t families;        // Outlook 2003
+  std::uint32_t familiesFrom12;  // Outlook 2007 and later
   bool readOnly;
 };
 const PropInfo* FindProp(const std::string& name);
@@ -483,9 +483,7 @@ public:
   std::shared_ptr<AppointmentItem> GetAssociatedAppointment(bool addToCalendar);
 
   // Host side: the appointment the fixture or the host gave the meeting.
-  void SetAssociatedAppointment(std::shared_ptr<AppointmentItem> appointment) {
-    appointment_ = std::move(appointment);
-  }
+  void SetAssociatedAppointment(std::shared_ptr<AppointmentItem> appointment) { appointment_ = std::move(appointment); }
   std::shared_ptr<AppointmentItem> HostAppointment() const { return appointment_; }
 
 private:

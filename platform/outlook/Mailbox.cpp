@@ -1,12 +1,11 @@
 #include "platform/outlook/Mailbox.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 
@@ -174,8 +173,8 @@ const ItemClassInfo& ClassOf(const pugi::xml_node& node, std::int32_t defaultCla
   }
   if (!info) Fail(node, "no item class");
   if (version < info->firstVersion)
-    Fail(node, "the class " + std::string(info->fixtureName) + " does not exist in Outlook " +
-                   std::to_string(version) + " (use MinVersion)");
+    Fail(node, "the class " + std::string(info->fixtureName) + " does not exist in Outlook " + std::to_string(version) +
+                   " (use MinVersion)");
   return *info;
 }
 
@@ -201,8 +200,7 @@ ItemPtr BuildItem(const ApplicationPtr& app, const pugi::xml_node& node, std::in
     if (!prop || name != prop->name) Fail(node, "unknown property \"" + name + "\"");
     if (!((prop->families | prop->familiesFrom12) & info.family))
       Fail(node, "the class " + std::string(info.fixtureName) + " has no property \"" + name + "\"");
-    if (name == "Subject" && info.family == kFamilyNote)
-      Fail(node, "a note's subject is the first line of its Body");
+    if (name == "Subject" && info.family == kFamilyNote) Fail(node, "a note's subject is the first line of its Body");
     if (!item->Supports(name)) continue;  // another version's property
     item->HostSet(name, ParseValue(node, *prop, a.value()));
   }
@@ -296,7 +294,8 @@ private:
       const std::int32_t color = LongAttr(child, "Color", olCategoryColorNone);
       const std::int32_t key = LongAttr(child, "ShortcutKey", olCategoryShortcutKeyNone);
       if (color < olCategoryColorNone || color > olCategoryColorDarkMaroon) Fail(child, "Color must be 0 to 25");
-      if (key < olCategoryShortcutKeyNone || key > olCategoryShortcutKeyCtrlF12) Fail(child, "ShortcutKey must be 0 to 11");
+      if (key < olCategoryShortcutKeyNone || key > olCategoryShortcutKeyCtrlF12)
+        Fail(child, "ShortcutKey must be 0 to 11");
       categories->HostAdd(name, color, key, child.attribute("CategoryID").as_string());
     }
   }
@@ -344,7 +343,8 @@ private:
       const KindInfo* info = FindKind(kind);
       if (!info) Fail(node, "unknown default folder \"" + std::string(a.value()) + "\"");
       if (version_ < info->firstVersion)
-        Fail(node, "Outlook " + std::to_string(version_) + " has no default folder " + info->name + " (use MinVersion)");
+        Fail(node,
+             "Outlook " + std::to_string(version_) + " has no default folder " + info->name + " (use MinVersion)");
       if (store->DefaultFolder(kind)) Fail(node, "a second " + std::string(info->name) + " folder in the store");
     }
     std::int32_t itemType = kind ? FindKind(kind)->itemType : parent->HostItemType();
@@ -463,8 +463,8 @@ private:
     office::ObjectRef active;
     for (const auto& node : nodes) {
       if (std::string(node.name()) == "Explorer") {
-        CheckAttributes(node, {"Folder", "View", "Selection", "Left", "Top", "Width", "Height", "WindowState",
-                               "Active"});
+        CheckAttributes(node,
+                        {"Folder", "View", "Selection", "Left", "Top", "Width", "Height", "WindowState", "Active"});
         auto folder = ResolveFolder(node, node.attribute("Folder").as_string("Inbox"));
         folder->EnsureStandardView();
         if (auto a = node.attribute("View")) {
@@ -552,8 +552,7 @@ ApplicationPtr LoadDocument(const pugi::xml_document& doc, std::int32_t version,
 void Parse(pugi::xml_document& doc, const void* data, std::size_t size, const std::string& source) {
   // No document type declarations and so no entities of any kind are read.
   const auto result = doc.load_buffer(data, size, pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_auto);
-  if (!result)
-    throw MailboxError(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
+  if (!result) throw MailboxError(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace qy::outlook {
 
-using detail::Hex;
 using detail::Hash64;
+using detail::Hex;
 using detail::SameNoCase;
 
 std::string HexOf(const std::string& bytes) {
@@ -93,7 +93,9 @@ FolderPtr Store::DefaultFolder(std::int32_t folderType) const {
   return nullptr;
 }
 
-std::string Store::NewEntryID() { return "00000000" + uid_ + Hex(nextObject_++, 8); }
+std::string Store::NewEntryID() {
+  return "00000000" + uid_ + Hex(nextObject_++, 8);
+}
 
 bool Store::Owns(const std::string& entryId) const {
   const std::string prefix = "00000000" + uid_;
@@ -266,7 +268,9 @@ CategoryPtr Categories::HostAdd(const std::string& name, std::int32_t color, std
 
 NameSpace::NameSpace(const ApplicationPtr& app) : app_(app), categories_(std::make_shared<outlook::Categories>()) {}
 
-void NameSpace::Enter(const char* member) { faults.MaybeFail(member); }
+void NameSpace::Enter(const char* member) {
+  faults.MaybeFail(member);
+}
 
 std::int32_t NameSpace::Version() const {
   auto app = app_.lock();
@@ -314,12 +318,22 @@ StorePtr NameSpace::DefaultStore() {
 
 FolderPtr NameSpace::GetDefaultFolder(std::int32_t folderType) {
   Enter("GetDefaultFolder");
-  static const std::int32_t known2003[] = {olFolderDeletedItems,  olFolderOutbox,          olFolderSentMail,
-                                           olFolderInbox,         olFolderCalendar,        olFolderContacts,
-                                           olFolderJournal,       olFolderNotes,           olFolderTasks,
-                                           olFolderDrafts,        olPublicFoldersAllPublicFolders,
-                                           olFolderConflicts,     olFolderSyncIssues,      olFolderLocalFailures,
-                                           olFolderServerFailures, olFolderJunk};
+  static const std::int32_t known2003[] = {olFolderDeletedItems,
+                                           olFolderOutbox,
+                                           olFolderSentMail,
+                                           olFolderInbox,
+                                           olFolderCalendar,
+                                           olFolderContacts,
+                                           olFolderJournal,
+                                           olFolderNotes,
+                                           olFolderTasks,
+                                           olFolderDrafts,
+                                           olPublicFoldersAllPublicFolders,
+                                           olFolderConflicts,
+                                           olFolderSyncIssues,
+                                           olFolderLocalFailures,
+                                           olFolderServerFailures,
+                                           olFolderJunk};
   bool known = std::find(std::begin(known2003), std::end(known2003), folderType) != std::end(known2003);
   if (!known && Version() >= 12) known = folderType == olFolderRssFeeds || folderType == olFolderToDo;
   if (!known) throw InvalidArgument();
@@ -410,17 +424,25 @@ FolderPtr NameSpace::FindFolderByPath(const std::string& path) const {
   return nullptr;
 }
 
-void NameSpace::Register(const FolderPtr& folder) { folders_[IdKey(folder->HostEntryID())] = folder; }
+void NameSpace::Register(const FolderPtr& folder) {
+  folders_[IdKey(folder->HostEntryID())] = folder;
+}
 
-void NameSpace::UnregisterFolder(const std::string& entryId) { folders_.erase(IdKey(entryId)); }
+void NameSpace::UnregisterFolder(const std::string& entryId) {
+  folders_.erase(IdKey(entryId));
+}
 
 void NameSpace::Register(const ItemPtr& item) {
   if (!item->HostEntryID().empty()) items_[IdKey(item->HostEntryID())] = item;
 }
 
-void NameSpace::Unregister(const ItemPtr& item) { Unregister(item->HostEntryID()); }
+void NameSpace::Unregister(const ItemPtr& item) {
+  Unregister(item->HostEntryID());
+}
 
-void NameSpace::Unregister(const std::string& entryId) { items_.erase(IdKey(entryId)); }
+void NameSpace::Unregister(const std::string& entryId) {
+  items_.erase(IdKey(entryId));
+}
 
 FolderPtr NameSpace::FolderById(const std::string& entryId) const {
   auto it = folders_.find(IdKey(entryId));

@@ -302,9 +302,12 @@ inline platform::ComError ObjectNotFound() {
 inline platform::ComError ItemMovedOrDeleted() {
   return platform::ComError(kHrNotFound, "The item has been moved or deleted.");
 }
-inline platform::ComError BadIndex() { return platform::ComError(kHrBadIndex, "Array index out of bounds."); }
+inline platform::ComError BadIndex() {
+  return platform::ComError(kHrBadIndex, "Array index out of bounds.");
+}
 inline platform::ComError InvalidArgument() {
-  return platform::ComError(kHrInvalidArg, "Could not complete the operation. One or more parameter values are not valid.");
+  return platform::ComError(kHrInvalidArg,
+                            "Could not complete the operation. One or more parameter values are not valid.");
 }
 inline platform::ComError OperationFailed(const std::string& text = "The operation failed.") {
   return platform::ComError(kHrFail, text);

@@ -21,13 +21,21 @@ FolderPtr Session::Folder(const std::string& pathOrDefault) const {
   return kind && store ? store->DefaultFolder(kind) : nullptr;
 }
 
-ItemPtr Session::FixtureItem(const std::string& id) const { return app_->FixtureItem(id); }
+ItemPtr Session::FixtureItem(const std::string& id) const {
+  return app_->FixtureItem(id);
+}
 
-void Session::Startup() { app_->events.Startup.Raise(); }
+void Session::Startup() {
+  app_->events.Startup.Raise();
+}
 
-bool Session::Quit() { return app_->QuitByUser(); }
+bool Session::Quit() {
+  return app_->QuitByUser();
+}
 
-ExplorerPtr Session::OpenExplorer(const FolderPtr& folder) { return app_->OpenExplorer(folder, true); }
+ExplorerPtr Session::OpenExplorer(const FolderPtr& folder) {
+  return app_->OpenExplorer(folder, true);
+}
 
 void Session::CloseExplorer(const ExplorerPtr& explorer) {
   if (!explorer || explorer->IsClosed()) return;
@@ -38,7 +46,9 @@ void Session::CloseExplorer(const ExplorerPtr& explorer) {
     explorer->CloseWindow();
 }
 
-InspectorPtr Session::OpenItem(const ItemPtr& item) { return app_->OpenInspector(item, true); }
+InspectorPtr Session::OpenItem(const ItemPtr& item) {
+  return app_->OpenInspector(item, true);
+}
 
 bool Session::CloseInspector(const InspectorPtr& inspector) {
   if (!inspector || inspector->IsClosed()) return true;
@@ -134,9 +144,13 @@ void Session::MarkRead(const ItemPtr& item, bool read) {
   item->HostSave();
 }
 
-void Session::DeleteItem(const ItemPtr& item) { item->HostDelete(); }
+void Session::DeleteItem(const ItemPtr& item) {
+  item->HostDelete();
+}
 
-ItemPtr Session::MoveItem(const ItemPtr& item, const FolderPtr& folder) { return item->HostMove(folder); }
+ItemPtr Session::MoveItem(const ItemPtr& item, const FolderPtr& folder) {
+  return item->HostMove(folder);
+}
 
 bool Session::Send(const ItemPtr& item) {
   try {
@@ -175,8 +189,12 @@ ItemPtr Session::Deliver(const FolderPtr& folder, const std::map<std::string, Pr
   return item;
 }
 
-std::size_t Session::DeliverOutbox() { return app_->RunTransport(); }
+std::size_t Session::DeliverOutbox() {
+  return app_->RunTransport();
+}
 
-std::size_t Session::DoEvents() { return app_->Windows().DoEvents(); }
+std::size_t Session::DoEvents() {
+  return app_->Windows().DoEvents();
+}
 
 }  // namespace qy::outlook

@@ -74,8 +74,8 @@ public:
   void Set(const std::string& section, const std::string& name, const std::string& value) {
     platform::HKEY key = 0;
     const std::string path = std::string(kRunTimeBranch) + "\\" + platform::ansi::FromUtf8(section);
-    long error = registry_.RegCreateKeyEx(platform::HKEY_CURRENT_USER, path, platform::KEY_ALL_ACCESS_LEGACY, &key,
-                                          nullptr);
+    long error =
+        registry_.RegCreateKeyEx(platform::HKEY_CURRENT_USER, path, platform::KEY_ALL_ACCESS_LEGACY, &key, nullptr);
     if (error == platform::ERROR_SUCCESS) {
       std::string data = platform::ansi::FromUtf8(value);
       data.push_back('\0');

@@ -16,7 +16,7 @@ struct PellwinWindowHook::State {
   HWND hwnd = 0;
   std::int32_t mask = 0;
   platform::WNDPROC previous;
-  RECT reported;        // the window rectangle last reported (or seen when hooked)
+  RECT reported;         // the window rectangle last reported (or seen when hooked)
   bool painted = false;  // PaintComplete was raised
 };
 
@@ -61,7 +61,8 @@ LRESULT HookProc::operator()(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM
       s->painted = true;
       s->owner->PaintComplete.Raise();
       break;
-    default: break;
+    default:
+      break;
   }
   return result;
 }
@@ -71,9 +72,13 @@ PellwinWindowHook::PellwinWindowHook(platform::Windows& windows)
   state_->windows = &windows;
 }
 
-PellwinWindowHook::~PellwinWindowHook() { Release(); }
+PellwinWindowHook::~PellwinWindowHook() {
+  Release();
+}
 
-HWND PellwinWindowHook::hWnd() const { return state_->hwnd; }
+HWND PellwinWindowHook::hWnd() const {
+  return state_->hwnd;
+}
 
 void PellwinWindowHook::hWnd(HWND hwnd) {
   if (hwnd && !windows_.IsWindow(hwnd)) {
@@ -85,7 +90,9 @@ void PellwinWindowHook::hWnd(HWND hwnd) {
   Rehook();
 }
 
-std::int32_t PellwinWindowHook::NotificationMask() const { return state_->mask; }
+std::int32_t PellwinWindowHook::NotificationMask() const {
+  return state_->mask;
+}
 
 void PellwinWindowHook::NotificationMask(std::int32_t mask) {
   Release();
@@ -93,7 +100,9 @@ void PellwinWindowHook::NotificationMask(std::int32_t mask) {
   Rehook();
 }
 
-bool PellwinWindowHook::Hooked() const { return state_->owner != nullptr; }
+bool PellwinWindowHook::Hooked() const {
+  return state_->owner != nullptr;
+}
 
 void PellwinWindowHook::Rehook() {
   const HWND hwnd = state_->hwnd;

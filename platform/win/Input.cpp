@@ -13,28 +13,42 @@ namespace {
 int Generic(int vk) {
   switch (vk) {
     case VK_LSHIFT:
-    case VK_RSHIFT: return VK_SHIFT;
+    case VK_RSHIFT:
+      return VK_SHIFT;
     case VK_LCONTROL:
-    case VK_RCONTROL: return VK_CONTROL;
+    case VK_RCONTROL:
+      return VK_CONTROL;
     case VK_LMENU:
-    case VK_RMENU: return VK_MENU;
-    default: return vk;
+    case VK_RMENU:
+      return VK_MENU;
+    default:
+      return vk;
   }
 }
 
 // The key on the keyboard that a side-blind modifier stands for.
 int Side(int vk, bool extended) {
   switch (vk) {
-    case VK_SHIFT: return VK_LSHIFT;
-    case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
-    case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
-    default: return vk;
+    case VK_SHIFT:
+      return VK_LSHIFT;
+    case VK_CONTROL:
+      return extended ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU:
+      return extended ? VK_RMENU : VK_LMENU;
+    default:
+      return vk;
   }
 }
 
-int LeftOf(int generic) { return generic == VK_SHIFT ? VK_LSHIFT : generic == VK_CONTROL ? VK_LCONTROL : VK_LMENU; }
-int RightOf(int generic) { return generic == VK_SHIFT ? VK_RSHIFT : generic == VK_CONTROL ? VK_RCONTROL : VK_RMENU; }
-bool IsModifier(int vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+int LeftOf(int generic) {
+  return generic == VK_SHIFT ? VK_LSHIFT : generic == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+}
+int RightOf(int generic) {
+  return generic == VK_SHIFT ? VK_RSHIFT : generic == VK_CONTROL ? VK_RCONTROL : VK_RMENU;
+}
+bool IsModifier(int vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+}
 
 // Keys of the US layout that type a character: unshifted, shifted.
 struct OemKey {
@@ -55,8 +69,12 @@ constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 // Key states
 // ---------------------------------------------------------------------------
 
-bool Windows::SyncDown(int vk) const { return vk >= 0 && vk < 256 && keys_[vk].down; }
-bool Windows::AsyncDown(int vk) const { return vk >= 0 && vk < 256 && keys_[vk].asyncDown; }
+bool Windows::SyncDown(int vk) const {
+  return vk >= 0 && vk < 256 && keys_[vk].down;
+}
+bool Windows::AsyncDown(int vk) const {
+  return vk >= 0 && vk < 256 && keys_[vk].asyncDown;
+}
 
 // A key went down or up as the thread's message handling sees it: each press
 // flips the key's toggle bit. A left or right modifier moves its side-blind
@@ -149,8 +167,10 @@ std::uint32_t Windows::SendInput(std::uint32_t count, const INPUT* inputs, int c
       if (mi.dwFlags & MOUSEEVENTF_MOVE) {
         if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
           // 0..65535 spans the primary monitor.
-          cursor_.x = primary.left + static_cast<std::int32_t>(static_cast<std::int64_t>(mi.dx) * win::Width(primary) / 65536);
-          cursor_.y = primary.top + static_cast<std::int32_t>(static_cast<std::int64_t>(mi.dy) * win::Height(primary) / 65536);
+          cursor_.x =
+              primary.left + static_cast<std::int32_t>(static_cast<std::int64_t>(mi.dx) * win::Width(primary) / 65536);
+          cursor_.y =
+              primary.top + static_cast<std::int32_t>(static_cast<std::int64_t>(mi.dy) * win::Height(primary) / 65536);
         } else {
           cursor_.x += mi.dx;
           cursor_.y += mi.dy;
@@ -292,18 +312,30 @@ int UsCharFor(int vk, bool shift, bool ctrl, bool alt, bool caps) {
   }
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
   switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return ctrl ? '\n' : '\r';
-    case VK_BACK: return ctrl ? 0x7F : '\b';
-    case VK_TAB: return ctrl ? -1 : '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_CANCEL: return ctrl ? 0x03 : -1;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    default: break;
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return ctrl ? '\n' : '\r';
+    case VK_BACK:
+      return ctrl ? 0x7F : '\b';
+    case VK_TAB:
+      return ctrl ? -1 : '\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_CANCEL:
+      return ctrl ? 0x03 : -1;
+    case VK_MULTIPLY:
+      return '*';
+    case VK_ADD:
+      return '+';
+    case VK_SUBTRACT:
+      return '-';
+    case VK_DECIMAL:
+      return '.';
+    case VK_DIVIDE:
+      return '/';
+    default:
+      break;
   }
   for (const OemKey& key : kOemKeys) {
     if (key.vk != vk) continue;
@@ -376,7 +408,9 @@ bool Windows::GetKeyboardState(std::uint8_t keyState[256]) const {
   return true;
 }
 
-std::uint32_t Windows::GetKeyboardLayout(std::uint32_t /*threadId*/) const { return layout_; }
+std::uint32_t Windows::GetKeyboardLayout(std::uint32_t /*threadId*/) const {
+  return layout_;
+}
 
 void Windows::SetKeyboardLayout(std::uint32_t layout) {
   layout_ = layout;
@@ -441,14 +475,22 @@ std::int16_t Windows::VkKeyScan(char ch) const {
     if (key.shifted == static_cast<char>(c)) return static_cast<std::int16_t>(0x100 | key.vk);
   }
   switch (c) {
-    case ' ': return VK_SPACE;
-    case '\t': return VK_TAB;
-    case '\r': return VK_RETURN;
-    case '\n': return 0x200 | VK_RETURN;
-    case '\b': return VK_BACK;
-    case 0x1B: return VK_ESCAPE;
-    case 0x7F: return 0x200 | VK_BACK;
-    default: break;
+    case ' ':
+      return VK_SPACE;
+    case '\t':
+      return VK_TAB;
+    case '\r':
+      return VK_RETURN;
+    case '\n':
+      return 0x200 | VK_RETURN;
+    case '\b':
+      return VK_BACK;
+    case 0x1B:
+      return VK_ESCAPE;
+    case 0x7F:
+      return 0x200 | VK_BACK;
+    default:
+      break;
   }
   if (c >= 1 && c <= 26) return static_cast<std::int16_t>(0x200 | ('A' + c - 1));
   return -1;

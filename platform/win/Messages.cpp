@@ -70,8 +70,8 @@ LRESULT Windows::SendMessage(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM
   return Call(hwnd, msg, wParam, lParam);
 }
 
-LRESULT Windows::SendMessageTimeout(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam,
-                                    std::uint32_t flags, std::uint32_t timeoutMs, LRESULT* result) {
+LRESULT Windows::SendMessageTimeout(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam, std::uint32_t flags,
+                                    std::uint32_t timeoutMs, LRESULT* result) {
   Window* w = FindOrFail(hwnd);
   if (!w) return 0;
   if (w->hung) {
@@ -139,11 +139,19 @@ LRESULT Windows::DefWindowProc(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPAR
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE: return Call(hwnd, WM_CLOSE, 0, 0);
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        default: return 0;
+        case SC_CLOSE:
+          return Call(hwnd, WM_CLOSE, 0, 0);
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          return 0;
+        case SC_MAXIMIZE:
+          ShowWindow(hwnd, SW_MAXIMIZE);
+          return 0;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          return 0;
+        default:
+          return 0;
       }
     default:
       return 0;
@@ -173,9 +181,8 @@ std::uintptr_t Windows::SetTimer(HWND hwnd, std::uintptr_t idEvent, std::uint32_
       system_.SetLastError(ERROR_ACCESS_DENIED);
       return 0;
     }
-  } else if (!idEvent || std::none_of(timers_.begin(), timers_.end(), [&](const auto& t) {
-               return t.second.hwnd == 0 && t.second.id == idEvent;
-             })) {
+  } else if (!idEvent || std::none_of(timers_.begin(), timers_.end(),
+                                      [&](const auto& t) { return t.second.hwnd == 0 && t.second.id == idEvent; })) {
     idEvent = nextThreadTimerId_++;  // a thread timer gets a new id unless it replaces one
   }
   for (auto& [seq, t] : timers_) {
@@ -318,8 +325,7 @@ bool Windows::RunModal(const std::function<bool()>& done, std::uint32_t limitMs)
     if (deadline) wakeAt = std::min(wakeAt, *deadline);
     if (idleWait_) {
       const std::uint32_t maxWait =
-          wakeAt == kNever ? INFINITE
-                           : static_cast<std::uint32_t>(std::min<std::uint64_t>(wakeAt - now, INFINITE - 1));
+          wakeAt == kNever ? INFINITE : static_cast<std::uint32_t>(std::min<std::uint64_t>(wakeAt - now, INFINITE - 1));
       if (idleWait_(maxWait)) continue;
       now = clock_.TickCount();
     }

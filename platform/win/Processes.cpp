@@ -12,7 +12,9 @@
 
 namespace qy::platform {
 
-void Windows::AddProcess(std::uint32_t pid) { processes_[pid] = ProcessEntry{}; }
+void Windows::AddProcess(std::uint32_t pid) {
+  processes_[pid] = ProcessEntry{};
+}
 
 void Windows::EndProcess(std::uint32_t pid, std::uint32_t exitCode) {
   processes_[pid] = ProcessEntry{false, exitCode};
@@ -92,8 +94,8 @@ std::uint32_t Windows::WaitForSingleObject(HANDLE process, std::uint32_t timeout
   for (;;) {
     if (!IsProcessAlive(pid)) return WAIT_OBJECT_0;
     if (timeoutMs != INFINITE && waited >= timeoutMs) return WAIT_TIMEOUT;
-    const auto step = static_cast<std::uint32_t>(
-        timeoutMs == INFINITE ? 50 : std::min<std::uint64_t>(50, timeoutMs - waited));
+    const auto step =
+        static_cast<std::uint32_t>(timeoutMs == INFINITE ? 50 : std::min<std::uint64_t>(50, timeoutMs - waited));
     clock_.Sleep(step);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     waited += step;

@@ -14,7 +14,9 @@ namespace {
 constexpr HMONITOR kFirstMonitor = 0x00010001;
 
 // A size in pixels at 96 dots per inch, scaled to dpi.
-int Scale(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
+int Scale(int pixels, int dpi) {
+  return (pixels * dpi + 48) / 96;
+}
 
 std::int64_t Area(const RECT& r) {
   return r.right > r.left && r.bottom > r.top ? static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top) : 0;
@@ -57,10 +59,18 @@ RECT Windows::VirtualScreen() const {
   return screen;
 }
 
-int Windows::LogPixelsX() const { return config_.screenLogPixelsX > 0 ? config_.screenLogPixelsX : 96; }
-int Windows::LogPixelsY() const { return config_.screenLogPixelsY > 0 ? config_.screenLogPixelsY : 96; }
-float Windows::TwipsPerPixelX() const { return 1440.0f / static_cast<float>(LogPixelsX()); }
-float Windows::TwipsPerPixelY() const { return 1440.0f / static_cast<float>(LogPixelsY()); }
+int Windows::LogPixelsX() const {
+  return config_.screenLogPixelsX > 0 ? config_.screenLogPixelsX : 96;
+}
+int Windows::LogPixelsY() const {
+  return config_.screenLogPixelsY > 0 ? config_.screenLogPixelsY : 96;
+}
+float Windows::TwipsPerPixelX() const {
+  return 1440.0f / static_cast<float>(LogPixelsX());
+}
+float Windows::TwipsPerPixelY() const {
+  return 1440.0f / static_cast<float>(LogPixelsY());
+}
 
 int Windows::GetSystemMetrics(int index) const {
   const RECT primary = MonitorRects(false)[PrimaryIndex()];
@@ -69,29 +79,49 @@ int Windows::GetSystemMetrics(int index) const {
   const int dpiX = LogPixelsX();
   const int dpiY = LogPixelsY();
   switch (index) {
-    case SM_CXSCREEN: return win::Width(primary);
-    case SM_CYSCREEN: return win::Height(primary);
-    case SM_CXVSCROLL: return Scale(17, dpiX);
-    case SM_CYHSCROLL: return Scale(17, dpiY);
-    case SM_CYCAPTION: return Scale(22, dpiY);
+    case SM_CXSCREEN:
+      return win::Width(primary);
+    case SM_CYSCREEN:
+      return win::Height(primary);
+    case SM_CXVSCROLL:
+      return Scale(17, dpiX);
+    case SM_CYHSCROLL:
+      return Scale(17, dpiY);
+    case SM_CYCAPTION:
+      return Scale(22, dpiY);
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+      return 1;
     case SM_CXICON:
-    case SM_CYICON: return config_.iconSize;
-    case SM_CYMENU: return Scale(20, dpiY);
-    case SM_CXFULLSCREEN: return win::Width(work);
-    case SM_CYFULLSCREEN: return win::Height(work) - Scale(22, dpiY);
-    case SM_SWAPBUTTON: return 0;
+    case SM_CYICON:
+      return config_.iconSize;
+    case SM_CYMENU:
+      return Scale(20, dpiY);
+    case SM_CXFULLSCREEN:
+      return win::Width(work);
+    case SM_CYFULLSCREEN:
+      return win::Height(work) - Scale(22, dpiY);
+    case SM_SWAPBUTTON:
+      return 0;
     case SM_CXSMICON:
-    case SM_CYSMICON: return config_.iconSize / 2;
-    case SM_CXMAXIMIZED: return win::Width(work) + 2 * Scale(8, dpiX);
-    case SM_CYMAXIMIZED: return win::Height(work) + 2 * Scale(8, dpiY);
-    case SM_XVIRTUALSCREEN: return virtualScreen.left;
-    case SM_YVIRTUALSCREEN: return virtualScreen.top;
-    case SM_CXVIRTUALSCREEN: return win::Width(virtualScreen);
-    case SM_CYVIRTUALSCREEN: return win::Height(virtualScreen);
-    case SM_CMONITORS: return static_cast<int>(MonitorRects(false).size());
-    default: return 0;
+    case SM_CYSMICON:
+      return config_.iconSize / 2;
+    case SM_CXMAXIMIZED:
+      return win::Width(work) + 2 * Scale(8, dpiX);
+    case SM_CYMAXIMIZED:
+      return win::Height(work) + 2 * Scale(8, dpiY);
+    case SM_XVIRTUALSCREEN:
+      return virtualScreen.left;
+    case SM_YVIRTUALSCREEN:
+      return virtualScreen.top;
+    case SM_CXVIRTUALSCREEN:
+      return win::Width(virtualScreen);
+    case SM_CYVIRTUALSCREEN:
+      return win::Height(virtualScreen);
+    case SM_CMONITORS:
+      return static_cast<int>(MonitorRects(false).size());
+    default:
+      return 0;
   }
 }
 
@@ -118,7 +148,8 @@ HMONITOR Windows::MonitorFromRect(const RECT& rect, std::uint32_t flags) const {
   }
   if (bestArea > 0) return kFirstMonitor + static_cast<HMONITOR>(best);
   switch (flags) {
-    case MONITOR_DEFAULTTOPRIMARY: return kFirstMonitor + static_cast<HMONITOR>(PrimaryIndex());
+    case MONITOR_DEFAULTTOPRIMARY:
+      return kFirstMonitor + static_cast<HMONITOR>(PrimaryIndex());
     case MONITOR_DEFAULTTONEAREST: {
       std::size_t nearest = 0;
       for (std::size_t i = 1; i < monitors.size(); ++i) {
@@ -126,7 +157,8 @@ HMONITOR Windows::MonitorFromRect(const RECT& rect, std::uint32_t flags) const {
       }
       return kFirstMonitor + static_cast<HMONITOR>(nearest);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -188,19 +220,28 @@ HDC Windows::GetDC(HWND hwnd) {
   return dc;
 }
 
-int Windows::ReleaseDC(HWND /*hwnd*/, HDC hdc) { return dcs_.erase(hdc) ? 1 : 0; }
+int Windows::ReleaseDC(HWND /*hwnd*/, HDC hdc) {
+  return dcs_.erase(hdc) ? 1 : 0;
+}
 
 int Windows::GetDeviceCaps(HDC hdc, int index) const {
   if (!dcs_.count(hdc)) return 0;
   const RECT primary = MonitorRects(false)[PrimaryIndex()];
   switch (index) {
-    case HORZRES: return win::Width(primary);
-    case VERTRES: return win::Height(primary);
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case LOGPIXELSX: return LogPixelsX();
-    case LOGPIXELSY: return LogPixelsY();
-    default: return 0;
+    case HORZRES:
+      return win::Width(primary);
+    case VERTRES:
+      return win::Height(primary);
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case LOGPIXELSX:
+      return LogPixelsX();
+    case LOGPIXELSY:
+      return LogPixelsY();
+    default:
+      return 0;
   }
 }
 
@@ -213,7 +254,9 @@ HFONT Windows::CreateFontIndirect(const LOGFONTA& font) {
   return handle;
 }
 
-HFONT Windows::GetStockObject(int object) const { return object == DEFAULT_GUI_FONT ? stockGuiFont_ : 0; }
+HFONT Windows::GetStockObject(int object) const {
+  return object == DEFAULT_GUI_FONT ? stockGuiFont_ : 0;
+}
 
 int Windows::GetObject(HFONT font, int bufferSize, void* buffer) const {
   const auto it = fonts_.find(font);

@@ -37,8 +37,12 @@ namespace win {
 // Case-blind comparison of UTF-8 texts (simple case folding per code point).
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-inline std::int32_t Width(const RECT& r) { return r.right - r.left; }
-inline std::int32_t Height(const RECT& r) { return r.bottom - r.top; }
+inline std::int32_t Width(const RECT& r) {
+  return r.right - r.left;
+}
+inline std::int32_t Height(const RECT& r) {
+  return r.bottom - r.top;
+}
 inline RECT Offset(const RECT& r, std::int32_t dx, std::int32_t dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }

@@ -4,11 +4,10 @@
 #include "platform/win/Windows.h"
 
 #include <unistd.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include <utf8proc.h>
 
 #include "platform/win/WindowRecord.h"
 
@@ -92,7 +91,9 @@ Windows::Window* Windows::FindOrFail(HWND hwnd) const {
   return w;
 }
 
-bool Windows::Owns(const Window& w) const { return w.pid == currentProcessId_; }
+bool Windows::Owns(const Window& w) const {
+  return w.pid == currentProcessId_;
+}
 
 POINT Windows::ClientOrigin(const Window& w) const {
   if (w.hwnd == desktop_) return {0, 0};
@@ -134,7 +135,9 @@ HWND Windows::Root(HWND hwnd) const {
   return w->hwnd;
 }
 
-std::vector<HWND>& Windows::Siblings(Window& w) { return Find(w.parent)->children; }
+std::vector<HWND>& Windows::Siblings(Window& w) {
+  return Find(w.parent)->children;
+}
 
 void Windows::Unlink(Window& w) {
   Window* parent = Find(w.parent);
@@ -265,7 +268,9 @@ bool Windows::DestroyWindow(HWND hwnd) {
   return true;
 }
 
-bool Windows::IsWindow(HWND hwnd) const { return hwnd != 0 && Find(hwnd) != nullptr; }
+bool Windows::IsWindow(HWND hwnd) const {
+  return hwnd != 0 && Find(hwnd) != nullptr;
+}
 
 void Windows::DestroyTree(HWND hwnd) {
   Window* w = Find(hwnd);
@@ -470,11 +475,17 @@ std::int32_t Windows::GetWindowLong(HWND hwnd, int index) const {
   const Window* w = FindOrFail(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<std::int32_t>(w->style);
-    case GWL_EXSTYLE: return static_cast<std::int32_t>(w->exStyle);
-    case GWL_ID: return w->id;
-    case GWL_HWNDPARENT: return static_cast<std::int32_t>(w->owner);
-    default: system_.SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GWL_STYLE:
+      return static_cast<std::int32_t>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<std::int32_t>(w->exStyle);
+    case GWL_ID:
+      return w->id;
+    case GWL_HWNDPARENT:
+      return static_cast<std::int32_t>(w->owner);
+    default:
+      system_.SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 
@@ -515,7 +526,9 @@ std::int32_t Windows::SetWindowLong(HWND hwnd, int index, std::int32_t value) {
       if (owner) BringOwnedAbove(*Find(owner));
       break;
     }
-    default: system_.SetLastError(ERROR_INVALID_INDEX); return 0;
+    default:
+      system_.SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
   return old;
 }
@@ -597,11 +610,17 @@ HWND Windows::GetWindow(HWND hwnd, std::uint32_t relation) const {
   const auto& list = parent->children;
   const auto it = std::find(list.begin(), list.end(), hwnd);
   switch (relation) {
-    case GW_HWNDFIRST: return list.front();
-    case GW_HWNDLAST: return list.back();
-    case GW_HWNDNEXT: return std::next(it) == list.end() ? 0 : *std::next(it);
-    case GW_HWNDPREV: return it == list.begin() ? 0 : *std::prev(it);
-    default: system_.SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    case GW_HWNDFIRST:
+      return list.front();
+    case GW_HWNDLAST:
+      return list.back();
+    case GW_HWNDNEXT:
+      return std::next(it) == list.end() ? 0 : *std::next(it);
+    case GW_HWNDPREV:
+      return it == list.begin() ? 0 : *std::prev(it);
+    default:
+      system_.SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
   }
 }
 
@@ -609,14 +628,17 @@ HWND Windows::GetAncestor(HWND hwnd, std::uint32_t flags) const {
   const Window* w = FindOrFail(hwnd);
   if (!w || hwnd == desktop_) return 0;
   switch (flags) {
-    case GA_PARENT: return w->parent;
-    case GA_ROOT: return Root(hwnd);
+    case GA_PARENT:
+      return w->parent;
+    case GA_ROOT:
+      return Root(hwnd);
     case GA_ROOTOWNER: {
       HWND h = Root(hwnd);
       for (HWND up = GetParent(h); up; up = GetParent(h)) h = Root(up);
       return h;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -940,8 +962,8 @@ void Windows::ActivateOther(HWND leaving) {
   const std::uint32_t pid = w->pid;
   auto candidate = [&](HWND h) {
     const Window* c = Find(h);
-    return c && h != leaving && c->pid == pid && c->parent == desktop_ && !c->destroying &&
-           (c->style & WS_VISIBLE) && !(c->style & (WS_DISABLED | WS_MINIMIZE));
+    return c && h != leaving && c->pid == pid && c->parent == desktop_ && !c->destroying && (c->style & WS_VISIBLE) &&
+           !(c->style & (WS_DISABLED | WS_MINIMIZE));
   };
   HWND next = 0;
   if (candidate(w->owner)) next = w->owner;
@@ -998,7 +1020,9 @@ HWND Windows::SetActiveWindow(HWND hwnd) {
   return previous;
 }
 
-HWND Windows::GetForegroundWindow() const { return IsWindow(foreground_) ? foreground_ : 0; }
+HWND Windows::GetForegroundWindow() const {
+  return IsWindow(foreground_) ? foreground_ : 0;
+}
 
 bool Windows::SetForegroundWindow(HWND hwnd) {
   if (!FindOrFail(hwnd) || hwnd == desktop_) return false;

@@ -54,14 +54,14 @@ inline constexpr std::uint32_t WM_SETFOCUS = 0x0007;
 inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr std::uint32_t WM_ENABLE = 0x000A;
 inline constexpr std::uint32_t WM_SETREDRAW = 0x000B;
-inline constexpr std::uint32_t WM_SETTEXT = 0x000C;      // lParam: const char* (UTF-8, NUL-terminated)
-inline constexpr std::uint32_t WM_GETTEXT = 0x000D;      // wParam: buffer size, lParam: char* buffer
+inline constexpr std::uint32_t WM_SETTEXT = 0x000C;  // lParam: const char* (UTF-8, NUL-terminated)
+inline constexpr std::uint32_t WM_GETTEXT = 0x000D;  // wParam: buffer size, lParam: char* buffer
 inline constexpr std::uint32_t WM_GETTEXTLENGTH = 0x000E;
 inline constexpr std::uint32_t WM_PAINT = 0x000F;
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 inline constexpr std::uint32_t WM_QUIT = 0x0012;
 inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
-inline constexpr std::uint32_t WM_SETFONT = 0x0030;      // wParam: HFONT, lParam: redraw
+inline constexpr std::uint32_t WM_SETFONT = 0x0030;  // wParam: HFONT, lParam: redraw
 inline constexpr std::uint32_t WM_GETFONT = 0x0031;
 inline constexpr std::uint32_t WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr std::uint32_t WM_NOTIFY = 0x004E;
@@ -423,25 +423,25 @@ struct WindowSpec {
   RECT frame;
   bool visible = true;
   bool enabled = true;
-  int dialogId = 0;          // GetDlgCtrlID of a child window
-  std::uint32_t style = 0;   // WS_*; WS_CHILD, WS_VISIBLE and WS_DISABLED follow the fields above
-  std::uint32_t exStyle = 0; // WS_EX_*
+  int dialogId = 0;             // GetDlgCtrlID of a child window
+  std::uint32_t style = 0;      // WS_*; WS_CHILD, WS_VISIBLE and WS_DISABLED follow the fields above
+  std::uint32_t exStyle = 0;    // WS_EX_*
   std::uint32_t processId = 0;  // 0: this process
-  HFONT font = 0;            // what WM_GETFONT answers until WM_SETFONT changes it
-  WNDPROC proc;              // empty: DefWindowProc only
+  HFONT font = 0;               // what WM_GETFONT answers until WM_SETFONT changes it
+  WNDPROC proc;                 // empty: DefWindowProc only
 };
 
 // What the window's painting calls did, for tests to look at.
 struct PaintRecord {
-  bool redrawOn = true;        // WM_SETREDRAW state
-  int redrawOffCount = 0;      // how often WM_SETREDRAW switched it off
-  int redrawOnCount = 0;       // how often WM_SETREDRAW switched it on
-  int redrawWindowCount = 0;   // RedrawWindow calls
+  bool redrawOn = true;       // WM_SETREDRAW state
+  int redrawOffCount = 0;     // how often WM_SETREDRAW switched it off
+  int redrawOnCount = 0;      // how often WM_SETREDRAW switched it on
+  int redrawWindowCount = 0;  // RedrawWindow calls
   std::uint32_t lastRedrawFlags = 0;
   std::optional<RECT> lastRedrawRect;  // the update rectangle of the last RedrawWindow (none: the whole window)
-  int updateWindowCount = 0;   // UpdateWindow calls
-  int invalidateCount = 0;     // InvalidateRect calls
-  bool captionActive = false;  // drawn active by WM_NCACTIVATE
+  int updateWindowCount = 0;           // UpdateWindow calls
+  int invalidateCount = 0;             // InvalidateRect calls
+  bool captionActive = false;          // drawn active by WM_NCACTIVATE
 };
 
 // Raised when a loop would wait for ever: a modal loop whose condition can no
@@ -544,8 +544,8 @@ public:
   bool IsChild(HWND parent, HWND hwnd) const;
 
   // --- Position and z-order ------------------------------------------------
-  bool GetWindowRect(HWND hwnd, RECT& rect) const;   // screen coordinates
-  bool GetClientRect(HWND hwnd, RECT& rect) const;   // (0, 0, width, height)
+  bool GetWindowRect(HWND hwnd, RECT& rect) const;  // screen coordinates
+  bool GetClientRect(HWND hwnd, RECT& rect) const;  // (0, 0, width, height)
   // x, y: client coordinates of the parent for a child, screen coordinates
   // for a top-level window.
   bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
@@ -569,12 +569,12 @@ public:
   bool IsWindowEnabled(HWND hwnd) const;
 
   // --- Activation and focus ------------------------------------------------
-  HWND GetActiveWindow() const;                 // this process's active window
-  HWND SetActiveWindow(HWND hwnd);              // answers the previous one
-  HWND GetForegroundWindow() const;             // of the whole machine
+  HWND GetActiveWindow() const;      // this process's active window
+  HWND SetActiveWindow(HWND hwnd);   // answers the previous one
+  HWND GetForegroundWindow() const;  // of the whole machine
   bool SetForegroundWindow(HWND hwnd);
-  HWND GetFocus() const;                        // this process's focus window
-  HWND SetFocus(HWND hwnd);                     // answers the previous one
+  HWND GetFocus() const;     // this process's focus window
+  HWND SetFocus(HWND hwnd);  // answers the previous one
 
   // --- Painting ------------------------------------------------------------
   bool RedrawWindow(HWND hwnd, const RECT* update, std::uint32_t flags);
@@ -711,7 +711,7 @@ public:
   float TwipsPerPixelY() const;
 
   // --- Device contexts and fonts -------------------------------------------
-  HDC GetDC(HWND hwnd);     // 0 (the screen) or a window; 0 for a bad window
+  HDC GetDC(HWND hwnd);               // 0 (the screen) or a window; 0 for a bad window
   int ReleaseDC(HWND hwnd, HDC hdc);  // 1 when released
   int GetDeviceCaps(HDC hdc, int index) const;
   HFONT CreateFontIndirect(const LOGFONTA& font);
@@ -747,8 +747,8 @@ private:
   using WindowPtr = std::shared_ptr<Window>;
 
   Window* Find(HWND hwnd) const;
-  Window* FindOrFail(HWND hwnd) const;  // sets ERROR_INVALID_WINDOW_HANDLE when missing
-  bool Owns(const Window& w) const;     // of this process
+  Window* FindOrFail(HWND hwnd) const;        // sets ERROR_INVALID_WINDOW_HANDLE when missing
+  bool Owns(const Window& w) const;           // of this process
   POINT ClientOrigin(const Window& w) const;  // screen position of the client area
   RECT ScreenRect(const Window& w) const;
   bool Visible(const Window& w) const;

@@ -92,8 +92,7 @@ void Document::Close() {
   closed_ = true;
   if (auto app = app_.lock()) {
     auto self = shared_from_this();
-    app->documents_.erase(std::remove(app->documents_.begin(), app->documents_.end(), self),
-                          app->documents_.end());
+    app->documents_.erase(std::remove(app->documents_.begin(), app->documents_.end(), self), app->documents_.end());
     if (app->active_.lock() == self)
       app->active_ = app->documents_.empty() ? std::weak_ptr<Document>() : app->documents_.back();
   }

@@ -58,11 +58,11 @@ TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {
   StartOutlook(11);
   auto explorer = session->OpenExplorer(session->Folder("Inbox"));
   auto bar = Toolbar(explorer->CommandBars());
-  auto root = std::dynamic_pointer_cast<office::CommandBarPopup>(bar->Controls()->Add(
-      office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+  auto root = std::dynamic_pointer_cast<office::CommandBarPopup>(
+      bar->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
   root->Tag("Derazozade.RootMenu");
-  auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(root->Controls()->Add(
-      office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+  auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(
+      root->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
   auto entry = Button(sub->Controls(), "Derazozade.Node.1.1", "AddPathToComboBar");
   mSinkButton::AddDerazozadeButton(entry);
   entry->Execute();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-
 #include <string>
 #include <vector>
 
@@ -235,14 +234,14 @@ TEST_F(ComboDocTest, SavedFoldersThatNoLongerOpenAreRemovedWithTheirStateAndThei
              "</ItemType></Tags>"
              "</ComboBars>");
   mComboDoc::LoadComboDoc();
-  EXPECT_EQ(AllPaths(), (std::vector<std::string>{"Categorizations", "Categorizations/Recent",
-                                                  "Categorizations/ItemType[Type=1]", "Tags", "Tags/Recent",
-                                                  "Tags/ItemType[Type=0]", "Tags/ItemType[Type=0]/Folder[EntryID=00A1,StoreID=5354A1]",
-                                                  "Tags/ItemType[Type=0]/Folder[EntryID=00A1,StoreID=5354A1]/ComboBar",
-                                                  "Tags/ItemType[Type=0]/Folder[EntryID=00a1,StoreID=5354a1]",
-                                                  "Tags/ItemType[Type=0]/Folder[EntryID=00B1,StoreID=5354B2]",
-                                                  "Filters", "Filters/Recent", "Searches", "Searches/Recent",
-                                                  "SearchStrings", "SearchStrings/Recent"}));
+  EXPECT_EQ(AllPaths(),
+            (std::vector<std::string>{
+                "Categorizations", "Categorizations/Recent", "Categorizations/ItemType[Type=1]", "Tags", "Tags/Recent",
+                "Tags/ItemType[Type=0]", "Tags/ItemType[Type=0]/Folder[EntryID=00A1,StoreID=5354A1]",
+                "Tags/ItemType[Type=0]/Folder[EntryID=00A1,StoreID=5354A1]/ComboBar",
+                "Tags/ItemType[Type=0]/Folder[EntryID=00a1,StoreID=5354a1]",
+                "Tags/ItemType[Type=0]/Folder[EntryID=00B1,StoreID=5354B2]", "Filters", "Filters/Recent", "Searches",
+                "Searches/Recent", "SearchStrings", "SearchStrings/Recent"}));
 }
 
 TEST_F(ComboDocTest, AFolderTestThatFailsRemovesTheFolderAndTheLoadGoesOn) {
@@ -339,11 +338,13 @@ TEST_F(ComboDocTest, RepeatedViewsAndFoldersAreReducedToTheLastEvenWithoutCreati
     std::int32_t option;
     std::string fragment;
   } cases[] = {
-      {2, "<ItemType Type=\"0\"><View Name=\"Messages\" Mark=\"1\"/><View Name=\"Other\"/>"
-          "<View Name=\"Messages\" Mark=\"2\"/></ItemType>"},
-      {3, "<ItemType Type=\"0\"><Folder EntryID=\"00A1\" StoreID=\"5354A1\" Mark=\"1\"/>"
-          "<Folder EntryID=\"00A1\" StoreID=\"5354B2\"/><Folder EntryID=\"00A1\" StoreID=\"5354A1\" Mark=\"2\"/>"
-          "</ItemType>"},
+      {2,
+       "<ItemType Type=\"0\"><View Name=\"Messages\" Mark=\"1\"/><View Name=\"Other\"/>"
+       "<View Name=\"Messages\" Mark=\"2\"/></ItemType>"},
+      {3,
+       "<ItemType Type=\"0\"><Folder EntryID=\"00A1\" StoreID=\"5354A1\" Mark=\"1\"/>"
+       "<Folder EntryID=\"00A1\" StoreID=\"5354B2\"/><Folder EntryID=\"00A1\" StoreID=\"5354A1\" Mark=\"2\"/>"
+       "</ItemType>"},
   };
   for (const Case& c : cases) {
     G().goComboDoc.reset();

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "addin/frmOptions.h"
-#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/Text.h"
 #include "core/mGraphics.h"
+#include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 
@@ -35,17 +35,26 @@ std::vector<std::string> Prefixed(const std::vector<std::string>& prefixes, cons
   return out;
 }
 
-const std::vector<std::string> kCategorize2010 = {
-    "tabExplorerQuillory.grpQYDerazozade.",   "TabMail.grpQYDerazozade.",
-    "TabCalendar.grpQYDerazozade.",           "TabCalendarTableView.grpQYDerazozade.",
-    "TabContacts.grpQYDerazozade.",           "TabTasks.grpQYDerazozade.",
-    "TabNotes.grpQYDerazozade.",              "TabJournals.grpQYDerazozade.",
-    "TabAppointment.grpQYDerazozade.",        "TabRecurringAppointment.grpQYDerazozade.",
-    "TabTaskList.grpQYDerazozade.",           "TabDailyTaskList.grpQYDerazozade."};
-const std::vector<std::string> kSearch = {"tabExplorerQuillory.grpQYSearch.", "TabSearchQuery.grpQYSearch.",
-                                          "TabMail.grpQYSearch.",           "TabCalendar.grpQYSearch.",
-                                          "TabCalendarTableView.grpQYSearch.", "TabContacts.grpQYSearch.",
-                                          "TabTasks.grpQYSearch.",          "TabNotes.grpQYSearch.",
+const std::vector<std::string> kCategorize2010 = {"tabExplorerQuillory.grpQYDerazozade.",
+                                                  "TabMail.grpQYDerazozade.",
+                                                  "TabCalendar.grpQYDerazozade.",
+                                                  "TabCalendarTableView.grpQYDerazozade.",
+                                                  "TabContacts.grpQYDerazozade.",
+                                                  "TabTasks.grpQYDerazozade.",
+                                                  "TabNotes.grpQYDerazozade.",
+                                                  "TabJournals.grpQYDerazozade.",
+                                                  "TabAppointment.grpQYDerazozade.",
+                                                  "TabRecurringAppointment.grpQYDerazozade.",
+                                                  "TabTaskList.grpQYDerazozade.",
+                                                  "TabDailyTaskList.grpQYDerazozade."};
+const std::vector<std::string> kSearch = {"tabExplorerQuillory.grpQYSearch.",
+                                          "TabSearchQuery.grpQYSearch.",
+                                          "TabMail.grpQYSearch.",
+                                          "TabCalendar.grpQYSearch.",
+                                          "TabCalendarTableView.grpQYSearch.",
+                                          "TabContacts.grpQYSearch.",
+                                          "TabTasks.grpQYSearch.",
+                                          "TabNotes.grpQYSearch.",
                                           "TabJournals.grpQYSearch."};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -71,10 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, InvalidationTest,
     ::testing::Values(
         InvalidationCase{14, "", 31, {"*"}}, InvalidationCase{14, "", 0, {"*"}},
-        InvalidationCase{12, "RootMenu", 2,
+        InvalidationCase{12,
+                         "RootMenu",
+                         2,
                          {"tabInspector.grpQYDerazozade.RootMenu", "tabInspectorQuillory.grpQYDerazozade.RootMenu"}},
-        InvalidationCase{12, "X", 1 | 4 | 8, {}},
-        InvalidationCase{12, "X", 16, {"tabInspectorQuillory.X"}},
+        InvalidationCase{12, "X", 1 | 4 | 8, {}}, InvalidationCase{12, "X", 16, {"tabInspectorQuillory.X"}},
         InvalidationCase{14, "RibbonUndo", 1, Prefixed(kCategorize2010, "RibbonUndo")},
         InvalidationCase{15, "RibbonUndo", 1,
                          Join({Prefixed(kCategorize2010, "RibbonUndo"), {"TabMessage.grpQYDerazozade.RibbonUndo"}})},
@@ -184,12 +194,14 @@ TEST_F(RibbonCallbackTest, DialogLauncherOpensTheOptionsOnTheRibbonPageOnlyForTh
 
 TEST_F(RibbonCallbackTest, ToggleBehavesAsTheButtonWhateverThePressedState) {
   ConnectAndStart();
-  addIn->Quillory_RibbonButtonHandler(Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"));
+  addIn->Quillory_RibbonButtonHandler(
+      Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"));
   const std::string afterButton = ErrorLog();
   EXPECT_NE(afterButton.find("dsrAddIn.Quillory_RibbonButtonHandler(Ctrl={IRibbonControl})"), std::string::npos);
-  addIn->Quillory_RibbonToggleHandler(Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"),
-                                      true);
-  EXPECT_NE(ErrorLog().find("dsrAddIn.Quillory_RibbonToggleHandler(Ctrl={IRibbonControl}, Pressed=True)"), std::string::npos);
+  addIn->Quillory_RibbonToggleHandler(
+      Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"), true);
+  EXPECT_NE(ErrorLog().find("dsrAddIn.Quillory_RibbonToggleHandler(Ctrl={IRibbonControl}, Pressed=True)"),
+            std::string::npos);
   EXPECT_NE(ErrorLog().find("The ribbon's command dispatcher is not built yet."), std::string::npos);
 }
 
@@ -243,8 +255,8 @@ TEST_F(RibbonCallbackTest, OfficeCallsEveryCallbackByItsName) {
 std::vector<std::pair<std::string, int>> ImagesOf(std::int32_t v, int small, int large) {
   std::vector<std::pair<std::string, int>> images;
   for (int i = 100; i <= 125; ++i) images.emplace_back("Color" + std::to_string(i), small);
-  for (const char* name : {"QuillorySmall", "GroupCategory", "CategoryRed", "Actions", "DisableActions",
-                           "ApplyActions", "CategoryEditor", "Copy", "Paste", "Undo", "Redo", "Tools", "Layout"})
+  for (const char* name : {"QuillorySmall", "GroupCategory", "CategoryRed", "Actions", "DisableActions", "ApplyActions",
+                           "CategoryEditor", "Copy", "Paste", "Undo", "Redo", "Tools", "Layout"})
     images.emplace_back(name, small);
   for (const char* name :
        {"Quillory", "ActionsLarge", "DisableActionsLarge", "ApplyActionsLarge", "CategoryEditorLarge"})

@@ -10,15 +10,15 @@
 #include "addin/frmHidden.h"
 #include "addin/mCatActions.h"
 #include "addin/mEvents.h"
-#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
+#include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/qyRegistry.h"
-#include "core/Vb.h"
+#include "menus/mRibbonBar.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -37,11 +37,11 @@ namespace {
 
 // What the emulated profile holds at start.
 struct Profile {
-  bool explorer = false;       // a main window on the Inbox
-  bool secondExplorer = false; // another one on the Calendar
-  bool inspector = false;      // the item window of the mail "trip"
-  bool journalAndJunk = true;  // the store has Journal and Junk E-mail
-  std::string addins;          // more COMAddIn elements
+  bool explorer = false;        // a main window on the Inbox
+  bool secondExplorer = false;  // another one on the Calendar
+  bool inspector = false;       // the item window of the mail "trip"
+  bool journalAndJunk = true;   // the store has Journal and Junk E-mail
+  std::string addins;           // more COMAddIn elements
 };
 
 Profile Main() {
@@ -84,7 +84,8 @@ std::string MailboxXml(const Profile& p) {
     <Folder Name="Tasks" Default="Tasks"/>
     <Folder Name="Notes" Default="Notes"/>
 )";
-  if (p.journalAndJunk) xml += R"(    <Folder Name="Journal" Default="Journal"/>
+  if (p.journalAndJunk)
+    xml += R"(    <Folder Name="Journal" Default="Journal"/>
     <Folder Name="Junk E-mail" Default="Junk"/>
 )";
   xml += "  </Store>\n";
@@ -203,7 +204,11 @@ TEST_F(HubTest, WithoutAWindowTheFirstItemWindowInitialisesAndGetsItsWrapper) {
 }
 
 TEST_F(HubTest, WindowsOpenAtConnectionInitialiseOnceAndEachGetsAWrapper) {
-  StartOutlook(12, [] { Profile p = Main(); p.secondExplorer = p.inspector = true; return p; }());
+  StartOutlook(12, [] {
+    Profile p = Main();
+    p.secondExplorer = p.inspector = true;
+    return p;
+  }());
   G().gbDiagnostics = true;
   Connect();
   EXPECT_TRUE(G().gbInit);
@@ -231,11 +236,11 @@ TEST_F(HubTest, AMainWindowOpenedWithShiftHeldGetsNothing) {
 
 struct InitCase {
   std::int32_t version;
-  std::int32_t theme;           // Office's stored theme value
-  std::int32_t expectedTheme;   // glOfficeTheme after the start
-  bool explorerBar;             // gbGetExplorerBar
-  const char* searchEngine;     // the setting written back
-  bool menuDocAndRegistry;      // the menu document loads, the patch is undone
+  std::int32_t theme;          // Office's stored theme value
+  std::int32_t expectedTheme;  // glOfficeTheme after the start
+  bool explorerBar;            // gbGetExplorerBar
+  const char* searchEngine;    // the setting written back
+  bool menuDocAndRegistry;     // the menu document loads, the patch is undone
 };
 
 TEST_F(HubTest, InitBuildsTheProcessStateByVersion) {
@@ -263,9 +268,13 @@ TEST_F(HubTest, InitBuildsTheProcessStateByVersion) {
     const std::int64_t today = static_cast<std::int64_t>(vb::Now().value);
     WriteBytes(SettingsFile("Conversations.xml"),
                "<?xml version=\"1.0\"?><Conversations>"
-               "<Conversation ConversationTopic=\"Old\" Categories=\"A\" Day=\"" + std::to_string(today - 181) + "\"/>"
-               "<Conversation ConversationTopic=\"Kept\" Categories=\"B\" Day=\"" + std::to_string(today - 180) + "\"/>"
-               "</Conversations>");
+               "<Conversation ConversationTopic=\"Old\" Categories=\"A\" Day=\"" +
+                   std::to_string(today - 181) +
+                   "\"/>"
+                   "<Conversation ConversationTopic=\"Kept\" Categories=\"B\" Day=\"" +
+                   std::to_string(today - 180) +
+                   "\"/>"
+                   "</Conversations>");
     // Values of an earlier connection in the same Outlook process.
     g.gbProgressBar = true;
     g.gbClipboardSaved = true;
@@ -317,7 +326,11 @@ TEST_F(HubTest, InitBuildsTheProcessStateByVersion) {
 }
 
 TEST_F(HubTest, AStoreWithoutSomeDefaultFoldersSinksTheOthers) {
-  StartOutlook(12, [] { Profile p = Main(); p.journalAndJunk = false; return p; }());
+  StartOutlook(12, [] {
+    Profile p = Main();
+    p.journalAndJunk = false;
+    return p;
+  }());
   Connect();
   EXPECT_TRUE(G().gbInit);
   const std::string log = ErrorLog();
@@ -386,7 +399,11 @@ TEST_F(HubTest, TheSearchEngineFollowsVersionSettingAndInstalledAddIns) {
     SCOPED_TRACE(std::to_string(c.version) + " " + (c.stored ? *c.stored : "(none)") + " " + c.addins);
     TearDown();
     SetUp();
-    StartOutlook(c.version, [&] { Profile p = Main(); p.addins = c.addins; return p; }());
+    StartOutlook(c.version, [&] {
+      Profile p = Main();
+      p.addins = c.addins;
+      return p;
+    }());
     if (c.stored) mSettings::SaveXMLSetting("Options", "SearchEngineType", *c.stored);
     Connect();
     const std::int32_t expected = c.engine;
@@ -419,8 +436,10 @@ TEST_F(HubTest, AutoExpandMenuIsReadOnlyInEnglishOrUpToOutlook2010) {
     const char* language;
     bool expected;
   };
-  const Case cases[] = {{15, "German - Germany", false}, {14, "German - Germany", false},
-                        {12, "German - Germany", true},  {15, "English - United States", true}};
+  const Case cases[] = {{15, "German - Germany", false},
+                        {14, "German - Germany", false},
+                        {12, "German - Germany", true},
+                        {15, "English - United States", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " " + c.language);
     TearDown();
@@ -520,8 +539,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   EXPECT_EQ(root("ComboBar.xml"), "ComboBar");
   EXPECT_EQ(root("Layouts.xml"), "Layouts");
   EXPECT_EQ(root("Conversations.xml"), "Conversations");
-  EXPECT_NE(ReadBytes(SettingsFile("Conversations.xml")).find(std::string("B\0u\0d\0g\0e\0t", 11)),
-            std::string::npos);
+  EXPECT_NE(ReadBytes(SettingsFile("Conversations.xml")).find(std::string("B\0u\0d\0g\0e\0t", 11)), std::string::npos);
   for (const char* name : {"ComboBar.xml", "Conversations.xml", "Layouts.xml"}) {
     SCOPED_TRACE(name);
     pugi::xml_document backup;
@@ -648,12 +666,9 @@ TEST_F(HubTest, NewItemsOfTheFourWatchedDefaultFoldersBecomePendingItems) {
     std::int32_t objectClass;
     bool pending;
   };
-  const Case cases[] = {{"Inbox", outlook::olMail, true},
-                        {"Calendar", outlook::olAppointment, true},
-                        {"Tasks", outlook::olTask, true},
-                        {"SentMail", outlook::olMail, true},
-                        {"Drafts", outlook::olMail, false},
-                        {"Contacts", outlook::olContact, false}};
+  const Case cases[] = {{"Inbox", outlook::olMail, true},   {"Calendar", outlook::olAppointment, true},
+                        {"Tasks", outlook::olTask, true},   {"SentMail", outlook::olMail, true},
+                        {"Drafts", outlook::olMail, false}, {"Contacts", outlook::olContact, false}};
   StartOutlook(14, Main());
   Connect();
   std::size_t expected = 0;

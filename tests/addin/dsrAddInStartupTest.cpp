@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "menus/mRibbonBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "tests/addin/dsrAddInTestFixture.h"
@@ -23,9 +23,9 @@ const char* const kCustomUI = "Time: 03/07/12 14:30:15.00, Source: IRibbonExtens
 struct StartOrder {
   std::int32_t version;
   const char* versionText;
-  bool chainInConnection;       // the connection event runs the chain (else the first GetCustomUI)
-  bool completeBeforeEvent;     // gbOLStartupComplete already after the connection
-  std::string startText;        // the start-time text collected up to the rotation
+  bool chainInConnection;    // the connection event runs the chain (else the first GetCustomUI)
+  bool completeBeforeEvent;  // gbOLStartupComplete already after the connection
+  std::string startText;     // the start-time text collected up to the rotation
 };
 
 class StartOrderTest : public AddInTest, public ::testing::WithParamInterface<StartOrder> {};
@@ -129,9 +129,10 @@ TEST_F(AddInTest, GetCustomUIMapsRibbonIdsToTheAddInsRibbonNames) {
     const char* ribbonId;
     bool known;
   };
-  for (const Case& c : {Case{"Microsoft.Outlook.Mail.Read", true}, Case{"Microsoft.Outlook.Response.CounterPropose", true},
-                        Case{"Microsoft.Outlook.Explorer", true}, Case{"Microsoft.Outlook.Task", true},
-                        Case{"Microsoft.Outlook.Mail.Unknown", false}, Case{"microsoft.outlook.Mail.Read", false}}) {
+  for (const Case& c :
+       {Case{"Microsoft.Outlook.Mail.Read", true}, Case{"Microsoft.Outlook.Response.CounterPropose", true},
+        Case{"Microsoft.Outlook.Explorer", true}, Case{"Microsoft.Outlook.Task", true},
+        Case{"Microsoft.Outlook.Mail.Unknown", false}, Case{"microsoft.outlook.Mail.Read", false}}) {
     const std::string xml = addIn->GetCustomUI(c.ribbonId);
     if (c.known) {
       EXPECT_NE(xml.find("http://schemas.microsoft.com/office/2009/07/customui"), std::string::npos) << c.ribbonId;
@@ -302,7 +303,7 @@ TEST_F(DisconnectTest, UserCloseDeletesTheBarsOfMainAndNoteWindowsOnly) {
   EXPECT_TRUE(explorerBar->Deleted());
   EXPECT_TRUE(noteBar->Deleted());
   EXPECT_FALSE(mailBar->Deleted());
-  EXPECT_FALSE(G().gbInit);     // the hub's shut-down ran
+  EXPECT_FALSE(G().gbInit);  // the hub's shut-down ran
   EXPECT_FALSE(G().golApp);
   EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
   EXPECT_FALSE(addIn->EventHub());
@@ -346,7 +347,8 @@ TEST_F(AddInTest, UserCloseBeforeInitialisationOnlyReleases) {
   office::AddInHost& h = MakeHost(/*loadExplorerRibbon=*/false);
   ASSERT_TRUE(h.Connect(office::ext_cm_Startup));
   ASSERT_FALSE(G().gbInit);
-  auto explorerBar = app->Explorers()->Item(1)->CommandBars()->Add(std::string("Quillory"), office::msoBarTop, false, true);
+  auto explorerBar =
+      app->Explorers()->Item(1)->CommandBars()->Add(std::string("Quillory"), office::msoBarTop, false, true);
   h.Disconnect(office::ext_dm_UserClosed);
   EXPECT_FALSE(explorerBar->Deleted());
   EXPECT_FALSE(addIn->OutlookApplication());

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
 #include "addin/dsrAddIn.h"
+#include "addin/frmCategories.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "platform/office/AddInHost.h"

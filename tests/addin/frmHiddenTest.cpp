@@ -88,8 +88,8 @@ TEST_F(HiddenFormTest, TheLoadSetsThePictureSetsAndLineBreakByWindowsVersion) {
     const char* lineBreak;
   };
   const Case cases[] = {
-      {14, false, 1000, 1032, "\r\n"}, {14, true, 2000, 1032, "\r\n"}, {15, false, 3000, 2032, ""},
-      {15, true, 2000, 2032, ""},      {16, true, 2000, 2032, ""},     {17, true, 3000, 3032, ""},
+      {14, false, 1000, 1032, "\r\n"}, {14, true, 2000, 1032, "\r\n"},  {15, false, 3000, 2032, ""},
+      {15, true, 2000, 2032, ""},      {16, true, 2000, 2032, ""},      {17, true, 3000, 3032, ""},
       {18, false, 3000, 3032, ""},     {13, false, 3000, 1032, "\r\n"},
   };
   for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "addin/frmCategories.h"
-#include "menus/mRibbonBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "menus/mRibbonBar.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"

@@ -97,9 +97,8 @@ TEST_F(AppSettingsTest, FolderFromTheRegistrationWhenTheModuleHasNone) {
   reg.RegSetValueEx(key, "", platform::REG_SZ, reinterpret_cast<const std::uint8_t*>(clsid.c_str()),
                     static_cast<std::uint32_t>(clsid.size() + 1));
   reg.RegCloseKey(key);
-  ASSERT_EQ(reg.RegCreateKeyEx(platform::HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32", 0x3F, &key,
-                               nullptr),
-            0);
+  ASSERT_EQ(
+      reg.RegCreateKeyEx(platform::HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32", 0x3F, &key, nullptr), 0);
   reg.RegSetValueEx(key, "", platform::REG_SZ, reinterpret_cast<const std::uint8_t*>(dll.data()),
                     static_cast<std::uint32_t>(dll.size()));
   reg.RegCloseKey(key);

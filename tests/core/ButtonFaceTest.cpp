@@ -65,8 +65,8 @@ TEST_F(ButtonFaceTest, TheFaceItsCopyAndItsMaskGoOnTheClipboard) {
   EXPECT_EQ(mask.substr(112), std::string(2, '\0'));
 
   const office::PicturePtr maskPicture = platform::DibToPicture(mask.substr(0, 112));
-  EXPECT_EQ(maskPicture->pixels[0] & 0xFFFFFF, 0xFFFFFFu);       // border: see-through
-  EXPECT_EQ(maskPicture->pixels[17] & 0xFFFFFF, 0u);             // inside: black
+  EXPECT_EQ(maskPicture->pixels[0] & 0xFFFFFF, 0xFFFFFFu);  // border: see-through
+  EXPECT_EQ(maskPicture->pixels[17] & 0xFFFFFF, 0u);        // inside: black
   EXPECT_FALSE(Clip().IsOpen());
 }
 
@@ -157,9 +157,9 @@ TEST_F(IconSizeTest, SizesFollowTheSystemIconAndTheScreen) {
     std::int32_t small, large, form, percent;
   };
   const Case cases[] = {
-      {96, 32, 16, 32, 32, 100},  {120, 40, 20, 40, 40, 125}, {144, 48, 24, 48, 48, 150},
-      {192, 64, 32, 64, 48, 200}, {96, 36, 16, 32, 32, 100},  {240, 80, 32, 64, 64, 250},
-      {108, 32, 16, 32, 32, 112},  // 112.5 percent: halves go to the even number
+      {96, 32, 16, 32, 32, 100}, {120, 40, 20, 40, 40, 125}, {144, 48, 24, 48, 48, 150}, {192, 64, 32, 64, 48, 200},
+      {96, 36, 16, 32, 32, 100}, {240, 80, 32, 64, 64, 250}, {108, 32, 16, 32, 32, 112},  // 112.5 percent: halves go to
+                                                                                          // the even number
   };
   for (const Case& c : cases) {
     Screen(c.dpi, c.iconWidth);

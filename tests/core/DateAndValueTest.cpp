@@ -65,7 +65,7 @@ TEST_F(DateTextTest, UtcUsesTheZoneBias) {
       {platform::TIME_ZONE_ID_STANDARD, {-60, 0, -60}, 13},  // UTC+1 in winter
       {platform::TIME_ZONE_ID_UNKNOWN, {300, 0, -60}, 19},   // UTC-5 without daylight rules
       {platform::TIME_ZONE_ID_STANDARD, {1500, 0, 0}, 14},   // more than a day: ignored
-      {platform::TIME_ZONE_ID_INVALID, {120, 0, -60}, 16},  // a failed call counts as standard time
+      {platform::TIME_ZONE_ID_INVALID, {120, 0, -60}, 16},   // a failed call counts as standard time
   };
   for (const auto& c : cases) {
     auto cfg = machine->config();

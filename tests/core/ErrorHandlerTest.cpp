@@ -21,7 +21,9 @@
 namespace qy::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class ErrorHandlerTest : public ErrorUiTest {
 protected:
@@ -59,24 +61,23 @@ TEST_F(ErrorHandlerTest, ReactsToEachNumberAsItsTableSays) {
        "Quillory is not installed correctly.", false},
       {VBERR_AUTOMATION, "440", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
        "unexplained 'Automation Error'.", false},
-      {ERR_APP_WARNING, "ERR_APP_WARNING", false, nullptr, Shows::DialogBox, "Quillory Warning",
-       "Something went wrong", false},
-      {ERR_APP_MESSAGE, "ERR_APP_MESSAGE", false, nullptr, Shows::DialogBox, "Quillory Message",
-       "Something went wrong", false},
+      {ERR_APP_WARNING, "ERR_APP_WARNING", false, nullptr, Shows::DialogBox, "Quillory Warning", "Something went wrong",
+       false},
+      {ERR_APP_MESSAGE, "ERR_APP_MESSAGE", false, nullptr, Shows::DialogBox, "Quillory Message", "Something went wrong",
+       false},
       {ERR_CANCEL, "ERR_CANCEL", false, nullptr, Shows::Nothing, nullptr, nullptr, false},
-      {static_cast<std::int32_t>(0x80041200u), "application range", false, nullptr, Shows::Nothing, nullptr,
-       nullptr, false},
+      {static_cast<std::int32_t>(0x80041200u), "application range", false, nullptr, Shows::Nothing, nullptr, nullptr,
+       false},
       {ERR_GENERAL, "ERR_GENERAL", true, "ErrorGeneralTime", Shows::ErrorWindow, "Quillory Error", nullptr, false},
       {ERR_MESSAGE, "ERR_MESSAGE", true, nullptr, Shows::DialogBox, "Quillory Critical Error", "Please restart.",
        false},
-      {ERR_MESSAGE_DIALOG, "ERR_MESSAGE_DIALOG", true, "ErrorSaveOnlyTime", Shows::Prompt,
-       "Quillory Critical Error", "Please restart.", false},
+      {ERR_MESSAGE_DIALOG, "ERR_MESSAGE_DIALOG", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
+       "Please restart.", false},
       {ERR_MESSAGE_EMAIL, "ERR_MESSAGE_EMAIL", false, nullptr, Shows::Prompt, "Quillory Critical Error",
        "Please restart.", false},
       {ERR_MENU_LOAD, "ERR_MENU_LOAD", true, nullptr, Shows::Nothing, nullptr, nullptr, false},
       {ERR_SAVE_ONLY, "ERR_SAVE_ONLY", true, "ErrorSaveOnlyTime", Shows::Nothing, nullptr, nullptr, false},
-      {ERR_VALIDATION, "ERR_VALIDATION", true, nullptr, Shows::DialogBox, "Quillory Warning", "Please restart.",
-       false},
+      {ERR_VALIDATION, "ERR_VALIDATION", true, nullptr, Shows::DialogBox, "Quillory Warning", "Please restart.", false},
       {ERR_INFORMATION, "ERR_INFORMATION", true, nullptr, Shows::DialogBox, "Quillory Message", "Please restart.",
        false},
       {ERR_DISASTER, "ERR_DISASTER", true, nullptr, Shows::DisconnectNotice, "Email Support",
@@ -89,16 +90,21 @@ TEST_F(ErrorHandlerTest, ReactsToEachNumberAsItsTableSays) {
     SetUp();
     HubHoldsOutlook();
     switch (c.shows) {
-      case Shows::ErrorWindow: user->When(c.caption, forms::WindowKind::Form).Press("Close"); break;
+      case Shows::ErrorWindow:
+        user->When(c.caption, forms::WindowKind::Form).Press("Close");
+        break;
       case Shows::Prompt:
       case Shows::DisconnectNotice:
         user->When(c.caption, forms::WindowKind::Form).Containing(c.contains).Press("&OK");
         break;
-      case Shows::DirectBox: user->WhenMessageBox(c.caption).Containing(c.contains).Answer(platform::IDOK); break;
+      case Shows::DirectBox:
+        user->WhenMessageBox(c.caption).Containing(c.contains).Answer(platform::IDOK);
+        break;
       case Shows::DialogBox:
         DialogWill(std::string("when messagebox \"") + c.caption + "\" containing \"" + c.contains + "\" answer ok");
         break;
-      case Shows::Nothing: break;
+      case Shows::Nothing:
+        break;
     }
 
     Fail(c.number, "Something went wrong", "Please restart.");
@@ -187,8 +193,8 @@ TEST_F(ErrorHandlerTest, AFailureWhileAReportHeaderIsBuiltReturnsAtOnce) {
 // number (the expected ERR_CANCEL too) closes it.
 TEST_F(ErrorHandlerTest, EveryNumberButSaveOnlyClosesTheProgressWindow) {
   HubHoldsOutlook();
-  for (auto [number, closes] : {std::pair{ERR_SAVE_ONLY, false}, std::pair{ERR_CANCEL, true},
-                                std::pair{ERR_MENU_LOAD, true}}) {
+  for (auto [number, closes] :
+       {std::pair{ERR_SAVE_ONLY, false}, std::pair{ERR_CANCEL, true}, std::pair{ERR_MENU_LOAD, true}}) {
     SCOPED_TRACE(number);
     mShared::SaveRegSetting("Progress Bar", "Value", "40");
     G().gbProgressBar = true;
@@ -247,8 +253,8 @@ TEST_F(ErrorHandlerTest, TheUndoAndRedoRefreshRunsUnlessItIsWhatFailed) {
   Fail(ERR_SAVE_ONLY);
   Fail(ERR_CANCEL);
   EXPECT_EQ(refreshed, 2);
-  for (const char* method : {"mSpecialDocs.EnableUndoRedoButtons", "mSpecialDocs.GetUndoElement",
-                             "WindowLock.LockComboBar"}) {
+  for (const char* method :
+       {"mSpecialDocs.EnableUndoRedoButtons", "mSpecialDocs.GetUndoElement", "WindowLock.LockComboBar"}) {
     TopLevel({method}, [] { Raise(ERR_SAVE_ONLY, "Refresh failed"); });
     EXPECT_EQ(refreshed, 2) << method;
   }

@@ -25,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // Words of four "a" (Tahoma 8.25: 22.5 pixels, a space 2.8) or "W".
 std::string Words(int n, const std::string& word = "aaaa") {
@@ -37,7 +39,9 @@ std::string Words(int n, const std::string& word = "aaaa") {
 class ErrorWindowsTest : public ErrorUiTest {
 protected:
   platform::Windows& W() { return machine->windows(); }
-  bool Topmost(platform::HWND h) { return (W().GetWindowLong(h, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST) != 0; }
+  bool Topmost(platform::HWND h) {
+    return (W().GetWindowLong(h, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST) != 0;
+  }
   // The centre of the window against the centre of the work area.
   void ExpectCentredOnTheWorkArea(platform::HWND h) {
     platform::RECT work{}, r{};
@@ -186,9 +190,9 @@ TEST_F(ErrorWindowsTest, TheLinkOpensTheHelpPageWithHtmlHelpByItsPath) {
   ASSERT_EQ(machine->processes().Started().size(), 1u);
   const platform::StartedProcess& started = machine->processes().Started().front();
   EXPECT_EQ(started.program, windows / "hh.exe");
-  EXPECT_EQ(started.arguments, (std::vector<std::string>{
-                                   (windows / "hh.exe").string(),
-                                   (AppFolder() / "Quillory.chm").string() + "::/html\\We Pay for Our Mistakes.htm"}));
+  EXPECT_EQ(started.arguments,
+            (std::vector<std::string>{(windows / "hh.exe").string(), (AppFolder() / "Quillory.chm").string() +
+                                                                         "::/html\\We Pay for Our Mistakes.htm"}));
   EXPECT_FALSE(Topmost(f->hWnd()));
   EXPECT_FALSE(fs::exists(AppFolder() / "Error.log"));
 }
@@ -287,8 +291,8 @@ TEST_F(ErrorWindowsTest, ThePromptLaysItselfOutAroundItsMessage) {
       // A short line: a 4000 twips message area, centred in the band.
       {"short", false, 0, "Continue?", "", 5500, 945, 487, 1363, 1125, 2818, 1695, true},
       {"short, Aero", true, 0, "Continue?", "", 5500, 1200, 487, 2575, 1380, 4030, 1950, true},
-      {"check box, Aero", true, 0, "Continue?", "Do not display this message again.", 5500, 1200, 487, 1363, 1380,
-       2818, 2232, true},
+      {"check box, Aero", true, 0, "Continue?", "Do not display this message again.", 5500, 1200, 487, 1363, 1380, 2818,
+       2232, true},
       // A long line widens the window without limit (633 pixels).
       {"long line", false, 0, std::string(60, 'W'), "", 9495 + 1500, 945, 487, 4110, 1125, 5565, 1695, true},
       // Modes 4 and 5 wrap at 5500 twips (8 words a line): OK alone, where

@@ -46,7 +46,8 @@ TEST_F(HuntERR31Test, ThreeLevelsMakeOneReportWithTheInnermostFirst) {
 
   ASSERT_EQ(report.find("Error: Inner failed \r\n"), 0u);
   EXPECT_EQ(report.find("Error: ", 1), std::string::npos);
-  const std::size_t inner = report.find("    Call Stack: mTest.Inner(sName='abc')  at Line " + std::to_string(gInnerLine) + " -");
+  const std::size_t inner =
+      report.find("    Call Stack: mTest.Inner(sName='abc')  at Line " + std::to_string(gInnerLine) + " -");
   const std::size_t middle = report.find("    Call Stack: mTest.Middle(lCount=3)---");
   const std::size_t env = report.find("        Env: sState='busy'\r\n");
   const std::size_t outer = report.find("    Call Stack: mTest.Outer()---");
@@ -86,9 +87,7 @@ TEST_F(HuntERR31Test, ApplicationRangeErrorsPassUnrecorded) {
   std::int32_t seen = 0;
   std::string description;
   try {
-    PassOn({"mTest.A"}, [&] {
-      PassOn({"mTest.B"}, [&] { Raise(ERR_APP_WARNING, "Look out"); });
-    });
+    PassOn({"mTest.A"}, [&] { PassOn({"mTest.B"}, [&] { Raise(ERR_APP_WARNING, "Look out"); }); });
   } catch (const PendingError& e) {
     seen = e.number;
     description = e.description;
@@ -235,8 +234,7 @@ TEST_F(HuntERR31Test, LongAndMultiLineValuesGoToTheValueBlock) {
   std::string block;
   const std::string t39(39, 'a');  // 41 characters with its quotes
   const std::string t38(38, 'b');  // exactly 40
-  EXPECT_EQ(HuntERR31::FormatValues("sLong,sShort,", {t39, t38, 3}, block),
-            "sLong={Text}, sShort='" + t38 + "', 3");
+  EXPECT_EQ(HuntERR31::FormatValues("sLong,sShort,", {t39, t38, 3}, block), "sLong={Text}, sShort='" + t38 + "', 3");
   EXPECT_EQ(block, "        Value Of sLong:\r\n           '" + t39 + "'");
 
   block.clear();
@@ -290,7 +288,8 @@ TEST_F(HuntERR31Test, ReleasedObjectsLine) {
     HuntERR31::Catch();
   }
   HuntERR31::ErrMustStop();
-  HuntERR31::ReleaseObjects({Variant::Object("MailItem"), Variant::Object("Folder", false), Variant::Object("Explorer")});
+  HuntERR31::ReleaseObjects(
+      {Variant::Object("MailItem"), Variant::Object("Folder", false), Variant::Object("Explorer")});
   HuntERR31::ErrorIn("mTest.Objects", {}, EA_RECORD_ONLY);
   EXPECT_NE(HuntERR31::ErrReport().find("    Released Objects: [MailItem], [Explorer]\r\n"), std::string::npos);
 }
@@ -323,7 +322,8 @@ TEST_F(HuntERR31Test, TraceLines) {
   HuntERR31::DebugLog("", false);
   HuntERR31::DebugLog("Grüße", false);
   EXPECT_EQ(ReadBytes(AppFolder() / "DebugCurrent.log"),
-            "Time: 03/07/12 10:05:03.47, Source: dsrAddIn.AddinInstance_OnBeginShutdown\r\n\r\nGr\xFC\xDF" "e\r\n");
+            "Time: 03/07/12 10:05:03.47, Source: dsrAddIn.AddinInstance_OnBeginShutdown\r\n\r\nGr\xFC\xDF"
+            "e\r\n");
 }
 
 TEST_F(HuntERR31Test, FailuresInsideTheHeaderRecordNothing) {

@@ -156,9 +156,10 @@ TEST_F(RegistryBranchTest, DiagnosticsKeepTheTraceOfTheRunThatEndedBadly) {
 
   const std::string trace = Trace();
   EXPECT_THAT(trace, HasSubstr("Time: 03/07/12 14:30:15.00, Source: mSettings.RestoreRegSettings\r\n"));
-  EXPECT_THAT(trace, HasSubstr("Source: mShared.ReadRegistry Software\\Tarnwick\\Quillory\\Settings\\StartupCount\r\n"));
   EXPECT_THAT(trace,
-              HasSubstr("Source: mShared.WriteRegistry Software\\Tarnwick\\Quillory\\Settings\\StartupCount\\ = 2\r\n"));
+              HasSubstr("Source: mShared.ReadRegistry Software\\Tarnwick\\Quillory\\Settings\\StartupCount\r\n"));
+  EXPECT_THAT(
+      trace, HasSubstr("Source: mShared.WriteRegistry Software\\Tarnwick\\Quillory\\Settings\\StartupCount\\ = 2\r\n"));
   EXPECT_THAT(trace, HasSubstr("Source: mShared.WriteRegistry Software\\Microsoft\\Office\\14.0\\Outlook\\Preferences"
                                "\\AcceptCategories\\ = 1\r\n"));
   EXPECT_EQ(Log(), "");
@@ -326,15 +327,15 @@ TEST_F(RegistryBranchTest, OtherProductsOfTheMakerKeepTheirKeys) {
   mSettings::RestoreRegSettings();
   mSettings::RestoreRegSettings();  // an unclean restart
   EXPECT_EQ(Xml("Settings", "RestartCount"), "1");
-  EXPECT_EQ(mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "<none>",
-                                  false),
-            Variant("C:\\Other"));
+  EXPECT_EQ(
+      mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "<none>", false),
+      Variant("C:\\Other"));
 
   mSettings::RemoveRegSettings();
   EXPECT_FALSE(KeyExists(kBranch));
-  EXPECT_EQ(mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "<none>",
-                                  false),
-            Variant("C:\\Other"));
+  EXPECT_EQ(
+      mShared::ReadRegistry(HKEY_CURRENT_USER, "Software\\Tarnwick\\OtherProduct\\Settings", "Path", "<none>", false),
+      Variant("C:\\Other"));
   EXPECT_EQ(Log(), "");
 }
 

@@ -103,7 +103,7 @@ TEST_F(SendInputTest, TheKeyNotation) {
       {"nosendkeys", Join({Press('N'), Press('O'), Press('S'), Press('E'), Press('N'), Press('D'), Press('K'),
                            Press('E'), Press('Y'), Press('S')})},
       {"\xC3\xA9", Press(255, true)},  // no key of the layout types it
-      {"+", V{"16d", "16u"}},           // nothing left to hold Shift for
+      {"+", V{"16d", "16u"}},          // nothing left to hold Shift for
   };
   for (const Case& c : cases) EXPECT_EQ(SendAndRead(c.keys), c.expected) << c.keys;
   EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));

@@ -72,11 +72,19 @@ TEST_F(ShellExTest, FailuresAreLoggedWithTheShellsReason) {
     std::uint32_t result;
     const char* text;
   };
-  const Case cases[] = {{3, "Path not found"},   {5, "Access denied"},  {8, "Out of memory"},
-                        {11, "Invalid EXE file or error in EXE image"}, {26, "A sharing violation occurred"},
-                        {27, "Incomplete or invalid file association"}, {28, "DDE Time out"},
-                        {29, "DDE transaction failed"}, {30, "DDE busy"}, {31, "No association for file extension"},
-                        {32, "DLL not found"},   {4, "Unknown error"},  {25, "Unknown error"}};
+  const Case cases[] = {{3, "Path not found"},
+                        {5, "Access denied"},
+                        {8, "Out of memory"},
+                        {11, "Invalid EXE file or error in EXE image"},
+                        {26, "A sharing violation occurred"},
+                        {27, "Incomplete or invalid file association"},
+                        {28, "DDE Time out"},
+                        {29, "DDE transaction failed"},
+                        {30, "DDE busy"},
+                        {31, "No association for file extension"},
+                        {32, "DLL not found"},
+                        {4, "Unknown error"},
+                        {25, "Unknown error"}};
   for (const Case& c : cases) EXPECT_EQ(mShared::ShellErrorText(c.result), c.text) << c.result;
 }
 
@@ -166,7 +174,9 @@ protected:
 TEST_F(ClipboardKeepingTest, RestorePutsBackEveryFormatThatWasKept) {
   const std::uint32_t rtf = Clip().RegisterClipboardFormat("Rich Text Format");
   const std::uint32_t html = Clip().RegisterClipboardFormat("HTML Format");
-  Put({{rtf, std::string("{\\rtf1 Hello}\0", 14)}, {platform::CF_TEXT, std::string("Hello\0", 6)}, {html, "<b>Hello</b>"}});
+  Put({{rtf, std::string("{\\rtf1 Hello}\0", 14)},
+       {platform::CF_TEXT, std::string("Hello\0", 6)},
+       {html, "<b>Hello</b>"}});
   const std::vector<std::uint32_t> before = Formats();
 
   mTools::SaveClipboard();

@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 struct SentMail {
   std::string to, subject, body;
@@ -47,9 +49,9 @@ protected:
   std::vector<fs::path> AllFiles() {
     const Globals& g = G();
     const fs::path a = AppFolder();
-    return {g.gsErrorFileName,   fs::path(g.gsMenusFileName), g.gsCombosFileName,    g.gsSettingsFileName,
-            g.gsLayoutsFileName, g.gsActionsFileName,         g.gsFoldersFileName,   g.gsCategoriesFileName,
-            a / "DebugCurrent.log", a / "DebugPrevious.log", a / "DebugRestart.log", a / "Error.txt"};
+    return {g.gsErrorFileName,      fs::path(g.gsMenusFileName), g.gsCombosFileName,     g.gsSettingsFileName,
+            g.gsLayoutsFileName,    g.gsActionsFileName,         g.gsFoldersFileName,    g.gsCategoriesFileName,
+            a / "DebugCurrent.log", a / "DebugPrevious.log",     a / "DebugRestart.log", a / "Error.txt"};
   }
   // Every file in place; the settings file as the settings document saves it.
   void WriteAll() {
@@ -153,8 +155,7 @@ TEST_F(SupportMailTest, AFailedMailKeepsEveryLog) {
     const char* logged;
   };
   const std::vector<Case> cases = {
-      {"no mail item",
-       [this] { app->faults.Fail("CreateItem", 287, "Application-defined or object-defined error"); },
+      {"no mail item", [this] { app->faults.Fail("CreateItem", 287, "Application-defined or object-defined error"); },
        "Application-defined or object-defined error"},
       {"send refused",
        [this] {
@@ -177,8 +178,9 @@ TEST_F(SupportMailTest, AFailedMailKeepsEveryLog) {
     const std::string log = Log();
     EXPECT_TRUE(Contains(log, c.logged));
     EXPECT_TRUE(Contains(log, "    Error Name: ERR_SAVE_ONLY \r\n"));
-    EXPECT_TRUE(Contains(log, "    Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
-                              "sSource='Error Handler 3')"));
+    EXPECT_TRUE(Contains(log,
+                         "    Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
+                         "sSource='Error Handler 3')"));
     EXPECT_TRUE(Contains(log, "        Env: bSendEmail=True\r\n"));
     EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
     EXPECT_TRUE(user->Windows().empty());
@@ -192,8 +194,7 @@ TEST_F(SupportMailTest, TheUserConfirmsInAWindowAndLearnsHowItWent) {
   WatchSends();
   WriteAll();
   const std::string settingsBefore = ReadBytes(G().gsSettingsFileName);
-  DialogWill(
-      "when messagebox \"Email Support\" containing \"apologize for any inconvenience\" answer cancel");
+  DialogWill("when messagebox \"Email Support\" containing \"apologize for any inconvenience\" answer cancel");
   EXPECT_FALSE(mActions::SendEmail({}, true, "Error Dialog"));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(Existing(), Names(AllFiles()));
@@ -202,8 +203,9 @@ TEST_F(SupportMailTest, TheUserConfirmsInAWindowAndLearnsHowItWent) {
 
   // OK: sent, then the sent notice.
   DialogWill("when messagebox \"Email Support\" answer ok");
-  DialogWill("when messagebox \"Email Sent\" containing \"You will be contacted when the problem is resolved.\" "
-             "answer ok");
+  DialogWill(
+      "when messagebox \"Email Sent\" containing \"You will be contacted when the problem is resolved.\" "
+      "answer ok");
   EXPECT_TRUE(mActions::SendEmail({}, true, "Error Dialog"));
   EXPECT_EQ(sent.size(), 1u);
   EXPECT_EQ(DialogScriptLeft(), "");
@@ -227,8 +229,9 @@ TEST_F(SupportMailTest, TheConfirmationBreaksTheLineOnlyBeforeVista) {
   // Before Vista the run-on text is not shown: the broken one is.
   G().gsMsgBreak = "\r\n";
   DialogWill(runOn);
-  DialogWill("when messagebox \"Email Support\" containing \"help the team to troubleshoot the error.\" answer "
-             "cancel");
+  DialogWill(
+      "when messagebox \"Email Support\" containing \"help the team to troubleshoot the error.\" answer "
+      "cancel");
   EXPECT_FALSE(mActions::SendEmail({}, true, "Error Dialog"));
   EXPECT_EQ(DialogScriptLeft(), runOn + "\n");
   // From Vista on it is.

@@ -85,12 +85,12 @@ TEST_F(WindowFindingTest, ChildSearchMatchesFragmentsDepthFirst) {
     HWND expected;
   };
   const Case cases[] = {
-      {"", "", pane},                     // the first child visited
-      {"RichEdit", "", search},           // a grandchild
-      {"richedit", "", 0},                // case-sensitive
-      {"", "OK", other},                  //
-      {"RichEdit", "Search", search},     //
-      {"RichEdit", "Inbox x", 0},         //
+      {"", "", pane},                  // the first child visited
+      {"RichEdit", "", search},        // a grandchild
+      {"richedit", "", 0},             // case-sensitive
+      {"", "OK", other},               //
+      {"RichEdit", "Search", search},  //
+      {"RichEdit", "Inbox x", 0},      //
   };
   for (const Case& c : cases) {
     EXPECT_EQ(mTools::FindEnumeratedChildWindow(top, c.cls, c.caption), c.expected) << c.cls << "/" << c.caption;
@@ -167,9 +167,8 @@ TEST_F(WindowFindingTest, ScalePointRoundsHalvesToEven) {
     platform::POINT out;
   };
   const Case cases[] = {
-      {96, true, {10, 20}, {150, 300}},  {96, false, {155, 300}, {10, 20}},
-      {120, false, {30, 42}, {2, 4}},    {120, true, {-3, 7}, {-36, 84}},
-      {144, false, {15, 25}, {2, 2}},
+      {96, true, {10, 20}, {150, 300}}, {96, false, {155, 300}, {10, 20}}, {120, false, {30, 42}, {2, 4}},
+      {120, true, {-3, 7}, {-36, 84}},  {144, false, {15, 25}, {2, 2}},
   };
   for (const Case& c : cases) {
     auto cfg = machine->config();

@@ -40,8 +40,8 @@ protected:
     system = office::CommandBarSystem::Create(11);
     system->SetWindows(&W());
     explorerStandIn = std::make_shared<int>(0);
-    bars = office::CommandBars::Create(system, office::ObjectRef(office::ObjectKind::Explorer, explorerStandIn, "Explorer"),
-                                       outlook);
+    bars = office::CommandBars::Create(
+        system, office::ObjectRef(office::ObjectKind::Explorer, explorerStandIn, "Explorer"), outlook);
     office::CommandBarPtr bar = bars->Add(std::string("Quillory"), office::msoBarTop, false, true);
     bar->Controls()->Add(office::msoControlButton, {}, {}, {}, true)->Caption("Categories");
     bar->Left(60);  // clear of the corner that the left dock shares with the top one

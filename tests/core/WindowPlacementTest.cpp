@@ -57,7 +57,8 @@ protected:
   // one to its right.
   void TwoMonitors() {
     auto cfg = machine->config();
-    cfg.monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}, {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}, false}};
+    cfg.monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
+                    {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}, false}};
     machine->SetConfig(cfg);
   }
 };
@@ -100,7 +101,11 @@ TEST_F(WindowPlacementTest, CentredRectangleStaysInsideTheWorkArea) {
        {0, 0, 300, 100},
        {1620, 150, 1920, 250},
        {1920, 100, 1920, 300}},
-      {"owner below the task bar", {100, 1000, 300, 1080}, {0, 0, 100, 100}, {150, 940, 250, 1040}, {100, 1000, 300, 1040}},
+      {"owner below the task bar",
+       {100, 1000, 300, 1080},
+       {0, 0, 100, 100},
+       {150, 940, 250, 1040},
+       {100, 1000, 300, 1040}},
   };
   for (const Case& c : cases) {
     RECT owner = c.owner;
@@ -207,7 +212,8 @@ TEST_F(WindowPlacementTest, SaveObjRectStoresPixels) {
 
 TEST_F(WindowPlacementTest, SaveObjRectIntoTheSettingsDocument) {
   G().goSettingsDoc = std::make_shared<XmlDoc>();
-  G().goSettingsDoc->load_string("<Settings Version=\"4.0\"><Section Name=\"Layout\"><Properties/></Section></Settings>");
+  G().goSettingsDoc->load_string(
+      "<Settings Version=\"4.0\"><Section Name=\"Layout\"><Properties/></Section></Settings>");
   TestForm form;
   form.left = 150;
   mShared::SaveObjRect("Layout", mShared::WindowObject::OfForm(form, "frmLayouts"), true);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ErrorWindows.h"
@@ -20,10 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // The window has whole pixels (15 twips) once it is placed.
-double Pixels(double twips) { return 15.0 * static_cast<int>(twips / 15.0 + 0.5); }
+double Pixels(double twips) {
+  return 15.0 * static_cast<int>(twips / 15.0 + 0.5);
+}
 
 const std::string kQuit0 = "disable the add-in.";
 const std::string kQuit1 =
@@ -34,7 +38,9 @@ const std::string kQuit2 =
     "are waiting for the network to connect.";
 const std::string kLead = "To remedy the error, you have the options to either ";
 
-std::string Status(const std::string& label, const std::string& path) { return label + "\r\n     " + path; }
+std::string Status(const std::string& label, const std::string& path) {
+  return label + "\r\n     " + path;
+}
 
 class LoadErrorTest : public ErrorUiTest {
 protected:
@@ -61,11 +67,12 @@ protected:
   // A window the way the loader opens it after a failed load of a menus
   // file whose backup is present.
   std::shared_ptr<frmLoadError> FailedLoad(std::int32_t quit, bool retry = true, bool backup = true) {
-    return Window("An error occurred while loading the menu file.  Fortunately the backup file was found and is "
-                  "available for loading.",
-                  "The reported file load error:\r\n     The file is either corrupted or invalid.",
-                  Status("Non-loadable Menu File:", G().gsMenusFileName),
-                  Status("Available Backup File:", Backup()), quit, retry, backup);
+    return Window(
+        "An error occurred while loading the menu file.  Fortunately the backup file was found and is "
+        "available for loading.",
+        "The reported file load error:\r\n     The file is either corrupted or invalid.",
+        Status("Non-loadable Menu File:", G().gsMenusFileName), Status("Available Backup File:", Backup()), quit, retry,
+        backup);
   }
   std::string Backup() const { return (menus / "Menus.bak.xml").string(); }
 
@@ -73,8 +80,8 @@ protected:
   // places in the group.
   std::vector<std::pair<std::string, double>> Offered(frmLoadError& f) {
     std::vector<std::pair<std::string, double>> out;
-    for (forms::PushButton* b : {&f.cmdRetry, &f.cmdReloadFile, &f.cmdLoadBackup, &f.cmdBrowse, &f.cmdNewFile,
-                                 &f.cmdQuit}) {
+    for (forms::PushButton* b :
+         {&f.cmdRetry, &f.cmdReloadFile, &f.cmdLoadBackup, &f.cmdBrowse, &f.cmdNewFile, &f.cmdQuit}) {
       if (b->Enabled() && b->Left() < 20000) out.emplace_back(b->Caption(), b->Left());
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -117,22 +124,21 @@ TEST_F(LoadErrorTest, EachSituationOffersItsRemediesAndNamesThem) {
        "Missing Menu File:", "Available Backup File:", 0, false, true,
        Buttons{{"Load Backup File", 216}, {"Browse for File", 1800}, {"Create New File", 3384}, {quit0, 4968}},
        kLead + "load the backup file, browse for a file, create a new file or " + kQuit0, 6624},
-      {"both missing", "Both the menu file and the backup files are missing.", "", "Missing Menu File:",
-       "Missing Backup File:", 1, false, false,
+      {"both missing", "Both the menu file and the backup files are missing.", "",
+       "Missing Menu File:", "Missing Backup File:", 1, false, false,
        Buttons{{"Browse for File", 216}, {"Create New File", 1800}, {quit1, 3384}},
        kLead + "browse for a file, create a new file or " + kQuit1, 5040},
       {"load failed, backup present",
        "An error occurred while loading the menu file.  Fortunately the backup file was found and is available for "
        "loading.",
-       "The reported file load error:\r\n     The file is either corrupted or invalid.", "Non-loadable Menu File:",
-       "Available Backup File:", 0, true, true,
+       "The reported file load error:\r\n     The file is either corrupted or invalid.",
+       "Non-loadable Menu File:", "Available Backup File:", 0, true, true,
        Buttons{{"Retry This File", 216},
                {"Load Backup File", 1800},
                {"Browse for File", 3384},
                {"Create New File", 4968},
                {quit0, 6552}},
-       kLead + "retry the current file, load the backup file, browse for another file, create a new file or " +
-           kQuit0,
+       kLead + "retry the current file, load the backup file, browse for another file, create a new file or " + kQuit0,
        8208},
       {"the backup failed too", "Neither the menu file nor the backup file are able to load.",
        "The last reported file load error:\r\n     The file is either corrupted or invalid.",
@@ -140,14 +146,14 @@ TEST_F(LoadErrorTest, EachSituationOffersItsRemediesAndNamesThem) {
        Buttons{{"Retry This File", 216}, {"Browse for File", 1800}, {"Create New File", 3384}, {quit1, 4968}},
        kLead + "retry the current file, browse for another file, create a new file or " + kQuit1, 6624},
       {"load failed, no backup", "An error occurred while loading the menu file and the backup file is missing.",
-       "The reported file load error:\r\n     Unexpected end of file.", "Non-loadable Menu File:",
-       "Missing Backup File:", 0, true, false,
+       "The reported file load error:\r\n     Unexpected end of file.",
+       "Non-loadable Menu File:", "Missing Backup File:", 0, true, false,
        Buttons{{"Retry This File", 216}, {"Browse for File", 1800}, {"Create New File", 3384}, {quit0, 4968}},
        kLead + "retry the current file, browse for another file, create a new file or " + kQuit0, 6624},
       {"the backup failed, menus file missing",
        "An error occurred while loading the backup file, and the menu file is missing.",
-       "The reported backup file load error:\r\n     Unexpected end of file.", "Missing Menu File:",
-       "Non-loadable Backup File:", 1, true, false,
+       "The reported backup file load error:\r\n     Unexpected end of file.",
+       "Missing Menu File:", "Non-loadable Backup File:", 1, true, false,
        Buttons{{"Retry This File", 216}, {"Browse for File", 1800}, {"Create New File", 3384}, {quit1, 4968}},
        kLead + "retry the current file, browse for another file, create a new file or " + kQuit1, 6624},
       {"waiting for the missing files", "Both the menu file and the backup files are missing.", "",
@@ -157,9 +163,9 @@ TEST_F(LoadErrorTest, EachSituationOffersItsRemediesAndNamesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::shared_ptr<frmLoadError> f = Window(c.description, c.error, Status(c.fileLabel, "C:\\Menus\\Menus.xml"),
-                                             Status(c.backupLabel, "C:\\Menus\\Menus.bak.xml"), c.quit, c.retry,
-                                             c.backup);
+    std::shared_ptr<frmLoadError> f =
+        Window(c.description, c.error, Status(c.fileLabel, "C:\\Menus\\Menus.xml"),
+               Status(c.backupLabel, "C:\\Menus\\Menus.bak.xml"), c.quit, c.retry, c.backup);
     f->Load();
     EXPECT_TRUE(f->LoadErrorPrompted());
     EXPECT_EQ(f->Caption(), "Quillory File Load Error");
@@ -232,8 +238,7 @@ TEST_F(LoadErrorTest, TheLastGoodFileTakesItsOwnPlaceBesideTheOthers) {
        8208},
       {"the last good file alone", false, false,
        Buttons{{"Last Good File", 216}, {"Browse for File", 1800}, {"Create New File", 3384}, {"Cancel", 4968}},
-       kLead + "load the last file that loaded successfully, browse for a file, create a new file or " + kQuit1,
-       6624},
+       kLead + "load the last file that loaded successfully, browse for a file, create a new file or " + kQuit1, 6624},
   };
   MenuBuilderLoadingAfterAGoodFile();
   for (const Case& c : cases) {
@@ -264,8 +269,8 @@ TEST_F(LoadErrorTest, WhileTheMenusAreRebuiltTheirFormerFileIsOffered) {
   G().gbMenusReloading = true;
   Hooks().currentComboBarMenusFileName = [&] { return current; };
   Hooks().menusReloadingFileName = [&] { return reloading; };
-  for (auto [exists, same, offered] : {std::tuple{true, false, true}, std::tuple{false, false, false},
-                                       std::tuple{true, true, false}}) {
+  for (auto [exists, same, offered] :
+       {std::tuple{true, false, true}, std::tuple{false, false, false}, std::tuple{true, true, false}}) {
     SCOPED_TRACE(std::to_string(exists) + std::to_string(same));
     if (exists) WriteBytes(current, "current");
     reloading = same ? current : G().gsMenusFileName;
@@ -340,9 +345,9 @@ TEST_F(LoadErrorTest, TheTextsStackUnderTheirTitlesAndFitTheWindow) {
 
 TEST_F(LoadErrorTest, ALongPathWidensTheWindowAndTheGroupStaysCentred) {
   const std::string path = "C:\\" + std::string(200, 'a') + "\\Menus.xml";
-  std::shared_ptr<frmLoadError> f = Window("Both the menu file and the backup files are missing.", "",
-                                           Status("Missing Menu File:", path), Status("Missing Backup File:", "C:\\b"),
-                                           0, false, false);
+  std::shared_ptr<frmLoadError> f =
+      Window("Both the menu file and the backup files are missing.", "", Status("Missing Menu File:", path),
+             Status("Missing Backup File:", "C:\\b"), 0, false, false);
   f->Load();
   const double wide = f->lblFileStatus.Width();
   EXPECT_GT(wide, 10000);
@@ -357,8 +362,9 @@ TEST_F(LoadErrorTest, RetryCopiesTheBackupAgainOnlyWhenTheLoadersCopyIsGone) {
   WriteBytes(Backup(), "backup");
   G().gbBackupFile = true;
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Retry This File");
-  DialogWill("when messagebox \"Quillory\" containing \"the backup file will again be copied using the original "
-             "filename.\" answer ok");
+  DialogWill(
+      "when messagebox \"Quillory\" containing \"the backup file will again be copied using the original "
+      "filename.\" answer ok");
   Show(FailedLoad(0));
   EXPECT_EQ(ReadBytes(G().gsMenusFileName), "backup");
   EXPECT_EQ(DialogScriptLeft(), "");
@@ -400,8 +406,9 @@ TEST_F(LoadErrorTest, LoadBackupLeavesAFailedFileAloneAndCopiesToAFreeName) {
   fs::remove(original);
   G().gbBackupFile = false;
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Load Backup File");
-  DialogWill("when messagebox \"Quillory\" containing \"The backup file will be copied using the original "
-             "filename.\" answer ok");
+  DialogWill(
+      "when messagebox \"Quillory\" containing \"The backup file will be copied using the original "
+      "filename.\" answer ok");
   Show(Window("The menu file is missing.  Fortunately the backup file was found and is available for loading.", "",
               Status("Missing Menu File:", original), Status("Available Backup File:", Backup()), 0, false, true));
   EXPECT_EQ(G().gsMenusFileName, original);
@@ -494,8 +501,9 @@ TEST_F(LoadErrorTest, QuitDisconnectsExceptWhileWaitingAndTheCloseBoxIsRefused) 
     SCOPED_TRACE(quit);
     G().gbDisconnect = false;
     user->When("Quillory File Load Error", forms::WindowKind::Form).Close().Press("cmdQuit");
-    DialogWill("when messagebox \"Select an Option\" containing \"Please choose one of the available options to "
-               "close the window.\" answer ok");
+    DialogWill(
+        "when messagebox \"Select an Option\" containing \"Please choose one of the available options to "
+        "close the window.\" answer ok");
     Show(FailedLoad(quit));
     EXPECT_EQ(G().gbDisconnect, quit != 2);
     EXPECT_EQ(DialogScriptLeft(), "");

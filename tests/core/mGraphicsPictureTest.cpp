@@ -51,9 +51,14 @@ TEST_F(mGraphicsPictureTest, MissingAndUndecodableResourcesFailTowardsTheCaller)
 
 TEST_F(mGraphicsPictureTest, StatusTexts) {
   const std::pair<std::int32_t, const char*> cases[] = {
-      {0, " (Unknown GDI+ Error)"},     {1, " (Generic Error)"},       {2, " (Invalid Parameter)"},
-      {13, " (Unknown Image Format)"}, {17, " (Unsupported Gdiplus Version)"}, {21, " (Profile Not Found)"},
-      {22, " (Unknown GDI+ Error)"},   {-1, " (Unknown GDI+ Error)"},
+      {0, " (Unknown GDI+ Error)"},
+      {1, " (Generic Error)"},
+      {2, " (Invalid Parameter)"},
+      {13, " (Unknown Image Format)"},
+      {17, " (Unsupported Gdiplus Version)"},
+      {21, " (Profile Not Found)"},
+      {22, " (Unknown GDI+ Error)"},
+      {-1, " (Unknown GDI+ Error)"},
   };
   for (const auto& [status, text] : cases) EXPECT_EQ(mGraphics::GdiPlusStatusText(status), text) << status;
 }

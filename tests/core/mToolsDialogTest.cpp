@@ -84,7 +84,10 @@ TEST_F(ProgressProtocolTest, ACountOfZeroFailsAsTheDivisionDoesAndIsRecorded) {
     std::int32_t item = c.item;
     EXPECT_EQ(Update(item, 0), c.number) << c.item;
     const std::string report = HuntERR31::ErrReport();
-    EXPECT_NE(report.find("    Call Stack: mTools.UpdateProgressBar(olExplorer={Nothing}, sCaption={Text}, lItemNumber="), std::string::npos) << report;
+    EXPECT_NE(
+        report.find("    Call Stack: mTools.UpdateProgressBar(olExplorer={Nothing}, sCaption={Text}, lItemNumber="),
+        std::string::npos)
+        << report;
     EXPECT_NE(report.find("lProgressCounter=0, lLastProgressCounter=0"), std::string::npos) << report;
   }
   EXPECT_EQ(Progress("Value"), "(missing)");

@@ -69,8 +69,7 @@ protected:
     return r;
   }
   // Writes through the class; the failure's description when it fails, else "".
-  std::string Write(std::int32_t type, const Variant& v, const std::string& key = kKey,
-                    const std::string& name = "V") {
+  std::string Write(std::int32_t type, const Variant& v, const std::string& key = kKey, const std::string& name = "V") {
     qyRegistry r = Make(key, name);
     r.ValueType(type);
     try {
@@ -114,8 +113,7 @@ TEST_F(qyRegistryTest, ReadsEachStoredTypeAsItsValue) {
       {"DWORD all bits", REG_DWORD, std::string("\xFF\xFF\xFF\xFF", 4), Variant(std::int32_t{-1})},
       {"DWORD little-endian", REG_DWORD, std::string("\x07\x01\x00\x00", 4), Variant(std::int32_t{263})},
       {"binary", REG_BINARY, std::string("\x01\x02\x03", 3), Variant(ByteArray{1, 2, 3, 0})},
-      {"big-endian DWORD", REG_DWORD_BIG_ENDIAN, std::string("\x00\x00\x00\x07", 4),
-       Variant(ByteArray{0, 0, 0, 7, 0})},
+      {"big-endian DWORD", REG_DWORD_BIG_ENDIAN, std::string("\x00\x00\x00\x07", 4), Variant(ByteArray{0, 0, 0, 7, 0})},
       {"QWORD", REG_QWORD, std::string(8, '\x01'), Variant(ByteArray{1, 1, 1, 1, 1, 1, 1, 1, 0})},
       {"none, empty", REG_NONE, std::string(), Variant(ByteArray{0})},
   };
@@ -208,8 +206,8 @@ TEST_F(qyRegistryTest, DwordWriteTakesOnly16And32BitIntegers) {
   qyRegistry r = Make(kKey, "V");
   EXPECT_EQ(r.RegValue(), Variant(std::int32_t{-1}));
 
-  const Variant bad[] = {Variant("7"), Variant(std::uint8_t{7}), Variant(7.0), Variant(std::int64_t{7}),
-                         Variant(true), Variant()};
+  const Variant bad[] = {Variant("7"), Variant(std::uint8_t{7}), Variant(7.0), Variant(std::int64_t{7}), Variant(true),
+                         Variant()};
   for (const Variant& v : bad) {
     EXPECT_THAT(Write(4, v), HasSubstr("The registry value was not a valid data type."));
     EXPECT_THAT(Write(5, v), HasSubstr("The registry value was not a valid data type."));
@@ -256,7 +254,7 @@ TEST_F(qyRegistryTest, KeyExistsAndDeleteValue) {
   qyRegistry r = Make(kKey, "V");
   EXPECT_TRUE(r.DeleteValue());
   EXPECT_EQ(Stored(kKey, "V").first, 0xFFFFFFFFu);
-  EXPECT_FALSE(r.DeleteValue());                                        // value gone
+  EXPECT_FALSE(r.DeleteValue());                                         // value gone
   EXPECT_FALSE(Make("Software\\Tarnwick\\Nowhere", "V").DeleteValue());  // key missing
   EXPECT_TRUE(RawKeyExists(kKey));
   EXPECT_EQ(Log(), "");
@@ -337,8 +335,8 @@ TEST_F(qyRegistryTest, ASubKeyNameOf255CharactersEndsTheList) {
 TEST_F(qyRegistryTest, KeyIsEmptyOnlyWithoutSubKeysAndValues) {
   Store(std::string(kKey) + "\\WithValue", "V", REG_SZ, std::string("x\0", 2));
   HKEY h = 0;
-  ASSERT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, std::string(kKey) + "\\WithValue\\Empty", KEY_ALL_ACCESS_LEGACY,
-                                 &h, nullptr),
+  ASSERT_EQ(reg().RegCreateKeyEx(HKEY_CURRENT_USER, std::string(kKey) + "\\WithValue\\Empty", KEY_ALL_ACCESS_LEGACY, &h,
+                                 nullptr),
             ERROR_SUCCESS);
   reg().RegCloseKey(h);
   EXPECT_TRUE(Make(std::string(kKey) + "\\WithValue\\Empty").KeyIsEmpty());

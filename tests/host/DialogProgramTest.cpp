@@ -37,7 +37,9 @@ using platform::testing::WriteFile;
 constexpr const char* kNoProcessId = "There is no ProcessID to get the process handle";
 constexpr const char* kDidNotSucceed = "The shell dialog did not succeed completing the dialog box.";
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class DialogProgramTest : public ::testing::Test {
 protected:
@@ -74,7 +76,9 @@ protected:
   }
 
   // Expectations for the scripted user of the Dialog program.
-  void Script(const std::string& lines) { forms::User::AppendScript(forms::User::ScriptFileFor(machineFolder_), lines); }
+  void Script(const std::string& lines) {
+    forms::User::AppendScript(forms::User::ScriptFileFor(machineFolder_), lines);
+  }
   std::string ScriptLeft() { return ReadFile(forms::User::ScriptFileFor(machineFolder_)); }
 
   std::string Reg(const std::string& section, const std::string& name) {
@@ -119,8 +123,7 @@ protected:
   bool LastProgramEnded() {
     platform::Processes& processes = machine_->processes();
     if (processes.Started().empty()) return false;
-    const platform::HANDLE h =
-        processes.OpenProcess(platform::SYNCHRONIZE, false, processes.Started().back().pid);
+    const platform::HANDLE h = processes.OpenProcess(platform::SYNCHRONIZE, false, processes.Started().back().pid);
     if (h == 0) return true;  // gone already
     const bool ended = processes.WaitForSingleObject(h, 30000) == platform::WAIT_OBJECT_0;
     processes.CloseHandle(h);
@@ -211,9 +214,10 @@ TEST_F(DialogProgramTest, FileWindowsSetTheMenusFileOnlyWhenAFileWasChosen) {
 }
 
 TEST_F(DialogProgramTest, AFailedFileWindowIsShownToTheUserAndCountsAsCancelled) {
-  Script("when messagebox \"File Dialog Error\" containing \"The file could not be opened.\" answer ok\n"
-         "when messagebox \"File Dialog Error\" containing \"An unhandled error occurred during the file dialog.\" "
-         "answer ok");
+  Script(
+      "when messagebox \"File Dialog Error\" containing \"The file could not be opened.\" answer ok\n"
+      "when messagebox \"File Dialog Error\" containing \"An unhandled error occurred during the file dialog.\" "
+      "answer ok");
   const std::string before = G().gsMenusFileName;
   for (const std::string& action : {std::string("-2"), std::string("-3")}) {
     mShared::SaveRegSetting("Dialog", "DialogStatus", "Dialog Closed");
@@ -246,9 +250,10 @@ TEST_F(DialogProgramTest, TheMenuBuilderLaysOutItsPanesAfterADialogWhileItIsOpen
 }
 
 TEST_F(DialogProgramTest, ProgressWindowCancelConfirmedEndsTheLoopQuietly) {
-  Script("when \"Quillory\" containing \"Removing categories\" wait 200, press \"Cancel\"\n"
-         "when messagebox \"Cancel the Operation?\" containing \"Do you want to cancel removing categories?\" "
-         "answer yes");
+  Script(
+      "when \"Quillory\" containing \"Removing categories\" wait 200, press \"Cancel\"\n"
+      "when messagebox \"Cancel the Operation?\" containing \"Do you want to cancel removing categories?\" "
+      "answer yes");
   G().gbProgressBar = true;
   mTools::SaveProgressBarSettings("Removing categories", {}, true);
   ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
@@ -273,8 +278,9 @@ TEST_F(DialogProgramTest, ProgressWindowCancelConfirmedEndsTheLoopQuietly) {
 }
 
 TEST_F(DialogProgramTest, ProgressWindowCancelDeclinedGoesOnToTheEnd) {
-  Script("when \"Quillory\" containing \"Removing categories\" wait 200, press \"Cancel\"\n"
-         "when messagebox \"Cancel the Operation?\" answer no");
+  Script(
+      "when \"Quillory\" containing \"Removing categories\" wait 200, press \"Cancel\"\n"
+      "when messagebox \"Cancel the Operation?\" answer no");
   mTools::SaveProgressBarSettings("Removing categories", {}, true);
   ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
   const std::string question = "Do you want to cancel removing categories?";
@@ -298,28 +304,33 @@ TEST_F(DialogProgramTest, AFailedRequestIsLoggedForAnInformationBoxAndPassedOnOt
   EXPECT_EQ(Reg("Dialog", "DialogStatus"), "Dialog Error");
   EXPECT_EQ(ErrorOf([&] { mTools::DialogBox("Remove the category Business?", 52); }), ERR_GENERAL);
   EXPECT_TRUE(Contains(passedOn_, "Error: " + std::string(kDidNotSucceed))) << passedOn_;
-  EXPECT_TRUE(Contains(passedOn_, "    Call Stack: mTools.DialogBox(sMsg='Remove the category Business?', Buttons=52, Title='Quillory')"))
+  EXPECT_TRUE(
+      Contains(passedOn_,
+               "    Call Stack: mTools.DialogBox(sMsg='Remove the category Business?', Buttons=52, Title='Quillory')"))
       << passedOn_;
 
   const std::string log = Log();
   // The program's report of its own failure, headed as the program heads it.
-  EXPECT_TRUE(Contains(log, "    Start Times:Not Applicable in Dialog \r\n"
-                            "    Close Times:Not Applicable in Dialog \r\n"
-                            "    OS: Windows 7 Version:6.1 Build:7601 (Service Pack 1) \r\n"
-                            "    Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
-                            "    Outlook Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
-                            "    Search Language: Not Applicable in Dialog \r\n"
-                            "    Quillory 2.1.197   Outlook 15.0.4420.1017 \r\n"
-                            "      Addin:  Quillory Add-in for Outlook\r\n"
-                            "      Addin:  Other Add-in \r\n"
-                            "    Menus Filename: Not Applicable in Dialog \r\n"))
+  EXPECT_TRUE(Contains(log,
+                       "    Start Times:Not Applicable in Dialog \r\n"
+                       "    Close Times:Not Applicable in Dialog \r\n"
+                       "    OS: Windows 7 Version:6.1 Build:7601 (Service Pack 1) \r\n"
+                       "    Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
+                       "    Outlook Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
+                       "    Search Language: Not Applicable in Dialog \r\n"
+                       "    Quillory 2.1.197   Outlook 15.0.4420.1017 \r\n"
+                       "      Addin:  Quillory Add-in for Outlook\r\n"
+                       "      Addin:  Other Add-in \r\n"
+                       "    Menus Filename: Not Applicable in Dialog \r\n"))
       << log;
   EXPECT_TRUE(Contains(log, "    Error Application: Dialog 2.1.197 \r\n    Error Source: ")) << log;
   EXPECT_TRUE(Contains(log, "    Error Method: frmDialog.Form_Load \r\n")) << log;
   // The add-in's record of the information box (logged only) follows it.
   EXPECT_TRUE(Contains(log, "Error: " + std::string(kDidNotSucceed) + " \r\n")) << log;
   EXPECT_TRUE(Contains(log, "    Error Name: ERR_GENERAL \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "    Call Stack: mTools.DialogBox(sMsg='The menus were saved.', Buttons=64, Title='Quillory')")) << log;
+  EXPECT_TRUE(
+      Contains(log, "    Call Stack: mTools.DialogBox(sMsg='The menus were saved.', Buttons=64, Title='Quillory')"))
+      << log;
   EXPECT_TRUE(Contains(log, "   DPI: 100% \r\n")) << "the add-in's header has its DPI line";
 }
 
@@ -354,11 +365,11 @@ TEST_F(DialogProgramTest, TheProgramRunsOnlyForItsOneCommandLine) {
   mShared::SaveRegSetting("Dialog", "hCallingProcessID",
                           static_cast<std::int32_t>(machine_->windows().GetCurrentProcessId()));
   Script("always when messagebox \"Quillory\" answer ok");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {Program().string(), "/startdialog"},
-           {Program().string(), "/StartDialog", "now"},
-           {Program().string(), " /StartDialog"},
-           {Program().string()}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{Program().string(), "/startdialog"},
+                                             {Program().string(), "/StartDialog", "now"},
+                                             {Program().string(), " /StartDialog"},
+                                             {Program().string()}}) {
     EXPECT_EQ(RunProgram(args), 0u) << args.back();
   }
   EXPECT_EQ(Reg("Dialog", "DialogAction"), "Hello") << "no box was shown";

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <pugixml.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +56,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -88,8 +89,8 @@ protected:
   HostRun RunScript(std::int32_t version, const std::string& script, std::vector<std::string> extra = {}) {
     const fs::path file = folder_.path() / "script.txt";
     WriteFile(file, script);
-    std::vector<std::string> args{"--outlook", std::to_string(version), "--machine", Machine().string(),
-                                  "--script", file.string()};
+    std::vector<std::string> args{"--outlook",  std::to_string(version), "--machine", Machine().string(), "--script",
+                                  file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunHost(args);
   }
@@ -193,17 +194,17 @@ TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
   const VersionCase& c = GetParam();
   SeedDiagnostics();
   const HostRun run = RunScript(c.version,
-                            "print calls\n"
-                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n"
-                            "# the add-in takes the categories off a message it sends\n"
-                            "send draft\n"
-                            "deliver Inbox Id=hello Subject=\"Hello\" Categories=\"Business\"\n"
-                            "# 30 seconds after a first start the welcome message arrives\n"
-                            "advance 31s\n"
-                            "print items Inbox\n"
-                            "quit\n"
-                            "print calls\n"
-                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n");
+                                "print calls\n"
+                                "print registry HKCU\\Software\\Tarnwick\\Quillory\n"
+                                "# the add-in takes the categories off a message it sends\n"
+                                "send draft\n"
+                                "deliver Inbox Id=hello Subject=\"Hello\" Categories=\"Business\"\n"
+                                "# 30 seconds after a first start the welcome message arrives\n"
+                                "advance 31s\n"
+                                "print items Inbox\n"
+                                "quit\n"
+                                "print calls\n"
+                                "print registry HKCU\\Software\\Tarnwick\\Quillory\n");
   ExpectCleanRun(run);
 
   // The order Office used, at the start and at the end.
@@ -261,14 +262,15 @@ TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
 
 TEST_P(HostVersionTest, TheUserDisconnectsAndConnectsTheAddInAgain) {
   const VersionCase& c = GetParam();
-  const HostRun run = RunScript(c.version,
-                            "disconnect\n"
-                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n"
-                            "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn\n"
-                            "connect\n"
-                            "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn\n"
-                            "print calls\n"
-                            "print registry HKCU\\Software\\Tarnwick\\Quillory\n");
+  const HostRun run =
+      RunScript(c.version,
+                "disconnect\n"
+                "print registry HKCU\\Software\\Tarnwick\\Quillory\n"
+                "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn\n"
+                "connect\n"
+                "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn\n"
+                "print calls\n"
+                "print registry HKCU\\Software\\Tarnwick\\Quillory\n");
   ExpectCleanRun(run);
   std::vector<std::string> expected = c.start;
   expected.insert(expected.end(), c.reconnect.begin(), c.reconnect.end());
@@ -299,34 +301,28 @@ const std::vector<std::string> kStart14 = {"Initialize",
                                            "OnStartupComplete"};
 const std::vector<std::string> kReconnect11 = {"OnDisconnection(ext_dm_UserClosed)", "Terminate", "Initialize",
                                                "OnConnection(ext_cm_AfterStartup)"};
-const std::vector<std::string> kReconnect12 = {"OnDisconnection(ext_dm_UserClosed)", "Terminate", "Initialize",
-                                               "OnConnection(ext_cm_AfterStartup)", "CTPFactoryAvailable",
-                                               "GetCustomUI(Microsoft.Outlook.Mail.Read)"};
-const std::vector<std::string> kReconnect14 = {"OnDisconnection(ext_dm_UserClosed)",
-                                               "Terminate",
-                                               "Initialize",
-                                               "OnConnection(ext_cm_AfterStartup)",
-                                               "CTPFactoryAvailable",
-                                               "GetCustomUI(Microsoft.Outlook.Explorer)",
-                                               "GetCustomUI(Microsoft.Outlook.Mail.Read)"};
+const std::vector<std::string> kReconnect12 = {
+    "OnDisconnection(ext_dm_UserClosed)", "Terminate",           "Initialize",
+    "OnConnection(ext_cm_AfterStartup)",  "CTPFactoryAvailable", "GetCustomUI(Microsoft.Outlook.Mail.Read)"};
+const std::vector<std::string> kReconnect14 = {
+    "OnDisconnection(ext_dm_UserClosed)",      "Terminate",           "Initialize",
+    "OnConnection(ext_cm_AfterStartup)",       "CTPFactoryAvailable", "GetCustomUI(Microsoft.Outlook.Explorer)",
+    "GetCustomUI(Microsoft.Outlook.Mail.Read)"};
 
-INSTANTIATE_TEST_SUITE_P(Outlook, HostVersionTest,
-                         ::testing::Values(VersionCase{11, kStart11, kReconnect11},
-                                           VersionCase{12, kStart12, kReconnect12},
-                                           VersionCase{14, kStart14, kReconnect14},
-                                           VersionCase{15, kStart14, kReconnect14}),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) {
-                           return "Version" + std::to_string(info.param.version);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Outlook, HostVersionTest,
+    ::testing::Values(VersionCase{11, kStart11, kReconnect11}, VersionCase{12, kStart12, kReconnect12},
+                      VersionCase{14, kStart14, kReconnect14}, VersionCase{15, kStart14, kReconnect14}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return "Version" + std::to_string(info.param.version); });
 
 // --- The program itself ------------------------------------------------------
 
 TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
   const HostRun run = RunScript(15,
-                            "open item nosuch\n"
-                            "folder \"No such folder\"\n"
-                            "frobnicate\n"
-                            "select budget\n");
+                                "open item nosuch\n"
+                                "folder \"No such folder\"\n"
+                                "frobnicate\n"
+                                "select budget\n");
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_TRUE(Contains(run.output, "error: no item \"nosuch\"")) << run.output;
   EXPECT_TRUE(Contains(run.output, "error: no folder \"No such folder\"")) << run.output;
@@ -397,12 +393,14 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
   const HostRun run = RunScript(15,
                                 "remove Menus/Menus.xml\n"
                                 "user when \"Quillory File Load Error\" press cmdBrowse\n"
-                                "dialog-user when file \"Open Menus File\" choose \"" + kept.string() + "\"\n"
-                                "advance 59s\n"
-                                "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog\n"
-                                "advance 11s\n"
-                                "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog\n"
-                                "quit\n",
+                                "dialog-user when file \"Open Menus File\" choose \"" +
+                                    kept.string() +
+                                    "\"\n"
+                                    "advance 59s\n"
+                                    "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog\n"
+                                    "advance 11s\n"
+                                    "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog\n"
+                                    "quit\n",
                                 {"--diagnostics"});
   ExpectCleanRun(run);
   // Nothing was asked of the Dialog program during the first minute; then

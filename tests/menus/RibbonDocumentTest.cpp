@@ -5,10 +5,9 @@
 // rules read from the options.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,25 @@
 namespace qy::test {
 namespace {
 
-const std::vector<std::string> kItemRibbonIds = {
-    "Quillory_Appointment",  "Quillory_MeetingRequestRead",     "Quillory_MeetingRequestSend",
-    "Quillory_MailRead",     "Quillory_Report",                 "Quillory_ResponseRead",
-    "Quillory_ResponseCounterPropose", "Quillory_RSS",          "Quillory_SharingRead",
-    "Quillory_MailCompose",  "Quillory_PostCompose",            "Quillory_Resend",
-    "Quillory_ResponseCompose", "Quillory_SharingCompose",      "Quillory_PostRead",
-    "Quillory_Contact",      "Quillory_Journal",                "Quillory_Task",
-    "Quillory_DistributionList"};
+const std::vector<std::string> kItemRibbonIds = {"Quillory_Appointment",
+                                                 "Quillory_MeetingRequestRead",
+                                                 "Quillory_MeetingRequestSend",
+                                                 "Quillory_MailRead",
+                                                 "Quillory_Report",
+                                                 "Quillory_ResponseRead",
+                                                 "Quillory_ResponseCounterPropose",
+                                                 "Quillory_RSS",
+                                                 "Quillory_SharingRead",
+                                                 "Quillory_MailCompose",
+                                                 "Quillory_PostCompose",
+                                                 "Quillory_Resend",
+                                                 "Quillory_ResponseCompose",
+                                                 "Quillory_SharingCompose",
+                                                 "Quillory_PostRead",
+                                                 "Quillory_Contact",
+                                                 "Quillory_Journal",
+                                                 "Quillory_Task",
+                                                 "Quillory_DistributionList"};
 
 std::vector<pugi::xml_node> Children(const pugi::xml_node& parent, const char* name = nullptr) {
   std::vector<pugi::xml_node> nodes;
@@ -37,7 +47,9 @@ std::vector<pugi::xml_node> Children(const pugi::xml_node& parent, const char* n
   return nodes;
 }
 
-std::string Attr(const pugi::xml_node& node, const char* name) { return node.attribute(name).value(); }
+std::string Attr(const pugi::xml_node& node, const char* name) {
+  return node.attribute(name).value();
+}
 
 class RibbonDocumentTest : public CoreTest {
 protected:
@@ -134,10 +146,10 @@ TEST_F(RibbonDocumentTest, TheExplorerFrameFollowsTheVersion) {
       groups.push_back(Attr(g, "id"));
       EXPECT_EQ(Attr(g, "insertBeforeMso"), "");
     }
-    EXPECT_EQ(groups, (std::vector<std::string>{"tabExplorerQuillory.grpQYDerazozade", "tabExplorerQuillory.grpQYSearch",
-                                                 "tabExplorerQuillory.grpQYCategoryEditor",
-                                                 "tabExplorerQuillory.grpQYActions",
-                                                 "tabExplorerQuillory.grpQYOptions"}));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"tabExplorerQuillory.grpQYDerazozade", "tabExplorerQuillory.grpQYSearch",
+                                        "tabExplorerQuillory.grpQYCategoryEditor", "tabExplorerQuillory.grpQYActions",
+                                        "tabExplorerQuillory.grpQYOptions"}));
 
     // Contextual tab sets: the inline reply's from 2013 on, the Search tab last.
     std::vector<std::string> sets;
@@ -151,7 +163,8 @@ TEST_F(RibbonDocumentTest, TheExplorerFrameFollowsTheVersion) {
         "TabSetReccurringAppointment/TabRecurringAppointment/TabRecurringAppointment.grpQYDerazozade/GroupCalendarTags",
         "TabSetToDoBar/TabTaskList/TabTaskList.grpQYDerazozade/GroupTaskListTags",
         "TabSetDailyTaskList/TabDailyTaskList/TabDailyTaskList.grpQYDerazozade/GroupTaskListTags"};
-    if (c.version >= 15) expected.push_back("TabComposeTools/TabMessage/TabMessage.grpQYDerazozade/GroupMessageOptions");
+    if (c.version >= 15)
+      expected.push_back("TabComposeTools/TabMessage/TabMessage.grpQYDerazozade/GroupMessageOptions");
     expected.push_back("TabSetSearch/TabSearchQuery/TabSearchQuery.grpQYSearch/GroupSearchOptions");
     EXPECT_EQ(sets, expected);
     EXPECT_EQ(sets.size(), c.tabSets);
@@ -173,8 +186,8 @@ TEST_F(RibbonDocumentTest, EveryItemContextMenuGetsTheContextRootMenu) {
   const std::vector<pugi::xml_node> menus = Children(doc.document_element().child("contextMenus"), "contextMenu");
   ASSERT_EQ(menus.size(), 10u);
   const std::vector<std::string> names = {
-      "ContextMenuMailItem",    "ContextMenuMultipleItems", "ContextMenuCalendarItem",    "ContextMenuTaskItem",
-      "ContextMenuContactItem", "ContextMenuJournalItem",   "ContextMenuNoteItem",        "ContextMenuCategories",
+      "ContextMenuMailItem",        "ContextMenuMultipleItems",     "ContextMenuCalendarItem", "ContextMenuTaskItem",
+      "ContextMenuContactItem",     "ContextMenuJournalItem",       "ContextMenuNoteItem",     "ContextMenuCategories",
       "ContextMenuFlaggedMailItem", "ContextMenuFlaggedContactItem"};
   for (std::size_t i = 0; i < menus.size(); ++i) {
     SCOPED_TRACE(names[i]);
@@ -242,16 +255,15 @@ TEST_F(RibbonDocumentTest, KeysPartsReopenTheRootMenuFromItsTab) {
     const char* id;
     const char* keys;
   };
-  for (const Case c : {Case{"TabMail.grpQYDerazozade.RootMenu", "hz."},
-                       Case{"tabInspector.grpQYDerazozade.RootMenu", "hz."},
-                       Case{"TabJournals.grpQYDerazozade.RootMenu", "hz."},
-                       Case{"tabExplorerQuillory.grpQYDerazozade.RootMenu", "zz."},
-                       Case{"tabInspectorQuillory.grpQYDerazozade.RootMenu", "zz."},
-                       Case{"TabTaskList.grpQYDerazozade.RootMenu", "jz."},
-                       Case{"TabRecurringAppointment.grpQYDerazozade.RootMenu", "jz."},
-                       Case{"TabMessage.grpQYDerazozade.RootMenu", "ez."},
-                       Case{"TabSearchQuery.grpQYSearch.RootMenu", ""},
-                       Case{"tabmail.grpQYDerazozade.RootMenu", ""}})
+  for (const Case c :
+       {Case{"TabMail.grpQYDerazozade.RootMenu", "hz."}, Case{"tabInspector.grpQYDerazozade.RootMenu", "hz."},
+        Case{"TabJournals.grpQYDerazozade.RootMenu", "hz."},
+        Case{"tabExplorerQuillory.grpQYDerazozade.RootMenu", "zz."},
+        Case{"tabInspectorQuillory.grpQYDerazozade.RootMenu", "zz."},
+        Case{"TabTaskList.grpQYDerazozade.RootMenu", "jz."},
+        Case{"TabRecurringAppointment.grpQYDerazozade.RootMenu", "jz."},
+        Case{"TabMessage.grpQYDerazozade.RootMenu", "ez."}, Case{"TabSearchQuery.grpQYSearch.RootMenu", ""},
+        Case{"tabmail.grpQYDerazozade.RootMenu", ""}})
     EXPECT_EQ(mRibbonBar::AutoExpandSendKeys(c.id), c.keys) << c.id;
 
   try {
@@ -273,20 +285,30 @@ TEST_F(RibbonDocumentTest, WithoutOptionsEveryElementWithTheCallbackShowsAndOthe
         "TabCalendarTableView.grpQYSearch", "TabSearchQuery.grpQYSearch", "tabInspectorQuillory.grpQYActions",
         "Quillory_MailRead.grpQYDerazozade", "Quillory_DistributionList.grpQYDerazozade"})
     EXPECT_TRUE(mRibbonBar::Quillory_RibbonVisible(tag)) << tag;
-  for (const char* tag : {"Inspector.grpQYDerazozade.RootMenu", "TabSearchQuery.grpQYDerazozade",
-                          "tabInspector.grpQYDerazozade", "TabMail", "Quillory_Explorer.grpQYDerazozade",
-                          "tabmail.grpQYDerazozade", ".grpQYDerazozade", ""})
+  for (const char* tag :
+       {"Inspector.grpQYDerazozade.RootMenu", "TabSearchQuery.grpQYDerazozade", "tabInspector.grpQYDerazozade",
+        "TabMail", "Quillory_Explorer.grpQYDerazozade", "tabmail.grpQYDerazozade", ".grpQYDerazozade", ""})
     EXPECT_FALSE(mRibbonBar::Quillory_RibbonVisible(tag)) << tag;
 }
 
 TEST_F(RibbonDocumentTest, EachOptionHidesItsOwnElementsOnly) {
-  const std::vector<std::string> tags = {
-      "Explorer.grpQYContext.RootMenu",      "tabExplorerQuillory",            "tabExplorerQuillory.grpQYSearch",
-      "TabMail.grpQYDerazozade",             "TabMail.grpQYSearch",            "TabMessage.grpQYDerazozade",
-      "TabCalendar.grpQYDerazozade",         "TabCalendarTableView.grpQYSearch", "TabAppointment.grpQYDerazozade",
-      "TabRecurringAppointment.grpQYDerazozade", "TabTasks.grpQYSearch",       "TabSearchQuery.grpQYSearch",
-      "tabInspectorQuillory.grpQYOptions",   "Quillory_PostCompose.grpQYDerazozade", "Quillory_PostRead.grpQYDerazozade",
-      "Quillory_MeetingRequestRead.grpQYDerazozade", "RecentMenu"};
+  const std::vector<std::string> tags = {"Explorer.grpQYContext.RootMenu",
+                                         "tabExplorerQuillory",
+                                         "tabExplorerQuillory.grpQYSearch",
+                                         "TabMail.grpQYDerazozade",
+                                         "TabMail.grpQYSearch",
+                                         "TabMessage.grpQYDerazozade",
+                                         "TabCalendar.grpQYDerazozade",
+                                         "TabCalendarTableView.grpQYSearch",
+                                         "TabAppointment.grpQYDerazozade",
+                                         "TabRecurringAppointment.grpQYDerazozade",
+                                         "TabTasks.grpQYSearch",
+                                         "TabSearchQuery.grpQYSearch",
+                                         "tabInspectorQuillory.grpQYOptions",
+                                         "Quillory_PostCompose.grpQYDerazozade",
+                                         "Quillory_PostRead.grpQYDerazozade",
+                                         "Quillory_MeetingRequestRead.grpQYDerazozade",
+                                         "RecentMenu"};
   struct Case {
     const char* key;
     std::vector<std::string> hidden;
@@ -324,7 +346,8 @@ TEST_F(RibbonDocumentTest, AStoredValueThatIsNoFlagFailsAndIsPassedOn) {
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH);
     const std::string report = HuntERR31::ErrReport();
-    EXPECT_NE(report.find("mRibbonBar.GetVisibleExplorerSearchGroup(sTabName='TabNotes')"), std::string::npos) << report;
+    EXPECT_NE(report.find("mRibbonBar.GetVisibleExplorerSearchGroup(sTabName='TabNotes')"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("mRibbonBar.Quillory_RibbonVisible(sCtrlTag='TabNotes.grpQYSearch')"), std::string::npos)
         << report;
     HuntERR31::ClearPending();

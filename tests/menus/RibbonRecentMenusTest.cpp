@@ -5,10 +5,9 @@
 // callbacks.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <functional>
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -186,8 +185,7 @@ TEST_F(RibbonRecentMenusTest, TheNewestEntriesShowFirstAndLongListsAreTrimmedToS
       std::vector<std::string> labels;
       for (int i = 0; i < c.shown; ++i) labels.push_back("Entry " + std::to_string(c.stored - i));
       EXPECT_EQ(Labels(menu), labels) << name;
-      EXPECT_EQ(StoredTexts(*kind), c.stored == 0 ? std::vector<std::string>{} : Entries(c.keptFrom, c.stored))
-          << name;
+      EXPECT_EQ(StoredTexts(*kind), c.stored == 0 ? std::vector<std::string>{} : Entries(c.keptFrom, c.stored)) << name;
     }
   }
 }
@@ -196,9 +194,8 @@ TEST_F(RibbonRecentMenusTest, TheMenuIsAnUndeclaredMenuInTheNamespaceOfTheVersio
   struct Case {
     std::int32_t version;
     const char* ns;
-  } cases[] = {{12, office::kCustomUINamespace2006},
-               {14, office::kCustomUINamespace2009},
-               {15, office::kCustomUINamespace2009}};
+  } cases[] = {
+      {12, office::kCustomUINamespace2006}, {14, office::kCustomUINamespace2009}, {15, office::kCustomUINamespace2009}};
   Store(kCategorizations, {"Red"});
   for (const RecentKind* kind : {&kCategorizations, &kSearches}) {
     for (const Case& c : cases) {
@@ -221,7 +218,8 @@ TEST_F(RibbonRecentMenusTest, ButtonsCarryTheTagTheHandlerAndTheSupertipOfTheShi
     bool shiftReplace;
     Attrs button;
   } cases[] = {
-      {&kCategorizations, true,
+      {&kCategorizations,
+       true,
        {{"id", "RecentRibbonCategorizations1"},
         {"label", "Red, Blue"},
         {"tag", "RecentCategorizations"},
@@ -229,7 +227,8 @@ TEST_F(RibbonRecentMenusTest, ButtonsCarryTheTagTheHandlerAndTheSupertipOfTheShi
          "Select to append selected categories, 'Ctrl' will remove selected categories, 'Shift' will replace existing "
          "categories"},
         {"onAction", onAction}}},
-      {&kCategorizations, false,
+      {&kCategorizations,
+       false,
        {{"id", "RecentRibbonCategorizations1"},
         {"label", "Red, Blue"},
         {"tag", "RecentCategorizations"},
@@ -237,7 +236,8 @@ TEST_F(RibbonRecentMenusTest, ButtonsCarryTheTagTheHandlerAndTheSupertipOfTheShi
          "Select to replace existing categories, 'Ctrl' will remove selected categories, 'Shift' will append "
          "categories"},
         {"onAction", onAction}}},
-      {&kSearches, false,
+      {&kSearches,
+       false,
        {{"id", "RecentRibbonSearches1"},
         {"label", "budget"},
         {"tag", "RecentSearches"},
@@ -383,9 +383,9 @@ TEST_F(RecentMenusInOffice, OfficeOfEachVersionShowsTheNewestEntriesAndTheEnable
     EXPECT_TRUE(window->Enabled(catMenu));
     std::vector<std::string> shown;
     for (const office::RibbonControlInfo& i : window->OpenMenu(catMenu)) shown.push_back(i.id + "=" + i.label);
-    EXPECT_EQ(shown, (std::vector<std::string>{"RecentRibbonCategorizations1=Red, Blue",
-                                               "RecentRibbonCategorizations2=Blank",
-                                               "RecentRibbonCategorizations3=Blue"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"RecentRibbonCategorizations1=Red, Blue", "RecentRibbonCategorizations2=Blank",
+                                        "RecentRibbonCategorizations3=Blue"}));
     if (c.searches) {
       mRibbonBar::InvalidateRibbons("RecentSearches", 4);
       host->Ribbon()->Idle();

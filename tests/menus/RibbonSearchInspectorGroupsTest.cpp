@@ -93,7 +93,13 @@ struct SearchPlace {
 const std::vector<SearchPlace> kSearchPlaces = {
     {"own tab", true, false, "", "tabExplorerQuillory", "", "Search", {"sz", "si", "sg", "sr"}},
     {"built-in tab", false, true, "", "TabMail", "GroupMailOptions", "Search", {"sz", "si", "sg", "sr"}},
-    {"search tools", false, false, "TabSetSearch", "TabSearchQuery", "GroupSearchOptions", "Refine Quillory",
+    {"search tools",
+     false,
+     false,
+     "TabSetSearch",
+     "TabSearchQuery",
+     "GroupSearchOptions",
+     "Refine Quillory",
      {"z", "xi", "xg", "xr"}},
 };
 
@@ -117,8 +123,7 @@ TEST_F(RibbonGroupsTest, SearchGroupWrapperLabelAnchorAndKeytipsFollowThePlace) 
     const pugi::xml_node before = target;
     const std::size_t childrenBefore = Children(target).size();
 
-    mRibbonBar::CreateSearchRibbonGroup(doc, target, c.sTabSetName, c.sTabName, c.sBefore, c.bSeparateTab,
-                                        c.bHomeTab);
+    mRibbonBar::CreateSearchRibbonGroup(doc, target, c.sTabSetName, c.sTabName, c.sBefore, c.bSeparateTab, c.bHomeTab);
     EXPECT_EQ(target, before);  // the caller's reference is left alone
 
     ASSERT_EQ(Children(target).size(), childrenBefore + 1);
@@ -181,20 +186,22 @@ TEST_F(RibbonGroupsTest, SearchGroupControlsCarryTheirTagsCallbacksAndItems) {
                                    {"getSelectedItemIndex", "Quillory_GetSelectedDropDownItemIndex"},
                                    {"onAction", "Quillory_RibbonDropDownHandler"},
                                    {"sizeString", "Or Not"}};
-  Attrs item = {{"id", g + ".ItemDropDown"},
-                {"label", "Single Menu Items"},
-                {"keytip", "si"},
-                {"supertip", "Select the logical case to use when appending 'Single' menu items to the Search criteria"},
-                {"tag", "ItemCombo"},
-                {"image", "CategoryRed"}};
+  Attrs item = {
+      {"id", g + ".ItemDropDown"},
+      {"label", "Single Menu Items"},
+      {"keytip", "si"},
+      {"supertip", "Select the logical case to use when appending 'Single' menu items to the Search criteria"},
+      {"tag", "ItemCombo"},
+      {"image", "CategoryRed"}};
   item.insert(dropDownCallbacks.begin(), dropDownCallbacks.end());
   EXPECT_EQ(AttrsOf(c[1]), item);
-  Attrs groupCombo = {{"id", g + ".GroupDropDown"},
-                      {"label", "Group Menu Items"},
-                      {"keytip", "sg"},
-                      {"supertip", "Select the logical case to use when appending 'Group' menu items to the Search criteria"},
-                      {"tag", "GroupCombo"},
-                      {"image", "GroupCategory"}};
+  Attrs groupCombo = {
+      {"id", g + ".GroupDropDown"},
+      {"label", "Group Menu Items"},
+      {"keytip", "sg"},
+      {"supertip", "Select the logical case to use when appending 'Group' menu items to the Search criteria"},
+      {"tag", "GroupCombo"},
+      {"image", "GroupCategory"}};
   groupCombo.insert(dropDownCallbacks.begin(), dropDownCallbacks.end());
   EXPECT_EQ(AttrsOf(c[2]), groupCombo);
   EXPECT_EQ(AttrsOf(c[3]), (Attrs{{"id", g + ".RecentSearches"},
@@ -246,11 +253,13 @@ TEST_F(RibbonGroupsTest, SearchGroupControlsCarryTheirTagsCallbacksAndItems) {
 }
 
 TEST_F(RibbonGroupsTest, EachBuiltInTabGetsASecondTabElementAfterTheDerazozadeWrappers) {
-  const std::vector<std::pair<std::string, std::string>> places = {
-      {"TabMail", "GroupMailOptions"},         {"TabCalendar", "GroupFind"},
-      {"TabCalendarTableView", "GroupCalendarTags"}, {"TabContacts", "GroupContactsOptions"},
-      {"TabTasks", "GroupTasksOptions"},       {"TabNotes", "GroupNotesOptions"},
-      {"TabJournals", "GroupJournalOptions"}};
+  const std::vector<std::pair<std::string, std::string>> places = {{"TabMail", "GroupMailOptions"},
+                                                                   {"TabCalendar", "GroupFind"},
+                                                                   {"TabCalendarTableView", "GroupCalendarTags"},
+                                                                   {"TabContacts", "GroupContactsOptions"},
+                                                                   {"TabTasks", "GroupTasksOptions"},
+                                                                   {"TabNotes", "GroupNotesOptions"},
+                                                                   {"TabJournals", "GroupJournalOptions"}};
   XmlDoc doc;
   pugi::xml_node tabs = doc.append_child("tabs");
   for (const auto& [tab, anchor] : places) tabs.append_child("tab").append_attribute("idMso").set_value(tab.c_str());
@@ -274,9 +283,8 @@ TEST_F(RibbonGroupsTest, SearchGroupFailureIsRecordedWithTheLabelAndPassedOn) {
   G().gbDiagnostics = true;
   XmlDoc doc;
   pugi::xml_node nothing;
-  const PendingError e = FailureOf([&] {
-    mRibbonBar::CreateSearchRibbonGroup(doc, nothing, "", "tabExplorerQuillory", "", true, false);
-  });
+  const PendingError e =
+      FailureOf([&] { mRibbonBar::CreateSearchRibbonGroup(doc, nothing, "", "tabExplorerQuillory", "", true, false); });
   EXPECT_EQ(e.number, 91);
   const std::string report = HuntERR31::ErrReport();
   EXPECT_NE(report.find("Call Stack: mRibbonBar.CreateSearchRibbonGroup(oRibbonDoc={DOMDocument}, "
@@ -286,8 +294,9 @@ TEST_F(RibbonGroupsTest, SearchGroupFailureIsRecordedWithTheLabelAndPassedOn) {
       << report;
   EXPECT_NE(report.find("Env: sLabel='Search'"), std::string::npos) << report;
   EXPECT_TRUE(doc.children().empty());
-  EXPECT_NE(ReadAnsi(AppFolder() / "DebugCurrent.log").find("mRibbonBar.CreateSearchRibbonGroup TabName:tabExplorerQuillory"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadAnsi(AppFolder() / "DebugCurrent.log").find("mRibbonBar.CreateSearchRibbonGroup TabName:tabExplorerQuillory"),
+      std::string::npos);
 }
 
 // --- Item-window groups -----------------------------------------------------------------

@@ -164,7 +164,8 @@ TEST_F(FormModalTest, ModalShowRunsANestedLoopWithTheOtherWindowsDisabled) {
   bool otherEnabledMeanwhile = true;
   int depthMeanwhile = 0;
   std::uint64_t shownAt = 0;
-  user().When("Sample Window")
+  user()
+      .When("Sample Window")
       .Do([&](UserTarget&) {
         shownAt = Now();
         mainEnabledMeanwhile = win().IsWindowEnabled(main);
@@ -196,15 +197,18 @@ TEST_F(FormModalTest, ShowRulesOfModalForms) {
   auto viewer = New<frmSample>(machine());
   bool refused = false;
   int number = 0;
-  user().When("Sample Window").Do([&](UserTarget&) {
-    // A modeless form cannot be shown while a modal one is open.
-    try {
-      viewer->Show(vbModeless);
-    } catch (const platform::ComError& e) {
-      refused = true;
-      number = e.number();
-    }
-  }).Press("OK");
+  user()
+      .When("Sample Window")
+      .Do([&](UserTarget&) {
+        // A modeless form cannot be shown while a modal one is open.
+        try {
+          viewer->Show(vbModeless);
+        } catch (const platform::ComError& e) {
+          refused = true;
+          number = e.number();
+        }
+      })
+      .Press("OK");
   modal->Show(vbModal);
   EXPECT_TRUE(refused);
   EXPECT_EQ(number, kErrModelessWhileModal);

@@ -29,15 +29,19 @@ public:
       Log("cmdCancel_Click");
       Hide();
     };
-    chkRemind.Click = [this] { Log(std::string("chkRemind_Click ") + (chkRemind.ByUser() ? "user " : "code ") +
-                                   std::to_string(chkRemind.Value())); };
+    chkRemind.Click = [this] {
+      Log(std::string("chkRemind_Click ") + (chkRemind.ByUser() ? "user " : "code ") +
+          std::to_string(chkRemind.Value()));
+    };
     chkRemind.MouseDown = [this](int, int, double, double) { Log("chkRemind_MouseDown"); };
     chkRemind.MouseUp = [this](int, int, double, double) { Log("chkRemind_MouseUp"); };
     chkRemind.GotFocus = [this] { Log("chkRemind_GotFocus"); };
     txtName.Change = [this] { Log("txtName_Change " + txtName.Text()); };
     txtName.KeyPress = [this](int& key) { Log("txtName_KeyPress " + std::to_string(key)); };
-    lstItems.Click = [this] { Log(std::string("lstItems_Click ") + (lstItems.ByUser() ? "user " : "code ") +
-                                  std::to_string(lstItems.ListIndex())); };
+    lstItems.Click = [this] {
+      Log(std::string("lstItems_Click ") + (lstItems.ByUser() ? "user " : "code ") +
+          std::to_string(lstItems.ListIndex()));
+    };
     optA.Click = [this] { Log("optA_Click"); };
     optB.Click = [this] { Log("optB_Click"); };
     tmrTick.TimerEvent = [this] { ++ticks; };

@@ -17,7 +17,8 @@ using UserFileWindowTest = FormsTest;
 
 TEST_F(ScriptedUserTest, AnswersAFormByCaptionWithTheStepsInOrder) {
   auto frm = New<frmSample>(machine());
-  user().When(CaptionMatch::Prefix("Sample"))
+  user()
+      .When(CaptionMatch::Prefix("Sample"))
       .Type("txtName", "Anna")
       .Choose("lstItems", "Beta")
       .Tick("Remind me")  // a check box by its caption
@@ -88,10 +89,14 @@ TEST_F(ScriptedUserTest, SystemMessageBoxesAreWindowsTheUserAnswers) {
   const HWND main = MainWindow();
   bool mainEnabled = true;
   HWND box = 0;
-  user().WhenMessageBox("Quillory").Containing("support").Do([&](UserTarget& t) {
-    box = t.DescribeWindow().hwnd;
-    mainEnabled = win().IsWindowEnabled(main);
-  }).Answer(IDNO);
+  user()
+      .WhenMessageBox("Quillory")
+      .Containing("support")
+      .Do([&](UserTarget& t) {
+        box = t.DescribeWindow().hwnd;
+        mainEnabled = win().IsWindowEnabled(main);
+      })
+      .Answer(IDNO);
   Ui& ui = machine().ui();
   EXPECT_EQ(ui.MessageBox(main, "Send the log to support?", "Quillory", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_FALSE(mainEnabled);
@@ -203,8 +208,8 @@ TEST_F(UserFileWindowTest, TheUserChoosesAFileOrCancels) {
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(win().IsWindowEnabled(main));
   ASSERT_EQ(machine().ui().Shown().size(), 1u);
-  EXPECT_EQ(machine().ui().Shown()[0].text, (folder.path() / "Missing.xml").string() +
-                                                 "\r\nFile not found.\r\nCheck the file name and try again.");
+  EXPECT_EQ(machine().ui().Shown()[0].text,
+            (folder.path() / "Missing.xml").string() + "\r\nFile not found.\r\nCheck the file name and try again.");
 
   user().WhenFile("Open New File").Cancel();
   OpenFileName again = ofn;

@@ -55,7 +55,9 @@ TEST_F(CommandBarTest, ClickReachesEveryConnectedButtonWithTheSameTagInEveryWind
   auto undo1 = Button(bar1, 1), help1 = Button(bar1, 2), undo2 = Button(bar2, 1);
 
   std::vector<std::string> seen;  // receiver: caption of the clicked control
-  auto who = [&](const CommandBarButtonPtr& ctrl) { return std::string(ctrl == undo1 ? "undo1" : ctrl == undo2 ? "undo2" : "?"); };
+  auto who = [&](const CommandBarButtonPtr& ctrl) {
+    return std::string(ctrl == undo1 ? "undo1" : ctrl == undo2 ? "undo2" : "?");
+  };
   auto c1 = undo1->Click.Connect([&](CommandBarButtonPtr ctrl, bool&) { seen.push_back("undo1 got " + who(ctrl)); });
   auto c2 = undo2->Click.Connect([&](CommandBarButtonPtr ctrl, bool&) { seen.push_back("undo2 got " + who(ctrl)); });
   auto c3 = help1->Click.Connect([&](CommandBarButtonPtr, bool&) { seen.push_back("help1"); });

@@ -71,12 +71,14 @@ protected:
       contexts_.push_back(ctrl->Context());
       return CallbackResult{groupVisible_};
     });
-    a.Add("Quillory_GetEnabledRibbonCatMenu", [this](std::vector<CallbackArg>&) { return CallbackResult{menuEnabled_}; });
+    a.Add("Quillory_GetEnabledRibbonCatMenu",
+          [this](std::vector<CallbackArg>&) { return CallbackResult{menuEnabled_}; });
     a.Add("Quillory_CreateDynamicMenu", [this](std::vector<CallbackArg>& args) {
       seen_.push_back("content:" + ControlArg(args)->Tag());
       return CallbackResult{menuXml_};
     });
-    a.Add("Quillory_GetPressedDisableCatActions", [this](std::vector<CallbackArg>&) { return CallbackResult{disabled_}; });
+    a.Add("Quillory_GetPressedDisableCatActions",
+          [this](std::vector<CallbackArg>&) { return CallbackResult{disabled_}; });
     a.Add("Quillory_RibbonToggleHandler", [this](std::vector<CallbackArg>& args) {
       seen_.push_back("toggle:" + ControlArg(args)->Id() + ":" + (std::get<bool>(args.at(1)) ? "True" : "False"));
       return CallbackResult{};
@@ -87,16 +89,17 @@ protected:
       contexts_.push_back(ctrl->Context());
       return CallbackResult{};
     });
-    a.Add("GetUndoLabel", [this](std::vector<CallbackArg>&) { return CallbackResult{"Undo " + std::to_string(++undoLabels_)}; });
-    a.Add("Quillory_GetEnabledRibbonUndo", [](std::vector<CallbackArg>&) -> CallbackResult {
-      throw platform::ComError(13, "Type mismatch");
-    });
+    a.Add("GetUndoLabel",
+          [this](std::vector<CallbackArg>&) { return CallbackResult{"Undo " + std::to_string(++undoLabels_)}; });
+    a.Add("Quillory_GetEnabledRibbonUndo",
+          [](std::vector<CallbackArg>&) -> CallbackResult { throw platform::ComError(13, "Type mismatch"); });
     a.Add("Quillory_RibbonDropDownHandler", [this](std::vector<CallbackArg>& args) {
       seen_.push_back("select:" + std::get<std::string>(args.at(1)) + ":" +
                       std::to_string(std::get<std::int32_t>(args.at(2))));
       return CallbackResult{};
     });
-    a.Add("Quillory_GetSelectedDropDownItemIndex", [](std::vector<CallbackArg>&) { return CallbackResult{std::int32_t{1}}; });
+    a.Add("Quillory_GetSelectedDropDownItemIndex",
+          [](std::vector<CallbackArg>&) { return CallbackResult{std::int32_t{1}}; });
     a.Add("Quillory_GetShowLabel", [](std::vector<CallbackArg>&) { return CallbackResult{false}; });
     a.Add("Quillory_GetImage", [this](std::vector<CallbackArg>& args) {
       auto picture = std::make_shared<Picture>();
@@ -171,8 +174,8 @@ TEST_F(RibbonTest, LoadsTheXmlCallsOnLoadAndAsksTheCallbacksByName) {
   std::vector<std::string> ids;
   for (auto& c : controls) ids.push_back(c.id.empty() ? c.idMso : c.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"TabMail", "grpQYCategorize", "RootMenu", "DisableCatActions", "Undo",
-                                           "grpQYSearch", "Explorer.grpQYSearch.GroupDropDown",
-                                           "ContextMenuMailItem", "CtxCategorize"}));
+                                           "grpQYSearch", "Explorer.grpQYSearch.GroupDropDown", "ContextMenuMailItem",
+                                           "CtxCategorize"}));
   EXPECT_EQ(controls[2].type, "dynamicMenu");
   EXPECT_EQ(controls[2].tag, "Derazozade");
   EXPECT_EQ(controls[2].parentId, "grpQYCategorize");
@@ -245,7 +248,8 @@ TEST_F(RibbonTest, DynamicMenusAskForTheirContentAndPassClicksWithTheControl) {
   // The content is kept until the menu is invalidated.
   window->OpenMenu("RootMenu");
   EXPECT_EQ(host->CallCount("Quillory_CreateDynamicMenu"), 1);
-  menuXml_ = R"(<menu xmlns="http://schemas.microsoft.com/office/2009/07/customui"><button id="Cat1" label="Green"/></menu>)";
+  menuXml_ =
+      R"(<menu xmlns="http://schemas.microsoft.com/office/2009/07/customui"><button id="Cat1" label="Green"/></menu>)";
   ribbon_->InvalidateControl("RootMenu");
   EXPECT_FALSE(window->Has("Cat2"));
   shown = window->OpenMenu("RootMenu");
@@ -316,8 +320,8 @@ TEST_F(RibbonTest, FaultyCustomUIIsRejectedAndReported) {
            "'; found 'customUI' in the namespace 'http://example.com/ui'.",
        1},
       {12, "<customUI xmlns=\"" + ns2009 + "\"/>",
-       "The root element must be 'customUI' in the namespace '" + ns2006 +
-           "'; found 'customUI' in the namespace '" + ns2009 + "'.",
+       "The root element must be 'customUI' in the namespace '" + ns2006 + "'; found 'customUI' in the namespace '" +
+           ns2009 + "'.",
        1},
       {14, "<customUI xmlns=\"" + ns2009 + "\">\n  <ribbon><tabs><group id=\"g\"/></tabs></ribbon></customUI>",
        "The element 'group' is unexpected according to content model of parent element 'tabs'.", 2},

@@ -36,12 +36,10 @@ TEST_F(TaskPaneTest, ANewPaneIsHiddenAndReportsItsChanges) {
   EXPECT_EQ(pane->ContentControl()->ProgId(), "TWQuillory.ctlTaskPane");
 
   std::vector<std::string> events;
-  auto a = pane->VisibleStateChange.Connect([&](CustomTaskPanePtr p) {
-    events.push_back(std::string("visible:") + (p->Visible() ? "True" : "False"));
-  });
-  auto b = pane->DockPositionStateChange.Connect([&](CustomTaskPanePtr p) {
-    events.push_back("dock:" + std::to_string(p->DockPosition()));
-  });
+  auto a = pane->VisibleStateChange.Connect(
+      [&](CustomTaskPanePtr p) { events.push_back(std::string("visible:") + (p->Visible() ? "True" : "False")); });
+  auto b = pane->DockPositionStateChange.Connect(
+      [&](CustomTaskPanePtr p) { events.push_back("dock:" + std::to_string(p->DockPosition())); });
   pane->Visible(true);
   pane->Visible(true);  // no change, no event
   pane->DockPosition(msoCTPDockPositionLeft);

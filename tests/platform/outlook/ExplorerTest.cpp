@@ -38,8 +38,7 @@ TEST_F(ExplorerTest, FolderSwitch) {
 
   rec.Clear();
   explorer->CurrentFolder(projects);
-  EXPECT_EQ(rec.log,
-            (std::vector<std::string>{"BeforeFolderSwitch", "ViewSwitch", "FolderSwitch", "SelectionChange"}));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"BeforeFolderSwitch", "ViewSwitch", "FolderSwitch", "SelectionChange"}));
   EXPECT_EQ(explorer->Caption(), "Projects - Mailbox - Anna Lee - Outlook");
   EXPECT_EQ(explorer->Selection()->Item(1)->Subject(), "Project plan");
   // Back: the selection left there comes back.
@@ -54,9 +53,9 @@ TEST_F(ExplorerTest, FolderSwitch) {
 
 TEST_F(ExplorerTest, CaptionsByVersion) {
   const std::pair<std::int32_t, const char*> cases[] = {{11, "Inbox - Microsoft Outlook"},
-                                                         {12, "Inbox - Microsoft Outlook"},
-                                                         {14, "Inbox - Mailbox - Anna Lee - Microsoft Outlook"},
-                                                         {15, "Inbox - Mailbox - Anna Lee - Outlook"}};
+                                                        {12, "Inbox - Microsoft Outlook"},
+                                                        {14, "Inbox - Mailbox - Anna Lee - Microsoft Outlook"},
+                                                        {15, "Inbox - Mailbox - Anna Lee - Outlook"}};
   for (const auto& [version, caption] : cases) {
     Load("small.xml", version);
     EXPECT_EQ(Main()->Caption(), caption);
@@ -71,9 +70,8 @@ TEST_F(ExplorerTest, ViewSwitchAndBuiltInViewCommands) {
   Recorder rec;
   rec.On(explorer->events.BeforeViewSwitch, "BeforeViewSwitch");
   rec.On(explorer->events.ViewSwitch, "ViewSwitch");
-  auto veto = explorer->events.BeforeViewSwitch.Connect([](ViewPtr view, bool& cancel) {
-    cancel = view->Name() == "Unread Messages";
-  });
+  auto veto = explorer->events.BeforeViewSwitch.Connect(
+      [](ViewPtr view, bool& cancel) { cancel = view->Name() == "Unread Messages"; });
   explorer->CurrentView("Unread Messages");
   EXPECT_EQ(explorer->CurrentView()->Name(), "Messages");
   explorer->CurrentView("By Category");
@@ -99,8 +97,7 @@ TEST_F(ExplorerTest, ViewSwitchAndBuiltInViewCommands) {
   rec.Clear();
   entries->Item(pressed)->Execute();
   bars->FindControl(std::nullopt, 1661)->Execute();
-  EXPECT_EQ(rec.log,
-            (std::vector<std::string>{"BeforeViewSwitch", "ViewSwitch", "BeforeViewSwitch", "ViewSwitch"}));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"BeforeViewSwitch", "ViewSwitch", "BeforeViewSwitch", "ViewSwitch"}));
   EXPECT_TRUE(bars->FindControl(std::nullopt, 9340));
 }
 
@@ -178,8 +175,8 @@ TEST_F(ExplorerTest, QuitClosesItemWindowsThenMainWindows) {
   EXPECT_TRUE(order.empty());
   machine->ui().WillAnswer(platform::IDNO);
   EXPECT_TRUE(session->Quit());
-  EXPECT_EQ(order, (std::vector<std::string>{"Inspector.Close", "Explorer1.Close", "Explorer2.Close", "Quit",
-                                             "AfterQuit"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Inspector.Close", "Explorer1.Close", "Explorer2.Close", "Quit", "AfterQuit"}));
   EXPECT_EQ(app->Explorers()->Count(), 0);
   EXPECT_EQ(Fixture("trip")->Categories(), "Travel, Personal");
 }
@@ -247,10 +244,10 @@ TEST_F(ExplorerTest, WindowTreeByVersion) {
     // A caption written into the window is the Explorer's Caption.
     const std::string caption = explorer->Caption();
     platform::LRESULT result = 0;
-    EXPECT_NE(w.SendMessageTimeout(main, platform::WM_SETTEXT, 0,
-                                   reinterpret_cast<platform::LPARAM>((caption + "2").c_str()),
-                                   platform::SMTO_BLOCK | platform::SMTO_ABORTIFHUNG, 1000, &result),
-              0);
+    EXPECT_NE(
+        w.SendMessageTimeout(main, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>((caption + "2").c_str()),
+                             platform::SMTO_BLOCK | platform::SMTO_ABORTIFHUNG, 1000, &result),
+        0);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(explorer->Caption(), caption + "2");
   }

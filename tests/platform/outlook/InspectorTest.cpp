@@ -1,7 +1,7 @@
 // Item windows: event order when they open and close, the question about
 // unsaved changes, their windows and editors by version.
-#include "tests/platform/outlook/OutlookFixture.h"
 #include "platform/word/Word.h"
+#include "tests/platform/outlook/OutlookFixture.h"
 
 namespace qy::outlook::testing {
 namespace {

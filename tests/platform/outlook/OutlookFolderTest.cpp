@@ -18,13 +18,20 @@ TEST_F(OutlookFolderTest, DefaultFolders) {
     std::int32_t itemType;
   };
   const Case cases2003[] = {
-      {olFolderInbox, "Inbox", olMailItem},         {olFolderSentMail, "Sent Items", olMailItem},
-      {olFolderCalendar, "Calendar", olAppointmentItem}, {olFolderContacts, "Contacts", olContactItem},
-      {olFolderTasks, "Tasks", olTaskItem},         {olFolderNotes, "Notes", olNoteItem},
-      {olFolderJournal, "Journal", olJournalItem},  {olFolderDrafts, "Drafts", olMailItem},
-      {olFolderOutbox, "Outbox", olMailItem},       {olFolderDeletedItems, "Deleted Items", olMailItem},
-      {olFolderJunk, "Junk E-mail", olMailItem},    {olFolderConflicts, nullptr, 0},
-      {olFolderToDo, "", 0},                        {olFolderRssFeeds, "", 0},
+      {olFolderInbox, "Inbox", olMailItem},
+      {olFolderSentMail, "Sent Items", olMailItem},
+      {olFolderCalendar, "Calendar", olAppointmentItem},
+      {olFolderContacts, "Contacts", olContactItem},
+      {olFolderTasks, "Tasks", olTaskItem},
+      {olFolderNotes, "Notes", olNoteItem},
+      {olFolderJournal, "Journal", olJournalItem},
+      {olFolderDrafts, "Drafts", olMailItem},
+      {olFolderOutbox, "Outbox", olMailItem},
+      {olFolderDeletedItems, "Deleted Items", olMailItem},
+      {olFolderJunk, "Junk E-mail", olMailItem},
+      {olFolderConflicts, nullptr, 0},
+      {olFolderToDo, "", 0},
+      {olFolderRssFeeds, "", 0},
       {99, "", 0},
   };
   for (const std::int32_t version : kVersions) {
@@ -194,7 +201,8 @@ TEST_F(OutlookFolderTest, NewMailInTheInbox) {
   auto c2 = app->events.NewMailEx.Connect([&](const std::string& ids) { log.push_back("NewMailEx " + ids); });
   auto items = Folder("Inbox")->Items();
   auto c3 = items->events.ItemAdd.Connect([&](ItemPtr item) { log.push_back("ItemAdd " + item->Subject()); });
-  auto item = session->Deliver(Folder("Inbox"), {{"Subject", std::string("Lunch?")}, {"Categories", std::string("Personal")}});
+  auto item =
+      session->Deliver(Folder("Inbox"), {{"Subject", std::string("Lunch?")}, {"Categories", std::string("Personal")}});
   EXPECT_EQ(log, (std::vector<std::string>{"ItemAdd Lunch?", "NewMail", "NewMailEx " + item->EntryID()}));
   EXPECT_TRUE(item->UnRead());
   EXPECT_TRUE(item->Sent());
@@ -217,8 +225,7 @@ TEST_F(OutlookFolderTest, ItemsOrderAndWalk) {
   // Another Items object of the folder keeps the stored order.
   EXPECT_EQ(Folder("Inbox")->Items()->Item(1)->Subject(), "Budget 2012");
   EXPECT_EQ(ErrorOf([&] { items->Item(4); }), "-2147352565: Array index out of bounds.");
-  EXPECT_EQ(ErrorOf([&] { items->Sort("[Colour]"); }),
-            "-2147467259: The property \"Colour\" in the sort is unknown.");
+  EXPECT_EQ(ErrorOf([&] { items->Sort("[Colour]"); }), "-2147467259: The property \"Colour\" in the sort is unknown.");
   EXPECT_EQ(Folder("Inbox")->UnReadItemCount(), 1);
 }
 

@@ -18,15 +18,24 @@ TEST_F(OutlookItemTest, MembersByClassAndVersion) {
     std::int32_t version;
     bool has;
   } cases[] = {
-      {"budget", "UnRead", 11, true},          {"note", "UnRead", 15, false},
-      {"note", "Importance", 15, false},       {"note", "Categories", 11, true},
-      {"ben", "ReceivedTime", 15, false},      {"review", "Sent", 12, false},
-      {"budget", "FlagIcon", 11, true},        {"review", "FlagStatus", 11, false},
-      {"budget", "IsMarkedAsTask", 11, false}, {"budget", "IsMarkedAsTask", 12, true},
-      {"ben", "TaskDueDate", 14, true},        {"report", "TaskDueDate", 14, false},
-      {"post", "FlagRequest", 11, false},      {"post", "FlagRequest", 12, true},
-      {"meeting", "To", 15, false},            {"meeting", "ConversationTopic", 11, true},
-      {"ndr", "Sent", 15, false},              {"team", "FlagStatus", 12, true},
+      {"budget", "UnRead", 11, true},
+      {"note", "UnRead", 15, false},
+      {"note", "Importance", 15, false},
+      {"note", "Categories", 11, true},
+      {"ben", "ReceivedTime", 15, false},
+      {"review", "Sent", 12, false},
+      {"budget", "FlagIcon", 11, true},
+      {"review", "FlagStatus", 11, false},
+      {"budget", "IsMarkedAsTask", 11, false},
+      {"budget", "IsMarkedAsTask", 12, true},
+      {"ben", "TaskDueDate", 14, true},
+      {"report", "TaskDueDate", 14, false},
+      {"post", "FlagRequest", 11, false},
+      {"post", "FlagRequest", 12, true},
+      {"meeting", "To", 15, false},
+      {"meeting", "ConversationTopic", 11, true},
+      {"ndr", "Sent", 15, false},
+      {"team", "FlagStatus", 12, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.id) + "." + c.property + " on " + std::to_string(c.version));
@@ -37,9 +46,9 @@ TEST_F(OutlookItemTest, MembersByClassAndVersion) {
   // Class numbers as Outlook gives them.
   Load("sample.xml", 15);
   const std::pair<const char*, std::int32_t> classes[] = {
-      {"budget", 43}, {"review", 26}, {"ben", 40}, {"team", 69}, {"brochure", 41},    {"call", 42},
-      {"meeting", 53}, {"cancelled", 54}, {"sms", 176}, {"note", 44}, {"post", 45}, {"header", 47},
-      {"ndr", 46}, {"sharing", 104}, {"report", 48}, {"taskrequest", 49}};
+      {"budget", 43},  {"review", 26},    {"ben", 40},    {"team", 69},       {"brochure", 41}, {"call", 42},
+      {"meeting", 53}, {"cancelled", 54}, {"sms", 176},   {"note", 44},       {"post", 45},     {"header", 47},
+      {"ndr", 46},     {"sharing", 104},  {"report", 48}, {"taskrequest", 49}};
   for (const auto& [id, cls] : classes) EXPECT_EQ(Fixture(id)->Class(), cls) << id;
   EXPECT_EQ(Fixture("budget")->MessageClass(), "IPM.Note");
   EXPECT_EQ(Fixture("meeting")->MessageClass(), "IPM.Schedule.Meeting.Request");
@@ -240,10 +249,10 @@ TEST_F(OutlookItemTest, CreatingItems) {
     std::int32_t type;
     std::int32_t cls;
     const char* folder;
-  } cases[] = {{olMailItem, olMail, "Drafts"},          {olAppointmentItem, olAppointment, "Calendar"},
-               {olContactItem, olContact, "Contacts"},  {olTaskItem, olTask, "Tasks"},
-               {olJournalItem, olJournal, "Journal"},   {olNoteItem, olNote, "Notes"},
-               {olPostItem, olPost, "Inbox"},           {olDistributionListItem, olDistributionList, "Contacts"}};
+  } cases[] = {{olMailItem, olMail, "Drafts"},         {olAppointmentItem, olAppointment, "Calendar"},
+               {olContactItem, olContact, "Contacts"}, {olTaskItem, olTask, "Tasks"},
+               {olJournalItem, olJournal, "Journal"},  {olNoteItem, olNote, "Notes"},
+               {olPostItem, olPost, "Inbox"},          {olDistributionListItem, olDistributionList, "Contacts"}};
   for (const auto& c : cases) {
     auto item = app->CreateItem(c.type);
     EXPECT_EQ(item->Class(), c.cls);

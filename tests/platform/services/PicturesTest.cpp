@@ -11,8 +11,9 @@ namespace {
 
 // PNG bytes written by libpng's own writer: colourType and bit depth as
 // given, rows of raw samples.
-std::string WritePng(int width, int height, int colorType, int bitDepth, const std::vector<std::vector<std::uint8_t>>& rows,
-                     const std::vector<png_color>& palette = {}, const std::vector<png_byte>& trans = {}) {
+std::string WritePng(int width, int height, int colorType, int bitDepth,
+                     const std::vector<std::vector<std::uint8_t>>& rows, const std::vector<png_color>& palette = {},
+                     const std::vector<png_byte>& trans = {}) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -49,7 +50,8 @@ std::int32_t StatusOf(std::string_view bytes) {
 
 TEST(PngTest, DecodesColourTypesIntoBitmapsOnBackground0) {
   // RGBA: opaque red, fully transparent green, half-transparent white.
-  const std::string rgba = WritePng(3, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{255, 0, 0, 255, 0, 255, 0, 0, 255, 255, 255, 128}});
+  const std::string rgba =
+      WritePng(3, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{255, 0, 0, 255, 0, 255, 0, 0, 255, 255, 255, 128}});
   const auto picture = DecodePng(rgba, "icon");
   EXPECT_EQ(picture->type, office::PICTYPE_BITMAP);
   EXPECT_EQ(picture->width, 3);
@@ -63,8 +65,8 @@ TEST(PngTest, DecodesColourTypesIntoBitmapsOnBackground0) {
   EXPECT_EQ(DecodePng(grey)->pixels, (std::vector<std::uint32_t>{0xFF000000, 0xFFFFFFFF, 0xFF404040, 0xFF808080}));
 
   // A palette with a see-through entry, 2 bits per pixel.
-  const std::string indexed = WritePng(3, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0b00011000}},
-                                       {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, {255, 0});
+  const std::string indexed =
+      WritePng(3, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0b00011000}}, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, {255, 0});
   EXPECT_EQ(DecodePng(indexed)->pixels, (std::vector<std::uint32_t>{0xFF0A141E, 0x00000000, 0xFF46505A}));
 
   // 16 bits per sample are brought down to 8.
@@ -102,7 +104,8 @@ TEST(PngTest, EncodedPicturesDecodeToTheSamePixels) {
 }
 
 TEST(PictureTest, DibsRoundTripAndMasksMarkTheMaskColour) {
-  const auto picture = CreateBitmapPicture(3, 2, {0xFFFF00FF, 0xFF010203, 0x80FF00FF, 0xFFFFFFFF, 0xFF000000, 0xFFFE00FF});
+  const auto picture =
+      CreateBitmapPicture(3, 2, {0xFFFF00FF, 0xFF010203, 0x80FF00FF, 0xFFFFFFFF, 0xFF000000, 0xFFFE00FF});
   const std::string dib32 = PictureToDib(*picture, 32);
   ASSERT_EQ(dib32.size(), 40u + 3 * 4 * 2);
   EXPECT_EQ(DibToPicture(dib32)->pixels, picture->pixels);
@@ -118,8 +121,8 @@ TEST(PictureTest, DibsRoundTripAndMasksMarkTheMaskColour) {
   const std::string mask = MaskDib(*picture, 0xFF00FF);
   ASSERT_EQ(mask.size(), 40u + 8 + 4 * 2);
   EXPECT_EQ(mask[14], 1);  // bit count
-  EXPECT_EQ(DibToPicture(mask)->pixels, (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000,
-                                                                     0xFF000000, 0xFF000000}));
+  EXPECT_EQ(DibToPicture(mask)->pixels,
+            (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFF000000}));
 
   // A 16 x 16 mask has rows of 4 bytes: 64 bytes of bits.
   const auto face = CreateBitmapPicture(16, 16, std::vector<std::uint32_t>(256, 0xFFFF00FF));

@@ -78,9 +78,8 @@ TEST_F(ProcessTest, TheChildFindsTheMachineFolderAndItsWorkingFolder) {
   // A machine in memory has no folder to hand on.
   auto memory = Machine::InMemory();
   ProcessInformation c;
-  ASSERT_TRUE(memory->processes().CreateProcess(ChildProgram(),
-                                                {ChildProgram().string(), "env", kMachineFolderVariable, env.string()},
-                                                {}, c));
+  ASSERT_TRUE(memory->processes().CreateProcess(
+      ChildProgram(), {ChildProgram().string(), "env", kMachineFolderVariable, env.string()}, {}, c));
   ASSERT_EQ(memory->processes().WaitForSingleObject(c.hProcess, INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(ReadFile(env), "<unset>");
 }

@@ -19,7 +19,9 @@
 namespace qy::platform::testing {
 
 // The program of tests/platform/services/helper.
-inline std::filesystem::path ChildProgram() { return QY_TEST_CHILD; }
+inline std::filesystem::path ChildProgram() {
+  return QY_TEST_CHILD;
+}
 
 // Whether a process with this id still exists (a zombie counts: it does).
 inline bool PidExists(std::uint32_t pid) {

@@ -32,20 +32,20 @@ TEST_F(ShellTest, RequestsAreJudgedLikeTheShellAndRecorded) {
   const std::string docs = (folder.path() / "docs").string();
   const Case cases[] = {
       {"open", Doc("Readme.txt"), "", kShellExecuteSucceeded},
-      {"", Doc("Readme.txt"), "", kShellExecuteSucceeded},          // the default verb
-      {"OPEN", "Readme.txt", docs, kShellExecuteSucceeded},         // relative to the working folder
+      {"", Doc("Readme.txt"), "", kShellExecuteSucceeded},   // the default verb
+      {"OPEN", "Readme.txt", docs, kShellExecuteSucceeded},  // relative to the working folder
       {"print", Doc("Readme.txt"), "", kShellExecuteSucceeded},
-      {"explore", Doc("Readme.txt"), "", SE_ERR_NOASSOC},           // no such verb for a document
+      {"explore", Doc("Readme.txt"), "", SE_ERR_NOASSOC},  // no such verb for a document
       {"open", Doc("Missing.txt"), "", SE_ERR_FNF},
       {"open", (folder.path() / "nowhere" / "Missing.txt").string(), "", SE_ERR_PNF},
-      {"open", Doc("data.qyz"), "", SE_ERR_NOASSOC},                // no association
+      {"open", Doc("data.qyz"), "", SE_ERR_NOASSOC},  // no association
       {"open", Doc("noext"), "", SE_ERR_NOASSOC},
       {"open", "", "", SE_ERR_FNF},
-      {"open", "hh.exe", "", kShellExecuteSucceeded},               // a known program, found by name
+      {"open", "hh.exe", "", kShellExecuteSucceeded},  // a known program, found by name
       {"print", "hh.exe", "", SE_ERR_NOASSOC},
       {"open", "unknown.exe", "", SE_ERR_FNF},
       {"open", Doc("Tool.exe"), "", kShellExecuteSucceeded},
-      {"open", docs, "", kShellExecuteSucceeded},                   // a folder
+      {"open", docs, "", kShellExecuteSucceeded},  // a folder
       {"explore", docs, "", kShellExecuteSucceeded},
       {"print", docs, "", SE_ERR_NOASSOC},
       {"open", "https://www.example.com/help", "", kShellExecuteSucceeded},

@@ -43,7 +43,7 @@ TEST_F(WindowHookTest, ReportsEachChangeOfPositionOrSizeOnce) {
 
   win().SetWindowPos(grid, 0, 110, 120, 500, 400, SWP_NOZORDER);  // moved and sized: one report
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(sizes, 1);  // the window's own procedure still gets its messages
+  EXPECT_EQ(sizes, 1);                                            // the window's own procedure still gets its messages
   win().SetWindowPos(grid, 0, 110, 120, 500, 400, SWP_NOZORDER);  // no change
   win().SendMessage(grid, WM_PAINT, 0, 0);                        // not in the mask
   EXPECT_EQ(changes, 1);

@@ -38,8 +38,7 @@ protected:
   // The messages and their wParam, without lParam.
   std::vector<std::pair<std::uint32_t, WPARAM>> Sent(const std::vector<INPUT>& inputs) {
     log_.clear();
-    EXPECT_EQ(win().SendInput(static_cast<std::uint32_t>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
+    EXPECT_EQ(win().SendInput(static_cast<std::uint32_t>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
     win().DoEvents();
     std::vector<std::pair<std::uint32_t, WPARAM>> out;
     for (const Logged& m : log_) {
@@ -72,11 +71,8 @@ TEST_F(KeyInputTest, KeyStateTableAnswersAsWindowsDoes) {
 }
 
 TEST_F(KeyDelivery, TypedKeysReachTheFocusWindowTranslated) {
-  EXPECT_EQ(Sent(Press({VK_SHIFT}, 'A')), (M{{WM_KEYDOWN, VK_SHIFT},
-                                            {WM_KEYDOWN, 'A'},
-                                            {WM_CHAR, 'A'},
-                                            {WM_KEYUP, 'A'},
-                                            {WM_KEYUP, VK_SHIFT}}));
+  EXPECT_EQ(Sent(Press({VK_SHIFT}, 'A')),
+            (M{{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}, {WM_KEYUP, 'A'}, {WM_KEYUP, VK_SHIFT}}));
   EXPECT_EQ(Sent(Press({}, 'A')), (M{{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}));
   EXPECT_EQ(Sent(Press({VK_SHIFT}, '1')),
             (M{{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}, {WM_KEYUP, '1'}, {WM_KEYUP, VK_SHIFT}}));
@@ -84,11 +80,9 @@ TEST_F(KeyDelivery, TypedKeysReachTheFocusWindowTranslated) {
             (M{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'L'}, {WM_CHAR, 12}, {WM_KEYUP, 'L'}, {WM_KEYUP, VK_CONTROL}}));
   EXPECT_EQ(Sent(Press({}, VK_LEFT)), (M{{WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}}));
   // Alt turns keys into system keys.
-  EXPECT_EQ(Sent(Press({VK_MENU}, 'F')), (M{{WM_SYSKEYDOWN, VK_MENU},
-                                           {WM_SYSKEYDOWN, 'F'},
-                                           {WM_SYSCHAR, 'f'},
-                                           {WM_SYSKEYUP, 'F'},
-                                           {WM_KEYUP, VK_MENU}}));
+  EXPECT_EQ(
+      Sent(Press({VK_MENU}, 'F')),
+      (M{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}, {WM_SYSKEYUP, 'F'}, {WM_KEYUP, VK_MENU}}));
   // A character sent as itself.
   INPUT e = Key(0, KEYEVENTF_UNICODE);
   e.ki.wScan = 0xE9;
@@ -153,9 +147,9 @@ TEST_F(KeyInputTest, KeyScanCodesOfTheUsLayout) {
     char ch;
     std::int16_t expected;
   };
-  for (const Case& c : {Case{'a', 0x41}, Case{'A', 0x141}, Case{'7', 0x37}, Case{'!', 0x131}, Case{'?', 0x1BF},
-                        Case{'/', 0xBF}, Case{' ', 0x20}, Case{'\n', 0x20D}, Case{'\x01', 0x241},
-                        Case{static_cast<char>(0xE9), -1}}) {
+  for (const Case& c :
+       {Case{'a', 0x41}, Case{'A', 0x141}, Case{'7', 0x37}, Case{'!', 0x131}, Case{'?', 0x1BF}, Case{'/', 0xBF},
+        Case{' ', 0x20}, Case{'\n', 0x20D}, Case{'\x01', 0x241}, Case{static_cast<char>(0xE9), -1}}) {
     EXPECT_EQ(win().VkKeyScan(c.ch), c.expected) << static_cast<int>(c.ch);
   }
 }

@@ -59,10 +59,8 @@ TEST_F(MessageTest, PostedMessagesRunInOrderInTheLoop) {
   EXPECT_TRUE(win().PostMessage(a, WM_USER + 2, 3, 30));
   EXPECT_TRUE(log_.empty());  // nothing runs before the loop does
   EXPECT_EQ(win().DoEvents(), 4u);
-  EXPECT_EQ(log_, (std::vector<Logged>{{a, WM_USER, 1, 10},
-                                       {b, WM_USER + 1, 2, 20},
-                                       {a, WM_USER + 2, 3, 30},
-                                       {b, WM_USER + 3, 0, 0}}));
+  EXPECT_EQ(log_, (std::vector<Logged>{
+                      {a, WM_USER, 1, 10}, {b, WM_USER + 1, 2, 20}, {a, WM_USER + 2, 3, 30}, {b, WM_USER + 3, 0, 0}}));
 
   // A posted message goes before a due timer, even when posted after it fell due.
   log_.clear();

@@ -168,8 +168,9 @@ TEST_F(WindowFontTest, FontsOfWindowsAndTheirLogicalRecords) {
   std::memcpy(&lf, buffer, sizeof lf);
   EXPECT_STREQ(lf.lfFaceName, "Tahoma");
   const HDC dc = win().GetDC(0);
-  EXPECT_FLOAT_EQ(std::fabs(static_cast<float>(lf.lfHeight) * 72.0f / static_cast<float>(win().GetDeviceCaps(dc, LOGPIXELSY))),
-                  8.25f);
+  EXPECT_FLOAT_EQ(
+      std::fabs(static_cast<float>(lf.lfHeight) * 72.0f / static_cast<float>(win().GetDeviceCaps(dc, LOGPIXELSY))),
+      8.25f);
   win().ReleaseDC(0, dc);
 
   LOGFONTA mine;

@@ -23,8 +23,8 @@ struct Logged {
 };
 
 inline void PrintTo(const Logged& m, std::ostream* os) {
-  *os << "{hwnd " << m.hwnd << ", msg 0x" << std::hex << m.msg << std::dec << ", wp " << m.wParam << ", lp "
-      << m.lParam << "}";
+  *os << "{hwnd " << m.hwnd << ", msg 0x" << std::hex << m.msg << std::dec << ", wp " << m.wParam << ", lp " << m.lParam
+      << "}";
 }
 
 class WinTest : public ::testing::Test {
@@ -45,7 +45,8 @@ protected:
     spec.rect = rect;
     if (!spec.proc) {
       spec.proc = [this](HWND h, std::uint32_t msg, WPARAM wp, LPARAM lp) {
-        if (only_.empty() || std::find(only_.begin(), only_.end(), msg) != only_.end()) log_.push_back({h, msg, wp, lp});
+        if (only_.empty() || std::find(only_.begin(), only_.end(), msg) != only_.end())
+          log_.push_back({h, msg, wp, lp});
         return win().DefWindowProc(h, msg, wp, lp);
       };
     }

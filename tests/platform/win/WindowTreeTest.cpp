@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "tests/platform/win/WinFixture.h"
@@ -168,9 +169,9 @@ TEST_F(WindowTreeTest, DestroyGoesThroughOwnedWindowsAndChildren) {
 
   EXPECT_TRUE(win().DestroyWindow(main));
   const std::vector<Logged> expected = {
-      {owned, WM_DESTROY, 0, 0}, {owned, WM_NCDESTROY, 0, 0},                                     // owned first
-      {main, WM_DESTROY, 0, 0},  {pane, WM_DESTROY, 0, 0},     {edit, WM_DESTROY, 0, 0},   {button, WM_DESTROY, 0, 0},
-      {edit, WM_NCDESTROY, 0, 0}, {pane, WM_NCDESTROY, 0, 0}, {button, WM_NCDESTROY, 0, 0}, {main, WM_NCDESTROY, 0, 0},
+      {owned, WM_DESTROY, 0, 0},  {owned, WM_NCDESTROY, 0, 0},  // owned first
+      {main, WM_DESTROY, 0, 0},   {pane, WM_DESTROY, 0, 0},    {edit, WM_DESTROY, 0, 0},     {button, WM_DESTROY, 0, 0},
+      {edit, WM_NCDESTROY, 0, 0}, {pane, WM_NCDESTROY, 0, 0},  {button, WM_NCDESTROY, 0, 0}, {main, WM_NCDESTROY, 0, 0},
   };
   EXPECT_EQ(log_, expected);
   EXPECT_TRUE(childrenExistDuringDestroy);
