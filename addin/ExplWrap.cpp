@@ -11,6 +11,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"

@@ -25,6 +25,7 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "menus/mRibbonBar.h"
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"

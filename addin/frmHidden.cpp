@@ -16,6 +16,7 @@
 #include "core/mSettings.h"
 #include "core/mTools.h"
 #include "platform/Ansi.h"
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"

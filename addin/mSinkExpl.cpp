@@ -14,6 +14,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "menus/mRibbonBar.h"
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"

@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "core/mSettings.h"
 #include "platform/Ansi.h"
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Inspector.h"

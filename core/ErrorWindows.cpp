@@ -6,6 +6,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "platform/Fonts.h"
+#include "platform/Machine.h"
 
 namespace qy::errorwindows {
 

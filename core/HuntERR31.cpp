@@ -11,7 +11,10 @@
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "platform/Ansi.h"
+#include "platform/Clock.h"
 #include "platform/ComError.h"
+#include "platform/Machine.h"
+#include "platform/System.h"
 
 namespace qy {
 

@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "platform/Ansi.h"
+#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 
 namespace qy::MSendInput {

@@ -1,5 +1,7 @@
 #include "core/Process.h"
 
+#include "platform/Machine.h"
+
 namespace qy {
 namespace {
 

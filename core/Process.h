@@ -17,11 +17,18 @@
 
 #include "core/HuntERR31.h"
 #include "core/OleDate.h"
-#include "platform/Machine.h"
-#include "platform/outlook/Application.h"
 
+// The state only points to these; the units that use them include their
+// headers themselves.
+namespace qy::platform {
+class Machine;
+}  // namespace qy::platform
+namespace qy::outlook {
+class Application;
+}  // namespace qy::outlook
 namespace qy::office {
 class CommandBar;
+class ICTPFactory;
 }  // namespace qy::office
 
 namespace qy {
@@ -76,7 +83,7 @@ struct Globals {
   XmlDocPtr goSettingsDoc;
   // Office's custom task pane factory, kept by the add-in object from the
   // moment Office offers it (Outlook 2010 and later); never cleared.
-  office::ICTPFactoryPtr goCTPFactory;
+  std::shared_ptr<office::ICTPFactory> goCTPFactory;
   // The loaded menu document; empty until the menu loader has loaded it.
   XmlDocPtr goGlobalDoc;
   // 1 while the Menu Builder shows its Item Editor View, else 0.

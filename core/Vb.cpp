@@ -8,6 +8,9 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "platform/Clock.h"
+#include "platform/Machine.h"
+#include "platform/System.h"
 
 namespace qy::vb {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/Vb.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 
 namespace qy {

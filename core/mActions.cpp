@@ -16,6 +16,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "platform/Machine.h"
 #include "platform/Ui.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Application.h"

@@ -6,6 +6,9 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "platform/Machine.h"
+#include "platform/System.h"
+#include "platform/Win32.h"
 
 namespace qy::mDateTime {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "platform/Machine.h"
 
 namespace qy::mFiles {
 

@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
+#include "platform/Machine.h"
 
 namespace qy::mFiles {
 namespace {

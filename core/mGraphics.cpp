@@ -5,6 +5,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "platform/Machine.h"
 #include "platform/Pictures.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"

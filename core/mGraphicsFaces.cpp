@@ -6,6 +6,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/Clipboard.h"
+#include "platform/Machine.h"
 #include "platform/Pictures.h"
 #include "platform/win/Windows.h"
 

@@ -6,6 +6,8 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "platform/Machine.h"
+#include "platform/System.h"
 
 namespace qy::mHardware {
 

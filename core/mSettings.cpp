@@ -12,6 +12,8 @@
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mFiles.h"
+#include "platform/Machine.h"
+#include "platform/System.h"
 
 namespace qy::mSettings {
 

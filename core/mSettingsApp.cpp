@@ -10,6 +10,10 @@
 #include "core/mFiles.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
+#include "platform/Machine.h"
+#include "platform/Ui.h"
+#include "platform/office/AddIn.h"
+#include "platform/outlook/Application.h"
 
 namespace qy::mSettings {
 

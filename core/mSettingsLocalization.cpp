@@ -13,6 +13,7 @@
 #include "core/mHardware.h"
 #include "core/mSettings.h"
 #include "core/mTools.h"
+#include "platform/outlook/Application.h"
 
 namespace qy::mSettings {
 

@@ -6,8 +6,10 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mSharedWindows.h"
+#include "platform/Machine.h"
 #include "platform/Processes.h"
 #include "platform/Shell.h"
+#include "platform/System.h"
 #include "platform/Win32.h"
 
 namespace qy::mShared {

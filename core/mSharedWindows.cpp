@@ -7,6 +7,7 @@
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
+#include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/win/Windows.h"

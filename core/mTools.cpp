@@ -10,6 +10,7 @@
 #include "core/Process.h"
 #include "core/mFiles.h"
 #include "platform/Ansi.h"
+#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
 

@@ -6,6 +6,7 @@
 #include "core/Process.h"
 #include "core/mToolsWindows.h"
 #include "platform/Clipboard.h"
+#include "platform/Machine.h"
 
 namespace qy::mTools {
 

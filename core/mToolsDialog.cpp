@@ -18,6 +18,7 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "platform/Fonts.h"
+#include "platform/Machine.h"
 #include "platform/forms/Controls.h"
 #include "platform/pellwin/DialogHost.h"
 #include "platform/win/Windows.h"

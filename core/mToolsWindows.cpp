@@ -9,6 +9,7 @@
 #include "core/mFiles.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "platform/Machine.h"
 #include "platform/Processes.h"
 #include "platform/Win32.h"
 #include "platform/win/Windows.h"

@@ -6,6 +6,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/Ansi.h"
+#include "platform/Machine.h"
 #include "platform/Profile.h"
 
 namespace qy {

@@ -5,7 +5,9 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/Ansi.h"
+#include "platform/Machine.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 
 namespace qy {
 

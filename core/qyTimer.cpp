@@ -2,6 +2,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
