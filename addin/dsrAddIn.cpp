@@ -1,6 +1,9 @@
 #include "addin/dsrAddIn.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "addin/CoreHooks.h"
@@ -39,21 +42,86 @@ Variant ControlArg(const office::IRibbonControlPtr& Ctrl) {
 }
 
 // The callback arguments as Office passes them.
+using CallbackArgs = std::vector<office::CallbackArg>;
+
 [[noreturn]] void ArgumentMismatch() {
   throw platform::ComError(static_cast<std::int32_t>(0x80020005u), "Type mismatch.");
 }
 
 template <class T>
-T Arg(std::vector<office::CallbackArg>& args, std::size_t index) {
+T Arg(CallbackArgs& args, std::size_t index) {
   if (index >= args.size())
     throw platform::ComError(static_cast<std::int32_t>(0x8002000Eu), "Invalid number of parameters.");
   if (const T* value = std::get_if<T>(&args[index])) return *value;
   ArgumentMismatch();
 }
 
-std::int16_t IndexArg(std::vector<office::CallbackArg>& args, std::size_t index) {
-  return static_cast<std::int16_t>(Arg<std::int32_t>(args, index));
+// Office's argument at index as the callback's parameter type (a drop-down's
+// index arrives as a Long and is passed on as an Integer).
+template <class Param>
+std::remove_cvref_t<Param> ParamArg(CallbackArgs& args, std::size_t index) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<Param>, std::int16_t>)
+    return static_cast<std::int16_t>(Arg<std::int32_t>(args, index));
+  else
+    return Arg<std::remove_cvref_t<Param>>(args, index);
 }
+
+// Calls a callback member with Office's arguments (converted from the first
+// on) and gives back its answer as Office takes it: nothing for a Sub, an
+// Integer as a Long.
+template <class R, class... P, std::size_t... I>
+office::CallbackResult CallWith(R (dsrAddIn::*member)(P...), dsrAddIn& self, CallbackArgs& args,
+                                std::index_sequence<I...>) {
+  std::tuple<std::remove_cvref_t<P>...> values{ParamArg<P>(args, I)...};
+  const auto call = [&] { return std::apply([&](auto&... v) { return (self.*member)(v...); }, values); };
+  if constexpr (std::is_void_v<R>) {
+    call();
+    return {};
+  } else if constexpr (std::is_same_v<R, std::int16_t>) {
+    return static_cast<std::int32_t>(call());
+  } else {
+    return call();
+  }
+}
+
+template <class R, class... P>
+office::CallbackResult CallMember(R (dsrAddIn::*member)(P...), dsrAddIn& self, CallbackArgs& args) {
+  return CallWith(member, self, args, std::index_sequence_for<P...>{});
+}
+
+template <auto Member>
+office::CallbackResult Call(dsrAddIn& self, CallbackArgs& args) {
+  return CallMember(Member, self, args);
+}
+
+// The ribbon's callbacks: the names under which Office calls them (the
+// customUI documents name them) and the members they run, in the order of
+// the dispatch interface.
+struct RibbonCallback {
+  const char* name;
+  office::CallbackResult (*call)(dsrAddIn& self, CallbackArgs& args);
+};
+constexpr RibbonCallback kRibbonCallbacks[] = {
+    {"Quillory_Ribbon", Call<&dsrAddIn::Quillory_Ribbon>},
+    {"Quillory_CreateDynamicMenu", Call<&dsrAddIn::Quillory_CreateDynamicMenu>},
+    {"Quillory_GetVisibleCategorizingGroup", Call<&dsrAddIn::Quillory_GetVisibleCategorizingGroup>},
+    {"Quillory_CreateRecentCatDynamicMenu", Call<&dsrAddIn::Quillory_CreateRecentCatDynamicMenu>},
+    {"Quillory_CreateRecentSearchDynamicMenu", Call<&dsrAddIn::Quillory_CreateRecentSearchDynamicMenu>},
+    {"Quillory_GetEnabledRibbonCatMenu", Call<&dsrAddIn::Quillory_GetEnabledRibbonCatMenu>},
+    {"Quillory_GetEnabledRecentCatMenu", Call<&dsrAddIn::Quillory_GetEnabledRecentCatMenu>},
+    {"Quillory_GetEnabledRecentSearchMenu", Call<&dsrAddIn::Quillory_GetEnabledRecentSearchMenu>},
+    {"Quillory_GetEnabledRibbonUndo", Call<&dsrAddIn::Quillory_GetEnabledRibbonUndo>},
+    {"Quillory_GetEnabledRibbonRedo", Call<&dsrAddIn::Quillory_GetEnabledRibbonRedo>},
+    {"Quillory_GetEnabledCategoryEditorClose", Call<&dsrAddIn::Quillory_GetEnabledCategoryEditorClose>},
+    {"Quillory_GetPressedDisableCatActions", Call<&dsrAddIn::Quillory_GetPressedDisableCatActions>},
+    {"Quillory_GetSelectedDropDownItemIndex", Call<&dsrAddIn::Quillory_GetSelectedDropDownItemIndex>},
+    {"Quillory_GetShowLabel", Call<&dsrAddIn::Quillory_GetShowLabel>},
+    {"Quillory_RibbonButtonHandler", Call<&dsrAddIn::Quillory_RibbonButtonHandler>},
+    {"Quillory_RibbonToggleHandler", Call<&dsrAddIn::Quillory_RibbonToggleHandler>},
+    {"Quillory_RibbonDropDownHandler", Call<&dsrAddIn::Quillory_RibbonDropDownHandler>},
+    {"Quillory_RibbonDialogHandler", Call<&dsrAddIn::Quillory_RibbonDialogHandler>},
+    {"Quillory_GetImage", Call<&dsrAddIn::Quillory_GetImage>},
+};
 
 }  // namespace
 
@@ -64,87 +132,18 @@ outlook::ApplicationPtr NewOutlookApplication() {
 }
 
 dsrAddIn::dsrAddIn() {
-  using Args = std::vector<office::CallbackArg>;
-  using Result = office::CallbackResult;
-  auto& t = callbacks_;
-  t.Add("Quillory_Ribbon", [this](Args& a) -> Result {
-    Quillory_Ribbon(Arg<office::IRibbonUIPtr>(a, 0));
-    return {};
-  });
-  t.Add("Quillory_CreateDynamicMenu",
-        [this](Args& a) -> Result { return Quillory_CreateDynamicMenu(Arg<office::IRibbonControlPtr>(a, 0)); });
-  t.Add("Quillory_GetVisibleCategorizingGroup", [this](Args& a) -> Result {
-    return Quillory_GetVisibleCategorizingGroup(Arg<office::IRibbonControlPtr>(a, 0));
-  });
-  t.Add("Quillory_CreateRecentCatDynamicMenu", [this](Args& a) -> Result {
-    return Quillory_CreateRecentCatDynamicMenu(Arg<office::IRibbonControlPtr>(a, 0));
-  });
-  t.Add("Quillory_CreateRecentSearchDynamicMenu", [this](Args& a) -> Result {
-    return Quillory_CreateRecentSearchDynamicMenu(Arg<office::IRibbonControlPtr>(a, 0));
-  });
-  t.Add("Quillory_GetEnabledRibbonCatMenu",
-        [this](Args& a) -> Result { return Quillory_GetEnabledRibbonCatMenu(Arg<office::IRibbonControlPtr>(a, 0)); });
-  t.Add("Quillory_GetEnabledRecentCatMenu",
-        [this](Args& a) -> Result { return Quillory_GetEnabledRecentCatMenu(Arg<office::IRibbonControlPtr>(a, 0)); });
-  t.Add("Quillory_GetEnabledRecentSearchMenu", [this](Args& a) -> Result {
-    return Quillory_GetEnabledRecentSearchMenu(Arg<office::IRibbonControlPtr>(a, 0));
-  });
-  t.Add("Quillory_GetEnabledRibbonUndo",
-        [this](Args& a) -> Result { return Quillory_GetEnabledRibbonUndo(Arg<office::IRibbonControlPtr>(a, 0)); });
-  t.Add("Quillory_GetEnabledRibbonRedo",
-        [this](Args& a) -> Result { return Quillory_GetEnabledRibbonRedo(Arg<office::IRibbonControlPtr>(a, 0)); });
-  t.Add("Quillory_GetEnabledCategoryEditorClose", [this](Args& a) -> Result {
-    return Quillory_GetEnabledCategoryEditorClose(Arg<office::IRibbonControlPtr>(a, 0));
-  });
-  t.Add("Quillory_GetPressedDisableCatActions", [this](Args& a) -> Result {
-    return Quillory_GetPressedDisableCatActions(Arg<office::IRibbonControlPtr>(a, 0));
-  });
-  t.Add("Quillory_GetSelectedDropDownItemIndex", [this](Args& a) -> Result {
-    return static_cast<std::int32_t>(Quillory_GetSelectedDropDownItemIndex(Arg<office::IRibbonControlPtr>(a, 0)));
-  });
-  t.Add("Quillory_GetShowLabel",
-        [this](Args& a) -> Result { return Quillory_GetShowLabel(Arg<office::IRibbonControlPtr>(a, 0)); });
-  t.Add("Quillory_RibbonButtonHandler", [this](Args& a) -> Result {
-    Quillory_RibbonButtonHandler(Arg<office::IRibbonControlPtr>(a, 0));
-    return {};
-  });
-  t.Add("Quillory_RibbonToggleHandler", [this](Args& a) -> Result {
-    Quillory_RibbonToggleHandler(Arg<office::IRibbonControlPtr>(a, 0), Arg<bool>(a, 1));
-    return {};
-  });
-  t.Add("Quillory_RibbonDropDownHandler", [this](Args& a) -> Result {
-    Quillory_RibbonDropDownHandler(Arg<office::IRibbonControlPtr>(a, 0), Arg<std::string>(a, 1), IndexArg(a, 2));
-    return {};
-  });
-  t.Add("Quillory_RibbonDialogHandler", [this](Args& a) -> Result {
-    Quillory_RibbonDialogHandler(Arg<office::IRibbonControlPtr>(a, 0));
-    return {};
-  });
-  t.Add("Quillory_GetImage", [this](Args& a) -> Result { return Quillory_GetImage(Arg<std::string>(a, 0)); });
+  for (const RibbonCallback& callback : kRibbonCallbacks)
+    callbacks_.Add(callback.name, [this, call = callback.call](CallbackArgs& args) { return call(*this, args); });
 }
 
 dsrAddIn::~dsrAddIn() = default;
 
 const std::vector<std::string>& dsrAddIn::CallbackNames() {
-  static const std::vector<std::string> names = {"Quillory_Ribbon",
-                                                 "Quillory_CreateDynamicMenu",
-                                                 "Quillory_GetVisibleCategorizingGroup",
-                                                 "Quillory_CreateRecentCatDynamicMenu",
-                                                 "Quillory_CreateRecentSearchDynamicMenu",
-                                                 "Quillory_GetEnabledRibbonCatMenu",
-                                                 "Quillory_GetEnabledRecentCatMenu",
-                                                 "Quillory_GetEnabledRecentSearchMenu",
-                                                 "Quillory_GetEnabledRibbonUndo",
-                                                 "Quillory_GetEnabledRibbonRedo",
-                                                 "Quillory_GetEnabledCategoryEditorClose",
-                                                 "Quillory_GetPressedDisableCatActions",
-                                                 "Quillory_GetSelectedDropDownItemIndex",
-                                                 "Quillory_GetShowLabel",
-                                                 "Quillory_RibbonButtonHandler",
-                                                 "Quillory_RibbonToggleHandler",
-                                                 "Quillory_RibbonDropDownHandler",
-                                                 "Quillory_RibbonDialogHandler",
-                                                 "Quillory_GetImage"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const RibbonCallback& callback : kRibbonCallbacks) list.emplace_back(callback.name);
+    return list;
+  }();
   return names;
 }
 
