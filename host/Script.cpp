@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "host/Installation.h"
@@ -101,7 +103,25 @@ std::pair<std::string, outlook::PropValue> ParseAssignment(const std::string& wo
   Fail("unknown property type");
 }
 
+// The command list's words for when a command may run and what follows it.
+using Words = std::vector<std::string>;
+constexpr bool kAnytime = false, kRunning = true;
+constexpr bool kLooks = false, kTurns = true;
+
 }  // namespace
+
+// One line of the command list: the parser finds the command by its name
+// (the first line of a name runs; a name of two words is a command and what
+// it works on, as print windows), help shows the lines in this order.
+struct ScriptRunner::Command {
+  std::string_view section;    // the heading help shows above this line, if it starts a group
+  std::string_view name;       // the command's words as typed (lower case)
+  std::string_view arguments;  // as help shows them after the name
+  std::string_view text;       // what it does: each "\n" continues in the text's column, a leading one below
+  void (*run)(ScriptRunner& runner, const std::vector<std::string>& words);
+  bool running;  // needs a running Outlook (checked before the command reads its words)
+  bool turns;    // Outlook's message loop turns after it (not after a look at the state)
+};
 
 // --- Line sources ---------------------------------------------------------------------------
 
@@ -185,9 +205,8 @@ void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
     return;
   }
   if (!Execute(words) && source.Script()) out_.Line("(line " + std::to_string(source.LineNumber()) + ")");
-  const std::string command = Lower(words[0]);
-  const bool looks = command == "print" || command == "ribbon-xml" || command == "help" || command == "answer" ||
-                     command == "trace" || command == "user" || command == "dialog-user";
+  const Command* command = Named(Lower(words[0]));
+  const bool looks = command && !command->turns;
   if (!looks && outlook_.App() && !outlook_.HasQuit())
     outlook_.Turn();
   else
@@ -218,60 +237,22 @@ bool ScriptRunner::Execute(const std::vector<std::string>& words) {
 
 void ScriptRunner::Dispatch(const std::vector<std::string>& w) {
   const std::string c = Lower(w[0]);
-  if (c == "help") {
-    out_.Lines(HelpText());
-  } else if (c == "print") {
-    PrintCommand(w);
-  } else if (c == "answer") {
-    AnswerCommand(w);
-  } else if (c == "trace") {
-    TraceCommand(w);
-  } else if (c == "remove") {
-    RemoveCommand(w);
-  } else if (c == "user") {
-    UserCommand(w, false);
-  } else if (c == "dialog-user") {
-    UserCommand(w, true);
-  } else if (c == "quit") {
-    Want(w, 1, 1, "quit");
-    RequireRunning();
-    QuitCommand();
-  } else {
-    RequireRunning();
-    if (c == "open") {
-      OpenCommand(w);
-    } else if (c == "close") {
-      CloseCommand(w);
-    } else if (c == "activate") {
-      ActivateCommand(w);
-    } else if (c == "select") {
-      SelectCommand(w);
-    } else if (c == "folder") {
-      FolderCommand(w);
-    } else if (c == "view") {
-      ViewCommand(w);
-    } else if (c == "deliver") {
-      DeliverCommand(w);
-    } else if (c == "send") {
-      SendCommand(w);
-    } else if (c == "edit") {
-      EditCommand(w);
-    } else if (c == "click") {
-      ClickCommand(w);
-    } else if (c == "ribbon") {
-      RibbonCommand(w);
-    } else if (c == "ribbon-xml") {
-      RibbonXmlCommand(w);
-    } else if (c == "advance") {
-      AdvanceCommand(w);
-    } else if (c == "disconnect") {
-      ConnectCommand(w, false);
-    } else if (c == "connect") {
-      ConnectCommand(w, true);
-    } else {
-      Fail("unknown command \"" + w[0] + "\" (help lists the commands)");
+  const Command* command = Named(c);
+  // A command of two words (print windows) is found by its second word.
+  if (command && command->name != c) {
+    if (w.size() < 2) Fail("usage: " + c + " <what> (help lists what can be printed)");
+    command = Named(c, Lower(w[1]));
+    if (!command) {
+      RequireRunning();
+      Fail("cannot print \"" + w[1] + "\" (help lists what can be printed)");
     }
   }
+  if (!command) {
+    RequireRunning();
+    Fail("unknown command \"" + w[0] + "\" (help lists the commands)");
+  }
+  if (command->running) RequireRunning();
+  command->run(*this, w);
 }
 
 // --- Helpers -------------------------------------------------------------------------------
@@ -833,68 +814,147 @@ void ScriptRunner::QuitCommand() {
   if (!outlook_.Quit()) out_.Line("Outlook keeps running: the user cancelled closing an item window");
 }
 
-// --- help -------------------------------------------------------------------------------------------
+// --- The commands ----------------------------------------------------------------------------
+
+std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
+  using R = ScriptRunner;
+  static constexpr Command kCommands[] = {
+      {"Windows", "open", "explorer <folder>", "a new main window on the folder",
+       [](R& r, const Words& w) { r.OpenCommand(w); }, kRunning, kTurns},
+      {"", "close", "explorer [n]", "closes main window n (default: the active one)",
+       [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
+      {"", "open", "item <id>", "opens the item in its window", [](R& r, const Words& w) { r.OpenCommand(w); },
+       kRunning, kTurns},
+      {"", "close", "item [n]", "closes item window n (default: the active one)",
+       [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
+      {"", "activate", "explorer|item <n>", "the user clicks into the window",
+       [](R& r, const Words& w) { r.ActivateCommand(w); }, kRunning, kTurns},
+      {"In the active main window", "select", "<id> [<id> ...]", "selects items of the folder shown",
+       [](R& r, const Words& w) { r.SelectCommand(w); }, kRunning, kTurns},
+      {"", "folder", "<folder>", "switches to the folder", [](R& r, const Words& w) { r.FolderCommand(w); }, kRunning,
+       kTurns},
+      {"", "view", "<name>", "switches to the view of the folder", [](R& r, const Words& w) { r.ViewCommand(w); },
+       kRunning, kTurns},
+      {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
+       "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
+       "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\"",
+       [](R& r, const Words& w) { r.DeliverCommand(w); }, kRunning, kTurns},
+      {"", "send", "<id>", "the user sends the item", [](R& r, const Words& w) { r.SendCommand(w); }, kRunning, kTurns},
+      {"", "edit", "<id> <property>=<value> ...", "the user changes the item and saves it",
+       [](R& r, const Words& w) { r.EditCommand(w); }, kRunning, kTurns},
+      {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>]",
+       "clicks the command bar control with that Tag (a combo box\ntakes an item number or a text)",
+       [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
+      {"", "ribbon", "<id> [<index>|<text>]",
+       "uses the ribbon control with that id (a button is clicked,\n"
+       "a toggle toggled, a menu opened; a drop-down takes an index\nfrom 0, an edit box a text)",
+       [](R& r, const Words& w) { r.RibbonCommand(w); }, kRunning, kTurns},
+      {"", "ribbon-xml", "[<ribbon id>]", "the customUI XML the add-in gave (default: the active window's)",
+       [](R& r, const Words& w) { r.RibbonXmlCommand(w); }, kRunning, kLooks},
+      {"Time, the user and the add-in", "advance", "<time>",
+       "lets time pass through the message loop: 500, 500ms, 2s, 1min",
+       [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},
+      {"", "answer", "ok|cancel|yes|no", "the user's answer to the next message box",
+       [](R& r, const Words& w) { r.AnswerCommand(w); }, kAnytime, kLooks},
+      {"", "disconnect", "[<ProgID>]", "the user unticks the add-in in the COM Add-ins dialog",
+       [](R& r, const Words& w) { r.ConnectCommand(w, false); }, kRunning, kTurns},
+      {"", "connect", "[<ProgID>]", "the user ticks it again", [](R& r, const Words& w) { r.ConnectCommand(w, true); },
+       kRunning, kTurns},
+      {"", "trace", "on|off", "show the lines the add-in adds to its trace after each step",
+       [](R& r, const Words& w) { r.TraceCommand(w); }, kAnytime, kLooks},
+      {"", "user", "<line>",
+       "what the user will do when a window of Outlook (the add-in's\n"
+       "forms, message boxes, file windows) opens, in the scripted\n"
+       "user's words: user when \"Quillory Error\" press \"Close\"\n"
+       "(from the first, windows nobody expects take their default)",
+       [](R& r, const Words& w) { r.UserCommand(w, false); }, kAnytime, kLooks},
+      {"", "dialog-user", "<line>",
+       "the same for the windows of the add-in's Dialog program, which\n"
+       "runs as a process of its own: dialog-user when file \"Open\" cancel",
+       [](R& r, const Words& w) { r.UserCommand(w, true); }, kAnytime, kLooks},
+      {"Files", "remove", "<path>", "deletes a file below the add-in's folder (Menus/Menus.xml, ...)",
+       [](R& r, const Words& w) { r.RemoveCommand(w); }, kAnytime, kTurns},
+      {"", "quit", "", "the user leaves Outlook (File > Exit)",
+       [](R& r, const Words& w) {
+         Want(w, 1, 1, "quit");
+         r.RequireRunning();
+         r.QuitCommand();
+       },
+       kAnytime, kTurns},
+      {"Looking at the state", "print windows", "", "the open windows", [](R& r, const Words&) { r.PrintWindows(); },
+       kRunning, kLooks},
+      {"", "print items", "[<folder>]",
+       "the items of the folder (default: the one shown) with their\nids and categories",
+       [](R& r, const Words& w) { r.PrintItems(w); }, kRunning, kLooks},
+      {"", "print view", "", "the view shown, with its XML", [](R& r, const Words&) { r.PrintView(); }, kRunning,
+       kLooks},
+      {"", "print categories", "", "Outlook's master category list (2007 and later)",
+       [](R& r, const Words&) { r.PrintCategories(); }, kRunning, kLooks},
+      {"", "print commandbars", "", "the command bars of the active window",
+       [](R& r, const Words&) { r.PrintCommandBars(); }, kRunning, kLooks},
+      {"", "print ribbon", "", "the add-in's ribbon controls in the active window",
+       [](R& r, const Words&) { r.PrintRibbon(); }, kRunning, kLooks},
+      {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},
+      // What lives on the machine can be looked at also after Outlook has quit.
+      {"", "print registry", "<key>", "a registry key with its values and sub-keys (HKCU\\..., HKLM\\..., HKCR\\...)",
+       [](R& r, const Words& w) { r.PrintRegistry(w); }, kAnytime, kLooks},
+      {"", "print files", "", "the files in the add-in's folder", [](R& r, const Words&) { r.PrintFiles(); }, kAnytime,
+       kLooks},
+      {"", "print file", "<path>", "a file below the add-in's folder (Settings/Settings.xml, ...)",
+       [](R& r, const Words& w) { r.PrintFile(w); }, kAnytime, kLooks},
+      {"", "print trace", "", "the add-in's trace (DebugCurrent.log)",
+       [](R& r, const Words&) {
+         r.PrintLog("DebugCurrent.log",
+                    "no DebugCurrent.log: the add-in writes its trace only while diagnostics are on");
+       },
+       kAnytime, kLooks},
+      {"", "print errors", "", "the add-in's error log (Error.log)",
+       [](R& r, const Words&) { r.PrintLog("Error.log", "no Error.log: the add-in recorded no failure"); }, kAnytime,
+       kLooks},
+      {"", "print calls", "", "what Office told the add-in, in order", [](R& r, const Words&) { r.PrintCalls(false); },
+       kAnytime, kLooks},
+      {"", "print callbacks", "", "the ribbon callbacks Office called", [](R& r, const Words&) { r.PrintCalls(true); },
+       kAnytime, kLooks},
+      {"", "print messages", "", "every message box shown so far", [](R& r, const Words&) { r.PrintMessages(); },
+       kAnytime, kLooks},
+      {"", "print time", "", "the machine's clock", [](R& r, const Words&) { r.PrintTime(); }, kAnytime, kLooks},
+      {"", "help", "", "this list", [](R& r, const Words&) { r.out_.Lines(HelpText()); }, kAnytime, kLooks},
+  };
+  return kCommands;
+}
+
+const ScriptRunner::Command* ScriptRunner::Named(std::string_view word) {
+  for (const Command& command : Commands())
+    if (command.name.substr(0, command.name.find(' ')) == word) return &command;
+  return nullptr;
+}
+
+const ScriptRunner::Command* ScriptRunner::Named(std::string_view word, std::string_view second) {
+  const std::string name = std::string(word) + " " + std::string(second);
+  for (const Command& command : Commands())
+    if (command.name == name) return &command;
+  return nullptr;
+}
 
 std::string ScriptRunner::HelpText() {
-  return R"(Commands (one a line; "#" starts a comment; quote words with blanks: "Junk E-mail"):
-  Windows
-    open explorer <folder>        a new main window on the folder
-    close explorer [n]            closes main window n (default: the active one)
-    open item <id>                opens the item in its window
-    close item [n]                closes item window n (default: the active one)
-    activate explorer|item <n>    the user clicks into the window
-  In the active main window
-    select <id> [<id> ...]        selects items of the folder shown
-    folder <folder>               switches to the folder
-    view <name>                   switches to the view of the folder
-  Items and mail
-    deliver <folder> [Id=<id>] [Class=<class>] <property>=<value> ...
-                                  new mail arrives (in the Inbox also NewMail and NewMailEx),
-                                  e.g. deliver Inbox Subject="Hello" Categories="Business"
-    send <id>                     the user sends the item
-    edit <id> <property>=<value> ...  the user changes the item and saves it
-  The add-in's controls (in the active window)
-    click <tag> [<n>|<text>]      clicks the command bar control with that Tag (a combo box
-                                  takes an item number or a text)
-    ribbon <id> [<index>|<text>]  uses the ribbon control with that id (a button is clicked,
-                                  a toggle toggled, a menu opened; a drop-down takes an index
-                                  from 0, an edit box a text)
-    ribbon-xml [<ribbon id>]      the customUI XML the add-in gave (default: the active window's)
-  Time, the user and the add-in
-    advance <time>                lets time pass through the message loop: 500, 500ms, 2s, 1min
-    answer ok|cancel|yes|no       the user's answer to the next message box
-    disconnect [<ProgID>]         the user unticks the add-in in the COM Add-ins dialog
-    connect [<ProgID>]            the user ticks it again
-    trace on|off                  show the lines the add-in adds to its trace after each step
-    user <line>                   what the user will do when a window of Outlook (the add-in's
-                                  forms, message boxes, file windows) opens, in the scripted
-                                  user's words: user when "Quillory Error" press "Close"
-                                  (from the first, windows nobody expects take their default)
-    dialog-user <line>            the same for the windows of the add-in's Dialog program, which
-                                  runs as a process of its own: dialog-user when file "Open" cancel
-  Files
-    remove <path>                 deletes a file below the add-in's folder (Menus/Menus.xml, ...)
-    quit                          the user leaves Outlook (File > Exit)
-  Looking at the state
-    print windows                 the open windows
-    print items [<folder>]        the items of the folder (default: the one shown) with their
-                                  ids and categories
-    print view                    the view shown, with its XML
-    print categories              Outlook's master category list (2007 and later)
-    print commandbars             the command bars of the active window
-    print ribbon                  the add-in's ribbon controls in the active window
-    print panes                   the add-ins' task panes
-    print registry <key>          a registry key with its values and sub-keys (HKCU\..., HKLM\..., HKCR\...)
-    print files                   the files in the add-in's folder
-    print file <path>             a file below the add-in's folder (Settings/Settings.xml, ...)
-    print trace                   the add-in's trace (DebugCurrent.log)
-    print errors                  the add-in's error log (Error.log)
-    print calls                   what Office told the add-in, in order
-    print callbacks               the ribbon callbacks Office called
-    print messages                every message box shown so far
-    print time                    the machine's clock
-    help                          this list
-After quit only the print commands for the registry, files, logs, calls, messages and time work.
+  constexpr std::size_t kTextColumn = 34;
+  std::string help = "Commands (one a line; \"#\" starts a comment; quote words with blanks: \"Junk E-mail\"):\n";
+  for (const Command& command : Commands()) {
+    if (!command.section.empty()) help += "  " + std::string(command.section) + "\n";
+    std::string line = "    " + std::string(command.name);
+    if (!command.arguments.empty()) line += " " + std::string(command.arguments);
+    std::string_view text = command.text;
+    if (text.starts_with('\n')) {
+      line += "\n" + std::string(kTextColumn, ' ');
+      text.remove_prefix(1);
+    } else {
+      // The usage padded to the text's column, with two blanks at least.
+      line += std::string(std::max<std::size_t>(kTextColumn - std::min(line.size(), kTextColumn), 2), ' ');
+    }
+    for (const char c : text) line += c == '\n' ? "\n" + std::string(kTextColumn, ' ') : std::string(1, c);
+    help += line + "\n";
+  }
+  return help + R"(After quit only the print commands for the registry, files, logs, calls, messages and time work.
 A folder is a default folder (Inbox, SentMail, Drafts, Calendar, ...), a folder name, a path below
 the default data file (Inbox\Projects) or a FolderPath ("\\Mailbox - Anna Lee\Inbox").
 An <id> is an item's Id in the mailbox file, or the id a delivered item got (print items shows them).

@@ -4,7 +4,9 @@
 #pragma once
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/office/OfficeTypes.h"
@@ -56,6 +58,14 @@ private:
   bool Execute(const std::vector<std::string>& words);
   void Dispatch(const std::vector<std::string>& words);
 
+  // The command list (Script.cpp): every command once, with its help.
+  struct Command;
+  static std::span<const Command> Commands();
+  // The first command whose first word is word (print: print windows); the
+  // command of two words word second. Null when there is none.
+  static const Command* Named(std::string_view word);
+  static const Command* Named(std::string_view word, std::string_view second);
+
   // Window and item commands.
   void OpenCommand(const std::vector<std::string>& words);
   void CloseCommand(const std::vector<std::string>& words);
@@ -78,7 +88,6 @@ private:
   void QuitCommand();
 
   // print ...
-  void PrintCommand(const std::vector<std::string>& words);
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);
   void PrintView();

@@ -164,32 +164,6 @@ void DumpKey(Output& out, Registry& reg, HKEY root, const std::string& path, con
 
 // --- print ---------------------------------------------------------------------------------------
 
-void ScriptRunner::PrintCommand(const std::vector<std::string>& w) {
-  if (w.size() < 2) Fail("usage: print <what> (help lists what can be printed)");
-  const std::string what = Lower(w[1]);
-  // What lives on the machine can be looked at also after Outlook has quit.
-  if (what == "registry") return PrintRegistry(w);
-  if (what == "files") return PrintFiles();
-  if (what == "file") return PrintFile(w);
-  if (what == "trace")
-    return PrintLog("DebugCurrent.log",
-                    "no DebugCurrent.log: the add-in writes its trace only while diagnostics are on");
-  if (what == "errors") return PrintLog("Error.log", "no Error.log: the add-in recorded no failure");
-  if (what == "calls") return PrintCalls(false);
-  if (what == "callbacks") return PrintCalls(true);
-  if (what == "messages") return PrintMessages();
-  if (what == "time") return PrintTime();
-  RequireRunning();
-  if (what == "windows") return PrintWindows();
-  if (what == "items") return PrintItems(w);
-  if (what == "view") return PrintView();
-  if (what == "categories") return PrintCategories();
-  if (what == "commandbars") return PrintCommandBars();
-  if (what == "ribbon") return PrintRibbon();
-  if (what == "panes") return PrintPanes();
-  Fail("cannot print \"" + w[1] + "\" (help lists what can be printed)");
-}
-
 void ScriptRunner::PrintWindows() {
   auto app = outlook_.App();
   const auto active = app->ActiveWindow();
