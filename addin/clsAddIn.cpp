@@ -48,10 +48,11 @@ bool ShiftDown() {
   return P().machine().windows().GetAsyncKeyState(platform::VK_SHIFT) < 0;
 }
 
-// A user setting of the settings document. A value that does not convert to
-// the setting's type is recorded (logged only) and the default is used, so
-// that one damaged value does not stop the add-in's start.
-bool ReadFlag(const std::string& sSectionName, const std::string& sProperty, bool bDefault) {
+// A user setting of the settings document, converted to the setting's type.
+// A value that does not convert is recorded (logged only) and the default is
+// used, so that one damaged value does not stop the add-in's start.
+template <class T, class Convert>
+T ReadSetting(const std::string& sSectionName, const std::string& sProperty, T tDefault, Convert convert) {
   Variant vValue;
   return TopLevel(
       {"clsAddIn.InitUserSettings",
@@ -62,27 +63,18 @@ bool ReadFlag(const std::string& sSectionName, const std::string& sProperty, boo
        },
        ERR_SAVE_ONLY},
       [&] {
-        vValue = mSettings::GetXMLSetting(sSectionName, sProperty, bDefault);
-        return vb::CBool(vValue);
+        vValue = mSettings::GetXMLSetting(sSectionName, sProperty, tDefault);
+        return convert(vValue);
       },
-      bDefault);
+      tDefault);
+}
+
+bool ReadFlag(const std::string& sSectionName, const std::string& sProperty, bool bDefault) {
+  return ReadSetting(sSectionName, sProperty, bDefault, [](const Variant& v) { return vb::CBool(v); });
 }
 
 std::int32_t ReadLong(const std::string& sSectionName, const std::string& sProperty, std::int32_t lDefault) {
-  Variant vValue;
-  return TopLevel(
-      {"clsAddIn.InitUserSettings",
-       {},
-       "sSectionName,sProperty,vValue",
-       [&] {
-         return Values{sSectionName, sProperty, vValue};
-       },
-       ERR_SAVE_ONLY},
-      [&] {
-        vValue = mSettings::GetXMLSetting(sSectionName, sProperty, lDefault);
-        return vb::CLng(vValue);
-      },
-      lDefault);
+  return ReadSetting(sSectionName, sProperty, lDefault, [](const Variant& v) { return vb::CLng(v); });
 }
 
 std::string TimeNow() {
