@@ -9,9 +9,9 @@
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
@@ -19,10 +19,6 @@
 
 namespace qy {
 namespace {
-
-platform::Windows& Win() {
-  return P().machine().windows();
-}
 
 using HuntERR31::Trace;
 

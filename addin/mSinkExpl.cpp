@@ -12,9 +12,9 @@
 #include "addin/mMenus.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "menus/mRibbonBar.h"
-#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -34,10 +34,6 @@ struct SinkExplState {
 
 SinkExplState& S() {
   return P().State<SinkExplState>();
-}
-
-platform::Windows& Win() {
-  return P().machine().windows();
 }
 
 using HuntERR31::Trace;

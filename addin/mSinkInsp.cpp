@@ -7,10 +7,10 @@
 #include "addin/InspWrap2007.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
 #include "platform/Ansi.h"
-#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Inspector.h"
@@ -87,10 +87,6 @@ std::optional<ItemRule> RuleFor(const outlook::ItemPtr& item) {
 }
 
 // --- Window helpers -----------------------------------------------------------
-
-platform::Windows& Win() {
-  return P().machine().windows();
-}
 
 std::string Hex(platform::HWND hWnd) {
   char buf[16];

@@ -7,10 +7,10 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "platform/Ansi.h"
-#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 
 namespace qy::MSendInput {
@@ -40,10 +40,6 @@ struct SendInputState {
 };
 SendInputState& S() {
   return P().State<SendInputState>();
-}
-
-platform::Windows& Win() {
-  return P().machine().windows();
 }
 
 Values ModuleVars() {

@@ -4,11 +4,11 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
-#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
@@ -16,10 +16,6 @@ namespace qy {
 using platform::HWND;
 
 namespace {
-
-platform::Windows& Win() {
-  return P().machine().windows();
-}
 
 Variant H(HWND h) {
   return static_cast<std::int32_t>(h);

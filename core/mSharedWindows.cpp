@@ -4,10 +4,10 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
-#include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/win/Windows.h"
@@ -18,10 +18,6 @@ using platform::HWND;
 using platform::RECT;
 
 namespace {
-
-platform::Windows& Win() {
-  return P().machine().windows();
-}
 
 Variant H(HWND h) {
   return static_cast<std::int32_t>(h);

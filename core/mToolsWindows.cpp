@@ -4,6 +4,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mFiles.h"
@@ -20,10 +21,6 @@ using platform::HWND;
 using platform::RECT;
 
 namespace {
-
-platform::Windows& Win() {
-  return P().machine().windows();
-}
 
 Variant H(HWND h) {
   return static_cast<std::int32_t>(h);

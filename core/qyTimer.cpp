@@ -2,17 +2,13 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "platform/Machine.h"
+#include "core/ProcessWindows.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
 namespace {
 
 constexpr std::uint32_t WS_EX_NOPARENTNOTIFY = 0x4;
-
-platform::Windows& Win() {
-  return P().machine().windows();
-}
 
 }  // namespace
 
