@@ -1,7 +1,7 @@
 // What the customUI builders of mRibbonBar share: the element building of
 // core/XmlBuild.h, the values a builder's error record shows for its
 // document and element arguments, the callback names most controls carry,
-// and the picture of the recent menus.
+// the picture of the recent menus and the explorer groups' element.
 #pragma once
 #include <sstream>
 #include <string>
@@ -62,6 +62,21 @@ inline void SetRecentImage(pugi::xml_node oMenu) {
   } else {
     Set(oMenu, "image", "Recent");
   }
+}
+
+// A group of the explorer ribbon with the add-in's small picture, its id as
+// its tag and the shared visibility callback; in a built-in tab (not the
+// add-in's own) it stands before the built-in group sBefore.
+inline pugi::xml_node AppendExplorerGroup(pugi::xml_node oTab, const std::string& sGroupID, const std::string& sLabel,
+                                          const std::string& sBefore, bool bSeparateTab) {
+  pugi::xml_node oGroup = Append(oTab, "group",
+                                 {{"id", sGroupID},
+                                  {"label", sLabel},
+                                  {"image", "QuillorySmall"},
+                                  {"tag", sGroupID},
+                                  {"getVisible", kGetVisible}});
+  if (!bSeparateTab) Set(oGroup, "insertBeforeMso", sBefore);
+  return oGroup;
 }
 
 }  // namespace qy::mRibbonBar::xml

@@ -71,13 +71,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
            }
 
            const std::string sGroupID = sTabName + ".grpQYDerazozade";
-           pugi::xml_node oGroup = xml::Append(oTab, "group",
-                                               {{"id", sGroupID},
-                                                {"label", "Derazozade"},
-                                                {"image", "QuillorySmall"},
-                                                {"tag", sGroupID},
-                                                {"getVisible", kGetVisible}});
-           if (!bSeparateTab) xml::Set(oGroup, "insertBeforeMso", sBefore);
+           pugi::xml_node oGroup = xml::AppendExplorerGroup(oTab, sGroupID, "Derazozade", sBefore, bSeparateTab);
 
            xml::Append(oGroup, "dynamicMenu",
                        {{"id", sGroupID + ".RootMenu"},

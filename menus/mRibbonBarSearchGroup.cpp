@@ -48,13 +48,7 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
         }
 
         const std::string sGroupID = sTabName + ".grpQYSearch";
-        pugi::xml_node oGroup = xml::Append(oParent, "group",
-                                            {{"id", sGroupID},
-                                             {"label", sLabel},
-                                             {"image", "QuillorySmall"},
-                                             {"tag", sGroupID},
-                                             {"getVisible", kGetVisible}});
-        if (!bSeparateTab) xml::Set(oGroup, "insertBeforeMso", sBefore);
+        pugi::xml_node oGroup = xml::AppendExplorerGroup(oParent, sGroupID, sLabel, sBefore, bSeparateTab);
 
         xml::Append(oGroup, "dynamicMenu",
                     {{"id", sGroupID + ".RootMenu"},
