@@ -49,7 +49,39 @@ long Guarded(Call&& call) {
   }
 }
 
+// Hands a value's bytes to the caller as the value calls do: its size always
+// (when asked for), the bytes when the buffer holds them, else
+// ERROR_MORE_DATA.
+long CopyValueData(const std::string& bytes, std::uint8_t* data, std::uint32_t* cbData) {
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  long rc = ERROR_SUCCESS;
+  if (data != nullptr) {
+    if (*cbData < size) {
+      rc = ERROR_MORE_DATA;
+    } else if (size != 0) {
+      std::memcpy(data, bytes.data(), size);
+    }
+  }
+  if (cbData != nullptr) *cbData = size;
+  return rc;
+}
+
+constexpr bool kRead = false;
+constexpr bool kWrite = true;
+
 }  // namespace
+
+template <class Body>
+long RegistryStore::OnKey(bool write, HKEY root, const std::string& subKey, Body&& body) {
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, write ? Transaction::Kind::Write : Transaction::Kind::Read);
+    std::int64_t id = 0;
+    const long rc = Find(root, subKey, id);
+    if (rc != ERROR_SUCCESS) return rc;
+    return body(id, txn);
+  });
+}
 
 RegistryStore::RegistryStore(const std::string& dbPath) : db_(std::make_unique<sqlite::Database>(dbPath)) {
   CreateSchema();
@@ -207,12 +239,7 @@ HKEY RegistryStore::NewHandle(std::int64_t id) {
 long RegistryStore::RegOpenKeyEx(HKEY root, const std::string& subKey, std::uint32_t /*access*/, HKEY* result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = 0;
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Read);
-    std::int64_t key = 0;
-    const long rc = Find(root, subKey, key);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kRead, root, subKey, [&](std::int64_t key, Transaction& txn) {
     txn.Commit();
     *result = NewHandle(key);
     return ERROR_SUCCESS;
@@ -270,42 +297,19 @@ long RegistryStore::RegCloseKey(HKEY key) {
 long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type, std::uint8_t* data,
                                     std::uint32_t* cbData) {
   if (data != nullptr && cbData == nullptr) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Read);
-    std::int64_t id = 0;
-    long rc = Find(key, {}, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
     stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
     if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
-    const auto storedType = static_cast<std::uint32_t>(stmt.Int(0));
-    const std::string bytes = stmt.Bytes(1);
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-
-    if (type != nullptr) *type = storedType;
-    rc = ERROR_SUCCESS;
-    if (data != nullptr) {
-      if (*cbData < size) {
-        rc = ERROR_MORE_DATA;
-      } else if (size != 0) {
-        std::memcpy(data, bytes.data(), size);
-      }
-    }
-    if (cbData != nullptr) *cbData = size;
-    return rc;
+    if (type != nullptr) *type = static_cast<std::uint32_t>(stmt.Int(0));
+    return CopyValueData(stmt.Bytes(1), data, cbData);
   });
 }
 
 long RegistryStore::RegSetValueEx(HKEY key, const std::string& valueName, std::uint32_t type, const std::uint8_t* data,
                                   std::uint32_t cbData) {
   if (data == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Write);
-    std::int64_t id = 0;
-    const long rc = Find(key, {}, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kWrite, key, {}, [&](std::int64_t id, Transaction& txn) {
     if (IsDenied(id)) return ERROR_ACCESS_DENIED;
     const std::string_view bytes(reinterpret_cast<const char*>(data), data != nullptr ? cbData : 0);
     Statement(*db_,
@@ -323,12 +327,7 @@ long RegistryStore::RegSetValueEx(HKEY key, const std::string& valueName, std::u
 }
 
 long RegistryStore::RegDeleteValue(HKEY key, const std::string& valueName) {
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Write);
-    std::int64_t id = 0;
-    const long rc = Find(key, {}, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kWrite, key, {}, [&](std::int64_t id, Transaction& txn) {
     if (IsDenied(id)) return ERROR_ACCESS_DENIED;
     Statement(*db_, "DELETE FROM vals WHERE key = ?1 AND folded = ?2")
         .Bind(1, id)
@@ -341,12 +340,7 @@ long RegistryStore::RegDeleteValue(HKEY key, const std::string& valueName) {
 }
 
 long RegistryStore::RegDeleteKey(HKEY root, const std::string& subKey) {
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Write);
-    std::int64_t id = 0;
-    const long rc = Find(root, subKey, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kWrite, root, subKey, [&](std::int64_t id, Transaction& txn) {
     // A hive, or the classes root seen through HKEY_CLASSES_ROOT, cannot go.
     if (IsPredefined(root) && SplitPath(subKey).empty()) return ERROR_ACCESS_DENIED;
     if (id == kCurrentUser || id == kLocalMachine) return ERROR_ACCESS_DENIED;
@@ -363,12 +357,7 @@ long RegistryStore::RegDeleteKey(HKEY root, const std::string& subKey) {
 
 long RegistryStore::RegEnumKey(HKEY key, std::uint32_t index, char* name, std::uint32_t cchName) {
   if (name == nullptr) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Read);
-    std::int64_t id = 0;
-    const long rc = Find(key, {}, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     Statement stmt(*db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2");
     stmt.Bind(1, id).Bind(2, index);
     if (!stmt.Step()) return ERROR_NO_MORE_ITEMS;
@@ -383,43 +372,22 @@ long RegistryStore::RegEnumKey(HKEY key, std::uint32_t index, char* name, std::u
 long RegistryStore::RegEnumValue(HKEY key, std::uint32_t index, char* name, std::uint32_t* cchName, std::uint32_t* type,
                                  std::uint8_t* data, std::uint32_t* cbData) {
   if (name == nullptr || cchName == nullptr || (data != nullptr && cbData == nullptr)) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Read);
-    std::int64_t id = 0;
-    const long rc = Find(key, {}, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     Statement stmt(*db_, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY folded LIMIT 1 OFFSET ?2");
     stmt.Bind(1, id).Bind(2, index);
     if (!stmt.Step()) return ERROR_NO_MORE_ITEMS;
     const std::string found = stmt.Bytes(0);
-    const std::string bytes = stmt.Bytes(2);
-    const auto size = static_cast<std::uint32_t>(bytes.size());
     if (found.size() + 1 > *cchName) return ERROR_MORE_DATA;
     std::memcpy(name, found.data(), found.size());
     name[found.size()] = '\0';
     *cchName = static_cast<std::uint32_t>(found.size());
     if (type != nullptr) *type = static_cast<std::uint32_t>(stmt.Int(1));
-    long result = ERROR_SUCCESS;
-    if (data != nullptr) {
-      if (*cbData < size) {
-        result = ERROR_MORE_DATA;
-      } else if (size != 0) {
-        std::memcpy(data, bytes.data(), size);
-      }
-    }
-    if (cbData != nullptr) *cbData = size;
-    return result;
+    return CopyValueData(stmt.Bytes(2), data, cbData);
   });
 }
 
 long RegistryStore::RegQueryInfoKey(HKEY key, std::uint32_t* subKeys, std::uint32_t* values) {
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Read);
-    std::int64_t id = 0;
-    const long rc = Find(key, {}, id);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     if (subKeys != nullptr) {
       Statement count(*db_, "SELECT count(*) FROM keys WHERE parent = ?1");
       count.Bind(1, id).Step();

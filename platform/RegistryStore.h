@@ -67,6 +67,12 @@ private:
   bool IsDenied(std::int64_t id);
   HKEY NewHandle(std::int64_t id);
   void CreateSchema();
+  // One call on the existing key that root + subKey names: under the lock,
+  // in a read or write transaction, body(id, transaction) answers the status
+  // (and commits what it wrote). A key that is not found answers Find's
+  // status; a store failure ERROR_REGISTRY_IO_FAILED.
+  template <class Body>
+  long OnKey(bool write, HKEY root, const std::string& subKey, Body&& body);
 
   std::mutex mutex_;
   std::unique_ptr<sqlite::Database> db_;
