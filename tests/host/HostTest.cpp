@@ -315,6 +315,48 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{14, kStart14, kReconnect14}, VersionCase{15, kStart14, kReconnect14}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return "Version" + std::to_string(info.param.version); });
 
+// A mailbox whose only window at start is an item window.
+const char* const kItemWindowMailbox = R"(<?xml version="1.0" encoding="utf-8"?>
+<Mailbox UILanguage="1033" UserName="Anna Lee" UserAddress="anna.lee@example.com">
+  <Categories><Category Name="Business" Color="8"/></Categories>
+  <COMAddIns>
+    <COMAddIn ProgId="TWQuillory.dsrAddIn" Description="Quillory Add-in for Outlook" Connect="True"/>
+  </COMAddIns>
+  <Store Name="Mailbox - Anna Lee" FilePath="C:\Mail\anna.pst" Default="True">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="budget" Class="Mail" Subject="Budget 2012" SenderName="Ben Ortiz" To="Anna Lee"
+            ReceivedTime="2012-03-06 09:15:00"/>
+    </Folder>
+    <Folder Name="Drafts" Default="Drafts"/><Folder Name="Outbox" Default="Outbox"/>
+    <Folder Name="Sent Items" Default="SentMail"/><Folder Name="Deleted Items" Default="DeletedItems"/>
+    <Folder Name="Junk E-mail" Default="Junk"/><Folder Name="Calendar" Default="Calendar"/>
+    <Folder Name="Contacts" Default="Contacts"/><Folder Name="Tasks" Default="Tasks"/>
+    <Folder Name="Notes" Default="Notes"/><Folder Name="Journal" Default="Journal"/>
+  </Store>
+  <Inspector Item="budget"/>
+</Mailbox>
+)";
+
+// Outlook started with only an item window and left again: the add-in shuts
+// down (its branch goes, the session's documents are saved), and the next
+// start finds a clean end.
+TEST_P(HostVersionTest, QuittingWithOnlyAnItemWindowShutsTheAddInDown) {
+  const VersionCase& c = GetParam();
+  const fs::path mailbox = folder_.path() / "item-window.xml";
+  WriteFile(mailbox, kItemWindowMailbox);
+  const std::vector<std::string> options{"--mailbox", mailbox.string()};
+  ExpectCleanRun(RunScript(c.version, "edit budget Categories=\"Business\"\nquit\n", options));
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+  // The conversation noted as the window closed is on disk (UTF-16LE).
+  const std::string conversations = ReadFile(AddInFolder() / "Settings" / "Conversations.xml");
+  EXPECT_TRUE(Contains(conversations, Utf16("ConversationTopic=\"Budget 2012\"").substr(2)));
+  EXPECT_TRUE(Contains(conversations, Utf16("Categories=\"Business\"").substr(2)));
+
+  ExpectCleanRun(RunScript(c.version, "quit\n", options));
+  EXPECT_EQ(Setting("RestartCount"), "(missing)");
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+}
+
 // --- The program itself ------------------------------------------------------
 
 TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
