@@ -471,5 +471,40 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
   }
 }
 
+// The menus file and its backup are gone; in the load-error window the user
+// creates a new menus file. It holds the initial menu document, the settings
+// name it, and the next start loads it without asking.
+TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
+  const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
+  const HostRun run = RunScript(15,
+                                "remove Menus/Menus.xml\n"
+                                "user when \"Quillory File Load Error\" press cmdNewFile\n"
+                                "dialog-user when messagebox \"Quillory\" containing \"A new file was created named " +
+                                    created.string() +
+                                    "\" answer ok\n"
+                                    "advance 70s\n"
+                                    "quit\n",
+                                {"--diagnostics"});
+  ExpectCleanRun(run);
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  pugi::xml_document menus;
+  ASSERT_TRUE(menus.load_file(created.c_str())) << created;
+  const pugi::xml_node root = menus.document_element();
+  EXPECT_STREQ(root.name(), "Node");
+  EXPECT_STREQ(root.attribute("Priority").value(), "1");
+  EXPECT_FALSE(root.first_child());
+  EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
+
+  // The next start: the file is there, the menu document loads (the
+  // ribbon's root menus are built again from it) and nobody is asked.
+  ExpectCleanRun(RunScript(15, "advance 70s\nquit\n", {"--diagnostics"}));
+  const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+  EXPECT_TRUE(Contains(trace, "mRibbonBar.InvalidateRibbons ControlID:RootMenu RibbonType:31")) << trace;
+  EXPECT_FALSE(Contains(trace, "frmLoadError.Form_Load")) << trace;
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
+}
+
 }  // namespace
 }  // namespace qy::test
