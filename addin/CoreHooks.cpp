@@ -6,6 +6,7 @@
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSpecialDocs.h"
+#include "builder/mReport.h"
 #include "core/AddInHooks.h"
 
 namespace qy {
@@ -27,6 +28,7 @@ void InstallCoreHooks() {
     return olExplorer;
   };
   hooks.enableUndoRedoButtons = [] { mSpecialDocs::EnableUndoRedoButtons(); };
+  hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
 }
 

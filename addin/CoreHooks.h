@@ -1,6 +1,7 @@
 // The add-in's answers to what core asks of the units above it (see
 // core/AddInHooks.h): the hidden form's font, the main-window query, the undo
-// and redo refresh and Outlook's application object made on demand.
+// and redo refresh, the Menu Builder's save of a new menus file and Outlook's
+// application object made on demand.
 #pragma once
 
 namespace qy {

@@ -362,6 +362,12 @@ void dsrAddIn::AddinInstance_OnDisconnection(std::int32_t RemoveMode, office::Cu
             if (olComboBar) olComboBar->Delete();
           }
           AddIn().UnInitHandler();
+        } else if (g.gbInit) {
+          // Outlook shuts down and the last window's shut-down has not run:
+          // the wrapper of an item window leaves it to a timer, and Outlook
+          // disconnects without another turn of the message loop. It runs
+          // here, so that nothing of the session is lost.
+          AddIn().UnInitHandler();
         }
         ReleaseLoadMenusTimer();
         moAddIn_.reset();

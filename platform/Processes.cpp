@@ -116,8 +116,7 @@ long ErrorFromErrno(int error, bool inChdir) {
 }
 
 bool IsRealProcess(std::uint32_t pid) {
-  if (pid == 0 || pid > 0x7FFFFFFFu) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  return Windows::HostProcessRuns(pid);
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ public:
 
   // A handle with the access asked for to a running process: a child, an
   // emulated process of the Windows table, or a real process of the host
-  // system (alive while kill(pid, 0) says so). 0 with ERROR_INVALID_PARAMETER
-  // for a process that does not run.
+  // system (Windows::HostProcessRuns). 0 with ERROR_INVALID_PARAMETER for a
+  // process that does not run.
   HANDLE OpenProcess(std::uint32_t desiredAccess, bool inheritHandle, std::uint32_t pid);
   HANDLE GetCurrentProcess() const { return kCurrentProcessHandle; }
   std::uint32_t GetCurrentProcessId() const;

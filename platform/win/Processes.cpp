@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/win/WindowRecord.h"
@@ -39,8 +41,27 @@ bool Windows::IsProcessAlive(std::uint32_t pid) const {
   if (pid == currentProcessId_) return true;
   const auto it = processes_.find(pid);
   if (it != processes_.end()) return it->second.alive;
+  return HostProcessRuns(pid);
+}
+
+bool Windows::HostProcessRuns(std::uint32_t pid) {
   if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX)) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+  // The id also stands for a process that has exited but that its parent
+  // has not collected yet: its state ('Z', or 'X' while it goes) says so.
+  // The state follows the program name, which is in parentheses and may
+  // itself hold ')' or blanks.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) {
+    // No process file system to ask: kill's answer stands, unless the
+    // process went meanwhile.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  }
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size()) return true;
+  const char state = line[close + 2];
+  return state != 'Z' && state != 'X';
 }
 
 HANDLE Windows::OpenProcess(std::uint32_t /*desiredAccess*/, bool /*inheritHandle*/, std::uint32_t pid) {

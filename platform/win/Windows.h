@@ -470,10 +470,13 @@ public:
   std::uint32_t GetCurrentThreadId() const { return currentProcessId_; }
   // Emulated processes (tests' "other programs"): alive until EndProcess,
   // which also destroys their windows. Ids not known here are real processes
-  // of the host system, alive while kill(pid, 0) says so.
+  // of the host system (HostProcessRuns).
   void AddProcess(std::uint32_t pid);
   void EndProcess(std::uint32_t pid, std::uint32_t exitCode);
   bool IsProcessAlive(std::uint32_t pid) const;
+  // Whether a real process of the host system with this id runs. One that
+  // has exited has ended, even while its parent has not collected it yet.
+  static bool HostProcessRuns(std::uint32_t pid);
   // A handle to a running process, or 0 with ERROR_INVALID_PARAMETER.
   HANDLE OpenProcess(std::uint32_t desiredAccess, bool inheritHandle, std::uint32_t pid);
   // STILL_ACTIVE while the process runs; afterwards the exit code given to

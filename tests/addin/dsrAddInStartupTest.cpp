@@ -311,12 +311,14 @@ TEST_F(DisconnectTest, UserCloseDeletesTheBarsOfMainAndNoteWindowsOnly) {
   EXPECT_EQ(ErrorLog(), "");
 }
 
-TEST_F(DisconnectTest, HostShutdownOnlyReleasesTheMembers) {
+TEST_F(DisconnectTest, HostShutdownDeletesNoBarsAndReleasesTheMembers) {
   StartWithWindows();
   host->Disconnect(office::ext_dm_HostShutdown);
   EXPECT_FALSE(explorerBar->Deleted());
   EXPECT_FALSE(noteBar->Deleted());
-  EXPECT_TRUE(G().gbInit);  // the hub's shut-down is the last window's
+  // No last window ran the hub's shut-down: the disconnection runs it.
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_FALSE(G().golApp);
   EXPECT_FALSE(addIn->EventHub());
   EXPECT_FALSE(addIn->OutlookApplication());
 }

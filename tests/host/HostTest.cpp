@@ -315,6 +315,48 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{14, kStart14, kReconnect14}, VersionCase{15, kStart14, kReconnect14}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return "Version" + std::to_string(info.param.version); });
 
+// A mailbox whose only window at start is an item window.
+const char* const kItemWindowMailbox = R"(<?xml version="1.0" encoding="utf-8"?>
+<Mailbox UILanguage="1033" UserName="Anna Lee" UserAddress="anna.lee@example.com">
+  <Categories><Category Name="Business" Color="8"/></Categories>
+  <COMAddIns>
+    <COMAddIn ProgId="TWQuillory.dsrAddIn" Description="Quillory Add-in for Outlook" Connect="True"/>
+  </COMAddIns>
+  <Store Name="Mailbox - Anna Lee" FilePath="C:\Mail\anna.pst" Default="True">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="budget" Class="Mail" Subject="Budget 2012" SenderName="Ben Ortiz" To="Anna Lee"
+            ReceivedTime="2012-03-06 09:15:00"/>
+    </Folder>
+    <Folder Name="Drafts" Default="Drafts"/><Folder Name="Outbox" Default="Outbox"/>
+    <Folder Name="Sent Items" Default="SentMail"/><Folder Name="Deleted Items" Default="DeletedItems"/>
+    <Folder Name="Junk E-mail" Default="Junk"/><Folder Name="Calendar" Default="Calendar"/>
+    <Folder Name="Contacts" Default="Contacts"/><Folder Name="Tasks" Default="Tasks"/>
+    <Folder Name="Notes" Default="Notes"/><Folder Name="Journal" Default="Journal"/>
+  </Store>
+  <Inspector Item="budget"/>
+</Mailbox>
+)";
+
+// Outlook started with only an item window and left again: the add-in shuts
+// down (its branch goes, the session's documents are saved), and the next
+// start finds a clean end.
+TEST_P(HostVersionTest, QuittingWithOnlyAnItemWindowShutsTheAddInDown) {
+  const VersionCase& c = GetParam();
+  const fs::path mailbox = folder_.path() / "item-window.xml";
+  WriteFile(mailbox, kItemWindowMailbox);
+  const std::vector<std::string> options{"--mailbox", mailbox.string()};
+  ExpectCleanRun(RunScript(c.version, "edit budget Categories=\"Business\"\nquit\n", options));
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+  // The conversation noted as the window closed is on disk (UTF-16LE).
+  const std::string conversations = ReadFile(AddInFolder() / "Settings" / "Conversations.xml");
+  EXPECT_TRUE(Contains(conversations, Utf16("ConversationTopic=\"Budget 2012\"").substr(2)));
+  EXPECT_TRUE(Contains(conversations, Utf16("Categories=\"Business\"").substr(2)));
+
+  ExpectCleanRun(RunScript(c.version, "quit\n", options));
+  EXPECT_EQ(Setting("RestartCount"), "(missing)");
+  EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
+}
+
 // --- The program itself ------------------------------------------------------
 
 TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
@@ -427,6 +469,41 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
       EXPECT_NE(exe, AddInFolder() / "Dialog.exe") << entry.path();
     }
   }
+}
+
+// The menus file and its backup are gone; in the load-error window the user
+// creates a new menus file. It holds the initial menu document, the settings
+// name it, and the next start loads it without asking.
+TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
+  const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
+  const HostRun run = RunScript(15,
+                                "remove Menus/Menus.xml\n"
+                                "user when \"Quillory File Load Error\" press cmdNewFile\n"
+                                "dialog-user when messagebox \"Quillory\" containing \"A new file was created named " +
+                                    created.string() +
+                                    "\" answer ok\n"
+                                    "advance 70s\n"
+                                    "quit\n",
+                                {"--diagnostics"});
+  ExpectCleanRun(run);
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  pugi::xml_document menus;
+  ASSERT_TRUE(menus.load_file(created.c_str())) << created;
+  const pugi::xml_node root = menus.document_element();
+  EXPECT_STREQ(root.name(), "Node");
+  EXPECT_STREQ(root.attribute("Priority").value(), "1");
+  EXPECT_FALSE(root.first_child());
+  EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
+
+  // The next start: the file is there, the menu document loads (the
+  // ribbon's root menus are built again from it) and nobody is asked.
+  ExpectCleanRun(RunScript(15, "advance 70s\nquit\n", {"--diagnostics"}));
+  const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+  EXPECT_TRUE(Contains(trace, "mRibbonBar.InvalidateRibbons ControlID:RootMenu RibbonType:31")) << trace;
+  EXPECT_FALSE(Contains(trace, "frmLoadError.Form_Load")) << trace;
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
 }
 
 }  // namespace

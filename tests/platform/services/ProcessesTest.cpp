@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/platform/services/ServicesFixture.h"
@@ -181,6 +182,54 @@ TEST_F(ProcessTest, OtherProcessesAreWatchedButNeverKilled) {
   processes().SetExitHandler([&](std::uint32_t c) { exitCode = c; });
   EXPECT_TRUE(processes().TerminateProcess(processes().GetCurrentProcess(), 0));
   EXPECT_EQ(exitCode, 0u);
+}
+
+// A watched process that has exited has ended, even while its parent has
+// not collected it yet (it stays in the process table until then).
+TEST_F(ProcessTest, AnExitedProcessNotYetCollectedHasEnded) {
+  // A process this one did not start through the table: it runs until the
+  // pipe closes, and nobody reaps it until the end of the test.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[1]);
+    char c = 0;
+    while (::read(fds[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(3);
+  }
+  ::close(fds[0]);
+  const auto pid = static_cast<std::uint32_t>(child);
+  const HANDLE watch = processes().OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, false, pid);
+  ASSERT_NE(watch, 0u);
+  std::uint32_t code = 0;
+  ASSERT_TRUE(processes().GetExitCodeProcess(watch, code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  EXPECT_EQ(processes().WaitForSingleObject(watch, 0), WAIT_TIMEOUT);
+
+  // It exits; waiting with WNOWAIT returns once it has, and leaves it
+  // uncollected.
+  ::close(fds[1]);
+  siginfo_t info{};
+  int rc;
+  do {
+    rc = ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+  } while (rc < 0 && errno == EINTR);
+  ASSERT_EQ(rc, 0);
+  ASSERT_TRUE(PidExists(pid));
+
+  EXPECT_FALSE(win().IsProcessAlive(pid));
+  ASSERT_TRUE(processes().GetExitCodeProcess(watch, code));
+  EXPECT_NE(code, STILL_ACTIVE);
+  EXPECT_EQ(processes().WaitForSingleObject(watch, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(processes().WaitPumping(watch, 1000), WAIT_OBJECT_0);
+  EXPECT_EQ(processes().OpenProcess(SYNCHRONIZE, false, pid), 0u);
+  EXPECT_EQ(machine->system().GetLastError(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(processes().CloseHandle(watch));
+
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 }
 
 TEST_F(ProcessTest, WaitPumpingRunsTimersWhileTheChildRuns) {
