@@ -6,6 +6,7 @@
 
 #include "platform/Captions.h"
 #include "platform/Machine.h"
+#include "platform/Utf8.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextMetrics.h"
 #include "platform/win/Windows.h"
@@ -22,56 +23,6 @@ int Px(double twips, double tpp) {
   return static_cast<int>(std::lround(twips / tpp));
 }
 
-// Code points of UTF-8 text.
-std::size_t CpCount(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-// The byte offset of code point n (the end when n is past it).
-std::size_t CpOffset(const std::string& s, std::size_t n) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (seen == n) return i;
-      ++seen;
-    }
-  }
-  return s.size();
-}
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + static_cast<std::size_t>(len) > s.size()) len = 1;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
 std::string FoldAscii(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return s;
@@ -690,7 +641,7 @@ void TextBox::SetText(std::string value) {
   }
   if (value == p_.text) return;
   p_.text = std::move(value);
-  const int len = static_cast<int>(CpCount(p_.text));
+  const int len = static_cast<int>(utf8::Count(p_.text));
   p_.selStart = std::min(p_.selStart, len);
   p_.selLength = std::min(p_.selLength, len - p_.selStart);
   SyncText();
@@ -727,7 +678,7 @@ const std::string& TextBox::PasswordChar() const {
 }
 void TextBox::PasswordChar(const std::string& value) {
   Touch();
-  if (CpCount(value) > 1) InvalidProperty(FullName());
+  if (utf8::Count(value) > 1) InvalidProperty(FullName());
   p_.passwordChar = value;
 }
 int TextBox::ScrollBars() const {
@@ -755,7 +706,7 @@ int TextBox::SelStart() const {
 void TextBox::SelStart(int value) {
   Touch();
   if (value < 0) InvalidProperty(FullName());
-  p_.selStart = std::min(value, static_cast<int>(CpCount(p_.text)));
+  p_.selStart = std::min(value, static_cast<int>(utf8::Count(p_.text)));
   p_.selLength = 0;
 }
 int TextBox::SelLength() const {
@@ -765,22 +716,22 @@ int TextBox::SelLength() const {
 void TextBox::SelLength(int value) {
   Touch();
   if (value < 0) InvalidProperty(FullName());
-  p_.selLength = std::min(value, static_cast<int>(CpCount(p_.text)) - p_.selStart);
+  p_.selLength = std::min(value, static_cast<int>(utf8::Count(p_.text)) - p_.selStart);
 }
 std::string TextBox::SelText() const {
   Touch();
-  const std::size_t from = CpOffset(p_.text, static_cast<std::size_t>(p_.selStart));
-  const std::size_t to = CpOffset(p_.text, static_cast<std::size_t>(p_.selStart + p_.selLength));
+  const std::size_t from = utf8::Offset(p_.text, static_cast<std::size_t>(p_.selStart));
+  const std::size_t to = utf8::Offset(p_.text, static_cast<std::size_t>(p_.selStart + p_.selLength));
   return p_.text.substr(from, to - from);
 }
 void TextBox::SelText(const std::string& value) {
   Touch();
-  const std::size_t from = CpOffset(p_.text, static_cast<std::size_t>(p_.selStart));
-  const std::size_t to = CpOffset(p_.text, static_cast<std::size_t>(p_.selStart + p_.selLength));
+  const std::size_t from = utf8::Offset(p_.text, static_cast<std::size_t>(p_.selStart));
+  const std::size_t to = utf8::Offset(p_.text, static_cast<std::size_t>(p_.selStart + p_.selLength));
   std::string next = p_.text.substr(0, from) + value + p_.text.substr(to);
-  const int caret = p_.selStart + static_cast<int>(CpCount(value));
+  const int caret = p_.selStart + static_cast<int>(utf8::Count(value));
   SetText(std::move(next));
-  p_.selStart = std::min(caret, static_cast<int>(CpCount(p_.text)));
+  p_.selStart = std::min(caret, static_cast<int>(utf8::Count(p_.text)));
   p_.selLength = 0;
 }
 
@@ -804,11 +755,11 @@ void TextBox::OnChar(int keyAscii) {
   } else if (keyAscii < 32) {
     return;
   } else {
-    insert = Utf8(static_cast<char32_t>(keyAscii));
+    insert = utf8::Encode(static_cast<char32_t>(keyAscii));
   }
   if (p_.maxLength > 0) {
-    const int room = p_.maxLength - (static_cast<int>(CpCount(p_.text)) - p_.selLength);
-    if (room < static_cast<int>(CpCount(insert))) return;
+    const int room = p_.maxLength - (static_cast<int>(utf8::Count(p_.text)) - p_.selLength);
+    if (room < static_cast<int>(utf8::Count(insert))) return;
   }
   SelText(insert);
 }
@@ -816,7 +767,7 @@ void TextBox::OnChar(int keyAscii) {
 bool TextBox::OnKeyDown(int keyCode, int shift) {
   (void)shift;
   if (keyCode == VK_DELETE && !p_.locked) {
-    if (p_.selLength == 0 && p_.selStart < static_cast<int>(CpCount(p_.text))) p_.selLength = 1;
+    if (p_.selLength == 0 && p_.selStart < static_cast<int>(utf8::Count(p_.text))) p_.selLength = 1;
     if (p_.selLength > 0) SelText("");
     return true;
   }
@@ -832,9 +783,9 @@ void TextBox::UserType(const std::string& text) {
   const HWND h = hwnd_;
   if (win.GetFocus() != h) win.SetFocus(h);
   p_.selStart = 0;
-  p_.selLength = static_cast<int>(CpCount(p_.text));
+  p_.selLength = static_cast<int>(utf8::Count(p_.text));
   if (p_.selLength > 0 && text.empty()) win.SendMessage(h, WM_CHAR, 8, 0);
-  const std::vector<char32_t> cps = CodePoints(text);
+  const std::u32string cps = utf8::CodePoints(text);
   for (std::size_t i = 0; i < cps.size() && win.IsWindow(h); ++i) {
     char32_t c = cps[i];
     if (c == '\r' && i + 1 < cps.size() && cps[i + 1] == '\n') continue;
@@ -845,7 +796,7 @@ void TextBox::UserType(const std::string& text) {
 
 ControlInfo TextBox::Describe() const {
   ControlInfo info = Control::Describe();
-  info.caption = p_.passwordChar.empty() ? p_.text : std::string(CpCount(p_.text), '*');
+  info.caption = p_.passwordChar.empty() ? p_.text : std::string(utf8::Count(p_.text), '*');
   return info;
 }
 
@@ -1237,12 +1188,10 @@ void ComboBox::OnChar(int keyAscii) {
   replaceAll_ = false;
   if (keyAscii == 8) {
     if (!next.empty()) {
-      std::size_t cut = next.size() - 1;
-      while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80) --cut;
-      next.erase(cut);
+      next.erase(utf8::StepStart(next, next.size() - 1));
     }
   } else if (keyAscii >= 32) {
-    next += Utf8(static_cast<char32_t>(keyAscii));
+    next += utf8::Encode(static_cast<char32_t>(keyAscii));
   } else {
     return;
   }
@@ -1272,7 +1221,7 @@ void ComboBox::UserType(const std::string& text) {
     replaceAll_ = false;
     return;
   }
-  for (char32_t c : CodePoints(text)) {
+  for (char32_t c : utf8::CodePoints(text)) {
     if (!win.IsWindow(h)) break;
     win.SendMessage(h, WM_CHAR, static_cast<WPARAM>(c), 0);
   }

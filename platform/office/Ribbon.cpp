@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Ui.h"
+#include "platform/Utf8.h"
 #include "platform/office/OfficeText.h"
 
 namespace qy::office {
@@ -193,16 +194,10 @@ void LineColumn(const std::string& xml, std::ptrdiff_t offset, std::int32_t& lin
   line = 1;
   column = 1;
   if (offset < 0) return;
-  auto end = std::min<std::size_t>(static_cast<std::size_t>(offset), xml.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    unsigned char c = static_cast<unsigned char>(xml[i]);
-    if (c == '\n') {
-      ++line;
-      column = 1;
-    } else if ((c & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
+  const std::string_view before = std::string_view(xml).substr(0, static_cast<std::size_t>(offset));
+  line += static_cast<std::int32_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line
+  column += static_cast<std::int32_t>(platform::utf8::Count(before.substr(lineStart)));
 }
 
 bool IsNameStart(unsigned char c) {
@@ -223,13 +218,6 @@ bool IsQName(const std::string& v) {
   auto colon = v.find(':');
   if (colon == std::string::npos) return IsNCName(v);
   return IsNCName(v.substr(0, colon)) && IsNCName(v.substr(colon + 1));
-}
-
-std::size_t CodePoints(const std::string& v) {
-  std::size_t n = 0;
-  for (unsigned char c : v)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 std::string Collapse(const std::string& v) {
@@ -261,7 +249,7 @@ bool ValidValue(const SimpleType& t, const std::string& raw) {
     return v >= t.lo && v <= t.hi;
   }
   std::string v = t.kind == "string" ? raw : Collapse(raw);
-  auto n = static_cast<long long>(CodePoints(v));
+  auto n = static_cast<long long>(platform::utf8::Count(v));  // the length facets count characters
   if (n < t.lo || n > t.hi) return false;
   if (t.kind == "ncname" || t.kind == "id") return IsNCName(v);
   if (t.kind == "qname") return IsQName(v);
