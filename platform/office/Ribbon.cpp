@@ -17,13 +17,13 @@ namespace qy::office {
 
 void RibbonUI::Invalidate() {
   faults.MaybeFail("Invalidate");
-  requests_.push_back({"Invalidate", "", ""});
+  requests_.Add({"Invalidate", "", ""});
   if (host_) host_->InvalidateAll();
 }
 
 void RibbonUI::InvalidateControl(const std::string& controlId) {
   faults.MaybeFail("InvalidateControl");
-  requests_.push_back({"InvalidateControl", controlId, ""});
+  requests_.Add({"InvalidateControl", controlId, ""});
   if (host_) host_->InvalidateId(controlId, false);
 }
 
@@ -31,7 +31,7 @@ void RibbonUI::InvalidateControlMso(const std::string& controlId) {
   faults.MaybeFail("InvalidateControlMso");
   if (host_ && host_->OfficeVersion() < 14)
     throw platform::ComError(438, "Object doesn't support this property or method");
-  requests_.push_back({"InvalidateControlMso", controlId, ""});
+  requests_.Add({"InvalidateControlMso", controlId, ""});
   if (host_) host_->InvalidateId(controlId, true);
 }
 
@@ -39,26 +39,26 @@ void RibbonUI::ActivateTab(const std::string& controlId) {
   faults.MaybeFail("ActivateTab");
   if (host_ && host_->OfficeVersion() < 14)
     throw platform::ComError(438, "Object doesn't support this property or method");
-  requests_.push_back({"ActivateTab", controlId, ""});
+  requests_.Add({"ActivateTab", controlId, ""});
 }
 
 void RibbonUI::ActivateTabMso(const std::string& controlId) {
   faults.MaybeFail("ActivateTabMso");
   if (host_ && host_->OfficeVersion() < 14)
     throw platform::ComError(438, "Object doesn't support this property or method");
-  requests_.push_back({"ActivateTabMso", controlId, ""});
+  requests_.Add({"ActivateTabMso", controlId, ""});
 }
 
 void RibbonUI::ActivateTabQ(const std::string& controlId, const std::string& ns) {
   faults.MaybeFail("ActivateTabQ");
   if (host_ && host_->OfficeVersion() < 14)
     throw platform::ComError(438, "Object doesn't support this property or method");
-  requests_.push_back({"ActivateTabQ", controlId, ns});
+  requests_.Add({"ActivateTabQ", controlId, ns});
 }
 
 std::vector<std::string> RibbonUI::InvalidatedControls() const {
   std::vector<std::string> out;
-  for (auto& r : requests_)
+  for (auto& r : requests_.Entries())
     if (r.kind == "InvalidateControl") out.push_back(r.id);
   return out;
 }
@@ -195,13 +195,19 @@ void RibbonHost::InvalidateId(const std::string& id, bool mso) {
 }
 
 std::int32_t RibbonHost::CallCount(const std::string& name) const {
-  return static_cast<std::int32_t>(
-      std::count_if(calls_.begin(), calls_.end(), [&](const CallbackCall& c) { return c.name == name; }));
+  const auto it = callCounts_.find(name);
+  return it == callCounts_.end() ? 0 : it->second;
+}
+
+void RibbonHost::ClearCalls() {
+  calls_.Clear();
+  callCounts_.clear();
 }
 
 bool RibbonHost::Invoke(const std::string& ribbonId, const std::string& name, const std::string& controlId,
                         std::vector<CallbackArg>& args, CallbackResult& result) {
-  calls_.push_back({name, controlId, ribbonId});
+  calls_.Add({name, controlId, ribbonId});
+  ++callCounts_[name];
   result = std::monostate{};
   std::string failure;
   bool found = false;
