@@ -5,19 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/Utf8.h"
+
 namespace qy::text {
 namespace {
 
-// Byte offset of the code point at 0-based index idx (s.size() past the end).
-std::size_t ByteOffset(std::string_view s, std::size_t idx) {
-  std::size_t pos = 0;
-  while (idx > 0 && pos < s.size()) {
-    ++pos;
-    while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
-    --idx;
-  }
-  return pos;
-}
+namespace utf8 = platform::utf8;
 
 std::size_t CodePointsBefore(std::string_view s, std::size_t byteOffset) {
   return Len(s.substr(0, byteOffset));
@@ -26,33 +19,30 @@ std::size_t CodePointsBefore(std::string_view s, std::size_t byteOffset) {
 }  // namespace
 
 std::size_t Len(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
+  return utf8::Count(s);
 }
 
 std::string Mid(std::string_view s, std::size_t start, std::size_t count) {
   if (start < 1) start = 1;
-  std::size_t b = ByteOffset(s, start - 1);
+  std::size_t b = utf8::Offset(s, start - 1);
   if (b >= s.size()) return {};
-  std::size_t e = count == std::string_view::npos ? s.size() : b + ByteOffset(s.substr(b), count);
+  std::size_t e = count == std::string_view::npos ? s.size() : b + utf8::Offset(s.substr(b), count);
   return std::string(s.substr(b, e - b));
 }
 
 std::string Left(std::string_view s, std::size_t count) {
-  return std::string(s.substr(0, ByteOffset(s, count)));
+  return std::string(s.substr(0, utf8::Offset(s, count)));
 }
 
 std::string Right(std::string_view s, std::size_t count) {
   std::size_t n = Len(s);
   if (count >= n) return std::string(s);
-  return std::string(s.substr(ByteOffset(s, n - count)));
+  return std::string(s.substr(utf8::Offset(s, n - count)));
 }
 
 std::size_t InStr(std::size_t start, std::string_view s, std::string_view find) {
   if (start < 1) start = 1;
-  std::size_t b = ByteOffset(s, start - 1);
+  std::size_t b = utf8::Offset(s, start - 1);
   if (start - 1 > Len(s)) return 0;
   if (find.empty()) return start;
   std::size_t p = s.find(find, b);
@@ -136,46 +126,11 @@ std::string Join(const std::vector<std::string>& parts, std::string_view delimit
 }
 
 std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {  // invalid byte: U+FFFD, skip one byte
-      cp = 0xFFFD;
-      n = 1;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    p += n;
-    left -= n;
-  }
-  return out;
+  return utf8::ToUtf16(utf8);
 }
 
 std::string FromUtf16(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    utf8proc_int32_t cp = utf16[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    utf8proc_uint8_t buf[4];
-    utf8proc_ssize_t n = utf8proc_encode_char(cp, buf);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-  }
-  return out;
+  return utf8::FromUtf16(utf16);
 }
 
 }  // namespace qy::text

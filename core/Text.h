@@ -1,6 +1,7 @@
 // Text helpers. Every text inside the add-in is a std::string holding UTF-8.
 // Operations that count characters (lengths, slices, positions) count code
-// points; "without regard to case" means Unicode case folding.
+// points, reading ill-formed UTF-8 as platform/Utf8.h says; "without regard to
+// case" means Unicode case folding.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -39,6 +40,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter);
 
+// UTF-16 code units (platform/Utf8.h: ill-formed pieces and lone surrogates
+// become U+FFFD).
 std::u16string ToUtf16(std::string_view utf8);
 std::string FromUtf16(std::u16string_view utf16);
 

@@ -4,6 +4,7 @@
 // its entry point for the object. A proxy around the object notes every call
 // Office makes on it, so that the host can show the order Office used.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecentList.h"
 #include "platform/office/AddIn.h"
 
 namespace qy::platform {
@@ -72,17 +74,30 @@ struct OfficeCall {
   bool callback = false;  // a ribbon callback (by name through the dispatch interface)
 };
 
+// The log keeps every call of the connection (they come a few per connection)
+// but only the most recent kKeptCallbacks ribbon callbacks, which come by the
+// hundred whenever Office redraws a ribbon: a long session does not grow with
+// them, and the log still knows how many there were.
 class CallLog {
 public:
+  static constexpr std::size_t kKeptCallbacks = 1000;
+
   void Add(OfficeCall call) {
-    calls_.push_back(call);
-    if (onCall) onCall(calls_.back());
+    if (call.callback) {
+      callbacks_.Add(call);
+    } else {
+      calls_.push_back(call);
+    }
+    if (onCall) onCall(call);
   }
   // The add-in has returned from the call (or failed in it).
   void Returned(const OfficeCall& call) {
     if (onReturn) onReturn(call);
   }
+  // The calls other than callbacks, in order.
   const std::vector<OfficeCall>& Calls() const { return calls_; }
+  // The most recent callbacks, in order, with the count of all of them.
+  const platform::RecentList<OfficeCall>& Callbacks() const { return callbacks_; }
   // Told of every call as it is made (before the add-in runs it) and when
   // it is over.
   std::function<void(const OfficeCall&)> onCall;
@@ -90,6 +105,7 @@ public:
 
 private:
   std::vector<OfficeCall> calls_;
+  platform::RecentList<OfficeCall> callbacks_{kKeptCallbacks};
 };
 
 // Stands between Office and the add-in object: offers what the object

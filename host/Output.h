@@ -44,7 +44,6 @@ private:
 // The text of a file as UTF-8: UTF-16LE/BE and UTF-8 by their byte-order
 // marks, anything else taken as the ANSI code page (logs, INI files).
 std::string FileText(const std::filesystem::path& file);
-std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian);
 
 // Splits a command line into words: blanks separate them, double quotes
 // keep blanks inside one ("Junk E-mail", subject="Hello there"); a quote is

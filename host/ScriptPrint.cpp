@@ -339,14 +339,21 @@ void ScriptRunner::PrintLog(const std::string& name, const std::string& missing)
 
 void ScriptRunner::PrintCalls(bool callbacks) {
   LoadedAddIn& addIn = AddInFor({}, 1);
-  const auto& calls = addIn.log->Calls();
-  std::size_t n = 0;
   out_.Line(std::string(callbacks ? "the ribbon callbacks Office called on " : "what Office told ") +
             addIn.registration.progId + ":");
   Output::Nest nest(out_);
-  for (const auto& call : calls)
-    if (call.callback == callbacks) out_.Line(std::to_string(++n) + ". " + call.text);
-  if (n == 0) out_.Line("(nothing)");
+  // Entries keep their numbers from the start of the run.
+  const auto print = [&](const auto& calls, std::size_t dropped) {
+    if (dropped > 0) out_.Line("(the first " + std::to_string(dropped) + " are no longer kept)");
+    std::size_t n = dropped;
+    for (const OfficeCall& call : calls) out_.Line(std::to_string(++n) + ". " + call.text);
+    if (n == 0) out_.Line("(nothing)");
+  };
+  if (callbacks) {
+    print(addIn.log->Callbacks().Entries(), addIn.log->Callbacks().Dropped());
+  } else {
+    print(addIn.log->Calls(), 0);
+  }
 }
 
 void ScriptRunner::PrintMessages() {

@@ -5,98 +5,18 @@
 #include "platform/Ansi.h"
 #include "platform/Names.h"
 #include "platform/Pictures.h"
+#include "platform/Utf8.h"
 #include "platform/Win32.h"
 
 namespace qy::platform {
 namespace {
 
-// UTF-8 to UTF-16LE code units as bytes; invalid sequences become U+FFFD.
-std::string Utf8ToUtf16Le(std::string_view s) {
-  std::string out;
-  const auto put = [&out](std::uint32_t unit) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
-  };
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<std::uint8_t>(s[i]);
-    std::uint32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-    }
-    if (len > 1) {
-      if (i + len > s.size()) {
-        len = 1;
-      } else {
-        cp = c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-          const auto cc = static_cast<std::uint8_t>(s[i + k]);
-          if ((cc & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            len = k;
-            break;
-          }
-          cp = cp << 6 | (cc & 0x3F);
-        }
-      }
-    }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      put(0xD800 + (cp >> 10));
-      put(0xDC00 + (cp & 0x3FF));
-    } else {
-      put(cp);
-    }
+// The bytes of UTF-16LE text before its first 0 unit.
+std::string_view BeforeNulUnit(std::string_view bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    if (bytes[i] == '\0' && bytes[i + 1] == '\0') return bytes.substr(0, i);
   }
-  return out;
-}
-
-// UTF-16LE bytes up to the first 0 unit, as UTF-8.
-std::string Utf16LeToUtf8(std::string_view bytes) {
-  std::string out;
-  const auto append = [&out](std::uint32_t cp) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | cp >> 6));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | cp >> 12));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | cp >> 18));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  };
-  const std::size_t units = bytes.size() / 2;
-  const auto unitAt = [&bytes](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                      static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-  };
-  for (std::size_t i = 0; i < units; ++i) {
-    const std::uint32_t u = unitAt(i);
-    if (u == 0) break;
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
-      const std::uint32_t low = unitAt(i + 1);
-      if (low >= 0xDC00 && low < 0xE000) {
-        append(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    append(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
-  }
-  return out;
+  return bytes;
 }
 
 // The format a synthesized one is made from, or 0.
@@ -119,10 +39,10 @@ std::string Convert(std::uint32_t to, const std::string& data) {
   switch (to) {
     case CF_UNICODETEXT: {
       const std::string ansiText = data.substr(0, data.find('\0'));
-      return Utf8ToUtf16Le(ansi::ToUtf8(ansiText)) + std::string(2, '\0');
+      return utf8::ToUtf16Bytes(ansi::ToUtf8(ansiText), std::endian::little) + std::string(2, '\0');
     }
     case CF_TEXT:
-      return ansi::FromUtf8(Utf16LeToUtf8(data)) + std::string(1, '\0');
+      return ansi::FromUtf8(utf8::FromUtf16Bytes(BeforeNulUnit(data), std::endian::little)) + std::string(1, '\0');
     default:
       return data;  // the two bitmap formats carry the same block
   }

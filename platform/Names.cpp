@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include "platform/Ansi.h"
+#include "platform/Utf8.h"
 
 namespace qy::platform::names {
 
@@ -11,25 +12,17 @@ std::string Fold(std::string_view ansi) {
   return FoldUtf8(ansi::ToUtf8(ansi));
 }
 
-std::string FoldUtf8(std::string_view utf8) {
+std::string FoldUtf8(std::string_view text) {
   std::string out;
-  out.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {  // not UTF-8: keep the byte as it is
-      out.push_back(static_cast<char>(*p));
-      ++p;
-      --left;
-      continue;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const utf8::Step step = utf8::Decode(text, pos);
+    if (step.wellFormed) {
+      utf8::Append(out, static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(step.cp))));
+    } else {  // not UTF-8: keep the bytes as they are
+      out.append(text.substr(pos, step.length));
     }
-    utf8proc_uint8_t encoded[4];
-    const utf8proc_ssize_t m = utf8proc_encode_char(utf8proc_toupper(cp), encoded);
-    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(m));
-    p += n;
-    left -= n;
+    pos += step.length;
   }
   return out;
 }

@@ -292,6 +292,7 @@ public:
   }
 
   void Perform(const Step& step) override {
+    if (PerformCommonStep(step)) return;
     switch (step.kind) {
       case Step::Kind::Press:
       case Step::Kind::Click: {
@@ -327,14 +328,8 @@ public:
           if (MessageBoxCloseAnswer(style_)) answer_ = MessageBoxCloseAnswer(style_);
         }
         return;
-      case Step::Kind::Leave:
-      case Step::Kind::Wait:
-        return;
-      case Step::Kind::Custom:
-        if (step.custom) step.custom(*this);
-        return;
       default:
-        throw UserActionError("\"" + step.Describe() + "\" is no step for the message box \"" + caption() + "\"");
+        NotAStepFor(step, "the message box \"" + caption() + "\"");
     }
   }
 
@@ -430,6 +425,7 @@ public:
   }
 
   void Perform(const Step& step) override {
+    if (PerformCommonStep(step)) return;
     switch (step.kind) {
       case Step::Kind::File:
         SetName(step.text);
@@ -488,14 +484,8 @@ public:
         if (step.number == VK_RETURN) Accept();
         if (step.number == VK_ESCAPE) CancelWindow();
         return;
-      case Step::Kind::Leave:
-      case Step::Kind::Wait:
-        return;
-      case Step::Kind::Custom:
-        if (step.custom) step.custom(*this);
-        return;
       default:
-        throw UserActionError("\"" + step.Describe() + "\" is no step for the file window \"" + caption() + "\"");
+        NotAStepFor(step, "the file window \"" + caption() + "\"");
     }
   }
 

@@ -1128,6 +1128,7 @@ Control& Form::Resolve(const std::string& target, bool buttonsOnly) const {
 void Form::Perform(const Step& step) {
   if (!loaded_ || !hwnd_) throw UserActionError("The window \"" + p_.caption + "\" is not open");
   const auto keep = weak_from_this().lock();
+  if (PerformCommonStep(step)) return;
   switch (step.kind) {
     case Step::Kind::Press: {
       Control& c = Resolve(step.target, true);
@@ -1192,15 +1193,8 @@ void Form::Perform(const Step& step) {
       b->UserClick();
       return;
     }
-    case Step::Kind::Leave:
-    case Step::Kind::Wait:
-      return;
-    case Step::Kind::Custom:
-      if (step.custom) step.custom(*this);
-      return;
-    case Step::Kind::Answer:
-    case Step::Kind::File:
-      throw UserActionError("\"" + step.Describe() + "\" is no step for the form \"" + p_.caption + "\"");
+    default:  // Answer, File
+      NotAStepFor(step, "the form \"" + p_.caption + "\"");
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Utf8.h"
+
 namespace qy::forms::text {
 namespace {
 
@@ -40,25 +42,6 @@ int FaceScale(const std::string& name) {
   return 1000;
 }
 
-// Decodes the UTF-8 code point at i (advancing i); a bad byte is taken alone.
-char32_t Next(const std::string& s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (i + static_cast<std::size_t>(len) > s.size()) len = 1;
-  char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((c & 0xC0) != 0x80) {
-      len = 1;
-      cp = b;
-      break;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  i += static_cast<std::size_t>(len);
-  return cp;
-}
-
 bool Combining(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x20D0 && c <= 0x20FF) ||
          (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200B || c == 0x200C || c == 0x200D || c == 0xFEFF;
@@ -92,7 +75,9 @@ int LineWidthPixels(const Font& font, const std::string& line, int logPixelsY) {
   const bool mono = scale == 0;
   std::int64_t units = 0;  // thousandths of an em x 100 (bold) x 1000 (face)
   for (std::size_t i = 0; i < line.size();) {
-    const char32_t c = Next(line, i);
+    const platform::utf8::Step step = platform::utf8::Decode(line, i);
+    i += step.length;
+    const char32_t c = step.cp;
     if (c == '\r' || c == '\n') continue;
     units += static_cast<std::int64_t>(CharUnits(c, mono)) * (font.Bold ? 107 : 100) * (mono ? 1000 : scale);
   }

@@ -435,6 +435,23 @@ std::string Step::Describe() const {
   return {};
 }
 
+bool UserTarget::PerformCommonStep(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Leave:
+    case Step::Kind::Wait:
+      return true;
+    case Step::Kind::Custom:
+      if (step.custom) step.custom(*this);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UserTarget::NotAStepFor(const Step& step, const std::string& window) {
+  throw UserActionError("\"" + step.Describe() + "\" is no step for " + window);
+}
+
 bool CaptionMatch::Matches(const std::string& caption) const {
   switch (how) {
     case Match::Exact:

@@ -150,6 +150,14 @@ public:
   // Stays valid; reads nullptr once the target is destroyed.
   std::shared_ptr<UserTarget*> Token() const { return token_; }
 
+protected:
+  // The steps every window takes alike, for Perform to do first: Leave and
+  // Wait leave the window as it is, Custom runs its own code on the window.
+  // Answers false for any other step.
+  bool PerformCommonStep(const Step& step);
+  // Fails a step the window does not take; window names it ("the form \"Options\"").
+  [[noreturn]] static void NotAStepFor(const Step& step, const std::string& window);
+
 private:
   std::shared_ptr<UserTarget*> token_;
 };

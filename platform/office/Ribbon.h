@@ -10,7 +10,9 @@
 // item windows only, from the 2006/01 schema only; Outlook 2010 (14) and later
 // have them in main windows too and also read the 2009/07 schema.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 
 #include "platform/Events.h"
 #include "platform/Faults.h"
+#include "platform/RecentList.h"
 #include "platform/office/AddIn.h"
 #include "platform/office/OfficeTypes.h"
 
@@ -93,10 +96,12 @@ class RibbonWindow;
 struct RibbonNode;
 struct RibbonDocument;
 
-// The IRibbonUI Office gives an add-in in its onLoad callback. Every request
-// is recorded; the host then asks the windows' controls again.
+// The IRibbonUI Office gives an add-in in its onLoad callback. Each request
+// is recorded (the most recent kKeptRequests of them, for tests and scripts);
+// the host then asks the windows' controls again.
 class RibbonUI : public IRibbonUI {
 public:
+  static constexpr std::size_t kKeptRequests = 1000;
   struct Request {
     std::string kind;  // "Invalidate", "InvalidateControl", "InvalidateControlMso", "ActivateTab", ...
     std::string id;
@@ -111,9 +116,10 @@ public:
   void ActivateTabMso(const std::string& controlId) override;
   void ActivateTabQ(const std::string& controlId, const std::string& ns) override;
 
-  const std::vector<Request>& Requests() const { return requests_; }
-  void ClearRequests() { requests_.clear(); }
-  // The ids given to InvalidateControl since the last clear, in order.
+  // The most recent requests since the last clear, oldest first.
+  const std::deque<Request>& Requests() const { return requests_.Entries(); }
+  void ClearRequests() { requests_.Clear(); }
+  // The ids given to InvalidateControl in those requests, in order.
   std::vector<std::string> InvalidatedControls() const;
   // Host side: the add-in was disconnected; the object does nothing more.
   void Detach() { host_ = nullptr; }
@@ -122,7 +128,7 @@ public:
 
 private:
   RibbonHost* host_;
-  std::vector<Request> requests_;
+  platform::RecentList<Request> requests_{kKeptRequests};
 };
 
 // The ribbon of one window (an Explorer or an Inspector), as the user sees
@@ -272,15 +278,21 @@ public:
   const std::vector<RibbonError>& Errors() const { return errors_; }
   void ClearErrors() { errors_.clear(); }
 
-  // Every callback Office made, in order.
+  // The callbacks Office made, recorded for tests and the host's print
+  // commands (Office itself keeps no such record). The record is bounded, so
+  // that a long session does not grow with it: it keeps the most recent
+  // kKeptCalls calls in order, and counts every call by name exactly.
+  static constexpr std::size_t kKeptCalls = 1000;
   struct CallbackCall {
     std::string name;
     std::string controlId;  // "" for onLoad and loadImage
     std::string ribbonId;
   };
-  const std::vector<CallbackCall>& Calls() const { return calls_; }
+  // The most recent calls since the start or the last ClearCalls, oldest first.
+  const std::deque<CallbackCall>& Calls() const { return calls_.Entries(); }
+  // How often the callback was called since the start or the last ClearCalls.
   std::int32_t CallCount(const std::string& name) const;
-  void ClearCalls() { calls_.clear(); }
+  void ClearCalls();
 
   // Internal.
   bool Invoke(const std::string& ribbonId, const std::string& name, const std::string& controlId,
@@ -307,7 +319,8 @@ private:
   std::map<std::string, Loaded> loaded_;
   std::vector<RibbonWindowPtr> windows_;
   std::vector<RibbonError> errors_;
-  std::vector<CallbackCall> calls_;
+  platform::RecentList<CallbackCall> calls_{kKeptCalls};
+  std::map<std::string, std::int32_t> callCounts_;
   bool unloaded_ = false;
 };
 

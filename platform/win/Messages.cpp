@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/Utf8.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/Windows.h"
 
@@ -106,8 +107,8 @@ LRESULT Windows::DefWindowProc(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPAR
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char*>(lParam);
       if (!buffer || wParam == 0) return 0;
-      std::size_t n = std::min<std::size_t>(w->text.size(), static_cast<std::size_t>(wParam - 1));
-      while (n > 0 && n < w->text.size() && (static_cast<unsigned char>(w->text[n]) & 0xC0) == 0x80) --n;
+      const std::size_t n =
+          utf8::StepStart(w->text, std::min<std::size_t>(w->text.size(), static_cast<std::size_t>(wParam - 1)));
       std::memcpy(buffer, w->text.data(), n);
       buffer[n] = '\0';
       return static_cast<LRESULT>(n);

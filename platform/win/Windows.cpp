@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Utf8.h"
 #include "platform/win/WindowRecord.h"
 
 namespace qy::platform {
@@ -16,26 +17,23 @@ namespace qy::platform {
 namespace win {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-  const auto* pa = reinterpret_cast<const utf8proc_uint8_t*>(a.data());
-  const auto* pb = reinterpret_cast<const utf8proc_uint8_t*>(b.data());
-  utf8proc_ssize_t ia = 0, ib = 0;
-  const auto na = static_cast<utf8proc_ssize_t>(a.size());
-  const auto nb = static_cast<utf8proc_ssize_t>(b.size());
-  while (ia < na && ib < nb) {
-    utf8proc_int32_t ca = 0, cb = 0;
-    utf8proc_ssize_t la = utf8proc_iterate(pa + ia, na - ia, &ca);
-    utf8proc_ssize_t lb = utf8proc_iterate(pb + ib, nb - ib, &cb);
-    if (la <= 0 || lb <= 0) {  // malformed: compare the byte itself
+  std::size_t ia = 0, ib = 0;
+  while (ia < a.size() && ib < b.size()) {
+    const utf8::Step ca = utf8::Decode(a, ia);
+    const utf8::Step cb = utf8::Decode(b, ib);
+    if (!ca.wellFormed || !cb.wellFormed) {  // ill-formed: compare the byte itself
       if (a[ia] != b[ib]) return false;
       ++ia;
       ++ib;
       continue;
     }
-    if (ca != cb && utf8proc_toupper(ca) != utf8proc_toupper(cb)) return false;
-    ia += la;
-    ib += lb;
+    if (ca.cp != cb.cp && utf8proc_toupper(static_cast<utf8proc_int32_t>(ca.cp)) !=
+                              utf8proc_toupper(static_cast<utf8proc_int32_t>(cb.cp)))
+      return false;
+    ia += ca.length;
+    ib += cb.length;
   }
-  return ia == na && ib == nb;
+  return ia == a.size() && ib == b.size();
 }
 
 }  // namespace win
@@ -425,8 +423,7 @@ namespace {
 // character in two; answers the bytes copied.
 int CopyText(const std::string& text, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
-  std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  const std::size_t n = utf8::StepStart(text, std::min(text.size(), static_cast<std::size_t>(size - 1)));
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);

@@ -376,6 +376,29 @@ TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
   EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
 }
 
+TEST_F(HostTest, PrintCallbacksShowsTheMostRecentCallbacksNumberedFromTheStart) {
+  // Each new main window has Office draw its ribbon: a few hundred callbacks,
+  // more than the host keeps after four of them.
+  const HostRun run = RunScript(15,
+                                "open explorer Inbox\n"
+                                "open explorer Calendar\n"
+                                "open explorer Inbox\n"
+                                "open explorer Calendar\n"
+                                "print callbacks\n");
+  ExpectCleanRun(run);
+  const std::vector<std::string> block = Block(run.output, "print callbacks");
+  ASSERT_GE(block.size(), 3u) << run.output;
+  std::size_t dropped = 0;
+  ASSERT_EQ(std::sscanf(block[1].c_str(), "  (the first %zu are no longer kept)", &dropped), 1)
+      << "every callback of the run is kept:\n"
+      << Joined(block);
+  EXPECT_GT(dropped, 0u);
+  const std::size_t kept = 1000;  // the host's CallLog::kKeptCallbacks
+  EXPECT_EQ(Calls(block).size(), kept) << Joined(block);
+  EXPECT_EQ(block[2].rfind("  " + std::to_string(dropped + 1) + ". ", 0), 0u) << block[2];
+  EXPECT_EQ(block.back().rfind("  " + std::to_string(dropped + kept) + ". ", 0), 0u) << block.back();
+}
+
 TEST_F(HostTest, AnAddInLibraryThatCannotBeLoadedLeavesOutlookRunningWithoutIt) {
   const fs::path bogus = folder_.path() / "bogus.so";
   WriteFile(bogus, "this is no library");

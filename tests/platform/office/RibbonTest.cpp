@@ -226,6 +226,46 @@ TEST_F(RibbonTest, InvalidationMakesOfficeAskAgain) {
   EXPECT_EQ(ui->Requests()[2].kind, "Invalidate");
 }
 
+TEST_F(RibbonTest, ALongSessionKeepsOnlyTheRecentCallbacksAndRequestsButCountsThemAll) {
+  auto host = Host(14);
+  auto window = host->OpenWindow("Microsoft.Outlook.Explorer", Explorer());
+  ASSERT_TRUE(window && ribbon_);
+  // One round: the add-in invalidates its ribbon (as on a folder switch) and
+  // Office draws it again.
+  const auto round = [&] {
+    ribbon_->Invalidate();
+    host->Idle();
+  };
+  host->ClearCalls();
+  round();
+  const std::vector<RibbonHost::CallbackCall> oneRound(host->Calls().begin(), host->Calls().end());
+  const std::int32_t visiblePerRound = host->CallCount("Quillory_GetVisibleCategorizingGroup");
+  ASSERT_GT(visiblePerRound, 0);
+
+  // Enough rounds to go well past the calls kept.
+  const int rounds = static_cast<int>(RibbonHost::kKeptCalls / oneRound.size()) + 20;
+  for (int i = 0; i < rounds; ++i) round();
+  const std::size_t calls = host->Calls().size();
+  for (int i = 0; i < rounds; ++i) round();
+  EXPECT_EQ(host->Calls().size(), calls) << "the record of callbacks grows with every round";
+  EXPECT_EQ(host->CallCount("Quillory_GetVisibleCategorizingGroup"), (2 * rounds + 1) * visiblePerRound)
+      << "the counts cover every call, kept or not";
+  ASSERT_GE(host->Calls().size(), oneRound.size());
+  for (std::size_t i = 0; i < oneRound.size(); ++i) {
+    const RibbonHost::CallbackCall& kept = host->Calls()[host->Calls().size() - oneRound.size() + i];
+    EXPECT_EQ(kept.name + " " + kept.controlId, oneRound[i].name + " " + oneRound[i].controlId)
+        << "the record keeps the latest calls in order";
+  }
+
+  // The add-in's requests alike, one per invalidation.
+  auto ui = host->Ui();
+  for (std::size_t i = 0; i < RibbonUI::kKeptRequests + 10; ++i) ribbon_->InvalidateControl("Undo");
+  const std::size_t requests = ui->Requests().size();
+  ribbon_->InvalidateControl("RootMenu");
+  EXPECT_EQ(ui->Requests().size(), requests) << "the record of requests grows with every request";
+  EXPECT_EQ(ui->Requests().back().id, "RootMenu");
+}
+
 TEST_F(RibbonTest, DynamicMenusAskForTheirContentAndPassClicksWithTheControl) {
   auto host = Host(14);
   auto window = host->OpenWindow("Microsoft.Outlook.Explorer", Explorer());

@@ -1,0 +1,212 @@
+// What a form draws: the PictureBox, Image and IconLabel with their pictures,
+// the image manager that keeps icons in several sizes, and the Line.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/ControlsInternal.h"
+#include "platform/forms/Form.h"
+
+namespace qy::forms {
+using namespace qy::platform;
+using detail::InvalidProperty;
+
+// ---------------------------------------------------------------------------
+// PictureBox, Image, IconLabel
+// ---------------------------------------------------------------------------
+
+const PicturePtr& PictureBox::Picture() const {
+  Touch();
+  return p_.picture;
+}
+void PictureBox::Picture(PicturePtr picture) {
+  Touch();
+  p_.picture = std::move(picture);
+  Fit();
+}
+bool PictureBox::AutoSize() const {
+  Touch();
+  return p_.autoSize;
+}
+void PictureBox::AutoSize(bool value) {
+  Touch();
+  p_.autoSize = value;
+  Fit();
+}
+int PictureBox::BorderStyle() const {
+  Touch();
+  return p_.borderStyle;
+}
+void PictureBox::BorderStyle(int value) {
+  Touch();
+  if (value != 0 && value != 1) InvalidProperty(FullName());
+  p_.borderStyle = value;
+  Fit();
+}
+double PictureBox::ScaleWidth() const {
+  Touch();
+  return std::max(0.0, base_.width - (p_.borderStyle ? 4 : 0) * TwipsPerPixelX());
+}
+double PictureBox::ScaleHeight() const {
+  Touch();
+  return std::max(0.0, base_.height - (p_.borderStyle ? 4 : 0) * TwipsPerPixelY());
+}
+void PictureBox::Fit() {
+  if (!p_.autoSize || !p_.picture) return;
+  const int border = p_.borderStyle ? 4 : 0;
+  SetSizeInternal((p_.picture->Width + border) * TwipsPerPixelX(), (p_.picture->Height + border) * TwipsPerPixelY());
+}
+
+const PicturePtr& Image::Picture() const {
+  Touch();
+  return p_.picture;
+}
+void Image::Picture(PicturePtr picture) {
+  Touch();
+  p_.picture = std::move(picture);
+  Fit();
+}
+bool Image::Stretch() const {
+  Touch();
+  return p_.stretch;
+}
+void Image::Stretch(bool value) {
+  Touch();
+  p_.stretch = value;
+  Fit();
+}
+int Image::BorderStyle() const {
+  Touch();
+  return p_.borderStyle;
+}
+void Image::BorderStyle(int value) {
+  Touch();
+  if (value != 0 && value != 1) InvalidProperty(FullName());
+  p_.borderStyle = value;
+}
+void Image::Fit() {
+  if (p_.stretch || !p_.picture) return;
+  SetSizeInternal(p_.picture->Width * TwipsPerPixelX(), p_.picture->Height * TwipsPerPixelY());
+}
+
+const std::string& IconLabel::Caption() const {
+  Touch();
+  return p_.caption;
+}
+void IconLabel::Caption(const std::string& text) {
+  Touch();
+  p_.caption = text;
+  SyncText();
+}
+const PicturePtr& IconLabel::Icon() const {
+  Touch();
+  return p_.icon;
+}
+void IconLabel::Icon(PicturePtr icon) {
+  Touch();
+  p_.icon = std::move(icon);
+}
+int IconLabel::IconWidth() const {
+  Touch();
+  return p_.iconWidth;
+}
+void IconLabel::IconWidth(int pixels) {
+  Touch();
+  if (pixels < 0) InvalidProperty(FullName());
+  p_.iconWidth = pixels;
+}
+bool IconLabel::Transparent() const {
+  Touch();
+  return p_.transparent;
+}
+void IconLabel::Transparent(bool value) {
+  Touch();
+  p_.transparent = value;
+}
+
+// ---------------------------------------------------------------------------
+// ImageManager, Line
+// ---------------------------------------------------------------------------
+
+void ImageManager::AddIcon(int id, PicturePtr picture) {
+  Touch();
+  if (!picture) InvalidProperty(FullName());
+  auto& sizes = icons_[id];
+  for (auto& p : sizes) {
+    if (p->Width == picture->Width) {
+      p = std::move(picture);
+      return;
+    }
+  }
+  sizes.push_back(std::move(picture));
+  std::sort(sizes.begin(), sizes.end(), [](const PicturePtr& a, const PicturePtr& b) { return a->Width < b->Width; });
+}
+void ImageManager::RemoveIcon(int id) {
+  Touch();
+  icons_.erase(id);
+}
+int ImageManager::IconCount() const {
+  Touch();
+  return static_cast<int>(icons_.size());
+}
+PicturePtr ImageManager::Icon(int id, int width) const {
+  Touch();
+  const auto it = icons_.find(id);
+  if (it == icons_.end() || it->second.empty()) return nullptr;
+  for (const PicturePtr& p : it->second) {
+    if (p->Width >= width) return p;  // sorted by width: the same or the smallest wider one
+  }
+  return it->second.back();
+}
+
+double Line::X1() const {
+  Touch();
+  return p_.x1;
+}
+void Line::X1(double v) {
+  Touch();
+  p_.x1 = v;
+  Span();
+}
+double Line::Y1() const {
+  Touch();
+  return p_.y1;
+}
+void Line::Y1(double v) {
+  Touch();
+  p_.y1 = v;
+  Span();
+}
+double Line::X2() const {
+  Touch();
+  return p_.x2;
+}
+void Line::X2(double v) {
+  Touch();
+  p_.x2 = v;
+  Span();
+}
+double Line::Y2() const {
+  Touch();
+  return p_.y2;
+}
+void Line::Y2(double v) {
+  Touch();
+  p_.y2 = v;
+  Span();
+}
+std::uint32_t Line::BorderColor() const {
+  Touch();
+  return p_.borderColor;
+}
+void Line::BorderColor(std::uint32_t color) {
+  Touch();
+  p_.borderColor = color;
+}
+void Line::Span() {
+  base_.left = std::min(p_.x1, p_.x2);
+  base_.top = std::min(p_.y1, p_.y2);
+  SetSizeInternal(std::abs(p_.x2 - p_.x1), std::abs(p_.y2 - p_.y1));
+}
+
+}  // namespace qy::forms
