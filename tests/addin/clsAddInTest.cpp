@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,9 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // What the emulated profile holds at start.
 struct Profile {
@@ -327,9 +331,9 @@ TEST_F(HubTest, AStoreWithoutSomeDefaultFoldersSinksTheOthers) {
   EXPECT_TRUE(G().gbInit);
   const std::string log = ErrorLog();
   EXPECT_EQ(Count(log, "Error Method: clsAddIn.AssignDefaultFolderItems"), 2u) << log;
-  EXPECT_NE(log.find("DefaultFolderType=11)"), std::string::npos);
-  EXPECT_NE(log.find("DefaultFolderType=23)"), std::string::npos);
-  EXPECT_EQ(log.find("Error Name: ERR_GENERAL"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("DefaultFolderType=11)"));
+  EXPECT_THAT(log, HasSubstr("DefaultFolderType=23)"));
+  EXPECT_THAT(log, Not(HasSubstr("Error Name: ERR_GENERAL")));
   // The Inbox is sunk all the same.
   session->Deliver(session->Folder("Inbox"), {{"Subject", std::string("Hello")}});
   EXPECT_EQ(mEvents::PendingAddItemKeys().size(), 1u);
@@ -355,8 +359,8 @@ TEST_F(HubTest, AMalformedSettingFallsBackToItsDefaultAndTheStartGoesOn) {
   EXPECT_TRUE(g.goUndoDoc);
   EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
   const std::string log = ErrorLog();
-  EXPECT_NE(log.find("'ShiftReplace'"), std::string::npos);
-  EXPECT_NE(log.find("'MaxRecentMenuItems'"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("'ShiftReplace'"));
+  EXPECT_THAT(log, HasSubstr("'MaxRecentMenuItems'"));
   // The stored texts stay as the user left them.
   EXPECT_EQ(mSettings::GetXMLSettingText("Options", "ShiftReplace", ""), "Sometimes");
 }
@@ -497,7 +501,7 @@ TEST_F(HubTest, TheWelcomeTemplateIsAPostThatOutlookCreatesInTheInbox) {
   const outlook::ItemPtr item = app->CreateItemFromTemplate(file.string(), session->Folder("Inbox"));
   ASSERT_TRUE(std::dynamic_pointer_cast<outlook::PostItem>(item));
   EXPECT_EQ(item->Subject(), "Welcome to Quillory");
-  EXPECT_NE(item->Body().find("Welcome to Quillory!"), std::string::npos);
+  EXPECT_THAT(item->Body(), HasSubstr("Welcome to Quillory!"));
 }
 
 // --- Shutdown ------------------------------------------------------------------------------
@@ -531,7 +535,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   EXPECT_EQ(root("ComboBar.xml"), "ComboBar");
   EXPECT_EQ(root("Layouts.xml"), "Layouts");
   EXPECT_EQ(root("Conversations.xml"), "Conversations");
-  EXPECT_NE(ReadBytes(SettingsFile("Conversations.xml")).find(std::string("B\0u\0d\0g\0e\0t", 11)), std::string::npos);
+  EXPECT_THAT(ReadBytes(SettingsFile("Conversations.xml")), HasSubstr(std::string("B\0u\0d\0g\0e\0t", 11)));
   for (const char* name : {"ComboBar.xml", "Conversations.xml", "Layouts.xml"}) {
     SCOPED_TRACE(name);
     pugi::xml_document backup;
@@ -541,8 +545,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   // The settings document keeps the menus file and is on disk.
   pugi::xml_document settings;
   ASSERT_TRUE(settings.load_file(SettingsFile("Settings.xml").c_str()));
-  EXPECT_NE(ReadBytes(SettingsFile("Settings.xml")).find(std::string("O\0t\0h\0e\0r\0.\0x\0m\0l", 17)),
-            std::string::npos);
+  EXPECT_THAT(ReadBytes(SettingsFile("Settings.xml")), HasSubstr(std::string("O\0t\0h\0e\0r\0.\0x\0m\0l", 17)));
   EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
   EXPECT_EQ(g.closeTimes[0], "  QY: 03/07/12 14:30:15");
   EXPECT_FALSE(g.gbInit);
@@ -573,7 +576,7 @@ TEST_F(HubTest, UnInitHandlerOnAHubThatNeverStartedShutsTheProcessDown) {
   EXPECT_TRUE(std::filesystem::exists(SettingsFile("Settings.xml")));
   EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
   // After shutdown errors stay silent.
-  EXPECT_EQ(ErrorLog().find("UnInitHandler"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("UnInitHandler")));
 }
 
 // --- Outlook's events ---------------------------------------------------------------------
@@ -753,9 +756,14 @@ TEST_P(HubContextMenuTest, TheItemContextMenuOfOutlook2007GetsThePopupAndItsLeve
             c.popup);
   // The levels are built by a tick after the event, not inside it.
   const std::string before = ErrorLog();
-  EXPECT_EQ(before.find("clsAddIn.mContextTimer_Timer"), std::string::npos);
+  EXPECT_THAT(before, Not(HasSubstr("clsAddIn.mContextTimer_Timer")));
   Win().Advance(20);
-  EXPECT_EQ(ErrorLog().find("mMenus.LoadMenusByLevels") != std::string::npos, c.popup);
+  const auto levels = HasSubstr("mMenus.LoadMenusByLevels");
+  if (c.popup) {
+    EXPECT_THAT(ErrorLog(), levels);
+  } else {
+    EXPECT_THAT(ErrorLog(), Not(levels));
+  }
 }
 
 // --- Category colour snapshot -----------------------------------------------------------------

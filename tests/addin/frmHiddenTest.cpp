@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class HiddenFormTest : public CoreTest {
 protected:
@@ -172,7 +175,7 @@ TEST_F(HiddenFormTest, WithoutATaskbarTheLabelKeepsItsFontAndNothingIsSaved) {
   EXPECT_EQ(label.FontName(), "Segoe UI");
   EXPECT_FLOAT_EQ(label.FontSize(), 9.0f);
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", "(none)"), "(none)");
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("The font window handle is 0"), std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.log"), HasSubstr("The font window handle is 0"));
 }
 
 TEST_F(HiddenFormTest, FromOutlook2010NoFontTimerRuns) {

@@ -2,6 +2,7 @@
 // not, what the user sees, the time stamps, the disconnection), the states
 // of Outlook it meets, and its re-entry from the nested loop of a window it
 // shows.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,16 +23,13 @@
 namespace qy::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ErrorHandlerTest : public ErrorUiTest {
 protected:
   std::string Now() { return vb::GeneralDate(vb::Now()); }
-  bool SettingsFileHas(const std::string& key) {
-    return Contains(text::FromUtf16(Utf16(ReadBytes(G().gsSettingsFileName))), key);
-  }
+  std::string SettingsFileText() { return text::FromUtf16(Utf16(ReadBytes(G().gsSettingsFileName))); }
   static std::u16string Utf16(const std::string& bytes) {
     std::u16string out;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -108,12 +106,17 @@ TEST_P(ErrorHandlerNumberTest, ReactsToEachNumberAsItsTableSays) {
 
   Fail(c.number, "Something went wrong", "Please restart.");
 
-  EXPECT_EQ(Contains(Log(), "Error: Something went wrong"), c.logged);
+  const auto logged = HasSubstr("Error: Something went wrong");
+  if (c.logged) {
+    EXPECT_THAT(Log(), logged);
+  } else {
+    EXPECT_THAT(Log(), Not(logged));
+  }
   for (const char* key : {"ErrorGeneralTime", "ErrorSaveOnlyTime"}) {
     const bool stamped = c.stamp && std::string(c.stamp) == key;
     EXPECT_EQ(Setting("Errors", key), stamped ? Now() : "(none)") << key;
     if (stamped) {
-      EXPECT_TRUE(SettingsFileHas(key)) << "the stamp is saved";
+      EXPECT_THAT(SettingsFileText(), HasSubstr(key)) << "the stamp is saved";
     }
   }
   EXPECT_TRUE(user->Unused().empty()) << user->Unused().front();
@@ -147,7 +150,7 @@ TEST_P(ErrorHandlerStartUpTest, BeforeTheHubHoldsOutlookTheErrorWindowShowsEvenF
   const std::int32_t number = GetParam().number;
   user->When("Quillory Error", forms::WindowKind::Form).Press("Close");
   Fail(number, "Start-up failed", "Please restart.");
-  EXPECT_TRUE(Contains(Log(), "Error: Start-up failed"));
+  EXPECT_THAT(Log(), HasSubstr("Error: Start-up failed"));
   EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), Now());
   EXPECT_EQ(Captions(), std::vector<std::string>{"Quillory Error"});
   EXPECT_EQ(DialogRuns(), 0u);
@@ -156,7 +159,7 @@ TEST_P(ErrorHandlerStartUpTest, BeforeTheHubHoldsOutlookTheErrorWindowShowsEvenF
 // ERR_SAVE_ONLY is the exception: logged only, no stamp, no window.
 TEST_F(ErrorHandlerTest, BeforeTheHubHoldsOutlookSaveOnlyIsOnlyLogged) {
   Fail(ERR_SAVE_ONLY, "Logged only");
-  EXPECT_TRUE(Contains(Log(), "Error: Logged only"));
+  EXPECT_THAT(Log(), HasSubstr("Error: Logged only"));
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), "(none)");
   EXPECT_TRUE(user->Windows().empty());
 }
@@ -165,8 +168,8 @@ TEST_F(ErrorHandlerTest, WithNoOutlookWindowOpenTheErrorIsOnlyLogged) {
   HubHoldsOutlook(false);
   Fail(ERR_GENERAL, "No window");
   Fail(ERR_VALIDATION, "No window either", "Check it.");
-  EXPECT_TRUE(Contains(Log(), "Error: No window \r\n"));
-  EXPECT_TRUE(Contains(Log(), "Error: No window either"));
+  EXPECT_THAT(Log(), HasSubstr("Error: No window \r\n"));
+  EXPECT_THAT(Log(), HasSubstr("Error: No window either"));
   EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), "(none)");
   EXPECT_TRUE(user->Windows().empty());
   EXPECT_EQ(DialogRuns(), 0u);
@@ -226,7 +229,7 @@ TEST_F(ErrorHandlerTest, DiagnosticsTraceTheHandledError) {
   G().gbDiagnostics = true;
   Fail(ERR_SAVE_ONLY, "Traced");
   const std::string trace = ReadAnsi(AppFolder() / "DebugCurrent.log");
-  EXPECT_TRUE(Contains(trace, ", Source: mActions.HandleError Method:Test.Procedure Description:Error: Traced"));
+  EXPECT_THAT(trace, HasSubstr(", Source: mActions.HandleError Method:Test.Procedure Description:Error: Traced"));
 }
 
 // The Menu Builder gets its window back after a failed menus load.
@@ -304,10 +307,10 @@ TEST_P(ErrorHandlerReentryTest, ReentryShowsTheShortBoxOfTheHandledNumber) {
   ASSERT_EQ(boxes.size(), c.boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     EXPECT_EQ(boxes[i].caption, c.boxes[i].first);
-    EXPECT_TRUE(Contains(boxes[i].text, c.boxes[i].second)) << boxes[i].text;
+    EXPECT_THAT(boxes[i].text, HasSubstr(c.boxes[i].second)) << boxes[i].text;
   }
   EXPECT_EQ(boxes.back().style, c.handled == ERR_GENERAL && boxes.size() == 1 ? 0u : platform::MB_ICONSTOP);
-  EXPECT_TRUE(Contains(boxes.back().text, "support@example.com with a description of the problem."));
+  EXPECT_THAT(boxes.back().text, HasSubstr("support@example.com with a description of the problem."));
   EXPECT_TRUE(P().handler.busy) << "the busy call keeps its flag";
   EXPECT_EQ(P().handler.handledNumber, c.handled);
   EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
@@ -337,9 +340,9 @@ TEST_F(ErrorHandlerTest, AFailureInTheNestedLoopOfTheErrorWindowReentersTheHandl
   EXPECT_FALSE(P().handler.busy);
   EXPECT_EQ(P().handler.handledNumber, ERR_GENERAL);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Quillory Error", "Error", "Quillory Critical Error"}));
-  EXPECT_TRUE(Contains(Boxes().front().text, "Error: Timer failure"));
-  EXPECT_TRUE(Contains(Log(), "Error: First failure"));
-  EXPECT_FALSE(Contains(Log(), "Timer failure"));
+  EXPECT_THAT(Boxes().front().text, HasSubstr("Error: Timer failure"));
+  EXPECT_THAT(Log(), HasSubstr("Error: First failure"));
+  EXPECT_THAT(Log(), Not(HasSubstr("Timer failure")));
   EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), Now());
   EXPECT_FALSE(frmError::Instance()->IsLoaded());
 
@@ -347,7 +350,7 @@ TEST_F(ErrorHandlerTest, AFailureInTheNestedLoopOfTheErrorWindowReentersTheHandl
   user->When("Quillory Error", forms::WindowKind::Form).Press("Close");
   Fail(ERR_GENERAL, "Third failure");
   EXPECT_EQ(Captions().size(), 4u);
-  EXPECT_TRUE(Contains(Log(), "Error: Third failure"));
+  EXPECT_THAT(Log(), HasSubstr("Error: Third failure"));
 }
 
 // The mail prompt logs the report only when the user sends it, and before
@@ -385,8 +388,8 @@ TEST_F(ErrorHandlerTest, AFailedMailFromAPromptIsReportedAsNotSent) {
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(DialogRuns(), 1u) << "no \"Email Sent\" box";
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "Error: Prompted failure"));
-  EXPECT_FALSE(Contains(log, "Outlook cannot create the item")) << "the re-entering failure is not logged";
+  EXPECT_THAT(log, HasSubstr("Error: Prompted failure"));
+  EXPECT_THAT(log, Not(HasSubstr("Outlook cannot create the item"))) << "the re-entering failure is not logged";
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), Now());
   EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
 }

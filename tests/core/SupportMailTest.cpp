@@ -1,5 +1,6 @@
 // The support mail: its recipient, texts and attachments, the logs that
 // start afresh only once a mail has been sent, and its failure paths.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,11 +23,9 @@
 namespace qy::test {
 namespace {
 
-namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+namespace fs = std::filesystem;
 
 struct SentMail {
   std::string to, subject, body;
@@ -111,7 +110,7 @@ TEST_F(SupportMailTest, SendsToTheConfiguredAddressWithTheFilesAndClearsTheSentL
   EXPECT_EQ(sent[0].body, "This error report was sent from the Quillory Error Handler 3.");
   EXPECT_EQ(sent[0].attachments, Names(AllFiles()));
   // The settings file shows the state in memory.
-  EXPECT_TRUE(Contains(SettingsFileText(), "in memory only"));
+  EXPECT_THAT(SettingsFileText(), HasSubstr("in memory only"));
   // The logs a mail carried start afresh; DebugCurrent.log and the data
   // files stay.
   for (const std::string& name : kSentLogs) {
@@ -183,12 +182,11 @@ TEST_P(SupportMailFailureTest, AFailedMailKeepsEveryLog) {
 
   EXPECT_EQ(Existing(), Names(AllFiles()));
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, c.logged));
-  EXPECT_TRUE(Contains(log, "    Error Name: ERR_SAVE_ONLY \r\n"));
-  EXPECT_TRUE(Contains(log,
-                       "    Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
-                       "sSource='Error Handler 3')"));
-  EXPECT_TRUE(Contains(log, "        Env: bSendEmail=True\r\n"));
+  EXPECT_THAT(log, HasSubstr(c.logged));
+  EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
+                             "sSource='Error Handler 3')"));
+  EXPECT_THAT(log, HasSubstr("        Env: bSendEmail=True\r\n"));
   EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
   EXPECT_TRUE(user->Windows().empty());
   EXPECT_EQ(DialogRuns(), 0u);
@@ -275,7 +273,7 @@ TEST_F(SupportMailTest, AfterTheHubReleasedOutlookOnlyTheErrorMailStillGoes) {
 TEST_F(SupportMailTest, WithoutAnyOutlookTheErrorMailFailsAsNotCreatable) {
   WriteAll();
   EXPECT_FALSE(mActions::SendEmail({}, false, "Error Handler 1"));
-  EXPECT_TRUE(Contains(Log(), "ActiveX component can't create object"));
+  EXPECT_THAT(Log(), HasSubstr("ActiveX component can't create object"));
   EXPECT_EQ(Existing(), Names(AllFiles()));
 }
 

@@ -1,5 +1,6 @@
 // The explorer ribbon's Derazozade group (built-in tabs and the own tab) and
 // the own tabs' Category Editor and Actions groups, as customUI elements.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using Attrs = std::map<std::string, std::string>;
 // An element's name and id, for checking the order of children.
@@ -510,7 +513,7 @@ TEST_F(DerazozadeGroupsTest, NoElementToAppendToFailsWith91UnderTheBuildersSigna
     }
     EXPECT_EQ(number, VBERR_OBJECT_NOT_SET) << c.callStack;
     EXPECT_FALSE(none) << c.callStack;  // the reference is left as it was
-    EXPECT_NE(HuntERR31::ErrReport().find("Call Stack: " + c.callStack), std::string::npos) << HuntERR31::ErrReport();
+    EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Call Stack: " + c.callStack)) << HuntERR31::ErrReport();
   }
   EXPECT_EQ(Elements(tabs).size(), 0u);
 }
@@ -525,7 +528,7 @@ TEST_F(DerazozadeGroupsTest, DiagnosticsTraceEachBuilder) {
   for (const char* line :
        {"Source: mRibbonBar.CreateTabElement TabName:TabNotes\r\n",
         "Source: mRibbonBar.CreateCategoryEditorRibbonGroup\r\n", "Source: mRibbonBar.CreateActionRibbonGroup\r\n"})
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_THAT(log, HasSubstr(line)) << line << "\n" << log;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (tabs, contextual tab sets, Backstage, context menus), the item-window
 // documents' two tabs, the keys parts of the root menus, and the visibility
 // rules read from the options.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 const std::vector<std::string> kItemRibbonIds = {"Quillory_Appointment",
                                                  "Quillory_MeetingRequestRead",
@@ -271,7 +274,7 @@ TEST_F(RibbonDocumentTest, KeysPartsReopenTheRootMenuFromItsTab) {
     ADD_FAILURE() << "an id without a dot has no tab part";
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, VBERR_INVALID_CALL);
-    EXPECT_NE(HuntERR31::ErrReport().find("mRibbonBar.AutoExpandSendKeys(sControlID='RootMenu')"), std::string::npos);
+    EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("mRibbonBar.AutoExpandSendKeys(sControlID='RootMenu')"));
     HuntERR31::ClearPending();
   }
 }
@@ -346,10 +349,8 @@ TEST_F(RibbonDocumentTest, AStoredValueThatIsNoFlagFailsAndIsPassedOn) {
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH);
     const std::string report = HuntERR31::ErrReport();
-    EXPECT_NE(report.find("mRibbonBar.GetVisibleExplorerSearchGroup(sTabName='TabNotes')"), std::string::npos)
-        << report;
-    EXPECT_NE(report.find("mRibbonBar.Quillory_RibbonVisible(sCtrlTag='TabNotes.grpQYSearch')"), std::string::npos)
-        << report;
+    EXPECT_THAT(report, HasSubstr("mRibbonBar.GetVisibleExplorerSearchGroup(sTabName='TabNotes')")) << report;
+    EXPECT_THAT(report, HasSubstr("mRibbonBar.Quillory_RibbonVisible(sCtrlTag='TabNotes.grpQYSearch')")) << report;
     HuntERR31::ClearPending();
   }
   // A number counts as a flag.

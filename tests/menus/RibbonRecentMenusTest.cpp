@@ -3,6 +3,7 @@
 // supertips, namespace by version), the recent sub-menu of the item context
 // menus, and Office of each version opening them through the add-in's
 // callbacks.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +23,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using Attrs = std::map<std::string, std::string>;
 
@@ -160,7 +163,7 @@ TEST_F(RibbonRecentMenusTest, AFailedLoadIsRecordedUnderTheProcedureAndPassedOn)
     G().goComboDoc.reset();
     HuntERR31::ClearPending();
     EXPECT_THROW(c.call(), PendingError) << c.line;
-    EXPECT_NE(HuntERR31::ErrReport().find(c.line), std::string::npos) << c.line;
+    EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr(c.line)) << c.line;
   }
 }
 
@@ -321,9 +324,9 @@ TEST_F(RibbonRecentMenusTest, AContextMenuWithoutAnElementFailsUnderItsSignature
   XmlDoc doc;
   pugi::xml_node none;
   EXPECT_THROW(mRibbonBar::CreateContextRecentMenu(doc, none), PendingError);
-  EXPECT_NE(HuntERR31::ErrReport().find(
-                "Call Stack: mRibbonBar.CreateContextRecentMenu(oRibbonDoc={DOMDocument}, oRibbonElement={Nothing})"),
-            std::string::npos);
+  EXPECT_THAT(
+      HuntERR31::ErrReport(),
+      HasSubstr("Call Stack: mRibbonBar.CreateContextRecentMenu(oRibbonDoc={DOMDocument}, oRibbonElement={Nothing})"));
 }
 
 // --- Office opens the menus ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The search group of the explorer's customUI document and the item
 // window's tabs: wrappers by place, ids, tags, keytips, the drop-downs'
 // items, the launchers, the caller's element and the failure record.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using Attrs = std::map<std::string, std::string>;
 
@@ -287,16 +290,14 @@ TEST_F(RibbonGroupsTest, SearchGroupFailureIsRecordedWithTheLabelAndPassedOn) {
       FailureOf([&] { mRibbonBar::CreateSearchRibbonGroup(doc, nothing, "", "tabExplorerQuillory", "", true, false); });
   EXPECT_EQ(e.number, 91);
   const std::string report = HuntERR31::ErrReport();
-  EXPECT_NE(report.find("Call Stack: mRibbonBar.CreateSearchRibbonGroup(oRibbonDoc={DOMDocument}, "
-                        "oRibbonTabSetElement={Nothing}, sTabSetName='', sTabName='tabExplorerQuillory', "
-                        "sBefore='', bSeparateTab=True, bHomeTab=False)"),
-            std::string::npos)
+  EXPECT_THAT(report, HasSubstr("Call Stack: mRibbonBar.CreateSearchRibbonGroup(oRibbonDoc={DOMDocument}, "
+                                "oRibbonTabSetElement={Nothing}, sTabSetName='', sTabName='tabExplorerQuillory', "
+                                "sBefore='', bSeparateTab=True, bHomeTab=False)"))
       << report;
-  EXPECT_NE(report.find("Env: sLabel='Search'"), std::string::npos) << report;
+  EXPECT_THAT(report, HasSubstr("Env: sLabel='Search'")) << report;
   EXPECT_TRUE(doc.children().empty());
-  EXPECT_NE(
-      ReadAnsi(AppFolder() / "DebugCurrent.log").find("mRibbonBar.CreateSearchRibbonGroup TabName:tabExplorerQuillory"),
-      std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "DebugCurrent.log"),
+              HasSubstr("mRibbonBar.CreateSearchRibbonGroup TabName:tabExplorerQuillory"));
 }
 
 // --- Item-window groups -----------------------------------------------------------------
@@ -420,15 +421,13 @@ TEST_F(RibbonGroupsTest, ItemWindowFailureIsRecordedWithTheSignatureAndPassedOn)
   });
   EXPECT_EQ(e.number, 91);
   const std::string report = HuntERR31::ErrReport();
-  EXPECT_NE(report.find("Call Stack: mRibbonBar.CreateInspectorRibbonGroup(oRibbonDoc={DOMDocument}, "
-                        "oRibbonTabsElement={Nothing}, sRibbonID='Quillory_Contact', sTabName='TabContact', "
-                        "sBefore='GroupContactOptions', bSeparateTab=False)"),
-            std::string::npos)
+  EXPECT_THAT(report, HasSubstr("Call Stack: mRibbonBar.CreateInspectorRibbonGroup(oRibbonDoc={DOMDocument}, "
+                                "oRibbonTabsElement={Nothing}, sRibbonID='Quillory_Contact', sTabName='TabContact', "
+                                "sBefore='GroupContactOptions', bSeparateTab=False)"))
       << report;
   EXPECT_TRUE(doc.children().empty());
-  EXPECT_NE(ReadAnsi(AppFolder() / "DebugCurrent.log")
-                .find("mRibbonBar.CreateInspectorRibbonGroup RibbonID:Quillory_Contact TabName:TabContact"),
-            std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "DebugCurrent.log"),
+              HasSubstr("mRibbonBar.CreateInspectorRibbonGroup RibbonID:Quillory_Contact TabName:TabContact"));
 }
 
 }  // namespace
