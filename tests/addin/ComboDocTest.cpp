@@ -2,6 +2,7 @@
 // another version, repeated sections, saved folders that no longer open),
 // the lookup of a main window's scope element under each save option, and
 // the identifiers of its entries.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -21,6 +22,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 // Two data files with fixed identifiers; the Inbox has a second view whose
 // name holds quotation marks and an apostrophe.
@@ -213,7 +216,7 @@ TEST_F(ComboDocTest, RepeatedSectionsAndListsKeepTheLastAndMissingOnesAreAdded) 
   EXPECT_STREQ(Section("Tags").child("Recent").child("ComboBar").attribute("ID").value(), "second");
   EXPECT_STREQ(Section("Filters").child("Recent").child("ComboBar").attribute("ID").value(), "new");
   // The file itself is left as it was until the document is saved.
-  EXPECT_NE(ReadBytes(ComboFile()).find("first"), std::string::npos);
+  EXPECT_THAT(ReadBytes(ComboFile()), HasSubstr("first"));
 }
 
 TEST_F(ComboDocTest, SavedFoldersThatNoLongerOpenAreRemovedWithTheirStateAndTheirItemTypesStay) {
@@ -266,7 +269,7 @@ TEST_F(ComboDocTest, AFailedLoadIsPassedOnAndKeepsWhatWasLoaded) {
     failure = e;
   }
   EXPECT_EQ(failure.number, VBERR_OBJECT_NOT_SET);
-  EXPECT_NE(HuntERR31::ErrReport().find("mComboDoc.LoadComboDoc"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("mComboDoc.LoadComboDoc"));
   // The file as read stays the document: no second load, no set-up.
   ASSERT_TRUE(G().goComboDoc);
   G().golApp = app;

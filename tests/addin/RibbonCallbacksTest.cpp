@@ -1,5 +1,6 @@
 // The ribbon's callbacks on the add-in object, the kept IRibbonUI and its
 // invalidation by tab mask, and the picture cache.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 office::IRibbonControlPtr Control(const std::string& id, const std::string& tag = {},
                                   office::ObjectRef context = office::ObjectRef()) {
@@ -189,7 +192,7 @@ TEST_F(RibbonCallbackTest, DialogLauncherOpensTheOptionsOnTheRibbonPageOnlyForTh
   addIn->Quillory_RibbonDialogHandler(Control("TabMail.grpQYSearch", "SearchGroup"));
   EXPECT_TRUE(frmOptions::Instance().DisplayRibbonTab);
   // The dialog itself is not there yet, which the log says.
-  EXPECT_NE(ErrorLog().find("The options dialog is not built yet."), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("The options dialog is not built yet."));
 }
 
 TEST_F(RibbonCallbackTest, ToggleBehavesAsTheButtonWhateverThePressedState) {
@@ -197,12 +200,11 @@ TEST_F(RibbonCallbackTest, ToggleBehavesAsTheButtonWhateverThePressedState) {
   addIn->Quillory_RibbonButtonHandler(
       Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"));
   const std::string afterButton = ErrorLog();
-  EXPECT_NE(afterButton.find("dsrAddIn.Quillory_RibbonButtonHandler(Ctrl={IRibbonControl})"), std::string::npos);
+  EXPECT_THAT(afterButton, HasSubstr("dsrAddIn.Quillory_RibbonButtonHandler(Ctrl={IRibbonControl})"));
   addIn->Quillory_RibbonToggleHandler(
       Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"), true);
-  EXPECT_NE(ErrorLog().find("dsrAddIn.Quillory_RibbonToggleHandler(Ctrl={IRibbonControl}, Pressed=True)"),
-            std::string::npos);
-  EXPECT_NE(ErrorLog().find("The ribbon's command dispatcher is not built yet."), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("dsrAddIn.Quillory_RibbonToggleHandler(Ctrl={IRibbonControl}, Pressed=True)"));
+  EXPECT_THAT(ErrorLog(), HasSubstr("The ribbon's command dispatcher is not built yet."));
 }
 
 TEST_F(RibbonCallbackTest, CloseButtonFollowsTheTaskPaneOfTheContextsWindow) {
@@ -315,8 +317,7 @@ TEST_P(PictureSizeTest, EveryImageOfTheVersionComesFromTheIconsOfItsSize) {
   for (const char* name : {"Options", "GroupContact", "QYSearch"}) {
     if (std::any_of(images.begin(), images.end(), [&](const auto& image) { return image.first == name; })) continue;
     EXPECT_FALSE(addInObject.Quillory_GetImage(name)) << name;
-    EXPECT_NE(ErrorLog().find("dsrAddIn.Quillory_GetImage(sImage='" + std::string(name) + "')"), std::string::npos)
-        << name;
+    EXPECT_THAT(ErrorLog(), HasSubstr("dsrAddIn.Quillory_GetImage(sImage='" + std::string(name) + "')")) << name;
     EXPECT_FALSE(addInObject.HasPictureCache()) << name;
   }
 }
@@ -346,10 +347,9 @@ TEST_P(PictureCacheTest, MissingResourceIsRecordedAndReleasesTheCache) {
   // The add-in carries pictures for 12, 14 and 15 only: on any other version
   // the first picture of the list is missing.
   const std::string log = ErrorLog();
-  EXPECT_NE(log.find("Resource with identifier '" + std::string(c.firstResource) + "' not found"), std::string::npos)
-      << log;
-  EXPECT_NE(log.find("dsrAddIn.Quillory_GetImage(sImage='Quillory')"), std::string::npos) << log;
-  EXPECT_NE(log.find(std::string("sIconSizeSmall")), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("Resource with identifier '" + std::string(c.firstResource) + "' not found")) << log;
+  EXPECT_THAT(log, HasSubstr("dsrAddIn.Quillory_GetImage(sImage='Quillory')")) << log;
+  EXPECT_THAT(log, HasSubstr(std::string("sIconSizeSmall")));
   EXPECT_FALSE(addInObject.HasPictureCache());
 }
 

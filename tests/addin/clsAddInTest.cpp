@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,9 +32,13 @@
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
 #include "tests/core/Fixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // What the emulated profile holds at start.
 struct Profile {
@@ -166,41 +171,33 @@ protected:
   std::unique_ptr<clsAddIn> hub;
 };
 
-constexpr std::int32_t kVersions[] = {11, 12, 14, 15};
+// The hub on each Outlook version.
+using HubVersionTest = PerParam<HubTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, HubVersionTest, ::testing::ValuesIn(kOutlookVersions), VersionName);
 
 // --- Start-up -----------------------------------------------------------------------
 
-TEST_F(HubTest, WithoutAWindowTheFirstNewMainWindowInitialises) {
-  for (std::int32_t version : kVersions) {
-    SCOPED_TRACE(version);
-    TearDown();
-    SetUp();
-    StartOutlook(version);
-    Connect();
-    EXPECT_FALSE(G().gbInit);
-    EXPECT_FALSE(G().golApp);
-    EXPECT_TRUE(G().startTimes[1].empty());
+TEST_P(HubVersionTest, WithoutAWindowTheFirstNewMainWindowInitialises) {
+  StartOutlook(GetParam());
+  Connect();
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_FALSE(G().golApp);
+  EXPECT_TRUE(G().startTimes[1].empty());
 
-    session->OpenExplorer(session->Folder("Inbox"));
-    EXPECT_TRUE(G().gbInit);
-    EXPECT_EQ(G().golApp, app);
-    EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
-  }
+  session->OpenExplorer(session->Folder("Inbox"));
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_EQ(G().golApp, app);
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
 }
 
-TEST_F(HubTest, WithoutAWindowTheFirstItemWindowInitialisesAndGetsItsWrapper) {
-  for (std::int32_t version : kVersions) {
-    SCOPED_TRACE(version);
-    TearDown();
-    SetUp();
-    StartOutlook(version);
-    Connect();
-    ASSERT_FALSE(G().gbInit);
-    session->OpenItem(session->FixtureItem("budget"));
-    EXPECT_TRUE(G().gbInit);
-    EXPECT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
-    EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
-  }
+TEST_P(HubVersionTest, WithoutAWindowTheFirstItemWindowInitialisesAndGetsItsWrapper) {
+  StartOutlook(GetParam());
+  Connect();
+  ASSERT_FALSE(G().gbInit);
+  session->OpenItem(session->FixtureItem("budget"));
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
+  EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
 }
 
 TEST_F(HubTest, WindowsOpenAtConnectionInitialiseOnceAndEachGetsAWrapper) {
@@ -235,7 +232,7 @@ TEST_F(HubTest, AMainWindowOpenedWithShiftHeldGetsNothing) {
 }
 
 struct InitCase {
-  std::int32_t version;
+  std::int32_t version;        // one case per version
   std::int32_t theme;          // Office's stored theme value
   std::int32_t expectedTheme;  // glOfficeTheme after the start
   bool explorerBar;            // gbGetExplorerBar
@@ -243,86 +240,85 @@ struct InitCase {
   bool menuDocAndRegistry;     // the menu document loads, the patch is undone
 };
 
-TEST_F(HubTest, InitBuildsTheProcessStateByVersion) {
-  const InitCase cases[] = {
-      {11, 2, 0, true, "0", true},
-      {12, 2, 2, true, "4", true},
-      {14, 3, 7, false, "4", false},
-      {15, 0, 8, false, "4", false},
-  };
-  for (const InitCase& c : cases) {
-    SCOPED_TRACE(c.version);
-    TearDown();
-    SetUp();
-    StartOutlook(c.version, Main());
-    Globals& g = G();
-    const std::string office = "Software\\Microsoft\\Office\\" + std::to_string(c.version) + ".0\\";
-    mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, office + "Common", c.version < 15 ? "Theme" : "UI Theme",
-                           c.theme, false);
-    // A registry patch left behind by an earlier run.
-    mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General", "PONT_STRING", "31,",
-                           false);
-    mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General", "QY_State", "Delete",
-                           false);
-    WriteBytes(SettingsFile("Templates") / "Quillory.dot", "old template");
-    const std::int64_t today = static_cast<std::int64_t>(vb::Now().value);
-    WriteBytes(SettingsFile("Conversations.xml"),
-               "<?xml version=\"1.0\"?><Conversations>"
-               "<Conversation ConversationTopic=\"Old\" Categories=\"A\" Day=\"" +
-                   std::to_string(today - 181) +
-                   "\"/>"
-                   "<Conversation ConversationTopic=\"Kept\" Categories=\"B\" Day=\"" +
-                   std::to_string(today - 180) +
-                   "\"/>"
-                   "</Conversations>");
-    // Values of an earlier connection in the same Outlook process.
-    g.gbProgressBar = true;
-    g.gbClipboardSaved = true;
-    g.gbBackupFile = true;
-    g.gbApplyInstantSearch = false;
-    g.gbReloadWordMenu = false;
-    mRibbonBar::GroupDropDownIndex(1);
-    mRibbonBar::ItemDropDownIndex(4);
+const InitCase kInitCases[] = {
+    {11, 2, 0, true, "0", true},
+    {12, 2, 2, true, "4", true},
+    {14, 3, 7, false, "4", false},
+    {15, 0, 8, false, "4", false},
+};
+using HubInitTest = PerParam<HubTest, InitCase>;
+INSTANTIATE_TEST_SUITE_P(Versions, HubInitTest, ::testing::ValuesIn(kInitCases), CaseVersionName<InitCase>);
 
-    Connect();
+TEST_P(HubInitTest, InitBuildsTheProcessStateByVersion) {
+  const InitCase& c = GetParam();
+  StartOutlook(c.version, Main());
+  Globals& g = G();
+  const std::string office = "Software\\Microsoft\\Office\\" + std::to_string(c.version) + ".0\\";
+  mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, office + "Common", c.version < 15 ? "Theme" : "UI Theme",
+                         c.theme, false);
+  // A registry patch left behind by an earlier run.
+  mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General", "PONT_STRING", "31,",
+                         false);
+  mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General", "QY_State", "Delete",
+                         false);
+  WriteBytes(SettingsFile("Templates") / "Quillory.dot", "old template");
+  const std::int64_t today = static_cast<std::int64_t>(vb::Now().value);
+  WriteBytes(SettingsFile("Conversations.xml"),
+             "<?xml version=\"1.0\"?><Conversations>"
+             "<Conversation ConversationTopic=\"Old\" Categories=\"A\" Day=\"" +
+                 std::to_string(today - 181) +
+                 "\"/>"
+                 "<Conversation ConversationTopic=\"Kept\" Categories=\"B\" Day=\"" +
+                 std::to_string(today - 180) +
+                 "\"/>"
+                 "</Conversations>");
+  // Values of an earlier connection in the same Outlook process.
+  g.gbProgressBar = true;
+  g.gbClipboardSaved = true;
+  g.gbBackupFile = true;
+  g.gbApplyInstantSearch = false;
+  g.gbReloadWordMenu = false;
+  mRibbonBar::GroupDropDownIndex(1);
+  mRibbonBar::ItemDropDownIndex(4);
 
-    EXPECT_TRUE(g.gbInit);
-    EXPECT_TRUE(g.gbOLAppSet);
-    EXPECT_EQ(g.golApp, app);
-    EXPECT_EQ(g.startTimes[1], "  QY1: 03/07/12 14:30:15");
-    EXPECT_FALSE(std::filesystem::exists(SettingsFile("Templates")));
-    EXPECT_EQ(RegValue("Settings", "Version"), "2.1.197");
-    EXPECT_EQ(RegValue("Settings", "MenusFileName"), MenusFile().string());
-    EXPECT_EQ(g.glOfficeTheme, c.expectedTheme);
-    EXPECT_EQ(g.gbGetExplorerBar, c.explorerBar);
-    EXPECT_EQ(g.gdNowUTC, mDateTime::UTC(vb::Now()));
-    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "SearchEngineType", ""), c.searchEngine);
-    EXPECT_EQ(g.gsConversationsFileName, SettingsFile("Conversations.xml"));
-    EXPECT_EQ(g.gsGlobalTemplateFilename, SettingsFile("Templates") / "Quillory.dot");
-    EXPECT_EQ(g.gsCombosFileName, SettingsFile("ComboBar.xml"));
-    EXPECT_EQ(g.gsActionsFileName, SettingsFile("Actions.xml"));
-    EXPECT_EQ(g.gsFoldersFileName, SettingsFile("Folders.xml"));
-    EXPECT_EQ(g.gsCategoriesFileName, SettingsFile("Categories.xml"));
-    EXPECT_EQ(g.gsLayoutsFileName, SettingsFile("Layouts.xml"));
-    EXPECT_FALSE(g.gbProgressBar);
-    EXPECT_FALSE(g.gbClipboardSaved);
-    EXPECT_FALSE(g.gbBackupFile);
-    EXPECT_TRUE(g.gbApplyInstantSearch);
-    EXPECT_TRUE(g.gbReloadWordMenu);
-    EXPECT_EQ(mRibbonBar::GroupDropDownIndex(), 3);
-    EXPECT_EQ(mRibbonBar::ItemDropDownIndex(), 1);
-    ASSERT_TRUE(g.goUndoDoc);
-    EXPECT_STREQ(g.goUndoDoc->document_element().name(), "Categorizations");
-    EXPECT_FALSE(g.goUndoDoc->document_element().first_child());
-    // The conversation memory is loaded and aged (6 months of 30 days).
-    EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Old"), "");
-    EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Kept"), "B");
-    EXPECT_TRUE(mCatActions::ActionsDocLoaded());
-    EXPECT_EQ(static_cast<bool>(g.goGlobalDoc), c.menuDocAndRegistry);
-    const Variant pont = mShared::ReadRegistry(platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General",
-                                               "PONT_STRING", "(none)", false);
-    EXPECT_EQ(pont.Text() == "(none)", c.menuDocAndRegistry);
-  }
+  Connect();
+
+  EXPECT_TRUE(g.gbInit);
+  EXPECT_TRUE(g.gbOLAppSet);
+  EXPECT_EQ(g.golApp, app);
+  EXPECT_EQ(g.startTimes[1], "  QY1: 03/07/12 14:30:15");
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile("Templates")));
+  EXPECT_EQ(RegValue("Settings", "Version"), "2.1.197");
+  EXPECT_EQ(RegValue("Settings", "MenusFileName"), MenusFile().string());
+  EXPECT_EQ(g.glOfficeTheme, c.expectedTheme);
+  EXPECT_EQ(g.gbGetExplorerBar, c.explorerBar);
+  EXPECT_EQ(g.gdNowUTC, mDateTime::UTC(vb::Now()));
+  EXPECT_EQ(mSettings::GetXMLSettingText("Options", "SearchEngineType", ""), c.searchEngine);
+  EXPECT_EQ(g.gsConversationsFileName, SettingsFile("Conversations.xml"));
+  EXPECT_EQ(g.gsGlobalTemplateFilename, SettingsFile("Templates") / "Quillory.dot");
+  EXPECT_EQ(g.gsCombosFileName, SettingsFile("ComboBar.xml"));
+  EXPECT_EQ(g.gsActionsFileName, SettingsFile("Actions.xml"));
+  EXPECT_EQ(g.gsFoldersFileName, SettingsFile("Folders.xml"));
+  EXPECT_EQ(g.gsCategoriesFileName, SettingsFile("Categories.xml"));
+  EXPECT_EQ(g.gsLayoutsFileName, SettingsFile("Layouts.xml"));
+  EXPECT_FALSE(g.gbProgressBar);
+  EXPECT_FALSE(g.gbClipboardSaved);
+  EXPECT_FALSE(g.gbBackupFile);
+  EXPECT_TRUE(g.gbApplyInstantSearch);
+  EXPECT_TRUE(g.gbReloadWordMenu);
+  EXPECT_EQ(mRibbonBar::GroupDropDownIndex(), 3);
+  EXPECT_EQ(mRibbonBar::ItemDropDownIndex(), 1);
+  ASSERT_TRUE(g.goUndoDoc);
+  EXPECT_STREQ(g.goUndoDoc->document_element().name(), "Categorizations");
+  EXPECT_FALSE(g.goUndoDoc->document_element().first_child());
+  // The conversation memory is loaded and aged (6 months of 30 days).
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Old"), "");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Kept"), "B");
+  EXPECT_TRUE(mCatActions::ActionsDocLoaded());
+  EXPECT_EQ(static_cast<bool>(g.goGlobalDoc), c.menuDocAndRegistry);
+  const Variant pont = mShared::ReadRegistry(platform::HKEY_CURRENT_USER, office + "Outlook\\Options\\General",
+                                             "PONT_STRING", "(none)", false);
+  EXPECT_EQ(pont.Text() == "(none)", c.menuDocAndRegistry);
 }
 
 TEST_F(HubTest, AStoreWithoutSomeDefaultFoldersSinksTheOthers) {
@@ -335,9 +331,9 @@ TEST_F(HubTest, AStoreWithoutSomeDefaultFoldersSinksTheOthers) {
   EXPECT_TRUE(G().gbInit);
   const std::string log = ErrorLog();
   EXPECT_EQ(Count(log, "Error Method: clsAddIn.AssignDefaultFolderItems"), 2u) << log;
-  EXPECT_NE(log.find("DefaultFolderType=11)"), std::string::npos);
-  EXPECT_NE(log.find("DefaultFolderType=23)"), std::string::npos);
-  EXPECT_EQ(log.find("Error Name: ERR_GENERAL"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("DefaultFolderType=11)"));
+  EXPECT_THAT(log, HasSubstr("DefaultFolderType=23)"));
+  EXPECT_THAT(log, Not(HasSubstr("Error Name: ERR_GENERAL")));
   // The Inbox is sunk all the same.
   session->Deliver(session->Folder("Inbox"), {{"Subject", std::string("Hello")}});
   EXPECT_EQ(mEvents::PendingAddItemKeys().size(), 1u);
@@ -363,13 +359,14 @@ TEST_F(HubTest, AMalformedSettingFallsBackToItsDefaultAndTheStartGoesOn) {
   EXPECT_TRUE(g.goUndoDoc);
   EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
   const std::string log = ErrorLog();
-  EXPECT_NE(log.find("'ShiftReplace'"), std::string::npos);
-  EXPECT_NE(log.find("'MaxRecentMenuItems'"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("'ShiftReplace'"));
+  EXPECT_THAT(log, HasSubstr("'MaxRecentMenuItems'"));
   // The stored texts stay as the user left them.
   EXPECT_EQ(mSettings::GetXMLSettingText("Options", "ShiftReplace", ""), "Sometimes");
 }
 
 struct EngineCase {
+  const char* name;
   std::int32_t version;
   std::optional<const char*> stored;
   const char* addins;
@@ -377,79 +374,78 @@ struct EngineCase {
   bool searchMenu;
 };
 
-TEST_F(HubTest, TheSearchEngineFollowsVersionSettingAndInstalledAddIns) {
-  const char* lookeen = R"(<COMAddIn ProgId="Lookeen.AddIn" Description="Lookeen Desktop Search" Connect="True"/>)";
-  const char* taglocity = R"(<COMAddIn ProgId="Taglocity.Connect" Description="Taglocity 3.2" Connect="False"/>)";
-  const char* lowerTaglocity = R"(<COMAddIn ProgId="Taglocity.Connect" Description="taglocity 3.2" Connect="True"/>)";
-  const std::string both = std::string(lookeen) + taglocity;
-  const EngineCase cases[] = {
-      {12, "8", "", 4, true},
-      {12, "16", taglocity, 16, true},
-      {12, "16", lowerTaglocity, 4, true},
-      {12, std::nullopt, "", 4, true},
-      {12, "0", "", 4, true},
-      {12, "Outlook", "", 4, true},
-      {12, "7.6", "", 4, true},  // rounds to 8, and Lookeen is missing
-      {14, "8", lookeen, 8, true},
-      {11, "4", both.c_str(), 16, true},
-      {11, "4", lookeen, 8, true},
-      {11, "16", "", 0, false},
-  };
-  for (const EngineCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.version) + " " + (c.stored ? *c.stored : "(none)") + " " + c.addins);
-    TearDown();
-    SetUp();
-    StartOutlook(c.version, [&] {
-      Profile p = Main();
-      p.addins = c.addins;
-      return p;
-    }());
-    if (c.stored) mSettings::SaveXMLSetting("Options", "SearchEngineType", *c.stored);
-    Connect();
-    const std::int32_t expected = c.engine;
-    EXPECT_EQ(G().gSearchEngineType, expected);
-    EXPECT_EQ(G().gbSearchMenu, c.searchMenu);
-    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "SearchEngineType", ""), std::to_string(expected));
-  }
+constexpr const char* kLookeen =
+    R"(<COMAddIn ProgId="Lookeen.AddIn" Description="Lookeen Desktop Search" Connect="True"/>)";
+constexpr const char* kTaglocity =
+    R"(<COMAddIn ProgId="Taglocity.Connect" Description="Taglocity 3.2" Connect="False"/>)";
+constexpr const char* kLowerTaglocity =
+    R"(<COMAddIn ProgId="Taglocity.Connect" Description="taglocity 3.2" Connect="True"/>)";
+const std::string kLookeenAndTaglocity = std::string(kLookeen) + kTaglocity;
+
+const EngineCase kEngineCases[] = {
+    {"Outlook2007Stored8", 12, "8", "", 4, true},
+    {"Outlook2007Stored16WithTaglocity", 12, "16", kTaglocity, 16, true},
+    {"Outlook2007Stored16WithLowerCaseTaglocity", 12, "16", kLowerTaglocity, 4, true},
+    {"Outlook2007NoneStored", 12, std::nullopt, "", 4, true},
+    {"Outlook2007Stored0", 12, "0", "", 4, true},
+    {"Outlook2007StoredText", 12, "Outlook", "", 4, true},
+    {"Outlook2007Stored7Point6", 12, "7.6", "", 4, true},  // rounds to 8, and Lookeen is missing
+    {"Outlook2010Stored8WithLookeen", 14, "8", kLookeen, 8, true},
+    {"Outlook2003Stored4WithLookeenAndTaglocity", 11, "4", kLookeenAndTaglocity.c_str(), 16, true},
+    {"Outlook2003Stored4WithLookeen", 11, "4", kLookeen, 8, true},
+    {"Outlook2003Stored16", 11, "16", "", 0, false},
+};
+using HubEngineTest = PerParam<HubTest, EngineCase>;
+INSTANTIATE_TEST_SUITE_P(Cases, HubEngineTest, ::testing::ValuesIn(kEngineCases), CaseName<EngineCase>);
+
+TEST_P(HubEngineTest, TheSearchEngineFollowsVersionSettingAndInstalledAddIns) {
+  const EngineCase& c = GetParam();
+  StartOutlook(c.version, [&] {
+    Profile p = Main();
+    p.addins = c.addins;
+    return p;
+  }());
+  if (c.stored) mSettings::SaveXMLSetting("Options", "SearchEngineType", *c.stored);
+  Connect();
+  const std::int32_t expected = c.engine;
+  EXPECT_EQ(G().gSearchEngineType, expected);
+  EXPECT_EQ(G().gbSearchMenu, c.searchMenu);
+  EXPECT_EQ(mSettings::GetXMLSettingText("Options", "SearchEngineType", ""), std::to_string(expected));
 }
 
-TEST_F(HubTest, FromOutlook2010TheMenusAreFixedAndWrittenBack) {
-  for (std::int32_t version : kVersions) {
-    SCOPED_TRACE(version);
-    TearDown();
-    SetUp();
-    StartOutlook(version, Main());
-    mSettings::SaveXMLSetting("Options", "FilterMenu", "True");
-    mSettings::SaveXMLSetting("Options", "DerazozadeMenu", "False");
-    Connect();
-    const bool fixed = version > 12;
-    EXPECT_EQ(G().gbFilterMenu, !fixed);
-    EXPECT_EQ(G().gbDerazozadeMenu, fixed);
-    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "FilterMenu", ""), fixed ? "False" : "True");
-    EXPECT_EQ(mSettings::GetXMLSettingText("Options", "DerazozadeMenu", ""), fixed ? "True" : "False");
-  }
+TEST_P(HubVersionTest, FromOutlook2010TheMenusAreFixedAndWrittenBack) {
+  const std::int32_t version = GetParam();
+  StartOutlook(version, Main());
+  mSettings::SaveXMLSetting("Options", "FilterMenu", "True");
+  mSettings::SaveXMLSetting("Options", "DerazozadeMenu", "False");
+  Connect();
+  const bool fixed = version > 12;
+  EXPECT_EQ(G().gbFilterMenu, !fixed);
+  EXPECT_EQ(G().gbDerazozadeMenu, fixed);
+  EXPECT_EQ(mSettings::GetXMLSettingText("Options", "FilterMenu", ""), fixed ? "False" : "True");
+  EXPECT_EQ(mSettings::GetXMLSettingText("Options", "DerazozadeMenu", ""), fixed ? "True" : "False");
 }
 
-TEST_F(HubTest, AutoExpandMenuIsReadOnlyInEnglishOrUpToOutlook2010) {
-  struct Case {
-    std::int32_t version;
-    const char* language;
-    bool expected;
-  };
-  const Case cases[] = {{15, "German - Germany", false},
-                        {14, "German - Germany", false},
-                        {12, "German - Germany", true},
-                        {15, "English - United States", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.version) + " " + c.language);
-    TearDown();
-    SetUp();
-    P().settings.msOutlookLanguageName = c.language;
-    StartOutlook(c.version, Main());
-    mSettings::SaveXMLSetting("Options", "AutoExpandMenu", "True");
-    Connect();
-    EXPECT_EQ(G().gbAutoExpandMenu, c.expected);
-  }
+struct AutoExpandCase {
+  const char* name;
+  std::int32_t version;
+  const char* language;
+  bool expected;
+};
+const AutoExpandCase kAutoExpandCases[] = {{"Outlook2013German", 15, "German - Germany", false},
+                                           {"Outlook2010German", 14, "German - Germany", false},
+                                           {"Outlook2007German", 12, "German - Germany", true},
+                                           {"Outlook2013English", 15, "English - United States", true}};
+using HubAutoExpandTest = PerParam<HubTest, AutoExpandCase>;
+INSTANTIATE_TEST_SUITE_P(Cases, HubAutoExpandTest, ::testing::ValuesIn(kAutoExpandCases), CaseName<AutoExpandCase>);
+
+TEST_P(HubAutoExpandTest, AutoExpandMenuIsReadOnlyInEnglishOrUpToOutlook2010) {
+  const AutoExpandCase& c = GetParam();
+  P().settings.msOutlookLanguageName = c.language;
+  StartOutlook(c.version, Main());
+  mSettings::SaveXMLSetting("Options", "AutoExpandMenu", "True");
+  Connect();
+  EXPECT_EQ(G().gbAutoExpandMenu, c.expected);
 }
 
 TEST_F(HubTest, AStartWithRecordedSettingsIsNoFirstRun) {
@@ -505,7 +501,7 @@ TEST_F(HubTest, TheWelcomeTemplateIsAPostThatOutlookCreatesInTheInbox) {
   const outlook::ItemPtr item = app->CreateItemFromTemplate(file.string(), session->Folder("Inbox"));
   ASSERT_TRUE(std::dynamic_pointer_cast<outlook::PostItem>(item));
   EXPECT_EQ(item->Subject(), "Welcome to Quillory");
-  EXPECT_NE(item->Body().find("Welcome to Quillory!"), std::string::npos);
+  EXPECT_THAT(item->Body(), HasSubstr("Welcome to Quillory!"));
 }
 
 // --- Shutdown ------------------------------------------------------------------------------
@@ -539,7 +535,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   EXPECT_EQ(root("ComboBar.xml"), "ComboBar");
   EXPECT_EQ(root("Layouts.xml"), "Layouts");
   EXPECT_EQ(root("Conversations.xml"), "Conversations");
-  EXPECT_NE(ReadBytes(SettingsFile("Conversations.xml")).find(std::string("B\0u\0d\0g\0e\0t", 11)), std::string::npos);
+  EXPECT_THAT(ReadBytes(SettingsFile("Conversations.xml")), HasSubstr(std::string("B\0u\0d\0g\0e\0t", 11)));
   for (const char* name : {"ComboBar.xml", "Conversations.xml", "Layouts.xml"}) {
     SCOPED_TRACE(name);
     pugi::xml_document backup;
@@ -549,8 +545,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   // The settings document keeps the menus file and is on disk.
   pugi::xml_document settings;
   ASSERT_TRUE(settings.load_file(SettingsFile("Settings.xml").c_str()));
-  EXPECT_NE(ReadBytes(SettingsFile("Settings.xml")).find(std::string("O\0t\0h\0e\0r\0.\0x\0m\0l", 17)),
-            std::string::npos);
+  EXPECT_THAT(ReadBytes(SettingsFile("Settings.xml")), HasSubstr(std::string("O\0t\0h\0e\0r\0.\0x\0m\0l", 17)));
   EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
   EXPECT_EQ(g.closeTimes[0], "  QY: 03/07/12 14:30:15");
   EXPECT_FALSE(g.gbInit);
@@ -581,7 +576,7 @@ TEST_F(HubTest, UnInitHandlerOnAHubThatNeverStartedShutsTheProcessDown) {
   EXPECT_TRUE(std::filesystem::exists(SettingsFile("Settings.xml")));
   EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
   // After shutdown errors stay silent.
-  EXPECT_EQ(ErrorLog().find("UnInitHandler"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("UnInitHandler")));
 }
 
 // --- Outlook's events ---------------------------------------------------------------------
@@ -732,79 +727,83 @@ TEST_F(HubTest, AnItemWindowRefusedByTheOptionsAtConnectionStillLeavesTheWindowL
   EXPECT_EQ(ErrorLog(), "");
 }
 
-TEST_F(HubTest, TheItemContextMenuOfOutlook2007GetsThePopupAndItsLevelsAfterTheEvent) {
-  struct Case {
-    std::int32_t version;
-    const char* contextMenuOption;
-    bool popup;
-  };
-  const Case cases[] = {{12, "True", true}, {12, "False", false}, {14, "True", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.version) + " " + c.contextMenuOption);
-    TearDown();
-    SetUp();
-    StartOutlook(c.version, Main());
-    mSettings::SaveXMLSetting("Options", "ContextMenu", c.contextMenuOption);
-    Connect();
-    const office::CommandBarPtr menu = session->ItemContextMenu(app->Explorers()->Item(1));
-    if (c.version > 12) {
-      EXPECT_FALSE(menu);
-      EXPECT_FALSE(G().goContextMenuBar);
-      continue;
-    }
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(G().goContextMenuBar == menu, c.popup);
-    EXPECT_EQ(static_cast<bool>(menu->FindControl(std::nullopt, std::nullopt, std::string("Derazozade.RootMenu"))),
-              c.popup);
-    // The levels are built by a tick after the event, not inside it.
-    const std::string before = ErrorLog();
-    EXPECT_EQ(before.find("clsAddIn.mContextTimer_Timer"), std::string::npos);
-    Win().Advance(20);
-    EXPECT_EQ(ErrorLog().find("mMenus.LoadMenusByLevels") != std::string::npos, c.popup);
+struct ContextMenuCase {
+  const char* name;
+  std::int32_t version;
+  const char* contextMenuOption;
+  bool popup;
+};
+const ContextMenuCase kContextMenuCases[] = {{"Outlook2007ContextMenuOn", 12, "True", true},
+                                             {"Outlook2007ContextMenuOff", 12, "False", false},
+                                             {"Outlook2010ContextMenuOn", 14, "True", false}};
+using HubContextMenuTest = PerParam<HubTest, ContextMenuCase>;
+INSTANTIATE_TEST_SUITE_P(Cases, HubContextMenuTest, ::testing::ValuesIn(kContextMenuCases), CaseName<ContextMenuCase>);
+
+TEST_P(HubContextMenuTest, TheItemContextMenuOfOutlook2007GetsThePopupAndItsLevelsAfterTheEvent) {
+  const ContextMenuCase& c = GetParam();
+  StartOutlook(c.version, Main());
+  mSettings::SaveXMLSetting("Options", "ContextMenu", c.contextMenuOption);
+  Connect();
+  const office::CommandBarPtr menu = session->ItemContextMenu(app->Explorers()->Item(1));
+  if (c.version > 12) {
+    EXPECT_FALSE(menu);
+    EXPECT_FALSE(G().goContextMenuBar);
+    return;
+  }
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(G().goContextMenuBar == menu, c.popup);
+  EXPECT_EQ(static_cast<bool>(menu->FindControl(std::nullopt, std::nullopt, std::string("Derazozade.RootMenu"))),
+            c.popup);
+  // The levels are built by a tick after the event, not inside it.
+  const std::string before = ErrorLog();
+  EXPECT_THAT(before, Not(HasSubstr("clsAddIn.mContextTimer_Timer")));
+  Win().Advance(20);
+  const auto levels = HasSubstr("mMenus.LoadMenusByLevels");
+  if (c.popup) {
+    EXPECT_THAT(ErrorLog(), levels);
+  } else {
+    EXPECT_THAT(ErrorLog(), Not(levels));
   }
 }
 
 // --- Category colour snapshot -----------------------------------------------------------------
 
-TEST_F(HubTest, TheFirstStartTakesASnapshotOfTheCategoryColours) {
-  for (std::int32_t version : kVersions) {
-    SCOPED_TRACE(version);
-    TearDown();
-    SetUp();
-    StartOutlook(version, Main());
-    Connect();
-    if (version == 11) {
-      EXPECT_FALSE(std::filesystem::exists(SettingsFile("Categories.xml")));
-      continue;
-    }
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(SettingsFile("Categories.xml").c_str()));
-    std::vector<std::string> entries;
-    for (pugi::xml_node n : doc.document_element().children("Category"))
-      entries.push_back(std::string(n.attribute("Name").value()) + "=" + n.attribute("Color").value());
-    EXPECT_EQ(entries, (std::vector<std::string>{"Business=8", "Personal=5", "Travel=2"}));
+TEST_P(HubVersionTest, TheFirstStartTakesASnapshotOfTheCategoryColours) {
+  const std::int32_t version = GetParam();
+  StartOutlook(version, Main());
+  Connect();
+  if (version == 11) {
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile("Categories.xml")));
+    return;
   }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(SettingsFile("Categories.xml").c_str()));
+  std::vector<std::string> entries;
+  for (pugi::xml_node n : doc.document_element().children("Category"))
+    entries.push_back(std::string(n.attribute("Name").value()) + "=" + n.attribute("Color").value());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Business=8", "Personal=5", "Travel=2"}));
 }
 
-TEST_F(HubTest, ShiftAtStartPutsTheSavedColoursBack) {
-  for (bool shift : {false, true}) {
-    SCOPED_TRACE(shift);
-    TearDown();
-    SetUp();
-    StartOutlook(14, Main());
-    WriteBytes(SettingsFile("Categories.xml"),
-               "<?xml version=\"1.0\"?><Categories><Category Name=\"business\" Color=\"1\"/>"
-               "<Category Name=\"Gone\" Color=\"7\"/></Categories>");
-    Win().SetKeyState(platform::VK_SHIFT, shift);
-    Connect();
-    Win().SetKeyState(platform::VK_SHIFT, false);
-    const outlook::CategoriesPtr categories = app->Session()->Categories();
-    EXPECT_EQ(categories->Find("Business")->HostColor(), shift ? 1 : 8);
-    const outlook::CategoryPtr gone = categories->Find("Gone");
-    EXPECT_EQ(static_cast<bool>(gone), shift);
-    if (gone) {
-      EXPECT_EQ(gone->HostColor(), 7);
-    }
+using HubShiftTest = PerParam<HubTest, bool>;
+INSTANTIATE_TEST_SUITE_P(Shift, HubShiftTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "Held" : "NotHeld");
+});
+
+TEST_P(HubShiftTest, ShiftAtStartPutsTheSavedColoursBack) {
+  const bool shift = GetParam();
+  StartOutlook(14, Main());
+  WriteBytes(SettingsFile("Categories.xml"),
+             "<?xml version=\"1.0\"?><Categories><Category Name=\"business\" Color=\"1\"/>"
+             "<Category Name=\"Gone\" Color=\"7\"/></Categories>");
+  Win().SetKeyState(platform::VK_SHIFT, shift);
+  Connect();
+  Win().SetKeyState(platform::VK_SHIFT, false);
+  const outlook::CategoriesPtr categories = app->Session()->Categories();
+  EXPECT_EQ(categories->Find("Business")->HostColor(), shift ? 1 : 8);
+  const outlook::CategoryPtr gone = categories->Find("Gone");
+  EXPECT_EQ(static_cast<bool>(gone), shift);
+  if (gone) {
+    EXPECT_EQ(gone->HostColor(), 7);
   }
 }
 

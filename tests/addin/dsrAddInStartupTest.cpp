@@ -1,6 +1,7 @@
 // The add-in object under Office's connection order of each Outlook version:
 // where the start-up chain runs, the start-time text, start-up completion,
 // the customUI per ribbon id, the deferred menu load and the disconnection.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 const char* const kInitialize = "Time: 03/07/12 14:30:15.00, Source: AddinInstance_Initialize.1\r\n";
 const char* const kConnectStartup = "Time: 03/07/12 14:30:15.00, Source: AddinInstance_OnConnection Mode:Startup\r\n";
@@ -56,7 +60,7 @@ TEST_P(StartOrderTest, ChainStartTextAndCompletionFollowTheVersion) {
   EXPECT_TRUE(G().gbOLStartupComplete);
   // Later events only trace once the add-in is initialised.
   EXPECT_EQ(G().startTimes[0], "  App: 03/07/12 14:30:15");
-  EXPECT_NE(DebugLogText().find("Source: dsrAddIn.AddinInstance_OnStartupComplete"), std::string::npos);
+  EXPECT_THAT(DebugLogText(), HasSubstr("Source: dsrAddIn.AddinInstance_OnStartupComplete"));
 
   // Every main window has its wrapper and built its user interface.
   const auto wraps = mSinkExpl::ExplWraps();
@@ -104,18 +108,18 @@ TEST_F(AddInTest, SecondConnectionWhileInitialisedRecordsAnAbnormalRestartAndRun
   office::AddInHost& h = MakeHost();
   ASSERT_TRUE(h.Connect(office::ext_cm_Startup));
   ASSERT_TRUE(G().gbInit);
-  EXPECT_EQ(ErrorLog().find("re-starting abnormally"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("re-starting abnormally")));
 
   // A second add-in object in the same process, the first never shut down.
   auto second = std::make_shared<dsrAddIn>();
   office::CustomArray custom;
   G().startTimes[0].clear();
   second->OnConnection(AppRef(), office::ext_cm_Startup, h.Entry(), custom);
-  EXPECT_NE(ErrorLog().find("The application is re-starting abnormally"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("The application is re-starting abnormally"));
   EXPECT_TRUE(G().gbInit);  // the chain ran again
   EXPECT_EQ(G().startTimes[0], "  App: 03/07/12 14:30:15");
   // Its second wrapper for the only window is noted as well.
-  EXPECT_NE(ErrorLog().find("Second Explorer Wrap Error"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("Second Explorer Wrap Error"));
 }
 
 TEST_F(AddInTest, GetCustomUIMapsRibbonIdsToTheAddInsRibbonNames) {
@@ -135,8 +139,8 @@ TEST_F(AddInTest, GetCustomUIMapsRibbonIdsToTheAddInsRibbonNames) {
         Case{"Microsoft.Outlook.Mail.Unknown", false}, Case{"microsoft.outlook.Mail.Read", false}}) {
     const std::string xml = addIn->GetCustomUI(c.ribbonId);
     if (c.known) {
-      EXPECT_NE(xml.find("http://schemas.microsoft.com/office/2009/07/customui"), std::string::npos) << c.ribbonId;
-      EXPECT_NE(xml.find("onLoad=\"Quillory_Ribbon\""), std::string::npos) << c.ribbonId;
+      EXPECT_THAT(xml, HasSubstr("http://schemas.microsoft.com/office/2009/07/customui")) << c.ribbonId;
+      EXPECT_THAT(xml, HasSubstr("onLoad=\"Quillory_Ribbon\"")) << c.ribbonId;
     } else {
       EXPECT_EQ(xml, "") << c.ribbonId;
     }
@@ -156,7 +160,7 @@ TEST_F(AddInTest, Outlook2007ItemWindowRibbonsUseTheSchemaItReads) {
   ASSERT_TRUE(h.Connect(office::ext_cm_Startup));
   ASSERT_TRUE(h.Ribbon()->LoadRibbon("Microsoft.Outlook.Mail.Read"));
   EXPECT_TRUE(h.Ribbon()->Errors().empty());
-  EXPECT_NE(h.Ribbon()->CustomUI("Microsoft.Outlook.Mail.Read").find("2006/01/customui"), std::string::npos);
+  EXPECT_THAT(h.Ribbon()->CustomUI("Microsoft.Outlook.Mail.Read"), HasSubstr("2006/01/customui"));
 }
 
 TEST_F(AddInTest, ChainWaitsWhileOutlookHasNoWindowAndRunsAgainOnTheNextRequest) {
@@ -263,7 +267,7 @@ TEST_F(MenuLoadTest, DamagedFileIsRecordedAndLeavesNoDocument) {
   EXPECT_TRUE(Enabled());
   Win().Advance(500);
   EXPECT_FALSE(G().goGlobalDoc);
-  EXPECT_NE(ErrorLog().find("mComboDoc.LoadGlobalDoc(bLoadError=False, bBackupFile=False)"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("mComboDoc.LoadGlobalDoc(bLoadError=False, bBackupFile=False)"));
 }
 
 TEST_F(MenuLoadTest, NothingBeforeInitialisation) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,9 +10,12 @@
 #include "core/mSettings.h"
 #include "platform/win/Windows.h"
 #include "tests/core/Fixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class HiddenFormTest : public CoreTest {
 protected:
@@ -79,84 +83,89 @@ TEST_F(HiddenFormTest, ReadingLoadedLoadsNothing) {
   EXPECT_EQ(frmHidden::Instance()->Width(), 0);
 }
 
-TEST_F(HiddenFormTest, TheLoadSetsThePictureSetsAndLineBreakByWindowsVersion) {
-  struct Case {
-    std::int32_t windows;
-    bool aero;
-    std::int32_t checkBoxBase;
-    std::int32_t messageIcons;
-    const char* lineBreak;
-  };
-  const Case cases[] = {
-      {14, false, 1000, 1032, "\r\n"}, {14, true, 2000, 1032, "\r\n"},  {15, false, 3000, 2032, ""},
-      {15, true, 2000, 2032, ""},      {16, true, 2000, 2032, ""},      {17, true, 3000, 3032, ""},
-      {18, false, 3000, 3032, ""},     {13, false, 3000, 1032, "\r\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.windows) + (c.aero ? " Aero" : ""));
-    TearDown();
-    SetUp();
-    Versions(14, c.windows);
-    frmHidden::SuiteControlsTheme(c.aero ? 5 : 0);
-    frmHidden::Instance()->lblComboWidth();
-    EXPECT_EQ(G().glCheckBoxImageBase, c.checkBoxBase);
-    EXPECT_EQ(G().glMessageIconImages, c.messageIcons);
-    EXPECT_EQ(G().gsMsgBreak, c.lineBreak);
-  }
+// Windows versions by the add-in's code: 13 Windows 2000, 14 XP, 15 Vista,
+// 16 Windows 7, 17 Windows 8, 18 later.
+struct LoadCase {
+  const char* name;
+  std::int32_t windows;
+  bool aero;
+  std::int32_t checkBoxBase;
+  std::int32_t messageIcons;
+  const char* lineBreak;
+};
+const LoadCase kLoadCases[] = {
+    {"WindowsXP", 14, false, 1000, 1032, "\r\n"},   {"WindowsXPWithAero", 14, true, 2000, 1032, "\r\n"},
+    {"WindowsVista", 15, false, 3000, 2032, ""},    {"WindowsVistaWithAero", 15, true, 2000, 2032, ""},
+    {"Windows7WithAero", 16, true, 2000, 2032, ""}, {"Windows8WithAero", 17, true, 3000, 3032, ""},
+    {"LaterWindows", 18, false, 3000, 3032, ""},    {"Windows2000", 13, false, 3000, 1032, "\r\n"},
+};
+using HiddenFormLoadTest = PerParam<HiddenFormTest, LoadCase>;
+INSTANTIATE_TEST_SUITE_P(Windows, HiddenFormLoadTest, ::testing::ValuesIn(kLoadCases), CaseName<LoadCase>);
+
+TEST_P(HiddenFormLoadTest, TheLoadSetsThePictureSetsAndLineBreakByWindowsVersion) {
+  const LoadCase& c = GetParam();
+  Versions(14, c.windows);
+  frmHidden::SuiteControlsTheme(c.aero ? 5 : 0);
+  frmHidden::Instance()->lblComboWidth();
+  EXPECT_EQ(G().glCheckBoxImageBase, c.checkBoxBase);
+  EXPECT_EQ(G().glMessageIconImages, c.messageIcons);
+  EXPECT_EQ(G().gsMsgBreak, c.lineBreak);
 }
 
-TEST_F(HiddenFormTest, TheComboLabelStartsWithTheRememberedFont) {
-  struct Case {
-    std::int32_t windows;
-    const char* storedName;
-    const char* storedSize;
-    const char* name;
-    float size;
-  };
-  const Case cases[] = {
-      {16, nullptr, nullptr, "Segoe UI", 9.0f},
-      {16, "Calibri", "10.5 pt", "Calibri", 10.5f},
-      {14, nullptr, nullptr, "Tahoma", 8.25f},
-      {14, "Verdana", "7", "Verdana", 7.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.windows);
-    TearDown();
-    SetUp();
-    Versions(12, c.windows);
-    if (c.storedName) mSettings::SaveXMLSetting("Settings", "WindowsFontName", c.storedName);
-    if (c.storedSize) mSettings::SaveXMLSetting("Settings", "WindowsFontSize", c.storedSize);
-    frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
-    EXPECT_EQ(label.FontName(), c.name);
-    EXPECT_FLOAT_EQ(label.FontSize(), c.size);
-    EXPECT_EQ(label.Caption, "Combo Width Label");
-  }
+struct FontCase {
+  const char* name;
+  std::int32_t windows;
+  const char* storedName;
+  const char* storedSize;
+  const char* font;
+  float size;
+};
+const FontCase kFontCases[] = {
+    {"Windows7", 16, nullptr, nullptr, "Segoe UI", 9.0f},
+    {"Windows7Remembered", 16, "Calibri", "10.5 pt", "Calibri", 10.5f},
+    {"WindowsXP", 14, nullptr, nullptr, "Tahoma", 8.25f},
+    {"WindowsXPRemembered", 14, "Verdana", "7", "Verdana", 7.0f},
+};
+using HiddenFormFontTest = PerParam<HiddenFormTest, FontCase>;
+INSTANTIATE_TEST_SUITE_P(Windows, HiddenFormFontTest, ::testing::ValuesIn(kFontCases), CaseName<FontCase>);
+
+TEST_P(HiddenFormFontTest, TheComboLabelStartsWithTheRememberedFont) {
+  const FontCase& c = GetParam();
+  Versions(12, c.windows);
+  if (c.storedName) mSettings::SaveXMLSetting("Settings", "WindowsFontName", c.storedName);
+  if (c.storedSize) mSettings::SaveXMLSetting("Settings", "WindowsFontSize", c.storedSize);
+  frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
+  EXPECT_EQ(label.FontName(), c.font);
+  EXPECT_FLOAT_EQ(label.FontSize(), c.size);
+  EXPECT_EQ(label.Caption, "Combo Width Label");
 }
 
-TEST_F(HiddenFormTest, TheNotificationAreaFontReplacesTheLabelFont30sAfterTheLoad) {
-  struct Case {
-    const char* toolbarText;
-    std::int32_t height;
-    float size;
-  };
-  // 96 dots per inch: -12 pixels are 9 points; -9 are 6.75, raised to 8.
-  const Case cases[] = {{"Notification Area", -12, 9.0f}, {"Infobereich", -12, 9.0f}, {"Notification Area", -9, 8.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.toolbarText) + " " + std::to_string(c.height));
-    TearDown();
-    SetUp();
-    Versions(12, 16);
-    Taskbar(c.toolbarText, c.height, "Tahoma");
-    frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
-    Win().Advance(29000);
-    EXPECT_EQ(label.FontName(), "Segoe UI");
-    Win().Advance(1500);
-    EXPECT_EQ(label.FontName(), "Tahoma");
-    EXPECT_FLOAT_EQ(label.FontSize(), c.size);
-    EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", ""), "Tahoma");
-    EXPECT_EQ(vb::Val(mSettings::GetXMLSettingText("Settings", "WindowsFontSize", "")), c.size);
-    EXPECT_FALSE(frmHidden::Instance()->GetFontTimer()->Enabled());
-  }
+struct TaskbarCase {
+  const char* name;
+  const char* toolbarText;
+  std::int32_t height;
+  float size;
+};
+// 96 dots per inch: -12 pixels are 9 points; -9 are 6.75, raised to 8.
+const TaskbarCase kTaskbarCases[] = {{"English12Pixels", "Notification Area", -12, 9.0f},
+                                     {"German12Pixels", "Infobereich", -12, 9.0f},
+                                     {"English9Pixels", "Notification Area", -9, 8.0f}};
+using HiddenFormTaskbarTest = PerParam<HiddenFormTest, TaskbarCase>;
+INSTANTIATE_TEST_SUITE_P(Taskbars, HiddenFormTaskbarTest, ::testing::ValuesIn(kTaskbarCases), CaseName<TaskbarCase>);
+
+TEST_P(HiddenFormTaskbarTest, TheNotificationAreaFontReplacesTheLabelFont30sAfterTheLoad) {
+  const TaskbarCase& c = GetParam();
+  Versions(12, 16);
+  Taskbar(c.toolbarText, c.height, "Tahoma");
+  frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
+  Win().Advance(29000);
+  EXPECT_EQ(label.FontName(), "Segoe UI");
+  Win().Advance(1500);
+  EXPECT_EQ(label.FontName(), "Tahoma");
+  EXPECT_FLOAT_EQ(label.FontSize(), c.size);
+  EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", ""), "Tahoma");
+  EXPECT_EQ(vb::Val(mSettings::GetXMLSettingText("Settings", "WindowsFontSize", "")), c.size);
+  EXPECT_FALSE(frmHidden::Instance()->GetFontTimer()->Enabled());
 }
 
 TEST_F(HiddenFormTest, WithoutATaskbarTheLabelKeepsItsFontAndNothingIsSaved) {
@@ -166,7 +175,7 @@ TEST_F(HiddenFormTest, WithoutATaskbarTheLabelKeepsItsFontAndNothingIsSaved) {
   EXPECT_EQ(label.FontName(), "Segoe UI");
   EXPECT_FLOAT_EQ(label.FontSize(), 9.0f);
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", "(none)"), "(none)");
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("The font window handle is 0"), std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.log"), HasSubstr("The font window handle is 0"));
 }
 
 TEST_F(HiddenFormTest, FromOutlook2010NoFontTimerRuns) {
@@ -179,22 +188,21 @@ TEST_F(HiddenFormTest, FromOutlook2010NoFontTimerRuns) {
   EXPECT_FLOAT_EQ(label.FontSize(), 8.25f);
 }
 
-TEST_F(HiddenFormTest, WindowsFontIsTakenOnceAndStoredFromOutlook2010) {
-  for (std::int32_t version : {12, 14}) {
-    SCOPED_TRACE(version);
-    TearDown();
-    SetUp();
-    Versions(version, 16);
-    const std::shared_ptr<StdFont> first = frmHidden::Instance()->WindowsFont();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->Name, "Tahoma");
-    EXPECT_FLOAT_EQ(first->Size, 8.25f);
-    const bool stored = version >= 14;
-    EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", "(none)"), stored ? "Tahoma" : "(none)");
-    mSettings::SaveXMLSetting("Settings", "WindowsFontName", "Changed");
-    EXPECT_EQ(frmHidden::Instance()->WindowsFont(), first);
-    EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", ""), "Changed");
-  }
+using HiddenFormVersionTest = PerParam<HiddenFormTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, HiddenFormVersionTest, ::testing::Values(12, 14), VersionName);
+
+TEST_P(HiddenFormVersionTest, WindowsFontIsTakenOnceAndStoredFromOutlook2010) {
+  const std::int32_t version = GetParam();
+  Versions(version, 16);
+  const std::shared_ptr<StdFont> first = frmHidden::Instance()->WindowsFont();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Name, "Tahoma");
+  EXPECT_FLOAT_EQ(first->Size, 8.25f);
+  const bool stored = version >= 14;
+  EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", "(none)"), stored ? "Tahoma" : "(none)");
+  mSettings::SaveXMLSetting("Settings", "WindowsFontName", "Changed");
+  EXPECT_EQ(frmHidden::Instance()->WindowsFont(), first);
+  EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "WindowsFontName", ""), "Changed");
 }
 
 TEST_F(HiddenFormTest, DeferredWindowsOpenOnceAfterTheirDelay) {
@@ -218,20 +226,24 @@ TEST_F(HiddenFormTest, DeferredWindowsOpenOnceAfterTheirDelay) {
   EXPECT_EQ(Count(DebugLog(), "frmSearch.Show"), 1u);
 }
 
-TEST_F(HiddenFormTest, SearchesAreReappliedOnlyWithInstantSearch) {
-  for (std::int32_t engine : {0, 4, 8, 16}) {
-    SCOPED_TRACE(engine);
-    TearDown();
-    SetUp();
-    Versions(12, 16);
-    G().gSearchEngineType = engine;
-    frmHidden::Instance()->ReApplyAllSearches();
-    EXPECT_EQ(frmHidden::Instance()->Loaded(), engine == 4);
-    if (engine == 4) {
-      EXPECT_TRUE(frmHidden::Instance()->SetSearchTimer()->Enabled());
-      Win().Advance(150);
-      EXPECT_FALSE(frmHidden::Instance()->SetSearchTimer()->Enabled());
-    }
+struct EngineCase {
+  const char* name;
+  std::int32_t engine;  // gSearchEngineType
+};
+const EngineCase kEngineCases[] = {{"NoEngine", 0}, {"InstantSearch", 4}, {"Lookeen", 8}, {"Taglocity", 16}};
+using HiddenFormEngineTest = PerParam<HiddenFormTest, EngineCase>;
+INSTANTIATE_TEST_SUITE_P(Engines, HiddenFormEngineTest, ::testing::ValuesIn(kEngineCases), CaseName<EngineCase>);
+
+TEST_P(HiddenFormEngineTest, SearchesAreReappliedOnlyWithInstantSearch) {
+  const std::int32_t engine = GetParam().engine;
+  Versions(12, 16);
+  G().gSearchEngineType = engine;
+  frmHidden::Instance()->ReApplyAllSearches();
+  EXPECT_EQ(frmHidden::Instance()->Loaded(), engine == 4);
+  if (engine == 4) {
+    EXPECT_TRUE(frmHidden::Instance()->SetSearchTimer()->Enabled());
+    Win().Advance(150);
+    EXPECT_FALSE(frmHidden::Instance()->SetSearchTimer()->Enabled());
   }
 }
 

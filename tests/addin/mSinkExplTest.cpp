@@ -1,5 +1,6 @@
 // The main-window wrapper registry, the queries about one main window and
 // the notifications to all main windows, on the emulated Outlook.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,9 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using mSinkExpl::ExplWrapPtr;
 
@@ -70,7 +74,7 @@ TEST_F(SinkExplTest, SecondWrapperForTheOnlyWindowIsNotedAndStillMade) {
   ASSERT_EQ(Keys(), (std::vector<std::string>{"1"}));
   mSinkExpl::AddExpl(Explorer(1));
   EXPECT_EQ(Keys(), (std::vector<std::string>{"1", "2"}));
-  EXPECT_NE(ErrorLog().find("Second Explorer Wrap Error"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("Second Explorer Wrap Error"));
 }
 
 TEST_F(SinkExplTest, WithTwoWindowsTheSecondWrapperIsNoFault) {
@@ -79,7 +83,7 @@ TEST_F(SinkExplTest, WithTwoWindowsTheSecondWrapperIsNoFault) {
   mSinkExpl::AddExpl(Explorer(1));
   mSinkExpl::AddExpl(Explorer(2));
   EXPECT_EQ(Keys(), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(ErrorLog().find("Second Explorer Wrap Error"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("Second Explorer Wrap Error")));
 }
 
 TEST_F(SinkExplTest, KillExplRemovesOnlyTheVeryWrapperUnderItsKey) {
@@ -87,7 +91,7 @@ TEST_F(SinkExplTest, KillExplRemovesOnlyTheVeryWrapperUnderItsKey) {
   const auto wraps = mSinkExpl::ExplWraps();
   PendingError e = Failure([&] { mSinkExpl::KillExpl("1", wraps[1]); });
   EXPECT_EQ(e.number, ERR_SAVE_ONLY);
-  EXPECT_NE(HuntERR31::ErrReport().find("Unexpected Error in KillExpl"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Unexpected Error in KillExpl"));
   EXPECT_EQ(Keys(), (std::vector<std::string>{"1", "2"}));
   Failure([&] { mSinkExpl::KillExpl("9", wraps[0]); });
   EXPECT_EQ(Keys(), (std::vector<std::string>{"1", "2"}));
@@ -112,7 +116,7 @@ TEST_F(SinkExplTest, AFailingUnloadIsLoggedAndLeavesTheLaterEditors) {
   wraps[0]->ExistingCategoryEditor()->faults.Fail("Unload", 0x80004005, "Unspecified error");
   mSinkExpl::UnloadCategoryEditors();
   EXPECT_TRUE(wraps[1]->ExistingCategoryEditor()->Loaded());
-  EXPECT_NE(ErrorLog().find("mSinkExpl.UnloadCategoryEditors"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("mSinkExpl.UnloadCategoryEditors"));
 }
 
 // --- Finding the wrapper ------------------------------------------------------------
@@ -128,12 +132,12 @@ TEST_F(SinkExplTest, FirstWrapperAndKeyLookupsNeverAnswerNothing) {
   key = "7";
   PendingError e = Failure([&] { mSinkExpl::GetExplWrap(none, noBar, key, false); });
   EXPECT_EQ(e.number, ERR_SAVE_ONLY);
-  EXPECT_NE(HuntERR31::ErrReport().find("Explorer Wrap was not found."), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Explorer Wrap was not found."));
   mSinkExpl::ResetExplWraps();
   key.clear();
   e = Failure([&] { mSinkExpl::GetExplWrap(none, noBar, key, true); });
   EXPECT_EQ(e.number, ERR_SAVE_ONLY);
-  EXPECT_NE(HuntERR31::ErrReport().find("Explorer Wrap was not found."), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Explorer Wrap was not found."));
 }
 
 TEST_F(SinkExplTest, Outlook2007FindsTheWrapperThroughTheToolbarsKeyButton) {
@@ -157,7 +161,7 @@ TEST_F(SinkExplTest, Outlook2007FindsTheWrapperThroughTheToolbarsKeyButton) {
   office::CommandBarPtr plainBar = plain;
   key.clear();
   Failure([&] { mSinkExpl::GetExplWrap(none, plainBar, key, false); });
-  EXPECT_NE(HuntERR31::ErrReport().find("Explorer Wrap was not found."), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Explorer Wrap was not found."));
   EXPECT_EQ(key, "");
 }
 
@@ -231,10 +235,10 @@ TEST_F(SinkExplTest, CaptionWriteToAHungWindowFailsAsSaveOnlyWithTheCaptions) {
   ExplWrapPtr found;
   PendingError e = Failure([&] { mSinkExpl::GetExplWrapFromCaption(second, found); });
   EXPECT_EQ(e.number, ERR_SAVE_ONLY);
-  EXPECT_NE(HuntERR31::ErrReport().find("SendMessage timed out when attempting to write the caption to the Explorer "
-                                        "window."),
-            std::string::npos);
-  EXPECT_NE(HuntERR31::ErrReport().find("sNewCaption"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(),
+              HasSubstr("SendMessage timed out when attempting to write the caption to the Explorer "
+                        "window."));
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("sNewCaption"));
   Win().SetHung(Explorer(1)->Hwnd(), false);
   EXPECT_EQ(Explorer(1)->Caption(), Explorer(2)->Caption());
 }
@@ -292,7 +296,7 @@ TEST_F(SinkExplTest, ViewXmlThatCannotBeReadIsRecordedAndHandled) {
   outlook::ExplorerPtr olExplorer = Explorer(1);
   olExplorer->CurrentView()->faults.Fail("XML", 0x80004005, "Unspecified error");
   EXPECT_EQ(mSinkExpl::ExplViewXML(olExplorer), "");
-  EXPECT_NE(ErrorLog().find("mSinkExpl.ExplViewXML(olExplorer={Explorer})"), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("mSinkExpl.ExplViewXML(olExplorer={Explorer})"));
 }
 
 TEST_F(SinkExplTest, ViewTypeWithoutAnExplorerFailsWithTheUserMessage) {
@@ -306,7 +310,7 @@ TEST_F(SinkExplTest, ViewTypeWithoutAnExplorerFailsWithTheUserMessage) {
             "Quillory was unable to read the current Outlook view type.\r\n"
             "If this error repeats, then try restarting Outlook and/or your computer.\r\n"
             "If this error still repeats, then try re-installing Quillory.");
-  EXPECT_NE(HuntERR31::ErrReport().find("The olExplorer was nothing"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("The olExplorer was nothing"));
 }
 
 TEST_F(SinkExplTest, FolderElementPathNamesTheIdentifiersAsVariables) {
@@ -320,7 +324,7 @@ TEST_F(SinkExplTest, FolderElementPathNamesTheIdentifiersAsVariables) {
   const std::string path = mSinkExpl::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
   EXPECT_EQ(sEntryID, entryId);
   EXPECT_EQ(sStoreID, app->Session()->GetDefaultFolder(outlook::olFolderInbox)->StoreID());
-  EXPECT_EQ(path.find(entryId), std::string::npos);
+  EXPECT_THAT(path, Not(HasSubstr(entryId)));
 
   // A scoped document with the folder's element and decoys.
   pugi::xml_document doc;
@@ -381,7 +385,7 @@ TEST_F(SinkExplTest, Outlook2007HandleComesFromTheKeyButtonOrItsWrapper) {
   EXPECT_EQ(mSinkExpl::GetExplorerHandleFromComboBar(olExplorer, olComboBar), Explorer(1)->Hwnd());
   key->Parameter("abc");
   EXPECT_EQ(mSinkExpl::GetExplorerHandle("Test", olExplorer, olComboBar), 0u);
-  EXPECT_NE(ErrorLog().find("mSinkExpl.GetExplorerHandle(sSource='Test', olExplorer="), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("mSinkExpl.GetExplorerHandle(sSource='Test', olExplorer="));
 }
 
 TEST_F(SinkExplTest, Outlook2010HandleOfAWindowWithoutWrapperIsLoggedAsZero) {
@@ -391,7 +395,7 @@ TEST_F(SinkExplTest, Outlook2010HandleOfAWindowWithoutWrapperIsLoggedAsZero) {
   EXPECT_EQ(mSinkExpl::GetExplorerHandle("Test", olExplorer, noBar), olExplorer->Hwnd());
   mSinkExpl::ResetExplWraps();
   EXPECT_EQ(mSinkExpl::GetExplorerHandle("Test", olExplorer, noBar), 0u);
-  EXPECT_NE(ErrorLog().find("Explorer Wrap was not found."), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("Explorer Wrap was not found."));
 }
 
 TEST_F(SinkExplTest, SearchTextComesFromTheWindowsInstantSearchBox) {
@@ -431,8 +435,8 @@ TEST_F(SinkExplTest, EditorNotificationsReachEveryLoadedEditorAndStopAtTheFirstF
   const std::vector<std::string> all = {"UpdateCETheme", "ResetDisableCatActions", "ReloadMasterCategories",
                                         "ReloadConstraints"};
   for (const auto& w : wraps) EXPECT_EQ(w->ExistingCategoryEditor()->Received(), all);
-  EXPECT_NE(DebugLogText().find("Source: mSinkExpl.UpdateCEThemes\r\n"), std::string::npos);
-  EXPECT_NE(DebugLogText().find("Source: mSinkExpl.ReloadCEConstraints\r\n"), std::string::npos);
+  EXPECT_THAT(DebugLogText(), HasSubstr("Source: mSinkExpl.UpdateCEThemes\r\n"));
+  EXPECT_THAT(DebugLogText(), HasSubstr("Source: mSinkExpl.ReloadCEConstraints\r\n"));
 
   wraps[0]->ExistingCategoryEditor()->faults.Fail("UpdateCETheme", 0x80004005, "Unspecified error");
   Failure([&] { mSinkExpl::UpdateCEThemes("Test"); });
@@ -462,9 +466,9 @@ TEST_F(ColorIconsTest, UnchangedCategoriesDoNothing) {
   EXPECT_EQ(Redraws(1), before);
   EXPECT_TRUE(host->Ribbon()->Ui()->Requests().empty());
   EXPECT_TRUE(editors[0]->Received().empty());
-  EXPECT_NE(DebugLogText().find("Source: mSinkExpl.RefreshColorIcons MenuBuilder:True, Explorers:True, Menus:True, "
-                                "CEs:True\r\n"),
-            std::string::npos);
+  EXPECT_THAT(DebugLogText(),
+              HasSubstr("Source: mSinkExpl.RefreshColorIcons MenuBuilder:True, Explorers:True, Menus:True, "
+                        "CEs:True\r\n"));
 }
 
 TEST_F(ColorIconsTest, ChangedColourRedrawsInvalidatesAndRefreshesTheEditors) {
@@ -508,7 +512,7 @@ TEST_F(SinkExplTest, NoteWindowsGetTheirCategoriesWrittenBackOthersAreSkipped) {
   mSinkExpl::RefreshNoteIcons();  // the mail window is not touched
   note->faults.Fail("Categories=", 0x80004005, "Unspecified error");
   Failure([&] { mSinkExpl::RefreshNoteIcons(); });
-  EXPECT_NE(HuntERR31::ErrReport().find("mSinkExpl.RefreshNoteIcons"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("mSinkExpl.RefreshNoteIcons"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "addin/clsAddIn.h"
 #include "addin/mSinkInsp.h"
 #include "tests/addin/mSinkInspFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -40,27 +41,28 @@ protected:
   std::unique_ptr<clsAddIn> hub;
 };
 
-TEST_F(VersionSplitTest, Outlook2003AndNotesGetAnInspWrapOtherWindowsAnInspWrap2007) {
-  struct Row {
-    std::int32_t version;
-    const char* mail;
-    const char* note;
-  } rows[] = {{11, "InspWrap", "InspWrap"},
-              {12, "InspWrap2007", "InspWrap"},
-              {14, "InspWrap2007", "InspWrap"},
-              {15, "InspWrap2007", "InspWrap"}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.version);
-    TearDown();
-    SetUp();
-    Connect(row.version);
-    Open("mail");
-    ASSERT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
-    EXPECT_STREQ(ClassOfLatest(), row.mail);
-    Open("note");
-    ASSERT_EQ(mSinkInsp::InspWrapKeys().size(), 2u);
-    EXPECT_STREQ(ClassOfLatest(), row.note);
-  }
+// The wrapper classes each version gives a mail's and a note's window.
+struct Row {
+  std::int32_t version;
+  const char* mail;
+  const char* note;
+};
+const Row kRows[] = {{11, "InspWrap", "InspWrap"},
+                     {12, "InspWrap2007", "InspWrap"},
+                     {14, "InspWrap2007", "InspWrap"},
+                     {15, "InspWrap2007", "InspWrap"}};
+using VersionSplitRowTest = PerParam<VersionSplitTest, Row>;
+INSTANTIATE_TEST_SUITE_P(Versions, VersionSplitRowTest, ::testing::ValuesIn(kRows), CaseVersionName<Row>);
+
+TEST_P(VersionSplitRowTest, Outlook2003AndNotesGetAnInspWrapOtherWindowsAnInspWrap2007) {
+  const Row& row = GetParam();
+  Connect(row.version);
+  Open("mail");
+  ASSERT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
+  EXPECT_STREQ(ClassOfLatest(), row.mail);
+  Open("note");
+  ASSERT_EQ(mSinkInsp::InspWrapKeys().size(), 2u);
+  EXPECT_STREQ(ClassOfLatest(), row.note);
 }
 
 TEST_F(VersionSplitTest, TheLastWindowClosingWithoutAMainWindowShutsTheAddInDown) {

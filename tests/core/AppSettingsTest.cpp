@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/HuntERR31.h"
@@ -7,6 +8,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class AppSettingsTest : public CoreTest {
 protected:
@@ -68,7 +71,7 @@ TEST_F(AppSettingsTest, OutlookAddinsList) {
   AddAddIn(*outlook, "Taglocity 3");
   EXPECT_EQ(mSettings::OutlookAddins(outlook), "Lookeen,Taglocity 3");
   EXPECT_EQ(mSettings::OutlookAddins(nullptr), "");  // recorded, not passed on
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("    Error Name: ERR_SAVE_ONLY \r\n"), std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.log"), HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n"));
 }
 
 TEST_F(AppSettingsTest, MisspelledLocalizationFileIsTakenOver) {
@@ -106,8 +109,8 @@ TEST_F(AppSettingsTest, FolderFromTheRegistrationWhenTheModuleHasNone) {
   mSettings::InitAppSettings(outlook);
   EXPECT_EQ(G().gsAppFolder, AppFolder());
   const std::string log = ReadAnsi(AppFolder() / "Error.log");
-  EXPECT_NE(log.find("Error: The AppFolder was not found \r\n"), std::string::npos);
-  EXPECT_NE(log.find("Call Stack: CheckContinue: dsrAddIn.GetAppFolder.1()"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("Error: The AppFolder was not found \r\n"));
+  EXPECT_THAT(log, HasSubstr("Call Stack: CheckContinue: dsrAddIn.GetAppFolder.1()"));
 }
 
 TEST_F(AppSettingsTest, WithoutAFolderTheStartStopsAndWritesNothing) {

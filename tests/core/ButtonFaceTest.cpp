@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/HuntERR31.h"
@@ -10,6 +11,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 constexpr std::uint32_t kMagenta = 0xFF00FF;  // the OLE colour &HFF00FF
 constexpr std::uint32_t kMagentaPixel = 0xFFFF00FF;
@@ -175,7 +178,7 @@ TEST_F(IconSizeTest, AMetricOfZeroIsLoggedAndGivesTheDefaults) {
   Screen(96, 0);
   EXPECT_EQ(mGraphics::IconSizeSmall(), 16);
   EXPECT_EQ(mGraphics::IconSizeLarge(), 32);
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("GetSystemMetrics returned 0"), std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.log"), HasSubstr("GetSystemMetrics returned 0"));
 }
 
 }  // namespace

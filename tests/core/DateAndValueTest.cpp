@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/HuntERR31.h"
@@ -8,6 +9,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class DateTextTest : public CoreTest {
 protected:
@@ -81,7 +84,7 @@ TEST_F(DateTextTest, UtcUsesTheZoneBias) {
 TEST_F(DateTextTest, UtcTracesWhileDiagnosticsAreOn) {
   G().gbDiagnostics = true;
   mDateTime::UTC(OleDate::FromDate(2012, 7, 1));
-  EXPECT_NE(ReadAnsi(AppFolder() / "DebugCurrent.log").find(", Source: mDateTime.UTC\r\n"), std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "DebugCurrent.log"), HasSubstr(", Source: mDateTime.UTC\r\n"));
 }
 
 using ValueRulesTest = CoreTest;

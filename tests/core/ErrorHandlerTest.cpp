@@ -2,6 +2,7 @@
 // not, what the user sees, the time stamps, the disconnection), the states
 // of Outlook it meets, and its re-entry from the nested loop of a window it
 // shows.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,20 +18,18 @@
 #include "core/mShared.h"
 #include "platform/win/Windows.h"
 #include "tests/core/ErrorUiFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ErrorHandlerTest : public ErrorUiTest {
 protected:
   std::string Now() { return vb::GeneralDate(vb::Now()); }
-  bool SettingsFileHas(const std::string& key) {
-    return Contains(text::FromUtf16(Utf16(ReadBytes(G().gsSettingsFileName))), key);
-  }
+  std::string SettingsFileText() { return text::FromUtf16(Utf16(ReadBytes(G().gsSettingsFileName))); }
   static std::u16string Utf16(const std::string& bytes) {
     std::u16string out;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -42,115 +41,125 @@ protected:
 
 // What the handler does with each number once the event hub holds Outlook
 // and a main window is open.
-TEST_F(ErrorHandlerTest, ReactsToEachNumberAsItsTableSays) {
-  enum class Shows { Nothing, ErrorWindow, Prompt, DirectBox, DialogBox, DisconnectNotice };
-  struct Case {
-    std::int32_t number;
-    const char* name;
-    bool logged;
-    const char* stamp;  // nullptr: none
-    Shows shows;
-    const char* caption;   // of the window or box
-    const char* contains;  // a text it shows
-    bool disconnects;
-  };
-  const std::vector<Case> cases = {
-      {VBERR_OUT_OF_MEMORY, "7", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
-       "unexplained 'Out of Memory' error.", false},
-      {VBERR_NOT_CREATABLE, "429", true, nullptr, Shows::DirectBox, "Quillory Critical Error",
-       "Quillory is not installed correctly.", false},
-      {VBERR_AUTOMATION, "440", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
-       "unexplained 'Automation Error'.", false},
-      {ERR_APP_WARNING, "ERR_APP_WARNING", false, nullptr, Shows::DialogBox, "Quillory Warning", "Something went wrong",
-       false},
-      {ERR_APP_MESSAGE, "ERR_APP_MESSAGE", false, nullptr, Shows::DialogBox, "Quillory Message", "Something went wrong",
-       false},
-      {ERR_CANCEL, "ERR_CANCEL", false, nullptr, Shows::Nothing, nullptr, nullptr, false},
-      {static_cast<std::int32_t>(0x80041200u), "application range", false, nullptr, Shows::Nothing, nullptr, nullptr,
-       false},
-      {ERR_GENERAL, "ERR_GENERAL", true, "ErrorGeneralTime", Shows::ErrorWindow, "Quillory Error", nullptr, false},
-      {ERR_MESSAGE, "ERR_MESSAGE", true, nullptr, Shows::DialogBox, "Quillory Critical Error", "Please restart.",
-       false},
-      {ERR_MESSAGE_DIALOG, "ERR_MESSAGE_DIALOG", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
-       "Please restart.", false},
-      {ERR_MESSAGE_EMAIL, "ERR_MESSAGE_EMAIL", false, nullptr, Shows::Prompt, "Quillory Critical Error",
-       "Please restart.", false},
-      {ERR_MENU_LOAD, "ERR_MENU_LOAD", true, nullptr, Shows::Nothing, nullptr, nullptr, false},
-      {ERR_SAVE_ONLY, "ERR_SAVE_ONLY", true, "ErrorSaveOnlyTime", Shows::Nothing, nullptr, nullptr, false},
-      {ERR_VALIDATION, "ERR_VALIDATION", true, nullptr, Shows::DialogBox, "Quillory Warning", "Please restart.", false},
-      {ERR_INFORMATION, "ERR_INFORMATION", true, nullptr, Shows::DialogBox, "Quillory Message", "Please restart.",
-       false},
-      {ERR_DISASTER, "ERR_DISASTER", true, nullptr, Shows::DisconnectNotice, "Email Support",
-       "I am sorry that you have chosen to disconnect Quillory for Outlook.", true},
-      {VBERR_FILE_NOT_FOUND, "53", true, "ErrorGeneralTime", Shows::ErrorWindow, "Quillory Error", nullptr, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    HubHoldsOutlook();
-    switch (c.shows) {
-      case Shows::ErrorWindow:
-        user->When(c.caption, forms::WindowKind::Form).Press("Close");
-        break;
-      case Shows::Prompt:
-      case Shows::DisconnectNotice:
-        user->When(c.caption, forms::WindowKind::Form).Containing(c.contains).Press("&OK");
-        break;
-      case Shows::DirectBox:
-        user->WhenMessageBox(c.caption).Containing(c.contains).Answer(platform::IDOK);
-        break;
-      case Shows::DialogBox:
-        DialogWill(std::string("when messagebox \"") + c.caption + "\" containing \"" + c.contains + "\" answer ok");
-        break;
-      case Shows::Nothing:
-        break;
-    }
+enum class Shows { Nothing, ErrorWindow, Prompt, DirectBox, DialogBox, DisconnectNotice };
+struct NumberCase {
+  std::int32_t number;
+  const char* name;  // of the number
+  bool logged;
+  const char* stamp;  // nullptr: none
+  Shows shows;
+  const char* caption;   // of the window or box
+  const char* contains;  // a text it shows
+  bool disconnects;
+};
+const NumberCase kNumberCases[] = {
+    {VBERR_OUT_OF_MEMORY, "7", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
+     "unexplained 'Out of Memory' error.", false},
+    {VBERR_NOT_CREATABLE, "429", true, nullptr, Shows::DirectBox, "Quillory Critical Error",
+     "Quillory is not installed correctly.", false},
+    {VBERR_AUTOMATION, "440", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
+     "unexplained 'Automation Error'.", false},
+    {ERR_APP_WARNING, "ERR_APP_WARNING", false, nullptr, Shows::DialogBox, "Quillory Warning", "Something went wrong",
+     false},
+    {ERR_APP_MESSAGE, "ERR_APP_MESSAGE", false, nullptr, Shows::DialogBox, "Quillory Message", "Something went wrong",
+     false},
+    {ERR_CANCEL, "ERR_CANCEL", false, nullptr, Shows::Nothing, nullptr, nullptr, false},
+    {static_cast<std::int32_t>(0x80041200u), "ApplicationRange", false, nullptr, Shows::Nothing, nullptr, nullptr,
+     false},
+    {ERR_GENERAL, "ERR_GENERAL", true, "ErrorGeneralTime", Shows::ErrorWindow, "Quillory Error", nullptr, false},
+    {ERR_MESSAGE, "ERR_MESSAGE", true, nullptr, Shows::DialogBox, "Quillory Critical Error", "Please restart.", false},
+    {ERR_MESSAGE_DIALOG, "ERR_MESSAGE_DIALOG", true, "ErrorSaveOnlyTime", Shows::Prompt, "Quillory Critical Error",
+     "Please restart.", false},
+    {ERR_MESSAGE_EMAIL, "ERR_MESSAGE_EMAIL", false, nullptr, Shows::Prompt, "Quillory Critical Error",
+     "Please restart.", false},
+    {ERR_MENU_LOAD, "ERR_MENU_LOAD", true, nullptr, Shows::Nothing, nullptr, nullptr, false},
+    {ERR_SAVE_ONLY, "ERR_SAVE_ONLY", true, "ErrorSaveOnlyTime", Shows::Nothing, nullptr, nullptr, false},
+    {ERR_VALIDATION, "ERR_VALIDATION", true, nullptr, Shows::DialogBox, "Quillory Warning", "Please restart.", false},
+    {ERR_INFORMATION, "ERR_INFORMATION", true, nullptr, Shows::DialogBox, "Quillory Message", "Please restart.", false},
+    {ERR_DISASTER, "ERR_DISASTER", true, nullptr, Shows::DisconnectNotice, "Email Support",
+     "I am sorry that you have chosen to disconnect Quillory for Outlook.", true},
+    {VBERR_FILE_NOT_FOUND, "53", true, "ErrorGeneralTime", Shows::ErrorWindow, "Quillory Error", nullptr, false},
+};
+using ErrorHandlerNumberTest = PerParam<ErrorHandlerTest, NumberCase>;
+INSTANTIATE_TEST_SUITE_P(Numbers, ErrorHandlerNumberTest, ::testing::ValuesIn(kNumberCases), CaseName<NumberCase>);
 
-    Fail(c.number, "Something went wrong", "Please restart.");
-
-    EXPECT_EQ(Contains(Log(), "Error: Something went wrong"), c.logged);
-    for (const char* key : {"ErrorGeneralTime", "ErrorSaveOnlyTime"}) {
-      const bool stamped = c.stamp && std::string(c.stamp) == key;
-      EXPECT_EQ(Setting("Errors", key), stamped ? Now() : "(none)") << key;
-      if (stamped) {
-        EXPECT_TRUE(SettingsFileHas(key)) << "the stamp is saved";
-      }
-    }
-    EXPECT_TRUE(user->Unused().empty()) << user->Unused().front();
-    EXPECT_TRUE(Unanswered().empty()) << Unanswered().front();
-    EXPECT_EQ(DialogScriptLeft(), "");
-    const std::size_t shownHere = c.shows == Shows::Nothing || c.shows == Shows::DialogBox ? 0 : 1;
-    EXPECT_EQ(user->Windows().size(), shownHere);
-    EXPECT_EQ(DialogRuns(), c.shows == Shows::DialogBox ? 1u : 0u);
-    EXPECT_EQ(AddInConnected(), !c.disconnects);
-    EXPECT_EQ(G().gbDisconnect, c.disconnects);
-    EXPECT_FALSE(P().handler.busy);
-    EXPECT_EQ(P().handler.handledNumber, c.number);
-    EXPECT_FALSE(frmMessage::Exists() && frmMessage::Instance()->IsLoaded()) << "the prompt is closed";
+TEST_P(ErrorHandlerNumberTest, ReactsToEachNumberAsItsTableSays) {
+  const NumberCase& c = GetParam();
+  HubHoldsOutlook();
+  switch (c.shows) {
+    case Shows::ErrorWindow:
+      user->When(c.caption, forms::WindowKind::Form).Press("Close");
+      break;
+    case Shows::Prompt:
+    case Shows::DisconnectNotice:
+      user->When(c.caption, forms::WindowKind::Form).Containing(c.contains).Press("&OK");
+      break;
+    case Shows::DirectBox:
+      user->WhenMessageBox(c.caption).Containing(c.contains).Answer(platform::IDOK);
+      break;
+    case Shows::DialogBox:
+      DialogWill(std::string("when messagebox \"") + c.caption + "\" containing \"" + c.contains + "\" answer ok");
+      break;
+    case Shows::Nothing:
+      break;
   }
+
+  Fail(c.number, "Something went wrong", "Please restart.");
+
+  const auto logged = HasSubstr("Error: Something went wrong");
+  if (c.logged) {
+    EXPECT_THAT(Log(), logged);
+  } else {
+    EXPECT_THAT(Log(), Not(logged));
+  }
+  for (const char* key : {"ErrorGeneralTime", "ErrorSaveOnlyTime"}) {
+    const bool stamped = c.stamp && std::string(c.stamp) == key;
+    EXPECT_EQ(Setting("Errors", key), stamped ? Now() : "(none)") << key;
+    if (stamped) {
+      EXPECT_THAT(SettingsFileText(), HasSubstr(key)) << "the stamp is saved";
+    }
+  }
+  EXPECT_TRUE(user->Unused().empty()) << user->Unused().front();
+  EXPECT_TRUE(Unanswered().empty()) << Unanswered().front();
+  EXPECT_EQ(DialogScriptLeft(), "");
+  const std::size_t shownHere = c.shows == Shows::Nothing || c.shows == Shows::DialogBox ? 0 : 1;
+  EXPECT_EQ(user->Windows().size(), shownHere);
+  EXPECT_EQ(DialogRuns(), c.shows == Shows::DialogBox ? 1u : 0u);
+  EXPECT_EQ(AddInConnected(), !c.disconnects);
+  EXPECT_EQ(G().gbDisconnect, c.disconnects);
+  EXPECT_FALSE(P().handler.busy);
+  EXPECT_EQ(P().handler.handledNumber, c.number);
+  EXPECT_FALSE(frmMessage::Exists() && frmMessage::Instance()->IsLoaded()) << "the prompt is closed";
 }
 
 // During connection and start-up (before the hub holds Outlook) every
 // recorded number but ERR_SAVE_ONLY gets the error window and a stamp, even
 // one that would otherwise show a message.
-TEST_F(ErrorHandlerTest, BeforeTheHubHoldsOutlookTheErrorWindowShowsEvenForMessageNumbers) {
-  for (std::int32_t number : {ERR_GENERAL, ERR_MESSAGE, ERR_VALIDATION, VBERR_AUTOMATION}) {
-    SCOPED_TRACE(number);
-    TearDown();
-    SetUp();
-    user->When("Quillory Error", forms::WindowKind::Form).Press("Close");
-    Fail(number, "Start-up failed", "Please restart.");
-    EXPECT_TRUE(Contains(Log(), "Error: Start-up failed"));
-    EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), Now());
-    EXPECT_EQ(Captions(), std::vector<std::string>{"Quillory Error"});
-    EXPECT_EQ(DialogRuns(), 0u);
-  }
+struct StartUpCase {
+  const char* name;
+  std::int32_t number;
+};
+const StartUpCase kStartUpCases[] = {{"ERR_GENERAL", ERR_GENERAL},
+                                     {"ERR_MESSAGE", ERR_MESSAGE},
+                                     {"ERR_VALIDATION", ERR_VALIDATION},
+                                     {"VBERR_AUTOMATION", VBERR_AUTOMATION}};
+using ErrorHandlerStartUpTest = PerParam<ErrorHandlerTest, StartUpCase>;
+INSTANTIATE_TEST_SUITE_P(Numbers, ErrorHandlerStartUpTest, ::testing::ValuesIn(kStartUpCases), CaseName<StartUpCase>);
 
-  TearDown();
-  SetUp();
+TEST_P(ErrorHandlerStartUpTest, BeforeTheHubHoldsOutlookTheErrorWindowShowsEvenForMessageNumbers) {
+  const std::int32_t number = GetParam().number;
+  user->When("Quillory Error", forms::WindowKind::Form).Press("Close");
+  Fail(number, "Start-up failed", "Please restart.");
+  EXPECT_THAT(Log(), HasSubstr("Error: Start-up failed"));
+  EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), Now());
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Quillory Error"});
+  EXPECT_EQ(DialogRuns(), 0u);
+}
+
+// ERR_SAVE_ONLY is the exception: logged only, no stamp, no window.
+TEST_F(ErrorHandlerTest, BeforeTheHubHoldsOutlookSaveOnlyIsOnlyLogged) {
   Fail(ERR_SAVE_ONLY, "Logged only");
-  EXPECT_TRUE(Contains(Log(), "Error: Logged only"));
+  EXPECT_THAT(Log(), HasSubstr("Error: Logged only"));
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), "(none)");
   EXPECT_TRUE(user->Windows().empty());
 }
@@ -159,8 +168,8 @@ TEST_F(ErrorHandlerTest, WithNoOutlookWindowOpenTheErrorIsOnlyLogged) {
   HubHoldsOutlook(false);
   Fail(ERR_GENERAL, "No window");
   Fail(ERR_VALIDATION, "No window either", "Check it.");
-  EXPECT_TRUE(Contains(Log(), "Error: No window \r\n"));
-  EXPECT_TRUE(Contains(Log(), "Error: No window either"));
+  EXPECT_THAT(Log(), HasSubstr("Error: No window \r\n"));
+  EXPECT_THAT(Log(), HasSubstr("Error: No window either"));
   EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), "(none)");
   EXPECT_TRUE(user->Windows().empty());
   EXPECT_EQ(DialogRuns(), 0u);
@@ -220,7 +229,7 @@ TEST_F(ErrorHandlerTest, DiagnosticsTraceTheHandledError) {
   G().gbDiagnostics = true;
   Fail(ERR_SAVE_ONLY, "Traced");
   const std::string trace = ReadAnsi(AppFolder() / "DebugCurrent.log");
-  EXPECT_TRUE(Contains(trace, ", Source: mActions.HandleError Method:Test.Procedure Description:Error: Traced"));
+  EXPECT_THAT(trace, HasSubstr(", Source: mActions.HandleError Method:Test.Procedure Description:Error: Traced"));
 }
 
 // The Menu Builder gets its window back after a failed menus load.
@@ -263,41 +272,49 @@ TEST_F(ErrorHandlerTest, TheUndoAndRedoRefreshRunsUnlessItIsWhatFailed) {
 // The short boxes of a call that arrives while another is still busy, by
 // the number the busy call handles; the busy call keeps its flag and
 // number, and the second error is neither logged nor shown otherwise.
-TEST_F(ErrorHandlerTest, ReentryShowsTheShortBoxOfTheHandledNumber) {
-  struct Case {
-    std::int32_t handled;
-    std::vector<std::pair<std::string, std::string>> boxes;  // caption, a text it holds
-  };
-  const std::vector<Case> cases = {
-      {VBERR_OUT_OF_MEMORY,
-       {{"Quillory Critical Error", "Quillory experienced an unexplained 'Out of Memory' error.\r\n"}}},
-      {VBERR_AUTOMATION, {{"Quillory Critical Error", "Quillory experienced an unexplained 'Automation Error'.\r\n"}}},
-      {ERR_MESSAGE_DIALOG, {{"Quillory Critical Error", "Second message\r\n\r\nFinally, if the problem continues"}}},
-      {ERR_DISASTER, {{"Quillory Critical Error", "I am sorry that you have chosen to disconnect Quillory."}}},
-      {ERR_GENERAL,
-       {{"Error", "Error: Second failure \r\n"}, {"Quillory Critical Error", "experienced a recursive error."}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.handled);
-    TearDown();
-    SetUp();
-    HubHoldsOutlook();
-    P().handler.busy = true;
-    P().handler.handledNumber = c.handled;
-    Fail(ERR_MESSAGE_DIALOG, "Second failure", "Second message");
-    const std::vector<platform::ShownMessageBox> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), c.boxes.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_EQ(boxes[i].caption, c.boxes[i].first);
-      EXPECT_TRUE(Contains(boxes[i].text, c.boxes[i].second)) << boxes[i].text;
-    }
-    EXPECT_EQ(boxes.back().style, c.handled == ERR_GENERAL && boxes.size() == 1 ? 0u : platform::MB_ICONSTOP);
-    EXPECT_TRUE(Contains(boxes.back().text, "support@example.com with a description of the problem."));
-    EXPECT_TRUE(P().handler.busy) << "the busy call keeps its flag";
-    EXPECT_EQ(P().handler.handledNumber, c.handled);
-    EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
-    EXPECT_EQ(DialogRuns(), 0u);
+struct ReentryCase {
+  const char* name;  // of the handled number
+  std::int32_t handled;
+  std::vector<std::pair<std::string, std::string>> boxes;  // caption, a text it holds
+};
+const std::vector<ReentryCase> kReentryCases = {
+    {"VBERR_OUT_OF_MEMORY",
+     VBERR_OUT_OF_MEMORY,
+     {{"Quillory Critical Error", "Quillory experienced an unexplained 'Out of Memory' error.\r\n"}}},
+    {"VBERR_AUTOMATION",
+     VBERR_AUTOMATION,
+     {{"Quillory Critical Error", "Quillory experienced an unexplained 'Automation Error'.\r\n"}}},
+    {"ERR_MESSAGE_DIALOG",
+     ERR_MESSAGE_DIALOG,
+     {{"Quillory Critical Error", "Second message\r\n\r\nFinally, if the problem continues"}}},
+    {"ERR_DISASTER",
+     ERR_DISASTER,
+     {{"Quillory Critical Error", "I am sorry that you have chosen to disconnect Quillory."}}},
+    {"ERR_GENERAL",
+     ERR_GENERAL,
+     {{"Error", "Error: Second failure \r\n"}, {"Quillory Critical Error", "experienced a recursive error."}}},
+};
+using ErrorHandlerReentryTest = PerParam<ErrorHandlerTest, ReentryCase>;
+INSTANTIATE_TEST_SUITE_P(Numbers, ErrorHandlerReentryTest, ::testing::ValuesIn(kReentryCases), CaseName<ReentryCase>);
+
+TEST_P(ErrorHandlerReentryTest, ReentryShowsTheShortBoxOfTheHandledNumber) {
+  const ReentryCase& c = GetParam();
+  HubHoldsOutlook();
+  P().handler.busy = true;
+  P().handler.handledNumber = c.handled;
+  Fail(ERR_MESSAGE_DIALOG, "Second failure", "Second message");
+  const std::vector<platform::ShownMessageBox> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), c.boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i].caption, c.boxes[i].first);
+    EXPECT_THAT(boxes[i].text, HasSubstr(c.boxes[i].second)) << boxes[i].text;
   }
+  EXPECT_EQ(boxes.back().style, c.handled == ERR_GENERAL && boxes.size() == 1 ? 0u : platform::MB_ICONSTOP);
+  EXPECT_THAT(boxes.back().text, HasSubstr("support@example.com with a description of the problem."));
+  EXPECT_TRUE(P().handler.busy) << "the busy call keeps its flag";
+  EXPECT_EQ(P().handler.handledNumber, c.handled);
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+  EXPECT_EQ(DialogRuns(), 0u);
 }
 
 // A timer fires in the nested loop of the error window and fails: the
@@ -323,9 +340,9 @@ TEST_F(ErrorHandlerTest, AFailureInTheNestedLoopOfTheErrorWindowReentersTheHandl
   EXPECT_FALSE(P().handler.busy);
   EXPECT_EQ(P().handler.handledNumber, ERR_GENERAL);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Quillory Error", "Error", "Quillory Critical Error"}));
-  EXPECT_TRUE(Contains(Boxes().front().text, "Error: Timer failure"));
-  EXPECT_TRUE(Contains(Log(), "Error: First failure"));
-  EXPECT_FALSE(Contains(Log(), "Timer failure"));
+  EXPECT_THAT(Boxes().front().text, HasSubstr("Error: Timer failure"));
+  EXPECT_THAT(Log(), HasSubstr("Error: First failure"));
+  EXPECT_THAT(Log(), Not(HasSubstr("Timer failure")));
   EXPECT_EQ(Setting("Errors", "ErrorGeneralTime"), Now());
   EXPECT_FALSE(frmError::Instance()->IsLoaded());
 
@@ -333,7 +350,7 @@ TEST_F(ErrorHandlerTest, AFailureInTheNestedLoopOfTheErrorWindowReentersTheHandl
   user->When("Quillory Error", forms::WindowKind::Form).Press("Close");
   Fail(ERR_GENERAL, "Third failure");
   EXPECT_EQ(Captions().size(), 4u);
-  EXPECT_TRUE(Contains(Log(), "Error: Third failure"));
+  EXPECT_THAT(Log(), HasSubstr("Error: Third failure"));
 }
 
 // The mail prompt logs the report only when the user sends it, and before
@@ -371,8 +388,8 @@ TEST_F(ErrorHandlerTest, AFailedMailFromAPromptIsReportedAsNotSent) {
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(DialogRuns(), 1u) << "no \"Email Sent\" box";
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "Error: Prompted failure"));
-  EXPECT_FALSE(Contains(log, "Outlook cannot create the item")) << "the re-entering failure is not logged";
+  EXPECT_THAT(log, HasSubstr("Error: Prompted failure"));
+  EXPECT_THAT(log, Not(HasSubstr("Outlook cannot create the item"))) << "the re-entering failure is not logged";
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), Now());
   EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
 }

@@ -1,6 +1,7 @@
 // The error window, the report viewer and the prompt window: their layouts
 // (from the deterministic text measurement), buttons and lives, driven by
 // the scripted user.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,11 +24,9 @@
 namespace qy::test {
 namespace {
 
-namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+namespace fs = std::filesystem;
 
 // Words of four "a" (Tahoma 8.25: 22.5 pixels, a space 2.8) or "W".
 std::string Words(int n, const std::string& word = "aaaa") {
@@ -159,10 +158,10 @@ TEST_F(ErrorWindowsTest, TheErrorWindowButtonsOpenTheViewerAndTheLog) {
 
   EXPECT_TRUE(user->Unused().empty()) << user->Unused().front();
   EXPECT_FALSE(topmostAfterDetails);
-  EXPECT_TRUE(Contains(detailsText, "Error: Shown in the viewer"));
-  EXPECT_TRUE(Contains(detailsText, "    Call Stack: Test.Procedure(sArg='x')"));
-  EXPECT_TRUE(Contains(logText, "Earlier report\r\n"));
-  EXPECT_TRUE(Contains(logText, "Error: Shown in the viewer")) << "the log holds the report just handled";
+  EXPECT_THAT(detailsText, HasSubstr("Error: Shown in the viewer"));
+  EXPECT_THAT(detailsText, HasSubstr("    Call Stack: Test.Procedure(sArg='x')"));
+  EXPECT_THAT(logText, HasSubstr("Earlier report\r\n"));
+  EXPECT_THAT(logText, HasSubstr("Error: Shown in the viewer")) << "the log holds the report just handled";
   EXPECT_FALSE(frmShowError::Exists()) << "closing the viewer ends it";
 }
 
@@ -203,9 +202,9 @@ TEST_F(ErrorWindowsTest, AHelpPageThatCannotOpenIsLoggedAndTheWindowStays) {
   std::shared_ptr<frmError> f = LoadedErrorWindow();
   f->lblMistakes_Click();
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "Error: File not found"));
-  EXPECT_TRUE(Contains(log, "Error: Error opening Help file"));
-  EXPECT_TRUE(Contains(log, "    Call Stack: frmError.lblMistakes_Click()"));
+  EXPECT_THAT(log, HasSubstr("Error: File not found"));
+  EXPECT_THAT(log, HasSubstr("Error: Error opening Help file"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: frmError.lblMistakes_Click()"));
   EXPECT_TRUE(f->IsLoaded());
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/HuntERR31.h"
@@ -7,6 +8,9 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class HuntERR31Test : public CoreTest {
 protected:
@@ -72,8 +76,8 @@ TEST_F(HuntERR31Test, RenumberingOnTheWayUp) {
   // still shows the number the failure began with.
   Outer(ERR_SAVE_ONLY);
   EXPECT_EQ(HuntERR31::ErrNumber(), ERR_SAVE_ONLY);
-  EXPECT_NE(Log().find("    Error Name: ERR_GENERAL \r\n"), std::string::npos);
-  EXPECT_NE(Log().find("mTest.Outer()"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("    Error Name: ERR_GENERAL \r\n"));
+  EXPECT_THAT(Log(), HasSubstr("mTest.Outer()"));
 
   // To an application-range number: the report is dropped and nothing is logged.
   std::filesystem::remove(AppFolder() / "Error.log");
@@ -148,9 +152,9 @@ TEST_F(HuntERR31Test, CheckContinueRecordsAndReturns) {
   EXPECT_TRUE(wentOn);
   EXPECT_EQ(HuntERR31::ErrMethod(), "CheckContinue: mTest.Caller.1");
   const std::string log = Log();
-  EXPECT_NE(log.find("Error: Worth a note \r\n"), std::string::npos);
-  EXPECT_NE(log.find("    Call Stack: CheckContinue: mTest.Caller.1()"), std::string::npos);
-  EXPECT_NE(log.find("        Env: a=1, b='x'\r\n"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("Error: Worth a note \r\n"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: CheckContinue: mTest.Caller.1()"));
+  EXPECT_THAT(log, HasSubstr("        Env: a=1, b='x'\r\n"));
 }
 
 TEST_F(HuntERR31Test, HeaderHasTheExactForm) {
@@ -195,14 +199,14 @@ TEST_F(HuntERR31Test, HeaderHasTheExactForm) {
       "    API Error: (5) Access is denied.\r\n";
   const std::string report = HuntERR31::ErrReport();
   EXPECT_EQ(report.substr(0, expected.size()), expected);
-  EXPECT_NE(report.find("    Call Stack: mTest.Header(x='y')  at Line "), std::string::npos);
+  EXPECT_THAT(report, HasSubstr("    Call Stack: mTest.Header(x='y')  at Line "));
 }
 
 TEST_F(HuntERR31Test, NoSystemErrorLineFor0And203) {
   for (std::uint32_t code : {0u, 203u}) {
     machine->system().SetLastError(code);
     TopLevel({"mTest.Api"}, [] { Raise(ERR_GENERAL, "x"); });
-    EXPECT_EQ(HuntERR31::ErrReport().find("API Error"), std::string::npos) << code;
+    EXPECT_THAT(HuntERR31::ErrReport(), Not(HasSubstr("API Error"))) << code;
   }
 }
 
@@ -273,12 +277,12 @@ TEST_F(HuntERR31Test, ErrNames) {
 TEST_F(HuntERR31Test, EmptyAddinListLeavesTheLabelAlone) {
   G().gsOutlookAddins.clear();
   TopLevel({"mTest.NoAddins"}, [] { Raise(ERR_GENERAL, "x"); });
-  EXPECT_NE(HuntERR31::ErrReport().find("\r\n      Addin:   \r\n"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("\r\n      Addin:   \r\n"));
 }
 
 TEST_F(HuntERR31Test, RunTimeNumbersShowInHex) {
   TopLevel({"mTest.Vb"}, [] { Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set"); });
-  EXPECT_NE(HuntERR31::ErrReport().find("    Error Number: 91 \r\n    Error Hex: 5B \r\n"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("    Error Number: 91 \r\n    Error Hex: 5B \r\n"));
 }
 
 TEST_F(HuntERR31Test, ReleasedObjectsLine) {
@@ -291,7 +295,7 @@ TEST_F(HuntERR31Test, ReleasedObjectsLine) {
   HuntERR31::ReleaseObjects(
       {Variant::Object("MailItem"), Variant::Object("Folder", false), Variant::Object("Explorer")});
   HuntERR31::ErrorIn("mTest.Objects", {}, EA_RECORD_ONLY);
-  EXPECT_NE(HuntERR31::ErrReport().find("    Released Objects: [MailItem], [Explorer]\r\n"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("    Released Objects: [MailItem], [Explorer]\r\n"));
 }
 
 TEST_F(HuntERR31Test, LogErrorWritesNothingForAnEmptyReportAndGivesUpOnALockedLog) {

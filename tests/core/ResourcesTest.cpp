@@ -1,5 +1,6 @@
 // The embedded resources, the resource writer and the form of the
 // localization template.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -97,9 +101,8 @@ TEST_F(LoadDataIntoFileTest, FailuresAreRecordedAndPassedOn) {
     FAIL() << "a missing resource must fail";
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, ERR_GENERAL);
-    EXPECT_NE(e.description.find("'NoSuchResource.xml' could not be found"), std::string::npos);
-    EXPECT_NE(e.description.find("Call Stack: mTools.LoadDataIntoFile(DataName='NoSuchResource.xml'"),
-              std::string::npos)
+    EXPECT_THAT(e.description, HasSubstr("'NoSuchResource.xml' could not be found"));
+    EXPECT_THAT(e.description, HasSubstr("Call Stack: mTools.LoadDataIntoFile(DataName='NoSuchResource.xml'"))
         << e.description;
   }
   EXPECT_FALSE(fs::exists(file));
@@ -110,7 +113,7 @@ TEST_F(LoadDataIntoFileTest, FailuresAreRecordedAndPassedOn) {
     FAIL() << "a missing folder must fail";
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, VBERR_PATH_NOT_FOUND);
-    EXPECT_NE(e.description.find("mTools.LoadDataIntoFile("), std::string::npos);
+    EXPECT_THAT(e.description, HasSubstr("mTools.LoadDataIntoFile("));
   }
   EXPECT_FALSE(fs::exists(noFolder));
 }
@@ -127,7 +130,7 @@ TEST(LocalizationResourceTest, FileForm) {
   // CR LF after every line, the last one included, and nowhere else.
   ASSERT_TRUE(text::EndsWith(xml, "\r\n"));
   EXPECT_EQ(text::Replace(text::Replace(xml, "\r\n", ""), "\r", "").size(), text::Replace(xml, "\r\n", "").size());
-  EXPECT_EQ(text::Replace(xml, "\r\n", "").find('\n'), std::string::npos);
+  EXPECT_THAT(text::Replace(xml, "\r\n", ""), Not(HasSubstr("\n")));
 
   std::vector<std::string> lines = text::Split(xml, "\r\n");
   ASSERT_FALSE(lines.empty());
@@ -156,8 +159,8 @@ TEST(LocalizationResourceTest, FileForm) {
   }
   EXPECT_EQ(depth, 0u);
   // The size comparisons of the keywords are written as entities.
-  EXPECT_NE(xml.find(R"(<Property SizeTiny="size:&lt;10kb"/>)"), std::string::npos);
-  EXPECT_NE(xml.find(R"(<Property SizeEnormous="nachrichtengröße:&gt;=5mb"/>)"), std::string::npos);
+  EXPECT_THAT(xml, HasSubstr(R"(<Property SizeTiny="size:&lt;10kb"/>)"));
+  EXPECT_THAT(xml, HasSubstr(R"(<Property SizeEnormous="nachrichtengröße:&gt;=5mb"/>)"));
 }
 
 TEST(LocalizationResourceTest, LanguagesHoldTheSameKeysInTheSameOrder) {

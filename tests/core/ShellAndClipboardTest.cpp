@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class ShellExTest : public CoreTest {
 protected:
@@ -61,12 +64,12 @@ TEST_F(ShellExTest, FailuresAreLoggedWithTheShellsReason) {
   EXPECT_TRUE(mShared::ShellEx(0, missing, "", "", "open", 1, true));
   EXPECT_FALSE(Logged());
   EXPECT_FALSE(mShared::ShellEx(0, missing, "", "", "open", 1, false));
-  EXPECT_NE(Log().find("Error: File not found"), std::string::npos);
-  EXPECT_NE(Log().find("Error Name: ERR_SAVE_ONLY"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("Error: File not found"));
+  EXPECT_THAT(Log(), HasSubstr("Error Name: ERR_SAVE_ONLY"));
 
   Shell().WillAnswer(0);
   EXPECT_FALSE(mShared::ShellEx(0, missing, "", "", "open", 1, true));
-  EXPECT_NE(Log().find("Error: Unknown error"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("Error: Unknown error"));
 
   struct Case {
     std::uint32_t result;
@@ -108,11 +111,11 @@ TEST_F(ShellExTest, AProgramThatIsNotThereIsNotFound) {
   // No Windows folder on this machine, and none found by searching.
   EXPECT_FALSE(mShared::ShellEx(0, "hh.exe", "x.chm", "", "open", 1, false));
   EXPECT_TRUE(machine->processes().Started().empty());
-  EXPECT_NE(Log().find("Error: File not found"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("Error: File not found"));
 
   const std::filesystem::path tool = Program(root / "Tools", "tool.exe");
   EXPECT_FALSE(mShared::ShellEx(0, tool.string(), "", "", "print", 1, false));
-  EXPECT_NE(Log().find("Error: No association for file extension"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("Error: No association for file extension"));
   EXPECT_TRUE(machine->processes().Started().empty());
 }
 

@@ -1,8 +1,10 @@
 // The support mail: its recipient, texts and attachments, the logs that
 // start afresh only once a mail has been sent, and its failure paths.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,14 @@
 #include "platform/ComError.h"
 #include "platform/outlook/Inspector.h"
 #include "tests/core/ErrorUiFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
 
-namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+namespace fs = std::filesystem;
 
 struct SentMail {
   std::string to, subject, body;
@@ -109,7 +110,7 @@ TEST_F(SupportMailTest, SendsToTheConfiguredAddressWithTheFilesAndClearsTheSentL
   EXPECT_EQ(sent[0].body, "This error report was sent from the Quillory Error Handler 3.");
   EXPECT_EQ(sent[0].attachments, Names(AllFiles()));
   // The settings file shows the state in memory.
-  EXPECT_TRUE(Contains(SettingsFileText(), "in memory only"));
+  EXPECT_THAT(SettingsFileText(), HasSubstr("in memory only"));
   // The logs a mail carried start afresh; DebugCurrent.log and the data
   // files stay.
   for (const std::string& name : kSentLogs) {
@@ -148,44 +149,47 @@ TEST_F(SupportMailTest, AnEmptyConfiguredAddressFallsBackToTheBuiltInOne) {
 
 // No mail item, a failed attachment or a failed Send: logged as
 // ERR_SAVE_ONLY, nothing deleted, nothing stamped, nothing shown.
-TEST_F(SupportMailTest, AFailedMailKeepsEveryLog) {
-  struct Case {
-    const char* name;
-    std::function<void()> arrange;
-    const char* logged;
-  };
-  const std::vector<Case> cases = {
-      {"no mail item", [this] { app->faults.Fail("CreateItem", 287, "Application-defined or object-defined error"); },
-       "Application-defined or object-defined error"},
-      {"send refused",
-       [this] {
-         sendConnection = app->events.ItemSend.Connect(
-             [](outlook::ItemPtr, bool&) { throw platform::ComError(-2147467259, "The message could not be sent."); });
-       },
-       "The message could not be sent."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    HubHoldsOutlook();
-    WriteAll();
-    c.arrange();
+// How the mail fails: what is arranged on Outlook (and the connection that
+// keeps a handler), and the text the log then holds.
+struct FailureCase {
+  const char* name;
+  std::function<void(outlook::Application&, platform::Connection&)> arrange;
+  const char* logged;
+};
+const std::vector<FailureCase> kFailureCases = {
+    {"NoMailItem",
+     [](outlook::Application& app, platform::Connection&) {
+       app.faults.Fail("CreateItem", 287, "Application-defined or object-defined error");
+     },
+     "Application-defined or object-defined error"},
+    {"SendRefused",
+     [](outlook::Application& app, platform::Connection& connection) {
+       connection = app.events.ItemSend.Connect(
+           [](outlook::ItemPtr, bool&) { throw platform::ComError(-2147467259, "The message could not be sent."); });
+     },
+     "The message could not be sent."},
+};
+using SupportMailFailureTest = PerParam<SupportMailTest, FailureCase>;
+INSTANTIATE_TEST_SUITE_P(Failures, SupportMailFailureTest, ::testing::ValuesIn(kFailureCases), CaseName<FailureCase>);
 
-    EXPECT_FALSE(mActions::SendEmail({}, false, "Error Handler 3"));
+TEST_P(SupportMailFailureTest, AFailedMailKeepsEveryLog) {
+  const FailureCase& c = GetParam();
+  HubHoldsOutlook();
+  WriteAll();
+  c.arrange(*app, sendConnection);
 
-    EXPECT_EQ(Existing(), Names(AllFiles()));
-    const std::string log = Log();
-    EXPECT_TRUE(Contains(log, c.logged));
-    EXPECT_TRUE(Contains(log, "    Error Name: ERR_SAVE_ONLY \r\n"));
-    EXPECT_TRUE(Contains(log,
-                         "    Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
-                         "sSource='Error Handler 3')"));
-    EXPECT_TRUE(Contains(log, "        Env: bSendEmail=True\r\n"));
-    EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
-    EXPECT_TRUE(user->Windows().empty());
-    EXPECT_EQ(DialogRuns(), 0u);
-  }
+  EXPECT_FALSE(mActions::SendEmail({}, false, "Error Handler 3"));
+
+  EXPECT_EQ(Existing(), Names(AllFiles()));
+  const std::string log = Log();
+  EXPECT_THAT(log, HasSubstr(c.logged));
+  EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
+                             "sSource='Error Handler 3')"));
+  EXPECT_THAT(log, HasSubstr("        Env: bSendEmail=True\r\n"));
+  EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
+  EXPECT_TRUE(user->Windows().empty());
+  EXPECT_EQ(DialogRuns(), 0u);
 }
 
 TEST_F(SupportMailTest, TheUserConfirmsInAWindowAndLearnsHowItWent) {
@@ -269,46 +273,47 @@ TEST_F(SupportMailTest, AfterTheHubReleasedOutlookOnlyTheErrorMailStillGoes) {
 TEST_F(SupportMailTest, WithoutAnyOutlookTheErrorMailFailsAsNotCreatable) {
   WriteAll();
   EXPECT_FALSE(mActions::SendEmail({}, false, "Error Handler 1"));
-  EXPECT_TRUE(Contains(Log(), "ActiveX component can't create object"));
+  EXPECT_THAT(Log(), HasSubstr("ActiveX component can't create object"));
   EXPECT_EQ(Existing(), Names(AllFiles()));
 }
 
 // The support request opens for the user; its logs go only when the user
 // sends it, never when the user discards it.
-TEST_F(SupportMailTest, TheSupportRequestKeepsItsLogsUntilTheUserSendsIt) {
-  for (bool userSends : {false, true}) {
-    SCOPED_TRACE(userSends ? "sent" : "discarded");
-    TearDown();
-    SetUp();
-    HubHoldsOutlook();
-    WatchSends();
-    WriteAll();
+using SupportRequestTest = PerParam<SupportMailTest, bool>;
+INSTANTIATE_TEST_SUITE_P(User, SupportRequestTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "Sends" : "Discards");
+});
 
-    mActions::RequestSupport();
+TEST_P(SupportRequestTest, TheSupportRequestKeepsItsLogsUntilTheUserSendsIt) {
+  const bool userSends = GetParam();
+  HubHoldsOutlook();
+  WatchSends();
+  WriteAll();
 
-    ASSERT_EQ(app->OpenInspectors().size(), 1u);
-    const outlook::InspectorPtr inspector = app->OpenInspectors().front();
-    const outlook::ItemPtr item = inspector->CurrentItem();
-    EXPECT_EQ(item->To(), "support@example.com");
-    EXPECT_EQ(item->Subject(), "Support request for Quillory Version 2.1.197");
-    EXPECT_EQ(item->Body(),
-              "Attached to this email are several data files that will help the Support Team at Tarnwick to "
-              "resolve any problems that you may be experiencing.  Please describe the specifics of your support "
-              "request and the support team will respond promptly.\r\n\r\nDescription of Support Request:  \r\n");
-    EXPECT_EQ(item->HostAttachments().All().size(), AllFiles().size());
-    EXPECT_EQ(Existing(), Names(AllFiles())) << "nothing goes before the user sends";
+  mActions::RequestSupport();
 
-    if (userSends) {
-      ASSERT_TRUE(item->HostSend());
-      EXPECT_EQ(sent.size(), 1u);
-      for (const std::string& name : kSentLogs) EXPECT_FALSE(fs::exists(AppFolder() / name)) << name;
-      EXPECT_TRUE(fs::exists(AppFolder() / "DebugCurrent.log"));
-    } else {
-      item->Close(outlook::olDiscard);
-      EXPECT_EQ(Existing(), Names(AllFiles()));
-    }
-    EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)") << "only the error mail records its sending";
+  ASSERT_EQ(app->OpenInspectors().size(), 1u);
+  const outlook::InspectorPtr inspector = app->OpenInspectors().front();
+  const outlook::ItemPtr item = inspector->CurrentItem();
+  EXPECT_EQ(item->To(), "support@example.com");
+  EXPECT_EQ(item->Subject(), "Support request for Quillory Version 2.1.197");
+  EXPECT_EQ(item->Body(),
+            "Attached to this email are several data files that will help the Support Team at Tarnwick to "
+            "resolve any problems that you may be experiencing.  Please describe the specifics of your support "
+            "request and the support team will respond promptly.\r\n\r\nDescription of Support Request:  \r\n");
+  EXPECT_EQ(item->HostAttachments().All().size(), AllFiles().size());
+  EXPECT_EQ(Existing(), Names(AllFiles())) << "nothing goes before the user sends";
+
+  if (userSends) {
+    ASSERT_TRUE(item->HostSend());
+    EXPECT_EQ(sent.size(), 1u);
+    for (const std::string& name : kSentLogs) EXPECT_FALSE(fs::exists(AppFolder() / name)) << name;
+    EXPECT_TRUE(fs::exists(AppFolder() / "DebugCurrent.log"));
+  } else {
+    item->Close(outlook::olDiscard);
+    EXPECT_EQ(Existing(), Names(AllFiles()));
   }
+  EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)") << "only the error mail records its sending";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/Text.h"
@@ -7,6 +8,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using platform::HWND;
 
@@ -50,7 +53,7 @@ TEST_F(WindowFindingTest, ColorCategoriesDialogIsKnownByItsListAndCaption) {
   W().SetWindowText(dialog, "");
   EXPECT_EQ(mTools::ColorCategoriesHandle(), 0u);
   const std::string log = Log();
-  EXPECT_NE(log.find("GetWindowText failed"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("GetWindowText failed"));
   EXPECT_EQ(log.find("Error: ", log.find("Error: ") + 1), std::string::npos) << log;
 }
 

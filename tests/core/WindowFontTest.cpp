@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class WindowFontTest : public CoreTest {
 protected:
@@ -57,7 +60,7 @@ TEST_F(WindowFontTest, SilentWhenTheWindowDoesNotAnswerOrUsesTheSystemFont) {
   EXPECT_FALSE(Logged());
 
   EXPECT_FALSE(mTools::GetWindowFont(0, sFontName, sngFontSize, "mTest.Font"));
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("The font window handle is 0"), std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.log"), HasSubstr("The font window handle is 0"));
 }
 
 }  // namespace

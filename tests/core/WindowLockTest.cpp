@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/WindowLock.h"
@@ -9,6 +10,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using platform::HWND;
 
@@ -82,7 +85,7 @@ TEST_F(WindowLockTest, LockWindowFailuresLeaveNoLock) {
     oLock.LockWindow(0, "mTest.Work");
     EXPECT_EQ(oLock.LockedWindow(), 0u);
   }
-  EXPECT_NE(Log().find("mTest.Work tried to lock a Window, but the Window handle was missing."), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("mTest.Work tried to lock a Window, but the Window handle was missing."));
 
   const HWND word = Make("OpusApp", "Message", {0, 0, 500, 500}, 0, 5150);
   W().SetHung(word, true);
@@ -91,7 +94,7 @@ TEST_F(WindowLockTest, LockWindowFailuresLeaveNoLock) {
     oLock.LockWindow(word, "mTest.Hung");
     EXPECT_EQ(oLock.LockedWindow(), 0u);
   }
-  EXPECT_NE(Log().find("mTest.Hung tried to lock a Window, but the Send Message timed out."), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("mTest.Hung tried to lock a Window, but the Send Message timed out."));
   EXPECT_EQ(W().Painting(word).redrawWindowCount, 0);
 }
 
@@ -195,7 +198,7 @@ TEST_F(WindowLockTest, NoBarIsRecordedAsTheCallersFailure) {
   WindowLock oLock;
   oLock.LockComboBar(nullptr, "mTest.Toolbar", false);
   EXPECT_EQ(oLock.LockedWindow(), 0u);
-  EXPECT_NE(Log().find("mTest.Toolbar tried to lock the Combobar, but the ComboBar was Nothing"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("mTest.Toolbar tried to lock the Combobar, but the ComboBar was Nothing"));
 }
 
 TEST_F(WindowLockTest, TheWordEditorsBarLocksItsDockInTheWordWindow) {

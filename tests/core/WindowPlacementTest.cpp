@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/mSettings.h"
@@ -7,6 +8,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using platform::HWND;
 using platform::RECT;
@@ -72,7 +75,7 @@ TEST_F(WindowPlacementTest, ZeroHandlesMoveNothingAndRecordNothing) {
 
   // Without a window there is no rectangle to centre.
   EXPECT_FALSE(mShared::CenterToForegroundMonitor(0, 0, kNoZOrder));
-  EXPECT_NE(Log().find("GetWindowRect failed"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("GetWindowRect failed"));
 }
 
 TEST_F(WindowPlacementTest, CentringOnAnOwnerRoundsHalvesToEvenAndKeepsTheSize) {
@@ -161,7 +164,7 @@ TEST_F(WindowPlacementTest, CenterToRegRectWithAStoredValueThatIsNoNumberFallsBa
   EXPECT_EQ(Rect(h), (RECT{2410, 412, 2710, 612}));
   const std::string log = Log();
   EXPECT_EQ(Count(log, "Call Stack: mShared.CenterToRegRect("), 1u) << log;
-  EXPECT_NE(log.find("Error Name: ERR_SAVE_ONLY"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("Error Name: ERR_SAVE_ONLY"));
 }
 
 TEST_F(WindowPlacementTest, CenterToForegroundMonitorDoesNotClamp) {
@@ -176,9 +179,9 @@ TEST_F(WindowPlacementTest, AFailedSetWindowPosIsRecordedByTheWrapperAndTheFallb
   // The desktop window can be read but not placed.
   EXPECT_FALSE(mShared::CenterToWindowRect(W().GetDesktopWindow(), owner, 0, kNoZOrder));
   const std::string log = Log();
-  EXPECT_NE(log.find("Set Window Position failed"), std::string::npos);
-  EXPECT_NE(log.find("Call Stack: mShared.CenterToWindowRect("), std::string::npos) << log;
-  EXPECT_NE(log.find("Call Stack: mShared.CenterToForegroundMonitor("), std::string::npos) << log;
+  EXPECT_THAT(log, HasSubstr("Set Window Position failed"));
+  EXPECT_THAT(log, HasSubstr("Call Stack: mShared.CenterToWindowRect(")) << log;
+  EXPECT_THAT(log, HasSubstr("Call Stack: mShared.CenterToForegroundMonitor(")) << log;
 }
 
 TEST_F(WindowPlacementTest, CenterObjToScreenCentresAFormOnTheWholeScreenInTwips) {
@@ -189,7 +192,7 @@ TEST_F(WindowPlacementTest, CenterObjToScreenCentresAFormOnTheWholeScreenInTwips
   EXPECT_FLOAT_EQ(form.top, 16200.0f / 2 - 3000.0f / 2);
 
   mShared::CenterObjToScreen(mShared::WindowObject());
-  EXPECT_NE(Log().find("There was no object to center"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("There was no object to center"));
 }
 
 TEST_F(WindowPlacementTest, SaveObjRectStoresPixels) {

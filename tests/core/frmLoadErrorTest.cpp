@@ -1,6 +1,7 @@
 // The menus-file load-error window: the remedies it offers in each
 // situation of the loader, their places, the remedy text and the layout,
 // and what each remedy changes, driven by the scripted user.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,9 @@
 namespace qy::test {
 namespace {
 
-namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+namespace fs = std::filesystem;
 
 // The window has whole pixels (15 twips) once it is placed.
 double Pixels(double twips) {
@@ -491,8 +490,8 @@ TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
 TEST_F(LoadErrorTest, CreateNewFileWithoutTheMenuBuilderFailsAndTheWindowStays) {
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Create New File").Press("Disable Add-in");
   Show(FailedLoad(0));
-  EXPECT_TRUE(Contains(Log(), "the Menu Builder is not available."));
-  EXPECT_TRUE(Contains(Log(), "    Call Stack: frmLoadError.cmdNewFile_Click()"));
+  EXPECT_THAT(Log(), HasSubstr("the Menu Builder is not available."));
+  EXPECT_THAT(Log(), HasSubstr("    Call Stack: frmLoadError.cmdNewFile_Click()"));
   EXPECT_TRUE(G().gbDisconnect);
 }
 
@@ -522,9 +521,9 @@ TEST_F(LoadErrorTest, AFailedLoadClosesTheWindowWithoutAChoice) {
   EXPECT_FALSE(frmLoadError::Instance()->IsLoaded());
   EXPECT_EQ(Captions(), std::vector<std::string>{"Quillory Error"});
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "    Call Stack: frmLoadError.ConfigureDialog()"));
-  EXPECT_TRUE(Contains(log, "        Env: mlLoadErrorQuitOption=0, sQuitMsg='disable the add-in.'"));
-  EXPECT_TRUE(Contains(log, "    Call Stack: frmLoadError.Form_Load()"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: frmLoadError.ConfigureDialog()"));
+  EXPECT_THAT(log, HasSubstr("        Env: mlLoadErrorQuitOption=0, sQuitMsg='disable the add-in.'"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: frmLoadError.Form_Load()"));
   EXPECT_EQ(G().gsMenusFileName, before);
   EXPECT_FALSE(G().gbDisconnect);
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -137,10 +140,10 @@ TEST_F(mFilesTest, LoaderFallsBackToBackupAndFreshDocument) {
     EXPECT_EQ(Count(log, "    Error Name: ERR_SAVE_ONLY \r\n"), c.reasons.size()) << log;
     EXPECT_EQ(Count(log, "    Call Stack: CheckContinue: mFiles.LoadDoc("), c.reasons.size());
     for (const std::string& reason : c.reasons) {
-      EXPECT_NE(log.find("Error: LoadDoc Error Report '" + reason + "' \r\n"), std::string::npos) << reason;
+      EXPECT_THAT(log, HasSubstr("Error: LoadDoc Error Report '" + reason + "' \r\n")) << reason;
     }
     if (!c.reasons.empty()) {
-      EXPECT_NE(log.find("        Env: sErrorReason='" + c.reasons[0] + "'"), std::string::npos);
+      EXPECT_THAT(log, HasSubstr("        Env: sErrorReason='" + c.reasons[0] + "'"));
     }
   }
 }
@@ -158,8 +161,8 @@ TEST_F(mFilesTest, LoaderReadsTheSavedFormAndTracesWithDiagnostics) {
   mFiles::LoadDoc(doc, file, "Layouts", bNewFile);
   EXPECT_FALSE(bNewFile);
   EXPECT_EQ(Raw(*doc), Raw(*saved));
-  EXPECT_NE(ReadAnsi(AppFolder() / "DebugCurrent.log").find(", Source: mFiles.LoadDoc File:" + file.string() + "\r\n"),
-            std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "DebugCurrent.log"),
+              HasSubstr(", Source: mFiles.LoadDoc File:" + file.string() + "\r\n"));
 }
 
 TEST_F(mFilesTest, DamagedCopyLandsBesideTheBackupEvenInAFolderNamedXml) {
@@ -183,10 +186,10 @@ TEST_F(mFilesTest, LoaderPassesOnAFailedCopy) {
   bool bNewFile = false;
   const PendingError e = Raised([&] { mFiles::LoadDoc(doc, file, "Folders", bNewFile); });
   EXPECT_EQ(e.number, ERR_VALIDATION);
-  EXPECT_NE(e.helpFile.find("Copy To: \r\n" + err.string() + "\r\n"), std::string::npos) << e.helpFile;
+  EXPECT_THAT(e.helpFile, HasSubstr("Copy To: \r\n" + err.string() + "\r\n")) << e.helpFile;
   const std::string report = HuntERR31::ErrReport();
-  EXPECT_NE(report.find("    Call Stack: mFiles.CopyFile("), std::string::npos);
-  EXPECT_NE(report.find("    Call Stack: mFiles.LoadDoc("), std::string::npos);
+  EXPECT_THAT(report, HasSubstr("    Call Stack: mFiles.CopyFile("));
+  EXPECT_THAT(report, HasSubstr("    Call Stack: mFiles.LoadDoc("));
   EXPECT_EQ(ReadBytes(err), "older damage");
 }
 
@@ -264,18 +267,18 @@ TEST_F(mFilesTest, SaveWithAndWithoutBackup) {
   mFiles::SaveIndentedDoc(Parse("<ComboBar Gen=\"1\"/>"), file, true, false);
   EXPECT_FALSE(fs::exists(bak));
   const std::string first = ReadBytes(file);
-  EXPECT_NE(Utf16Text(first).find("<ComboBar Gen=\"1\"/>\r\n"), std::string::npos);
+  EXPECT_THAT(Utf16Text(first), HasSubstr("<ComboBar Gen=\"1\"/>\r\n"));
 
   // The previous generation goes to the backup folder.
   mFiles::SaveIndentedDoc(Parse("<ComboBar Gen=\"2\"/>"), file, true, false);
   EXPECT_EQ(ReadBytes(bak), first);
   const std::string second = ReadBytes(file);
-  EXPECT_NE(Utf16Text(second).find("<ComboBar Gen=\"2\"/>\r\n"), std::string::npos);
+  EXPECT_THAT(Utf16Text(second), HasSubstr("<ComboBar Gen=\"2\"/>\r\n"));
 
   // Without a backup the backup copy stays as it is.
   mFiles::SaveIndentedDoc(Parse("<ComboBar Gen=\"3\"/>"), file, false, false);
   EXPECT_EQ(ReadBytes(bak), first);
-  EXPECT_NE(Utf16Text(ReadBytes(file)).find("<ComboBar Gen=\"3\"/>\r\n"), std::string::npos);
+  EXPECT_THAT(Utf16Text(ReadBytes(file)), HasSubstr("<ComboBar Gen=\"3\"/>\r\n"));
 }
 
 TEST_F(mFilesTest, SaveWithoutNameOrDocumentDoesNothing) {
@@ -387,7 +390,7 @@ TEST_F(mFilesTest, FailedCopyCarriesTheCopyMessage) {
                               from.string() + "\r\n\r\nCopy To: \r\n" + c.to.string() +
                               "\r\n\r\nError Description:  " + c.description);
     EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.CopyFile");
-    EXPECT_NE(HuntERR31::ErrReport().find("    Error Name: ERR_VALIDATION \r\n"), std::string::npos);
+    EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("    Error Name: ERR_VALIDATION \r\n"));
   }
   EXPECT_EQ(ReadBytes(lockedTarget), "held");
 }
@@ -458,8 +461,8 @@ TEST_F(mFilesTest, DeleteFolderNeverRaises) {
   EXPECT_EQ(Raised([&] { mFiles::DeleteFolder(folder); }).number, 0);
   EXPECT_EQ(ReadBytes(folder / "Sub" / "b.xml"), "b");
   const std::string log = Log();
-  EXPECT_NE(log.find("    Error Name: ERR_SAVE_ONLY \r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("    Call Stack: mFiles.DeleteFolder("), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Call Stack: mFiles.DeleteFolder("));
 }
 
 TEST_F(mFilesTest, FileSizeAndDeleteFile) {

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "core/HuntERR31.h"
 #include "core/mGraphics.h"
 #include "platform/Pictures.h"
@@ -5,6 +7,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using mGraphicsPictureTest = CoreTest;
 
@@ -41,8 +45,8 @@ TEST_F(mGraphicsPictureTest, MissingAndUndecodableResourcesFailTowardsTheCaller)
   const PendingError notImage = RaisedBy([] { mGraphics::LoadImageFromResource("menus.xml"); });
   EXPECT_EQ(notImage.number, ERR_GENERAL);
   EXPECT_EQ(notImage.description.rfind("Error: GDI+ Error (Unknown Image Format) ", 0), 0u) << notImage.description;
-  EXPECT_NE(notImage.description.find("Call Stack: mGraphics.LoadImageGDI()"), std::string::npos);
-  EXPECT_NE(notImage.description.find("lResult=13"), std::string::npos);
+  EXPECT_THAT(notImage.description, HasSubstr("Call Stack: mGraphics.LoadImageGDI()"));
+  EXPECT_THAT(notImage.description, HasSubstr("lResult=13"));
 
   const PendingError damaged = RaisedBy([] { mGraphics::LoadImageGDI(std::string("\x89PNG\r\n\x1A\n", 8)); });
   EXPECT_EQ(damaged.number, ERR_GENERAL);

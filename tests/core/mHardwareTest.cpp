@@ -1,4 +1,5 @@
 // Windows language id, language names and the Windows version code.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class mHardwareTest : public CoreTest {
 protected:
@@ -194,9 +197,9 @@ TEST_F(mHardwareTest, FailedLanguageQueryAnswersItsDescriptionAndIsLogged) {
   EXPECT_EQ(mHardware::LanguageName(id), "Undefined");
 
   const std::string log = Log();
-  EXPECT_NE(log.find("Error Method: mHardware.GetOSLanguageID"), std::string::npos) << log;
-  EXPECT_NE(log.find("Error Number: " + std::to_string(ERR_SAVE_ONLY)), std::string::npos) << log;
-  EXPECT_NE(log.find("Call Stack: mHardware.GetOSLanguageID()"), std::string::npos) << log;
+  EXPECT_THAT(log, HasSubstr("Error Method: mHardware.GetOSLanguageID")) << log;
+  EXPECT_THAT(log, HasSubstr("Error Number: " + std::to_string(ERR_SAVE_ONLY))) << log;
+  EXPECT_THAT(log, HasSubstr("Call Stack: mHardware.GetOSLanguageID()")) << log;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -179,12 +182,11 @@ TEST_F(mSettingsDocTest, FailedUpgradeIsRecordedOnlyAndKeepsTheVersion) {
   EXPECT_EQ(Raised([&] { mSettings::UpgradeSettingsDoc(Root()); }).number, 0);
   EXPECT_STREQ(Root().attribute("Version").value(), "3.0");
   const std::string log = Log();
-  EXPECT_NE(log.find("Error: The Settings section could not be found in the following settings file...\r\n" +
-                     SettingsFile().string() + ". \r\n"),
-            std::string::npos)
+  EXPECT_THAT(log, HasSubstr("Error: The Settings section could not be found in the following settings file...\r\n" +
+                             SettingsFile().string() + ". \r\n"))
       << log;
-  EXPECT_NE(log.find("    Error Name: ERR_SAVE_ONLY \r\n"), std::string::npos);
-  EXPECT_NE(log.find("    Call Stack: mSettings.UpgradeSettingsDoc(oElement={IXMLDOMElement})"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n"));
+  EXPECT_THAT(log, HasSubstr("    Call Stack: mSettings.UpgradeSettingsDoc(oElement={IXMLDOMElement})"));
 }
 
 TEST_F(mSettingsDocTest, ReadingAndSavingKeys) {
@@ -224,10 +226,10 @@ TEST_F(mSettingsDocTest, SavingIntoAMisspeltSectionRaises) {
       HuntERR31::ReportDescription(),
       "The Optoins section could not be found in the following settings file...\r\n" + SettingsFile().string() + ".");
   EXPECT_EQ(HuntERR31::ErrMethod(), "mSettings.SaveXMLSetting");
-  EXPECT_NE(
-      HuntERR31::ErrReport().find(
-          "    Call Stack: mSettings.SaveXMLSetting(sSectionName='Optoins', sProperty='MarkAsRead', vValue=True)"),
-      std::string::npos);
+  EXPECT_THAT(
+      HuntERR31::ErrReport(),
+      HasSubstr(
+          "    Call Stack: mSettings.SaveXMLSetting(sSectionName='Optoins', sProperty='MarkAsRead', vValue=True)"));
 }
 
 TEST_F(mSettingsDocTest, NamesWithQuotesAndBracketsAreMatchedLiterally) {

@@ -1,5 +1,6 @@
 // The search-syntax localization file, its cache and the language facts of
 // Windows and Outlook.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +22,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -178,8 +181,8 @@ TEST_F(LocalizationTest, AnUnknownWindowsLanguageIsLoggedOnceAndFallsBack) {
   EXPECT_EQ(mSettings::GetLocalization("Search Syntax", "From", "from:"), "System.Message.FromName:");
   const std::string log = Log();
   EXPECT_EQ(Count(log, "The localized 'OSLanguage' element could not be found."), 1u) << log;
-  EXPECT_NE(log.find("mSettings.GetLocalizationLanguage"), std::string::npos);
-  EXPECT_NE(log.find("Error Number: " + std::to_string(ERR_SAVE_ONLY)), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("mSettings.GetLocalizationLanguage"));
+  EXPECT_THAT(log, HasSubstr("Error Number: " + std::to_string(ERR_SAVE_ONLY)));
 
   mSettings::ResetLocalizationDoc();
   P().hardware.mlOSVersion = 0;
@@ -195,7 +198,7 @@ TEST_F(LocalizationTest, AFileWithoutTheChosenLanguageIsRewritten) {
   EXPECT_EQ(ReadBytes(File()), Resource());
   const std::string log = Log();
   EXPECT_EQ(Count(log, "The 'German - Germany' element could not be found in the localization file."), 1u) << log;
-  EXPECT_NE(log.find("CheckContinue: mSettings.LoadLocalizationDoc.1"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("CheckContinue: mSettings.LoadLocalizationDoc.1"));
 }
 
 TEST_F(LocalizationTest, AnOptionNamingAnUnknownLanguageFailsQuietly) {
@@ -205,12 +208,11 @@ TEST_F(LocalizationTest, AnOptionNamingAnUnknownLanguageFailsQuietly) {
   WriteOwnFile("");  // rewritten all the same
   const PendingError e = Failing("Search Syntax", "Category", "category:");
   EXPECT_EQ(e.number, ERR_SAVE_ONLY);
-  EXPECT_NE(e.description.find("The '" + name + "' element could not be found in the following localization file..."),
-            std::string::npos)
+  EXPECT_THAT(e.description,
+              HasSubstr("The '" + name + "' element could not be found in the following localization file..."))
       << e.description;
-  EXPECT_NE(e.description.find("Call Stack: mSettings.LoadLocalizationDoc"), std::string::npos);
-  EXPECT_NE(e.description.find("Call Stack: mSettings.GetLocalization(sSectionName='Search Syntax'"),
-            std::string::npos);
+  EXPECT_THAT(e.description, HasSubstr("Call Stack: mSettings.LoadLocalizationDoc"));
+  EXPECT_THAT(e.description, HasSubstr("Call Stack: mSettings.GetLocalization(sSectionName='Search Syntax'"));
   EXPECT_EQ(ReadBytes(File()), Resource());
   EXPECT_FALSE(P().settings.moLocalizationDoc);
   // The option is left as the user chose it.
@@ -222,8 +224,8 @@ TEST_F(LocalizationTest, AMissingKeyWithDefaultIsReportedOnceUntilTheCacheIsDrop
   EXPECT_EQ(mSettings::GetLocalization("Search Syntax", "NoSuchKey", "nosuch:"), "nosuch:");
   EXPECT_EQ(Count(Log(), warning), 1u);
   const std::string errorText = ReadAnsi(AppFolder() / "Error.txt");
-  EXPECT_NE(errorText.find("Source: mSettings.GetLocalization.2"), std::string::npos) << errorText;
-  EXPECT_NE(errorText.find("<Localization><Section Name=\"Search Syntax\">"), std::string::npos) << errorText;
+  EXPECT_THAT(errorText, HasSubstr("Source: mSettings.GetLocalization.2")) << errorText;
+  EXPECT_THAT(errorText, HasSubstr("<Localization><Section Name=\"Search Syntax\">")) << errorText;
 
   EXPECT_EQ(mSettings::GetLocalization("Search Syntax", "NoSuchKey", "other:"), "nosuch:");  // remembered
   EXPECT_EQ(Count(Log(), warning), 1u);
@@ -241,8 +243,8 @@ TEST_F(LocalizationTest, AMissingSectionWithDefaultIsReportedEveryTime) {
   EXPECT_EQ(mSettings::GetLocalization("Other Syntax", "Category", "category:"), "category:");
   EXPECT_EQ(mSettings::GetLocalization("Other Syntax", "Category", "category:"), "category:");
   EXPECT_EQ(Count(Log(), warning), 2u) << Log();
-  EXPECT_NE(Log().find("CheckContinue: mSettings.GetLocalization.1"), std::string::npos);
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.txt").find("Source: mSettings.GetLocalization.1"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("CheckContinue: mSettings.GetLocalization.1"));
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.txt"), HasSubstr("Source: mSettings.GetLocalization.1"));
 }
 
 TEST_F(LocalizationTest, AMissingKeyOrSectionWithoutDefaultFails) {
@@ -260,8 +262,7 @@ TEST_F(LocalizationTest, AMissingKeyOrSectionWithoutDefaultFails) {
   for (const Case& c : cases) {
     const PendingError e = Failing(c.section, c.key, "");
     EXPECT_EQ(e.number, ERR_GENERAL) << c.section << "/" << c.key;
-    EXPECT_NE(e.description.find(std::string(c.text) + "\r\n" + File().string() + "."), std::string::npos)
-        << e.description;
+    EXPECT_THAT(e.description, HasSubstr(std::string(c.text) + "\r\n" + File().string() + ".")) << e.description;
   }
   EXPECT_EQ(Log(), "");  // the caller's central handler reports it
 }
@@ -272,8 +273,8 @@ TEST_F(LocalizationTest, SaveLocalizationChangesTheCacheOnly) {
     ADD_FAILURE() << "no cache: must fail";
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, ERR_GENERAL);
-    EXPECT_NE(e.description.find("The Search Syntax section could not be found in the following localizations file..."),
-              std::string::npos)
+    EXPECT_THAT(e.description,
+                HasSubstr("The Search Syntax section could not be found in the following localizations file..."))
         << e.description;
   }
   EXPECT_EQ(Category(), "category:");
@@ -337,9 +338,9 @@ TEST_F(LocalizationTest, AFailedOutlookQueryAnswersItsDescriptionAndIsAskedAgain
   EXPECT_EQ(P().settings.msOutlookLanguageID, "");
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "OutlookLanguageID", "(none)"), "(none)");
   std::string log = Log();
-  EXPECT_NE(log.find("Error Method: mSettings.OutlookLanguageID"), std::string::npos) << log;
-  EXPECT_NE(log.find("Error Number: " + std::to_string(ERR_SAVE_ONLY)), std::string::npos);
-  EXPECT_NE(log.find("Env: msOutlookLanguageID=''"), std::string::npos);
+  EXPECT_THAT(log, HasSubstr("Error Method: mSettings.OutlookLanguageID")) << log;
+  EXPECT_THAT(log, HasSubstr("Error Number: " + std::to_string(ERR_SAVE_ONLY)));
+  EXPECT_THAT(log, HasSubstr("Env: msOutlookLanguageID=''"));
 
   // A failing query.
   auto olApp = MakeOutlook(*machine, 15, 1031);
@@ -363,12 +364,12 @@ TEST_F(LocalizationTest, TheReportHeaderShowsTheLanguageFacts) {
   // Outlook's object is gone: its language fails inside the header.
   TopLevel({"mTest.Fail"}, [] { Raise(ERR_GENERAL, "Something failed"); });
   const std::string log = Log();
-  EXPECT_NE(log.find("Language: German - Germany  ID: 1031"), std::string::npos) << log;
-  EXPECT_NE(log.find("Outlook Language: Undefined  ID: 'Object variable or With block variable not set' at Line"),
-            std::string::npos)
+  EXPECT_THAT(log, HasSubstr("Language: German - Germany  ID: 1031")) << log;
+  EXPECT_THAT(log,
+              HasSubstr("Outlook Language: Undefined  ID: 'Object variable or With block variable not set' at Line"))
       << log;
-  EXPECT_NE(log.find("Search Syntax: (System Default)"), std::string::npos) << log;
-  EXPECT_NE(log.find("Error Method: mTest.Fail"), std::string::npos) << log;
+  EXPECT_THAT(log, HasSubstr("Search Syntax: (System Default)")) << log;
+  EXPECT_THAT(log, HasSubstr("Error Method: mTest.Fail")) << log;
   // Only the failure itself is in the log: the header's own failures record nothing.
   EXPECT_EQ(Count(log, "Error Method:"), 1u) << log;
   EXPECT_EQ(HuntERR31::ErrNumber(), ERR_GENERAL);

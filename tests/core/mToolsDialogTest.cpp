@@ -3,6 +3,7 @@
 // settings a progress window starts from, and an empty request. The
 // requests that the Dialog program answers run end to end in
 // tests/host/DialogProgramTest.cpp.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class ProgressProtocolTest : public CoreTest {
 protected:
@@ -84,11 +87,11 @@ TEST_F(ProgressProtocolTest, ACountOfZeroFailsAsTheDivisionDoesAndIsRecorded) {
     std::int32_t item = c.item;
     EXPECT_EQ(Update(item, 0), c.number) << c.item;
     const std::string report = HuntERR31::ErrReport();
-    EXPECT_NE(
-        report.find("    Call Stack: mTools.UpdateProgressBar(olExplorer={Nothing}, sCaption={Text}, lItemNumber="),
-        std::string::npos)
+    EXPECT_THAT(
+        report,
+        HasSubstr("    Call Stack: mTools.UpdateProgressBar(olExplorer={Nothing}, sCaption={Text}, lItemNumber="))
         << report;
-    EXPECT_NE(report.find("lProgressCounter=0, lLastProgressCounter=0"), std::string::npos) << report;
+    EXPECT_THAT(report, HasSubstr("lProgressCounter=0, lLastProgressCounter=0")) << report;
   }
   EXPECT_EQ(Progress("Value"), "(missing)");
 }
@@ -138,11 +141,9 @@ TEST_F(ProgressProtocolTest, TheResultOfARequestIsReadBackFromTheDialogKey) {
       mTools::DialogMessageCheck(sMsg);
     } catch (const PendingError& e) {
       number = e.number;
-      EXPECT_NE(e.description.find("Error: The shell dialog did not succeed completing the dialog box. \r\n"),
-                std::string::npos);
-      EXPECT_NE(e.description.find("        Env: sDialogStatus='" + c.status + "', sDialogAction='" + c.action +
-                                   "', sDialogError='', sMsg='" + c.request + "'"),
-                std::string::npos)
+      EXPECT_THAT(e.description, HasSubstr("Error: The shell dialog did not succeed completing the dialog box. \r\n"));
+      EXPECT_THAT(e.description, HasSubstr("        Env: sDialogStatus='" + c.status + "', sDialogAction='" + c.action +
+                                           "', sDialogError='', sMsg='" + c.request + "'"))
           << e.description;
     }
     EXPECT_EQ(number, c.msgAfter.empty() ? ERR_GENERAL : 0) << c.status << "/" << c.action;

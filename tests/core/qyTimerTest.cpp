@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +9,8 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class qyTimerTest : public CoreTest {
 protected:
@@ -114,8 +117,7 @@ TEST_F(qyTimerTest, ATimerThatCannotStartReadsAsNotEnabledAndIsRecorded) {
   timer->Interval(100);
   timer->Enabled(true);
   EXPECT_FALSE(timer->Enabled());
-  EXPECT_NE(ReadAnsi(AppFolder() / "Error.log").find("Error: The system timer could not be started. \r\n"),
-            std::string::npos);
+  EXPECT_THAT(ReadAnsi(AppFolder() / "Error.log"), HasSubstr("Error: The system timer could not be started. \r\n"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // on a machine kept in a folder; the Dialog program it carries runs as a real
 // child process on the same machine and its windows are answered by the
 // scripted user through the machine's user-script file.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +30,9 @@
 namespace qy::test {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Value;
+
 namespace fs = std::filesystem;
 using platform::testing::ReadFile;
 using platform::testing::TempFolder;
@@ -36,10 +40,6 @@ using platform::testing::WriteFile;
 
 constexpr const char* kNoProcessId = "There is no ProcessID to get the process handle";
 constexpr const char* kDidNotSucceed = "The shell dialog did not succeed completing the dialog box.";
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 class DialogProgramTest : public ::testing::Test {
 protected:
@@ -303,35 +303,34 @@ TEST_F(DialogProgramTest, AFailedRequestIsLoggedForAnInformationBoxAndPassedOnOt
   EXPECT_EQ(mTools::DialogBox("The menus were saved.", 64), 1);
   EXPECT_EQ(Reg("Dialog", "DialogStatus"), "Dialog Error");
   EXPECT_EQ(ErrorOf([&] { mTools::DialogBox("Remove the category Business?", 52); }), ERR_GENERAL);
-  EXPECT_TRUE(Contains(passedOn_, "Error: " + std::string(kDidNotSucceed))) << passedOn_;
-  EXPECT_TRUE(
-      Contains(passedOn_,
-               "    Call Stack: mTools.DialogBox(sMsg='Remove the category Business?', Buttons=52, Title='Quillory')"))
+  EXPECT_THAT(passedOn_, HasSubstr("Error: " + std::string(kDidNotSucceed))) << passedOn_;
+  EXPECT_THAT(
+      passedOn_,
+      HasSubstr("    Call Stack: mTools.DialogBox(sMsg='Remove the category Business?', Buttons=52, Title='Quillory')"))
       << passedOn_;
 
   const std::string log = Log();
   // The program's report of its own failure, headed as the program heads it.
-  EXPECT_TRUE(Contains(log,
-                       "    Start Times:Not Applicable in Dialog \r\n"
-                       "    Close Times:Not Applicable in Dialog \r\n"
-                       "    OS: Windows 7 Version:6.1 Build:7601 (Service Pack 1) \r\n"
-                       "    Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
-                       "    Outlook Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
-                       "    Search Language: Not Applicable in Dialog \r\n"
-                       "    Quillory 2.1.197   Outlook 15.0.4420.1017 \r\n"
-                       "      Addin:  Quillory Add-in for Outlook\r\n"
-                       "      Addin:  Other Add-in \r\n"
-                       "    Menus Filename: Not Applicable in Dialog \r\n"))
+  EXPECT_THAT(log, HasSubstr("    Start Times:Not Applicable in Dialog \r\n"
+                             "    Close Times:Not Applicable in Dialog \r\n"
+                             "    OS: Windows 7 Version:6.1 Build:7601 (Service Pack 1) \r\n"
+                             "    Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
+                             "    Outlook Language: Not Applicable in Dialog  ID: Not Applicable in Dialog \r\n"
+                             "    Search Language: Not Applicable in Dialog \r\n"
+                             "    Quillory 2.1.197   Outlook 15.0.4420.1017 \r\n"
+                             "      Addin:  Quillory Add-in for Outlook\r\n"
+                             "      Addin:  Other Add-in \r\n"
+                             "    Menus Filename: Not Applicable in Dialog \r\n"))
       << log;
-  EXPECT_TRUE(Contains(log, "    Error Application: Dialog 2.1.197 \r\n    Error Source: ")) << log;
-  EXPECT_TRUE(Contains(log, "    Error Method: frmDialog.Form_Load \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Error Application: Dialog 2.1.197 \r\n    Error Source: ")) << log;
+  EXPECT_THAT(log, HasSubstr("    Error Method: frmDialog.Form_Load \r\n")) << log;
   // The add-in's record of the information box (logged only) follows it.
-  EXPECT_TRUE(Contains(log, "Error: " + std::string(kDidNotSucceed) + " \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "    Error Name: ERR_GENERAL \r\n")) << log;
-  EXPECT_TRUE(
-      Contains(log, "    Call Stack: mTools.DialogBox(sMsg='The menus were saved.', Buttons=64, Title='Quillory')"))
+  EXPECT_THAT(log, HasSubstr("Error: " + std::string(kDidNotSucceed) + " \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Error Name: ERR_GENERAL \r\n")) << log;
+  EXPECT_THAT(log,
+              HasSubstr("    Call Stack: mTools.DialogBox(sMsg='The menus were saved.', Buttons=64, Title='Quillory')"))
       << log;
-  EXPECT_TRUE(Contains(log, "   DPI: 100% \r\n")) << "the add-in's header has its DPI line";
+  EXPECT_THAT(log, HasSubstr("   DPI: 100% \r\n")) << "the add-in's header has its DPI line";
 }
 
 TEST_F(DialogProgramTest, AStaleClosedStatusNeverTurnsAFailedFileRequestIntoAChoice) {
@@ -355,7 +354,7 @@ TEST_F(DialogProgramTest, AStaleClosedStatusNeverTurnsAFailedFileRequestIntoACho
   const std::string before = G().gsMenusFileName;
   EXPECT_EQ(ErrorOf([&] { mTools::DialogBox("Open New File", 64); }), ERR_GENERAL);
   EXPECT_EQ(G().gsMenusFileName, before);
-  EXPECT_TRUE(Contains(passedOn_, kDidNotSucceed)) << passedOn_;
+  EXPECT_THAT(passedOn_, HasSubstr(kDidNotSucceed)) << passedOn_;
   EXPECT_EQ(Reg("Dialog", "DialogError"), "");
 }
 
@@ -392,10 +391,10 @@ TEST_F(DialogProgramTest, WithoutTheCallersProcessTheDialogRunsUnwatchedAndTheLo
   EXPECT_EQ(Reg("Dialog", "DialogAction"), "1") << "the box was still shown";
   EXPECT_EQ(Reg("Dialog", "DialogStatus"), "Dialog Closed");
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "Error: " + std::string(kNoProcessId) + " \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "    Quillory The registry value was not found   Outlook 15.0.4420.1017 \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "    Error Name: ERR_SAVE_ONLY \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "    Call Stack: frmDialog.GetProcessHandle(lProcessID=0)")) << log;
+  EXPECT_THAT(log, HasSubstr("Error: " + std::string(kNoProcessId) + " \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Quillory The registry value was not found   Outlook 15.0.4420.1017 \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Call Stack: frmDialog.GetProcessHandle(lProcessID=0)")) << log;
   EXPECT_FALSE(fs::exists(elsewhere / "Error.log"));
 }
 
@@ -414,9 +413,9 @@ TEST_F(DialogProgramTest, AProgressWindowForAnOutlookThatHasEndedAlreadyIsNotSho
   EXPECT_EQ(RunProgram({Program().string(), "/StartDialog"}), 0u);
   EXPECT_EQ(Reg("Dialog", "DialogStatus"), "Dialog Error");
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "Error: GetProcessHandle returned 0 \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "Error: The calling process has terminated \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "    Error Method: frmDialog.Form_Load \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("Error: GetProcessHandle returned 0 \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("Error: The calling process has terminated \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Error Method: frmDialog.Form_Load \r\n")) << log;
 }
 
 TEST_F(DialogProgramTest, TheDialogEndsWhenOutlookEnds) {
@@ -436,15 +435,15 @@ TEST_F(DialogProgramTest, TheDialogEndsWhenOutlookEnds) {
   ASSERT_FALSE(pid.empty());
 
   // The program notices within its watch interval, logs it and ends itself.
-  ASSERT_TRUE(WaitUntil([&] { return Contains(Log(), "The calling process has terminated"); })) << Log();
+  ASSERT_TRUE(WaitUntil([&] { return Value(Log(), HasSubstr("The calling process has terminated")); })) << Log();
   ASSERT_TRUE(WaitUntil([&] {
     const std::string stat = ReadFile(fs::path("/proc") / std::to_string(std::stoul(pid)) / "stat");
-    return stat.empty() || Contains(stat, ") Z ");
+    return stat.empty() || Value(stat, HasSubstr(") Z "));
   })) << "the Dialog program ended";
   EXPECT_EQ(Reg("Dialog", "DialogStatus"), "Dialog Error");
   const std::string log = Log();
-  EXPECT_TRUE(Contains(log, "    Error Method: frmDialog.DialogTimer_Timer \r\n")) << log;
-  EXPECT_TRUE(Contains(log, "msDialogAction='Progress Bar'")) << log;
+  EXPECT_THAT(log, HasSubstr("    Error Method: frmDialog.DialogTimer_Timer \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("msDialogAction='Progress Bar'")) << log;
   EXPECT_EQ(Reg("Progress Bar", "Value"), "0");
 }
 

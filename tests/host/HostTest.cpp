@@ -3,6 +3,7 @@
 // writes, runs a script and quits. The tests check what matters afterwards:
 // the order of Office's calls, the files the add-in wrote, the registry while
 // Outlook ran and after it quit, the events the add-in handled.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -22,6 +23,9 @@
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 using platform::testing::ReadFile;
@@ -54,10 +58,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -164,9 +164,9 @@ protected:
 
   static void ExpectCleanRun(const HostRun& run) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_FALSE(Contains(run.output, "error:")) << run.output;
-    EXPECT_FALSE(Contains(run.output, "Error.log |")) << run.output;
-    EXPECT_FALSE(Contains(run.output, "message box")) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("error:"))) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("Error.log |"))) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("message box"))) << run.output;
   }
 
   TempFolder folder_;
@@ -217,9 +217,9 @@ TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
   // clean shut-down.
   const auto running = Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory");
   const std::string runningText = Joined(running);
-  EXPECT_TRUE(Contains(runningText, "[HKCU\\Software\\Tarnwick\\Quillory\\Settings]")) << run.output;
-  EXPECT_TRUE(Contains(runningText, "StartupCount = \"1\"")) << run.output;
-  EXPECT_TRUE(Contains(runningText, "OutlookExtendedVersion = \"" + outlook::DefaultVersionText(c.version) + "\""))
+  EXPECT_THAT(runningText, HasSubstr("[HKCU\\Software\\Tarnwick\\Quillory\\Settings]")) << run.output;
+  EXPECT_THAT(runningText, HasSubstr("StartupCount = \"1\"")) << run.output;
+  EXPECT_THAT(runningText, HasSubstr("OutlookExtendedVersion = \"" + outlook::DefaultVersionText(c.version) + "\""))
       << run.output;
   EXPECT_EQ(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory", 1),
             std::vector<std::string>{"HKCU\\Software\\Tarnwick\\Quillory: no such key"});
@@ -228,10 +228,10 @@ TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
   // The events the add-in handled: the message went out without its
   // categories; the new mail arrived in the Inbox.
   const std::string sent = Joined(Block(run.output, "send draft"));
-  EXPECT_TRUE(Contains(sent, "draft: Mail \"Offer\" (no categories) in \\\\Mailbox - Anna Lee\\Sent Items")) << sent;
+  EXPECT_THAT(sent, HasSubstr("draft: Mail \"Offer\" (no categories) in \\\\Mailbox - Anna Lee\\Sent Items")) << sent;
   const std::string inbox = Joined(Block(run.output, "print items Inbox"));
-  EXPECT_TRUE(Contains(inbox, "hello: Mail \"Hello\" [Business] unread")) << inbox;
-  EXPECT_TRUE(Contains(inbox, "Post \"Welcome to Quillory\" (no categories) unread")) << inbox;
+  EXPECT_THAT(inbox, HasSubstr("hello: Mail \"Hello\" [Business] unread")) << inbox;
+  EXPECT_THAT(inbox, HasSubstr("Post \"Welcome to Quillory\" (no categories) unread")) << inbox;
 
   // Outlook's own values the add-in keeps (2007 and later), and its place on
   // the list of add-ins Outlook must not disable (2013).
@@ -253,10 +253,10 @@ TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
   EXPECT_TRUE(fs::is_regular_file(AddInFolder() / "Menus" / "Menus.xml"));
   EXPECT_EQ(fs::is_regular_file(AddInFolder() / "Settings" / "Categories.xml"), c.version >= 12);
   const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
-  EXPECT_TRUE(Contains(trace, ", Source: AddinInstance_OnConnection Mode:Startup")) << trace;
-  EXPECT_TRUE(Contains(trace, "clsAddIn.molApp_ItemSend")) << trace;
-  EXPECT_TRUE(Contains(trace, "dsrAddIn.AddinInstance_OnBeginShutdown")) << trace;
-  EXPECT_TRUE(Contains(trace, "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown")) << trace;
+  EXPECT_THAT(trace, HasSubstr(", Source: AddinInstance_OnConnection Mode:Startup")) << trace;
+  EXPECT_THAT(trace, HasSubstr("clsAddIn.molApp_ItemSend")) << trace;
+  EXPECT_THAT(trace, HasSubstr("dsrAddIn.AddinInstance_OnBeginShutdown")) << trace;
+  EXPECT_THAT(trace, HasSubstr("dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown")) << trace;
   EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
 }
 
@@ -281,11 +281,11 @@ TEST_P(HostVersionTest, TheUserDisconnectsAndConnectsTheAddInAgain) {
   EXPECT_EQ(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory"),
             std::vector<std::string>{"HKCU\\Software\\Tarnwick\\Quillory: no such key"});
   const std::string key = "print registry HKCU\\Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn";
-  EXPECT_TRUE(Contains(Joined(Block(run.output, key)), "LoadBehavior = dword:2")) << run.output;
-  EXPECT_TRUE(Contains(Joined(Block(run.output, key, 1)), "LoadBehavior = dword:3")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, key)), HasSubstr("LoadBehavior = dword:2")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, key, 1)), HasSubstr("LoadBehavior = dword:3")) << run.output;
   // Connected again: the start-up chain ran again.
-  EXPECT_TRUE(Contains(Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory", 1)),
-                       "StartupCount = \"1\""))
+  EXPECT_THAT(Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory", 1)),
+              HasSubstr("StartupCount = \"1\""))
       << run.output;
   EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
 }
@@ -366,13 +366,13 @@ TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
                                 "frobnicate\n"
                                 "select budget\n");
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(Contains(run.output, "error: no item \"nosuch\"")) << run.output;
-  EXPECT_TRUE(Contains(run.output, "error: no folder \"No such folder\"")) << run.output;
-  EXPECT_TRUE(Contains(run.output, "error: unknown command \"frobnicate\"")) << run.output;
-  EXPECT_TRUE(Contains(run.output, "3 command(s) failed")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("error: no item \"nosuch\"")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("error: no folder \"No such folder\"")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("error: unknown command \"frobnicate\"")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("3 command(s) failed")) << run.output;
   // The lines after the failures ran, and Outlook still quit cleanly.
-  EXPECT_TRUE(Contains(Joined(Block(run.output, "select budget")), "budget")) << run.output;
-  EXPECT_TRUE(Contains(run.output, "Office -> add-in: Terminate")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "select budget")), HasSubstr("budget")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Office -> add-in: Terminate")) << run.output;
   EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
 }
 
@@ -404,8 +404,8 @@ TEST_F(HostTest, AnAddInLibraryThatCannotBeLoadedLeavesOutlookRunningWithoutIt) 
   WriteFile(bogus, "this is no library");
   const HostRun run = RunScript(14, "print windows\n", {"--addin", bogus.string()});
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(Contains(run.output, "Not loaded. The COM Add-in could not be created.")) << run.output;
-  EXPECT_TRUE(Contains(Joined(Block(run.output, "print windows")), "Inbox")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Not loaded. The COM Add-in could not be created.")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print windows")), HasSubstr("Inbox")) << run.output;
   // Office keeps it off at the next start; the add-in wrote nothing.
   EXPECT_EQ(Dword(platform::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\Outlook\\Addins\\TWQuillory.dsrAddIn",
                   "LoadBehavior"),
@@ -418,10 +418,10 @@ TEST_F(HostTest, HelpExplainsTheOptionsAndTheScriptLanguage) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* part : {"--outlook 11|12|14|15", "--mailbox FILE", "--machine DIR", "--addin PATH", "--script FILE",
                            "--start", "deliver <folder>", "print registry <key>", "ribbon-xml"})
-    EXPECT_TRUE(Contains(run.output, part)) << part;
+    EXPECT_THAT(run.output, HasSubstr(part)) << part;
   const HostRun bad = RunHost({"--outlook", "13"});
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_TRUE(Contains(bad.output, "--outlook takes 11, 12, 14 or 15")) << bad.output;
+  EXPECT_THAT(bad.output, HasSubstr("--outlook takes 11, 12, 14 or 15")) << bad.output;
 }
 
 TEST_F(HostTest, ScriptsRemoveAddInFilesAndSpeakForTheUsers) {
@@ -438,11 +438,11 @@ TEST_F(HostTest, ScriptsRemoveAddInFilesAndSpeakForTheUsers) {
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
   EXPECT_TRUE(fs::exists(AddInFolder() / "Quillory.dll"));
-  EXPECT_TRUE(Contains(run.output, "4 command(s) failed")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("4 command(s) failed")) << run.output;
   // The Dialog program's expectations wait in the machine's script file.
   std::ifstream script(Machine() / "user-script.txt");
   const std::string lines((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(Contains(lines, "when messagebox \"Quillory\" answer ok")) << lines;
+  EXPECT_THAT(lines, HasSubstr("when messagebox \"Quillory\" answer ok")) << lines;
 }
 
 // The menus file and its backup are gone while Outlook runs: a minute after
@@ -470,15 +470,15 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
   ExpectCleanRun(run);
   // Nothing was asked of the Dialog program during the first minute; then
   // its file window answered the add-in through the registry branch.
-  EXPECT_FALSE(Contains(Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog", 0)),
-                        "DialogAction"))
+  EXPECT_THAT(Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog", 0)),
+              Not(HasSubstr("DialogAction")))
       << run.output;
   const std::string answered =
       Joined(Block(run.output, "print registry HKCU\\Software\\Tarnwick\\Quillory\\Dialog", 1));
-  EXPECT_TRUE(Contains(answered, "DialogStatus = \"Dialog Closed\"")) << answered;
-  EXPECT_TRUE(Contains(answered, "DialogAction = \"" + kept.string() + "\"")) << answered;
+  EXPECT_THAT(answered, HasSubstr("DialogStatus = \"Dialog Closed\"")) << answered;
+  EXPECT_THAT(answered, HasSubstr("DialogAction = \"" + kept.string() + "\"")) << answered;
   const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
-  EXPECT_TRUE(Contains(trace, "frmLoadError.Form_Load")) << trace;
+  EXPECT_THAT(trace, HasSubstr("frmLoadError.Form_Load")) << trace;
   // Both expectations were used: the Dialog program took its own from the
   // machine's script file.
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");

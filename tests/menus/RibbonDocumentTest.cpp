@@ -1,13 +1,31 @@
 // The customUI documents the add-in gives Office per ribbon id: Office of
-// each version accepts every one of them, the explorer document's frame
-// (tabs, contextual tab sets, Backstage, context menus), the item-window
-// documents' two tabs, the keys parts of the root menus, and the visibility
-// rules read from the options.
+// each version accepts every one of them, each document is the one its
+// golden file holds, the rules the documents keep (no id twice, ids led by
+// the tab they are invalidated under, the drop-downs' words), the keys
+// parts of the root menus, and the visibility rules read from the options.
+//
+// Golden files: tests/menus/golden/<ribbon id>.<Outlook>.xml holds the whole
+// document of that ribbon id on that Outlook version (for example
+// Quillory_MailRead.Outlook2007.xml), one element a line, so that a change
+// reads as a diff. The test compares what the add-in builds with the file,
+// and the text Office gets with the file's document without declaration or
+// whitespace. After a deliberate change to the documents, rewrite the files
+// with
+//   QY_UPDATE_GOLDEN=1 <build dir>/tests/addin/qy_addin_tests --gtest_filter='Golden/CustomUIDocument.*'
+// (those cases then report themselves skipped: they checked nothing) and
+// read the difference with git diff before committing it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <pugixml.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +34,12 @@
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 #include "tests/core/Fixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 const std::vector<std::string> kItemRibbonIds = {"Quillory_Appointment",
                                                  "Quillory_MeetingRequestRead",
@@ -40,16 +61,12 @@ const std::vector<std::string> kItemRibbonIds = {"Quillory_Appointment",
                                                  "Quillory_Task",
                                                  "Quillory_DistributionList"};
 
-std::vector<pugi::xml_node> Children(const pugi::xml_node& parent, const char* name = nullptr) {
-  std::vector<pugi::xml_node> nodes;
-  for (pugi::xml_node c : parent.children())
-    if (c.type() == pugi::node_element && (!name || std::string(c.name()) == name)) nodes.push_back(c);
-  return nodes;
-}
-
-std::string Attr(const pugi::xml_node& node, const char* name) {
-  return node.attribute(name).value();
-}
+// The item-window ids with a golden file: one for each built-in tab and
+// anchor an item window's group goes to, a read and a compose window of
+// the message tabs.
+const std::vector<std::string> kGoldenItemRibbonIds = {
+    "Quillory_Appointment", "Quillory_MailRead", "Quillory_MeetingRequestSend", "Quillory_PostRead", "Quillory_Contact",
+    "Quillory_Journal",     "Quillory_Task",     "Quillory_DistributionList"};
 
 class RibbonDocumentTest : public CoreTest {
 protected:
@@ -97,150 +114,151 @@ TEST_P(OfficeAccepts, EveryDocumentOfTheVersion) {
   EXPECT_EQ(host.IsLoaded("Microsoft.Outlook.Explorer"), version >= 14);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OfficeAccepts, ::testing::Values(12, 14, 15));
+INSTANTIATE_TEST_SUITE_P(Versions, OfficeAccepts, ::testing::Values(12, 14, 15), VersionName);
 
-TEST_F(RibbonDocumentTest, TheExplorerFrameFollowsTheVersion) {
-  struct Case {
-    std::int32_t version;
-    const char* ns;
-    std::size_t tabSets;
-    bool backstageImage;
-    const char* ownLabel;
-  };
-  for (const Case c : {Case{14, office::kCustomUINamespace2009, 5, true, "Quillory"},
-                       Case{15, office::kCustomUINamespace2009, 6, false, "QUILLORY"}}) {
-    SCOPED_TRACE(c.version);
-    const pugi::xml_document doc = Document(c.version, "Quillory_Explorer");
-    const pugi::xml_node customUI = doc.document_element();
-    EXPECT_EQ(Attr(customUI, "xmlns"), c.ns);
-    EXPECT_EQ(Attr(customUI, "onLoad"), "Quillory_Ribbon");
-    EXPECT_EQ(Attr(customUI, "loadImage"), "Quillory_GetImage");
-    std::vector<std::string> order;
-    for (const pugi::xml_node& n : Children(customUI)) order.push_back(n.name());
-    EXPECT_EQ(order, (std::vector<std::string>{"ribbon", "backstage", "contextMenus"}));
-    const pugi::xml_node ribbon = customUI.child("ribbon");
-    EXPECT_EQ(Attr(ribbon, "startFromScratch"), "0");
+// --- Whole documents ----------------------------------------------------------------
 
-    // Seven built-in tabs twice (Derazozade groups, then search groups), then the own tab.
-    const std::vector<pugi::xml_node> tabs = Children(ribbon.child("tabs"), "tab");
-    ASSERT_EQ(tabs.size(), 15u);
-    const std::vector<std::string> builtIn = {"TabMail",  "TabCalendar", "TabCalendarTableView", "TabContacts",
-                                              "TabTasks", "TabNotes",    "TabJournals"};
-    for (std::size_t i = 0; i < 7; ++i) {
-      EXPECT_EQ(Attr(tabs[i], "idMso"), builtIn[i]);
-      EXPECT_EQ(Attr(tabs[i + 7], "idMso"), builtIn[i]);
-      EXPECT_EQ(Attr(tabs[i].child("group"), "id"), builtIn[i] + ".grpQYDerazozade");
-      EXPECT_EQ(Attr(tabs[i + 7].child("group"), "id"), builtIn[i] + ".grpQYSearch");
-      EXPECT_EQ(Attr(tabs[i].child("group"), "insertBeforeMso"), Attr(tabs[i + 7].child("group"), "insertBeforeMso"));
-    }
-    EXPECT_EQ(Attr(tabs[0].child("group"), "insertBeforeMso"), "GroupMailOptions");
-    EXPECT_EQ(Attr(tabs[1].child("group"), "insertBeforeMso"), "GroupFind");
-    const pugi::xml_node own = tabs[14];
-    EXPECT_EQ(Attr(own, "id"), "tabExplorerQuillory");
-    EXPECT_EQ(Attr(own, "label"), c.ownLabel);
-    EXPECT_EQ(Attr(own, "keytip"), "z");
-    EXPECT_EQ(Attr(own, "tag"), "tabExplorerQuillory");
-    EXPECT_EQ(Attr(own, "getVisible"), "Quillory_GetVisibleCategorizingGroup");
-    std::vector<std::string> groups;
-    for (const pugi::xml_node& g : Children(own, "group")) {
-      groups.push_back(Attr(g, "id"));
-      EXPECT_EQ(Attr(g, "insertBeforeMso"), "");
-    }
-    EXPECT_EQ(groups,
-              (std::vector<std::string>{"tabExplorerQuillory.grpQYDerazozade", "tabExplorerQuillory.grpQYSearch",
-                                        "tabExplorerQuillory.grpQYCategoryEditor", "tabExplorerQuillory.grpQYActions",
-                                        "tabExplorerQuillory.grpQYOptions"}));
+// A document as its golden file holds it: two spaces a level, one element a
+// line, no declaration.
+std::string Indented(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
+}
+// The same document as Office gets it: no declaration, no whitespace.
+std::string Compact(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
+}
 
-    // Contextual tab sets: the inline reply's from 2013 on, the Search tab last.
-    std::vector<std::string> sets;
-    for (const pugi::xml_node& s : Children(ribbon.child("contextualTabs"), "tabSet")) {
-      const pugi::xml_node tab = s.child("tab");
-      sets.push_back(Attr(s, "idMso") + "/" + Attr(tab, "idMso") + "/" + Attr(tab.child("group"), "id") + "/" +
-                     Attr(tab.child("group"), "insertBeforeMso"));
-    }
-    std::vector<std::string> expected = {
-        "TabSetAppointment/TabAppointment/TabAppointment.grpQYDerazozade/GroupCalendarTags",
-        "TabSetReccurringAppointment/TabRecurringAppointment/TabRecurringAppointment.grpQYDerazozade/GroupCalendarTags",
-        "TabSetToDoBar/TabTaskList/TabTaskList.grpQYDerazozade/GroupTaskListTags",
-        "TabSetDailyTaskList/TabDailyTaskList/TabDailyTaskList.grpQYDerazozade/GroupTaskListTags"};
-    if (c.version >= 15)
-      expected.push_back("TabComposeTools/TabMessage/TabMessage.grpQYDerazozade/GroupMessageOptions");
-    expected.push_back("TabSetSearch/TabSearchQuery/TabSearchQuery.grpQYSearch/GroupSearchOptions");
-    EXPECT_EQ(sets, expected);
-    EXPECT_EQ(sets.size(), c.tabSets);
+struct DocumentCase {
+  std::string ribbonId;
+  std::int32_t version;
 
-    const pugi::xml_node button = customUI.child("backstage").child("button");
-    EXPECT_EQ(Attr(button, "id"), "Backstage.Options");
-    EXPECT_EQ(Attr(button, "label"), "Quillory");
-    EXPECT_EQ(Attr(button, "tag"), "Configure");
-    EXPECT_EQ(Attr(button, "keytip"), "Z");
-    EXPECT_EQ(Attr(button, "insertAfterMso"), "ApplicationOptionsDialog");
-    EXPECT_EQ(Attr(button, "onAction"), "Quillory_RibbonButtonHandler");
-    EXPECT_EQ(Attr(button, "isDefinitive"), "true");
-    EXPECT_EQ(static_cast<bool>(button.attribute("image")), c.backstageImage);
+  std::string Name() const { return ribbonId + "_" + OutlookName(version); }
+  friend void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.Name(); }
+  std::filesystem::path GoldenFile() const {
+    return std::filesystem::path(QY_RIBBON_GOLDEN_DIR) / (ribbonId + "." + OutlookName(version) + ".xml");
+  }
+};
+
+// Every version with a ribbon: the item windows from 2007 on, the main
+// window from 2010 on (Office 2007 never asks for it).
+std::vector<DocumentCase> DocumentCases() {
+  std::vector<DocumentCase> cases;
+  for (const std::int32_t version : {12, 14, 15}) {
+    if (version >= 14) cases.push_back({"Quillory_Explorer", version});
+    for (const std::string& id : kGoldenItemRibbonIds) cases.push_back({id, version});
+  }
+  return cases;
+}
+
+class CustomUIDocument : public RibbonDocumentTest, public ::testing::WithParamInterface<DocumentCase> {
+protected:
+  // The document of the case: its text (as Office gets it) and the parsed
+  // document.
+  pugi::xml_document Build(std::string* text = nullptr) {
+    G().glOutlookVersion = GetParam().version;
+    const std::string built = mRibbonBar::RibbonMenu(GetParam().ribbonId);
+    if (text) *text = built;
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(built.c_str())) << built;
+    return doc;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Golden, CustomUIDocument, ::testing::ValuesIn(DocumentCases()),
+                         [](const ::testing::TestParamInfo<DocumentCase>& info) { return info.param.Name(); });
+
+TEST_P(CustomUIDocument, IsTheOneItsGoldenFileHolds) {
+  std::string text;
+  const pugi::xml_document doc = Build(&text);
+  const std::filesystem::path file = GetParam().GoldenFile();
+  const char* update = std::getenv("QY_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << Indented(doc);
+    GTEST_SKIP() << "rewrote " << file;
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file << " is missing: write it with QY_UPDATE_GOLDEN=1";
+  const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Indented(doc), golden) << file;
+  pugi::xml_document goldenDoc;
+  ASSERT_TRUE(goldenDoc.load_string(golden.c_str())) << file;
+  EXPECT_EQ(text, Compact(goldenDoc)) << "the text Office gets has no declaration and no whitespace";
+}
+
+// Every element with an id, in document order.
+void CollectIds(const pugi::xml_node& node, std::vector<pugi::xml_node>& out) {
+  for (const pugi::xml_node& c : node.children()) {
+    if (c.attribute("id")) out.push_back(c);
+    CollectIds(c, out);
   }
 }
 
-TEST_F(RibbonDocumentTest, EveryItemContextMenuGetsTheContextRootMenu) {
-  const pugi::xml_document doc = Document(15, "Quillory_Explorer");
-  const std::vector<pugi::xml_node> menus = Children(doc.document_element().child("contextMenus"), "contextMenu");
-  ASSERT_EQ(menus.size(), 10u);
-  const std::vector<std::string> names = {
-      "ContextMenuMailItem",        "ContextMenuMultipleItems",     "ContextMenuCalendarItem", "ContextMenuTaskItem",
-      "ContextMenuContactItem",     "ContextMenuJournalItem",       "ContextMenuNoteItem",     "ContextMenuCategories",
-      "ContextMenuFlaggedMailItem", "ContextMenuFlaggedContactItem"};
-  for (std::size_t i = 0; i < menus.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    EXPECT_EQ(Attr(menus[i], "idMso"), names[i]);
-    const std::vector<pugi::xml_node> menu = Children(menus[i]);
-    ASSERT_EQ(menu.size(), 1u);
-    EXPECT_EQ(std::string(menu[0].name()), "dynamicMenu");
-    EXPECT_EQ(Attr(menu[0], "id"), names[i] + ".grpQYContext");
-    EXPECT_EQ(Attr(menu[0], "tag"), "Explorer.grpQYContext.RootMenu");
-    EXPECT_EQ(Attr(menu[0], "label"), "Quillory");
-    EXPECT_EQ(Attr(menu[0], "insertBeforeMso"), i == 7 ? "ClearAllCategories" : "DerazozadeMenu");
-    EXPECT_EQ(Attr(menu[0], "image"), "QuillorySmall");
-    EXPECT_EQ(Attr(menu[0], "getVisible"), "Quillory_GetVisibleCategorizingGroup");
-    EXPECT_EQ(Attr(menu[0], "getEnabled"), "Quillory_GetEnabledRibbonCatMenu");
-    EXPECT_EQ(Attr(menu[0], "getContent"), "Quillory_CreateDynamicMenu");
+TEST_P(CustomUIDocument, NoTwoControlsShareAnId) {
+  const pugi::xml_document doc = Build();
+  std::vector<pugi::xml_node> controls;
+  CollectIds(doc, controls);
+  ASSERT_FALSE(controls.empty());
+  std::set<std::string> seen;
+  for (const pugi::xml_node& c : controls)
+    EXPECT_TRUE(seen.insert(c.attribute("id").value()).second) << c.attribute("id").value();
+}
+
+// In the main window an invalidation reaches a control by its tab part:
+// every id below a tab starts with the tab's id (idMso for a built-in tab),
+// the dialog launchers' buttons after their own word.
+TEST_F(RibbonDocumentTest, InTheMainWindowEveryIdBelowATabStartsWithTheTab) {
+  for (const std::int32_t version : {14, 15}) {
+    const pugi::xml_document doc = Document(version, "Quillory_Explorer");
+    std::size_t checked = 0;
+    for (const pugi::xpath_node& t : doc.select_nodes("//tab")) {
+      const pugi::xml_node tab = t.node();
+      const std::string part = tab.attribute("id") ? tab.attribute("id").value() : tab.attribute("idMso").value();
+      std::vector<pugi::xml_node> controls;
+      CollectIds(tab, controls);
+      for (const pugi::xml_node& c : controls) {
+        const std::string id = c.attribute("id").value();
+        EXPECT_TRUE(id.rfind(part + ".", 0) == 0 || id.rfind("dialogBoxLauncher." + part + ".", 0) == 0)
+            << id << " below the tab " << part << " on " << version;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 0u);
   }
 }
 
-TEST_F(RibbonDocumentTest, ItemWindowsGetTheGroupOnTheirOwnTabAndTheAddInsTab) {
-  struct Case {
-    const char* id;
-    const char* tab;
-    const char* before;
-  };
-  const std::vector<Case> cases = {{"Quillory_Appointment", "TabAppointment", "GroupAppointmentOptions"},
-                                   {"Quillory_MailRead", "TabReadMessage", "GroupMessageOptions"},
-                                   {"Quillory_MeetingRequestSend", "TabNewMailMessage", "GroupMessageOptions"},
-                                   {"Quillory_PostRead", "TabReadMessage", "GroupMessageOptions"},
-                                   {"Quillory_Contact", "TabContact", "GroupContactOptions"},
-                                   {"Quillory_Journal", "TabJournal", "GroupMessageOptions"},
-                                   {"Quillory_Task", "TabTask", "GroupTaskOptions"},
-                                   {"Quillory_DistributionList", "TabDistributionList", "GroupContactOptions"}};
-  for (std::int32_t version : {12, 15}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.id) + " " + std::to_string(version));
-      const pugi::xml_document doc = Document(version, c.id);
-      const pugi::xml_node customUI = doc.document_element();
-      EXPECT_EQ(Attr(customUI, "xmlns"),
-                version < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009);
-      EXPECT_EQ(Children(customUI).size(), 1u) << "no backstage, no context menus";
-      EXPECT_EQ(Children(customUI.child("ribbon")).size(), 1u) << "no contextual tabs";
-      const std::vector<pugi::xml_node> tabs = Children(customUI.child("ribbon").child("tabs"), "tab");
-      ASSERT_EQ(tabs.size(), 2u);
-      EXPECT_EQ(Attr(tabs[0], "idMso"), c.tab);
-      const pugi::xml_node group = tabs[0].child("group");
-      EXPECT_EQ(Attr(group, "id"), "tabInspector.grpQYDerazozade");
-      EXPECT_EQ(Attr(group, "tag"), std::string(c.id) + ".grpQYDerazozade");
-      EXPECT_EQ(Attr(group, "insertBeforeMso"), c.before);
-      EXPECT_EQ(Attr(tabs[1], "id"), "tabInspectorQuillory");
+// The drop-downs' callbacks tell the item and the group drop-down apart by
+// these words in the id alone: no other control may carry them.
+TEST_F(RibbonDocumentTest, OnlyTheSearchDropDownsCarryTheirWordsInTheirIds) {
+  for (const std::int32_t version : {14, 15}) {
+    const pugi::xml_document doc = Document(version, "Quillory_Explorer");
+    std::vector<pugi::xml_node> controls;
+    CollectIds(doc, controls);
+    std::size_t dropDowns = 0;
+    for (const pugi::xml_node& c : controls) {
+      const std::string id = c.attribute("id").value();
+      for (const auto& [word, tag] :
+           {std::pair{"ItemDropDown", "ItemCombo"}, std::pair{"GroupDropDown", "GroupCombo"}}) {
+        if (id.find(word) == std::string::npos) continue;
+        ++dropDowns;
+        EXPECT_STREQ(c.name(), "dropDown") << id;
+        EXPECT_STREQ(c.attribute("tag").value(), tag) << id;
+      }
     }
+    // Two in each of the seven built-in tabs, the own tab and the search tools.
+    EXPECT_EQ(dropDowns, 18u) << version;
   }
-  // Every answered id gets a document.
-  for (const std::string& id : kItemRibbonIds) EXPECT_FALSE(mRibbonBar::RibbonMenu(id).empty()) << id;
+}
+
+TEST_F(RibbonDocumentTest, EveryAnsweredIdGetsADocument) {
+  for (const std::int32_t version : {12, 14, 15}) {
+    G().glOutlookVersion = version;
+    for (const std::string& id : kItemRibbonIds) EXPECT_FALSE(mRibbonBar::RibbonMenu(id).empty()) << id;
+  }
 }
 
 TEST_F(RibbonDocumentTest, AnUnknownRibbonIdGetsNoCustomizationAndNoError) {
@@ -271,7 +289,7 @@ TEST_F(RibbonDocumentTest, KeysPartsReopenTheRootMenuFromItsTab) {
     ADD_FAILURE() << "an id without a dot has no tab part";
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, VBERR_INVALID_CALL);
-    EXPECT_NE(HuntERR31::ErrReport().find("mRibbonBar.AutoExpandSendKeys(sControlID='RootMenu')"), std::string::npos);
+    EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("mRibbonBar.AutoExpandSendKeys(sControlID='RootMenu')"));
     HuntERR31::ClearPending();
   }
 }
@@ -346,10 +364,8 @@ TEST_F(RibbonDocumentTest, AStoredValueThatIsNoFlagFailsAndIsPassedOn) {
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH);
     const std::string report = HuntERR31::ErrReport();
-    EXPECT_NE(report.find("mRibbonBar.GetVisibleExplorerSearchGroup(sTabName='TabNotes')"), std::string::npos)
-        << report;
-    EXPECT_NE(report.find("mRibbonBar.Quillory_RibbonVisible(sCtrlTag='TabNotes.grpQYSearch')"), std::string::npos)
-        << report;
+    EXPECT_THAT(report, HasSubstr("mRibbonBar.GetVisibleExplorerSearchGroup(sTabName='TabNotes')")) << report;
+    EXPECT_THAT(report, HasSubstr("mRibbonBar.Quillory_RibbonVisible(sCtrlTag='TabNotes.grpQYSearch')")) << report;
     HuntERR31::ClearPending();
   }
   // A number counts as a flag.

@@ -3,6 +3,7 @@
 // supertips, namespace by version), the recent sub-menu of the item context
 // menus, and Office of each version opening them through the add-in's
 // callbacks.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,9 +19,12 @@
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 using Attrs = std::map<std::string, std::string>;
 
@@ -159,7 +163,7 @@ TEST_F(RibbonRecentMenusTest, AFailedLoadIsRecordedUnderTheProcedureAndPassedOn)
     G().goComboDoc.reset();
     HuntERR31::ClearPending();
     EXPECT_THROW(c.call(), PendingError) << c.line;
-    EXPECT_NE(HuntERR31::ErrReport().find(c.line), std::string::npos) << c.line;
+    EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr(c.line)) << c.line;
   }
 }
 
@@ -320,9 +324,9 @@ TEST_F(RibbonRecentMenusTest, AContextMenuWithoutAnElementFailsUnderItsSignature
   XmlDoc doc;
   pugi::xml_node none;
   EXPECT_THROW(mRibbonBar::CreateContextRecentMenu(doc, none), PendingError);
-  EXPECT_NE(HuntERR31::ErrReport().find(
-                "Call Stack: mRibbonBar.CreateContextRecentMenu(oRibbonDoc={DOMDocument}, oRibbonElement={Nothing})"),
-            std::string::npos);
+  EXPECT_THAT(
+      HuntERR31::ErrReport(),
+      HasSubstr("Call Stack: mRibbonBar.CreateContextRecentMenu(oRibbonDoc={DOMDocument}, oRibbonElement={Nothing})"));
 }
 
 // --- Office opens the menus ------------------------------------------------------------------
@@ -339,69 +343,70 @@ protected:
   }
 };
 
-TEST_F(RecentMenusInOffice, OfficeOfEachVersionShowsTheNewestEntriesAndTheEnabledState) {
-  struct Case {
-    std::int32_t version;
-    const char* ribbonId;
-    office::ObjectKind kind;
-    std::string group;
-    bool searches;
-  } cases[] = {
-      {12, "Microsoft.Outlook.Mail.Read", office::ObjectKind::Inspector, "tabInspector.grpQYDerazozade", false},
-      {14, "Microsoft.Outlook.Explorer", office::ObjectKind::Explorer, "TabMail.grpQYDerazozade", true},
-      {15, "Microsoft.Outlook.Explorer", office::ObjectKind::Explorer, "TabMail.grpQYDerazozade", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.version);
-    Start(c.version);
-    office::ObjectRef context =
-        c.kind == office::ObjectKind::Explorer
-            ? office::ObjectRef(office::ObjectKind::Explorer, app->Explorers()->Item(1), "Explorer")
-            : office::ObjectRef(office::ObjectKind::Inspector, app->Inspectors()->Item(1), "Inspector");
-    office::RibbonWindowPtr window = host->Ribbon()->OpenWindow(c.ribbonId, context);
-    ASSERT_TRUE(window);
-    const std::string catMenu = c.group + ".RecentCategorizations";
-    const std::string searchMenu = "TabMail.grpQYSearch.RecentSearches";
-    EXPECT_FALSE(window->Enabled(catMenu));
-    if (c.searches) {
-      EXPECT_FALSE(window->Enabled(searchMenu));
-    }
+struct OfficeCase {
+  std::int32_t version;
+  const char* ribbonId;
+  office::ObjectKind kind;
+  std::string group;
+  bool searches;
+};
+const OfficeCase kOfficeCases[] = {
+    {12, "Microsoft.Outlook.Mail.Read", office::ObjectKind::Inspector, "tabInspector.grpQYDerazozade", false},
+    {14, "Microsoft.Outlook.Explorer", office::ObjectKind::Explorer, "TabMail.grpQYDerazozade", true},
+    {15, "Microsoft.Outlook.Explorer", office::ObjectKind::Explorer, "TabMail.grpQYDerazozade", true},
+};
+using RecentMenusInOfficeOf = PerParam<RecentMenusInOffice, OfficeCase>;
+INSTANTIATE_TEST_SUITE_P(Versions, RecentMenusInOfficeOf, ::testing::ValuesIn(kOfficeCases),
+                         CaseVersionName<OfficeCase>);
 
-    pugi::xml_node recent = G().goComboDoc->document_element();
-    for (const char* categories : {"Red", "Blue", "", "Red, Blue"}) {
-      pugi::xml_node e = recent.child("Categorizations").child("Recent").append_child("Categorization");
-      e.append_attribute("ID").set_value(mActions::CreateIDString(categories).c_str());
-      e.append_attribute("Categories").set_value(categories);
-    }
-    // A search longer than a label may be is shown cut.
-    const std::string sLong(1100, 'q');
-    for (const std::string& search : {sLong, std::string("plans")})
-      recent.child("SearchStrings").child("Recent").append_child("Search").append_attribute("SearchString") =
-          search.c_str();
-    mRibbonBar::InvalidateRibbons("RecentCategorizations", 31);
-    host->Ribbon()->Idle();
-    EXPECT_TRUE(window->Enabled(catMenu));
-    std::vector<std::string> shown;
-    for (const office::RibbonControlInfo& i : window->OpenMenu(catMenu)) shown.push_back(i.id + "=" + i.label);
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"RecentRibbonCategorizations1=Red, Blue", "RecentRibbonCategorizations2=Blank",
-                                        "RecentRibbonCategorizations3=Blue"}));
-    if (c.searches) {
-      mRibbonBar::InvalidateRibbons("RecentSearches", 4);
-      host->Ribbon()->Idle();
-      EXPECT_TRUE(window->Enabled(searchMenu));
-      shown.clear();
-      for (const office::RibbonControlInfo& i : window->OpenMenu(searchMenu)) shown.push_back(i.id + "=" + i.label);
-      EXPECT_EQ(shown, (std::vector<std::string>{"RecentRibbonSearches1=plans",
-                                                 "RecentRibbonSearches2=" + sLong.substr(0, 1024)}));
-    }
-    std::string faults;
-    for (const office::RibbonError& e : host->Ribbon()->Errors()) faults += e.message + "\n";
-    EXPECT_EQ(faults, "");
-    EXPECT_EQ(ErrorLog(), "");
-    TearDown();
-    SetUp();
+TEST_P(RecentMenusInOfficeOf, OfficeOfEachVersionShowsTheNewestEntriesAndTheEnabledState) {
+  const OfficeCase& c = GetParam();
+  Start(c.version);
+  office::ObjectRef context =
+      c.kind == office::ObjectKind::Explorer
+          ? office::ObjectRef(office::ObjectKind::Explorer, app->Explorers()->Item(1), "Explorer")
+          : office::ObjectRef(office::ObjectKind::Inspector, app->Inspectors()->Item(1), "Inspector");
+  office::RibbonWindowPtr window = host->Ribbon()->OpenWindow(c.ribbonId, context);
+  ASSERT_TRUE(window);
+  const std::string catMenu = c.group + ".RecentCategorizations";
+  const std::string searchMenu = "TabMail.grpQYSearch.RecentSearches";
+  EXPECT_FALSE(window->Enabled(catMenu));
+  if (c.searches) {
+    EXPECT_FALSE(window->Enabled(searchMenu));
   }
+
+  pugi::xml_node recent = G().goComboDoc->document_element();
+  for (const char* categories : {"Red", "Blue", "", "Red, Blue"}) {
+    pugi::xml_node e = recent.child("Categorizations").child("Recent").append_child("Categorization");
+    e.append_attribute("ID").set_value(mActions::CreateIDString(categories).c_str());
+    e.append_attribute("Categories").set_value(categories);
+  }
+  // A search longer than a label may be is shown cut.
+  const std::string sLong(1100, 'q');
+  for (const std::string& search : {sLong, std::string("plans")})
+    recent.child("SearchStrings").child("Recent").append_child("Search").append_attribute("SearchString") =
+        search.c_str();
+  mRibbonBar::InvalidateRibbons("RecentCategorizations", 31);
+  host->Ribbon()->Idle();
+  EXPECT_TRUE(window->Enabled(catMenu));
+  std::vector<std::string> shown;
+  for (const office::RibbonControlInfo& i : window->OpenMenu(catMenu)) shown.push_back(i.id + "=" + i.label);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"RecentRibbonCategorizations1=Red, Blue", "RecentRibbonCategorizations2=Blank",
+                                      "RecentRibbonCategorizations3=Blue"}));
+  if (c.searches) {
+    mRibbonBar::InvalidateRibbons("RecentSearches", 4);
+    host->Ribbon()->Idle();
+    EXPECT_TRUE(window->Enabled(searchMenu));
+    shown.clear();
+    for (const office::RibbonControlInfo& i : window->OpenMenu(searchMenu)) shown.push_back(i.id + "=" + i.label);
+    EXPECT_EQ(shown, (std::vector<std::string>{"RecentRibbonSearches1=plans",
+                                               "RecentRibbonSearches2=" + sLong.substr(0, 1024)}));
+  }
+  std::string faults;
+  for (const office::RibbonError& e : host->Ribbon()->Errors()) faults += e.message + "\n";
+  EXPECT_EQ(faults, "");
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 }  // namespace

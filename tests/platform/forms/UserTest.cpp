@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 namespace qy::forms::testing {
 namespace {
+
+using ::testing::HasSubstr;
 
 using namespace qy::platform;
 using ScriptedUserTest = FormsTest;
@@ -38,9 +41,9 @@ TEST_F(ScriptedUserTest, AnswersAFormByCaptionWithTheStepsInOrder) {
     ADD_FAILURE() << "the second showing was answered";
   } catch (const UnexpectedWindow& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find("\"Sample Window\""), std::string::npos) << what;
-    EXPECT_NE(what.find("chkRemind \"Remind me\" [x]"), std::string::npos) << what;
-    EXPECT_NE(what.find("\"&OK\" (default)"), std::string::npos) << what;
+    EXPECT_THAT(what, HasSubstr("\"Sample Window\"")) << what;
+    EXPECT_THAT(what, HasSubstr("chkRemind \"Remind me\" [x]")) << what;
+    EXPECT_THAT(what, HasSubstr("\"&OK\" (default)")) << what;
   }
   // The failed show leaves no window disabled behind.
   EXPECT_TRUE(frm->IsLoaded());
@@ -73,8 +76,8 @@ TEST_F(ScriptedUserTest, PoliciesForWindowsNobodyExpected) {
   frm->Show(vbModal);
   EXPECT_EQ(frm->chkRemind.Value(), vbChecked);
   EXPECT_EQ(frm->log.back(), "cmdCancel_Click");
-  EXPECT_NE(out.str().find("Window \"Sample Window\" (form frmSample, modal)"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("Not understood"), std::string::npos);  // "what" is no step
+  EXPECT_THAT(out.str(), HasSubstr("Window \"Sample Window\" (form frmSample, modal)")) << out.str();
+  EXPECT_THAT(out.str(), HasSubstr("Not understood"));  // "what" is no step
 }
 
 TEST_F(ScriptedUserTest, NoUserAttachedFailsForModalForms) {

@@ -1,5 +1,7 @@
 // The mailbox fixture: both samples for every version, what a fixture may
 // not say, and item templates.
+#include <gmock/gmock.h>
+
 #include <fstream>
 #include <set>
 
@@ -8,6 +10,8 @@
 
 namespace qy::outlook::testing {
 namespace {
+
+using ::testing::HasSubstr;
 
 class MailboxTest : public OutlookTest {};
 
@@ -104,7 +108,7 @@ TEST_F(MailboxTest, WhatTheSampleSays) {
   auto inbox = Folder("Inbox");
   EXPECT_EQ(inbox->CurrentView()->Name(), "Messages");
   EXPECT_EQ(inbox->Views()->Count(), 3);
-  EXPECT_NE(inbox->Views()->Item("By Category")->XML().find("<autosizing>0"), std::string::npos);
+  EXPECT_THAT(inbox->Views()->Item("By Category")->XML(), HasSubstr("<autosizing>0"));
   EXPECT_EQ(Folder("Calendar")->CurrentView()->ViewType(), olCalendarView);
   EXPECT_EQ(app->Inspectors()->Item(1)->CurrentItem(), Fixture("trip"));
   auto calendarWindow = app->Explorers()->Item(2);
@@ -160,7 +164,7 @@ TEST_F(MailboxTest, FixturesThatCannotBeAreRefused) {
       LoadText(c.xml, c.version);
       ADD_FAILURE() << "loaded";
     } catch (const MailboxError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_THAT(std::string(e.what()), HasSubstr(c.message)) << e.what();
     }
   }
 }

@@ -1,9 +1,13 @@
 // Folders: the default folders, opening folders and items by identifier, the
 // item events of a folder, and views.
+#include <gmock/gmock.h>
+
 #include "tests/platform/outlook/OutlookFixture.h"
 
 namespace qy::outlook::testing {
 namespace {
+
+using ::testing::HasSubstr;
 
 class OutlookFolderTest : public OutlookTest {};
 
@@ -236,7 +240,7 @@ TEST_F(OutlookFolderTest, Views) {
   EXPECT_EQ(views->Item(1)->Name(), "Messages");
   EXPECT_TRUE(views->Item("messages")->Standard());
   auto custom = views->Add("Mine", olTableView);
-  EXPECT_NE(custom->XML().find("<viewname>Mine</viewname>"), std::string::npos);
+  EXPECT_THAT(custom->XML(), HasSubstr("<viewname>Mine</viewname>"));
   EXPECT_EQ(ErrorOf([&] { views->Add("mine", olTableView); }), "-2147467259: A view with that name already exists.");
   EXPECT_EQ(ErrorOf([&] { custom->XML("<view"); }), "-2147467259: The view definition is not valid.");
   custom->XML("<view type=\"table\"><autosizing>0</autosizing></view>");

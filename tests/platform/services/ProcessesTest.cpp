@@ -58,8 +58,12 @@ TEST_F(ProcessTest, AChildNobodyWaitsForLeavesNoZombie) {
   const ProcessInformation info = Start({"exit", "0"});
   const std::uint32_t pid = info.dwProcessId;
   ASSERT_TRUE(processes().CloseHandle(info.hProcess));
-  EXPECT_TRUE(PidGoes(pid));
-  EXPECT_EQ(processes().RunningChildren(), 0u);
+  // Nobody waits but the child's own reaping thread, which notes the end
+  // only after it has reaped the child, so the id goes a moment before the
+  // note. Wait (bounded) for the note itself; by then no zombie may keep
+  // the id.
+  ASSERT_TRUE(RealTimeUntil([&] { return processes().RunningChildren() == 0; }));
+  EXPECT_FALSE(PidExists(pid));
   // Its id no longer opens.
   EXPECT_EQ(processes().OpenProcess(PROCESS_ALL_ACCESS, false, pid), 0u);
 }

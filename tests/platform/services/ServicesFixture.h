@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,14 +29,15 @@ inline bool PidExists(std::uint32_t pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Waits, in real time, until the process id is gone (at most limitMs);
-// answers whether it went.
-inline bool PidGoes(std::uint32_t pid, int limitMs = 10000) {
-  for (int waited = 0; waited < limitMs; waited += 5) {
-    if (!PidExists(pid)) return true;
+// Waits in real time, at most limitMs, until done() holds; answers whether
+// it does. For what another thread or process finishes in its own time.
+inline bool RealTimeUntil(const std::function<bool()>& done, int limitMs = 10000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return done();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return !PidExists(pid);
+  return true;
 }
 
 class ServicesTest : public ::testing::Test {
