@@ -43,41 +43,40 @@ void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& line
   IgnoreErrors([&] { Trace(sSource + " ID:" + msInspWrapKey); });
   IgnoreErrors([&] { G().closeTimes[lines.closeTimeSlot] = TimeLine(lines.sTimeMark, msInspWrapKey); });
   const bool bItemRead = moItem && IgnoreErrors([&] { sItemCategories = moItem->Categories(); });
-  try {
-    if (bItemRead) {
-      if (mbSent) {
-        // The sent meeting gets back the categories it had when it was sent.
-        IgnoreErrors([&] { moItem->Categories(msItemCategoriesOld); });
-        IgnoreErrors([&] { moItem->Save(); });
-        parts.shutDown();
-        return;
-      }
-      sItemCategories = text::Replace(sItemCategories, ";", ",");
-      sItemCategoriesNew = sItemCategories;
-      // The close-time category actions with their undo step and recent
-      // categorization are not built yet; the conversation memory is kept up
-      // to date from the item as it closes.
-      if (moItem->Saved()) Trace(sSource + ": the close-time category actions are not built yet ID:" + msInspWrapKey);
-      mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
-    }
-    if (parts.closeToolbar) parts.closeToolbar();
-    parts.shutDown();
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle({sSource,
-                     {},
-                     "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
-                     [&] {
-                       return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld};
-                     },
-                     parts.number},
-                    EA_RECORD_ONLY);
-  if (parts.release) parts.release();
-  moItem.reset();
-  mActions::HandleError();
-  IgnoreErrors([&] { parts.leaveRegistry(); });
+  Handled({sSource,
+           {},
+           "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
+           [&] {
+             return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld};
+           },
+           parts.number},
+          [&] {
+            if (bItemRead) {
+              if (mbSent) {
+                // The sent meeting gets back the categories it had when it was sent.
+                IgnoreErrors([&] { moItem->Categories(msItemCategoriesOld); });
+                IgnoreErrors([&] { moItem->Save(); });
+                parts.shutDown();
+                return;
+              }
+              sItemCategories = text::Replace(sItemCategories, ";", ",");
+              sItemCategoriesNew = sItemCategories;
+              // The close-time category actions with their undo step and recent
+              // categorization are not built yet; the conversation memory is kept up
+              // to date from the item as it closes.
+              if (moItem->Saved())
+                Trace(sSource + ": the close-time category actions are not built yet ID:" + msInspWrapKey);
+              mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
+            }
+            if (parts.closeToolbar) parts.closeToolbar();
+            parts.shutDown();
+          },
+          {.recorded =
+               [&] {
+                 if (parts.release) parts.release();
+                 moItem.reset();
+               },
+           .after = [&] { IgnoreErrors([&] { parts.leaveRegistry(); }); }});
 }
 
 }  // namespace qy

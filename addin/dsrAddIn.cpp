@@ -391,26 +391,23 @@ void dsrAddIn::ReleaseLoadMenusTimer() {
 }
 
 void dsrAddIn::LoadMenusTimer_Timer() {
-  const ErrSite site{"dsrAddIn.LoadMenusTimer_Timer"};
-  try {
-    // Held for the length of the handler, which may release the member.
-    const std::shared_ptr<qyTimer> timer = LoadMenusTimer_;
-    if (!timer) return;
-    timer->Enabled(false);
-    if (mFiles::MenuFileExists(true)) {
-      mComboDoc::LoadGlobalDoc(false, false);
-      ReleaseLoadMenusTimer();
-    } else {
-      timer->Interval(10000);
-      timer->Enabled(true);
-    }
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::ReleaseObjects({Variant::Object("qyTimer", LoadMenusTimer_ != nullptr)});
-  HuntERR31::Handle(site, EA_RECORD_ONLY);
-  mActions::HandleError();
+  Handled(ErrSite{"dsrAddIn.LoadMenusTimer_Timer"},
+          [&] {
+            // Held for the length of the handler, which may release the member.
+            const std::shared_ptr<qyTimer> timer = LoadMenusTimer_;
+            if (!timer) return;
+            timer->Enabled(false);
+            if (mFiles::MenuFileExists(true)) {
+              mComboDoc::LoadGlobalDoc(false, false);
+              ReleaseLoadMenusTimer();
+            } else {
+              timer->Interval(10000);
+              timer->Enabled(true);
+            }
+          },
+          {.cleanUp = [&](Failure&) {
+            HuntERR31::ReleaseObjects({Variant::Object("qyTimer", LoadMenusTimer_ != nullptr)});
+          }});
 }
 
 // --- Ribbon callbacks -----------------------------------------------------------------

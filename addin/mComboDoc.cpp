@@ -94,35 +94,33 @@ pugi::xml_node ComboRoot() {
 
 void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
   Globals& g = G();
-  const ErrSite site{"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
-                     [&] {
-                       return Values{bLoadError, bBackupFile};
-                     },
-                     "gsMenusFileName", [&] { return Values{g.gsMenusFileName}; }};
-  try {
-    g.gbGlobalDocLoading = true;
-    g.goGlobalDoc = ReadMenusFile(g.gsMenusFileName, bLoadError);
-    g.gbGlobalDocLoading = false;
-    // The ribbon's root menus are built again from the new document.
-    mRibbonBar::InvalidateRibbons("RootMenu", 31);
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  g.gbGlobalDocLoading = false;
-  g.goGlobalDoc.reset();
-  if (HuntERR31::Pending().number == ERR_CANCEL || g.gbDisconnect) {
-    HuntERR31::Handle(site, EA_DEFAULT);
-    return;
-  }
-  ErrSite renumbered = site;
-  renumbered.number = ERR_MENU_LOAD;
-  HuntERR31::Handle(renumbered, EA_RECORD_ONLY);
-  mActions::HandleError();
-  // The load-error window that lets the user choose another file, the
-  // backup or a new file before the next attempt is not built yet; without
-  // it a new attempt would read the same file again, so the load ends here
-  // with no menu document.
+  Handled({"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
+           [&] {
+             return Values{bLoadError, bBackupFile};
+           },
+           "gsMenusFileName", [&] { return Values{g.gsMenusFileName}; }},
+          [&] {
+            g.gbGlobalDocLoading = true;
+            g.goGlobalDoc = ReadMenusFile(g.gsMenusFileName, bLoadError);
+            g.gbGlobalDocLoading = false;
+            // The ribbon's root menus are built again from the new document.
+            mRibbonBar::InvalidateRibbons("RootMenu", 31);
+          },
+          {.cleanUp = [&](Failure& failure) {
+            g.gbGlobalDocLoading = false;
+            g.goGlobalDoc.reset();
+            // A cancel, or a failure while disconnecting, goes to the caller.
+            // Any other ends here as a menu-load failure: the load-error
+            // window that lets the user choose another file, the backup or a
+            // new file before the next attempt is not built yet; without it a
+            // new attempt would read the same file again, so the load ends
+            // with no menu document.
+            if (failure.error.number == ERR_CANCEL || g.gbDisconnect) {
+              failure.flags = EA_DEFAULT;
+            } else {
+              failure.error.number = ERR_MENU_LOAD;
+            }
+          }});
 }
 
 void LoadComboDoc() {

@@ -477,30 +477,24 @@ void TagInspectorItem(const std::string& sCategories, const std::string& sCaptio
     // 11. The keyboard focus back to the item.
     win.SetFocus(hWndItem);
   };
-  try {
-    body();
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
   // ERR_CANCEL (caption mismatch, box not found) stays silent; every other
   // failure is only logged.
-  const ErrSite site{"mSinkInsp.TagInspectorItem(sCategories,sCaption)",
-                     [&] {
-                       return Values{sCategories, sCaption};
-                     },
-                     "hWndTagsParent,hWndItem,hWndTagsChild,hWndTags,sClassName,lResult",
-                     [&] {
-                       return Values{static_cast<std::int64_t>(hWndTagsParent),
-                                     static_cast<std::int64_t>(hWndItem),
-                                     static_cast<std::int64_t>(hWndTagsChild),
-                                     static_cast<std::int64_t>(hWndTags),
-                                     sClassName,
-                                     static_cast<std::int64_t>(lResult)};
-                     },
-                     HuntERR31::Pending().number == ERR_CANCEL ? 0 : ERR_SAVE_ONLY};
-  HuntERR31::Handle(site, EA_RECORD_ONLY);
-  mActions::HandleError();
+  Handled({"mSinkInsp.TagInspectorItem(sCategories,sCaption)",
+           [&] {
+             return Values{sCategories, sCaption};
+           },
+           "hWndTagsParent,hWndItem,hWndTagsChild,hWndTags,sClassName,lResult",
+           [&] {
+             return Values{static_cast<std::int64_t>(hWndTagsParent),
+                           static_cast<std::int64_t>(hWndItem),
+                           static_cast<std::int64_t>(hWndTagsChild),
+                           static_cast<std::int64_t>(hWndTags),
+                           sClassName,
+                           static_cast<std::int64_t>(lResult)};
+           }},
+          body, {.cleanUp = [](Failure& failure) {
+            if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
+          }});
 }
 
 std::string ParentName(const outlook::ItemPtr& oItem) {

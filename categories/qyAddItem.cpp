@@ -78,26 +78,21 @@ bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, co
   std::string sErrNumber;
   lItemType = 1;
   if (!oItem) return false;
-  std::int32_t lClass = 0;
-  try {
-    lClass = oItem->Class();
-  } catch (...) {
-    HuntERR31::Catch();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(HuntERR31::Pending().number));
-    sErrNumber = buf;
-    HuntERR31::Handle(
-        {"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
-         [&] {
-           return Values{Variant::Object("Object"), lItemType, sSource};
-         },
-         "sErrNumber", [&] { return Values{sErrNumber}; }, sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY},
-        EA_RECORD_ONLY);
-    mActions::HandleError();
-    return false;
-  }
-  lItemType = ItemKindOf(lClass);
-  return lItemType != 1;
+  return Handled({"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
+                  [&] {
+                    return Values{Variant::Object("Object"), lItemType, sSource};
+                  },
+                  "sErrNumber", [&] { return Values{sErrNumber}; }},
+                 [&] {
+                   lItemType = ItemKindOf(oItem->Class());
+                   return lItemType != 1;
+                 },
+                 {.cleanUp = [&](Failure& failure) {
+                   char buf[16];
+                   std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(failure.error.number));
+                   sErrNumber = buf;
+                   failure.error.number = sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY;
+                 }});
 }
 
 // mTools.SaveOutlookItem without the caller's failure tally: the item is
@@ -124,36 +119,31 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
                        return Values{msAddItemEventKey, mlActionSetting};
                      }};
   std::shared_ptr<qyAddItem> self = shared_from_this();
-  try {
-    std::int32_t lItemType = 0;
-    if (!ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
-      // Nothing to categorize: the arrival ends here.
-      mEvents::KillAddItemEvent(msAddItemEventKey, self);
-      return;
-    }
-    moItem = oItem;
-    AddItemTimer = qyTimer::Create();
-    std::weak_ptr<qyAddItem> weak = weak_from_this();
-    AddItemTimerSink = AddItemTimer->Timer.Connect([weak] {
-      if (auto obj = weak.lock()) obj->AddItemTimer_Timer();
-    });
-    AddItemTimer->Interval(100);
-    AddItemTimer->Enabled(true);
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  // The failure is passed on once the object has left the registry.
-  const PendingError failure = HuntERR31::Pending();
-  AddItemTimerSink.Disconnect();
-  AddItemTimer.reset();
-  mEvents::KillAddItemEvent(msAddItemEventKey, self);
-  try {
-    throw failure;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle(site, EA_DEFAULT);
+  Handled(site,
+          [&] {
+            std::int32_t lItemType = 0;
+            if (!ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
+              // Nothing to categorize: the arrival ends here.
+              mEvents::KillAddItemEvent(msAddItemEventKey, self);
+              return;
+            }
+            moItem = oItem;
+            AddItemTimer = qyTimer::Create();
+            std::weak_ptr<qyAddItem> weak = weak_from_this();
+            AddItemTimerSink = AddItemTimer->Timer.Connect([weak] {
+              if (auto obj = weak.lock()) obj->AddItemTimer_Timer();
+            });
+            AddItemTimer->Interval(100);
+            AddItemTimer->Enabled(true);
+          },
+          // The failure is passed on once the object has left the registry.
+          {.cleanUp =
+               [&](Failure&) {
+                 AddItemTimerSink.Disconnect();
+                 AddItemTimer.reset();
+                 mEvents::KillAddItemEvent(msAddItemEventKey, self);
+               },
+           .flags = EA_DEFAULT});
 }
 
 void qyAddItem::AddItemTimer_Timer() {
@@ -267,15 +257,11 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            const bool bNote = static_cast<bool>(std::dynamic_pointer_cast<outlook::NoteItem>(moItem));
            // 8: the importance.
            if (oAction.Importance != 3 && !bNote) {
-             try {
-               moItem->Importance(oAction.Importance);
-             } catch (...) {
-               HuntERR31::Catch();
-               const PendingError& failure = HuntERR31::Pending();
-               HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, "qyAddItem.AutoDerazozadeItem",
-                                        "Err.Number,Erl,Importance",
-                                        Values{failure.number, failure.line, oAction.Importance});
-             }
+             ContinueOnError([&] { moItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY,
+                             "qyAddItem.AutoDerazozadeItem", "Err.Number,Erl,Importance",
+                             [&](const PendingError& failure) {
+                               return Values{failure.number, failure.line, oAction.Importance};
+                             });
              bChanged = true;
            }
            // 9: the save.

@@ -88,6 +88,9 @@ void Catch() {
 const PendingError& Pending() {
   return E().pending;
 }
+void Pending(PendingError error) {
+  E().pending = std::move(error);
+}
 void ClearPending() {
   E().pending = PendingError();
 }

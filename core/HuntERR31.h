@@ -10,7 +10,14 @@
 //
 //   PassOn(site, body)          recorded and passed on
 //   TopLevel(site, body[, v])   recorded only, then the central handler
+//   Handled(site, body, steps)  the procedure's own steps around the record:
+//                               clean-up first, then recorded and passed on
+//                               or recorded only, ended by the module's end
+//                               handler, then the steps after it
 //   IgnoreErrors(body)          every failure ignored (no record)
+//   ContinueOnError(statement, number, method, varNames, vars)
+//                               one statement whose failure is reported as
+//                               CheckContinue reports; the caller goes on
 //
 // Lines: the line of a failure is the source line of the statement that
 // raised it (Raise or Check); at the levels it passes on the way up it is 0.
@@ -120,6 +127,8 @@ namespace HuntERR31 {
 // catch block; the handler shapes do it for you.
 void Catch();
 const PendingError& Pending();
+// Makes error the pending error (a handler puts back the failure it holds).
+void Pending(PendingError error);
 void ClearPending();
 
 // --- Recording --------------------------------------------------------------
@@ -256,6 +265,61 @@ auto TopLevel(const ErrSite& site, Body&& body, T fallback) -> decltype(body()) 
   return fallback;
 }
 
+// What a Handled handler holds of its failure while its clean-up runs: the
+// clean-up may read the failure, give it a new number or a user message
+// (error.number, error.helpFile), or let it be passed on (flags).
+struct Failure {
+  PendingError error;
+  std::int32_t flags;  // EA_DEFAULT or EA_RECORD_ONLY
+};
+
+// The steps of a Handled handler besides the record, in the order they run.
+template <class R>
+struct ErrSteps {
+  // 1. Right after the failure, before anything is recorded: releasing
+  // objects, leaving a registry, the error text, decisions on the failure.
+  // Whatever the clean-up itself records or ignores, the failure it was
+  // given is the one recorded. A clean-up that works on the preserved copy
+  // (ErrNumber, ErrDescription, ErrHelpFile) takes it first with
+  // HuntERR31::ErrMustStop, as a handler's second step does.
+  std::function<void(Failure&)> cleanUp = {};
+  // 2. The record: EA_RECORD_ONLY goes on with the steps below; EA_DEFAULT
+  // passes the failure on, and nothing below runs.
+  std::int32_t flags = EA_RECORD_ONLY;
+  // 3. After the record, before the end.
+  std::function<void()> recorded = {};
+  // 4. The end of a failure recorded only (the Dialog program names its own).
+  void (*end)() = mActions::HandleError;
+  // 5. Last; answers the procedure's result (R{} without it).
+  std::function<R()> after = {};
+};
+
+// The procedure's own steps around the record (flags 35 or 42). A failure of
+// a step itself goes to the caller.
+template <class Body>
+auto Handled(const ErrSite& site, Body&& body, const ErrSteps<std::invoke_result_t<Body&>>& steps)
+    -> std::invoke_result_t<Body&> {
+  using R = std::invoke_result_t<Body&>;
+  try {
+    return body();
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  Failure failure{HuntERR31::Pending(), steps.flags};
+  if (steps.cleanUp) {
+    steps.cleanUp(failure);
+    HuntERR31::Pending(failure.error);
+  }
+  HuntERR31::Handle(site, failure.flags);
+  // Passed on: Handle returns only while a report header is being built.
+  if (!(failure.flags & EA_RAISE)) {
+    if (steps.recorded) steps.recorded();
+    steps.end();
+    if (steps.after) return steps.after();
+  }
+  if constexpr (!std::is_void_v<R>) return R{};
+}
+
 // Every failure of body ignored, as a statement run with errors suppressed.
 // Answers whether it completed.
 template <class Body>
@@ -266,6 +330,24 @@ bool IgnoreErrors(Body&& body) noexcept {
   } catch (...) {
     return false;
   }
+}
+
+// Runs statement; its failure does not stop the caller: it is reported as
+// CheckContinue reports a failed condition (the failure's description under
+// number and method, with the variables that vars(failure) gives). Answers
+// whether the statement completed.
+template <class Statement, class Vars>
+bool ContinueOnError(Statement&& statement, std::int32_t number, std::string_view method, std::string_view varNames,
+                     Vars&& vars, std::source_location where = std::source_location::current()) {
+  try {
+    statement();
+    return true;
+  } catch (...) {
+    HuntERR31::Catch();
+  }
+  const PendingError failure = HuntERR31::Pending();
+  HuntERR31::CheckContinue(false, number, failure.description, method, varNames, vars(failure), where);
+  return false;
 }
 
 }  // namespace qy

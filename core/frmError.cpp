@@ -149,64 +149,60 @@ void frmError::Design() {
 }
 
 void frmError::Form_Load() {
-  try {
-    const Globals& g = G();
-    // 1. Trace.
-    if (g.gbDiagnostics) HuntERR31::DebugLog("frmError.Form_Load", true);
+  Handled(ErrSite{"frmError.Form_Load"},
+          [&] {
+            const Globals& g = G();
+            // 1. Trace.
+            if (g.gbDiagnostics) HuntERR31::DebugLog("frmError.Form_Load", true);
 
-    // 2. The warning icon, a little larger than the window icons.
-    const std::int32_t lWidth = errorwindows::WarningIconWidth(mGraphics::FormIconSize());
-    imgWarning.Transparent(true);
-    imgWarning.Icon(ErrorImages.Icon(1, lWidth));
-    imgWarning.IconWidth(lWidth);
+            // 2. The warning icon, a little larger than the window icons.
+            const std::int32_t lWidth = errorwindows::WarningIconWidth(mGraphics::FormIconSize());
+            imgWarning.Transparent(true);
+            imgWarning.Icon(ErrorImages.Icon(1, lWidth));
+            imgWarning.IconWidth(lWidth);
 
-    // 3. The Windows message font for the window and its buttons.
-    Font(errorwindows::WindowsFont());
-    for (forms::PushButton* b : {&cmdClose, &cmdEmail, &cmdDetails, &cmdViewLog, &cmdSysInfo}) b->Font(Font());
+            // 3. The Windows message font for the window and its buttons.
+            Font(errorwindows::WindowsFont());
+            for (forms::PushButton* b : {&cmdClose, &cmdEmail, &cmdDetails, &cmdViewLog, &cmdSysInfo}) b->Font(Font());
 
-    // 4. What happened and where.
-    ErrDescription.Caption(HuntERR31::ReportDescription());
-    AppVersion.Caption(g.gsAppTitle + " Version " + g.gsAppVersion);
-    ErrSource.Caption("Source:  " + HuntERR31::ReportSource());
-    ErrMethod.Caption("Method:  " + HuntERR31::ErrMethod());
-    const bool bLine = HuntERR31::ErrLine() != 0;
-    if (bLine) {
-      ErrLine.Caption("Line Number:  " + std::to_string(HuntERR31::ReportLine()));
-    } else {
-      ErrLine.Visible(false);
-    }
+            // 4. What happened and where.
+            ErrDescription.Caption(HuntERR31::ReportDescription());
+            AppVersion.Caption(g.gsAppTitle + " Version " + g.gsAppVersion);
+            ErrSource.Caption("Source:  " + HuntERR31::ReportSource());
+            ErrMethod.Caption("Method:  " + HuntERR31::ErrMethod());
+            const bool bLine = HuntERR31::ErrLine() != 0;
+            if (bLine) {
+              ErrLine.Caption("Line Number:  " + std::to_string(HuntERR31::ReportLine()));
+            } else {
+              ErrLine.Visible(false);
+            }
 
-    // 5. The rows follow the labels' sizes.
-    lblSource.Top(Bottom(ErrDescription) + 150);
-    AppVersion.Top(Bottom(lblSource) + 75);
-    ErrSource.Top(Bottom(AppVersion) + 60);
-    ErrMethod.Top(Bottom(ErrSource) + 60);
-    if (bLine) {
-      ErrLine.Top(Bottom(ErrMethod) + 60);
-      lblMistakes.Top(Bottom(ErrLine) + 60);
-    } else {
-      lblMistakes.Top(Bottom(ErrMethod) + 60);
-    }
-    imgMistakes.Top(lblMistakes.Top());
+            // 5. The rows follow the labels' sizes.
+            lblSource.Top(Bottom(ErrDescription) + 150);
+            AppVersion.Top(Bottom(lblSource) + 75);
+            ErrSource.Top(Bottom(AppVersion) + 60);
+            ErrMethod.Top(Bottom(ErrSource) + 60);
+            if (bLine) {
+              ErrLine.Top(Bottom(ErrMethod) + 60);
+              lblMistakes.Top(Bottom(ErrLine) + 60);
+            } else {
+              lblMistakes.Top(Bottom(ErrMethod) + 60);
+            }
+            imgMistakes.Top(lblMistakes.Top());
 
-    // 6. The window grows to keep the link 405 twips above its bottom.
-    const double dInner = ScaleHeight();
-    if (lblMistakes.Top() + 405 > dInner) Height(lblMistakes.Top() + 405 + Height() - dInner);
+            // 6. The window grows to keep the link 405 twips above its bottom.
+            const double dInner = ScaleHeight();
+            if (lblMistakes.Top() + 405 > dInner) Height(lblMistakes.Top() + 405 + Height() - dInner);
 
-    // 7. Centred on the foreground window's monitor, above all windows.
-    if (!mShared::CenterToForegroundMonitor(hWnd(), -1, 528)) {
-      mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmError"));
-    }
+            // 7. Centred on the foreground window's monitor, above all windows.
+            if (!mShared::CenterToForegroundMonitor(hWnd(), -1, 528)) {
+              mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmError"));
+            }
 
-    // 8. The warning sound.
-    errorwindows::MessageBeep(48);
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle(ErrSite{"frmError.Form_Load"}, EA_RECORD_ONLY);
-  mActions::HandleError();
-  IgnoreErrors([&] { Unload(); });
+            // 8. The warning sound.
+            errorwindows::MessageBeep(48);
+          },
+          {.after = [&] { IgnoreErrors([&] { Unload(); }); }});
 }
 
 void frmError::DropTopmost(const char* sErrIn) {

@@ -184,58 +184,54 @@ void frmLoadError::Design() {
 }
 
 void frmLoadError::Form_Load() {
-  try {
-    // 1. Trace; 2. the prompted flag.
-    if (G().gbDiagnostics) HuntERR31::DebugLog("frmLoadError.Form_Load", true);
-    mbPrompted = true;
+  Handled(ErrSite{"frmLoadError.Form_Load"},
+          [&] {
+            // 1. Trace; 2. the prompted flag.
+            if (G().gbDiagnostics) HuntERR31::DebugLog("frmLoadError.Form_Load", true);
+            mbPrompted = true;
 
-    // 3. to 5. The icons.
-    const std::int32_t s = mGraphics::FormIconSize();
-    const std::int32_t lWarning = errorwindows::WarningIconWidth(s);
-    imgWarning.Transparent(true);
-    imgWarning.Icon(ErrorImages.Icon(kIconWarning, lWarning));
-    imgWarning.IconWidth(lWarning);
-    cmdNewFile.Icon(ErrorImages.Icon(kIconNewFile, s));
-    cmdBrowse.Icon(ErrorImages.Icon(kIconBrowse, s));
-    cmdLoadBackup.Icon(ErrorImages.Icon(kIconLoadBackup, s));
-    cmdReloadFile.Icon(ErrorImages.Icon(kIconReloadFile, s));
-    cmdRetry.Icon(ErrorImages.Icon(kIconRetry, s));
-    switch (mlLoadErrorQuitOption) {
-      case 0:
-        cmdQuit.Caption("Disable Add-in");
-        cmdQuit.Icon(ErrorImages.Icon(kIconQuit, s));
-        break;
-      case 1:
-        cmdQuit.Caption("Cancel");
-        cmdQuit.Icon(ErrorImages.Icon(kIconQuit, s));
-        break;
-      default:
-        cmdQuit.Caption("Continue");
-        cmdQuit.Icon(ErrorImages.Icon(kIconRetry, s));
-        break;
-    }
+            // 3. to 5. The icons.
+            const std::int32_t s = mGraphics::FormIconSize();
+            const std::int32_t lWarning = errorwindows::WarningIconWidth(s);
+            imgWarning.Transparent(true);
+            imgWarning.Icon(ErrorImages.Icon(kIconWarning, lWarning));
+            imgWarning.IconWidth(lWarning);
+            cmdNewFile.Icon(ErrorImages.Icon(kIconNewFile, s));
+            cmdBrowse.Icon(ErrorImages.Icon(kIconBrowse, s));
+            cmdLoadBackup.Icon(ErrorImages.Icon(kIconLoadBackup, s));
+            cmdReloadFile.Icon(ErrorImages.Icon(kIconReloadFile, s));
+            cmdRetry.Icon(ErrorImages.Icon(kIconRetry, s));
+            switch (mlLoadErrorQuitOption) {
+              case 0:
+                cmdQuit.Caption("Disable Add-in");
+                cmdQuit.Icon(ErrorImages.Icon(kIconQuit, s));
+                break;
+              case 1:
+                cmdQuit.Caption("Cancel");
+                cmdQuit.Icon(ErrorImages.Icon(kIconQuit, s));
+                break;
+              default:
+                cmdQuit.Caption("Continue");
+                cmdQuit.Icon(ErrorImages.Icon(kIconRetry, s));
+                break;
+            }
 
-    // 6. The texts; 7. the remedies the caller offers.
-    lblDescription.Caption(msDescription);
-    lblError.Caption(msError);
-    lblFileStatus.Caption(msFileStatus);
-    lblBackupStatus.Caption(msBackupStatus);
-    cmdRetry.Enabled(mbRetry);
-    cmdLoadBackup.Enabled(mbLoadBackup);
+            // 6. The texts; 7. the remedies the caller offers.
+            lblDescription.Caption(msDescription);
+            lblError.Caption(msError);
+            lblFileStatus.Caption(msFileStatus);
+            lblBackupStatus.Caption(msBackupStatus);
+            cmdRetry.Enabled(mbRetry);
+            cmdLoadBackup.Enabled(mbLoadBackup);
 
-    // 8. Offered buttons, remedy text, layout and place.
-    ConfigureDialog();
+            // 8. Offered buttons, remedy text, layout and place.
+            ConfigureDialog();
 
-    // 9. The warning sound.
-    errorwindows::MessageBeep(48);
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle(ErrSite{"frmLoadError.Form_Load"}, EA_RECORD_ONLY);
-  mActions::HandleError();
-  // Closed without a choice: nothing of the global state changes.
-  IgnoreErrors([&] { Unload(); });
+            // 9. The warning sound.
+            errorwindows::MessageBeep(48);
+          },
+          // Closed without a choice: nothing of the global state changes.
+          {.after = [&] { IgnoreErrors([&] { Unload(); }); }});
 }
 
 void frmLoadError::FitLabel(forms::Label& label) {

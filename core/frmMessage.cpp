@@ -102,140 +102,135 @@ void frmMessage::Design() {
 void frmMessage::Form_Load() {
   bool bAeroTheme = false;
   mlMessageIcon = 0;
-  try {
-    // 1. Trace.
-    if (G().gbDiagnostics) HuntERR31::DebugLog("frmMessage.Form_Load MsgType:" + std::to_string(mlMsgType), true);
-    // 2. The theme.
-    bAeroTheme = errorwindows::AeroTheme();
-    // 3. The Windows message font.
-    Font(errorwindows::WindowsFont());
-    cmdCancel.Font(Font());
-    cmdOK.Font(Font());
-    lblMessage.Font(Font());
-    // 4. Caption; the message on one line first.
-    Caption(msTitle);
-    lblMessage.WordWrap(false);
-    // 5. The band.
-    if (bAeroTheme) {
-      lblMessage.FontName("Segoe UI");
-      lblMessage.FontSize(9);
-    } else {
-      pbFrame.BackColor(BackColor());
-    }
-    // 6. The message.
-    lblMessage.Top(300);
-    lblMessage.Caption(msMessage);
-    const bool bSingleButton = mlMsgType == 4 || mlMsgType == 5;
-    // 7. The summaries of modes 4 and 5 wrap at 5500 twips (the label then
-    // grows in height at that width).
-    if (bSingleButton && lblMessage.Width() > 5500) {
-      lblMessage.WordWrap(true);
-      lblMessage.Width(5500);
-    }
-    // 8. A message area at least 4000 twips wide: a label on one line keeps
-    // the wider width only once it stops sizing itself to its text.
-    if (lblMessage.Width() < 4000) {
-      lblMessage.AutoSize(false);
-      lblMessage.Width(4000);
-    }
-    // 9. The window's width.
-    ClientWidth(lblMessage.Width() + 1500);
-    const double dInner = ScaleWidth();
-    // 10. A short message is centred in the band.
-    if (lblMessage.Top() + lblMessage.Height() + 375 < 1200) {
-      lblMessage.Top(HalfOfRounded(1200 - lblMessage.Height()));
-    }
-    // 11. The band's size.
-    pbFrame.Width(dInner);
-    if (bAeroTheme) {
-      pbFrame.Height(std::max(Bottom(lblMessage) + 360, 1200.0));
-    } else {
-      pbFrame.Height(std::max(Bottom(lblMessage) + 30, 945.0));
-    }
-    // 12. The buttons under the band.
-    cmdOK.Top(pbFrame.Height() + 180);
-    cmdCancel.Top(cmdOK.Top());
-    // 13. Their places.
-    if (msRemindCaption.empty() && bAeroTheme) {
-      cmdCancel.Left(dInner - 150 - cmdCancel.Width());
-      cmdOK.Left(cmdCancel.Left() - 135 - cmdOK.Width());
-    } else if (bSingleButton) {
-      cmdOK.Left(HalfOfRounded(dInner - cmdOK.Width()));
-    } else {
-      cmdOK.Left(HalfOfRounded(dInner) - 67 - cmdCancel.Width());
-      cmdCancel.Left(cmdOK.Left() + cmdOK.Width() + 135);
-    }
-    // 14. The check box and the window's height.
-    if (msRemindCaption.empty()) {
-      chkRemind.Visible(false);
-      txtRemind.Visible(false);
-      ClientHeight(Bottom(cmdOK) + 180);
-    } else {
-      chkRemind.Caption(msRemindCaption);
-      txtRemind.Caption(chkRemind.Caption());
-      chkRemind.Top(Bottom(cmdOK) + 120);
-      txtRemind.Top(chkRemind.Top());
-      ClientHeight(Bottom(chkRemind) + 150);
-    }
-    // 15. The second button.
-    if (bSingleButton) {
-      if (bAeroTheme) cmdOK.Left(cmdCancel.Left());
-      cmdCancel.Visible(false);
-    } else if (mlMsgType == 3) {
-      cmdCancel.Caption("&Help");
-    } else {
-      cmdCancel.Caption(mbCanceled ? "&Cancel" : "&Send Email");
-    }
-    // 16. The default button.
-    if (mbOkDefault) {
-      cmdOK.Default(true);
-    } else {
-      cmdCancel.Default(true);
-    }
-    mbCanceled = false;
-    // 17. Centred above all other windows.
-    const bool bPlaced = mhWndOwner == 0 ? mShared::CenterToForegroundMonitor(hWnd(), -1, 0)
-                                         : mShared::CenterToWindowRect(hWnd(), mhWndOwner, -1, 0);
-    if (!bPlaced) mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmMessage"));
-    // 18. Icon and sound by style.
-    switch (mlMsgStyle) {
-      case 0:
-        mlMessageIcon = kIconInformation;
-        errorwindows::MessageBeep(64);
-        break;
-      case 1:
-        mlMessageIcon = kIconWarning;
-        errorwindows::MessageBeep(48);
-        break;
-      case 2:
-        mlMessageIcon = kIconError;
-        errorwindows::MessageBeep(16);
-        break;
-      default:
-        break;
-    }
-    // 19. The icon, from the hidden window's image set.
-    if (mlMessageIcon != 0) {
-      const std::int32_t lSize = mGraphics::FormIconSize();
-      imgIcon.Icon(MessageIconPicture(mlMessageIcon, lSize));
-      imgIcon.IconWidth(lSize);
-    }
-    // 20. Ready.
-    mbLoaded = true;
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  const std::int32_t lMessageIcon = mlMessageIcon;
-  HuntERR31::Handle({"frmMessage.Form_Load",
-                     {},
-                     "gsMessage,bAeroTheme,lMessageIcon",
-                     [&] {
-                       return Values{G().gsMessage, bAeroTheme, lMessageIcon};
-                     }},
-                    EA_RECORD_ONLY);
-  mActions::HandleError();
-  IgnoreErrors([&] { Unload(); });
+  Handled({"frmMessage.Form_Load",
+           {},
+           "gsMessage,bAeroTheme,lMessageIcon",
+           [&] {
+             return Values{G().gsMessage, bAeroTheme, mlMessageIcon};
+           }},
+          [&] {
+            // 1. Trace.
+            if (G().gbDiagnostics)
+              HuntERR31::DebugLog("frmMessage.Form_Load MsgType:" + std::to_string(mlMsgType), true);
+            // 2. The theme.
+            bAeroTheme = errorwindows::AeroTheme();
+            // 3. The Windows message font.
+            Font(errorwindows::WindowsFont());
+            cmdCancel.Font(Font());
+            cmdOK.Font(Font());
+            lblMessage.Font(Font());
+            // 4. Caption; the message on one line first.
+            Caption(msTitle);
+            lblMessage.WordWrap(false);
+            // 5. The band.
+            if (bAeroTheme) {
+              lblMessage.FontName("Segoe UI");
+              lblMessage.FontSize(9);
+            } else {
+              pbFrame.BackColor(BackColor());
+            }
+            // 6. The message.
+            lblMessage.Top(300);
+            lblMessage.Caption(msMessage);
+            const bool bSingleButton = mlMsgType == 4 || mlMsgType == 5;
+            // 7. The summaries of modes 4 and 5 wrap at 5500 twips (the label then
+            // grows in height at that width).
+            if (bSingleButton && lblMessage.Width() > 5500) {
+              lblMessage.WordWrap(true);
+              lblMessage.Width(5500);
+            }
+            // 8. A message area at least 4000 twips wide: a label on one line keeps
+            // the wider width only once it stops sizing itself to its text.
+            if (lblMessage.Width() < 4000) {
+              lblMessage.AutoSize(false);
+              lblMessage.Width(4000);
+            }
+            // 9. The window's width.
+            ClientWidth(lblMessage.Width() + 1500);
+            const double dInner = ScaleWidth();
+            // 10. A short message is centred in the band.
+            if (lblMessage.Top() + lblMessage.Height() + 375 < 1200) {
+              lblMessage.Top(HalfOfRounded(1200 - lblMessage.Height()));
+            }
+            // 11. The band's size.
+            pbFrame.Width(dInner);
+            if (bAeroTheme) {
+              pbFrame.Height(std::max(Bottom(lblMessage) + 360, 1200.0));
+            } else {
+              pbFrame.Height(std::max(Bottom(lblMessage) + 30, 945.0));
+            }
+            // 12. The buttons under the band.
+            cmdOK.Top(pbFrame.Height() + 180);
+            cmdCancel.Top(cmdOK.Top());
+            // 13. Their places.
+            if (msRemindCaption.empty() && bAeroTheme) {
+              cmdCancel.Left(dInner - 150 - cmdCancel.Width());
+              cmdOK.Left(cmdCancel.Left() - 135 - cmdOK.Width());
+            } else if (bSingleButton) {
+              cmdOK.Left(HalfOfRounded(dInner - cmdOK.Width()));
+            } else {
+              cmdOK.Left(HalfOfRounded(dInner) - 67 - cmdCancel.Width());
+              cmdCancel.Left(cmdOK.Left() + cmdOK.Width() + 135);
+            }
+            // 14. The check box and the window's height.
+            if (msRemindCaption.empty()) {
+              chkRemind.Visible(false);
+              txtRemind.Visible(false);
+              ClientHeight(Bottom(cmdOK) + 180);
+            } else {
+              chkRemind.Caption(msRemindCaption);
+              txtRemind.Caption(chkRemind.Caption());
+              chkRemind.Top(Bottom(cmdOK) + 120);
+              txtRemind.Top(chkRemind.Top());
+              ClientHeight(Bottom(chkRemind) + 150);
+            }
+            // 15. The second button.
+            if (bSingleButton) {
+              if (bAeroTheme) cmdOK.Left(cmdCancel.Left());
+              cmdCancel.Visible(false);
+            } else if (mlMsgType == 3) {
+              cmdCancel.Caption("&Help");
+            } else {
+              cmdCancel.Caption(mbCanceled ? "&Cancel" : "&Send Email");
+            }
+            // 16. The default button.
+            if (mbOkDefault) {
+              cmdOK.Default(true);
+            } else {
+              cmdCancel.Default(true);
+            }
+            mbCanceled = false;
+            // 17. Centred above all other windows.
+            const bool bPlaced = mhWndOwner == 0 ? mShared::CenterToForegroundMonitor(hWnd(), -1, 0)
+                                                 : mShared::CenterToWindowRect(hWnd(), mhWndOwner, -1, 0);
+            if (!bPlaced) mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmMessage"));
+            // 18. Icon and sound by style.
+            switch (mlMsgStyle) {
+              case 0:
+                mlMessageIcon = kIconInformation;
+                errorwindows::MessageBeep(64);
+                break;
+              case 1:
+                mlMessageIcon = kIconWarning;
+                errorwindows::MessageBeep(48);
+                break;
+              case 2:
+                mlMessageIcon = kIconError;
+                errorwindows::MessageBeep(16);
+                break;
+              default:
+                break;
+            }
+            // 19. The icon, from the hidden window's image set.
+            if (mlMessageIcon != 0) {
+              const std::int32_t lSize = mGraphics::FormIconSize();
+              imgIcon.Icon(MessageIconPicture(mlMessageIcon, lSize));
+              imgIcon.IconWidth(lSize);
+            }
+            // 20. Ready.
+            mbLoaded = true;
+          },
+          {.after = [&] { IgnoreErrors([&] { Unload(); }); }});
 }
 
 bool frmMessage::Ticked() {
@@ -330,13 +325,9 @@ void frmMessage::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmMessage::Form_Unload(int& Cancel) {
-  try {
+  TopLevel({"frmMessage.Form_Unload(Cancel)", [&] { return Values{Cancel}; }}, [&] {
     if (G().gbDiagnostics) HuntERR31::DebugLog("frmMessage.Form_Unload", true);
-  } catch (...) {
-    HuntERR31::Catch();
-    HuntERR31::Handle({"frmMessage.Form_Unload(Cancel)", [&] { return Values{Cancel}; }}, EA_RECORD_ONLY);
-    mActions::HandleError();
-  }
+  });
   mlMsgType = 0;
   mlMsgStyle = 0;
   msKey.clear();

@@ -108,45 +108,44 @@ void DeleteSentLogs(const std::vector<std::filesystem::path>& logs) {
 bool SendEmail(const mShared::WindowObject& objWindow, bool bDialog, const std::string& sSource) {
   bool bSendEmail = false;
   bool bSent = false;
-  try {
-    if (bDialog) {
-      // Only OK sends.
-      bSendEmail = mTools::DialogBox(ConfirmationMessage(), 65, "Email Support", objWindow) == 1;
-      if (!bSendEmail) return false;
-    } else {
-      bSendEmail = true;
-    }
+  return Handled(
+      {"mActions.SendEmail(objWindow,bDialog,sSource)",
+       [&] {
+         return Values{
+             objWindow.IsNothing() ? Variant::Object("Nothing", false) : Variant::Object(objWindow.TypeName()), bDialog,
+             sSource};
+       },
+       "bSendEmail", [&] { return Values{bSendEmail}; }, ERR_SAVE_ONLY},
+      [&] {
+        if (bDialog) {
+          // Only OK sends.
+          bSendEmail = mTools::DialogBox(ConfirmationMessage(), 65, "Email Support", objWindow) == 1;
+          if (!bSendEmail) return false;
+        } else {
+          bSendEmail = true;
+        }
 
-    outlook::ItemPtr oMailItem = NewMailItem();
-    const std::vector<std::filesystem::path> logs = ConfigureMailItem(oMailItem);
-    const Globals& g = G();
-    oMailItem->Subject("Error in " + g.gsAppTitle + " Version " + g.gsAppVersion);
-    oMailItem->Body("This error report was sent from the Quillory " + sSource + ".");
-    oMailItem->Send();
-    oMailItem.reset();
-    bSent = true;
-    DeleteSentLogs(logs);
+        outlook::ItemPtr oMailItem = NewMailItem();
+        const std::vector<std::filesystem::path> logs = ConfigureMailItem(oMailItem);
+        const Globals& g = G();
+        oMailItem->Subject("Error in " + g.gsAppTitle + " Version " + g.gsAppVersion);
+        oMailItem->Body("This error report was sent from the Quillory " + sSource + ".");
+        oMailItem->Send();
+        oMailItem.reset();
+        bSent = true;
+        DeleteSentLogs(logs);
 
-    if (bDialog) mTools::DialogBox(EmailSentMessage(), 64, kEmailSentTitle, objWindow);
-    mSettings::SaveXMLSetting("Errors", "ErrorLogLastSent", mDateTime::StrFromDate(mDateTime::UTC(vb::Now())));
-    return true;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle({"mActions.SendEmail(objWindow,bDialog,sSource)",
-                     [&] {
-                       return Values{objWindow.IsNothing() ? Variant::Object("Nothing", false)
-                                                           : Variant::Object(objWindow.TypeName()),
-                                     bDialog, sSource};
-                     },
-                     "bSendEmail", [&] { return Values{bSendEmail}; }, ERR_SAVE_ONLY},
-                    EA_RECORD_ONLY);
-  HandleError();
-  // The user who asked for the mail in a window learns that it did not go.
-  if (bDialog && !bSent) {
-    IgnoreErrors([&] { mTools::DialogBox(EmailNotSentMessage(), 48, kEmailNotSentTitle, objWindow); });
-  }
-  return bSent;
+        if (bDialog) mTools::DialogBox(EmailSentMessage(), 64, kEmailSentTitle, objWindow);
+        mSettings::SaveXMLSetting("Errors", "ErrorLogLastSent", mDateTime::StrFromDate(mDateTime::UTC(vb::Now())));
+        return true;
+      },
+      {.after = [&] {
+        // The user who asked for the mail in a window learns that it did not go.
+        if (bDialog && !bSent) {
+          IgnoreErrors([&] { mTools::DialogBox(EmailNotSentMessage(), 48, kEmailNotSentTitle, objWindow); });
+        }
+        return bSent;
+      }});
 }
 
 void RequestSupport() {

@@ -366,49 +366,50 @@ std::string IndentedXml(const XmlDoc& oDoc) {
 }
 
 void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, bool bTestFileName) {
-  try {
-    if (sFileName.empty() || !oDoc) return;
+  Handled({"mFiles.SaveIndentedDoc(oDoc,sFileName,bBackup,bTestFileName)",
+           [&] {
+             return Values{DocArg(oDoc), sFileName.string(), bBackup, bTestFileName};
+           }},
+          [&] {
+            if (sFileName.empty() || !oDoc) return;
 
-    // The indented text goes through a second document, so that what is
-    // written is what a reader will get back; the caller's document stays
-    // as it is.
-    const std::string indented = IndentedXml(*oDoc);
-    XmlDoc second;
-    const pugi::xml_parse_result parsed =
-        second.load_buffer(indented.data(), indented.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed) {
-      Raise(ERR_GENERAL, "The indented document could not be read back: " + std::string(parsed.description()));
-    }
-    const std::string bytes = FileBytes(second);
+            // The indented text goes through a second document, so that what is
+            // written is what a reader will get back; the caller's document stays
+            // as it is.
+            const std::string indented = IndentedXml(*oDoc);
+            XmlDoc second;
+            const pugi::xml_parse_result parsed =
+                second.load_buffer(indented.data(), indented.size(), kParseOptions, pugi::encoding_utf8);
+            if (!parsed) {
+              Raise(ERR_GENERAL, "The indented document could not be read back: " + std::string(parsed.description()));
+            }
+            const std::string bytes = FileBytes(second);
 
-    if (bBackup) {
-      const fs::path backupFolder = BackupFolder(sFileName);
-      CreateFolder(backupFolder);
-      if (FileExists(sFileName)) CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
-    }
+            if (bBackup) {
+              const fs::path backupFolder = BackupFolder(sFileName);
+              CreateFolder(backupFolder);
+              if (FileExists(sFileName)) CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
+            }
 
-    if (!bTestFileName) {
-      WriteBytes(sFileName, bytes);
-    } else if (!IgnoreErrors([&] { WriteBytes(sFileName, bytes); })) {
-      CreateNewFileName();
-      sFileName = G().gsMenusFileName;
-      WriteBytes(sFileName, bytes);
-    }
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::ErrMustStop();
-  std::string xml;
-  IgnoreErrors([&] {
-    if (oDoc) xml = RawXml(*oDoc);
-  });
-  HuntERR31::WriteErrorText(xml, "mFiles.SaveIndentedDoc");
-  HuntERR31::Handle({"mFiles.SaveIndentedDoc(oDoc,sFileName,bBackup,bTestFileName)",
-                     [&] {
-                       return Values{DocArg(oDoc), sFileName.string(), bBackup, bTestFileName};
-                     }},
-                    EA_DEFAULT);
+            if (!bTestFileName) {
+              WriteBytes(sFileName, bytes);
+            } else if (!IgnoreErrors([&] { WriteBytes(sFileName, bytes); })) {
+              CreateNewFileName();
+              sFileName = G().gsMenusFileName;
+              WriteBytes(sFileName, bytes);
+            }
+          },
+          // The document that could not be saved is kept in the error text.
+          {.cleanUp =
+               [&](Failure&) {
+                 HuntERR31::ErrMustStop();
+                 std::string xml;
+                 IgnoreErrors([&] {
+                   if (oDoc) xml = RawXml(*oDoc);
+                 });
+                 HuntERR31::WriteErrorText(xml, "mFiles.SaveIndentedDoc");
+               },
+           .flags = EA_DEFAULT});
 }
 
 void RemoveOldDocFiles(const fs::path& sFileName) {
@@ -514,29 +515,33 @@ void DeleteFolder(const fs::path& sFolderPath) {
 }
 
 void CopyFile(const fs::path& sFromFile, const fs::path& sToFile, bool bOverWrite) {
-  try {
-    if (!FileExists(sFromFile)) return;
-    if (bOverWrite) {
-      if (FileExists(sToFile)) DeleteFile(sToFile);
-    } else if (FileExists(sToFile)) {
-      return;
-    }
-    CopyBytes(sFromFile, sToFile);
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::ErrMustStop();
-  if (IsCopyFileError(HuntERR31::ErrNumber())) {
-    const std::string crlf(kCrLf);
-    const std::string message = "The operation failed when attempting to copy the following files." + crlf + crlf +
-                                "Copy From:" + crlf + sFromFile.string() + crlf + crlf + "Copy To: " + crlf +
-                                sToFile.string() + crlf + crlf + "Error Description:  " + HuntERR31::ErrDescription();
-    HuntERR31::ErrNumber(ERR_VALIDATION);
-    HuntERR31::ErrHelpFile(message);
-  }
-  HuntERR31::ErrorIn("mFiles.CopyFile(sFromFile,sToFile,bOverWrite)",
-                     {sFromFile.string(), sToFile.string(), bOverWrite}, EA_DEFAULT);
+  Handled({"mFiles.CopyFile(sFromFile,sToFile,bOverWrite)",
+           [&] {
+             return Values{sFromFile.string(), sToFile.string(), bOverWrite};
+           }},
+          [&] {
+            if (!FileExists(sFromFile)) return;
+            if (bOverWrite) {
+              if (FileExists(sToFile)) DeleteFile(sToFile);
+            } else if (FileExists(sToFile)) {
+              return;
+            }
+            CopyBytes(sFromFile, sToFile);
+          },
+          {.cleanUp =
+               [&](Failure&) {
+                 HuntERR31::ErrMustStop();
+                 if (IsCopyFileError(HuntERR31::ErrNumber())) {
+                   const std::string crlf(kCrLf);
+                   const std::string message = "The operation failed when attempting to copy the following files." +
+                                               crlf + crlf + "Copy From:" + crlf + sFromFile.string() + crlf + crlf +
+                                               "Copy To: " + crlf + sToFile.string() + crlf + crlf +
+                                               "Error Description:  " + HuntERR31::ErrDescription();
+                   HuntERR31::ErrNumber(ERR_VALIDATION);
+                   HuntERR31::ErrHelpFile(message);
+                 }
+               },
+           .flags = EA_DEFAULT});
 }
 
 void DeleteFile(const fs::path& path) {

@@ -307,18 +307,18 @@ const LanguageRow* LanguageTable(std::size_t& count) {
 }
 
 std::string GetOSLanguageID() {
-  try {
-    const std::uint32_t lLanguage = P().machine().system().GetSystemDefaultUILanguage();
-    return std::to_string(lLanguage & 0xFFFFu);
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  // The failure becomes the answer, so that callers find no such id.
-  const PendingError& failure = HuntERR31::Pending();
-  const std::string sResult = "'" + failure.description + "' at Line " + std::to_string(failure.line);
-  HuntERR31::Handle({"mHardware.GetOSLanguageID", {}, {}, {}, ERR_SAVE_ONLY}, EA_RECORD_ONLY);
-  mActions::HandleError();
-  return sResult;
+  std::string sResult;
+  return Handled({"mHardware.GetOSLanguageID", {}, {}, {}, ERR_SAVE_ONLY},
+                 [&] {
+                   const std::uint32_t lLanguage = P().machine().system().GetSystemDefaultUILanguage();
+                   return std::to_string(lLanguage & 0xFFFFu);
+                 },
+                 // The failure becomes the answer, so that callers find no such id.
+                 {.cleanUp =
+                      [&](Failure& failure) {
+                        sResult = "'" + failure.error.description + "' at Line " + std::to_string(failure.error.line);
+                      },
+                  .after = [&] { return sResult; }});
 }
 
 std::string LanguageName(const std::string& sLanguageID) {

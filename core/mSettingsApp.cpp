@@ -117,25 +117,24 @@ std::string OutlookAddins(const std::shared_ptr<outlook::Application>& olApp) {
 
 void CorrectLocalizationsFilename() {
   std::filesystem::path sLocalizatonsFileName;
-  try {
-    const std::filesystem::path settings = G().gsAppFolder / "Settings";
-    sLocalizatonsFileName = settings / "Localizatons.xml";
-    if (mFiles::FileExists(sLocalizatonsFileName)) {
-      mFiles::CopyFile(sLocalizatonsFileName, P().settings.msLocalizationsFileName, false);
-      mFiles::DeleteFile(sLocalizatonsFileName);
-    }
-    sLocalizatonsFileName = settings / "Backup" / "Localizatons.xml";
-    if (mFiles::FileExists(sLocalizatonsFileName)) mFiles::DeleteFile(sLocalizatonsFileName);
-  } catch (...) {
-    HuntERR31::Catch();
-    HuntERR31::ErrMustStop();
-    HuntERR31::ErrorIn("mSettings.CorrectLocalizationsFilename", {}, EA_RECORD_ONLY,
-                       "sLocalizatonsFileName,msLocalizationsFileName",
-                       Values{sLocalizatonsFileName.string(), P().settings.msLocalizationsFileName.string()});
-    // Recorded with its own number; the user is not troubled with it.
-    HuntERR31::ErrNumber(ERR_SAVE_ONLY);
-    mActions::HandleError();
-  }
+  Handled({"mSettings.CorrectLocalizationsFilename",
+           {},
+           "sLocalizatonsFileName,msLocalizationsFileName",
+           [&] {
+             return Values{sLocalizatonsFileName.string(), P().settings.msLocalizationsFileName.string()};
+           }},
+          [&] {
+            const std::filesystem::path settings = G().gsAppFolder / "Settings";
+            sLocalizatonsFileName = settings / "Localizatons.xml";
+            if (mFiles::FileExists(sLocalizatonsFileName)) {
+              mFiles::CopyFile(sLocalizatonsFileName, P().settings.msLocalizationsFileName, false);
+              mFiles::DeleteFile(sLocalizatonsFileName);
+            }
+            sLocalizatonsFileName = settings / "Backup" / "Localizatons.xml";
+            if (mFiles::FileExists(sLocalizatonsFileName)) mFiles::DeleteFile(sLocalizatonsFileName);
+          },
+          // Recorded with its own number; the user is not troubled with it.
+          {.recorded = [] { HuntERR31::ErrNumber(ERR_SAVE_ONLY); }});
 }
 
 }  // namespace qy::mSettings

@@ -272,26 +272,25 @@ std::string SearchLanguageName() {
 std::string OutlookLanguageID() {
   SettingsState& s = S();
   if (!s.msOutlookLanguageID.empty()) return s.msOutlookLanguageID;
-  try {
-    const std::shared_ptr<outlook::Application> olApp = G().golApp;
-    if (!olApp) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-    s.msOutlookLanguageID = std::to_string(olApp->LanguageID(outlook::msoLanguageIDUI));
-    SaveXMLSetting("Settings", "OutlookLanguageID", s.msOutlookLanguageID);
-    return s.msOutlookLanguageID;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  // The failure becomes the answer; nothing is kept, so the next call asks again.
-  const PendingError& failure = HuntERR31::Pending();
-  const std::string sResult = "'" + failure.description + "' at Line " + std::to_string(failure.line);
-  HuntERR31::Handle({"mSettings.OutlookLanguageID",
-                     {},
-                     "msOutlookLanguageID",
-                     [&] { return Values{s.msOutlookLanguageID}; },
-                     ERR_SAVE_ONLY},
-                    EA_RECORD_ONLY);
-  mActions::HandleError();
-  return sResult;
+  std::string sResult;
+  return Handled({"mSettings.OutlookLanguageID",
+                  {},
+                  "msOutlookLanguageID",
+                  [&] { return Values{s.msOutlookLanguageID}; },
+                  ERR_SAVE_ONLY},
+                 [&] {
+                   const std::shared_ptr<outlook::Application> olApp = G().golApp;
+                   if (!olApp) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+                   s.msOutlookLanguageID = std::to_string(olApp->LanguageID(outlook::msoLanguageIDUI));
+                   SaveXMLSetting("Settings", "OutlookLanguageID", s.msOutlookLanguageID);
+                   return s.msOutlookLanguageID;
+                 },
+                 // The failure becomes the answer; nothing is kept, so the next call asks again.
+                 {.cleanUp =
+                      [&](Failure& failure) {
+                        sResult = "'" + failure.error.description + "' at Line " + std::to_string(failure.error.line);
+                      },
+                  .after = [&] { return sResult; }});
 }
 
 std::string OutlookLanguageName() {

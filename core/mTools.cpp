@@ -67,49 +67,51 @@ bool GetWindowFont(platform::HWND hWnd, std::string& sFontName, float& sngFontSi
   platform::LRESULT lResult = 0;
   platform::Windows& w = P().machine().windows();
   const platform::HWND hWndDesktop = w.GetDesktopWindow();
-  try {
-    HuntERR31::Check(hWnd != 0, ERR_SAVE_ONLY, "The font window handle is 0");
-    hdc = w.GetDC(hWndDesktop);
-    HuntERR31::Check(hdc != 0, ERR_SAVE_ONLY, "GetDC Returned 0");
-    platform::LRESULT lFont = 0;
-    lResult = w.SendMessageTimeout(hWnd, platform::WM_GETFONT, 0, 0, platform::SMTO_BLOCK, 1000, &lFont);
-    hFont = static_cast<platform::HFONT>(lFont);
-    if (lResult == 0 || hFont == 0) Raise(ERR_CANCEL, "The font handle returned 0 or the SendMessage timed out");
-    // The ANSI logical-font record, read into a buffer of 61 bytes.
-    unsigned char buffer[61] = {};
-    hObject = w.GetObject(hFont, static_cast<int>(sizeof buffer), buffer);
-    HuntERR31::Check(hObject != 0, ERR_SAVE_ONLY, "GetObject Returned 0");
-    platform::LOGFONTA lf;
-    std::memcpy(&lf, buffer, sizeof lf);
-    const std::size_t faceLength = ::strnlen(lf.lfFaceName, platform::LF_FACESIZE);
-    sFontName = platform::ansi::ToUtf8(std::string_view(lf.lfFaceName, faceLength));
-    sngFontSize = std::fabs(static_cast<float>(lf.lfHeight) * 72.0f /
-                            static_cast<float>(w.GetDeviceCaps(hdc, platform::LOGPIXELSY)));
-    HuntERR31::Check(!sFontName.empty(), ERR_SAVE_ONLY, "The font name returned nothing.");
-    bResult = true;
-    const int lReleased = w.ReleaseDC(hWndDesktop, hdc);
-    hdc = 0;
-    HuntERR31::Check(lReleased != 0, ERR_SAVE_ONLY, "ReleaseDC Returned 0");
-    return bResult;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  // A time-out stays ERR_CANCEL (silent); everything else is only logged.
-  const std::int32_t lNumber = HuntERR31::Pending().number == ERR_CANCEL ? 0 : ERR_SAVE_ONLY;
-  HuntERR31::Handle({"mTools.GetWindowFont(hWnd,sFontName,sngFontSize,sSource)",
-                     [&] {
-                       return Values{static_cast<std::int32_t>(hWnd), sFontName, sngFontSize, sSource};
-                     },
-                     "hFont,hdc,hObject,lResult",
-                     [&] {
-                       return Values{static_cast<std::int32_t>(hFont), static_cast<std::int32_t>(hdc), hObject,
-                                     static_cast<std::int32_t>(lResult)};
-                     },
-                     lNumber},
-                    EA_RECORD_ONLY);
-  mActions::HandleError();
-  if (hdc != 0) IgnoreErrors([&] { w.ReleaseDC(hWndDesktop, hdc); });
-  return bResult;
+  return Handled({"mTools.GetWindowFont(hWnd,sFontName,sngFontSize,sSource)",
+                  [&] {
+                    return Values{static_cast<std::int32_t>(hWnd), sFontName, sngFontSize, sSource};
+                  },
+                  "hFont,hdc,hObject,lResult",
+                  [&] {
+                    return Values{static_cast<std::int32_t>(hFont), static_cast<std::int32_t>(hdc), hObject,
+                                  static_cast<std::int32_t>(lResult)};
+                  }},
+                 [&] {
+                   HuntERR31::Check(hWnd != 0, ERR_SAVE_ONLY, "The font window handle is 0");
+                   hdc = w.GetDC(hWndDesktop);
+                   HuntERR31::Check(hdc != 0, ERR_SAVE_ONLY, "GetDC Returned 0");
+                   platform::LRESULT lFont = 0;
+                   lResult = w.SendMessageTimeout(hWnd, platform::WM_GETFONT, 0, 0, platform::SMTO_BLOCK, 1000, &lFont);
+                   hFont = static_cast<platform::HFONT>(lFont);
+                   if (lResult == 0 || hFont == 0)
+                     Raise(ERR_CANCEL, "The font handle returned 0 or the SendMessage timed out");
+                   // The ANSI logical-font record, read into a buffer of 61 bytes.
+                   unsigned char buffer[61] = {};
+                   hObject = w.GetObject(hFont, static_cast<int>(sizeof buffer), buffer);
+                   HuntERR31::Check(hObject != 0, ERR_SAVE_ONLY, "GetObject Returned 0");
+                   platform::LOGFONTA lf;
+                   std::memcpy(&lf, buffer, sizeof lf);
+                   const std::size_t faceLength = ::strnlen(lf.lfFaceName, platform::LF_FACESIZE);
+                   sFontName = platform::ansi::ToUtf8(std::string_view(lf.lfFaceName, faceLength));
+                   sngFontSize = std::fabs(static_cast<float>(lf.lfHeight) * 72.0f /
+                                           static_cast<float>(w.GetDeviceCaps(hdc, platform::LOGPIXELSY)));
+                   HuntERR31::Check(!sFontName.empty(), ERR_SAVE_ONLY, "The font name returned nothing.");
+                   bResult = true;
+                   const int lReleased = w.ReleaseDC(hWndDesktop, hdc);
+                   hdc = 0;
+                   HuntERR31::Check(lReleased != 0, ERR_SAVE_ONLY, "ReleaseDC Returned 0");
+                   return bResult;
+                 },
+                 // A time-out stays ERR_CANCEL (silent); everything else is only logged.
+                 {.cleanUp =
+                      [](Failure& failure) {
+                        if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
+                      },
+                  .after =
+                      [&] {
+                        if (hdc != 0) IgnoreErrors([&] { w.ReleaseDC(hWndDesktop, hdc); });
+                        return bResult;
+                      }});
 }
 
 }  // namespace qy::mTools

@@ -104,56 +104,58 @@ std::int32_t DialogBox(const std::string& sMsg, std::int32_t Buttons, const std:
                        const mShared::WindowObject& objOwner) {
   std::string sRequest = sMsg;
   std::string sTitle = Title;
-  const ErrSite site{"mTools.DialogBox(sMsg,Buttons,Title)", [&] { return Values{sRequest, Buttons, sTitle}; }};
-  try {
-    if (sRequest.empty()) return 0;
-    Globals& g = G();
-    if (sTitle.empty()) sTitle = g.gsAppTitle;
-    g.gsMessage = sRequest;
+  return Handled({"mTools.DialogBox(sMsg,Buttons,Title)",
+                  [&] {
+                    return Values{sRequest, Buttons, sTitle};
+                  }},
+                 [&] {
+                   if (sRequest.empty()) return 0;
+                   Globals& g = G();
+                   if (sTitle.empty()) sTitle = g.gsAppTitle;
+                   g.gsMessage = sRequest;
 
-    const std::filesystem::path sShellApp = g.gsAppFolder / "Dialog.exe";
-    EnsureDialogProgram(sShellApp);
+                   const std::filesystem::path sShellApp = g.gsAppFolder / "Dialog.exe";
+                   EnsureDialogProgram(sShellApp);
 
-    mShared::SaveObjRect("Dialog", objOwner, false);
-    mShared::SaveRegSetting("Dialog", "ShellApp", sShellApp.string());
-    mShared::SaveRegSetting("Dialog", "DialogType", Buttons);
-    mShared::SaveRegSetting("Dialog", "DialogCaption", sTitle);
-    mShared::SaveRegSetting("Dialog", "DialogAction", sRequest);
-    mShared::SaveRegSetting("Settings", "MenusFileName", g.gsMenusFileName);
-    mShared::SaveRegSetting("Dialog", "hCallingProcessID",
-                            static_cast<std::int32_t>(P().machine().windows().GetCurrentProcessId()));
-    // The outcome of an earlier request must not stand for this one.
-    mShared::SaveRegSetting("Dialog", "DialogStatus", "");
-    mShared::SaveRegSetting("Dialog", "DialogError", "");
+                   mShared::SaveObjRect("Dialog", objOwner, false);
+                   mShared::SaveRegSetting("Dialog", "ShellApp", sShellApp.string());
+                   mShared::SaveRegSetting("Dialog", "DialogType", Buttons);
+                   mShared::SaveRegSetting("Dialog", "DialogCaption", sTitle);
+                   mShared::SaveRegSetting("Dialog", "DialogAction", sRequest);
+                   mShared::SaveRegSetting("Settings", "MenusFileName", g.gsMenusFileName);
+                   mShared::SaveRegSetting("Dialog", "hCallingProcessID",
+                                           static_cast<std::int32_t>(P().machine().windows().GetCurrentProcessId()));
+                   // The outcome of an earlier request must not stand for this one.
+                   mShared::SaveRegSetting("Dialog", "DialogStatus", "");
+                   mShared::SaveRegSetting("Dialog", "DialogError", "");
 
-    if (sRequest == kProgressBar) {
-      RunShellDialog(0);
-    } else {
-      RunShellDialog(1);
-      DialogMessageCheck(sRequest);
-      if (g.gbReportLoaded && !g.gbReportClosing) {
-        const AddInHooks& hooks = Hooks();
-        if (hooks.layoutMenuBuilderPanes) hooks.layoutMenuBuilderPanes();
-      }
-    }
+                   if (sRequest == kProgressBar) {
+                     RunShellDialog(0);
+                   } else {
+                     RunShellDialog(1);
+                     DialogMessageCheck(sRequest);
+                     if (g.gbReportLoaded && !g.gbReportClosing) {
+                       const AddInHooks& hooks = Hooks();
+                       if (hooks.layoutMenuBuilderPanes) hooks.layoutMenuBuilderPanes();
+                     }
+                   }
 
-    std::int32_t lResult = 0;
-    IgnoreErrors([&] { lResult = vb::CLng(std::string_view(sRequest)); });
-    return lResult;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  if (Buttons == 64 && !IsFileRequest(sMsg)) {
-    // An information box or the progress window: the user sees nothing of
-    // the failure, which is only logged, and the call answers OK.
-    ErrSite logged = site;
-    logged.number = ERR_SAVE_ONLY;
-    HuntERR31::Handle(logged, EA_RECORD_ONLY);
-    mActions::HandleError();
-    return 1;
-  }
-  HuntERR31::Handle(site, EA_DEFAULT);
-  return 0;
+                   std::int32_t lResult = 0;
+                   IgnoreErrors([&] { lResult = vb::CLng(std::string_view(sRequest)); });
+                   return lResult;
+                 },
+                 // An information box or the progress window: the user sees
+                 // nothing of the failure, which is only logged, and the call
+                 // answers OK. Any other request passes its failure on.
+                 {.cleanUp =
+                      [&](Failure& failure) {
+                        if (Buttons == 64 && !IsFileRequest(sMsg)) {
+                          failure.error.number = ERR_SAVE_ONLY;
+                        } else {
+                          failure.flags = EA_DEFAULT;
+                        }
+                      },
+                  .after = [] { return 1; }});
 }
 
 void DialogMessageCheck(std::string& sMsg) {

@@ -43,92 +43,80 @@ void frmDialog::Design() {
 void frmDialog::Form_Initialize() {}
 
 void frmDialog::Form_Load() {
-  try {
-    HuntERR31::Check(msCommand == kStartDialog, ERR_CANCEL, "Invalid startup parameter");
-    Width(0);
-    Height(0);
-    Left(100000);
-    Top(100000);
-    Visible(false);
-    Enabled(true);
-    mActions::GetGlobalVariables();
-    DialogTimer.Enabled(false);
-    msDialogAction = mActions::GetRegSetting("Dialog", "DialogAction", "").Text();
-    const std::int32_t lProcessID = vb::CLng(mActions::GetRegSetting("Dialog", "hCallingProcessID", 0));
-    mhCallingProcessID = GetProcessHandle(lProcessID);
-    if (mhCallingProcessID != 0) {
-      DialogTimer.Interval(100);
-      DialogTimer.Enabled(true);
-    } else if (lProcessID != 0) {
-      // A caller that has ended already would leave its dialog without an
-      // owner for good (a progress window never closes by itself).
-      HuntERR31::Check(machine().windows().IsProcessAlive(static_cast<std::uint32_t>(lProcessID)), ERR_SAVE_ONLY,
-                       "The calling process has terminated");
-    }
-    if (!moDialogHost) moDialogHost = std::make_unique<pellwin::DialogHost>(machine());
-    std::int32_t lMode = 1;
-    moDialogHost->ShowShellDialog(lMode);
-    // The form is unloaded by the program as soon as its load is over.
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle({"frmDialog.Form_Load",
-                     {},
-                     "msDialogAction,mhCallingProcessID",
-                     [&] {
-                       return Values{msDialogAction, HandleValue(mhCallingProcessID)};
-                     }},
-                    EA_RECORD_ONLY);
-  mActions::HandleDialogError();
+  Handled({"frmDialog.Form_Load",
+           {},
+           "msDialogAction,mhCallingProcessID",
+           [&] {
+             return Values{msDialogAction, HandleValue(mhCallingProcessID)};
+           }},
+          [&] {
+            HuntERR31::Check(msCommand == kStartDialog, ERR_CANCEL, "Invalid startup parameter");
+            Width(0);
+            Height(0);
+            Left(100000);
+            Top(100000);
+            Visible(false);
+            Enabled(true);
+            mActions::GetGlobalVariables();
+            DialogTimer.Enabled(false);
+            msDialogAction = mActions::GetRegSetting("Dialog", "DialogAction", "").Text();
+            const std::int32_t lProcessID = vb::CLng(mActions::GetRegSetting("Dialog", "hCallingProcessID", 0));
+            mhCallingProcessID = GetProcessHandle(lProcessID);
+            if (mhCallingProcessID != 0) {
+              DialogTimer.Interval(100);
+              DialogTimer.Enabled(true);
+            } else if (lProcessID != 0) {
+              // A caller that has ended already would leave its dialog without an
+              // owner for good (a progress window never closes by itself).
+              HuntERR31::Check(machine().windows().IsProcessAlive(static_cast<std::uint32_t>(lProcessID)),
+                               ERR_SAVE_ONLY, "The calling process has terminated");
+            }
+            if (!moDialogHost) moDialogHost = std::make_unique<pellwin::DialogHost>(machine());
+            std::int32_t lMode = 1;
+            moDialogHost->ShowShellDialog(lMode);
+            // The form is unloaded by the program as soon as its load is over.
+          },
+          {.end = mActions::HandleDialogError});
 }
 
 void frmDialog::DialogTimer_Timer() {
-  try {
-    const bool bRead = machine().processes().GetExitCodeProcess(mhCallingProcessID, mlResult);
-    HuntERR31::Check(bRead, ERR_SAVE_ONLY, "GetExitCodeProcess failed during the shell process");
-    HuntERR31::Check(mlResult == platform::STILL_ACTIVE, ERR_SAVE_ONLY, "The calling process has terminated");
-    Enabled(true);
-    return;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle(
-      {"frmDialog.DialogTimer_Timer",
-       {},
-       "msDialogAction,mhCallingProcessID,mlResult",
-       [&] {
-         return Values{msDialogAction, HandleValue(mhCallingProcessID), static_cast<std::int32_t>(mlResult)};
-       }},
-      EA_RECORD_ONLY);
-  mActions::HandleDialogError();
-  IgnoreErrors([&] { DialogTimer.Enabled(false); });
-  IgnoreErrors([&] { mActions::SaveRegSetting("Dialog", "DialogStatus", "Dialog Error"); });
-  // The dialog still on the screen goes with the process.
-  IgnoreErrors([&] {
-    platform::Processes& processes = machine().processes();
-    processes.TerminateProcess(processes.GetCurrentProcess(), 0);
-  });
+  Handled({"frmDialog.DialogTimer_Timer",
+           {},
+           "msDialogAction,mhCallingProcessID,mlResult",
+           [&] {
+             return Values{msDialogAction, HandleValue(mhCallingProcessID), static_cast<std::int32_t>(mlResult)};
+           }},
+          [&] {
+            const bool bRead = machine().processes().GetExitCodeProcess(mhCallingProcessID, mlResult);
+            HuntERR31::Check(bRead, ERR_SAVE_ONLY, "GetExitCodeProcess failed during the shell process");
+            HuntERR31::Check(mlResult == platform::STILL_ACTIVE, ERR_SAVE_ONLY, "The calling process has terminated");
+            Enabled(true);
+          },
+          {.end = mActions::HandleDialogError, .after = [&] {
+             IgnoreErrors([&] { DialogTimer.Enabled(false); });
+             IgnoreErrors([&] { mActions::SaveRegSetting("Dialog", "DialogStatus", "Dialog Error"); });
+             // The dialog still on the screen goes with the process.
+             IgnoreErrors([&] {
+               platform::Processes& processes = machine().processes();
+               processes.TerminateProcess(processes.GetCurrentProcess(), 0);
+             });
+           }});
 }
 
 platform::HANDLE frmDialog::GetProcessHandle(std::int32_t lProcessID) {
   platform::HANDLE hProcess = 0;
-  try {
-    HuntERR31::Check(lProcessID != 0, ERR_SAVE_ONLY, "There is no ProcessID to get the process handle");
-    hProcess = machine().processes().OpenProcess(kWatchAccess, false, static_cast<std::uint32_t>(lProcessID));
-    HuntERR31::Check(hProcess != 0, ERR_SAVE_ONLY, "GetProcessHandle returned 0");
-    return hProcess;
-  } catch (...) {
-    HuntERR31::Catch();
-  }
-  HuntERR31::Handle(
+  return Handled(
       {"frmDialog.GetProcessHandle(lProcessID)", [&] { return Values{lProcessID}; }, "GetProcessHandle,msDialogAction",
        [&] {
          return Values{HandleValue(hProcess), msDialogAction};
        }},
-      EA_RECORD_ONLY);
-  mActions::HandleDialogError();
-  return 0;
+      [&] {
+        HuntERR31::Check(lProcessID != 0, ERR_SAVE_ONLY, "There is no ProcessID to get the process handle");
+        hProcess = machine().processes().OpenProcess(kWatchAccess, false, static_cast<std::uint32_t>(lProcessID));
+        HuntERR31::Check(hProcess != 0, ERR_SAVE_ONLY, "GetProcessHandle returned 0");
+        return hProcess;
+      },
+      {.end = mActions::HandleDialogError});
 }
 
 void frmDialog::Form_Unload(int& /*Cancel*/) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -338,6 +341,116 @@ TEST_F(HuntERR31Test, FailuresInsideTheHeaderRecordNothing) {
   EXPECT_EQ(result, 0);
   P().err.building = false;
   EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+}
+
+// --- Handled: a procedure's own steps around the record ------------------------------
+
+std::vector<std::string> gSteps;
+
+// An end handler of the test's own, in place of the central handler.
+void TestEnd() {
+  gSteps.push_back("end " + HuntERR31::ErrMethod());
+}
+
+TEST_F(HuntERR31Test, HandledRunsItsStepsAroundTheRecordInOrder) {
+  gSteps.clear();
+  const int result =
+      Handled({"mTest.Steps(x)", [] { return Values{1}; }}, []() -> int { Raise(ERR_GENERAL, "failed"); },
+              {.cleanUp =
+                   [](Failure& failure) {
+                     gSteps.push_back("clean-up " + failure.error.description + " " +
+                                      (HuntERR31::ErrReport().empty() ? "unrecorded" : "recorded"));
+                   },
+               .recorded = [] { gSteps.push_back("recorded " + HuntERR31::ErrMethod()); },
+               .end = TestEnd,
+               .after =
+                   [] {
+                     gSteps.push_back("after");
+                     return 7;
+                   }});
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"clean-up failed unrecorded", "recorded mTest.Steps", "end mTest.Steps",
+                                              "after"}));
+  EXPECT_NE(HuntERR31::ErrReport().find("    Call Stack: mTest.Steps(x=1)"), std::string::npos);
+  // The end was the test's own: nothing went to the log.
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
+
+  // Without a failure nothing but the body runs; without a last step the
+  // failure answers the default result.
+  gSteps.clear();
+  EXPECT_EQ(Handled({"mTest.Fine"}, [] { return 3; }, {.end = TestEnd}), 3);
+  EXPECT_TRUE(gSteps.empty());
+  EXPECT_EQ(Handled({"mTest.Default"}, []() -> int { Raise(ERR_GENERAL, "x"); }, {.end = TestEnd}), 0);
+  EXPECT_EQ(gSteps, std::vector<std::string>{"end mTest.Default"});
+}
+
+TEST_F(HuntERR31Test, HandledCleanUpRenumbersOrPassesTheFailureOn) {
+  // A new number and a user message, then recorded only.
+  Handled({"mTest.Renumber"}, [] { Raise(ERR_GENERAL, "bad input"); },
+          {.cleanUp =
+               [](Failure& failure) {
+                 failure.error.number = ERR_VALIDATION;
+                 failure.error.helpFile = "Check the input.";
+               },
+           .end = TestEnd});
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_VALIDATION);
+  EXPECT_EQ(HuntERR31::ErrHelpFile(), "Check the input.");
+  EXPECT_NE(HuntERR31::ErrReport().find("    Error Name: ERR_VALIDATION \r\n"), std::string::npos);
+
+  // Passed on: recorded, raised to the caller, and no later step runs.
+  gSteps.clear();
+  std::string source;
+  try {
+    Handled({"mTest.Passed"}, [] { Raise(ERR_GENERAL, "y"); },
+            {.cleanUp = [](Failure& failure) { failure.flags = EA_DEFAULT; },
+             .recorded = [] { gSteps.push_back("recorded"); },
+             .end = TestEnd,
+             .after = [] { gSteps.push_back("after"); }});
+    ADD_FAILURE() << "the failure was not passed on";
+  } catch (const PendingError& e) {
+    source = e.source;
+  }
+  EXPECT_EQ(source, "HuntERR.ErrorIn");
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mTest.Passed");
+  EXPECT_TRUE(gSteps.empty());
+}
+
+TEST_F(HuntERR31Test, AFailureRecordedByTheCleanUpLeavesTheHandledOneAlone) {
+  Handled({"mTest.Outer"}, [] { Raise(ERR_GENERAL, "outer failure"); },
+          {.cleanUp =
+               [](Failure&) {
+                 TopLevel({"mTest.CleanUp", {}, {}, {}, ERR_SAVE_ONLY}, [] { Raise(ERR_GENERAL, "clean-up failure"); });
+               },
+           .end = TestEnd});
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mTest.Outer");
+  EXPECT_EQ(HuntERR31::ReportDescription(), "outer failure");
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_GENERAL);
+  // The clean-up's own failure was logged by the central handler.
+  EXPECT_NE(Log().find("    Error Method: mTest.CleanUp \r\n"), std::string::npos);
+}
+
+TEST_F(HuntERR31Test, ContinueOnErrorReportsAFailedStatementAndGoesOn) {
+  bool wentOn = false;
+  bool completed = false, failed = true;
+  TopLevel({"mTest.Caller"}, [&] {
+    completed =
+        ContinueOnError([] {}, ERR_SAVE_ONLY, "mTest.Caller.1", "a", [](const PendingError&) { return Values{1}; });
+    failed = ContinueOnError([] { Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument"); }, ERR_SAVE_ONLY,
+                             "mTest.Caller.2", "Err.Number,Importance",
+                             [](const PendingError& failure) {
+                               return Values{failure.number, 2};
+                             });
+    wentOn = true;
+  });
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(failed);
+  EXPECT_TRUE(wentOn);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "CheckContinue: mTest.Caller.2");
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_SAVE_ONLY);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Error: Invalid procedure call or argument \r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("        Env: Err.Number=5, Importance=2\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("mTest.Caller.1"), std::string::npos) << log;
 }
 
 }  // namespace
