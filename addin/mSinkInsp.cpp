@@ -357,13 +357,16 @@ void SetMeetingItemSent(const outlook::ItemPtr& oMeetingItem) {
              ++s.lItemID;
              sItemID = "This item was sent:" + std::to_string(s.lItemID);
              oMeetingItem->Categories(sItemID);
+             // The window sending is the one of the meeting item itself (it
+             // now shows the temporary text), or, for the request Outlook makes
+             // when the organiser sends, the window of its appointment.
              std::shared_ptr<InspWrapItem> objInspWrap;
              const auto entries = s.colInspWraps;
              for (const auto& [key, entry] : entries) {
                bool match = false;
                IgnoreErrors([&] {
                  outlook::ItemPtr item = entry->Item();
-                 match = item && item->Categories() == sItemID;
+                 match = item && (item == olAppt || item->Categories() == sItemID);
                });
                if (match) {
                  objInspWrap = entry;

@@ -1,5 +1,7 @@
 #include "platform/FileServices.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -91,26 +93,111 @@ struct Place {
   std::size_t keyLine = std::string::npos;
 };
 
-Place Locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+// Sections and keys are found without regard to case; lines hold UTF-8 in a
+// Unicode file and ANSI bytes otherwise, the wanted names are ANSI.
+Place Locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key, bool unicode) {
   Place place;
+  const auto fold = unicode ? names::FoldUtf8 : names::Fold;
   const std::string wantedSection = names::Fold(section);
   const std::string wantedKey = names::Fold(key);
   std::size_t i = 0;
   for (; i < lines.size(); ++i) {
     std::string_view name;
-    if (SectionName(lines[i], name) && names::Fold(name) == wantedSection) break;
+    if (SectionName(lines[i], name) && fold(name) == wantedSection) break;
   }
   if (i == lines.size()) return place;
   place.header = i;
   for (++i; i < lines.size(); ++i) {
     std::string_view name, k, v;
     if (SectionName(lines[i], name)) break;
-    if (place.keyLine == std::string::npos && KeyValue(lines[i], k, v) && names::Fold(k) == wantedKey) {
+    if (place.keyLine == std::string::npos && KeyValue(lines[i], k, v) && fold(k) == wantedKey) {
       place.keyLine = i;
     }
   }
   place.end = i;
   return place;
+}
+
+// --- Unicode INI files --------------------------------------------------------
+// A file that starts with the UTF-16LE byte-order mark is a Unicode file: the
+// profile calls read it as Unicode and write it back as UTF-16LE with the mark.
+// Any other file is ANSI (a UTF-8 mark is just bytes of the first line), and a
+// file the calls create is always ANSI.
+
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
+// UTF-16LE code units (without the mark) as UTF-8; a lone surrogate becomes
+// U+FFFD, an odd last byte is dropped.
+std::string Utf16LeToUtf8(std::string_view bytes) {
+  std::string out;
+  const std::size_t units = bytes.size() / 2;
+  const auto unitAt = [&bytes](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                      static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+  };
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t cp = unitAt(i);
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    utf8proc_uint8_t encoded[4];
+    const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), encoded);
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+// UTF-8 as UTF-16LE code units; a byte that is not UTF-8 becomes U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+  std::string out;
+  const auto put = [&out](std::uint32_t unit) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  };
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
+  while (left > 0) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0) {
+      cp = 0xFFFD;
+      n = 1;
+    }
+    p += n;
+    left -= n;
+    const auto c = static_cast<std::uint32_t>(cp);
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  return out;
+}
+
+// The lines of a profile file and the form it is kept in.
+struct IniText {
+  bool unicode = false;
+  std::vector<std::string> lines;  // UTF-8 in a Unicode file, else ANSI bytes
+};
+
+IniText ParseIni(const std::string& content) {
+  IniText ini;
+  ini.unicode = content.compare(0, kUtf16LeMark.size(), kUtf16LeMark) == 0;
+  ini.lines = SplitLines(ini.unicode ? Utf16LeToUtf8(std::string_view(content).substr(kUtf16LeMark.size())) : content);
+  return ini;
+}
+
+// An ANSI text of the caller in the file's form, and back.
+std::string ToFileText(const IniText& ini, const std::string& ansi) {
+  return ini.unicode ? ansi::ToUtf8(ansi) : ansi;
+}
+std::string FromFileText(const IniText& ini, std::string_view text) {
+  return ini.unicode ? ansi::FromUtf8(text) : std::string(text);
 }
 
 std::uint32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size) {
@@ -190,16 +277,16 @@ std::uint32_t ProfileFiles::GetPrivateProfileString(const std::string& section, 
   std::optional<std::string> content;
   if (path && !files_.IsLocked(*path)) content = ReadAll(*path);
   if (content) {
-    const auto lines = SplitLines(*content);
-    const Place place = Locate(lines, section, key);
+    const IniText ini = ParseIni(*content);
+    const Place place = Locate(ini.lines, section, key, ini.unicode);
     if (place.keyLine != std::string::npos) {
       std::string_view k, value;
-      KeyValue(lines[place.keyLine], k, value);
+      KeyValue(ini.lines[place.keyLine], k, value);
       // A value in matching quotes comes back without them.
       if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
       }
-      return CopyOut(value, buffer, size);
+      return CopyOut(FromFileText(ini, value), buffer, size);
     }
   }
   // The default loses its trailing blanks.
@@ -215,29 +302,30 @@ bool ProfileFiles::WritePrivateProfileString(const std::string& section, const s
   std::error_code ec;
   if (!fs::is_directory(path->parent_path(), ec)) return false;
 
-  std::vector<std::string> lines;
+  IniText ini;
   if (fs::exists(*path, ec)) {
     const auto content = ReadAll(*path);
     if (!content) return false;
-    lines = SplitLines(*content);
+    ini = ParseIni(*content);
   }
+  auto& lines = ini.lines;
 
-  const Place place = Locate(lines, section, key);
+  const Place place = Locate(lines, section, key, ini.unicode);
   if (value == nullptr) {  // removes the key
     if (place.keyLine == std::string::npos) return true;
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(place.keyLine));
   } else if (place.keyLine != std::string::npos) {
     std::string_view existingKey, oldValue;
     KeyValue(lines[place.keyLine], existingKey, oldValue);
-    lines[place.keyLine] = std::string(existingKey) + "=" + value;
+    lines[place.keyLine] = std::string(existingKey) + "=" + ToFileText(ini, value);
   } else if (place.header != std::string::npos) {
     // After the section's last non-blank line.
     std::size_t at = place.end;
     while (at > place.header + 1 && Trim(lines[at - 1]).empty()) --at;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), ToFileText(ini, key + "=" + value));
   } else {
-    lines.push_back("[" + section + "]");
-    lines.push_back(key + "=" + value);
+    lines.push_back(ToFileText(ini, "[" + section + "]"));
+    lines.push_back(ToFileText(ini, key + "=" + value));
   }
 
   std::string text;
@@ -245,6 +333,7 @@ bool ProfileFiles::WritePrivateProfileString(const std::string& section, const s
     text += line;
     text += "\r\n";
   }
+  if (ini.unicode) text = std::string(kUtf16LeMark) + Utf8ToUtf16Le(text);
   std::ofstream out(*path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -39,7 +39,10 @@ private:
 // names are ANSI like the rest of the "A" calls; a name without a folder
 // refers to the machine's Windows folder (<folder>/Windows), as on Windows,
 // and cannot be used on a machine without a folder. A locked file (see
-// Files::Lock) cannot be read or written.
+// Files::Lock) cannot be read or written. A file that starts with the
+// UTF-16LE byte-order mark is read as Unicode (values reach the caller in the
+// ANSI code page) and written back in UTF-16LE with its mark; every other
+// file, and every file the calls create, is ANSI.
 class ProfileFiles final : public Profile {
 public:
   ProfileFiles(std::filesystem::path root, FileAccess& files);

@@ -175,6 +175,7 @@ const std::vector<PropInfo>& PropTable() {
       {"AllDayEvent", PropType::Bool, kFamilyAppointment, kFamilyAppointment, false},
       {"IsRecurring", PropType::Bool, kFamilyAppointment, kFamilyAppointment, true},
       {"RecurrenceState", PropType::Long, kFamilyAppointment, kFamilyAppointment, true},
+      {"MeetingStatus", PropType::Long, kFamilyAppointment, kFamilyAppointment, false},
       {"FullName", PropType::Text, kFamilyContact, kFamilyContact, false},
       {"FileAs", PropType::Text, kFamilyContact, kFamilyContact, false},
       {"CompanyName", PropType::Text, kFamilyContact, kFamilyContact, false},
@@ -1239,26 +1240,64 @@ bool Item::HostSend() {
   auto self = shared_from_this();
   if ((info_->family & kMessageSent) && std::get<bool>(Value(*FindProp("Sent"))))
     throw OperationFailed("The item has already been sent.");
+  // An appointment sends the request of its meeting, or its cancellation.
+  std::int32_t requestClass = 0;
+  if (info_->family == kFamilyAppointment) {
+    const std::int32_t status = std::get<std::int32_t>(Value(*FindProp("MeetingStatus")));
+    if (status == olMeeting)
+      requestClass = olMeetingRequest;
+    else if (status == olMeetingCanceled)
+      requestClass = olMeetingCancellation;
+    else
+      throw OperationFailed();  // not a meeting this user organises
+  }
   if (RecipientList().All().empty())
     throw OperationFailed("There must be at least one name or contact group in the To, Cc, or Bcc box.");
   bool cancel = false;
   events.Send.Raise(cancel);
   if (cancel) return false;
-  app->events.ItemSend.Raise(self, cancel);
-  if (cancel || deleted_) return false;
+  const ItemPtr outgoing = requestClass ? MakeMeetingRequest(requestClass) : self;
+  app->events.ItemSend.Raise(outgoing, cancel);
+  if (cancel || deleted_ || outgoing->deleted_) return false;
   if (auto inspector = inspector_.lock(); inspector && !inspector->IsClosed()) inspector->ItemGone();
   if (info_->family & (kFamilyAppointment | kFamilyTask)) {
-    // The request goes out; the appointment or task stays where it is.
+    // The organiser's appointment (or the task) is saved and stays where it
+    // is; a meeting's request goes out in its place.
     if (dirty_ || !stored_) HostSave();
+    if (requestClass) {
+      auto folder = parent_.lock();
+      outgoing->Dispatch(folder ? folder->OwnerStore() : app->Ns()->HostDefaultStore());
+    }
     return true;
   }
+  auto folder = parent_.lock();
+  Dispatch(folder ? folder->OwnerStore() : app->Ns()->HostDefaultStore());
+  return true;
+}
+
+ItemPtr Item::MakeMeetingRequest(std::int32_t objectClass) const {
+  auto app = app_.lock();
+  auto request = std::static_pointer_cast<MeetingItem>(MakeItem(app, objectClass));
+  for (const char* name :
+       {"Subject", "Body", "Categories", "Importance", "Sensitivity", "ConversationTopic", "ConversationIndex"})
+    if (auto it = props_.find(name); it != props_.end()) request->props_[name] = it->second;
+  request->RecipientList().Restore(RecipientList().Snapshot());
+  request->AttachmentList().Restore(AttachmentList().Snapshot());
+  request->FillConversation(app ? app->Now() : 0.0);
+  request->SetAssociatedAppointment(
+      std::static_pointer_cast<AppointmentItem>(std::const_pointer_cast<Item>(shared_from_this())));
+  return request;
+}
+
+void Item::Dispatch(const StorePtr& store) {
+  auto app = app_.lock();
   auto ns = app->Ns();
+  auto self = shared_from_this();
   if (info_->family & kSenders) {
     props_["SenderName"] = ns->UserName();
     props_["SenderEmailAddress"] = ns->UserAddress();
   }
   auto folder = parent_.lock();
-  auto store = folder ? folder->OwnerStore() : ns->HostDefaultStore();
   auto outbox = store ? store->DefaultFolder(olFolderOutbox) : nullptr;
   if (!outbox) outbox = ns->HostDefaultStore() ? ns->HostDefaultStore()->DefaultFolder(olFolderOutbox) : nullptr;
   if (stored_ && folder) {
@@ -1274,7 +1313,7 @@ bool Item::HostSend() {
     MarkSent(app->Now());
     if (stored_) ns->Unregister(self);
     MarkDeleted();
-    return true;
+    return;
   }
   parent_ = outbox;
   if (!stored_) {
@@ -1283,7 +1322,6 @@ bool Item::HostSend() {
   }
   outbox->InsertItem(self);
   app->QueueTransport(self);
-  return true;
 }
 
 void Item::UserSet(const std::string& name, const PropValue& value) {
@@ -1335,6 +1373,17 @@ bool AppointmentItem::IsRecurring() {
 }
 std::int32_t AppointmentItem::RecurrenceState() {
   return ReadLong("RecurrenceState");
+}
+std::int32_t AppointmentItem::MeetingStatus() {
+  return ReadLong("MeetingStatus");
+}
+void AppointmentItem::MeetingStatus(std::int32_t value) {
+  if (value != olNonMeeting && value != olMeeting && value != olMeetingReceived && value != olMeetingCanceled &&
+      value != olMeetingReceivedAndCanceled) {
+    EnterSet("MeetingStatus");
+    throw InvalidArgument();
+  }
+  Write("MeetingStatus", value);
 }
 
 std::string ContactItem::FullName() {

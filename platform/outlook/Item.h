@@ -296,7 +296,11 @@ public:
   ItemPtr Copy();
   // Item's Send event, then Application.ItemSend (either may cancel); the
   // item then leaves through the Outbox and its sent copy arrives in Sent
-  // Items when Outlook's transport next runs (the message loop).
+  // Items when Outlook's transport next runs (the message loop). A meeting
+  // (an appointment whose MeetingStatus is olMeeting or olMeetingCanceled)
+  // does not leave itself: Outlook makes the meeting request (cancellation)
+  // for its recipients, which ItemSend receives and the Outbox takes, while
+  // the organiser's appointment is saved and stays in its folder as it is.
   void Send();
   // The item's window, created (not shown) when there is none.
   InspectorPtr GetInspector();
@@ -388,6 +392,13 @@ private:
   void RequireSupport(const char* name) const;
   void FillConversation(Date now);
   std::int32_t Version() const;
+  // The meeting request (or cancellation, by objectClass) Outlook makes from
+  // this appointment for its recipients: not stored, its associated
+  // appointment this one.
+  ItemPtr MakeMeetingRequest(std::int32_t objectClass) const;
+  // The outgoing item leaves its folder for the Outbox of the store, and the
+  // transport is told to send it.
+  void Dispatch(const StorePtr& store);
 
   std::weak_ptr<outlook::Application> app_;
   const ItemClassInfo* info_;
@@ -443,6 +454,10 @@ public:
   void AllDayEvent(bool value);
   bool IsRecurring();
   std::int32_t RecurrenceState();
+  // OlMeetingStatus; olMeeting makes the appointment a meeting its Send
+  // invites the recipients to, olMeetingCanceled one whose Send cancels it.
+  std::int32_t MeetingStatus();
+  void MeetingStatus(std::int32_t value);
 };
 
 class ContactItem : public Item {

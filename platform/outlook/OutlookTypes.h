@@ -190,6 +190,13 @@ inline constexpr std::int32_t olApptMaster = 1;
 inline constexpr std::int32_t olApptOccurrence = 2;
 inline constexpr std::int32_t olApptException = 3;
 
+// --- OlMeetingStatus: AppointmentItem.MeetingStatus
+inline constexpr std::int32_t olNonMeeting = 0;
+inline constexpr std::int32_t olMeeting = 1;
+inline constexpr std::int32_t olMeetingReceived = 3;
+inline constexpr std::int32_t olMeetingCanceled = 5;
+inline constexpr std::int32_t olMeetingReceivedAndCanceled = 7;
+
 // --- OlCategoryColor (0 none, 1 to 25)
 inline constexpr std::int32_t olCategoryColorNone = 0;
 inline constexpr std::int32_t olCategoryColorRed = 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -60,6 +61,30 @@ TEST_F(qyINITest, ValuesPassThroughTheAnsiCodePage) {
   EXPECT_THAT(ReadBytes(file), HasSubstr("Name=Caf\xE9 \x80"));
   ini.WriteINI("Greek", "\xCE\xA9");  // no place in the code page
   EXPECT_EQ(ini.ReadINI("Greek", ""), "?");
+}
+
+// An INI file saved as Unicode (UTF-16LE with its byte-order mark), as a
+// support engineer's editor may leave it.
+TEST_F(qyINITest, AUnicodeFileIsReadAndWrittenAsUnicode) {
+  const auto utf16 = [](std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+      bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+  };
+  WriteBytes(file, utf16(u"[Update]\r\nVersion=2.1.200\r\nName=Œuvre 20€\r\nGreeting=Привет\r\n"));
+  EXPECT_EQ(ini.ReadINI("Version", "none"), "2.1.200");
+  EXPECT_EQ(ini.ReadINI("Name", "none"), "\xC5\x92uvre 20\xE2\x82\xAC");
+  EXPECT_EQ(ini.ReadINI("Greeting", "none"), "??????");  // the code page has no Cyrillic
+
+  ini.WriteINI("Version", "2.2.0");
+  ini.WriteINI("Email", "s\xC3\xA9rvice@example.com");
+  EXPECT_EQ(ini.ReadINI("Version", "none"), "2.2.0");
+  EXPECT_EQ(ini.ReadINI("Email", "none"), "s\xC3\xA9rvice@example.com");
+  EXPECT_EQ(ReadBytes(file), utf16(u"[Update]\r\nVersion=2.2.0\r\nName=Œuvre 20€\r\nGreeting=Привет\r\n"
+                                   u"Email=sérvice@example.com\r\n"));
 }
 
 TEST_F(qyINITest, TheBufferHolds4096Characters) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/Machine.h"
 #include "platform/Profile.h"
@@ -12,6 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::WriteFile;
+
+// A file as Notepad saves "Unicode": UTF-16LE after its byte-order mark.
+std::string Utf16File(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -149,6 +160,79 @@ TEST_F(ProfileTest, ALockedFileCanNeitherBeReadNorWritten) {
   machine_->files().Unlock(Ini());
   EXPECT_TRUE(profile().WritePrivateProfileString("S", "K", "new", Ini()));
   EXPECT_EQ(Read("S", "K"), "new");
+}
+
+// Values reach the "A" calls in the code page: "Œ" and "€" are in it, the
+// Cyrillic letters are not and come as "?".
+TEST_F(ProfileTest, AUnicodeFileIsReadAsUnicode) {
+  WriteFile(Ini(), Utf16File(u"; Einstellungen\r\n"
+                             u"[Général]\r\n"
+                             u"Name=Quillory\r\n"
+                             u"Work = Œuvre 20€ \r\n"
+                             u"Greeting=Привет\r\n"
+                             u"Quoted=\"  é  \"\r\n"
+                             u"[Other]\n"
+                             u"Name=other\n"));
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"G\xE9n\xE9ral", "Name", "Quillory"},
+      {"G\xC9N\xC9RAL", "NAME", "Quillory"},  // without regard to case, accents too
+      {"g\xE9n\xE9ral", "work", "\x8Cuvre 20\x80"},
+      {"G\xE9n\xE9ral", "Greeting", "??????"},
+      {"G\xE9n\xE9ral", "Quoted", "  \xE9  "},
+      {"other", "Name", "other"},
+      {"G\xE9n\xE9ral", "Missing", "<default>"},
+      {"General", "Name", "<default>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.section, c.key), c.expected) << c.section << "/" << c.key;
+  // The buffer counts characters of the code page.
+  EXPECT_EQ(Read("G\xE9n\xE9ral", "Work", "", 4), "\x8Cuv");
+}
+
+TEST_F(ProfileTest, WritingAUnicodeFileKeepsItUnicode) {
+  WriteFile(Ini(), Utf16File(u"[Général]\r\n"
+                             u"Name=Quillory\r\n"
+                             u"Greeting=Привет\r\n"
+                             u"\r\n"
+                             u"[Other]\r\n"
+                             u"Old=1\r\n"));
+  ASSERT_TRUE(profile().WritePrivateProfileString("g\xE9n\xE9ral", "NAME", "\x8Cuvre", Ini()));
+  ASSERT_TRUE(profile().WritePrivateProfileString("G\xE9n\xE9ral", "Price", "20\x80", Ini()));
+  ASSERT_TRUE(profile().WritePrivateProfileString("Other", "Old", nullptr, Ini()));
+  ASSERT_TRUE(profile().WritePrivateProfileString("Neu", "Schl\xFCssel", "\xE9t\xE9", Ini()));
+  // The key keeps its spelling, the line the calls cannot express in the code
+  // page stays as it was.
+  EXPECT_EQ(ReadFile(Ini()), Utf16File(u"[Général]\r\n"
+                                       u"Name=Œuvre\r\n"
+                                       u"Greeting=Привет\r\n"
+                                       u"Price=20€\r\n"
+                                       u"\r\n"
+                                       u"[Other]\r\n"
+                                       u"[Neu]\r\n"
+                                       u"Schlüssel=été\r\n"));
+  EXPECT_EQ(Read("G\xE9n\xE9ral", "Name"), "\x8Cuvre");
+  EXPECT_EQ(Read("G\xE9n\xE9ral", "Price"), "20\x80");
+  EXPECT_EQ(Read("Other", "Old"), "<default>");
+  EXPECT_EQ(Read("neu", "SCHL\xDCSSEL"), "\xE9t\xE9");
+}
+
+TEST_F(ProfileTest, OnlyTheUtf16ByteOrderMarkMakesAFileUnicode) {
+  // A file holding just the mark is Unicode from the first write on.
+  WriteFile(Ini("mark.ini"), "\xFF\xFE");
+  ASSERT_TRUE(profile().WritePrivateProfileString("S", "K", "caf\xE9", Ini("mark.ini")));
+  EXPECT_EQ(ReadFile(Ini("mark.ini")), Utf16File(u"[S]\r\nK=café\r\n"));
+  EXPECT_EQ(Read("S", "K", "", 256, Ini("mark.ini")), "caf\xE9");
+
+  // A UTF-8 mark is ANSI bytes of the first line, which then starts no section.
+  WriteFile(Ini("utf8.ini"), "\xEF\xBB\xBF[S]\r\nK=v\r\n[T]\r\nK=t\r\n");
+  EXPECT_EQ(Read("S", "K", "<default>", 256, Ini("utf8.ini")), "<default>");
+  EXPECT_EQ(Read("T", "K", "<default>", 256, Ini("utf8.ini")), "t");
+  ASSERT_TRUE(profile().WritePrivateProfileString("S", "K", "w", Ini("utf8.ini")));
+  EXPECT_EQ(ReadFile(Ini("utf8.ini")), "\xEF\xBB\xBF[S]\r\nK=v\r\n[T]\r\nK=t\r\n[S]\r\nK=w\r\n");
 }
 
 TEST_F(ProfileTest, BareNamesAndBackslashesFollowWindowsPaths) {

@@ -121,6 +121,135 @@ TEST_F(OutlookItemTest, SendingWithCancel) {
   EXPECT_EQ(ErrorOf([&] { Fixture("note")->Send(); }), kNoMember);
 }
 
+// The organiser sends a meeting: ItemSend has the meeting request Outlook
+// makes for the attendees, the request leaves through the Outbox, and the
+// appointment stays in the calendar as it was.
+TEST_F(OutlookItemTest, SendingAMeetingSendsItsRequest) {
+  for (const std::int32_t version : kVersions) {
+    SCOPED_TRACE(version);
+    Load("small.xml", version);
+    auto review = std::static_pointer_cast<AppointmentItem>(Fixture("review"));
+    review->Recipients()->Add("ben.ortiz@example.com");
+    review->Save();
+    // An appointment that is no meeting of this user's has nothing to send.
+    EXPECT_EQ(review->MeetingStatus(), olNonMeeting);
+    EXPECT_EQ(ErrorOf([&] { review->Send(); }), "-2147467259: The operation failed.");
+    EXPECT_EQ(ErrorOf([&] { review->MeetingStatus(2); }),
+              "-2147024809: Could not complete the operation. One or more parameter values are not valid.");
+    review->MeetingStatus(olMeeting);
+    review->Save();
+    const std::string entryId = review->EntryID();
+
+    auto calendar = Folder("Calendar")->Items();
+    auto outbox = Folder("Outbox")->Items();
+    auto sentItems = Folder("SentMail")->Items();
+    Recorder rec;
+    rec.On(review->events.Send, "Item.Send");
+    rec.On(review->events.Write, "Item.Write");
+    rec.On(app->events.ItemSend, "ItemSend");
+    rec.On(calendar->events.ItemRemove, "Calendar.ItemRemove");
+    rec.On(outbox->events.ItemAdd, "Outbox.ItemAdd");
+    rec.On(outbox->events.ItemRemove, "Outbox.ItemRemove");
+    rec.On(sentItems->events.ItemAdd, "Sent.ItemAdd");
+    ItemPtr request;
+    auto strip = app->events.ItemSend.Connect([&](ItemPtr item, bool&) {
+      request = item;
+      item->Categories("");
+    });
+    review->Send();
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"Item.Send", "ItemSend", "Outbox.ItemAdd"}));
+    ASSERT_TRUE(request);
+    auto meeting = std::dynamic_pointer_cast<MeetingItem>(request);
+    ASSERT_TRUE(meeting);
+    EXPECT_EQ(request->Class(), olMeetingRequest);
+    EXPECT_EQ(request->MessageClass(), "IPM.Schedule.Meeting.Request");
+    EXPECT_EQ(request->Subject(), "Budget review");
+    EXPECT_EQ(request->ConversationTopic(), "Budget review");
+    ASSERT_EQ(request->Recipients()->Count(), 1);
+    EXPECT_EQ(request->Recipients()->Item(1)->Address(), "ben.ortiz@example.com");
+    EXPECT_EQ(meeting->GetAssociatedAppointment(false), review);
+    EXPECT_EQ(request->Parent()->Name(), "Outbox");
+    EXPECT_EQ(request->SenderName(), "Anna Lee");
+    EXPECT_FALSE(request->EntryID().empty());
+    EXPECT_NE(request->EntryID(), entryId);
+    EXPECT_FALSE(request->Sent());
+    // The organiser's appointment: untouched by the handler, in the calendar.
+    EXPECT_EQ(review->Parent()->Name(), "Calendar");
+    EXPECT_EQ(review->Categories(), "Business");
+    EXPECT_EQ(review->MeetingStatus(), olMeeting);
+    EXPECT_TRUE(review->Saved());
+    EXPECT_EQ(review->EntryID(), entryId);
+    EXPECT_EQ(app->Session()->GetItemFromID(entryId), review);
+
+    rec.Clear();
+    session->DoEvents();
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"Outbox.ItemRemove", "Sent.ItemAdd"}));
+    EXPECT_EQ(request->Parent()->Name(), "Sent Items");
+    EXPECT_TRUE(request->Sent());
+    EXPECT_EQ(request->Categories(), "");
+    EXPECT_EQ(review->Parent()->Name(), "Calendar");
+    EXPECT_EQ(Folder("Calendar")->StoredItems().size(), 1u);
+    // A meeting can be sent again (an update): a second request.
+    request.reset();
+    review->Send();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(Folder("Outbox")->StoredItems().size(), 1u);
+  }
+}
+
+TEST_F(OutlookItemTest, ANewMeetingSentFromItsWindow) {
+  Load("small.xml", 14);
+  auto calendar = Folder("Calendar")->Items();
+  auto outbox = Folder("Outbox")->Items();
+  const auto make = [&](std::int32_t status) {
+    auto meeting = std::static_pointer_cast<AppointmentItem>(app->CreateItem(olAppointmentItem));
+    meeting->Subject("Kick-off");
+    meeting->Categories("Business, Travel");
+    meeting->MeetingStatus(status);
+    meeting->Recipients()->Add("ben.ortiz@example.com");
+    return meeting;
+  };
+  auto meeting = make(olMeeting);
+  auto inspector = session->OpenItem(meeting);
+  Recorder rec;
+  rec.On(app->events.ItemSend, "ItemSend");
+  rec.On(inspector->events.Close, "Inspector.Close");
+  rec.On(calendar->events.ItemAdd, "Calendar.ItemAdd");
+  rec.On(outbox->events.ItemAdd, "Outbox.ItemAdd");
+
+  // Cancelled in ItemSend: the window stays open, nothing is saved or queued.
+  auto veto = app->events.ItemSend.Connect([](ItemPtr, bool& cancel) { cancel = true; });
+  EXPECT_FALSE(session->Send(meeting));
+  EXPECT_EQ(rec.log, std::vector<std::string>{"ItemSend"});
+  EXPECT_FALSE(inspector->IsClosed());
+  EXPECT_FALSE(meeting->IsStored());
+  EXPECT_TRUE(Folder("Outbox")->StoredItems().empty());
+  veto.Disconnect();
+
+  // Sent: the window closes, the appointment is saved into the calendar with
+  // its categories, and the request waits in the Outbox.
+  rec.Clear();
+  EXPECT_TRUE(session->Send(meeting));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"ItemSend", "Inspector.Close", "Calendar.ItemAdd", "Outbox.ItemAdd"}));
+  EXPECT_TRUE(meeting->IsStored());
+  EXPECT_EQ(meeting->Parent()->Name(), "Calendar");
+  EXPECT_EQ(meeting->Categories(), "Business, Travel");
+  ASSERT_EQ(Folder("Outbox")->StoredItems().size(), 1u);
+  auto request = std::static_pointer_cast<MeetingItem>(Folder("Outbox")->StoredItems().front());
+  EXPECT_EQ(request->GetAssociatedAppointment(false), meeting);
+  EXPECT_EQ(request->Categories(), "Business, Travel");
+
+  // A cancelled meeting sends its cancellation.
+  auto cancelled = make(olMeetingCanceled);
+  ItemPtr sent;
+  auto keep = app->events.ItemSend.Connect([&](ItemPtr item, bool&) { sent = item; });
+  EXPECT_TRUE(session->Send(cancelled));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->Class(), olMeetingCancellation);
+  EXPECT_EQ(sent->MessageClass(), "IPM.Schedule.Meeting.Canceled");
+  EXPECT_EQ(cancelled->Parent()->Name(), "Calendar");
+}
+
 TEST_F(OutlookItemTest, ChangesSavedOrDropped) {
   Load("small.xml", 15);
   auto budget = Fixture("budget");
