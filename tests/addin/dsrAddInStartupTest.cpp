@@ -7,6 +7,7 @@
 
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "core/mShared.h"
 #include "menus/mRibbonBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
@@ -296,6 +297,22 @@ protected:
   }
   office::CommandBarPtr explorerBar, mailBar, noteBar;
 };
+
+// A run-time branch whose start-up count is no number, left by some earlier
+// run, no longer stops the start-up; the clean shut-down removes the branch,
+// so the next start is a normal one.
+TEST_F(DisconnectTest, AStartupCountThatIsNoNumberLeavesTheAddInWorking) {
+  mShared::SaveRegSetting("Settings", "StartupCount", "many");
+  StartWithWindows();
+  EXPECT_EQ(mShared::GetRegSetting("Settings", "StartupCount", "<none>"), Variant("2"));
+  EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "RestartCount", "<none>"), "1");
+  EXPECT_NE(ErrorLog().find("The start-up count of the run-time registry branch cannot be read"), std::string::npos)
+      << ErrorLog();
+
+  host->Disconnect(office::ext_dm_UserClosed);
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_EQ(mShared::GetRegSetting("Settings", "StartupCount", "<none>"), Variant("<none>"));
+}
 
 TEST_F(DisconnectTest, UserCloseDeletesTheBarsOfMainAndNoteWindowsOnly) {
   StartWithWindows();
