@@ -1,6 +1,6 @@
 #include "core/mFiles.h"
 
-#include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "platform/Machine.h"
 
 namespace qy::mFiles {
 
@@ -219,21 +220,47 @@ void CreateFolderLevel(const fs::path& folder) {
   fs::create_directory(folder);
 }
 
+// Copies and writes replace their target in one step (through a temporary
+// file beside it): a reader, also one in another process, never sees a part
+// of a file, and a failed copy or write leaves the old target as it was.
 void CopyBytes(const fs::path& from, const fs::path& to) {
   CheckNotLocked(from);
   CheckNotLocked(to);
   if (to.has_parent_path() && !FolderExists(to.parent_path())) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-  fs::copy_file(from, to, fs::copy_options::none);
+  if (const std::error_code ec = P().machine().files().Copy(from, to))
+    throw fs::filesystem_error("The file could not be copied", from, to, ec);
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   CheckNotLocked(path);
   if (path.has_parent_path() && !FolderExists(path.parent_path())) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) Raise(VBERR_PATH_FILE_ACCESS, "Path/File access error");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) Raise(VBERR_PATH_FILE_ACCESS, "Path/File access error");
+  if (const std::error_code ec = P().machine().files().Write(path, bytes))
+    throw fs::filesystem_error("The file could not be written", path, ec);
+}
+
+// The data files this run knows to be whole: read without a fault, or
+// written whole. Only such a file replaces the backup copy, which holds the
+// last good generation.
+struct DataFileState {
+  std::set<std::string> whole;
+};
+
+std::string WholeKey(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal().string();
+}
+
+void NoteWhole(const fs::path& path, bool whole) {
+  std::set<std::string>& files = P().State<DataFileState>().whole;
+  if (whole)
+    files.insert(WholeKey(path));
+  else
+    files.erase(WholeKey(path));
+}
+
+bool KnownWhole(const fs::path& path) {
+  return P().State<DataFileState>().whole.count(WholeKey(path)) != 0;
 }
 
 // The file form of a document: UTF-16 little-endian with byte-order mark.
@@ -333,8 +360,10 @@ void LoadDoc(XmlDocPtr& oDoc, const fs::path& sFileName, const std::string& sDoc
                  oDoc->load_file(sFileName.c_str(), kParseOptions, pugi::encoding_auto);
              if (result) {
                bLoadDoc = true;
+               NoteWhole(sFileName, true);
                continue;
              }
+             NoteWhole(sFileName, false);
              std::string sErrorReason = result.description();
              sErrorReason = text::Replace(text::Replace(sErrorReason, "\r", ""), "\n", "");
              HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadDoc Error Report '" + sErrorReason + "'",
@@ -383,7 +412,10 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
     if (bBackup) {
       const fs::path backupFolder = BackupFolder(sFileName);
       CreateFolder(backupFolder);
-      if (FileExists(sFileName)) CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
+      // A file that failed to load, or that this run never read, is not
+      // known to be whole: it never takes the place of the backup copy.
+      if (FileExists(sFileName) && KnownWhole(sFileName))
+        CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
     }
 
     if (!bTestFileName) {
@@ -393,6 +425,7 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
       sFileName = G().gsMenusFileName;
       WriteBytes(sFileName, bytes);
     }
+    NoteWhole(sFileName, true);
     return;
   } catch (...) {
     HuntERR31::Catch();
@@ -408,6 +441,15 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
                        return Values{DocArg(oDoc), sFileName.string(), bBackup, bTestFileName};
                      }},
                     EA_DEFAULT);
+}
+
+bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const fs::path& sFileName) {
+  ErrState handled = P().err;
+  fs::path name = sFileName;
+  const bool bSaved = IgnoreErrors([&] { SaveIndentedDoc(oDoc, name, true, false); });
+  if (!bSaved) IgnoreErrors([] { HuntERR31::LogError(G().gsErrorFileName); });
+  P().err = std::move(handled);
+  return bSaved;
 }
 
 void RemoveOldDocFiles(const fs::path& sFileName) {
@@ -515,11 +557,8 @@ void DeleteFolder(const fs::path& sFolderPath) {
 void CopyFile(const fs::path& sFromFile, const fs::path& sToFile, bool bOverWrite) {
   try {
     if (!FileExists(sFromFile)) return;
-    if (bOverWrite) {
-      if (FileExists(sToFile)) DeleteFile(sToFile);
-    } else if (FileExists(sToFile)) {
-      return;
-    }
+    // With bOverWrite the copy replaces the target in one step.
+    if (!bOverWrite && FileExists(sToFile)) return;
     CopyBytes(sFromFile, sToFile);
     return;
   } catch (...) {

@@ -19,6 +19,11 @@ void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std:
 // bTestFileName a failed save is retried under a new menus-file name, which
 // comes back in sFileName.
 void SaveIndentedDoc(const XmlDocPtr& oDoc, std::filesystem::path& sFileName, bool bBackup, bool bTestFileName);
+// SaveIndentedDoc with a backup copy, for callers that cannot pass a failure
+// on (the central error handler's own saves, the shut-down): a failed save is
+// written to the error log at once, and the error being handled, if any,
+// stays as it was. Answers whether the document was saved.
+bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const std::filesystem::path& sFileName);
 // The indented text form of a document, as SaveIndentedDoc writes it (UTF-8).
 std::string IndentedXml(const XmlDoc& oDoc);
 void RemoveOldDocFiles(const std::filesystem::path& sFileName);

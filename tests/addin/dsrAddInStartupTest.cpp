@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
@@ -312,6 +313,21 @@ TEST_F(DisconnectTest, AStartupCountThatIsNoNumberLeavesTheAddInWorking) {
   host->Disconnect(office::ext_dm_UserClosed);
   EXPECT_FALSE(G().gbInit);
   EXPECT_EQ(mShared::GetRegSetting("Settings", "StartupCount", "<none>"), Variant("<none>"));
+}
+
+// A save that fails at the shut-down (a failing disk) is logged and leaves
+// the file as it was.
+TEST_F(DisconnectTest, AFailedSaveAtTheShutDownIsLogged) {
+  StartWithWindows();
+  const std::filesystem::path file = G().gsSettingsFileName;
+  const std::string before = ReadBytes(file);
+  machine->files().FailWrites(file, std::errc::io_error, 10);
+  host->Disconnect(office::ext_dm_UserClosed);
+  machine->files().HealWrites();
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_NE(ErrorLog().find("Call Stack: mFiles.SaveIndentedDoc("), std::string::npos) << ErrorLog();
+  EXPECT_NE(ErrorLog().find(file.string()), std::string::npos);
+  EXPECT_EQ(ReadBytes(file), before);
 }
 
 TEST_F(DisconnectTest, UserCloseDeletesTheBarsOfMainAndNoteWindowsOnly) {

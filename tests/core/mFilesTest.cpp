@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -345,6 +348,88 @@ TEST_F(mFilesTest, NewMenusFileNameFallsBackToTheAddInMenusFolder) {
     mFiles::CreateNewFileName();
     EXPECT_EQ(G().gsMenusFileName, c.expected.string());
     EXPECT_TRUE(fs::is_directory(c.expected.parent_path()));
+  }
+}
+
+// --- Failing disks and files not known whole ------------------------------------------
+
+// The names in a folder.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails part-way (a full disk, a failing one) leaves the file
+// whole, so the next save's backup copy is whole too; nothing else is left
+// behind.
+TEST_F(mFilesTest, AFailedWriteLeavesTheFileAndItsBackupWhole) {
+  for (const std::errc error : {std::errc::no_space_on_device, std::errc::io_error}) {
+    SCOPED_TRACE(std::make_error_code(error).message());
+    const fs::path folder = AppFolder() / "Settings";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::path file = folder / "Settings.xml";
+    const fs::path bak = folder / "Backup" / "Settings.xml";
+    const auto save = [&](int gen) {
+      return Raised([&] {
+        mFiles::SaveIndentedDoc(Parse("<Settings Gen=\"" + std::to_string(gen) + "\"/>"), file, true, false);
+      });
+    };
+    ASSERT_EQ(save(1).number, 0);
+    ASSERT_EQ(save(2).number, 0);
+    const std::string whole = ReadBytes(file);
+
+    P().machine().files().FailWrites(file, error, 40);
+    for (int gen = 3; gen <= 4; ++gen) {
+      EXPECT_EQ(save(gen).number, VBERR_PATH_FILE_ACCESS);
+      EXPECT_EQ(ReadBytes(file), whole);
+      EXPECT_EQ(ReadBytes(bak), whole);
+    }
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"Backup", "Settings.xml"}));
+    EXPECT_EQ(Entries(folder / "Backup"), std::vector<std::string>{"Settings.xml"});
+
+    P().machine().files().HealWrites();
+    ASSERT_EQ(save(5).number, 0);
+    EXPECT_EQ(ReadBytes(bak), whole);
+    EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Settings Gen=\"5\"/>"), std::string::npos);
+  }
+}
+
+// The backup copy holds the last good generation: a file that failed to
+// load, or that this run never read, does not replace it; one read or
+// written whole does.
+TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;  // on disk before the load
+    bool load;
+    std::string backupAfter;
+  } cases[] = {
+      {"damaged and loaded", kBad, true, kBak},
+      {"never read", kGood, false, kBak},
+      {"loaded whole", kGood, true, kGood},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = AppFolder() / ("Known" + std::to_string(++n));
+    fs::path file = folder / "Layouts.xml";
+    const fs::path bak = folder / "Backup" / "Layouts.xml";
+    if (c.file) WriteBytes(file, *c.file);
+    if (c.load) {
+      // The damaged file has no backup copy to fall back on: it stays in
+      // place, and a good backup copy appears only now, as another
+      // process's save might leave it.
+      XmlDocPtr doc = std::make_shared<XmlDoc>();
+      bool bNewFile = false;
+      mFiles::LoadDoc(doc, file, "Layouts", bNewFile);
+    }
+    WriteBytes(bak, kBak);
+    mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"new\"/>"), file, true, false);
+    EXPECT_EQ(ReadBytes(bak), c.backupAfter);
+    EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Layouts Gen=\"new\"/>"), std::string::npos);
   }
 }
 

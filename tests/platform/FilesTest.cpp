@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Machine.h"
@@ -66,6 +69,71 @@ TEST_F(FilesTest, AnotherMachineOnTheFolderSeesTheLock) {
   EXPECT_FALSE(dialog->files().Append(log_, "x"));
   dialog->files().Unlock(log_);
   EXPECT_TRUE(files().Append(log_, "x"));
+}
+
+// --- Whole-file writes ---------------------------------------------------------
+
+// The entries of a folder, by name.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FilesTest, WriteAndCopyReplaceTheWholeFile) {
+  const fs::path dir = log_.parent_path() / "Files";
+  fs::create_directories(dir);
+  const fs::path file = dir / "Settings.xml";
+  const fs::path copy = dir / "Copy.xml";
+  ASSERT_FALSE(files().Write(file, std::string("first\0\r\n", 8)));
+  EXPECT_EQ(ReadFile(file), std::string("first\0\r\n", 8));
+  ASSERT_FALSE(files().Write(file, "second, longer than the first"));
+  EXPECT_EQ(ReadFile(file), "second, longer than the first");
+  ASSERT_FALSE(files().Write(file, "3rd"));
+  EXPECT_EQ(ReadFile(file), "3rd");
+  testing::WriteFile(copy, "an older and longer copy");
+  ASSERT_FALSE(files().Copy(file, copy));
+  EXPECT_EQ(ReadFile(copy), "3rd");
+  EXPECT_EQ(files().Copy(dir / "missing.xml", copy), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(ReadFile(copy), "3rd");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"Copy.xml", "Settings.xml"}));
+
+  EXPECT_EQ(files().Write(dir / "missing" / "x.xml", "x"), std::errc::no_such_file_or_directory);
+  files().Lock(file);
+  EXPECT_EQ(files().Write(file, "while locked"), std::errc::permission_denied);
+  EXPECT_EQ(files().Copy(copy, file), std::errc::permission_denied);
+  files().Unlock(file);
+  EXPECT_EQ(ReadFile(file), "3rd");
+}
+
+// A failing disk: the failed write leaves the old file and no temporary
+// file; the fault hits the files below its path only, as often as asked.
+TEST_F(FilesTest, InjectedWriteFailuresLeaveTheOldFileWhole) {
+  const fs::path dir = log_.parent_path() / "Data";
+  fs::create_directories(dir);
+  const fs::path file = dir / "Settings.xml";
+  const fs::path other = log_.parent_path() / "Other.xml";
+  ASSERT_FALSE(files().Write(file, "old content"));
+  ASSERT_FALSE(files().Write(other, "other"));
+
+  files().FailWrites(dir, std::errc::no_space_on_device, 3, 2);
+  EXPECT_EQ(files().Write(file, "new content"), std::errc::no_space_on_device);
+  EXPECT_EQ(files().Copy(other, file), std::errc::no_space_on_device);
+  EXPECT_EQ(ReadFile(file), "old content");
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"Settings.xml"});
+  EXPECT_FALSE(files().Write(file, "healed after two"));
+  EXPECT_EQ(ReadFile(file), "healed after two");
+
+  files().FailWrites(file, std::errc::io_error);
+  EXPECT_EQ(files().Write(file, "x"), std::errc::io_error);
+  EXPECT_EQ(files().Write(file, "y"), std::errc::io_error);
+  EXPECT_FALSE(files().Write(other, "another file"));
+  EXPECT_FALSE(files().Append(file, "appended"));
+  EXPECT_EQ(ReadFile(file), "healed after two");
+  files().HealWrites();
+  EXPECT_TRUE(files().Append(file, "!"));
+  EXPECT_EQ(ReadFile(file), "healed after two!");
 }
 
 }  // namespace
