@@ -217,7 +217,8 @@ void CreateFolderLevel(const fs::path& folder) {
   if (FolderExists(folder)) return;
   const std::string parent = ParentText(folder.string());
   if (!FolderExists(parent)) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-  fs::create_directory(folder);
+  if (const std::error_code ec = P().machine().files().CreateFolder(folder))
+    throw fs::filesystem_error("The folder could not be created", folder, ec);
 }
 
 // Copies and writes replace their target in one step (through a temporary
@@ -550,7 +551,8 @@ void DeleteFolder(const fs::path& sFolderPath) {
              for (const fs::directory_entry& e : fs::recursive_directory_iterator(sFolderPath)) {
                if (!e.is_directory() && IsLocked(e.path())) Raise(VBERR_PERMISSION_DENIED, "Permission denied");
              }
-             fs::remove_all(sFolderPath);
+             if (const std::error_code ec = P().machine().files().Delete(sFolderPath))
+               throw fs::filesystem_error("The folder could not be deleted", sFolderPath, ec);
            });
 }
 
@@ -580,7 +582,8 @@ void CopyFile(const fs::path& sFromFile, const fs::path& sToFile, bool bOverWrit
 void DeleteFile(const fs::path& path) {
   if (!FileExists(path)) return;
   CheckNotLocked(path);
-  fs::remove(path);
+  if (const std::error_code ec = P().machine().files().Delete(path))
+    throw fs::filesystem_error("The file could not be deleted", path, ec);
 }
 
 }  // namespace qy::mFiles

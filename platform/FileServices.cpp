@@ -138,30 +138,64 @@ fs::path HostPath(const fs::path& path) {
 
 // --- FileAccess -------------------------------------------------------------
 
-FileAccess::FileAccess(fs::path root) : root_(std::move(root)) {}
-
-bool FileAccess::MayWrite(const fs::path& path) const {
-  if (root_.empty()) return true;
+std::optional<fs::path> ResolvedPath(const fs::path& path, bool followLast) {
   std::error_code ec;
-  const fs::path root = fs::weakly_canonical(root_, ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(fs::absolute(HostPath(path), ec), ec);
-  if (ec) return false;
-  const fs::path relative = target.lexically_relative(root);
-  return !relative.empty() && *relative.begin() != "..";
+  const fs::path absolute = fs::absolute(HostPath(path), ec);
+  if (ec) return std::nullopt;
+  // The parts still to walk, the next one last.
+  std::vector<fs::path> pending;
+  const auto push = [&pending](const fs::path& p) {
+    const fs::path relative = p.relative_path();
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+  };
+  push(absolute);
+  fs::path resolved = absolute.root_path();
+  int links = 0;
+  while (!pending.empty()) {
+    const fs::path part = pending.back();
+    pending.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (resolved != resolved.root_path()) resolved = resolved.parent_path();
+      continue;
+    }
+    const fs::path next = resolved / part;
+    const bool last =
+        std::all_of(pending.begin(), pending.end(), [](const fs::path& p) { return p.empty() || p == "."; });
+    std::error_code statError;
+    if ((followLast || !last) && fs::is_symlink(fs::symlink_status(next, statError))) {
+      if (++links > 40) return std::nullopt;  // a loop of links, as ELOOP
+      const fs::path target = fs::read_symlink(next, ec);
+      if (ec) return std::nullopt;
+      if (target.is_absolute()) resolved = target.root_path();
+      push(target);
+      continue;
+    }
+    resolved = next;
+  }
+  return resolved;
 }
 
-std::optional<fs::path> FileAccess::Target(const fs::path& path) const {
-  if (!MayWrite(path)) return std::nullopt;
-  std::error_code ec;
-  const fs::path target = fs::absolute(HostPath(path), ec);
-  if (ec) return std::nullopt;
-  return target.lexically_normal();
+FileAccess::FileAccess(fs::path root) : root_(std::move(root)) {}
+
+std::optional<fs::path> FileAccess::Target(const fs::path& path, bool followLast) const {
+  std::optional<fs::path> target = ResolvedPath(path, followLast);
+  if (!target || root_.empty()) return target;
+  const std::optional<fs::path> root = ResolvedPath(root_);
+  if (!root) return std::nullopt;
+  const fs::path relative = target->lexically_relative(*root);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return target;
+}
+
+bool FileAccess::MayWrite(const fs::path& path) const {
+  return Target(path).has_value();
 }
 
 void FileAccess::FailWrites(const fs::path& path, std::errc error, std::uintmax_t written, int count) {
-  const std::optional<fs::path> target = Target(path);
-  if (target && count != 0) faults_.push_back({*target, error, written, count});
+  const std::optional<fs::path> resolved = ResolvedPath(path);
+  if (resolved && count != 0) faults_.push_back({*resolved, error, written, count});
 }
 
 void FileAccess::HealWrites() {
@@ -242,6 +276,25 @@ std::error_code FileAccess::Copy(const fs::path& from, const fs::path& to) {
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::make_error_code(std::errc::io_error);
   return Replace(to, content);
+}
+
+std::error_code FileAccess::CreateFolder(const fs::path& path) {
+  const std::optional<fs::path> target = Target(path);
+  if (!target) return std::make_error_code(std::errc::permission_denied);
+  if (::mkdir(target->c_str(), 0777) != 0) return LastError();
+  return {};
+}
+
+std::error_code FileAccess::Delete(const fs::path& path) {
+  if (IsLocked(path)) return std::make_error_code(std::errc::permission_denied);
+  const std::optional<fs::path> target = Target(path, false);
+  if (!target) return std::make_error_code(std::errc::permission_denied);
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(*target, ec)))
+    fs::remove_all(*target, ec);
+  else
+    fs::remove(*target, ec);
+  return ec;
 }
 
 bool FileAccess::Append(const fs::path& path, const std::string& bytes) {

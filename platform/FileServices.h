@@ -17,11 +17,18 @@ namespace qy::platform {
 // The path a caller names, as the host system spells it: '\' becomes '/'.
 std::filesystem::path HostPath(const std::filesystem::path& path);
 
+// The path with every link on it followed (also a last part that is a link
+// to something not there yet), "." and ".." taken as the folders they reach;
+// nullopt for a loop of links. With followLast false a last part that is a
+// link stays as it is. Parts that do not exist are taken as written.
+std::optional<std::filesystem::path> ResolvedPath(const std::filesystem::path& path, bool followLast = true);
+
 // File writes, appends and locks. Locks are held in a set shared by every
 // machine of the process, so that one emulated program can lock a file that
 // another emulated program (another Machine object on the same folder) then
-// fails to write; paths compare as normalized absolute paths. A write aimed
-// outside the tree writes may go to is refused as access denied.
+// fails to write; paths compare as normalized absolute paths. Every write
+// first resolves its whole target, links included, and is refused (as access
+// denied) when that leads outside the tree writes may go to.
 class FileAccess final : public Files {
 public:
   // root: the only tree writes may go to; empty for no limit.
@@ -30,27 +37,26 @@ public:
   bool Append(const std::filesystem::path& path, const std::string& bytes) override;
   std::error_code Write(const std::filesystem::path& path, std::string_view bytes) override;
   std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code CreateFolder(const std::filesystem::path& path) override;
+  std::error_code Delete(const std::filesystem::path& path) override;
+  bool MayWrite(const std::filesystem::path& path) const override;
   void Lock(const std::filesystem::path& path) override;
   void Unlock(const std::filesystem::path& path) override;
   bool IsLocked(const std::filesystem::path& path) override;
   void FailWrites(const std::filesystem::path& path, std::errc error, std::uintmax_t written, int count) override;
   void HealWrites() override;
 
-  // Whether path lies inside the tree writes may go to.
-  bool MayWrite(const std::filesystem::path& path) const;
-
   // A failure to come of the writes below a path.
   struct WriteFault {
-    std::filesystem::path path;  // absolute
+    std::filesystem::path path;  // resolved
     std::errc error;
     std::uintmax_t written;
     int remaining;  // < 0: until healed
   };
 
 private:
-  // The target as an absolute path when it lies inside the tree writes may
-  // go to.
-  std::optional<std::filesystem::path> Target(const std::filesystem::path& path) const;
+  // The resolved target when it lies inside the tree writes may go to.
+  std::optional<std::filesystem::path> Target(const std::filesystem::path& path, bool followLast = true) const;
   // The fault of a write to the resolved target, counted as used; nullopt
   // when the write goes through.
   std::optional<WriteFault> FaultFor(const std::filesystem::path& target);

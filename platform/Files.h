@@ -1,5 +1,5 @@
 // File access of the emulated Windows: appending to logs, writing and
-// copying whole files. It can refuse: a test (or another emulated
+// copying whole files, folders. It can refuse: a test (or another emulated
 // process) may hold a file locked, as Windows does for a file open without
 // sharing, and writing to a locked file fails like a sharing violation.
 #pragma once
@@ -26,6 +26,15 @@ public:
   virtual std::error_code Write(const std::filesystem::path& path, std::string_view bytes) = 0;
   // Copies a file in the same way: the copy appears whole or not at all.
   virtual std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Creates a folder; its parent must exist.
+  virtual std::error_code CreateFolder(const std::filesystem::path& path) = 0;
+  // Deletes a file, or a folder with everything in it. A link is deleted
+  // itself, never what it leads to.
+  virtual std::error_code Delete(const std::filesystem::path& path) = 0;
+  // Whether a write to path stays inside the tree the machine may write to,
+  // after every link on the way has been followed.
+  virtual bool MayWrite(const std::filesystem::path& path) const = 0;
+
   virtual void Lock(const std::filesystem::path& path) = 0;
   virtual void Unlock(const std::filesystem::path& path) = 0;
   virtual bool IsLocked(const std::filesystem::path& path) = 0;

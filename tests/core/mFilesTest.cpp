@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mFiles.h"
+#include "platform/Machine.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -580,6 +582,111 @@ TEST_F(mFilesTest, RemoveOldDocFiles) {
   EXPECT_FALSE(fs::exists(other));
   mFiles::RemoveOldDocFiles(other);
   EXPECT_FALSE(fs::exists(AppFolder() / "Layouts" / "Backup"));
+}
+
+// --- Links leading out of the add-in's folder ----------------------------------------
+
+// On a machine kept in a folder, with the add-in's folder inside it (as the
+// host installs it): nothing is written outside, whatever links lead there.
+class mFilesLinkTest : public mFilesTest {
+protected:
+  void SetUp() override {
+    mFilesTest::SetUp();
+    Process::Clear();
+    machine = platform::Machine::Open(root / "Machine");
+    addIn = root / "Machine" / "Program Files" / "Tarnwick" / "Quillory";
+    outside = root / "Outside";
+    fs::create_directories(addIn);
+    fs::create_directories(outside);
+    clock = &machine->UseVirtualClock({2012, 3, 7, 14, 30, 15, 0});
+    Process& p = Process::Reset(*machine);
+    p.module.path = addIn / "Quillory.dll";
+    p.g.gsAppFolder = addIn;
+    p.g.gsErrorFileName = addIn / "Error.log";
+    p.g.gsSettingsFileName = addIn / "Settings" / "Settings.xml";
+    p.g.gsAppTitle = "Quillory";
+    p.g.gsAppVersion = "2.1.197";
+    FixLanguageFacts();
+  }
+  void TearDown() override {
+    Process::Clear();
+    mFilesTest::TearDown();
+  }
+  // Every file below the outside folder, with its bytes.
+  std::map<std::string, std::string> Outside() const {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(outside))
+      if (e.is_regular_file()) files[e.path().lexically_relative(outside).string()] = ReadBytes(e.path());
+    return files;
+  }
+
+  fs::path addIn, outside;
+};
+
+TEST_F(mFilesLinkTest, ASettingsFileLinkedOutsideIsNotWritten) {
+  WriteBytes(outside / "victim.xml", "outside");
+  fs::create_directories(addIn / "Settings");
+  fs::create_symlink(outside / "victim.xml", addIn / "Settings" / "Settings.xml");
+  fs::path file = addIn / "Settings" / "Settings.xml";
+  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Settings/>"), file, true, false); });
+  EXPECT_EQ(e.number, VBERR_PERMISSION_DENIED);
+  EXPECT_TRUE(fs::is_symlink(addIn / "Settings" / "Settings.xml"));
+  EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"victim.xml", "outside"}}));
+}
+
+TEST_F(mFilesLinkTest, ABackupFolderLinkedOutsideReceivesNoCopy) {
+  fs::create_directories(outside / "Backups");
+  const fs::path folder = addIn / "Settings";
+  fs::path file = folder / "Layouts.xml";
+  fs::create_directories(folder);
+  mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"1\"/>"), file, false, false);
+  const std::string first = ReadBytes(file);
+  fs::create_directory_symlink(outside / "Backups", folder / "Backup");
+
+  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"2\"/>"), file, true, false); });
+  EXPECT_EQ(e.number, ERR_VALIDATION);
+  EXPECT_NE(e.helpFile.find("Permission denied"), std::string::npos) << e.helpFile;
+  EXPECT_EQ(ReadBytes(file), first);
+
+  // Nor does the loader put its damaged copy there.
+  WriteBytes(file, kBad);
+  XmlDocPtr doc = std::make_shared<XmlDoc>();
+  bool bNewFile = false;
+  EXPECT_EQ(Raised([&] { mFiles::LoadDoc(doc, file, "Layouts", bNewFile); }).number, ERR_VALIDATION);
+  EXPECT_TRUE(Outside().empty());
+}
+
+TEST_F(mFilesLinkTest, ADanglingErrorLogLinkOutsideGetsNothing) {
+  fs::create_symlink(outside / "log.txt", addIn / "Error.log");
+  fs::create_symlink(outside / "trace.txt", addIn / "DebugCurrent.log");
+  TopLevel({"Test.Procedure"}, [] { Raise(ERR_SAVE_ONLY, "Recorded"); });
+  HuntERR31::DebugLog("a trace line", false);
+  EXPECT_TRUE(Outside().empty());
+  EXPECT_FALSE(fs::exists(outside / "log.txt"));
+}
+
+// Folders are neither made nor emptied through a link leading outside, nor
+// files deleted there; a link that stays inside is followed.
+TEST_F(mFilesLinkTest, FoldersAndDeletionsStayInside) {
+  WriteBytes(outside / "Templates" / "keep.xml", "keep");
+  fs::create_directory_symlink(outside, addIn / "Linked");
+  fs::create_directories(addIn / "Settings");
+  fs::create_directory_symlink(outside / "Templates", addIn / "Settings" / "Templates");
+
+  EXPECT_EQ(Raised([&] { mFiles::CreateFolder(addIn / "Linked" / "New"); }).number, VBERR_PERMISSION_DENIED);
+  EXPECT_THROW(mFiles::DeleteFile(addIn / "Linked" / "Templates" / "keep.xml"), fs::filesystem_error);
+  EXPECT_EQ(Raised([&] { mFiles::RemoveOldDocFiles(addIn / "Linked" / "Templates" / "keep.xml"); }).number,
+            VBERR_PERMISSION_DENIED);
+  mFiles::DeleteFolder(addIn / "Linked" / "Templates");    // recorded only
+  mFiles::DeleteFolder(addIn / "Settings" / "Templates");  // the link itself goes
+  EXPECT_FALSE(fs::exists(fs::symlink_status(addIn / "Settings" / "Templates")));
+  EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"Templates/keep.xml", "keep"}}));
+
+  fs::create_directories(addIn / "Real");
+  fs::create_directory_symlink(addIn / "Real", addIn / "Alias");
+  fs::path file = addIn / "Alias" / "Folders.xml";
+  mFiles::SaveIndentedDoc(Parse("<Folders/>"), file, true, false);
+  EXPECT_NE(Utf16Text(ReadBytes(addIn / "Real" / "Folders.xml")).find("<Folders/>"), std::string::npos);
 }
 
 }  // namespace

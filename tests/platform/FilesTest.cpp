@@ -136,5 +136,51 @@ TEST_F(FilesTest, InjectedWriteFailuresLeaveTheOldFileWhole) {
   EXPECT_EQ(ReadFile(file), "healed after two!");
 }
 
+// --- Links ------------------------------------------------------------------------
+
+// The write check follows every link of the target: a link to a file
+// outside, a folder linked outside, a dangling link whose target is outside,
+// a link to a link, ".." after a linked folder. Links that stay inside are
+// followed.
+TEST_F(FilesTest, WritesThatLinksLeadOutsideAreRefused) {
+  testing::TempFolder elsewhere;
+  const fs::path out = elsewhere.path();
+  const fs::path in = folder_.path() / "Users" / "User";
+  testing::WriteFile(out / "victim.xml", "outside");
+  fs::create_directories(out / "Backup");
+  fs::create_symlink(out / "victim.xml", in / "Settings.xml");
+  fs::create_directory_symlink(out / "Backup", in / "Backup");
+  fs::create_symlink(out / "log.txt", in / "Error.log");  // dangling
+  fs::create_symlink(in / "Settings.xml", in / "Chain.xml");
+  fs::create_directory_symlink(out / "Backup", in / "Deep");
+  fs::create_directories(in / "Real");
+  fs::create_directory_symlink(in / "Real", in / "Alias");
+  testing::WriteFile(in / "source.xml", "source");
+
+  for (const fs::path& target : {in / "Settings.xml", in / "Backup" / "Settings.xml", in / "Error.log",
+                                 in / "Chain.xml", in / "Deep" / ".." / "escaped.xml", in / "Backup" / "New"}) {
+    SCOPED_TRACE(target.string());
+    EXPECT_FALSE(files().MayWrite(target));
+    EXPECT_EQ(files().Write(target, "x"), std::errc::permission_denied);
+    EXPECT_EQ(files().Copy(in / "source.xml", target), std::errc::permission_denied);
+    EXPECT_FALSE(files().Append(target, "x"));
+    EXPECT_EQ(files().CreateFolder(target), std::errc::permission_denied);
+  }
+  EXPECT_EQ(ReadFile(out / "victim.xml"), "outside");
+  EXPECT_FALSE(fs::exists(out / "log.txt"));
+  EXPECT_FALSE(fs::exists(out / "escaped.xml"));
+  EXPECT_TRUE(fs::is_empty(out / "Backup"));
+
+  // Deleting goes through a linked folder neither: the link itself goes.
+  testing::WriteFile(out / "Backup" / "keep.xml", "keep");
+  EXPECT_EQ(files().Delete(in / "Backup" / "keep.xml"), std::errc::permission_denied);
+  EXPECT_FALSE(files().Delete(in / "Backup"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(in / "Backup")));
+  EXPECT_EQ(ReadFile(out / "Backup" / "keep.xml"), "keep");
+
+  EXPECT_FALSE(files().Write(in / "Alias" / "Layouts.xml", "inside"));
+  EXPECT_EQ(ReadFile(in / "Real" / "Layouts.xml"), "inside");
+}
+
 }  // namespace
 }  // namespace qy::platform
