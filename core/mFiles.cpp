@@ -1,5 +1,7 @@
 #include "core/mFiles.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -8,6 +10,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/XmlFile.h"
 #include "platform/Machine.h"
 
 namespace qy::mFiles {
@@ -357,15 +360,11 @@ void LoadDoc(XmlDocPtr& oDoc, const fs::path& sFileName, const std::string& sDoc
 
            while (!bLoadDoc && !bFailed) {
              if (!oDoc) oDoc = std::make_shared<XmlDoc>();
-             const pugi::xml_parse_result result =
-                 oDoc->load_file(sFileName.c_str(), kParseOptions, pugi::encoding_auto);
-             if (result) {
+             std::string sErrorReason = ReadDataFile(*oDoc, sFileName);
+             if (sErrorReason.empty()) {
                bLoadDoc = true;
-               NoteWhole(sFileName, true);
                continue;
              }
-             NoteWhole(sFileName, false);
-             std::string sErrorReason = result.description();
              sErrorReason = text::Replace(text::Replace(sErrorReason, "\r", ""), "\n", "");
              HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadDoc Error Report '" + sErrorReason + "'",
                                       "mFiles.LoadDoc", "sErrorReason,sFileName,sDocNodeName,bBackupFile,bFailed",
@@ -442,6 +441,15 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
                        return Values{DocArg(oDoc), sFileName.string(), bBackup, bTestFileName};
                      }},
                     EA_DEFAULT);
+}
+
+std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
+  std::ifstream in(sFileName, std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string sReason = !in || in.bad() ? "The file could not be read." : xmlfile::Read(oDoc, bytes);
+  NoteWhole(sFileName, sReason.empty());
+  return sReason;
 }
 
 bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const fs::path& sFileName) {

@@ -14,6 +14,9 @@ namespace qy::mFiles {
 // paths); bNewFile is True only when neither the file nor its backup copy
 // existed. Never fails for a missing or damaged file.
 void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std::string& sDocNodeName, bool& bNewFile);
+// Reads a data file strictly (core/XmlFile.h) into oDoc. Answers why it was
+// not taken, "" when it was; a file taken is known whole from then on.
+std::string ReadDataFile(XmlDoc& oDoc, const std::filesystem::path& sFileName);
 // Saves oDoc indented (UTF-16LE with byte-order mark, tabs, CR LF). With
 // bBackup the existing file is first copied to the Backup folder. With
 // bTestFileName a failed save is retried under a new menus-file name, which

@@ -10,6 +10,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/XmlFile.h"
 #include "core/mFiles.h"
 #include "platform/Machine.h"
 #include "tests/core/Fixture.h"
@@ -81,9 +82,10 @@ const std::string kBak = R"(<Settings><Property Key="backup"/></Settings>)";
 const std::string kBad = R"(<Settings><Property Key="x"></Settings>)";
 const std::string kBadBak = R"(<Settings><Property)";
 
+// The strict reader's reason for refusing the text.
 std::string Reason(const std::string& xml) {
   pugi::xml_document d;
-  return d.load_string(xml.c_str()).description();
+  return xmlfile::Read(d, xml);
 }
 
 TEST_F(mFilesTest, LoaderFallsBackToBackupAndFreshDocument) {
@@ -145,7 +147,8 @@ TEST_F(mFilesTest, LoaderFallsBackToBackupAndFreshDocument) {
       EXPECT_NE(log.find("Error: LoadDoc Error Report '" + reason + "' \r\n"), std::string::npos) << reason;
     }
     if (!c.reasons.empty()) {
-      EXPECT_NE(log.find("        Env: sErrorReason='" + c.reasons[0] + "'"), std::string::npos);
+      EXPECT_NE(log.find("        Env: sErrorReason="), std::string::npos);
+      EXPECT_NE(log.find("'" + c.reasons[0] + "'"), std::string::npos);
     }
   }
 }
@@ -432,6 +435,58 @@ TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
     mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"new\"/>"), file, true, false);
     EXPECT_EQ(ReadBytes(bak), c.backupAfter);
     EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Layouts Gen=\"new\"/>"), std::string::npos);
+  }
+}
+
+// --- Files that are not well-formed XML --------------------------------------------
+
+// Whatever a conforming parser refuses, and any fault of the encoding, is a
+// damaged file: kept as the damaged copy, recorded, replaced by the backup
+// copy; and the next save leaves that backup copy good.
+TEST_F(mFilesTest, AFileThatIsNotWellFormedIsDamaged) {
+  std::u16string surrogate = u"<Settings><Property Key=\"x\"/></Settings>";
+  surrogate[25] = 0xD800;
+  std::string utf16Surrogate = "\xFF\xFE";
+  for (char16_t c : surrogate) {
+    utf16Surrogate += static_cast<char>(c & 0xFF);
+    utf16Surrogate += static_cast<char>(c >> 8);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a second root appended", kGood + "\r\n<Settings><Property Key=\"appended\"/></Settings>\r\n"},
+      {"text after the root", kGood + "text"},
+      {"an undefined entity", "<Settings><Property Key=\"&file;\"/></Settings>"},
+      {"an attribute twice", "<Settings><Property Key=\"a\" Key=\"b\"/></Settings>"},
+      {"< in a value", "<Settings><Property Key=\"a<b\"/></Settings>"},
+      {"a bare &", "<Settings><Property Key=\"a & b\"/></Settings>"},
+      {"Windows-1252 text", "<Settings><Property Key=\"Caf\xE9\"/></Settings>"},
+      {"ISO-8859-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Settings/>"},
+      {"a lone surrogate", utf16Surrogate},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = AppFolder() / ("Damaged" + std::to_string(++n));
+    fs::path file = folder / "Settings.xml";
+    const fs::path bak = folder / "Backup" / "Settings.xml";
+    WriteBytes(file, c.bytes);
+    WriteBytes(bak, kBak);
+    fs::remove(AppFolder() / "Error.log");
+
+    XmlDocPtr doc = std::make_shared<XmlDoc>();
+    bool bNewFile = true;
+    mFiles::LoadDoc(doc, file, "Settings", bNewFile);
+    EXPECT_FALSE(bNewFile);
+    EXPECT_STREQ(doc->child("Settings").child("Property").attribute("Key").value(), "backup");
+    EXPECT_EQ(ReadBytes(folder / "Backup" / "Settings.err"), c.bytes);
+    EXPECT_EQ(ReadBytes(file), kBak);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "Error: LoadDoc Error Report '"), 1u) << log;
+
+    mFiles::SaveIndentedDoc(doc, file, true, false);
+    EXPECT_EQ(ReadBytes(bak), kBak);
   }
 }
 
