@@ -20,165 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// Comments and processing instructions are kept, as the platform's DOM keeps
-// them; document type declarations are skipped and never resolved.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)";
 constexpr char kSep = '/';
-
-// --- Writing the indented form ------------------------------------------------
-
-// Escapes a value for an attribute (quote = true) or for element text. Line
-// breaks and tabs in attribute values, and carriage returns in text, go out
-// as character references so that a reader's white-space and line-end
-// normalisation gives the same value back.
-void AppendEscaped(std::string& out, std::string_view s, bool quote) {
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (quote)
-          out += "&quot;";
-        else
-          out += c;
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      case '\n':
-        if (quote)
-          out += "&#10;";
-        else
-          out += c;
-        break;
-      case '\t':
-        if (quote)
-          out += "&#9;";
-        else
-          out += c;
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-        } else {
-          out += c;
-        }
-        break;
-    }
-  }
-}
-
-void AppendCData(std::string& out, std::string_view s) {
-  // "]]>" cannot stand inside a section: it is split over two sections.
-  out += "<![CDATA[";
-  out += text::Replace(s, "]]>", "]]]]><![CDATA[>");
-  out += "]]>";
-}
-
-void AppendComment(std::string& out, std::string_view s) {
-  out += "<!--";
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    out += s[i];
-    // "--" and a final "-" would end or break the comment.
-    if (s[i] == '-' && (i + 1 == s.size() || s[i + 1] == '-')) out += ' ';
-  }
-  out += "-->";
-}
-
-void AppendPi(std::string& out, pugi::xml_node n) {
-  out += "<?";
-  out += n.name();
-  const std::string_view value = n.value();
-  if (!value.empty()) {
-    out += ' ';
-    out += text::Replace(value, "?>", "? >");
-  }
-  out += "?>";
-}
-
-void AppendStartTag(std::string& out, pugi::xml_node n) {
-  out += '<';
-  out += n.name();
-  for (pugi::xml_attribute a : n.attributes()) {
-    out += ' ';
-    out += a.name();
-    out += "=\"";
-    AppendEscaped(out, a.value(), true);
-    out += '"';
-  }
-}
-
-bool HoldsText(pugi::xml_node n) {
-  for (pugi::xml_node c : n.children())
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return true;
-  return false;
-}
-
-// A node and everything below it on the current line, without line breaks.
-void AppendInline(std::string& out, pugi::xml_node n) {
-  switch (n.type()) {
-    case pugi::node_element:
-      AppendStartTag(out, n);
-      if (!n.first_child()) {
-        out += "/>";
-        return;
-      }
-      out += '>';
-      for (pugi::xml_node c : n.children()) AppendInline(out, c);
-      out += "</";
-      out += n.name();
-      out += '>';
-      return;
-    case pugi::node_pcdata:
-      AppendEscaped(out, n.value(), false);
-      return;
-    case pugi::node_cdata:
-      AppendCData(out, n.value());
-      return;
-    case pugi::node_comment:
-      AppendComment(out, n.value());
-      return;
-    case pugi::node_pi:
-      AppendPi(out, n);
-      return;
-    case pugi::node_doctype:
-      out += "<!DOCTYPE ";
-      out += n.value();
-      out += '>';
-      return;
-    default:
-      return;  // declarations: the writer puts its own first
-  }
-}
-
-// One node per line, each level indented by one tab. An element that holds
-// text is written whole on its line, so that its text stays as it is.
-void AppendIndented(std::string& out, pugi::xml_node n, std::size_t depth) {
-  if (n.type() == pugi::node_declaration || n.type() == pugi::node_null) return;
-  out.append(depth, '\t');
-  if (n.type() != pugi::node_element || !n.first_child() || HoldsText(n)) {
-    AppendInline(out, n);
-    out += kCrLf;
-    return;
-  }
-  AppendStartTag(out, n);
-  out += '>';
-  out += kCrLf;
-  for (pugi::xml_node c : n.children()) AppendIndented(out, c, depth + 1);
-  out.append(depth, '\t');
-  out += "</";
-  out += n.name();
-  out += '>';
-  out += kCrLf;
-}
 
 // The document's text as it stands in memory, for Error.txt.
 std::string RawXml(const XmlDoc& doc) {
@@ -265,20 +107,6 @@ void NoteWhole(const fs::path& path, bool whole) {
 
 bool KnownWhole(const fs::path& path) {
   return P().State<DataFileState>().whole.count(WholeKey(path)) != 0;
-}
-
-// The file form of a document: UTF-16 little-endian with byte-order mark.
-std::string FileBytes(const XmlDoc& doc) {
-  const std::u16string wide = text::ToUtf16(IndentedXml(doc));
-  std::string bytes;
-  bytes.reserve(2 + wide.size() * 2);
-  bytes += '\xFF';
-  bytes += '\xFE';
-  for (char16_t c : wide) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>((c >> 8) & 0xFF);
-  }
-  return bytes;
 }
 
 XmlDocPtr NewDoc(const std::string& sDocNodeName) {
@@ -387,27 +215,16 @@ void LoadDoc(XmlDocPtr& oDoc, const fs::path& sFileName, const std::string& sDoc
 }
 
 std::string IndentedXml(const XmlDoc& oDoc) {
-  std::string out(kDeclaration);
-  out += kCrLf;
-  for (pugi::xml_node n : oDoc.children()) AppendIndented(out, n, 0);
-  return out;
+  return xmlfile::IndentedText(oDoc);
 }
 
 void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, bool bTestFileName) {
   try {
     if (sFileName.empty() || !oDoc) return;
 
-    // The indented text goes through a second document, so that what is
-    // written is what a reader will get back; the caller's document stays
-    // as it is.
-    const std::string indented = IndentedXml(*oDoc);
-    XmlDoc second;
-    const pugi::xml_parse_result parsed =
-        second.load_buffer(indented.data(), indented.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed) {
-      Raise(ERR_GENERAL, "The indented document could not be read back: " + std::string(parsed.description()));
-    }
-    const std::string bytes = FileBytes(second);
+    // The file form is what a reader gets back, and only a document that a
+    // reader takes is written; the caller's document stays as it is.
+    const std::string bytes = xmlfile::FileBytes(*oDoc);
 
     if (bBackup) {
       const fs::path backupFolder = BackupFolder(sFileName);

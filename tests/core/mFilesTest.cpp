@@ -444,6 +444,9 @@ TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
 // damaged file: kept as the damaged copy, recorded, replaced by the backup
 // copy; and the next save leaves that backup copy good.
 TEST_F(mFilesTest, AFileThatIsNotWellFormedIsDamaged) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<Settings>";
+  for (int i = 0; i < 40000; ++i) deep += "</Settings>";
   std::u16string surrogate = u"<Settings><Property Key=\"x\"/></Settings>";
   surrogate[25] = 0xD800;
   std::string utf16Surrogate = "\xFF\xFE";
@@ -464,6 +467,7 @@ TEST_F(mFilesTest, AFileThatIsNotWellFormedIsDamaged) {
       {"Windows-1252 text", "<Settings><Property Key=\"Caf\xE9\"/></Settings>"},
       {"ISO-8859-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Settings/>"},
       {"a lone surrogate", utf16Surrogate},
+      {"nested 40,000 deep", deep},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -488,6 +492,20 @@ TEST_F(mFilesTest, AFileThatIsNotWellFormedIsDamaged) {
     mFiles::SaveIndentedDoc(doc, file, true, false);
     EXPECT_EQ(ReadBytes(bak), kBak);
   }
+}
+
+// A document deeper than any data file is not written: the save fails and
+// the old file stays.
+TEST_F(mFilesTest, ADocumentNestedDeeperThanTheLimitIsNotWritten) {
+  fs::path file = AppFolder() / "Settings" / "Folders.xml";
+  WriteBytes(file, kGood);
+  auto doc = std::make_shared<XmlDoc>();
+  pugi::xml_node e = doc->append_child("Folders");
+  for (int i = 1; i < 40000; ++i) e = e.append_child("Folder");
+  const PendingError raised = Raised([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
+  EXPECT_EQ(raised.number, ERR_GENERAL);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.SaveIndentedDoc");
+  EXPECT_EQ(ReadBytes(file), kGood);
 }
 
 // --- Copy, delete, folders --------------------------------------------------------
