@@ -372,12 +372,11 @@ void clsAddIn::UnInitHandler() {
   IgnoreErrors([&] { mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates"); });
 
   // The documents, each after a backup copy of its file; one never loaded
-  // is not saved.
+  // is not saved. A failed save goes to the error log.
   auto save = [](const XmlDocPtr& doc, const std::filesystem::path& fileName) {
     IgnoreErrors([&] {
       if (!doc || !doc->document_element() || fileName.empty()) return;
-      std::filesystem::path sFileName = fileName;
-      mFiles::SaveIndentedDoc(doc, sFileName, true, false);
+      mFiles::SaveIndentedDocOrRecord(doc, fileName);
     });
   };
   save(g.goComboDoc, g.gsCombosFileName);

@@ -19,16 +19,16 @@
 namespace qy::mComboDoc {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-
-// Reads the menus file into a new document; fails with the parser's reason.
+// Reads the menus file into a new document, as strictly as every data file;
+// fails with the reader's reason.
 XmlDocPtr ReadMenusFile(const std::string& sMenusFileName, bool bLoadError) {
   auto oDoc = std::make_shared<XmlDoc>();
-  const pugi::xml_parse_result result = oDoc->load_file(sMenusFileName.c_str(), kParseOptions, pugi::encoding_auto);
-  if (!result) {
-    if (result.status == pugi::status_file_not_found)
-      Raise(VBERR_FILE_NOT_FOUND, "The menus file '" + sMenusFileName + "' was not found.");
-    Raise(ERR_MENU_LOAD, std::string("The menus file could not be read: ") + result.description() + ".");
+  if (!mFiles::FileExists(sMenusFileName))
+    Raise(VBERR_FILE_NOT_FOUND, "The menus file '" + sMenusFileName + "' was not found.");
+  std::string sReason = mFiles::ReadDataFile(*oDoc, sMenusFileName);
+  if (!sReason.empty()) {
+    if (sReason.back() == '.') sReason.pop_back();
+    Raise(ERR_MENU_LOAD, "The menus file could not be read: " + sReason + ".");
   }
   // A load asked for after a failed one counts the parsed file as failed.
   if (bLoadError) Raise(ERR_MENU_LOAD, "The file is either corrupted or invalid.");

@@ -102,12 +102,13 @@ std::string InstallationText() {
 }
 
 // Writes the current local date and time as the key of section "Errors"
-// and saves the settings file. A failure leaves the stamp unwritten.
+// and saves the settings file. A failure leaves the stamp unwritten; a failed
+// save goes to the error log, and the error being handled stays the one the
+// handler shows.
 void Stamp(const std::string& sKey) {
   Step([&] {
     mSettings::SaveXMLSetting("Errors", sKey, Variant(vb::Now()));
-    std::filesystem::path sFileName = G().gsSettingsFileName;
-    mFiles::SaveIndentedDoc(G().goSettingsDoc, sFileName, true, false);
+    mFiles::SaveIndentedDocOrRecord(G().goSettingsDoc, G().gsSettingsFileName);
   });
 }
 

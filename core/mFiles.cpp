@@ -1,6 +1,8 @@
 #include "core/mFiles.h"
 
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/XmlFile.h"
 #include "platform/Machine.h"
 
 namespace qy::mFiles {
@@ -17,165 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// Comments and processing instructions are kept, as the platform's DOM keeps
-// them; document type declarations are skipped and never resolved.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)";
 constexpr char kSep = '/';
-
-// --- Writing the indented form ------------------------------------------------
-
-// Escapes a value for an attribute (quote = true) or for element text. Line
-// breaks and tabs in attribute values, and carriage returns in text, go out
-// as character references so that a reader's white-space and line-end
-// normalisation gives the same value back.
-void AppendEscaped(std::string& out, std::string_view s, bool quote) {
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (quote)
-          out += "&quot;";
-        else
-          out += c;
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      case '\n':
-        if (quote)
-          out += "&#10;";
-        else
-          out += c;
-        break;
-      case '\t':
-        if (quote)
-          out += "&#9;";
-        else
-          out += c;
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-        } else {
-          out += c;
-        }
-        break;
-    }
-  }
-}
-
-void AppendCData(std::string& out, std::string_view s) {
-  // "]]>" cannot stand inside a section: it is split over two sections.
-  out += "<![CDATA[";
-  out += text::Replace(s, "]]>", "]]]]><![CDATA[>");
-  out += "]]>";
-}
-
-void AppendComment(std::string& out, std::string_view s) {
-  out += "<!--";
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    out += s[i];
-    // "--" and a final "-" would end or break the comment.
-    if (s[i] == '-' && (i + 1 == s.size() || s[i + 1] == '-')) out += ' ';
-  }
-  out += "-->";
-}
-
-void AppendPi(std::string& out, pugi::xml_node n) {
-  out += "<?";
-  out += n.name();
-  const std::string_view value = n.value();
-  if (!value.empty()) {
-    out += ' ';
-    out += text::Replace(value, "?>", "? >");
-  }
-  out += "?>";
-}
-
-void AppendStartTag(std::string& out, pugi::xml_node n) {
-  out += '<';
-  out += n.name();
-  for (pugi::xml_attribute a : n.attributes()) {
-    out += ' ';
-    out += a.name();
-    out += "=\"";
-    AppendEscaped(out, a.value(), true);
-    out += '"';
-  }
-}
-
-bool HoldsText(pugi::xml_node n) {
-  for (pugi::xml_node c : n.children())
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return true;
-  return false;
-}
-
-// A node and everything below it on the current line, without line breaks.
-void AppendInline(std::string& out, pugi::xml_node n) {
-  switch (n.type()) {
-    case pugi::node_element:
-      AppendStartTag(out, n);
-      if (!n.first_child()) {
-        out += "/>";
-        return;
-      }
-      out += '>';
-      for (pugi::xml_node c : n.children()) AppendInline(out, c);
-      out += "</";
-      out += n.name();
-      out += '>';
-      return;
-    case pugi::node_pcdata:
-      AppendEscaped(out, n.value(), false);
-      return;
-    case pugi::node_cdata:
-      AppendCData(out, n.value());
-      return;
-    case pugi::node_comment:
-      AppendComment(out, n.value());
-      return;
-    case pugi::node_pi:
-      AppendPi(out, n);
-      return;
-    case pugi::node_doctype:
-      out += "<!DOCTYPE ";
-      out += n.value();
-      out += '>';
-      return;
-    default:
-      return;  // declarations: the writer puts its own first
-  }
-}
-
-// One node per line, each level indented by one tab. An element that holds
-// text is written whole on its line, so that its text stays as it is.
-void AppendIndented(std::string& out, pugi::xml_node n, std::size_t depth) {
-  if (n.type() == pugi::node_declaration || n.type() == pugi::node_null) return;
-  out.append(depth, '\t');
-  if (n.type() != pugi::node_element || !n.first_child() || HoldsText(n)) {
-    AppendInline(out, n);
-    out += kCrLf;
-    return;
-  }
-  AppendStartTag(out, n);
-  out += '>';
-  out += kCrLf;
-  for (pugi::xml_node c : n.children()) AppendIndented(out, c, depth + 1);
-  out.append(depth, '\t');
-  out += "</";
-  out += n.name();
-  out += '>';
-  out += kCrLf;
-}
 
 // The document's text as it stands in memory, for Error.txt.
 std::string RawXml(const XmlDoc& doc) {
@@ -217,38 +62,51 @@ void CreateFolderLevel(const fs::path& folder) {
   if (FolderExists(folder)) return;
   const std::string parent = ParentText(folder.string());
   if (!FolderExists(parent)) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-  fs::create_directory(folder);
+  if (const std::error_code ec = P().machine().files().CreateFolder(folder))
+    throw fs::filesystem_error("The folder could not be created", folder, ec);
 }
 
+// Copies and writes replace their target in one step (through a temporary
+// file beside it): a reader, also one in another process, never sees a part
+// of a file, and a failed copy or write leaves the old target as it was.
 void CopyBytes(const fs::path& from, const fs::path& to) {
   CheckNotLocked(from);
   CheckNotLocked(to);
   if (to.has_parent_path() && !FolderExists(to.parent_path())) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-  fs::copy_file(from, to, fs::copy_options::none);
+  if (const std::error_code ec = P().machine().files().Copy(from, to))
+    throw fs::filesystem_error("The file could not be copied", from, to, ec);
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   CheckNotLocked(path);
   if (path.has_parent_path() && !FolderExists(path.parent_path())) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) Raise(VBERR_PATH_FILE_ACCESS, "Path/File access error");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) Raise(VBERR_PATH_FILE_ACCESS, "Path/File access error");
+  if (const std::error_code ec = P().machine().files().Write(path, bytes))
+    throw fs::filesystem_error("The file could not be written", path, ec);
 }
 
-// The file form of a document: UTF-16 little-endian with byte-order mark.
-std::string FileBytes(const XmlDoc& doc) {
-  const std::u16string wide = text::ToUtf16(IndentedXml(doc));
-  std::string bytes;
-  bytes.reserve(2 + wide.size() * 2);
-  bytes += '\xFF';
-  bytes += '\xFE';
-  for (char16_t c : wide) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>((c >> 8) & 0xFF);
-  }
-  return bytes;
+// The data files this run knows to be whole: read without a fault, or
+// written whole. Only such a file replaces the backup copy, which holds the
+// last good generation.
+struct DataFileState {
+  std::set<std::string> whole;
+};
+
+std::string WholeKey(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal().string();
+}
+
+void NoteWhole(const fs::path& path, bool whole) {
+  std::set<std::string>& files = P().State<DataFileState>().whole;
+  if (whole)
+    files.insert(WholeKey(path));
+  else
+    files.erase(WholeKey(path));
+}
+
+bool KnownWhole(const fs::path& path) {
+  return P().State<DataFileState>().whole.count(WholeKey(path)) != 0;
 }
 
 XmlDocPtr NewDoc(const std::string& sDocNodeName) {
@@ -330,13 +188,11 @@ void LoadDoc(XmlDocPtr& oDoc, const fs::path& sFileName, const std::string& sDoc
 
            while (!bLoadDoc && !bFailed) {
              if (!oDoc) oDoc = std::make_shared<XmlDoc>();
-             const pugi::xml_parse_result result =
-                 oDoc->load_file(sFileName.c_str(), kParseOptions, pugi::encoding_auto);
-             if (result) {
+             std::string sErrorReason = ReadDataFile(*oDoc, sFileName);
+             if (sErrorReason.empty()) {
                bLoadDoc = true;
                continue;
              }
-             std::string sErrorReason = result.description();
              sErrorReason = text::Replace(text::Replace(sErrorReason, "\r", ""), "\n", "");
              HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadDoc Error Report '" + sErrorReason + "'",
                                       "mFiles.LoadDoc", "sErrorReason,sFileName,sDocNodeName,bBackupFile,bFailed",
@@ -359,10 +215,7 @@ void LoadDoc(XmlDocPtr& oDoc, const fs::path& sFileName, const std::string& sDoc
 }
 
 std::string IndentedXml(const XmlDoc& oDoc) {
-  std::string out(kDeclaration);
-  out += kCrLf;
-  for (pugi::xml_node n : oDoc.children()) AppendIndented(out, n, 0);
-  return out;
+  return xmlfile::IndentedText(oDoc);
 }
 
 void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, bool bTestFileName) {
@@ -373,22 +226,17 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
           [&] {
             if (sFileName.empty() || !oDoc) return;
 
-            // The indented text goes through a second document, so that what is
-            // written is what a reader will get back; the caller's document stays
-            // as it is.
-            const std::string indented = IndentedXml(*oDoc);
-            XmlDoc second;
-            const pugi::xml_parse_result parsed =
-                second.load_buffer(indented.data(), indented.size(), kParseOptions, pugi::encoding_utf8);
-            if (!parsed) {
-              Raise(ERR_GENERAL, "The indented document could not be read back: " + std::string(parsed.description()));
-            }
-            const std::string bytes = FileBytes(second);
+            // The file form is what a reader gets back, and only a document that a
+            // reader takes is written; the caller's document stays as it is.
+            const std::string bytes = xmlfile::FileBytes(*oDoc);
 
             if (bBackup) {
               const fs::path backupFolder = BackupFolder(sFileName);
               CreateFolder(backupFolder);
-              if (FileExists(sFileName)) CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
+              // A file that failed to load, or that this run never read, is not
+              // known to be whole: it never takes the place of the backup copy.
+              if (FileExists(sFileName) && KnownWhole(sFileName))
+                CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
             }
 
             if (!bTestFileName) {
@@ -398,6 +246,7 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
               sFileName = G().gsMenusFileName;
               WriteBytes(sFileName, bytes);
             }
+            NoteWhole(sFileName, true);
           },
           // The document that could not be saved is kept in the error text.
           {.cleanUp =
@@ -410,6 +259,24 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
                  HuntERR31::WriteErrorText(xml, "mFiles.SaveIndentedDoc");
                },
            .flags = EA_DEFAULT});
+}
+
+std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
+  std::ifstream in(sFileName, std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string sReason = !in || in.bad() ? "The file could not be read." : xmlfile::Read(oDoc, bytes);
+  NoteWhole(sFileName, sReason.empty());
+  return sReason;
+}
+
+bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const fs::path& sFileName) {
+  ErrState handled = P().err;
+  fs::path name = sFileName;
+  const bool bSaved = IgnoreErrors([&] { SaveIndentedDoc(oDoc, name, true, false); });
+  if (!bSaved) IgnoreErrors([] { HuntERR31::LogError(G().gsErrorFileName); });
+  P().err = std::move(handled);
+  return bSaved;
 }
 
 void RemoveOldDocFiles(const fs::path& sFileName) {
@@ -510,7 +377,8 @@ void DeleteFolder(const fs::path& sFolderPath) {
              for (const fs::directory_entry& e : fs::recursive_directory_iterator(sFolderPath)) {
                if (!e.is_directory() && IsLocked(e.path())) Raise(VBERR_PERMISSION_DENIED, "Permission denied");
              }
-             fs::remove_all(sFolderPath);
+             if (const std::error_code ec = P().machine().files().Delete(sFolderPath))
+               throw fs::filesystem_error("The folder could not be deleted", sFolderPath, ec);
            });
 }
 
@@ -521,11 +389,8 @@ void CopyFile(const fs::path& sFromFile, const fs::path& sToFile, bool bOverWrit
            }},
           [&] {
             if (!FileExists(sFromFile)) return;
-            if (bOverWrite) {
-              if (FileExists(sToFile)) DeleteFile(sToFile);
-            } else if (FileExists(sToFile)) {
-              return;
-            }
+            // With bOverWrite the copy replaces the target in one step.
+            if (!bOverWrite && FileExists(sToFile)) return;
             CopyBytes(sFromFile, sToFile);
           },
           {.cleanUp =
@@ -547,7 +412,8 @@ void CopyFile(const fs::path& sFromFile, const fs::path& sToFile, bool bOverWrit
 void DeleteFile(const fs::path& path) {
   if (!FileExists(path)) return;
   CheckNotLocked(path);
-  fs::remove(path);
+  if (const std::error_code ec = P().machine().files().Delete(path))
+    throw fs::filesystem_error("The file could not be deleted", path, ec);
 }
 
 }  // namespace qy::mFiles

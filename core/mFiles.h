@@ -14,11 +14,19 @@ namespace qy::mFiles {
 // paths); bNewFile is True only when neither the file nor its backup copy
 // existed. Never fails for a missing or damaged file.
 void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std::string& sDocNodeName, bool& bNewFile);
+// Reads a data file strictly (core/XmlFile.h) into oDoc. Answers why it was
+// not taken, "" when it was; a file taken is known whole from then on.
+std::string ReadDataFile(XmlDoc& oDoc, const std::filesystem::path& sFileName);
 // Saves oDoc indented (UTF-16LE with byte-order mark, tabs, CR LF). With
 // bBackup the existing file is first copied to the Backup folder. With
 // bTestFileName a failed save is retried under a new menus-file name, which
 // comes back in sFileName.
 void SaveIndentedDoc(const XmlDocPtr& oDoc, std::filesystem::path& sFileName, bool bBackup, bool bTestFileName);
+// SaveIndentedDoc with a backup copy, for callers that cannot pass a failure
+// on (the central error handler's own saves, the shut-down): a failed save is
+// written to the error log at once, and the error being handled, if any,
+// stays as it was. Answers whether the document was saved.
+bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const std::filesystem::path& sFileName);
 // The indented text form of a document, as SaveIndentedDoc writes it (UTF-8).
 std::string IndentedXml(const XmlDoc& oDoc);
 void RemoveOldDocFiles(const std::filesystem::path& sFileName);

@@ -75,6 +75,24 @@ void WriteOutlookValues() {
                          "TWQuillory.dsrAddIn", std::int32_t{1}, true);
 }
 
+// The number of starts since the last clean shut-down that the run-time
+// branch holds; 0 when it holds none. A value that gives no such number (text
+// that is no number, a number below 0 or too large to count on, a value of
+// another type) cannot tell how the previous run ended: it is recorded and
+// taken as one start that ended without its shut-down, so that the stale
+// branch goes and the start-up goes on.
+std::int32_t ReadStartupCount() {
+  const Variant vStartupCount = mShared::GetRegSetting("Settings", "StartupCount", "0");
+  std::int32_t lStartupCount = -1;
+  IgnoreErrors([&] { lStartupCount = vb::CLng(vStartupCount); });
+  if (lStartupCount >= 0 && lStartupCount < std::numeric_limits<std::int32_t>::max()) return lStartupCount;
+  HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
+                           "The start-up count of the run-time registry branch cannot be read; the previous run "
+                           "is taken as ended without its shut-down",
+                           "mSettings.RestoreRegSettings", "StartupCount", {vStartupCount});
+  return 1;
+}
+
 }  // namespace
 
 void RestoreRegSettings() {
@@ -90,13 +108,12 @@ void RestoreRegSettings() {
            Globals& g = G();
            if (g.gbDiagnostics) HuntERR31::DebugLog("mSettings.RestoreRegSettings", true);
 
-           lStartupCount = vb::CLng(mShared::GetRegSetting("Settings", "StartupCount", "0"));
+           lStartupCount = ReadStartupCount();
            if (lStartupCount != 0) {
              // The previous run ended without its shut-down step.
              DeleteAppBranch();
              SaveRestartInfo(lStartupCount);
            }
-           if (lStartupCount == std::numeric_limits<std::int32_t>::max()) Raise(VBERR_OVERFLOW, "Overflow");
            ++lStartupCount;
            mShared::SaveRegSetting("Settings", "StartupCount", lStartupCount);
 

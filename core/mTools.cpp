@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -46,16 +46,10 @@ void LoadDataIntoFile(const std::string& DataName, const std::filesystem::path& 
 
            const std::filesystem::path folder = FileName.parent_path();
            if (!folder.empty() && !mFiles::FolderExists(folder)) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
-           std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-           if (!out) Raise(VBERR_PATH_FILE_ACCESS, "Path/File access error");
-           out.write(content.data(), static_cast<std::streamsize>(content.size()));
-           out.close();
-           if (!out) {
-             // A cut-off file would stand in for the resource from now on.
-             std::error_code ec;
-             std::filesystem::remove(FileName, ec);
-             Raise(VBERR_PATH_FILE_ACCESS, "Path/File access error");
-           }
+           // Written whole or not at all: a cut-off file would stand in for
+           // the resource from now on.
+           if (const std::error_code ec = P().machine().files().Write(FileName, content))
+             throw std::filesystem::filesystem_error("The file could not be written", FileName, ec);
          });
 }
 

@@ -1,8 +1,13 @@
 #include "platform/FileServices.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -219,26 +224,174 @@ fs::path HostPath(const fs::path& path) {
 
 // --- FileAccess -------------------------------------------------------------
 
+std::optional<fs::path> ResolvedPath(const fs::path& path, bool followLast) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(HostPath(path), ec);
+  if (ec) return std::nullopt;
+  // The parts still to walk, the next one last.
+  std::vector<fs::path> pending;
+  const auto push = [&pending](const fs::path& p) {
+    const fs::path relative = p.relative_path();
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+  };
+  push(absolute);
+  fs::path resolved = absolute.root_path();
+  int links = 0;
+  while (!pending.empty()) {
+    const fs::path part = pending.back();
+    pending.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (resolved != resolved.root_path()) resolved = resolved.parent_path();
+      continue;
+    }
+    const fs::path next = resolved / part;
+    const bool last =
+        std::all_of(pending.begin(), pending.end(), [](const fs::path& p) { return p.empty() || p == "."; });
+    std::error_code statError;
+    if ((followLast || !last) && fs::is_symlink(fs::symlink_status(next, statError))) {
+      if (++links > 40) return std::nullopt;  // a loop of links, as ELOOP
+      const fs::path target = fs::read_symlink(next, ec);
+      if (ec) return std::nullopt;
+      if (target.is_absolute()) resolved = target.root_path();
+      push(target);
+      continue;
+    }
+    resolved = next;
+  }
+  return resolved;
+}
+
 FileAccess::FileAccess(fs::path root) : root_(std::move(root)) {}
 
+std::optional<fs::path> FileAccess::Target(const fs::path& path, bool followLast) const {
+  std::optional<fs::path> target = ResolvedPath(path, followLast);
+  if (!target || root_.empty()) return target;
+  const std::optional<fs::path> root = ResolvedPath(root_);
+  if (!root) return std::nullopt;
+  const fs::path relative = target->lexically_relative(*root);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return target;
+}
+
 bool FileAccess::MayWrite(const fs::path& path) const {
-  if (root_.empty()) return true;
+  return Target(path).has_value();
+}
+
+void FileAccess::FailWrites(const fs::path& path, std::errc error, std::uintmax_t written, int count) {
+  const std::optional<fs::path> resolved = ResolvedPath(path);
+  if (resolved && count != 0) faults_.push_back({*resolved, error, written, count});
+}
+
+void FileAccess::HealWrites() {
+  faults_.clear();
+}
+
+std::optional<FileAccess::WriteFault> FileAccess::FaultFor(const fs::path& target) {
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    const fs::path relative = target.lexically_relative(it->path);
+    if (relative.empty() || *relative.begin() == "..") continue;
+    WriteFault fault = *it;
+    if (it->remaining > 0 && --it->remaining == 0) faults_.erase(it);
+    return fault;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+// Writes all bytes to the open file; with a fault, its share of them and
+// then its failure.
+std::error_code WriteAll(int fd, std::string_view bytes, const std::optional<FileAccess::WriteFault>& fault) {
+  std::string_view rest = bytes;
+  if (fault) rest = rest.substr(0, static_cast<std::size_t>(std::min<std::uintmax_t>(fault->written, rest.size())));
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (fault) return std::make_error_code(fault->error);
+  return {};
+}
+
+}  // namespace
+
+std::error_code FileAccess::Replace(const fs::path& path, std::string_view bytes) {
+  if (IsLocked(path)) return std::make_error_code(std::errc::permission_denied);
+  const std::optional<fs::path> target = Target(path);
+  if (!target) return std::make_error_code(std::errc::permission_denied);
+  const std::optional<WriteFault> fault = FaultFor(*target);
+
+  // The temporary file: beside the target, named after it, new.
+  static std::atomic<unsigned> counter{0};
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target->parent_path() / ("~" + target->filename().string() + "." + std::to_string(::getpid()) + "." +
+                                    std::to_string(++counter) + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 && errno != EEXIST) return LastError();
+  }
+  if (fd < 0) return std::make_error_code(std::errc::file_exists);
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old {};
+  if (::stat(target->c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+
+  std::error_code ec = WriteAll(fd, bytes, fault);
+  if (::close(fd) != 0 && !ec) ec = LastError();
+  if (!ec && ::rename(temp.c_str(), target->c_str()) != 0) ec = LastError();
+  if (ec) ::unlink(temp.c_str());
+  return ec;
+}
+
+std::error_code FileAccess::Write(const fs::path& path, std::string_view bytes) {
+  return Replace(path, bytes);
+}
+
+std::error_code FileAccess::Copy(const fs::path& from, const fs::path& to) {
+  std::ifstream in(HostPath(from), std::ios::binary);
+  if (!in) return std::make_error_code(std::errc::no_such_file_or_directory);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::make_error_code(std::errc::io_error);
+  return Replace(to, content);
+}
+
+std::error_code FileAccess::CreateFolder(const fs::path& path) {
+  const std::optional<fs::path> target = Target(path);
+  if (!target) return std::make_error_code(std::errc::permission_denied);
+  if (::mkdir(target->c_str(), 0777) != 0) return LastError();
+  return {};
+}
+
+std::error_code FileAccess::Delete(const fs::path& path) {
+  if (IsLocked(path)) return std::make_error_code(std::errc::permission_denied);
+  const std::optional<fs::path> target = Target(path, false);
+  if (!target) return std::make_error_code(std::errc::permission_denied);
   std::error_code ec;
-  const fs::path root = fs::weakly_canonical(root_, ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(fs::absolute(HostPath(path), ec), ec);
-  if (ec) return false;
-  const fs::path relative = target.lexically_relative(root);
-  return !relative.empty() && *relative.begin() != "..";
+  if (fs::is_directory(fs::symlink_status(*target, ec)))
+    fs::remove_all(*target, ec);
+  else
+    fs::remove(*target, ec);
+  return ec;
 }
 
 bool FileAccess::Append(const fs::path& path, const std::string& bytes) {
-  if (IsLocked(path) || !MayWrite(path)) return false;
-  std::ofstream out(HostPath(path), std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  if (IsLocked(path)) return false;
+  const std::optional<fs::path> target = Target(path);
+  if (!target) return false;
+  const int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const std::error_code ec = WriteAll(fd, bytes, FaultFor(*target));
+  const bool closed = ::close(fd) == 0;
+  return !ec && closed;
 }
 
 void FileAccess::Lock(const fs::path& path) {

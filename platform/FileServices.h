@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Profile.h"
@@ -14,25 +17,53 @@ namespace qy::platform {
 // The path a caller names, as the host system spells it: '\' becomes '/'.
 std::filesystem::path HostPath(const std::filesystem::path& path);
 
-// File appends and locks. Locks are held in a set shared by every machine of
-// the process, so that one emulated program can lock a file that another
-// emulated program (another Machine object on the same folder) then fails to
-// write; paths compare as normalized absolute paths.
+// The path with every link on it followed (also a last part that is a link
+// to something not there yet), "." and ".." taken as the folders they reach;
+// nullopt for a loop of links. With followLast false a last part that is a
+// link stays as it is. Parts that do not exist are taken as written.
+std::optional<std::filesystem::path> ResolvedPath(const std::filesystem::path& path, bool followLast = true);
+
+// File writes, appends and locks. Locks are held in a set shared by every
+// machine of the process, so that one emulated program can lock a file that
+// another emulated program (another Machine object on the same folder) then
+// fails to write; paths compare as normalized absolute paths. Every write
+// first resolves its whole target, links included, and is refused (as access
+// denied) when that leads outside the tree writes may go to.
 class FileAccess final : public Files {
 public:
   // root: the only tree writes may go to; empty for no limit.
   explicit FileAccess(std::filesystem::path root);
 
   bool Append(const std::filesystem::path& path, const std::string& bytes) override;
+  std::error_code Write(const std::filesystem::path& path, std::string_view bytes) override;
+  std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code CreateFolder(const std::filesystem::path& path) override;
+  std::error_code Delete(const std::filesystem::path& path) override;
+  bool MayWrite(const std::filesystem::path& path) const override;
   void Lock(const std::filesystem::path& path) override;
   void Unlock(const std::filesystem::path& path) override;
   bool IsLocked(const std::filesystem::path& path) override;
+  void FailWrites(const std::filesystem::path& path, std::errc error, std::uintmax_t written, int count) override;
+  void HealWrites() override;
 
-  // Whether path lies inside the tree writes may go to.
-  bool MayWrite(const std::filesystem::path& path) const;
+  // A failure to come of the writes below a path.
+  struct WriteFault {
+    std::filesystem::path path;  // resolved
+    std::errc error;
+    std::uintmax_t written;
+    int remaining;  // < 0: until healed
+  };
 
 private:
+  // The resolved target when it lies inside the tree writes may go to.
+  std::optional<std::filesystem::path> Target(const std::filesystem::path& path, bool followLast = true) const;
+  // The fault of a write to the resolved target, counted as used; nullopt
+  // when the write goes through.
+  std::optional<WriteFault> FaultFor(const std::filesystem::path& target);
+  std::error_code Replace(const std::filesystem::path& path, std::string_view bytes);
+
   std::filesystem::path root_;
+  std::vector<WriteFault> faults_;
 };
 
 // GetPrivateProfileString / WritePrivateProfileString on real files. File

@@ -1,9 +1,13 @@
-// File access that the emulated Windows can refuse: a test (or another
-// emulated process) may hold a file locked, as Windows does for a file open
-// without sharing. Appending to a locked file fails like a sharing violation.
+// File access of the emulated Windows: appending to logs, writing and
+// copying whole files, folders. It can refuse: a test (or another emulated
+// process) may hold a file locked, as Windows does for a file open without
+// sharing, and writing to a locked file fails like a sharing violation.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace qy::platform {
 
@@ -13,9 +17,36 @@ public:
   // Appends bytes to the file, creating it when missing. False when the file
   // is locked or cannot be written.
   virtual bool Append(const std::filesystem::path& path, const std::string& bytes) = 0;
+  // Replaces the whole file as a careful Windows program does: the bytes go
+  // to a new temporary file in the same folder, which is flushed and then
+  // moved over the file (MoveFileEx with MOVEFILE_REPLACE_EXISTING). A reader
+  // sees the old file or the new one, never a part of either; a failed write
+  // leaves the old file as it was and no temporary file behind. Answers the
+  // failure (none on success).
+  virtual std::error_code Write(const std::filesystem::path& path, std::string_view bytes) = 0;
+  // Copies a file in the same way: the copy appears whole or not at all.
+  virtual std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Creates a folder; its parent must exist.
+  virtual std::error_code CreateFolder(const std::filesystem::path& path) = 0;
+  // Deletes a file, or a folder with everything in it. A link is deleted
+  // itself, never what it leads to.
+  virtual std::error_code Delete(const std::filesystem::path& path) = 0;
+  // Whether a write to path stays inside the tree the machine may write to,
+  // after every link on the way has been followed.
+  virtual bool MayWrite(const std::filesystem::path& path) const = 0;
+
   virtual void Lock(const std::filesystem::path& path) = 0;
   virtual void Unlock(const std::filesystem::path& path) = 0;
   virtual bool IsLocked(const std::filesystem::path& path) = 0;
+
+  // For tests: writes of file contents (Write, Copy, Append) to path, or to
+  // any file below it when it is a folder, fail as a failing disk's do: the
+  // first `written` bytes of each write reach the file, then the write fails
+  // with `error` (no_space_on_device for a full disk, io_error for a bad
+  // one). count: for the next count writes; -1 until HealWrites.
+  virtual void FailWrites(const std::filesystem::path& path, std::errc error, std::uintmax_t written = 0,
+                          int count = -1) = 0;
+  virtual void HealWrites() = 0;
 };
 
 }  // namespace qy::platform

@@ -16,6 +16,7 @@
 #include "addin/mSpecialDocs.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
+#include "core/mFiles.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/qyRegistry.h"
@@ -515,10 +516,11 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   Globals& g = G();
   ASSERT_TRUE(g.gbInit);
   frmHidden::Instance()->WindowsFont();  // the hidden form is loaded
-  g.goComboDoc = std::make_shared<XmlDoc>();
-  g.goComboDoc->append_child("ComboBar");
-  g.goLayoutsDoc = std::make_shared<XmlDoc>();
-  g.goLayoutsDoc->append_child("Layouts");
+  // The documents as their owners load them: from whole files, which the
+  // shut-down's saves then keep as backup copies.
+  bool bNewFile = false;
+  mFiles::LoadDoc(g.goComboDoc, g.gsCombosFileName, "ComboBar", bNewFile);
+  mFiles::LoadDoc(g.goLayoutsDoc, g.gsLayoutsFileName, "Layouts", bNewFile);
   g.goConversationsDoc = std::make_shared<XmlDoc>();
   g.goConversationsDoc->append_child("Conversations");
   mSpecialDocs::SaveConversation(session->FixtureItem("budget"), mSpecialDocs::kMissing, mSpecialDocs::kMissing, 0);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "core/mShared.h"
 #include "menus/mRibbonBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
@@ -300,6 +302,37 @@ protected:
   }
   office::CommandBarPtr explorerBar, mailBar, noteBar;
 };
+
+// A run-time branch whose start-up count is no number, left by some earlier
+// run, no longer stops the start-up; the clean shut-down removes the branch,
+// so the next start is a normal one.
+TEST_F(DisconnectTest, AStartupCountThatIsNoNumberLeavesTheAddInWorking) {
+  mShared::SaveRegSetting("Settings", "StartupCount", "many");
+  StartWithWindows();
+  EXPECT_EQ(mShared::GetRegSetting("Settings", "StartupCount", "<none>"), Variant("2"));
+  EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "RestartCount", "<none>"), "1");
+  EXPECT_NE(ErrorLog().find("The start-up count of the run-time registry branch cannot be read"), std::string::npos)
+      << ErrorLog();
+
+  host->Disconnect(office::ext_dm_UserClosed);
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_EQ(mShared::GetRegSetting("Settings", "StartupCount", "<none>"), Variant("<none>"));
+}
+
+// A save that fails at the shut-down (a failing disk) is logged and leaves
+// the file as it was.
+TEST_F(DisconnectTest, AFailedSaveAtTheShutDownIsLogged) {
+  StartWithWindows();
+  const std::filesystem::path file = G().gsSettingsFileName;
+  const std::string before = ReadBytes(file);
+  machine->files().FailWrites(file, std::errc::io_error, 10);
+  host->Disconnect(office::ext_dm_UserClosed);
+  machine->files().HealWrites();
+  EXPECT_FALSE(G().gbInit);
+  EXPECT_NE(ErrorLog().find("Call Stack: mFiles.SaveIndentedDoc("), std::string::npos) << ErrorLog();
+  EXPECT_NE(ErrorLog().find(file.string()), std::string::npos);
+  EXPECT_EQ(ReadBytes(file), before);
+}
 
 TEST_F(DisconnectTest, UserCloseDeletesTheBarsOfMainAndNoteWindowsOnly) {
   StartWithWindows();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/HuntERR31.h"
@@ -162,6 +163,35 @@ TEST_F(ErrorHandlerTest, BeforeTheHubHoldsOutlookSaveOnlyIsOnlyLogged) {
   EXPECT_THAT(Log(), HasSubstr("Error: Logged only"));
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), "(none)");
   EXPECT_TRUE(user->Windows().empty());
+}
+
+// The handler saves the settings after each recorded error. When that save
+// fails (a full disk) it is logged too, the file and its backup copy stay
+// whole, and the error the handler goes on with is the one it handles.
+TEST_F(ErrorHandlerTest, AFailedSaveOfTheSettingsIsLoggedAndSpoilsNoFile) {
+  HubHoldsOutlook();
+  Fail(ERR_SAVE_ONLY, "First");
+  Fail(ERR_SAVE_ONLY, "Second");
+  const std::filesystem::path file = G().gsSettingsFileName;
+  const std::filesystem::path bak = file.parent_path() / "Backup" / "Settings.xml";
+  const std::string saved = ReadBytes(file);
+  ASSERT_FALSE(saved.empty());
+
+  machine->files().FailWrites(file, std::errc::no_space_on_device, 100);
+  Fail(ERR_SAVE_ONLY, "Third");
+  Fail(ERR_SAVE_ONLY, "Fourth");
+  EXPECT_EQ(ReadBytes(file), saved);
+  EXPECT_EQ(ReadBytes(bak), saved);
+  const std::string log = Log();
+  std::size_t saves = 0;
+  for (std::size_t at = log.find("Call Stack: mFiles.SaveIndentedDoc("); at != std::string::npos;
+       at = log.find("Call Stack: mFiles.SaveIndentedDoc(", at + 1))
+    ++saves;
+  EXPECT_EQ(saves, 2u) << log;
+  EXPECT_TRUE(Contains(log, "Error: Fourth"));
+  EXPECT_TRUE(Contains(HuntERR31::ErrReport(), "Error: Fourth"));
+  EXPECT_FALSE(Contains(HuntERR31::ErrReport(), "mFiles.SaveIndentedDoc"));
+  machine->files().HealWrites();
 }
 
 TEST_F(ErrorHandlerTest, WithNoOutlookWindowOpenTheErrorIsOnlyLogged) {

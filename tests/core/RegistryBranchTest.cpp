@@ -127,19 +127,62 @@ TEST_F(RegistryBranchTest, UncleanEndsAreCountedAndTheStaleBranchGoes) {
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(RegistryBranchTest, AStartupCountThatIsNoNumberStopsTheStartUpAndKeepsTheBranch) {
-  mShared::SaveRegSetting("Settings", "StartupCount", "many");
-  mShared::SaveRegSetting("Dialog", "Result", "6");
-  try {
-    mSettings::RestoreRegSettings();
-    FAIL() << "no failure";
-  } catch (const PendingError& e) {
-    EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH);
-    EXPECT_THAT(e.description, HasSubstr("Call Stack: mSettings.RestoreRegSettings()"));
-    EXPECT_THAT(e.description, HasSubstr("Env: lStartupCount=0, vAddin='', gsMenusFileName='', gsEmailAddress="));
+// A start-up count that gives no number of starts is recorded and taken as
+// one start that ended badly: the stale branch goes, the restart is noted and
+// the start-up goes on. A number of another type still counts.
+TEST_F(RegistryBranchTest, AStartupCountThatIsNoCountIsTakenAsOneUncleanEnd) {
+  struct Case {
+    const char* name;
+    std::uint32_t type;
+    std::string data;      // the stored bytes (a text without its terminator)
+    std::string restarts;  // RestartCount afterwards
+    std::string startups;  // StartupCount afterwards
+    bool recorded;
+  } cases[] = {
+      {"text", REG_SZ, "many", "1", "2", true},
+      {"empty text", REG_SZ, "", "1", "2", true},
+      {"negative", REG_SZ, "-3", "1", "2", true},
+      {"too large", REG_SZ, "99999999999", "1", "2", true},
+      {"largest number", REG_SZ, "2147483647", "1", "2", true},
+      {"binary", REG_BINARY, std::string("\x01\x02", 2), "1", "2", true},
+      {"several texts", REG_MULTI_SZ, std::string("one\0two\0", 8), "1", "2", true},
+      {"negative number", REG_DWORD, std::string("\xFF\xFF\xFF\xFF", 4), "1", "2", true},
+      {"number", REG_DWORD, std::string("\x04\0\0\0", 4), "4", "5", false},
+      {"text number", REG_SZ, "7", "7", "8", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(AppFolder() / "Error.log");
+    mSettings::SaveXMLSetting("Settings", "RestartCount", "<none>");
+    mShared::SaveRegSetting("Dialog", "Result", "6");  // left behind by the run that ended badly
+    MakeKey(std::string(kBranch) + "\\Settings");
+    HKEY h = 0;
+    ASSERT_EQ(machine->registry().RegOpenKeyEx(HKEY_CURRENT_USER, std::string(kBranch) + "\\Settings",
+                                               KEY_ALL_ACCESS_LEGACY, &h),
+              ERROR_SUCCESS);
+    std::string bytes = c.data;
+    if (c.type == REG_SZ) bytes.push_back('\0');
+    ASSERT_EQ(machine->registry().RegSetValueEx(h, "StartupCount", c.type,
+                                                reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                static_cast<std::uint32_t>(bytes.size())),
+              ERROR_SUCCESS);
+    machine->registry().RegCloseKey(h);
+
+    EXPECT_NO_THROW(mSettings::RestoreRegSettings());
+
+    EXPECT_EQ(Reg("Settings", "StartupCount"), Variant(c.startups));
+    EXPECT_EQ(Xml("Settings", "RestartCount"), c.restarts);
+    EXPECT_FALSE(KeyExists(std::string(kBranch) + "\\Dialog"));
+    EXPECT_EQ(Reg("Settings", "AppFolder"), Variant(AppFolder().string()));  // the rest of the step ran
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "The start-up count of the run-time registry branch cannot be read"), c.recorded ? 1u : 0u)
+        << log;
+    if (c.recorded) {
+      EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n"));
+      EXPECT_THAT(log, HasSubstr("    Call Stack: CheckContinue: mSettings.RestoreRegSettings"));
+    }
+    mSettings::RemoveRegSettings();  // a clean end: the next case starts without a branch
   }
-  EXPECT_EQ(Reg("Settings", "StartupCount"), Variant("many"));
-  EXPECT_EQ(Reg("Dialog", "Result"), Variant("6"));
 }
 
 TEST_F(RegistryBranchTest, DiagnosticsKeepTheTraceOfTheRunThatEndedBadly) {

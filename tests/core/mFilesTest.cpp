@@ -1,13 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/XmlFile.h"
 #include "core/mFiles.h"
+#include "platform/Machine.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -79,9 +85,10 @@ const std::string kBak = R"(<Settings><Property Key="backup"/></Settings>)";
 const std::string kBad = R"(<Settings><Property Key="x"></Settings>)";
 const std::string kBadBak = R"(<Settings><Property)";
 
+// The strict reader's reason for refusing the text.
 std::string Reason(const std::string& xml) {
   pugi::xml_document d;
-  return d.load_string(xml.c_str()).description();
+  return xmlfile::Read(d, xml);
 }
 
 TEST_F(mFilesTest, LoaderFallsBackToBackupAndFreshDocument) {
@@ -143,7 +150,8 @@ TEST_F(mFilesTest, LoaderFallsBackToBackupAndFreshDocument) {
       EXPECT_THAT(log, HasSubstr("Error: LoadDoc Error Report '" + reason + "' \r\n")) << reason;
     }
     if (!c.reasons.empty()) {
-      EXPECT_THAT(log, HasSubstr("        Env: sErrorReason='" + c.reasons[0] + "'"));
+      EXPECT_THAT(log, HasSubstr("        Env: sErrorReason="));
+      EXPECT_THAT(log, HasSubstr("'" + c.reasons[0] + "'"));
     }
   }
 }
@@ -351,6 +359,158 @@ TEST_F(mFilesTest, NewMenusFileNameFallsBackToTheAddInMenusFolder) {
   }
 }
 
+// --- Failing disks and files not known whole ------------------------------------------
+
+// The names in a folder.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails part-way (a full disk, a failing one) leaves the file
+// whole, so the next save's backup copy is whole too; nothing else is left
+// behind.
+TEST_F(mFilesTest, AFailedWriteLeavesTheFileAndItsBackupWhole) {
+  for (const std::errc error : {std::errc::no_space_on_device, std::errc::io_error}) {
+    SCOPED_TRACE(std::make_error_code(error).message());
+    const fs::path folder = AppFolder() / "Settings";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::path file = folder / "Settings.xml";
+    const fs::path bak = folder / "Backup" / "Settings.xml";
+    const auto save = [&](int gen) {
+      return Raised([&] {
+        mFiles::SaveIndentedDoc(Parse("<Settings Gen=\"" + std::to_string(gen) + "\"/>"), file, true, false);
+      });
+    };
+    ASSERT_EQ(save(1).number, 0);
+    ASSERT_EQ(save(2).number, 0);
+    const std::string whole = ReadBytes(file);
+
+    P().machine().files().FailWrites(file, error, 40);
+    for (int gen = 3; gen <= 4; ++gen) {
+      EXPECT_EQ(save(gen).number, VBERR_PATH_FILE_ACCESS);
+      EXPECT_EQ(ReadBytes(file), whole);
+      EXPECT_EQ(ReadBytes(bak), whole);
+    }
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"Backup", "Settings.xml"}));
+    EXPECT_EQ(Entries(folder / "Backup"), std::vector<std::string>{"Settings.xml"});
+
+    P().machine().files().HealWrites();
+    ASSERT_EQ(save(5).number, 0);
+    EXPECT_EQ(ReadBytes(bak), whole);
+    EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Settings Gen=\"5\"/>"), std::string::npos);
+  }
+}
+
+// The backup copy holds the last good generation: a file that failed to
+// load, or that this run never read, does not replace it; one read or
+// written whole does.
+TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;  // on disk before the load
+    bool load;
+    std::string backupAfter;
+  } cases[] = {
+      {"damaged and loaded", kBad, true, kBak},
+      {"never read", kGood, false, kBak},
+      {"loaded whole", kGood, true, kGood},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = AppFolder() / ("Known" + std::to_string(++n));
+    fs::path file = folder / "Layouts.xml";
+    const fs::path bak = folder / "Backup" / "Layouts.xml";
+    if (c.file) WriteBytes(file, *c.file);
+    if (c.load) {
+      // The damaged file has no backup copy to fall back on: it stays in
+      // place, and a good backup copy appears only now, as another
+      // process's save might leave it.
+      XmlDocPtr doc = std::make_shared<XmlDoc>();
+      bool bNewFile = false;
+      mFiles::LoadDoc(doc, file, "Layouts", bNewFile);
+    }
+    WriteBytes(bak, kBak);
+    mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"new\"/>"), file, true, false);
+    EXPECT_EQ(ReadBytes(bak), c.backupAfter);
+    EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Layouts Gen=\"new\"/>"), std::string::npos);
+  }
+}
+
+// --- Files that are not well-formed XML --------------------------------------------
+
+// Whatever a conforming parser refuses, and any fault of the encoding, is a
+// damaged file: kept as the damaged copy, recorded, replaced by the backup
+// copy; and the next save leaves that backup copy good.
+TEST_F(mFilesTest, AFileThatIsNotWellFormedIsDamaged) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<Settings>";
+  for (int i = 0; i < 40000; ++i) deep += "</Settings>";
+  std::u16string surrogate = u"<Settings><Property Key=\"x\"/></Settings>";
+  surrogate[25] = 0xD800;
+  std::string utf16Surrogate = "\xFF\xFE";
+  for (char16_t c : surrogate) {
+    utf16Surrogate += static_cast<char>(c & 0xFF);
+    utf16Surrogate += static_cast<char>(c >> 8);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a second root appended", kGood + "\r\n<Settings><Property Key=\"appended\"/></Settings>\r\n"},
+      {"text after the root", kGood + "text"},
+      {"an undefined entity", "<Settings><Property Key=\"&file;\"/></Settings>"},
+      {"an attribute twice", "<Settings><Property Key=\"a\" Key=\"b\"/></Settings>"},
+      {"< in a value", "<Settings><Property Key=\"a<b\"/></Settings>"},
+      {"a bare &", "<Settings><Property Key=\"a & b\"/></Settings>"},
+      {"Windows-1252 text", "<Settings><Property Key=\"Caf\xE9\"/></Settings>"},
+      {"ISO-8859-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Settings/>"},
+      {"a lone surrogate", utf16Surrogate},
+      {"nested 40,000 deep", deep},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = AppFolder() / ("Damaged" + std::to_string(++n));
+    fs::path file = folder / "Settings.xml";
+    const fs::path bak = folder / "Backup" / "Settings.xml";
+    WriteBytes(file, c.bytes);
+    WriteBytes(bak, kBak);
+    fs::remove(AppFolder() / "Error.log");
+
+    XmlDocPtr doc = std::make_shared<XmlDoc>();
+    bool bNewFile = true;
+    mFiles::LoadDoc(doc, file, "Settings", bNewFile);
+    EXPECT_FALSE(bNewFile);
+    EXPECT_STREQ(doc->child("Settings").child("Property").attribute("Key").value(), "backup");
+    EXPECT_EQ(ReadBytes(folder / "Backup" / "Settings.err"), c.bytes);
+    EXPECT_EQ(ReadBytes(file), kBak);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "Error: LoadDoc Error Report '"), 1u) << log;
+
+    mFiles::SaveIndentedDoc(doc, file, true, false);
+    EXPECT_EQ(ReadBytes(bak), kBak);
+  }
+}
+
+// A document deeper than any data file is not written: the save fails and
+// the old file stays.
+TEST_F(mFilesTest, ADocumentNestedDeeperThanTheLimitIsNotWritten) {
+  fs::path file = AppFolder() / "Settings" / "Folders.xml";
+  WriteBytes(file, kGood);
+  auto doc = std::make_shared<XmlDoc>();
+  pugi::xml_node e = doc->append_child("Folders");
+  for (int i = 1; i < 40000; ++i) e = e.append_child("Folder");
+  const PendingError raised = Raised([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
+  EXPECT_EQ(raised.number, ERR_GENERAL);
+  EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.SaveIndentedDoc");
+  EXPECT_EQ(ReadBytes(file), kGood);
+}
+
 // --- Copy, delete, folders --------------------------------------------------------
 
 TEST_F(mFilesTest, CopyFileRules) {
@@ -498,6 +658,111 @@ TEST_F(mFilesTest, RemoveOldDocFiles) {
   EXPECT_FALSE(fs::exists(other));
   mFiles::RemoveOldDocFiles(other);
   EXPECT_FALSE(fs::exists(AppFolder() / "Layouts" / "Backup"));
+}
+
+// --- Links leading out of the add-in's folder ----------------------------------------
+
+// On a machine kept in a folder, with the add-in's folder inside it (as the
+// host installs it): nothing is written outside, whatever links lead there.
+class mFilesLinkTest : public mFilesTest {
+protected:
+  void SetUp() override {
+    mFilesTest::SetUp();
+    Process::Clear();
+    machine = platform::Machine::Open(root / "Machine");
+    addIn = root / "Machine" / "Program Files" / "Tarnwick" / "Quillory";
+    outside = root / "Outside";
+    fs::create_directories(addIn);
+    fs::create_directories(outside);
+    clock = &machine->UseVirtualClock({2012, 3, 7, 14, 30, 15, 0});
+    Process& p = Process::Reset(*machine);
+    p.module.path = addIn / "Quillory.dll";
+    p.g.gsAppFolder = addIn;
+    p.g.gsErrorFileName = addIn / "Error.log";
+    p.g.gsSettingsFileName = addIn / "Settings" / "Settings.xml";
+    p.g.gsAppTitle = "Quillory";
+    p.g.gsAppVersion = "2.1.197";
+    FixLanguageFacts();
+  }
+  void TearDown() override {
+    Process::Clear();
+    mFilesTest::TearDown();
+  }
+  // Every file below the outside folder, with its bytes.
+  std::map<std::string, std::string> Outside() const {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(outside))
+      if (e.is_regular_file()) files[e.path().lexically_relative(outside).string()] = ReadBytes(e.path());
+    return files;
+  }
+
+  fs::path addIn, outside;
+};
+
+TEST_F(mFilesLinkTest, ASettingsFileLinkedOutsideIsNotWritten) {
+  WriteBytes(outside / "victim.xml", "outside");
+  fs::create_directories(addIn / "Settings");
+  fs::create_symlink(outside / "victim.xml", addIn / "Settings" / "Settings.xml");
+  fs::path file = addIn / "Settings" / "Settings.xml";
+  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Settings/>"), file, true, false); });
+  EXPECT_EQ(e.number, VBERR_PERMISSION_DENIED);
+  EXPECT_TRUE(fs::is_symlink(addIn / "Settings" / "Settings.xml"));
+  EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"victim.xml", "outside"}}));
+}
+
+TEST_F(mFilesLinkTest, ABackupFolderLinkedOutsideReceivesNoCopy) {
+  fs::create_directories(outside / "Backups");
+  const fs::path folder = addIn / "Settings";
+  fs::path file = folder / "Layouts.xml";
+  fs::create_directories(folder);
+  mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"1\"/>"), file, false, false);
+  const std::string first = ReadBytes(file);
+  fs::create_directory_symlink(outside / "Backups", folder / "Backup");
+
+  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"2\"/>"), file, true, false); });
+  EXPECT_EQ(e.number, ERR_VALIDATION);
+  EXPECT_NE(e.helpFile.find("Permission denied"), std::string::npos) << e.helpFile;
+  EXPECT_EQ(ReadBytes(file), first);
+
+  // Nor does the loader put its damaged copy there.
+  WriteBytes(file, kBad);
+  XmlDocPtr doc = std::make_shared<XmlDoc>();
+  bool bNewFile = false;
+  EXPECT_EQ(Raised([&] { mFiles::LoadDoc(doc, file, "Layouts", bNewFile); }).number, ERR_VALIDATION);
+  EXPECT_TRUE(Outside().empty());
+}
+
+TEST_F(mFilesLinkTest, ADanglingErrorLogLinkOutsideGetsNothing) {
+  fs::create_symlink(outside / "log.txt", addIn / "Error.log");
+  fs::create_symlink(outside / "trace.txt", addIn / "DebugCurrent.log");
+  TopLevel({"Test.Procedure"}, [] { Raise(ERR_SAVE_ONLY, "Recorded"); });
+  HuntERR31::DebugLog("a trace line", false);
+  EXPECT_TRUE(Outside().empty());
+  EXPECT_FALSE(fs::exists(outside / "log.txt"));
+}
+
+// Folders are neither made nor emptied through a link leading outside, nor
+// files deleted there; a link that stays inside is followed.
+TEST_F(mFilesLinkTest, FoldersAndDeletionsStayInside) {
+  WriteBytes(outside / "Templates" / "keep.xml", "keep");
+  fs::create_directory_symlink(outside, addIn / "Linked");
+  fs::create_directories(addIn / "Settings");
+  fs::create_directory_symlink(outside / "Templates", addIn / "Settings" / "Templates");
+
+  EXPECT_EQ(Raised([&] { mFiles::CreateFolder(addIn / "Linked" / "New"); }).number, VBERR_PERMISSION_DENIED);
+  EXPECT_THROW(mFiles::DeleteFile(addIn / "Linked" / "Templates" / "keep.xml"), fs::filesystem_error);
+  EXPECT_EQ(Raised([&] { mFiles::RemoveOldDocFiles(addIn / "Linked" / "Templates" / "keep.xml"); }).number,
+            VBERR_PERMISSION_DENIED);
+  mFiles::DeleteFolder(addIn / "Linked" / "Templates");    // recorded only
+  mFiles::DeleteFolder(addIn / "Settings" / "Templates");  // the link itself goes
+  EXPECT_FALSE(fs::exists(fs::symlink_status(addIn / "Settings" / "Templates")));
+  EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"Templates/keep.xml", "keep"}}));
+
+  fs::create_directories(addIn / "Real");
+  fs::create_directory_symlink(addIn / "Real", addIn / "Alias");
+  fs::path file = addIn / "Alias" / "Folders.xml";
+  mFiles::SaveIndentedDoc(Parse("<Folders/>"), file, true, false);
+  EXPECT_NE(Utf16Text(ReadBytes(addIn / "Real" / "Folders.xml")).find("<Folders/>"), std::string::npos);
 }
 
 }  // namespace

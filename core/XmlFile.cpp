@@ -1,0 +1,723 @@
+#include "core/XmlFile.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "core/HuntERR31.h"
+#include "core/Text.h"
+
+namespace qy::xmlfile {
+
+namespace {
+
+// Comments and processing instructions are kept, as the platform's DOM keeps
+// them; document type declarations are skipped and never resolved.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+// --- Characters and names ---------------------------------------------------------
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// XML 1.0: #x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF].
+bool IsXmlChar(char32_t c) {
+  if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+  if (c < 0xD800) return true;
+  if (c < 0xE000) return false;
+  if (c < 0x10000) return c != 0xFFFE && c != 0xFFFF;
+  return c <= 0x10FFFF;
+}
+
+bool IsNameStartChar(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+  return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c) {
+  if (c < 0x80) return IsNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return IsNameStartChar(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The code point at p (advanced past it): the decoding of text::ToUtf16, so
+// that a byte that starts no valid sequence is one U+FFFD.
+char32_t Decode(const unsigned char*& p, const unsigned char* end) {
+  if (*p < 0x80) return *p++;
+  utf8proc_int32_t c = 0;
+  const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
+  if (n <= 0) {
+    ++p;
+    return kReplacement;
+  }
+  p += n;
+  return static_cast<char32_t>(c);
+}
+
+bool IsXmlName(std::string_view name) {
+  if (name.empty()) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const auto* end = p + name.size();
+  bool first = true;
+  while (p < end) {
+    const unsigned char* at = p;
+    const char32_t c = Decode(p, end);
+    if (c == kReplacement && p - at != 3) return false;  // not UTF-8
+    if (!(first ? IsNameStartChar(c) : IsNameChar(c))) return false;
+    first = false;
+  }
+  return true;
+}
+
+// Blanks as the parser of the platform's DOM skips them between markup.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// --- Strict reading -----------------------------------------------------------------
+
+enum class Encoding { Utf8, Utf16Le, Utf16Be };
+
+// The encoding of the bytes by their byte-order mark (UTF-8 without one),
+// and the number of bytes the mark takes.
+Encoding EncodingOf(std::string_view bytes, std::size_t& markSize) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  markSize = 0;
+  if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+    markSize = 3;
+    return Encoding::Utf8;
+  }
+  if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
+    markSize = 2;
+    return Encoding::Utf16Le;
+  }
+  if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
+    markSize = 2;
+    return Encoding::Utf16Be;
+  }
+  return Encoding::Utf8;
+}
+
+std::string Hex(unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%X", value);
+  return buf;
+}
+
+// Why the text is not UTF-8 (or holds a NUL); "" when it is. The first code
+// points go to start, as ASCII, for the declaration.
+std::string CheckUtf8(std::string_view text, std::string& start) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+  for (const unsigned char* p = begin; p < end;) {
+    if (*p == 0) return "The file holds a NUL character at byte " + std::to_string(p - begin) + ".";
+    if (*p < 0x80) {
+      if (start.size() < 256) start += static_cast<char>(*p);
+      ++p;
+      continue;
+    }
+    utf8proc_int32_t c = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
+    if (n <= 0) {
+      return "The file is not UTF-8 text: byte " + Hex(*p) + " at " + std::to_string(p - begin) +
+             " starts no UTF-8 character.";
+    }
+    if (start.size() < 256) start += '?';
+    p += n;
+  }
+  return {};
+}
+
+// Why the text is not UTF-16 (or holds a NUL); "" when it is.
+std::string CheckUtf16(std::string_view text, bool bigEndian, std::string& start) {
+  if (text.size() % 2 != 0) return "The UTF-16 file ends in half a character.";
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const char16_t u = unit(i);
+    if (u == 0) return "The file holds a NUL character at byte " + std::to_string(i) + ".";
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 2 < text.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+        i += 2;
+        if (start.size() < 256) start += '?';
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      return "The file holds a lone UTF-16 surrogate " + Hex(u) + " at byte " + std::to_string(i) + ".";
+    }
+    if (start.size() < 256) start += u < 0x80 ? static_cast<char>(u) : '?';
+  }
+  return {};
+}
+
+// The encoding named by the declaration at the start of the text; "" when
+// there is none.
+std::string DeclaredEncoding(const std::string& start) {
+  if (start.size() < 6 || start.compare(0, 5, "<?xml") != 0 || !IsBlank(start[5])) return {};
+  const std::size_t end = start.find("?>");
+  const std::string declaration = start.substr(0, end);
+  const std::size_t name = declaration.find("encoding");
+  if (name == std::string::npos) return {};
+  std::size_t i = name + 8;
+  while (i < declaration.size() && IsBlank(declaration[i])) ++i;
+  if (i >= declaration.size() || declaration[i] != '=') return {};
+  ++i;
+  while (i < declaration.size() && IsBlank(declaration[i])) ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+  const std::size_t close = declaration.find(declaration[i], i + 1);
+  if (close == std::string::npos) return {};
+  return declaration.substr(i + 1, close - i - 1);
+}
+
+// Why the bytes are not text in the encoding they declare; "" when they are.
+std::string CheckEncoding(std::string_view bytes) {
+  std::size_t markSize = 0;
+  const Encoding encoding = EncodingOf(bytes, markSize);
+  const std::string_view text = bytes.substr(markSize);
+  std::string start;
+  const std::string reason =
+      encoding == Encoding::Utf8 ? CheckUtf8(text, start) : CheckUtf16(text, encoding == Encoding::Utf16Be, start);
+  // A declaration that names another encoding comes first: it tells why the
+  // bytes do not fit.
+  const std::string declared = DeclaredEncoding(start);
+  if (declared.empty()) return reason;
+  const std::string actual = encoding == Encoding::Utf8 ? "UTF-8" : "UTF-16";
+  if (!text::EqualsNoCase(declared, "UTF-8") && !text::EqualsNoCase(declared, "UTF-16"))
+    return "The file declares the encoding '" + declared + "'; only UTF-8 and UTF-16 are read.";
+  if (!text::EqualsNoCase(declared, actual))
+    return "The file declares the encoding '" + declared + "' but is " + actual + " text.";
+  return reason;
+}
+
+// What the well-formedness check keeps while it runs.
+struct StrictParse {
+  std::size_t depth = 0;
+  std::string reason;
+};
+
+StrictParse& ParseOf(void* ctx) {
+  return *static_cast<StrictParse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
+void StartElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                  const xmlChar**) {
+  StrictParse& s = ParseOf(ctx);
+  if (++s.depth > kMaxDepth && s.reason.empty()) {
+    s.reason = "The elements are nested deeper than " + std::to_string(kMaxDepth) + " levels.";
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+  }
+}
+void EndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  --ParseOf(ctx).depth;
+}
+void Ignore(void*, const xmlChar*, int) {}
+void IgnoreText(void*, const xmlChar*) {}
+void IgnorePi(void*, const xmlChar*, const xmlChar*) {}
+void IgnoreSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+// Nothing outside the file is ever read.
+xmlParserInputPtr RefuseEntity(void*, const xmlChar*, const xmlChar*) {
+  return nullptr;
+}
+
+void RecordError(void* ctx, xmlErrorPtr error) {
+  StrictParse& s = ParseOf(ctx);
+  if (!s.reason.empty() || error == nullptr || error->level != XML_ERR_FATAL) return;
+  std::string message = error->message ? error->message : "The file is not well-formed XML";
+  while (!message.empty() && IsBlank(message.back())) message.pop_back();
+  s.reason = message + " (line " + std::to_string(error->line) + ", column " + std::to_string(error->int2) + ").";
+}
+
+// The parser's own messages (of its encoding layer) are not printed.
+void Silent(void*, const char*, ...) {}
+
+// Why the bytes are not a well-formed XML 1.0 document nested no deeper than
+// kMaxDepth; "" when they are. Events only: no tree is built, entities are
+// not substituted, no external subset or entity is loaded.
+std::string CheckWellFormed(std::string_view bytes) {
+  static std::once_flag init;
+  std::call_once(init, [] { xmlInitParser(); });
+
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  xmlSAXVersion(&sax, 2);
+  sax.startElementNs = StartElement;
+  sax.endElementNs = EndElement;
+  sax.characters = Ignore;
+  sax.ignorableWhitespace = Ignore;
+  sax.cdataBlock = Ignore;
+  sax.comment = IgnoreText;
+  sax.reference = IgnoreText;
+  sax.processingInstruction = IgnorePi;
+  sax.externalSubset = IgnoreSubset;
+  sax.resolveEntity = RefuseEntity;
+  sax.serror = RecordError;
+  sax.warning = nullptr;
+  sax.error = nullptr;
+  sax.fatalError = nullptr;
+
+  const xmlGenericErrorFunc genericError = xmlGenericError;
+  void* const genericContext = xmlGenericErrorContext;
+  xmlSetGenericErrorFunc(nullptr, Silent);
+
+  StrictParse parse;
+  if (bytes.empty()) return "The file is empty.";
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return "The file is too large to be a data file.";
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  auto* handler = ctxt != nullptr ? static_cast<xmlSAXHandler*>(xmlMalloc(sizeof sax)) : nullptr;
+  if (handler == nullptr) {
+    if (ctxt != nullptr) xmlFreeParserCtxt(ctxt);
+    xmlSetGenericErrorFunc(genericContext, genericError);
+    Raise(VBERR_OUT_OF_MEMORY, "Out of memory");
+  }
+  std::memcpy(handler, &sax, sizeof sax);
+  xmlFree(ctxt->sax);
+  ctxt->sax = handler;
+  ctxt->userData = ctxt;
+  ctxt->_private = &parse;
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlParseDocument(ctxt);
+  const bool wellFormed = ctxt->wellFormed != 0;
+  if (ctxt->myDoc != nullptr) xmlFreeDoc(ctxt->myDoc);
+  xmlFreeParserCtxt(ctxt);
+  xmlSetGenericErrorFunc(genericContext, genericError);
+
+  if (parse.reason.empty() && !wellFormed) parse.reason = "The file is not well-formed XML.";
+  return parse.reason;
+}
+
+// --- The indented writer --------------------------------------------------------------
+
+std::string_view NameOf(pugi::xml_node n) {
+  return n.name();
+}
+
+// A processing instruction of the reserved target "xml" is a declaration to
+// the reader: it is never written.
+bool IsDeclarationPi(pugi::xml_node n) {
+  return n.type() == pugi::node_pi && text::EqualsNoCase(NameOf(n), "xml");
+}
+
+// Lines: CR LF.
+constexpr char16_t kCrLf[] = u"\r\n";
+
+class Writer {
+public:
+  std::u16string out;
+
+  void Document(const XmlDoc& doc) {
+    Ascii(R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)");
+    Ascii("\r\n");
+    int roots = 0;
+    for (pugi::xml_node n : doc.children()) {
+      if (n.type() == pugi::node_element) ++roots;
+      if (n.type() == pugi::node_cdata) Fail("a CDATA section stands outside the root element");
+    }
+    if (roots != 1) Fail(roots == 0 ? "the document has no root element" : "the document has more than one root");
+    // Text outside the root is not part of the document: the reader drops it.
+    for (pugi::xml_node n : doc.children()) {
+      switch (n.type()) {
+        case pugi::node_element:
+          Block(n);
+          break;
+        case pugi::node_comment:
+        case pugi::node_pi:
+          if (IsDeclarationPi(n)) break;
+          Other(n);
+          Ascii("\r\n");
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+private:
+  enum class Shape { Empty, Inline, Block };
+
+  [[noreturn]] static void Fail(const std::string& why) {
+    Raise(ERR_GENERAL, "The document cannot be written as XML: " + why + ".");
+  }
+
+  void Ascii(std::string_view s) {
+    for (char c : s) out.push_back(static_cast<char16_t>(c));
+  }
+
+  void CodePoint(char32_t c) {
+    if (!IsXmlChar(c)) c = kReplacement;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+
+  // Text as it is (comments, CDATA sections, processing instructions).
+  void Raw(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) CodePoint(Decode(p, end));
+  }
+
+  // An attribute value (quote) or element text. Line breaks and tabs in
+  // attribute values, and carriage returns in text, go out as character
+  // references so that a reader's white-space and line-end normalisation
+  // gives the same value back.
+  void Escaped(std::string_view s, bool quote) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+      const unsigned char c = *p;
+      if (c >= 0x80) {
+        CodePoint(Decode(p, end));
+        continue;
+      }
+      ++p;
+      switch (c) {
+        case '&':
+          Ascii("&amp;");
+          break;
+        case '<':
+          Ascii("&lt;");
+          break;
+        case '>':
+          Ascii("&gt;");
+          break;
+        case '"':
+          if (quote)
+            Ascii("&quot;");
+          else
+            out.push_back(c);
+          break;
+        case '\r':
+          Ascii("&#13;");
+          break;
+        case '\n':
+          if (quote)
+            Ascii("&#10;");
+          else
+            out.push_back(c);
+          break;
+        case '\t':
+          if (quote)
+            Ascii("&#9;");
+          else
+            out.push_back(c);
+          break;
+        default:
+          CodePoint(c);
+          break;
+      }
+    }
+  }
+
+  void Name(std::string_view name, const char* what) {
+    if (!IsXmlName(name)) Fail(std::string(what) + " name '" + std::string(name) + "' is not an XML name");
+    Raw(name);
+  }
+
+  void StartTag(pugi::xml_node e) {
+    out.push_back(u'<');
+    Name(NameOf(e), "the element");
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) ++count;
+    std::unordered_set<std::string_view> seen;
+    if (count > 8) seen.reserve(count);
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+      const std::string_view name = a.name();
+      bool twice = false;
+      if (count > 8) {
+        twice = !seen.insert(name).second;
+      } else {
+        for (pugi::xml_attribute b = e.first_attribute(); b != a; b = b.next_attribute())
+          if (name == b.name()) twice = true;
+      }
+      if (twice) Fail("the attribute '" + std::string(name) + "' stands twice on the element '" + e.name() + "'");
+      out.push_back(u' ');
+      Name(name, "the attribute");
+      Ascii("=\"");
+      Escaped(a.value(), true);
+      out.push_back(u'"');
+    }
+  }
+
+  void EndTag(pugi::xml_node e) {
+    Ascii("</");
+    Raw(NameOf(e));
+    out.push_back(u'>');
+  }
+
+  void Indent(std::size_t depth) { out.append(depth, u'\t'); }
+
+  // A comment, a CDATA section or a processing instruction, in the form a
+  // reader gives back the same: "--" and a final "-" split in comments, line
+  // ends as a reader normalises them, "]]>" split over two sections, "?>"
+  // split and leading blanks dropped in a processing instruction.
+  void Other(pugi::xml_node n) {
+    const std::string_view value = n.value();
+    switch (n.type()) {
+      case pugi::node_comment: {
+        std::string s;
+        s.reserve(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          s += value[i];
+          if (value[i] == '-' && (i + 1 == value.size() || value[i + 1] == '-')) s += ' ';
+        }
+        Ascii("<!--");
+        Raw(LineEnds(s));
+        Ascii("-->");
+        return;
+      }
+      case pugi::node_cdata:
+        Ascii("<![CDATA[");
+        Raw(text::Replace(LineEnds(value), "]]>", "]]]]><![CDATA[>"));
+        Ascii("]]>");
+        return;
+      case pugi::node_pi: {
+        std::string s = text::Replace(value, "?>", "? >");
+        s.erase(
+            0, std::min(s.size(), static_cast<std::size_t>(std::find_if_not(s.begin(), s.end(), IsBlank) - s.begin())));
+        Ascii("<?");
+        Name(NameOf(n), "the processing instruction");
+        if (!s.empty()) {
+          out.push_back(u' ');
+          Raw(s);
+        }
+        Ascii("?>");
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  // CR LF and a lone CR as a reader gives them: LF.
+  static std::string LineEnds(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\r') {
+        r += '\n';
+        if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      } else {
+        r += s[i];
+      }
+    }
+    return r;
+  }
+
+  // The text nodes from n on that a reader takes as one (declarations
+  // between them write nothing): answers the node after them, and whether
+  // they are only blanks, which a reader drops.
+  static pugi::xml_node TextRun(pugi::xml_node n, bool& blank) {
+    blank = true;
+    for (; n && (n.type() == pugi::node_pcdata || n.type() == pugi::node_declaration); n = n.next_sibling()) {
+      if (!blank || n.type() != pugi::node_pcdata) continue;
+      for (const char* c = n.value(); *c; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\n') {
+          blank = false;
+          break;
+        }
+      }
+    }
+    return n;
+  }
+
+  // The first node from n on that is written inside an element holding
+  // text: the start of a text run that is not only blanks, an element, a
+  // comment, a CDATA section or a processing instruction.
+  static pugi::xml_node NextWritten(pugi::xml_node n) {
+    while (n) {
+      switch (n.type()) {
+        case pugi::node_pcdata: {
+          bool blank = false;
+          pugi::xml_node after = TextRun(n, blank);
+          if (!blank) return n;
+          n = after;
+          continue;
+        }
+        case pugi::node_declaration:
+          break;
+        case pugi::node_doctype:
+          Fail("a document type stands inside an element");
+        case pugi::node_pi:
+          if (IsDeclarationPi(n)) break;
+          return n;
+        default:
+          return n;
+      }
+      n = n.next_sibling();
+    }
+    return n;
+  }
+
+  // An element without anything written inside is written short; one that
+  // holds text is written whole on its line; the others one child per line.
+  static Shape ShapeOf(pugi::xml_node e) {
+    bool any = false;
+    for (pugi::xml_node n = NextWritten(e.first_child()); n; n = NextWritten(n.next_sibling())) {
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return Shape::Inline;
+      any = true;
+    }
+    return any ? Shape::Block : Shape::Empty;
+  }
+
+  static void CheckDepth(std::size_t level) {
+    if (level > kMaxDepth) Fail("the elements are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
+
+  // The root element and everything below it, one node per line.
+  void Block(pugi::xml_node top) {
+    pugi::xml_node n = top;
+    std::size_t depth = 0;
+    for (;;) {
+      bool down = false;
+      if (n.type() == pugi::node_element) {
+        CheckDepth(depth + 1);
+        Indent(depth);
+        switch (ShapeOf(n)) {
+          case Shape::Empty:
+            StartTag(n);
+            Ascii("/>");
+            break;
+          case Shape::Inline:
+            Inline(n, depth + 1);
+            break;
+          case Shape::Block:
+            StartTag(n);
+            out.push_back(u'>');
+            down = true;
+            break;
+        }
+        out.append(kCrLf);
+      } else {
+        Indent(depth);
+        Other(n);
+        out.append(kCrLf);
+      }
+      if (down) {
+        // Below an element written one child per line nothing but blanks
+        // stands between the children.
+        n = NextWritten(n.first_child());
+        ++depth;
+        continue;
+      }
+      for (;;) {
+        if (n == top) return;
+        const pugi::xml_node next = NextWritten(n.next_sibling());
+        if (next) {
+          n = next;
+          break;
+        }
+        n = n.parent();
+        --depth;
+        Indent(depth);
+        EndTag(n);
+        out.append(kCrLf);
+      }
+    }
+  }
+
+  // An element holding text and everything below it, on the current line.
+  void Inline(pugi::xml_node top, std::size_t level) {
+    pugi::xml_node n = top;
+    for (;;) {
+      pugi::xml_node after = n.next_sibling();
+      bool down = false;
+      switch (n.type()) {
+        case pugi::node_element:
+          CheckDepth(level);
+          StartTag(n);
+          if (ShapeOf(n) == Shape::Empty) {
+            Ascii("/>");
+          } else {
+            out.push_back(u'>');
+            down = true;
+          }
+          break;
+        case pugi::node_pcdata: {
+          bool blank = false;
+          after = TextRun(n, blank);
+          for (pugi::xml_node t = n; t != after; t = t.next_sibling())
+            if (t.type() == pugi::node_pcdata) Escaped(t.value(), false);
+          break;
+        }
+        default:
+          Other(n);
+          break;
+      }
+      if (down) {
+        n = NextWritten(n.first_child());
+        ++level;
+        continue;
+      }
+      for (;;) {
+        if (n == top) return;
+        const pugi::xml_node next = NextWritten(after);
+        if (next) {
+          n = next;
+          break;
+        }
+        n = n.parent();
+        --level;
+        EndTag(n);
+        after = n.next_sibling();
+      }
+    }
+  }
+};
+
+std::u16string Text(const XmlDoc& doc) {
+  Writer w;
+  w.out.reserve(64 * 1024);
+  w.Document(doc);
+  return std::move(w.out);
+}
+
+}  // namespace
+
+std::string Read(XmlDoc& doc, std::string_view bytes) {
+  std::string reason = CheckEncoding(bytes);
+  if (reason.empty()) reason = CheckWellFormed(bytes);
+  if (!reason.empty()) return reason;
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  if (!result) return result.description();
+  return {};
+}
+
+std::string FileBytes(const XmlDoc& doc) {
+  Writer w;
+  w.out.reserve(64 * 1024);
+  w.out.push_back(u'\xFEFF');
+  w.Document(doc);
+  std::string bytes(w.out.size() * 2, '\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes.data(), w.out.data(), bytes.size());
+  } else {
+    for (std::size_t i = 0; i < w.out.size(); ++i) {
+      bytes[2 * i] = static_cast<char>(w.out[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(w.out[i] >> 8);
+    }
+  }
+  return bytes;
+}
+
+std::string IndentedText(const XmlDoc& doc) {
+  return text::FromUtf16(Text(doc));
+}
+
+}  // namespace qy::xmlfile

@@ -1,0 +1,42 @@
+// The file form of the add-in's XML data files: strict reading and the
+// indented writer.
+//
+// Reading takes a file only when a conforming XML 1.0 parser takes it: well
+// formed, in the encoding it declares (UTF-8 or UTF-16, with or without
+// byte-order mark; without one UTF-8), nested no deeper than kMaxDepth.
+// Document types are read past: no entity of one is ever expanded and
+// nothing outside the file is read.
+//
+// Writing gives UTF-16 little-endian text with byte-order mark, the
+// declaration, one node per line, each level indented by a tab, CR LF line
+// ends; an element that holds text is written whole on its line. The writer
+// neither recurses nor writes what the reader would refuse.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/Process.h"
+
+namespace qy::xmlfile {
+
+// The deepest nesting of elements in a data file, the root element being
+// level 1: deeper than any document the add-in makes. A deeper file is
+// damaged; a deeper document is not written.
+inline constexpr std::size_t kMaxDepth = 200;
+
+// Reads the bytes of a file into doc. Answers why they were not taken, ""
+// when they were (doc is then the file's document).
+std::string Read(XmlDoc& doc, std::string_view bytes);
+
+// The file form of a document as bytes. Raises ERR_GENERAL for a document
+// that cannot be written as a well-formed one: no root element or more than
+// one, text or CDATA outside the root, a name that is not an XML name, an
+// attribute twice on one element, a document type inside an element, or
+// nesting deeper than kMaxDepth. A character that XML cannot carry (a control
+// character other than tab, line feed and carriage return, U+FFFE, U+FFFF,
+// bytes that are not UTF-8) is written as U+FFFD.
+std::string FileBytes(const XmlDoc& doc);
+// The same text as UTF-8, without the byte-order mark.
+std::string IndentedText(const XmlDoc& doc);
+
+}  // namespace qy::xmlfile
