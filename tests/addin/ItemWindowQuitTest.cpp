@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 // Outlook quits while only an item window is open: the window's wrapper
 // leaves its part of the shut-down to a timer, and Outlook closes the window
 // and disconnects its add-ins without another turn of the message loop. The
@@ -12,6 +13,8 @@
 #include "core/qyRegistry.h"
 #include "platform/outlook/Item.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+
+using ::testing::HasSubstr;
 
 namespace qy::test {
 namespace {
@@ -64,8 +67,8 @@ TEST_P(ItemWindowQuitTest, QuittingWithOnlyAnItemWindowShutsTheAddInDown) {
   EXPECT_FALSE(KeyExists("Software\\Tarnwick"));
   // The conversation the closing window noted is on disk.
   const std::string conversations = ReadBytes(AppFolder() / "Settings" / "Conversations.xml");
-  EXPECT_NE(conversations.find(Utf16("ConversationTopic=\"Budget\"")), std::string::npos);
-  EXPECT_NE(conversations.find(Utf16("Categories=\"Red Category\"")), std::string::npos);
+  EXPECT_THAT(conversations, HasSubstr(Utf16("ConversationTopic=\"Budget\"")));
+  EXPECT_THAT(conversations, HasSubstr(Utf16("Categories=\"Red Category\"")));
   EXPECT_TRUE(std::filesystem::exists(AppFolder() / "Settings" / "Settings.xml"));
   EXPECT_TRUE(mSinkInsp::InspWrapKeys().empty());
 

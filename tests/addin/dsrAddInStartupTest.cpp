@@ -311,8 +311,7 @@ TEST_F(DisconnectTest, AStartupCountThatIsNoNumberLeavesTheAddInWorking) {
   StartWithWindows();
   EXPECT_EQ(mShared::GetRegSetting("Settings", "StartupCount", "<none>"), Variant("2"));
   EXPECT_EQ(mSettings::GetXMLSettingText("Settings", "RestartCount", "<none>"), "1");
-  EXPECT_NE(ErrorLog().find("The start-up count of the run-time registry branch cannot be read"), std::string::npos)
-      << ErrorLog();
+  EXPECT_THAT(ErrorLog(), HasSubstr("The start-up count of the run-time registry branch cannot be read")) << ErrorLog();
 
   host->Disconnect(office::ext_dm_UserClosed);
   EXPECT_FALSE(G().gbInit);
@@ -329,8 +328,8 @@ TEST_F(DisconnectTest, AFailedSaveAtTheShutDownIsLogged) {
   host->Disconnect(office::ext_dm_UserClosed);
   machine->files().HealWrites();
   EXPECT_FALSE(G().gbInit);
-  EXPECT_NE(ErrorLog().find("Call Stack: mFiles.SaveIndentedDoc("), std::string::npos) << ErrorLog();
-  EXPECT_NE(ErrorLog().find(file.string()), std::string::npos);
+  EXPECT_THAT(ErrorLog(), HasSubstr("Call Stack: mFiles.SaveIndentedDoc(")) << ErrorLog();
+  EXPECT_THAT(ErrorLog(), HasSubstr(file.string()));
   EXPECT_EQ(ReadBytes(file), before);
 }
 

@@ -188,9 +188,9 @@ TEST_F(ErrorHandlerTest, AFailedSaveOfTheSettingsIsLoggedAndSpoilsNoFile) {
        at = log.find("Call Stack: mFiles.SaveIndentedDoc(", at + 1))
     ++saves;
   EXPECT_EQ(saves, 2u) << log;
-  EXPECT_TRUE(Contains(log, "Error: Fourth"));
-  EXPECT_TRUE(Contains(HuntERR31::ErrReport(), "Error: Fourth"));
-  EXPECT_FALSE(Contains(HuntERR31::ErrReport(), "mFiles.SaveIndentedDoc"));
+  EXPECT_THAT(log, HasSubstr("Error: Fourth"));
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Error: Fourth"));
+  EXPECT_THAT(HuntERR31::ErrReport(), Not(HasSubstr("mFiles.SaveIndentedDoc")));
   machine->files().HealWrites();
 }
 

@@ -371,7 +371,7 @@ TEST_F(HuntERR31Test, HandledRunsItsStepsAroundTheRecordInOrder) {
   EXPECT_EQ(result, 7);
   EXPECT_EQ(gSteps, (std::vector<std::string>{"clean-up failed unrecorded", "recorded mTest.Steps", "end mTest.Steps",
                                               "after"}));
-  EXPECT_NE(HuntERR31::ErrReport().find("    Call Stack: mTest.Steps(x=1)"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("    Call Stack: mTest.Steps(x=1)"));
   // The end was the test's own: nothing went to the log.
   EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));
 
@@ -395,7 +395,7 @@ TEST_F(HuntERR31Test, HandledCleanUpRenumbersOrPassesTheFailureOn) {
            .end = TestEnd});
   EXPECT_EQ(HuntERR31::ErrNumber(), ERR_VALIDATION);
   EXPECT_EQ(HuntERR31::ErrHelpFile(), "Check the input.");
-  EXPECT_NE(HuntERR31::ErrReport().find("    Error Name: ERR_VALIDATION \r\n"), std::string::npos);
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("    Error Name: ERR_VALIDATION \r\n"));
 
   // Passed on: recorded, raised to the caller, and no later step runs.
   gSteps.clear();
@@ -426,7 +426,7 @@ TEST_F(HuntERR31Test, AFailureRecordedByTheCleanUpLeavesTheHandledOneAlone) {
   EXPECT_EQ(HuntERR31::ReportDescription(), "outer failure");
   EXPECT_EQ(HuntERR31::ErrNumber(), ERR_GENERAL);
   // The clean-up's own failure was logged by the central handler.
-  EXPECT_NE(Log().find("    Error Method: mTest.CleanUp \r\n"), std::string::npos);
+  EXPECT_THAT(Log(), HasSubstr("    Error Method: mTest.CleanUp \r\n"));
 }
 
 TEST_F(HuntERR31Test, ContinueOnErrorReportsAFailedStatementAndGoesOn) {
@@ -448,9 +448,9 @@ TEST_F(HuntERR31Test, ContinueOnErrorReportsAFailedStatementAndGoesOn) {
   EXPECT_EQ(HuntERR31::ErrMethod(), "CheckContinue: mTest.Caller.2");
   EXPECT_EQ(HuntERR31::ErrNumber(), ERR_SAVE_ONLY);
   const std::string log = Log();
-  EXPECT_NE(log.find("Error: Invalid procedure call or argument \r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("        Env: Err.Number=5, Importance=2\r\n"), std::string::npos) << log;
-  EXPECT_EQ(log.find("mTest.Caller.1"), std::string::npos) << log;
+  EXPECT_THAT(log, HasSubstr("Error: Invalid procedure call or argument \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("        Env: Err.Number=5, Importance=2\r\n")) << log;
+  EXPECT_THAT(log, Not(HasSubstr("mTest.Caller.1"))) << log;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 // The file form of data files: what the strict reader refuses and takes,
 // entities never expanded, the indented writer's bytes (the same as those of
 // the writer that went through a second document), and nesting far deeper
@@ -15,6 +16,9 @@
 #include "core/XmlFile.h"
 #include "resources/Resources.h"
 #include "tests/core/Fixture.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace qy::test {
 namespace {
@@ -299,7 +303,7 @@ TEST_F(XmlFileTest, TheReaderRefusesWhatAConformingParserRefuses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string reason = Reason(c.bytes);
-    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    EXPECT_THAT(reason, HasSubstr(c.reason)) << reason;
   }
 }
 
@@ -343,8 +347,8 @@ TEST_F(XmlFileTest, DocumentTypesAndEntitiesAreNeverExpanded) {
   ASSERT_EQ(xmlfile::Read(doc, xml), "");
   EXPECT_STREQ(doc.child("a").attribute("x").value(), "&e;");
   EXPECT_STREQ(doc.child("a").text().get(), "&e;&ext;");
-  EXPECT_EQ(Raw(doc).find("SECRET"), std::string::npos);
-  EXPECT_EQ(Raw(doc).find("expanded"), std::string::npos);
+  EXPECT_THAT(Raw(doc), Not(HasSubstr("SECRET")));
+  EXPECT_THAT(Raw(doc), Not(HasSubstr("expanded")));
 
   XmlDoc external;
   EXPECT_EQ(xmlfile::Read(external, "<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>"), "");
@@ -503,7 +507,7 @@ TEST_F(XmlFileTest, TheWriterRefusesWhatNoReaderTakes) {
     SCOPED_TRACE(name);
     const PendingError e = Raised([&] { xmlfile::FileBytes(*d); });
     EXPECT_EQ(e.number, ERR_GENERAL);
-    EXPECT_NE(e.description.find("The document cannot be written as XML"), std::string::npos) << e.description;
+    EXPECT_THAT(e.description, HasSubstr("The document cannot be written as XML")) << e.description;
   }
 }
 
@@ -542,18 +546,18 @@ TEST_F(XmlFileTest, FortyThousandLevelsAreRefusedWithoutRecursion) {
   e.text().set("deepest");
   const PendingError refused = Raised([&] { xmlfile::FileBytes(*doc); });
   EXPECT_EQ(refused.number, ERR_GENERAL);
-  EXPECT_NE(refused.description.find("nested deeper than 200 levels"), std::string::npos) << refused.description;
+  EXPECT_THAT(refused.description, HasSubstr("nested deeper than 200 levels")) << refused.description;
 
   const std::string deep = Nested(kLevels);
-  EXPECT_NE(Reason(deep).find("nested deeper than 200 levels"), std::string::npos);
-  EXPECT_NE(Reason(Utf16(deep)).find("nested deeper than 200 levels"), std::string::npos);
+  EXPECT_THAT(Reason(deep), HasSubstr("nested deeper than 200 levels"));
+  EXPECT_THAT(Reason(Utf16(deep)), HasSubstr("nested deeper than 200 levels"));
 
   // At the limit both ways: written, with one tab per level, and read back.
   auto limit = std::make_shared<XmlDoc>();
   e = limit->append_child("a");
   for (std::size_t i = 1; i < xmlfile::kMaxDepth; ++i) e = e.append_child("a");
   const std::string text = xmlfile::IndentedText(*limit);
-  EXPECT_NE(text.find(std::string(xmlfile::kMaxDepth - 1, '\t') + "<a/>\r\n"), std::string::npos);
+  EXPECT_THAT(text, HasSubstr(std::string(xmlfile::kMaxDepth - 1, '\t') + "<a/>\r\n"));
   EXPECT_EQ(Reason(xmlfile::FileBytes(*limit)), "");
 }
 

@@ -401,7 +401,7 @@ TEST_F(mFilesTest, AFailedWriteLeavesTheFileAndItsBackupWhole) {
     P().machine().files().HealWrites();
     ASSERT_EQ(save(5).number, 0);
     EXPECT_EQ(ReadBytes(bak), whole);
-    EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Settings Gen=\"5\"/>"), std::string::npos);
+    EXPECT_THAT(Utf16Text(ReadBytes(file)), HasSubstr("<Settings Gen=\"5\"/>"));
   }
 }
 
@@ -437,7 +437,7 @@ TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
     WriteBytes(bak, kBak);
     mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"new\"/>"), file, true, false);
     EXPECT_EQ(ReadBytes(bak), c.backupAfter);
-    EXPECT_NE(Utf16Text(ReadBytes(file)).find("<Layouts Gen=\"new\"/>"), std::string::npos);
+    EXPECT_THAT(Utf16Text(ReadBytes(file)), HasSubstr("<Layouts Gen=\"new\"/>"));
   }
 }
 
@@ -721,7 +721,7 @@ TEST_F(mFilesLinkTest, ABackupFolderLinkedOutsideReceivesNoCopy) {
 
   const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"2\"/>"), file, true, false); });
   EXPECT_EQ(e.number, ERR_VALIDATION);
-  EXPECT_NE(e.helpFile.find("Permission denied"), std::string::npos) << e.helpFile;
+  EXPECT_THAT(e.helpFile, HasSubstr("Permission denied")) << e.helpFile;
   EXPECT_EQ(ReadBytes(file), first);
 
   // Nor does the loader put its damaged copy there.
@@ -762,7 +762,7 @@ TEST_F(mFilesLinkTest, FoldersAndDeletionsStayInside) {
   fs::create_directory_symlink(addIn / "Real", addIn / "Alias");
   fs::path file = addIn / "Alias" / "Folders.xml";
   mFiles::SaveIndentedDoc(Parse("<Folders/>"), file, true, false);
-  EXPECT_NE(Utf16Text(ReadBytes(addIn / "Real" / "Folders.xml")).find("<Folders/>"), std::string::npos);
+  EXPECT_THAT(Utf16Text(ReadBytes(addIn / "Real" / "Folders.xml")), HasSubstr("<Folders/>"));
 }
 
 }  // namespace

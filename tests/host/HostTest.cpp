@@ -349,8 +349,8 @@ TEST_P(HostVersionTest, QuittingWithOnlyAnItemWindowShutsTheAddInDown) {
   EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
   // The conversation noted as the window closed is on disk (UTF-16LE).
   const std::string conversations = ReadFile(AddInFolder() / "Settings" / "Conversations.xml");
-  EXPECT_TRUE(Contains(conversations, Utf16("ConversationTopic=\"Budget 2012\"").substr(2)));
-  EXPECT_TRUE(Contains(conversations, Utf16("Categories=\"Business\"").substr(2)));
+  EXPECT_THAT(conversations, HasSubstr(Utf16("ConversationTopic=\"Budget 2012\"").substr(2)));
+  EXPECT_THAT(conversations, HasSubstr(Utf16("Categories=\"Business\"").substr(2)));
 
   ExpectCleanRun(RunScript(c.version, "quit\n", options));
   EXPECT_EQ(Setting("RestartCount"), "(missing)");
@@ -523,8 +523,8 @@ TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   // ribbon's root menus are built again from it) and nobody is asked.
   ExpectCleanRun(RunScript(15, "advance 70s\nquit\n", {"--diagnostics"}));
   const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
-  EXPECT_TRUE(Contains(trace, "mRibbonBar.InvalidateRibbons ControlID:RootMenu RibbonType:31")) << trace;
-  EXPECT_FALSE(Contains(trace, "frmLoadError.Form_Load")) << trace;
+  EXPECT_THAT(trace, HasSubstr("mRibbonBar.InvalidateRibbons ControlID:RootMenu RibbonType:31")) << trace;
+  EXPECT_THAT(trace, Not(HasSubstr("frmLoadError.Form_Load"))) << trace;
   EXPECT_EQ(Setting("MenusFileName"), created.string());
   EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
 }
