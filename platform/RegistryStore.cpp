@@ -72,6 +72,18 @@ constexpr bool kWrite = true;
 }  // namespace
 
 template <class Body>
+long RegistryStore::OnPath(HKEY root, const std::string& subKey, Body&& body) {
+  std::lock_guard lock(mutex_);
+  return Guarded([&] {
+    Transaction txn(*db_, Transaction::Kind::Write);
+    Start start;
+    const long rc = Resolve(root, subKey, start);
+    if (rc != ERROR_SUCCESS) return rc;
+    return body(start, txn);
+  });
+}
+
+template <class Body>
 long RegistryStore::OnKey(bool write, HKEY root, const std::string& subKey, Body&& body) {
   std::lock_guard lock(mutex_);
   return Guarded([&] {
@@ -250,13 +262,7 @@ long RegistryStore::RegCreateKeyEx(HKEY root, const std::string& subKey, std::ui
                                    std::uint32_t* disposition) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = 0;
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Write);
-    Start start;
-    const long rc = Resolve(root, subKey, start);
-    if (rc != ERROR_SUCCESS) return rc;
-
+  return OnPath(root, subKey, [&](const Start& start, Transaction& txn) {
     std::size_t reached = 0;
     std::int64_t key = Walk(start, reached);
 
@@ -403,12 +409,7 @@ long RegistryStore::RegQueryInfoKey(HKEY key, std::uint32_t* subKeys, std::uint3
 }
 
 long RegistryStore::DenyWrite(HKEY root, const std::string& subKey, bool deny) {
-  std::lock_guard lock(mutex_);
-  return Guarded([&] {
-    Transaction txn(*db_, Transaction::Kind::Write);
-    Start start;
-    const long rc = Resolve(root, subKey, start);
-    if (rc != ERROR_SUCCESS) return rc;
+  return OnPath(root, subKey, [&](const Start& start, Transaction& txn) {
     std::size_t reached = 0;
     std::string path = DenyPathOf(Walk(start, reached));
     for (; reached < start.parts.size(); ++reached) path += '\\' + names::Fold(start.parts[reached]);

@@ -73,6 +73,10 @@ private:
   // status; a store failure ERROR_REGISTRY_IO_FAILED.
   template <class Body>
   long OnKey(bool write, HKEY root, const std::string& subKey, Body&& body);
+  // One write on the path root + subKey, whose keys need not exist yet:
+  // body(start, transaction) gets where the path starts.
+  template <class Body>
+  long OnPath(HKEY root, const std::string& subKey, Body&& body);
 
   std::mutex mutex_;
   std::unique_ptr<sqlite::Database> db_;
