@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "addin/frmCategories.h"
 #include "addin/mSinkExpl.h"
@@ -43,13 +44,9 @@ protected:
   // What a failure passed on carries, as the caller sees it.
   template <class Fn>
   PendingError Failure(Fn&& fn) {
-    try {
-      fn();
-    } catch (const PendingError& e) {
-      return e;
-    }
-    ADD_FAILURE() << "no failure";
-    return {};
+    const PendingError e = RaisedBy(std::forward<Fn>(fn));
+    if (e.number == 0) ADD_FAILURE() << "no failure";
+    return e;
   }
 };
 

@@ -22,21 +22,7 @@ class InspRegistryTest : public OutlookTest {
 protected:
   // The failure AddInsp passes on (number 0 when it wrapped the window).
   PendingError AddInspFailure(const outlook::InspectorPtr& inspector) {
-    try {
-      mSinkInsp::AddInsp(inspector);
-    } catch (const PendingError& e) {
-      return e;
-    }
-    return PendingError();
-  }
-  template <class Body>
-  PendingError FailureOf(Body&& body) {
-    try {
-      body();
-    } catch (const PendingError& e) {
-      return e;
-    }
-    return PendingError();
+    return RaisedBy([&] { mSinkInsp::AddInsp(inspector); });
   }
 };
 
@@ -56,7 +42,7 @@ TEST_F(InspRegistryTest, BothClassesShareOneNumberingAndTraceTheirKeys) {
   EXPECT_EQ(G().startTimes[4], "  R3: 03/07/12 14:30:15");
   // The InspWrap is found by its key, the others are not InspWraps.
   EXPECT_EQ(mSinkInsp::GetInspWrap("1")->Inspector(), Item("note")->OpenInspector());
-  EXPECT_EQ(FailureOf([] { mSinkInsp::GetInspWrap("2"); }).number, ERR_GENERAL);
+  EXPECT_EQ(RaisedBy([] { mSinkInsp::GetInspWrap("2"); }).number, ERR_GENERAL);
 }
 
 TEST_F(InspRegistryTest, WrappersNoteTheirItemAndItsCategoriesWithCommas) {
@@ -166,9 +152,9 @@ TEST_F(InspRegistryTest, ARemovalThatDoesNotMatchIsLoggedAndRemovesNothing) {
   auto second = mSinkInsp::GetInspWrap("2");
   // Another object under the key, the other class's remover, a key that is
   // not there: each passes on ERR_SAVE_ONLY.
-  EXPECT_EQ(FailureOf([&] { mSinkInsp::KillInsp("1", second); }).number, ERR_SAVE_ONLY);
-  EXPECT_EQ(FailureOf([&] { mSinkInsp::KillInsp2007("1", nullptr); }).number, ERR_SAVE_ONLY);
-  EXPECT_EQ(FailureOf([&] { mSinkInsp::KillInsp("9", first); }).number, ERR_SAVE_ONLY);
+  EXPECT_EQ(RaisedBy([&] { mSinkInsp::KillInsp("1", second); }).number, ERR_SAVE_ONLY);
+  EXPECT_EQ(RaisedBy([&] { mSinkInsp::KillInsp2007("1", nullptr); }).number, ERR_SAVE_ONLY);
+  EXPECT_EQ(RaisedBy([&] { mSinkInsp::KillInsp("9", first); }).number, ERR_SAVE_ONLY);
   EXPECT_THAT(mSinkInsp::InspWrapKeys(), ElementsAre("1", "2"));
   // At the top of a wrapper's timer the mismatch reaches the error log.
   TopLevel({"InspWrap.KillTemplateTimer_Timer"}, [&] { mSinkInsp::KillInsp("1", second); });
@@ -177,7 +163,7 @@ TEST_F(InspRegistryTest, ARemovalThatDoesNotMatchIsLoggedAndRemovesNothing) {
 
 TEST_F(InspRegistryTest, AMissingWrapperIsAGeneralFailure) {
   StartOutlook(11);
-  const PendingError missing = FailureOf([] { mSinkInsp::GetInspWrap("4"); });
+  const PendingError missing = RaisedBy([] { mSinkInsp::GetInspWrap("4"); });
   EXPECT_EQ(missing.number, ERR_GENERAL);
   EXPECT_THAT(missing.description, HasSubstr("An Inspector wrapper is missing from the collection."));
 }
@@ -195,7 +181,7 @@ TEST_F(InspRegistryTest, AWordToolbarNameGivesItsWrappersKey) {
     SCOPED_TRACE(row.name);
     std::string key = "unset";
     std::shared_ptr<InspWrap> wrapper;
-    const PendingError failure = FailureOf([&] { wrapper = mSinkInsp::GetWordInspWrap(bars->Add(row.name), key); });
+    const PendingError failure = RaisedBy([&] { wrapper = mSinkInsp::GetWordInspWrap(bars->Add(row.name), key); });
     EXPECT_EQ(key, row.key);
     EXPECT_EQ(wrapper != nullptr, row.found);
     EXPECT_EQ(failure.number, row.found ? 0 : ERR_GENERAL);
@@ -217,7 +203,7 @@ TEST_F(InspRegistryTest, AWordMailWindowGetsItsToolbarNamedWithItsKey) {
   // A window that Word does not edit has no Word document.
   Diagnostics(false);
   StartOutlook(11);
-  EXPECT_EQ(FailureOf([&] { mSinkInsp::GetWordComboBar(Open("mail")); }).number, VBERR_OBJECT_NOT_SET);
+  EXPECT_EQ(RaisedBy([&] { mSinkInsp::GetWordComboBar(Open("mail")); }).number, VBERR_OBJECT_NOT_SET);
 }
 
 TEST_F(InspRegistryTest, AClosedWindowsWrapperLeavesTheRegistry100msLater) {

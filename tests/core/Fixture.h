@@ -10,11 +10,24 @@
 #include <memory>
 #include <string>
 
+#include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/Ansi.h"
 #include "platform/Machine.h"
 
 namespace qy::test {
+
+// Runs call and answers the pending error it raised (number 0 when it
+// raised none).
+template <class Call>
+PendingError RaisedBy(Call&& call) {
+  try {
+    call();
+  } catch (const PendingError& e) {
+    return e;
+  }
+  return {};
+}
 
 class CoreTest : public ::testing::Test {
 protected:

@@ -54,17 +54,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The pending error a call raises (number 0 when it raised none).
-template <class Call>
-PendingError RaisedBy(Call&& call) {
-  try {
-    call();
-  } catch (const PendingError& e) {
-    return e;
-  }
-  return {};
-}
-
 using IconResourcesTest = CoreTest;
 
 TEST_F(IconResourcesTest, ExactlyTheCarriedIconsExistEachAPictureOfItsSize) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace qy::test {
 
@@ -15,18 +16,10 @@ inline constexpr std::int32_t kOutlookVersions[] = {11, 12, 14, 15};
 
 // "Outlook2003" for 11, ...; "Outlook<major>" for a version without a year.
 inline std::string OutlookName(std::int32_t version) {
-  switch (version) {
-    case 11:
-      return "Outlook2003";
-    case 12:
-      return "Outlook2007";
-    case 14:
-      return "Outlook2010";
-    case 15:
-      return "Outlook2013";
-    default:
-      return "Outlook" + std::to_string(version);
-  }
+  constexpr std::pair<std::int32_t, const char*> kYears[] = {{11, "2003"}, {12, "2007"}, {14, "2010"}, {15, "2013"}};
+  for (const auto& [major, year] : kYears)
+    if (major == version) return std::string("Outlook") + year;
+  return "Outlook" + std::to_string(version);
 }
 
 // The name generator of a suite over versions.

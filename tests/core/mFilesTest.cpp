@@ -64,16 +64,6 @@ protected:
           static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
     return text::FromUtf16(wide);
   }
-  // Runs body and answers the error it raised (number 0 when none).
-  template <class Body>
-  static PendingError Raised(Body&& body) {
-    try {
-      body();
-    } catch (const PendingError& e) {
-      return e;
-    }
-    return {};
-  }
 
   std::vector<fs::path> locked;
 };
@@ -192,7 +182,7 @@ TEST_F(mFilesTest, LoaderPassesOnAFailedCopy) {
   Lock(err);
   XmlDocPtr doc = std::make_shared<XmlDoc>();
   bool bNewFile = false;
-  const PendingError e = Raised([&] { mFiles::LoadDoc(doc, file, "Folders", bNewFile); });
+  const PendingError e = RaisedBy([&] { mFiles::LoadDoc(doc, file, "Folders", bNewFile); });
   EXPECT_EQ(e.number, ERR_VALIDATION);
   EXPECT_THAT(e.helpFile, HasSubstr("Copy To: \r\n" + err.string() + "\r\n")) << e.helpFile;
   const std::string report = HuntERR31::ErrReport();
@@ -292,8 +282,8 @@ TEST_F(mFilesTest, SaveWithAndWithoutBackup) {
 TEST_F(mFilesTest, SaveWithoutNameOrDocumentDoesNothing) {
   fs::path empty;
   fs::path file = AppFolder() / "Nothing.xml";
-  EXPECT_EQ(Raised([&] { mFiles::SaveIndentedDoc(Parse("<A/>"), empty, true, true); }).number, 0);
-  EXPECT_EQ(Raised([&] { mFiles::SaveIndentedDoc(nullptr, file, true, true); }).number, 0);
+  EXPECT_EQ(RaisedBy([&] { mFiles::SaveIndentedDoc(Parse("<A/>"), empty, true, true); }).number, 0);
+  EXPECT_EQ(RaisedBy([&] { mFiles::SaveIndentedDoc(nullptr, file, true, true); }).number, 0);
   EXPECT_TRUE(empty.empty());
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(AppFolder() / "Backup"));
@@ -308,7 +298,7 @@ TEST_F(mFilesTest, FailedSaveKeepsTheDocumentTextAndTheOldFiles) {
   auto doc = std::make_shared<XmlDoc>();
   doc->append_child("Actions").append_child("Bad Name").append_attribute("Rule").set_value("r1");
 
-  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
+  const PendingError e = RaisedBy([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
   EXPECT_EQ(e.number, ERR_GENERAL);
   EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.SaveIndentedDoc");
   EXPECT_EQ(ReadBytes(file), "old");
@@ -326,7 +316,7 @@ TEST_F(mFilesTest, SaveToALockedFileRaisesOrTakesANewMenusFileName) {
   Lock(menus);
 
   fs::path name = menus;
-  EXPECT_EQ(Raised([&] { mFiles::SaveIndentedDoc(Parse("<Menus/>"), name, false, false); }).number,
+  EXPECT_EQ(RaisedBy([&] { mFiles::SaveIndentedDoc(Parse("<Menus/>"), name, false, false); }).number,
             VBERR_PERMISSION_DENIED);
   EXPECT_EQ(name, menus);
 
@@ -544,7 +534,7 @@ TEST_F(mFilesTest, FailedCopyCarriesTheCopyMessage) {
   } cases[] = {{noFolder, "Path not found"}, {lockedTarget, "Permission denied"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to.string());
-    const PendingError e = Raised([&] { mFiles::CopyFile(from, c.to, true); });
+    const PendingError e = RaisedBy([&] { mFiles::CopyFile(from, c.to, true); });
     EXPECT_EQ(e.number, ERR_VALIDATION);
     EXPECT_EQ(e.helpFile, "The operation failed when attempting to copy the following files.\r\n\r\nCopy From:\r\n" +
                               from.string() + "\r\n\r\nCopy To: \r\n" + c.to.string() +
@@ -574,7 +564,7 @@ TEST_F(mFilesTest, PathHelpers) {
   }
   EXPECT_EQ(mFiles::GetFileName("Settings.xml"), "Settings.xml");
   EXPECT_EQ(mFiles::GetBaseName("Settings.xml"), "Settings");
-  const PendingError e = Raised([] { mFiles::GetParentFolderName("Settings.xml"); });
+  const PendingError e = RaisedBy([] { mFiles::GetParentFolderName("Settings.xml"); });
   EXPECT_EQ(e.number, VBERR_INVALID_CALL);
   EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.GetParentFolderName");
 }
@@ -599,7 +589,7 @@ TEST_F(mFilesTest, CreateFolderMakesOnlyTheLastLevel) {
   mFiles::CreateFolder(AppFolder() / "One");
   mFiles::CreateFolder((AppFolder() / "One").string() + "/");  // exists: no error
   EXPECT_TRUE(fs::is_directory(AppFolder() / "One"));
-  const PendingError e = Raised([&] { mFiles::CreateFolder(AppFolder() / "Two" / "Three"); });
+  const PendingError e = RaisedBy([&] { mFiles::CreateFolder(AppFolder() / "Two" / "Three"); });
   EXPECT_EQ(e.number, VBERR_PATH_NOT_FOUND);
   EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.CreateFolder");
   EXPECT_FALSE(fs::exists(AppFolder() / "Two"));
@@ -618,7 +608,7 @@ TEST_F(mFilesTest, DeleteFolderNeverRaises) {
   WriteBytes(folder / "a.xml", "a");
   WriteBytes(folder / "Sub" / "b.xml", "b");
   Lock(folder / "Sub" / "b.xml");
-  EXPECT_EQ(Raised([&] { mFiles::DeleteFolder(folder); }).number, 0);
+  EXPECT_EQ(RaisedBy([&] { mFiles::DeleteFolder(folder); }).number, 0);
   EXPECT_EQ(ReadBytes(folder / "Sub" / "b.xml"), "b");
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("    Error Name: ERR_SAVE_ONLY \r\n")) << log;
@@ -635,7 +625,7 @@ TEST_F(mFilesTest, FileSizeAndDeleteFile) {
 
   mFiles::DeleteFile(AppFolder() / "none.bin");  // missing: nothing
   Lock(AppFolder() / "five.bin");
-  EXPECT_EQ(Raised([&] { mFiles::DeleteFile(AppFolder() / "five.bin"); }).number, VBERR_PERMISSION_DENIED);
+  EXPECT_EQ(RaisedBy([&] { mFiles::DeleteFile(AppFolder() / "five.bin"); }).number, VBERR_PERMISSION_DENIED);
   P().machine().files().Unlock(AppFolder() / "five.bin");
   mFiles::DeleteFile(AppFolder() / "five.bin");
   EXPECT_FALSE(fs::exists(AppFolder() / "five.bin"));

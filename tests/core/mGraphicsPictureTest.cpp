@@ -12,17 +12,6 @@ using ::testing::HasSubstr;
 
 using mGraphicsPictureTest = CoreTest;
 
-// The pending error a call raises (number 0 when it raised none).
-template <class Call>
-PendingError RaisedBy(Call&& call) {
-  try {
-    call();
-  } catch (const PendingError& e) {
-    return e;
-  }
-  return {};
-}
-
 TEST_F(mGraphicsPictureTest, AnEncodedImageBecomesABitmapPicture) {
   const auto source = platform::CreateBitmapPicture(2, 2, {0xFF112233, 0x00000000, 0xFFFFFFFF, 0xFF000000});
   const auto picture = mGraphics::LoadImageGDI(platform::EncodePng(*source), "16_Test");

@@ -49,15 +49,6 @@ protected:
     config.regional.dateSeparator = separator;
     machine->SetConfig(config);
   }
-  template <class Body>
-  static PendingError Raised(Body&& body) {
-    try {
-      body();
-    } catch (const PendingError& e) {
-      return e;
-    }
-    return {};
-  }
 };
 
 const std::vector<std::string> kOrder = {
@@ -179,7 +170,7 @@ TEST_F(mSettingsDocTest, Version2RewritesDatesInTheRegionalOrderFirst) {
 TEST_F(mSettingsDocTest, FailedUpgradeIsRecordedOnlyAndKeepsTheVersion) {
   G().goSettingsDoc = std::make_shared<XmlDoc>();
   G().goSettingsDoc->load_string(R"(<Settings Version="3.0"><Section Name="Options"/></Settings>)");
-  EXPECT_EQ(Raised([&] { mSettings::UpgradeSettingsDoc(Root()); }).number, 0);
+  EXPECT_EQ(RaisedBy([&] { mSettings::UpgradeSettingsDoc(Root()); }).number, 0);
   EXPECT_STREQ(Root().attribute("Version").value(), "3.0");
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("Error: The Settings section could not be found in the following settings file...\r\n" +
@@ -220,7 +211,7 @@ TEST_F(mSettingsDocTest, ReadingAndSavingKeys) {
 }
 
 TEST_F(mSettingsDocTest, SavingIntoAMisspeltSectionRaises) {
-  const PendingError e = Raised([] { mSettings::SaveXMLSetting("Optoins", "MarkAsRead", true); });
+  const PendingError e = RaisedBy([] { mSettings::SaveXMLSetting("Optoins", "MarkAsRead", true); });
   EXPECT_EQ(e.number, ERR_GENERAL);
   EXPECT_EQ(
       HuntERR31::ReportDescription(),
@@ -238,7 +229,7 @@ TEST_F(mSettingsDocTest, NamesWithQuotesAndBracketsAreMatchedLiterally) {
   for (const char* section : {"' or '1'='1", "x\"] | //Section[@Name=\"Options", "Options'][1", "*"}) {
     SCOPED_TRACE(section);
     EXPECT_EQ(mSettings::GetXMLSettingText(section, "Key", "dflt"), "dflt");
-    EXPECT_EQ(Raised([&] { mSettings::SaveXMLSetting(section, "Key", "x"); }).number, ERR_GENERAL);
+    EXPECT_EQ(RaisedBy([&] { mSettings::SaveXMLSetting(section, "Key", "x"); }).number, ERR_GENERAL);
   }
   for (const char* key : {"Key] | //Property[@Key", "*", "@Key"}) {
     SCOPED_TRACE(key);

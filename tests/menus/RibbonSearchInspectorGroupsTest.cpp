@@ -20,16 +20,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-template <class Body>
-PendingError FailureOf(Body&& body) {
-  try {
-    body();
-  } catch (const PendingError& e) {
-    return e;
-  }
-  return PendingError();
-}
-
 class RibbonGroupsTest : public CoreTest {
 protected:
   void SetUp() override {
@@ -92,7 +82,7 @@ TEST_F(RibbonGroupsTest, SearchGroupFailureIsRecordedWithTheLabelAndPassedOn) {
   XmlDoc doc;
   pugi::xml_node nothing;
   const PendingError e =
-      FailureOf([&] { mRibbonBar::CreateSearchRibbonGroup(doc, nothing, "", "tabExplorerQuillory", "", true, false); });
+      RaisedBy([&] { mRibbonBar::CreateSearchRibbonGroup(doc, nothing, "", "tabExplorerQuillory", "", true, false); });
   EXPECT_EQ(e.number, 91);
   const std::string report = HuntERR31::ErrReport();
   EXPECT_THAT(report, HasSubstr("Call Stack: mRibbonBar.CreateSearchRibbonGroup(oRibbonDoc={DOMDocument}, "
@@ -110,7 +100,7 @@ TEST_F(RibbonGroupsTest, ItemWindowFailureIsRecordedWithTheSignatureAndPassedOn)
   G().gbDiagnostics = true;
   XmlDoc doc;
   pugi::xml_node nothing;
-  const PendingError e = FailureOf([&] {
+  const PendingError e = RaisedBy([&] {
     mRibbonBar::CreateInspectorRibbonGroup(doc, nothing, "Quillory_Contact", "TabContact", "GroupContactOptions",
                                            false);
   });
