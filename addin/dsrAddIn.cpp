@@ -166,10 +166,6 @@ void dsrAddIn::AppendStartTime(const std::string& sSource) {
   G().startTimes[0] += "Time: " + vb::TimeStamp(vb::Now()) + "." + sTimer.substr(sTimer.size() - 2) + sSource + kCrLf;
 }
 
-void dsrAddIn::TraceLine(const std::string& sText) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(sText, true);
-}
-
 void dsrAddIn::RunStartupChain(bool bAbnormalRestartCheck) {
   Globals& g = G();
   mSettings::InitAppSettings(molApp_);
@@ -188,7 +184,7 @@ void dsrAddIn::AddinInstance_Initialize() {
   if (!G().gbInit) {
     AppendStartTime(", Source: AddinInstance_Initialize.1");
   } else {
-    TraceLine("dsrAddIn.AddinInstance_Initialize");
+    HuntERR31::Trace("dsrAddIn.AddinInstance_Initialize");
   }
 }
 
@@ -241,7 +237,7 @@ void dsrAddIn::AddinInstance_OnAddInsUpdate(office::CustomArray&) {
   if (!G().gbInit) {
     AppendStartTime(", Source: AddinInstance_OnAddInsUpdate.1");
   } else {
-    TraceLine("dsrAddIn.AddinInstance_OnAddInsUpdate");
+    HuntERR31::Trace("dsrAddIn.AddinInstance_OnAddInsUpdate");
   }
 }
 
@@ -257,7 +253,7 @@ void dsrAddIn::AddinInstance_OnStartupComplete(office::CustomArray& custom) {
              if (!g.gbInit) {
                AppendStartTime(", Source: AddinInstance_OnStartupComplete.1");
              } else {
-               TraceLine("dsrAddIn.AddinInstance_OnStartupComplete");
+               HuntERR31::Trace("dsrAddIn.AddinInstance_OnStartupComplete");
              }
              if (g.glOutlookVersion == 11 || g.glOutlookVersion == 12) {
                g.gbOLStartupComplete = true;
@@ -267,11 +263,11 @@ void dsrAddIn::AddinInstance_OnStartupComplete(office::CustomArray& custom) {
 }
 
 void dsrAddIn::AddinInstance_OnBeginShutdown(office::CustomArray&) {
-  TraceLine("dsrAddIn.AddinInstance_OnBeginShutdown");
+  HuntERR31::Trace("dsrAddIn.AddinInstance_OnBeginShutdown");
 }
 
 void dsrAddIn::AddinInstance_Terminate() {
-  TraceLine("dsrAddIn.AddinInstance_Terminate");
+  HuntERR31::Trace("dsrAddIn.AddinInstance_Terminate");
 }
 
 void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFactoryPtr& CTPFactoryInst) {
@@ -283,7 +279,7 @@ void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFac
              if (!g.gbInit) {
                AppendStartTime(", Source: ICustomTaskPaneConsumer_CTPFactoryAvailable.1");
              } else {
-               TraceLine("dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable");
+               HuntERR31::Trace("dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable");
              }
              g.goCTPFactory = CTPFactoryInst;
            });
@@ -303,7 +299,7 @@ std::string dsrAddIn::IRibbonExtensibility_GetCustomUI(const std::string& Ribbon
           if (!molApp_) molApp_ = NewOutlookApplication();
           RunStartupChain(false);
         } else {
-          TraceLine("dsrAddIn.IRibbonExtensibility_GetCustomUI");
+          HuntERR31::Trace("dsrAddIn.IRibbonExtensibility_GetCustomUI");
         }
         const std::string sRibbonName =
             "Quillory_" + text::Replace(text::Replace(RibbonID, "Microsoft.Outlook.", ""), ".", "");
@@ -314,60 +310,61 @@ std::string dsrAddIn::IRibbonExtensibility_GetCustomUI(const std::string& Ribbon
 
 void dsrAddIn::AddinInstance_OnDisconnection(std::int32_t RemoveMode, office::CustomArray& custom) {
   Globals& g = G();
-  TopLevel(
-      {"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
-       [&] {
-         VariantArray customValues;
-         for (const std::string& s : custom) customValues.emplace_back(s);
-         return Values{RemoveMode, Variant(customValues)};
-       },
-       "gbInit,gbDisconnect",
-       [&] {
-         return Values{g.gbInit, g.gbDisconnect};
-       },
-       ERR_SAVE_ONLY},
-      [&] {
-        TraceLine(RemoveMode == office::ext_dm_UserClosed ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
-                                                          : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
-        if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
-          mSinkExpl::UnloadCategoryEditors();
-          const outlook::ApplicationPtr olApp = g.golApp;
-          HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-          const std::string sTitle = g.gsAppTitle;
-          const outlook::ExplorersPtr olExplorers = olApp->Explorers();
-          const std::int32_t lExplorers = olExplorers->Count();
-          for (std::int32_t i = 1; i <= lExplorers; ++i) {
-            const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-            office::CommandBarPtr olComboBar;
-            IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
-            if (olComboBar) olComboBar->Delete();
-          }
-          const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
-          const std::int32_t lInspectors = olInspectors->Count();
-          for (std::int32_t i = 1; i <= lInspectors; ++i) {
-            const outlook::InspectorPtr olInspector = olInspectors->Item(i);
-            const outlook::ItemPtr olItem = olInspector->CurrentItem();
-            if (!olItem) continue;
-            office::CommandBarPtr olComboBar;
-            if (g.glOutlookVersion < 12) {
-              IgnoreErrors([&] {
-                if (olInspector->IsWordMail()) {
-                  olComboBar = mSinkInsp::GetWordComboBar(olInspector);
-                } else {
-                  olComboBar = olInspector->CommandBars()->Item(sTitle);
-                }
-              });
-            } else if (olItem->Class() == outlook::olNote) {
-              IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
-            }
-            if (olComboBar) olComboBar->Delete();
-          }
-          AddIn().UnInitHandler();
-        }
-        ReleaseLoadMenusTimer();
-        moAddIn_.reset();
-        molApp_.reset();
-      });
+  TopLevel({"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
+            [&] {
+              VariantArray customValues;
+              for (const std::string& s : custom) customValues.emplace_back(s);
+              return Values{RemoveMode, Variant(customValues)};
+            },
+            "gbInit,gbDisconnect",
+            [&] {
+              return Values{g.gbInit, g.gbDisconnect};
+            },
+            ERR_SAVE_ONLY},
+           [&] {
+             HuntERR31::Trace(RemoveMode == office::ext_dm_UserClosed
+                                  ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
+                                  : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
+             if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
+               mSinkExpl::UnloadCategoryEditors();
+               const outlook::ApplicationPtr olApp = g.golApp;
+               HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET,
+                                "Object variable or With block variable not set");
+               const std::string sTitle = g.gsAppTitle;
+               const outlook::ExplorersPtr olExplorers = olApp->Explorers();
+               const std::int32_t lExplorers = olExplorers->Count();
+               for (std::int32_t i = 1; i <= lExplorers; ++i) {
+                 const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
+                 office::CommandBarPtr olComboBar;
+                 IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
+                 if (olComboBar) olComboBar->Delete();
+               }
+               const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
+               const std::int32_t lInspectors = olInspectors->Count();
+               for (std::int32_t i = 1; i <= lInspectors; ++i) {
+                 const outlook::InspectorPtr olInspector = olInspectors->Item(i);
+                 const outlook::ItemPtr olItem = olInspector->CurrentItem();
+                 if (!olItem) continue;
+                 office::CommandBarPtr olComboBar;
+                 if (g.glOutlookVersion < 12) {
+                   IgnoreErrors([&] {
+                     if (olInspector->IsWordMail()) {
+                       olComboBar = mSinkInsp::GetWordComboBar(olInspector);
+                     } else {
+                       olComboBar = olInspector->CommandBars()->Item(sTitle);
+                     }
+                   });
+                 } else if (olItem->Class() == outlook::olNote) {
+                   IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
+                 }
+                 if (olComboBar) olComboBar->Delete();
+               }
+               AddIn().UnInitHandler();
+             }
+             ReleaseLoadMenusTimer();
+             moAddIn_.reset();
+             molApp_.reset();
+           });
 }
 
 // --- The deferred load of the menu document ------------------------------------------
@@ -442,7 +439,7 @@ bool dsrAddIn::Quillory_GetEnabledRibbonCatMenu(const office::IRibbonControlPtr&
       {"dsrAddIn.Quillory_GetEnabledRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
       [&]() -> bool {
         const Globals& g = G();
-        TraceLine("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
+        HuntERR31::Trace("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
         if (!g.gbInit) return false;
         if (g.goGlobalDoc) return true;
         const bool bExists = mFiles::MenuFileExists(false);
@@ -671,9 +668,7 @@ void dsrAddIn::CleanUpDebugLogs() {
           mFiles::DeleteFile(current);
         }
         std::string& startText = g.startTimes[0];
-        if (g.gbDiagnostics) {
-          HuntERR31::DebugLog(startText.size() >= 2 ? startText.substr(0, startText.size() - 2) : std::string(), false);
-        }
+        HuntERR31::TraceUnstamped(startText.size() >= 2 ? startText.substr(0, startText.size() - 2) : std::string());
         startText = "  App: " + vb::TimeStamp(vb::Now());
       });
 }

@@ -207,9 +207,15 @@ void WriteErrorText(std::string_view text, std::string_view source);
 // Appends ANSI text to a file, retrying every 200 ms for about a second while
 // the file cannot be opened. False when it never opened.
 bool AppendWithRetry(const std::filesystem::path& path, std::string_view utf8Text);
+// Appends one trace line to DebugCurrent.log, stamped with the time or as
+// it is, whether diagnostics are on or not; never raises. Callers trace
+// with the two below.
 void DebugLog(std::string_view text, bool stamped);
-// A stamped trace line, written only while diagnostics are on.
+// The trace: a stamped line ("Time: ..., Source: " + text), written only
+// while diagnostics are on.
 void Trace(std::string_view text);
+// The trace line as it is, without the stamp, only while diagnostics are on.
+void TraceUnstamped(std::string_view text);
 // Raises 91, "Object variable or With block variable not set".
 [[noreturn]] void RaiseObjectNotSet(std::source_location where = std::source_location::current());
 

@@ -88,7 +88,7 @@ void RestoreRegSettings() {
           }},
          [&] {
            Globals& g = G();
-           if (g.gbDiagnostics) HuntERR31::DebugLog("mSettings.RestoreRegSettings", true);
+           HuntERR31::Trace("mSettings.RestoreRegSettings");
 
            lStartupCount = vb::CLng(mShared::GetRegSetting("Settings", "StartupCount", "0"));
            if (lStartupCount != 0) {
