@@ -326,7 +326,7 @@ void dsrAddIn::AddinInstance_OnDisconnection(std::int32_t RemoveMode, office::Cu
        },
        ERR_SAVE_ONLY},
       [&] {
-        TraceLine(RemoveMode == office::ext_dm_UserClosed ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
+        HuntERR31::Trace(RemoveMode == office::ext_dm_UserClosed ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
                                                           : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
         if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
           mSinkExpl::UnloadCategoryEditors();

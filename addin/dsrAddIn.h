@@ -116,7 +116,6 @@ private:
   clsAddIn& AddIn();
   // Appends the start-time line of an event to the add-in object's text.
   void AppendStartTime(const std::string& sSource);
-  void TraceLine(const std::string& sText);
   // Both start-up entries: settings, trace-log rotation, the event hub.
   void RunStartupChain(bool bAbnormalRestartCheck);
   void ArmLoadMenusTimer(std::int32_t lInterval);

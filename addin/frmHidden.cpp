@@ -143,7 +143,7 @@ void frmHidden::Form_Load() {
              SwitchOff(mSetSearchTimer);
              SwitchOff(mViewLayoutTimer);
              SwitchOff(mGetFontTimer);
-             if (g.gbDiagnostics) HuntERR31::DebugLog("frmHidden.Form_Load", true);
+             HuntERR31::Trace("frmHidden.Form_Load");
 
              const std::int32_t lOSVersion = mHardware::OSVersion();
              if (lOSVersion > 16) {
@@ -176,9 +176,7 @@ void frmHidden::SetLabelFontFromSettings(std::string& sName, std::string& sSize)
 }
 
 void frmHidden::Form_Unload() {
-  IgnoreErrors([&] {
-    if (G().gbDiagnostics) HuntERR31::DebugLog("frmHidden.Form_Unload", true);
-  });
+  IgnoreErrors([&] { HuntERR31::Trace("frmHidden.Form_Unload"); });
   mbLoaded = false;
   IgnoreErrors([&] { SwitchOff(mMySearchTimer); });
   IgnoreErrors([&] { SwitchOff(mSetSearchTimer); });

@@ -21,9 +21,7 @@ outlook::ExplorerPtr Explorer() {
 }
 
 void Show() {
-  if (G().gbDiagnostics) {
-    HuntERR31::DebugLog("frmLayouts.Show: the Category Editor layout dialog is not available yet; nothing shown", true);
-  }
+  HuntERR31::Trace("frmLayouts.Show: the Category Editor layout dialog is not available yet; nothing shown");
   // The dialog lets go of its main window when it closes.
   P().State<LayoutsFormState>().explorer.reset();
 }

@@ -6,9 +6,7 @@
 namespace qy::frmSearch {
 
 void Show() {
-  if (G().gbDiagnostics) {
-    HuntERR31::DebugLog("frmSearch.Show: the custom search front end is not available yet; nothing shown", true);
-  }
+  HuntERR31::Trace("frmSearch.Show: the custom search front end is not available yet; nothing shown");
 }
 
 }  // namespace qy::frmSearch

@@ -31,7 +31,7 @@ platform::HWND hWndOwner() {
 
 void Unload() {
   UpdatesFormState& s = State();
-  if (G().gbDiagnostics) HuntERR31::DebugLog("frmUpdates.Form_Unload", true);
+  HuntERR31::Trace("frmUpdates.Form_Unload");
   s.loaded = false;
   s.owner = 0;
 }

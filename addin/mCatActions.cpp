@@ -174,7 +174,7 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
             return Values{sActionCategories, lCatAction, sActionValue, sOriginalComparison, sItemComparison};
           }},
          [&] {
-           if (G().gbDiagnostics) HuntERR31::DebugLog("mCatActions.ApplyCatActions", true);
+           HuntERR31::Trace("mCatActions.ApplyCatActions");
            oAction = typAction{};
            if (lActionSetting != kActionManual && G().gbDisableCatActions) return;
            if (lActionSetting == 0) return;

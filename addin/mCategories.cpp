@@ -19,7 +19,7 @@ std::string OfficeKey(const std::string& sRest) {
 
 // Deletes a value; a missing value is no error.
 void DeleteRegValue(const std::string& sSectionKey, const std::string& sValueKey) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog("mShared.DeleteRegValue " + sSectionKey + "\\" + sValueKey, true);
+  HuntERR31::Trace("mShared.DeleteRegValue " + sSectionKey + "\\" + sValueKey);
   qyRegistry oReg;
   oReg.ClassKey(platform::HKEY_CURRENT_USER);
   oReg.SectionKey(sSectionKey);
@@ -76,8 +76,7 @@ void ReadRegMasterCategories(const std::string& sKey, Variant& vValue) {
           }},
          [&] {
            const std::string sSectionKey = OfficeKey("Categories");
-           if (G().gbDiagnostics)
-             HuntERR31::DebugLog("mCategories.ReadRegMasterCategories " + sSectionKey + "\\" + sKey, true);
+           HuntERR31::Trace("mCategories.ReadRegMasterCategories " + sSectionKey + "\\" + sKey);
            qyRegistry oReg;
            oReg.ClassKey(platform::HKEY_CURRENT_USER);
            oReg.SectionKey(sSectionKey);
@@ -101,7 +100,7 @@ void RestoreOutlookRegistry(std::string& sPontStringPath, std::string& sMasterCa
             return Values{sPontStringPath, sMasterCategoriesPath};
           }},
          [&] {
-           if (G().gbDiagnostics) HuntERR31::DebugLog("mCategories.RestoreOutlookRegistry", true);
+           HuntERR31::Trace("mCategories.RestoreOutlookRegistry");
            sPontStringPath = OfficeKey("Options\\General");
            const std::string sState = ReadText(sPontStringPath, "QY_State");
            if (sState == "Restore") {

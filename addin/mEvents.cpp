@@ -38,7 +38,7 @@ void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t lActionSetting) {
             },
             "mlAddItemEventID", [&] { return Values{s.mlAddItemEventID}; }, ERR_SAVE_ONLY},
            [&] {
-             if (G().gbDiagnostics) HuntERR31::DebugLog("mEvents.AddItemEvent", true);
+             HuntERR31::Trace("mEvents.AddItemEvent");
              ++s.mlAddItemEventID;
              const std::string sKey = std::to_string(s.mlAddItemEventID);
              auto objAddItem = std::make_shared<qyAddItem>();

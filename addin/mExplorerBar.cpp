@@ -70,7 +70,7 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
           },
           "sAction", [&] { return Values{sAction}; }},
          [&] {
-           if (G().gbDiagnostics) HuntERR31::DebugLog("mExplorerBar.ExplorerControlReturn", true);
+           HuntERR31::Trace("mExplorerBar.ExplorerControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            sAction = Ctrl->DescriptionText();
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;

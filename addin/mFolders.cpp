@@ -98,7 +98,7 @@ void AddFolderItems(const outlook::FolderPtr& oFolder) {
           [&] { return Values{Variant::Object("MAPIFolder", static_cast<bool>(oFolder))}; }, "mlFolderItemsID",
           [&] { return Values{State().mlFolderItemsID}; }},
          [&] {
-           if (G().gbDiagnostics) HuntERR31::DebugLog("mFolders.AddFolderItems", true);
+           HuntERR31::Trace("mFolders.AddFolderItems");
            FoldersState& s = State();
            ++s.mlFolderItemsID;
            auto sink = std::make_shared<qyFolderItems>();

@@ -35,7 +35,7 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
           },
           "sAction", [&] { return Values{sAction}; }},
          [&] {
-           if (G().gbDiagnostics) HuntERR31::DebugLog("mInspectorBar.InspectorControlReturn", true);
+           HuntERR31::Trace("mInspectorBar.InspectorControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            sAction = Ctrl->DescriptionText();
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;

@@ -267,9 +267,7 @@ void ReApplySearch(const outlook::ExplorerPtr& olExplorer) {
   // window's search as it is.
   const Globals& g = G();
   if (g.glOutlookVersion != 12 || g.gSearchEngineType != 4) return;
-  if (g.gbDiagnostics) {
-    HuntERR31::DebugLog("mQueries.ReApplySearch: the search re-run is not available yet; nothing done", true);
-  }
+  HuntERR31::Trace("mQueries.ReApplySearch: the search re-run is not available yet; nothing done");
 }
 
 }  // namespace qy::mQueries

@@ -122,7 +122,7 @@ std::string GetCategoriesBySubject(const std::string& sConversation) {
 void CleanConversationDoc() {
   std::string sMonths;
   PassOn({"mSpecialDocs.CleanConversationDoc", {}, "sMonths", [&] { return Values{sMonths}; }}, [&] {
-    if (G().gbDiagnostics) HuntERR31::DebugLog("mSpecialDocs.CleanConversationDoc", true);
+    HuntERR31::Trace("mSpecialDocs.CleanConversationDoc");
     sMonths = mSettings::GetXMLSettingText("Options", "AutoCatFrequency", "6");
     const std::int32_t lMonths = vb::CLng(std::string_view(sMonths));
     if (lMonths == 0) return;
@@ -277,9 +277,8 @@ void EnableUndoRedoButtons() {
         if (bEnabled) {
           // The face pictures of the enabled buttons come with the button
           // faces of the toolbar; until then the face is left as it is.
-          if (g.gbDiagnostics)
-            HuntERR31::DebugLog(
-                std::string("mSpecialDocs.EnableUndoRedoButtons: the face '") + sFace + "' is not available yet", true);
+          HuntERR31::Trace(std::string("mSpecialDocs.EnableUndoRedoButtons: the face '") + sFace +
+                           "' is not available yet");
           olButton->Enabled(true);
         } else {
           olButton->FaceId(lDisabledFace);

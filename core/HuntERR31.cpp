@@ -570,6 +570,10 @@ void Trace(std::string_view text) {
   if (G().gbDiagnostics) DebugLog(text, true);
 }
 
+void TraceUnstamped(std::string_view text) {
+  if (G().gbDiagnostics) DebugLog(text, false);
+}
+
 void RaiseObjectNotSet(std::source_location where) {
   Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set", {}, {}, 0, where);
 }

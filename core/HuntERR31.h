@@ -126,9 +126,11 @@ namespace HuntERR31 {
 // Takes the exception being handled as the pending error. Call only inside a
 // catch block; the handler shapes do it for you.
 void Catch();
+// Pending error: the failure being handled, as raised.
 const PendingError& Pending();
 // Makes error the pending error (a handler puts back the failure it holds).
 void Pending(PendingError error);
+// Pending error: cleared (no failure).
 void ClearPending();
 
 // --- Recording --------------------------------------------------------------
@@ -152,22 +154,41 @@ void CheckContinue(bool condition, std::int32_t number, std::string_view descrip
                    std::source_location where = std::source_location::current());
 
 // --- Accessors --------------------------------------------------------------
+// The preserved error is the copy a handler takes of the pending error; it
+// keeps its values after the record, so that the central handler reads them.
+// The report state is the report text with what the last header kept.
+
+// Preserved error: its number lies in the application range.
 bool IsAppError();
+// No state: number lies in the application range (expected outcomes).
 bool IsAppErrorNumber(std::int32_t number);
+// Preserved error: its source is "HuntERR.ErrorIn", that is, it has been recorded.
 bool IsPropagated();
+// No state: the add-in never runs in development mode.
 inline bool InDevelopment() {
   return false;
 }
+// Report state: a report header is being built.
 bool BuildingReport();
+// Preserved error: its number; the setter replaces it.
 std::int32_t ErrNumber();
 void ErrNumber(std::int32_t number);
+// Preserved error: its help-file field, the user message; the setter replaces it.
 std::string ErrHelpFile();
 void ErrHelpFile(std::string_view message);
+// Preserved error: its source.
 std::string ErrSource();
+// Preserved error: its description; after a record, the report.
 std::string ErrDescription();
+// Preserved error: its line.
 std::int32_t ErrLine();
+// Report state: the report text; without one the preserved description of a
+// recorded error; else empty.
 std::string ErrReport();
+// Report state: the method the last header was built for.
 std::string ErrMethod();
+// Report state: the preserved source, description and line as the last
+// header kept them (the origin of the failure).
 std::string ReportSource();
 std::string ReportDescription();
 std::int32_t ReportLine();
@@ -207,9 +228,15 @@ void WriteErrorText(std::string_view text, std::string_view source);
 // Appends ANSI text to a file, retrying every 200 ms for about a second while
 // the file cannot be opened. False when it never opened.
 bool AppendWithRetry(const std::filesystem::path& path, std::string_view utf8Text);
+// Appends one trace line to DebugCurrent.log, stamped with the time or as
+// it is, whether diagnostics are on or not; never raises. Callers trace
+// with the two below.
 void DebugLog(std::string_view text, bool stamped);
-// A stamped trace line, written only while diagnostics are on.
+// The trace: a stamped line ("Time: ..., Source: " + text), written only
+// while diagnostics are on.
 void Trace(std::string_view text);
+// The trace line as it is, without the stamp, only while diagnostics are on.
+void TraceUnstamped(std::string_view text);
 // Raises 91, "Object variable or With block variable not set".
 [[noreturn]] void RaiseObjectNotSet(std::source_location where = std::source_location::current());
 

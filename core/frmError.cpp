@@ -153,7 +153,7 @@ void frmError::Form_Load() {
           [&] {
             const Globals& g = G();
             // 1. Trace.
-            if (g.gbDiagnostics) HuntERR31::DebugLog("frmError.Form_Load", true);
+            HuntERR31::Trace("frmError.Form_Load");
 
             // 2. The warning icon, a little larger than the window icons.
             const std::int32_t lWidth = errorwindows::WarningIconWidth(mGraphics::FormIconSize());

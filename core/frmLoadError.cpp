@@ -187,7 +187,7 @@ void frmLoadError::Form_Load() {
   Handled(ErrSite{"frmLoadError.Form_Load"},
           [&] {
             // 1. Trace; 2. the prompted flag.
-            if (G().gbDiagnostics) HuntERR31::DebugLog("frmLoadError.Form_Load", true);
+            HuntERR31::Trace("frmLoadError.Form_Load");
             mbPrompted = true;
 
             // 3. to 5. The icons.

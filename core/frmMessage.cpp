@@ -110,8 +110,7 @@ void frmMessage::Form_Load() {
            }},
           [&] {
             // 1. Trace.
-            if (G().gbDiagnostics)
-              HuntERR31::DebugLog("frmMessage.Form_Load MsgType:" + std::to_string(mlMsgType), true);
+            HuntERR31::Trace("frmMessage.Form_Load MsgType:" + std::to_string(mlMsgType));
             // 2. The theme.
             bAeroTheme = errorwindows::AeroTheme();
             // 3. The Windows message font.
@@ -325,9 +324,8 @@ void frmMessage::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmMessage::Form_Unload(int& Cancel) {
-  TopLevel({"frmMessage.Form_Unload(Cancel)", [&] { return Values{Cancel}; }}, [&] {
-    if (G().gbDiagnostics) HuntERR31::DebugLog("frmMessage.Form_Unload", true);
-  });
+  TopLevel({"frmMessage.Form_Unload(Cancel)", [&] { return Values{Cancel}; }},
+           [&] { HuntERR31::Trace("frmMessage.Form_Unload"); });
   mlMsgType = 0;
   mlMsgStyle = 0;
   msKey.clear();

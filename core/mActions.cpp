@@ -350,13 +350,10 @@ void HandleError() {
         Step([] { mShared::SaveRegSetting("Progress Bar", "Value", -2); });
         g.gbProgressBar = false;
       }
-      if (g.gbDiagnostics) {
-        Step([] {
-          HuntERR31::DebugLog(
-              "mActions.HandleError Method:" + HuntERR31::ErrMethod() + " Description:" + HuntERR31::ErrDescription(),
-              true);
-        });
-      }
+      Step([] {
+        HuntERR31::Trace("mActions.HandleError Method:" + HuntERR31::ErrMethod() +
+                         " Description:" + HuntERR31::ErrDescription());
+      });
     }
 
     // 3. Entered again while an earlier call still shows a window: the

@@ -52,7 +52,7 @@ OleDate DateFromStr(const std::string& sDate) {
 OleDate UTC(OleDate dDate) {
   std::int32_t dwBias = 0;
   return PassOn({"mDateTime.UTC(dDate)", [&] { return Values{dDate}; }, "dwBias", [&] { return Values{dwBias}; }}, [&] {
-    if (G().gbDiagnostics) HuntERR31::DebugLog("mDateTime.UTC", true);
+    HuntERR31::Trace("mDateTime.UTC");
     platform::TimeZoneInformation tzi;
     const std::uint32_t answer = P().machine().system().GetTimeZoneInformation(tzi);
     dwBias = answer == platform::TIME_ZONE_ID_DAYLIGHT ? tzi.bias + tzi.daylightBias : tzi.bias + tzi.standardBias;

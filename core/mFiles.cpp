@@ -165,7 +165,7 @@ void LoadDoc(XmlDocPtr& oDoc, const fs::path& sFileName, const std::string& sDoc
             return Values{sFileBak.string(), sFileErr.string(), bLoadDoc, bBackupFile, bFailed};
           }},
          [&] {
-           if (G().gbDiagnostics) HuntERR31::DebugLog("mFiles.LoadDoc File:" + sFileName.string(), true);
+           HuntERR31::Trace("mFiles.LoadDoc File:" + sFileName.string());
 
            const fs::path folder = ParentText(sFileName.string());
            CreateFolder(folder);

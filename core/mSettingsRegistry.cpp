@@ -106,7 +106,7 @@ void RestoreRegSettings() {
           }},
          [&] {
            Globals& g = G();
-           if (g.gbDiagnostics) HuntERR31::DebugLog("mSettings.RestoreRegSettings", true);
+           HuntERR31::Trace("mSettings.RestoreRegSettings");
 
            lStartupCount = ReadStartupCount();
            if (lStartupCount != 0) {

@@ -44,8 +44,7 @@ Variant ReadRegistry(platform::HKEY lClassKey, const std::string& sSectionKey, c
                    return Values{L(lClassKey), sSectionKey, sValueKey, vDefault, bSaveDebug};
                  }},
                 [&] {
-                  if (bSaveDebug && G().gbDiagnostics)
-                    HuntERR31::DebugLog("mShared.ReadRegistry " + sSectionKey + "\\" + sValueKey, true);
+                  if (bSaveDebug) HuntERR31::Trace("mShared.ReadRegistry " + sSectionKey + "\\" + sValueKey);
                   qyRegistry oReg;
                   oReg.ClassKey(lClassKey);
                   oReg.SectionKey(sSectionKey);
@@ -60,9 +59,8 @@ void WriteRegistry(std::int32_t lValueType, platform::HKEY lClassKey, const std:
   PassOn({"mShared.WriteRegistry(lValueType,lClassKey,sSectionKey,sValueKey,vValue,bSaveDebug)",
           [&] { return Values{lValueType, L(lClassKey), sSectionKey, sValueKey, vValue, bSaveDebug}; }},
          [&] {
-           if (bSaveDebug && G().gbDiagnostics)
-             HuntERR31::DebugLog(
-                 "mShared.WriteRegistry " + sSectionKey + "\\" + sValueKey + "\\ = " + TraceText(vValue), true);
+           if (bSaveDebug)
+             HuntERR31::Trace("mShared.WriteRegistry " + sSectionKey + "\\" + sValueKey + "\\ = " + TraceText(vValue));
            qyRegistry oReg;
            oReg.ValueType(lValueType);
            oReg.ClassKey(lClassKey);

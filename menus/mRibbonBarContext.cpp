@@ -31,8 +31,7 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
          [&] {
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            const std::string sAction = Ctrl->DescriptionText();
-           if (G().gbDiagnostics)
-             HuntERR31::DebugLog("mRibbonBar.ContextControlReturn Ctrl.DescriptionText:" + sAction, true);
+           HuntERR31::Trace("mRibbonBar.ContextControlReturn Ctrl.DescriptionText:" + sAction);
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;
            Raise(ERR_SAVE_ONLY, "The context menu action \"" + sAction + "\" is not built yet.");
          });

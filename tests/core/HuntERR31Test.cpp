@@ -333,6 +333,20 @@ TEST_F(HuntERR31Test, TraceLines) {
             "e\r\n");
 }
 
+TEST_F(HuntERR31Test, TheTraceIsWrittenOnlyWhileDiagnosticsAreOn) {
+  clock->Set({2012, 3, 7, 10, 5, 3, 470});
+  G().gbDiagnostics = false;
+  HuntERR31::Trace("mTest.Off");
+  HuntERR31::TraceUnstamped("mTest.Off raw");
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "DebugCurrent.log"));
+
+  G().gbDiagnostics = true;
+  HuntERR31::Trace("mTest.On");
+  HuntERR31::TraceUnstamped("  App: raw line");
+  EXPECT_EQ(ReadBytes(AppFolder() / "DebugCurrent.log"),
+            "Time: 03/07/12 10:05:03.47, Source: mTest.On\r\n  App: raw line\r\n");
+}
+
 TEST_F(HuntERR31Test, FailuresInsideTheHeaderRecordNothing) {
   // A procedure that fails while the header is being built ends quietly with
   // its default result.
