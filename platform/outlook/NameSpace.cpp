@@ -177,7 +177,7 @@ std::int32_t Category::ShortcutKey() {
 
 void Category::ShortcutKey(std::int32_t value) {
   Enter("ShortcutKey=");
-  if (value < olCategoryShortcutKeyNone || value > olCategoryShortcutKeyCtrlF12) throw InvalidArgument();
+  if (!IsCategoryShortcutKey(value)) throw InvalidArgument();
   // A key belongs to one category at a time.
   if (value != olCategoryShortcutKeyNone)
     if (auto owner = owner_.lock())
@@ -232,7 +232,7 @@ CategoryPtr Categories::Add(const std::string& name, std::optional<std::int32_t>
   const std::int32_t c = color.value_or(olCategoryColorNone);
   const std::int32_t k = shortcutKey.value_or(olCategoryShortcutKeyNone);
   if (c < olCategoryColorNone || c > olCategoryColorDarkMaroon) throw InvalidArgument();
-  if (k < olCategoryShortcutKeyNone || k > olCategoryShortcutKeyCtrlF12) throw InvalidArgument();
+  if (!IsCategoryShortcutKey(k)) throw InvalidArgument();
   if (Find(trimmed)) throw OperationFailed("A category with this name already exists. Type a different name.");
   auto category = HostAdd(trimmed, c, olCategoryShortcutKeyNone);
   if (k != olCategoryShortcutKeyNone) category->ShortcutKey(k);

@@ -345,6 +345,37 @@ TEST_F(OutlookItemTest, MasterCategoryList) {
             "-2147221233: The operation failed. An object could not be found.");
 }
 
+// OlCategoryShortcutKey: Ctrl+F2 is 2 ... Ctrl+F12 is 12; there is no 1.
+TEST_F(OutlookItemTest, CategoryShortcutKeysAreNumberedByTheirFunctionKey) {
+  Load("small.xml", 12);
+  auto categories = app->Session()->Categories();
+  EXPECT_EQ(categories->Item("Travel")->ShortcutKey(), 2);  // the fixture's Ctrl+F2
+  auto urgent = categories->Add("Urgent");
+  const std::string invalid =
+      "-2147024809: Could not complete the operation. One or more parameter values are not valid.";
+  struct Case {
+    std::int32_t key;
+    bool valid;
+  };
+  const Case cases[] = {{0, true}, {1, false}, {2, true}, {7, true}, {12, true}, {13, false}, {-1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (c.valid) {
+      urgent->ShortcutKey(c.key);
+      EXPECT_EQ(urgent->ShortcutKey(), c.key);
+      EXPECT_EQ(categories->Add("With key " + std::to_string(c.key), olCategoryColorRed, c.key)->ShortcutKey(), c.key);
+    } else {
+      EXPECT_EQ(ErrorOf([&] { urgent->ShortcutKey(c.key); }), invalid);
+      EXPECT_EQ(ErrorOf([&] { categories->Add("With key " + std::to_string(c.key), olCategoryColorRed, c.key); }),
+                invalid);
+    }
+  }
+  // Ctrl+F12 moves from the category that had it to the new one.
+  EXPECT_EQ(categories->Item("With key 12")->ShortcutKey(), olCategoryShortcutKeyCtrlF12);
+  urgent->ShortcutKey(olCategoryShortcutKeyCtrlF12);
+  EXPECT_EQ(categories->Item("With key 12")->ShortcutKey(), olCategoryShortcutKeyNone);
+}
+
 TEST_F(OutlookItemTest, FailuresOnDemand) {
   Load("small.xml", 15);
   auto budget = Fixture("budget");
