@@ -1,6 +1,7 @@
 #include "platform/outlook/NameSpace.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "platform/outlook/Application.h"
@@ -229,7 +230,7 @@ CategoryPtr Categories::Add(const std::string& name, std::optional<std::int32_t>
   faults.MaybeFail("Add");
   const std::string trimmed = detail::Trim(name);
   if (trimmed.empty()) throw InvalidArgument();
-  const std::int32_t c = color.value_or(olCategoryColorNone);
+  const std::int32_t c = color ? *color : UnusedColor();
   const std::int32_t k = shortcutKey.value_or(olCategoryShortcutKeyNone);
   if (c < olCategoryColorNone || c > olCategoryColorDarkMaroon) throw InvalidArgument();
   if (!IsCategoryShortcutKey(k)) throw InvalidArgument();
@@ -237,6 +238,17 @@ CategoryPtr Categories::Add(const std::string& name, std::optional<std::int32_t>
   auto category = HostAdd(trimmed, c, olCategoryShortcutKeyNone);
   if (k != olCategoryShortcutKeyNone) category->ShortcutKey(k);
   return category;
+}
+
+std::int32_t Categories::UnusedColor() const {
+  std::array<std::size_t, olCategoryColorDarkMaroon + 1> uses{};
+  for (const auto& category : list_)
+    if (category->color_ >= olCategoryColorRed && category->color_ <= olCategoryColorDarkMaroon)
+      ++uses[static_cast<std::size_t>(category->color_)];
+  std::int32_t best = olCategoryColorRed;
+  for (std::int32_t color = olCategoryColorRed; color <= olCategoryColorDarkMaroon; ++color)
+    if (uses[static_cast<std::size_t>(color)] < uses[static_cast<std::size_t>(best)]) best = color;
+  return best;
 }
 
 void Categories::Remove(std::int32_t index) {

@@ -376,6 +376,26 @@ TEST_F(OutlookItemTest, CategoryShortcutKeysAreNumberedByTheirFunctionKey) {
   EXPECT_EQ(categories->Item("With key 12")->ShortcutKey(), olCategoryShortcutKeyNone);
 }
 
+TEST_F(OutlookItemTest, ANewCategoryWithoutAColourTakesTheFirstUnusedColour) {
+  Load("small.xml", 14);  // Business blue, Personal green, Travel orange
+  auto categories = app->Session()->Categories();
+  EXPECT_EQ(categories->Add("First")->Color(), olCategoryColorRed);
+  EXPECT_EQ(categories->Add("Second")->Color(), olCategoryColorPeach);
+  EXPECT_EQ(categories->Add("Third", olCategoryColorNone)->Color(), olCategoryColorNone);  // asked for none
+  EXPECT_EQ(categories->Add("Fourth")->Color(), olCategoryColorYellow);
+
+  // From an empty list the colours come in their order; once each is taken,
+  // the one fewest categories have, the first of them on a tie.
+  while (categories->Count() > 0) categories->Remove(1);
+  for (std::int32_t color = olCategoryColorRed; color <= olCategoryColorDarkMaroon; ++color)
+    EXPECT_EQ(categories->Add("Colour " + std::to_string(color))->Color(), color);
+  EXPECT_EQ(categories->Add("Again red")->Color(), olCategoryColorRed);
+  EXPECT_EQ(categories->Add("Again orange")->Color(), olCategoryColorOrange);
+  categories->Remove("Colour 6");  // teal is free again
+  EXPECT_EQ(categories->Add("Teal")->Color(), olCategoryColorTeal);
+  EXPECT_EQ(categories->Add("Again peach")->Color(), olCategoryColorPeach);
+}
+
 TEST_F(OutlookItemTest, FailuresOnDemand) {
   Load("small.xml", 15);
   auto budget = Fixture("budget");
