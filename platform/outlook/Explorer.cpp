@@ -308,9 +308,11 @@ void Explorer::DefaultSelection() {
         selection_.push_back(item);
     if (!selection_.empty()) return;
   }
+  // Otherwise Outlook selects the top row of a table view.
   auto view = ShownView();
-  if (view && view->ViewType() == olTableView && !folder_->StoredItems().empty())
-    selection_.push_back(folder_->StoredItems().front());
+  if (!view || view->ViewType() != olTableView) return;
+  const auto rows = view->Rows();
+  if (!rows.empty()) selection_.push_back(rows.front());
 }
 
 bool Explorer::SwitchFolder(const FolderPtr& folder) {
