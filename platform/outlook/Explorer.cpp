@@ -349,7 +349,7 @@ bool Explorer::SwitchView(const ViewPtr& view) {
   if (closed_ || !view || view->IsDeleted() || view->OwnerFolder() != folder_) return false;
   auto self = shared_from_this();
   bool cancel = false;
-  events.BeforeViewSwitch.Raise(view, cancel);
+  events.BeforeViewSwitch.Raise(view->HostName(), cancel);
   if (cancel || closed_) return false;
   folder_->SetCurrentViewName(view->HostName());
   RefreshViewMenu();

@@ -118,12 +118,17 @@ TEST_F(ExplorerTest, ViewSwitchAndBuiltInViewCommands) {
   Recorder rec;
   rec.On(explorer->events.BeforeViewSwitch, "BeforeViewSwitch");
   rec.On(explorer->events.ViewSwitch, "ViewSwitch");
-  auto veto = explorer->events.BeforeViewSwitch.Connect(
-      [](ViewPtr view, bool& cancel) { cancel = view->Name() == "Unread Messages"; });
-  explorer->CurrentView("Unread Messages");
+  // The event has the name of the view (not the View object).
+  std::vector<std::string> names;
+  auto veto = explorer->events.BeforeViewSwitch.Connect([&](const std::string& newView, bool& cancel) {
+    names.push_back(newView);
+    cancel = newView == "Unread Messages";
+  });
+  explorer->CurrentView("unread messages");
   EXPECT_EQ(explorer->CurrentView()->Name(), "Messages");
-  explorer->CurrentView("By Category");
+  explorer->CurrentView(Folder("Inbox")->Views()->Item("By Category"));
   EXPECT_EQ(rec.log, (std::vector<std::string>{"BeforeViewSwitch", "BeforeViewSwitch", "ViewSwitch"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Unread Messages", "By Category"}));
   EXPECT_EQ(explorer->CurrentView()->Name(), "By Category");
   EXPECT_EQ(Folder("Inbox")->CurrentView()->Name(), "By Category");
   EXPECT_EQ(ErrorOf([&] { explorer->CurrentView("Nothing"); }),
