@@ -308,9 +308,11 @@ void Explorer::DefaultSelection() {
         selection_.push_back(item);
     if (!selection_.empty()) return;
   }
+  // Otherwise Outlook selects the top row of a table view.
   auto view = ShownView();
-  if (view && view->ViewType() == olTableView && !folder_->StoredItems().empty())
-    selection_.push_back(folder_->StoredItems().front());
+  if (!view || view->ViewType() != olTableView) return;
+  const auto rows = view->Rows();
+  if (!rows.empty()) selection_.push_back(rows.front());
 }
 
 bool Explorer::SwitchFolder(const FolderPtr& folder) {
@@ -347,7 +349,7 @@ bool Explorer::SwitchView(const ViewPtr& view) {
   if (closed_ || !view || view->IsDeleted() || view->OwnerFolder() != folder_) return false;
   auto self = shared_from_this();
   bool cancel = false;
-  events.BeforeViewSwitch.Raise(view, cancel);
+  events.BeforeViewSwitch.Raise(view->HostName(), cancel);
   if (cancel || closed_) return false;
   folder_->SetCurrentViewName(view->HostName());
   RefreshViewMenu();

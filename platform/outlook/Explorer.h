@@ -21,7 +21,8 @@
 //   folder switch: BeforeFolderSwitch (Cancel keeps the folder), the new
 //     folder's view shows (ViewSwitch), FolderSwitch, then SelectionChange
 //     when the selection changed;
-//   view switch: BeforeViewSwitch (Cancel keeps the view), ViewSwitch;
+//   view switch: BeforeViewSwitch with the new view's name (Cancel keeps the
+//     view), ViewSwitch;
 //   closing: Close, then the Explorer leaves Explorers and its window goes.
 #pragma once
 #include <cstdint>
@@ -104,7 +105,8 @@ public:
     platform::Event<> Deactivate;
     platform::Event<FolderPtr, bool&> BeforeFolderSwitch;
     platform::Event<> FolderSwitch;
-    platform::Event<ViewPtr, bool&> BeforeViewSwitch;
+    // NewView is the name of the view, as Outlook passes it.
+    platform::Event<const std::string&, bool&> BeforeViewSwitch;
     platform::Event<> ViewSwitch;
     platform::Event<> SelectionChange;
     platform::Event<> Close;

@@ -101,6 +101,45 @@ std::string EscapeText(const std::string& text) {
   return out;
 }
 
+// How two values of a property order, for Items.Sort and a view's order: a
+// missing value first, texts without regard to case.
+bool ValueLess(const std::optional<PropValue>& x, const std::optional<PropValue>& y) {
+  if (!y) return false;
+  if (!x) return true;
+  if (x->index() != y->index()) return x->index() < y->index();
+  if (const auto* sx = std::get_if<std::string>(&*x))
+    return detail::FoldUpper(*sx) < detail::FoldUpper(std::get<std::string>(*y));
+  return *x < *y;
+}
+
+std::optional<PropValue> SortValue(const ItemPtr& item, const std::string& property) {
+  return item->Supports(property) ? item->HostGet(property) : std::nullopt;
+}
+
+// The item property a view's <prop> names (DASL names are case-sensitive);
+// nullptr for one the emulation does not order by.
+const char* PropertyOfDasl(const std::string& dasl) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"urn:schemas:httpmail:datereceived", "ReceivedTime"},
+      {"urn:schemas:httpmail:date", "SentOn"},
+      {"urn:schemas:httpmail:subject", "Subject"},
+      {"urn:schemas:httpmail:fromname", "SenderName"},
+      {"urn:schemas:httpmail:displayto", "To"},
+      {"urn:schemas:httpmail:importance", "Importance"},
+      {"urn:schemas-microsoft-com:office:office#Keywords", "Categories"},
+      {"DAV:getlastmodified", "LastModificationTime"},
+      {"DAV:creationdate", "CreationTime"},
+      {"http://schemas.microsoft.com/mapi/proptag/0x0e080003", "Size"},
+      {"urn:schemas:calendar:dtstart", "Start"},
+      {"urn:schemas:calendar:dtend", "End"},
+      {"urn:schemas:calendar:location", "Location"},
+      {"urn:schemas:contacts:fileas", "FileAs"},
+  };
+  for (const auto& [name, property] : names)
+    if (dasl == name) return property;
+  return nullptr;
+}
+
 bool ValidXml(const std::string& xml) {
   pugi::xml_document doc;
   return doc.load_string(xml.c_str(), pugi::parse_default) && doc.document_element();
@@ -502,17 +541,9 @@ std::vector<ItemPtr> Items::Ordered() const {
     const std::string property = sortProperty_;
     const bool descending = descending_;
     std::stable_sort(list.begin(), list.end(), [&](const ItemPtr& a, const ItemPtr& b) {
-      const auto va = a->Supports(property) ? a->HostGet(property) : std::nullopt;
-      const auto vb = b->Supports(property) ? b->HostGet(property) : std::nullopt;
-      auto less = [](const std::optional<PropValue>& x, const std::optional<PropValue>& y) {
-        if (!y) return false;
-        if (!x) return true;
-        if (x->index() != y->index()) return x->index() < y->index();
-        if (const auto* sx = std::get_if<std::string>(&*x))
-          return detail::FoldUpper(*sx) < detail::FoldUpper(std::get<std::string>(*y));
-        return *x < *y;
-      };
-      return descending ? less(vb, va) : less(va, vb);
+      const auto va = SortValue(a, property);
+      const auto vb = SortValue(b, property);
+      return descending ? ValueLess(vb, va) : ValueLess(va, vb);
     });
   }
   return list;
@@ -663,6 +694,33 @@ void View::Name(const std::string& value) {
   } else {
     name_ = name;
   }
+}
+
+std::vector<ItemPtr> View::Rows() const {
+  auto folder = folder_.lock();
+  if (!folder) return {};
+  struct Order {
+    std::string property;
+    bool descending;
+  };
+  std::vector<Order> orders;
+  pugi::xml_document doc;
+  if (doc.load_string(xml_.c_str())) {
+    for (const auto& order : doc.document_element().child("orderby").children("order"))
+      if (const char* property = PropertyOfDasl(detail::Trim(order.child_value("prop"))))
+        orders.push_back({property, SameNoCase(detail::Trim(order.child_value("sort")), "desc")});
+  }
+  std::vector<ItemPtr> rows = folder->StoredItems();
+  std::stable_sort(rows.begin(), rows.end(), [&](const ItemPtr& a, const ItemPtr& b) {
+    for (const Order& order : orders) {
+      const auto va = SortValue(a, order.property);
+      const auto vb = SortValue(b, order.property);
+      if (ValueLess(va, vb)) return !order.descending;
+      if (ValueLess(vb, va)) return order.descending;
+    }
+    return false;
+  });
+  return rows;
 }
 
 std::string View::XML() {

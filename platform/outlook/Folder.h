@@ -222,6 +222,9 @@ public:
   const std::string& HostXML() const { return xml_; }
   const std::string& SavedXML() const { return savedXml_; }
   bool IsDeleted() const { return deleted_; }
+  // The folder's items in the order the view lists them, by the <orderby>
+  // of its definition (grouping and filters are not applied).
+  std::vector<ItemPtr> Rows() const;
 
 private:
   void Enter(const char* member);

@@ -294,8 +294,7 @@ private:
       const std::int32_t color = LongAttr(child, "Color", olCategoryColorNone);
       const std::int32_t key = LongAttr(child, "ShortcutKey", olCategoryShortcutKeyNone);
       if (color < olCategoryColorNone || color > olCategoryColorDarkMaroon) Fail(child, "Color must be 0 to 25");
-      if (key < olCategoryShortcutKeyNone || key > olCategoryShortcutKeyCtrlF12)
-        Fail(child, "ShortcutKey must be 0 to 11");
+      if (!IsCategoryShortcutKey(key)) Fail(child, "ShortcutKey must be 0 or 2 to 12");
       categories->HostAdd(name, color, key, child.attribute("CategoryID").as_string());
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/outlook/NameSpace.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "platform/outlook/Application.h"
@@ -177,7 +178,7 @@ std::int32_t Category::ShortcutKey() {
 
 void Category::ShortcutKey(std::int32_t value) {
   Enter("ShortcutKey=");
-  if (value < olCategoryShortcutKeyNone || value > olCategoryShortcutKeyCtrlF12) throw InvalidArgument();
+  if (!IsCategoryShortcutKey(value)) throw InvalidArgument();
   // A key belongs to one category at a time.
   if (value != olCategoryShortcutKeyNone)
     if (auto owner = owner_.lock())
@@ -229,14 +230,25 @@ CategoryPtr Categories::Add(const std::string& name, std::optional<std::int32_t>
   faults.MaybeFail("Add");
   const std::string trimmed = detail::Trim(name);
   if (trimmed.empty()) throw InvalidArgument();
-  const std::int32_t c = color.value_or(olCategoryColorNone);
+  const std::int32_t c = color ? *color : UnusedColor();
   const std::int32_t k = shortcutKey.value_or(olCategoryShortcutKeyNone);
   if (c < olCategoryColorNone || c > olCategoryColorDarkMaroon) throw InvalidArgument();
-  if (k < olCategoryShortcutKeyNone || k > olCategoryShortcutKeyCtrlF12) throw InvalidArgument();
+  if (!IsCategoryShortcutKey(k)) throw InvalidArgument();
   if (Find(trimmed)) throw OperationFailed("A category with this name already exists. Type a different name.");
   auto category = HostAdd(trimmed, c, olCategoryShortcutKeyNone);
   if (k != olCategoryShortcutKeyNone) category->ShortcutKey(k);
   return category;
+}
+
+std::int32_t Categories::UnusedColor() const {
+  std::array<std::size_t, olCategoryColorDarkMaroon + 1> uses{};
+  for (const auto& category : list_)
+    if (category->color_ >= olCategoryColorRed && category->color_ <= olCategoryColorDarkMaroon)
+      ++uses[static_cast<std::size_t>(category->color_)];
+  std::int32_t best = olCategoryColorRed;
+  for (std::int32_t color = olCategoryColorRed; color <= olCategoryColorDarkMaroon; ++color)
+    if (uses[static_cast<std::size_t>(color)] < uses[static_cast<std::size_t>(best)]) best = color;
+  return best;
 }
 
 void Categories::Remove(std::int32_t index) {

@@ -111,7 +111,9 @@ public:
   CategoryPtr Item(std::int32_t index);
   CategoryPtr Item(const std::string& nameOrId);
   // A new category; a name the list has already (without regard to case)
-  // fails, as does an empty name or a colour or key out of range.
+  // fails, as does an empty name or a colour or key out of range. Without a
+  // colour it gets the first colour no category has (in the order of
+  // OlCategoryColor), or, when every colour is taken, the one fewest have.
   CategoryPtr Add(const std::string& name, std::optional<std::int32_t> color = {},
                   std::optional<std::int32_t> shortcutKey = {});
   void Remove(std::int32_t index);
@@ -128,6 +130,7 @@ public:
 private:
   friend class Category;
   std::string NewCategoryID();
+  std::int32_t UnusedColor() const;
   std::vector<CategoryPtr> list_;
   std::uint32_t idCounter_ = 0;
 };

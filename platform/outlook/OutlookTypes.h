@@ -225,10 +225,16 @@ inline constexpr std::int32_t olCategoryColorDarkBlue = 23;
 inline constexpr std::int32_t olCategoryColorDarkPurple = 24;
 inline constexpr std::int32_t olCategoryColorDarkMaroon = 25;
 
-// --- OlCategoryShortcutKey (0 none, 1 Ctrl+F2 ... 11 Ctrl+F12)
+// --- OlCategoryShortcutKey (0 none, 2 Ctrl+F2 ... 12 Ctrl+F12; there is no 1)
 inline constexpr std::int32_t olCategoryShortcutKeyNone = 0;
-inline constexpr std::int32_t olCategoryShortcutKeyCtrlF2 = 1;
-inline constexpr std::int32_t olCategoryShortcutKeyCtrlF12 = 11;
+inline constexpr std::int32_t olCategoryShortcutKeyCtrlF2 = 2;
+inline constexpr std::int32_t olCategoryShortcutKeyCtrlF12 = 12;
+
+// Whether the number is an OlCategoryShortcutKey.
+inline constexpr bool IsCategoryShortcutKey(std::int32_t key) {
+  return key == olCategoryShortcutKeyNone ||
+         (key >= olCategoryShortcutKeyCtrlF2 && key <= olCategoryShortcutKeyCtrlF12);
+}
 
 // --- OlViewType
 inline constexpr std::int32_t olTableView = 0;

@@ -51,6 +51,54 @@ TEST_F(ExplorerTest, FolderSwitch) {
   EXPECT_TRUE(rec.log.empty());
 }
 
+// After a folder switch (or at opening) Outlook selects the top row of the
+// table view, whatever order the items were stored in.
+TEST_F(ExplorerTest, AFolderShowsWithTheTopRowOfItsViewSelected) {
+  LoadText(R"(<Mailbox>
+  <Store Name="S">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="older" Subject="Older" ReceivedTime="2012-03-01 09:00"/>
+      <Item Id="newest" Subject="Newest" ReceivedTime="2012-03-07 09:00"/>
+      <Item Id="middle" Subject="Middle" ReceivedTime="2012-03-04 09:00"/>
+    </Folder>
+    <Folder Name="Drafts" Default="Drafts" CurrentView="By Subject">
+      <View Name="By Subject" Type="table"><![CDATA[<view type="table"><orderby>
+        <order><heading>Importance</heading><prop>urn:schemas:httpmail:importance</prop><sort>desc</sort></order>
+        <order><heading>Subject</heading><prop>urn:schemas:httpmail:subject</prop><sort>asc</sort></order>
+      </orderby></view>]]></View>
+      <View Name="Unsorted" Type="table"><![CDATA[<view type="table"/>]]></View>
+      <Item Id="zeta" Subject="Zeta" Importance="2"/>
+      <Item Id="gamma" Subject="gamma"/>
+      <Item Id="alpha" Subject="Alpha" Importance="2"/>
+      <Item Id="beta" Subject="Beta"/>
+    </Folder>
+    <Folder Name="Calendar" Default="Calendar">
+      <Item Id="appointment" Subject="Dentist"/>
+    </Folder>
+  </Store>
+  <Explorer Folder="Inbox"/>
+</Mailbox>)");
+  auto explorer = Main();
+  // The standard view: newest received first.
+  ASSERT_EQ(explorer->Selection()->Count(), 1);
+  EXPECT_EQ(explorer->Selection()->Item(1)->Subject(), "Newest");
+  // Importance descending, then subject ascending without regard to case.
+  session->SwitchFolder(explorer, Folder("Drafts"));
+  ASSERT_EQ(explorer->Selection()->Count(), 1);
+  EXPECT_EQ(explorer->Selection()->Item(1)->Subject(), "Alpha");
+  std::vector<std::string> subjects;
+  for (const auto& row : explorer->CurrentView()->Rows()) subjects.push_back(row->Subject());
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Alpha", "Zeta", "Beta", "gamma"}));
+  // A view without an order lists the items as they are stored.
+  Folder("Drafts")->Views()->Item("Unsorted")->Apply();
+  auto second = session->OpenExplorer(Folder("Drafts"));
+  ASSERT_EQ(second->Selection()->Count(), 1);
+  EXPECT_EQ(second->Selection()->Item(1)->Subject(), "Zeta");
+  // A calendar view selects nothing.
+  session->SwitchFolder(explorer, Folder("Calendar"));
+  EXPECT_EQ(explorer->Selection()->Count(), 0);
+}
+
 TEST_F(ExplorerTest, CaptionsByVersion) {
   const std::pair<std::int32_t, const char*> cases[] = {{11, "Inbox - Microsoft Outlook"},
                                                         {12, "Inbox - Microsoft Outlook"},
@@ -70,12 +118,17 @@ TEST_F(ExplorerTest, ViewSwitchAndBuiltInViewCommands) {
   Recorder rec;
   rec.On(explorer->events.BeforeViewSwitch, "BeforeViewSwitch");
   rec.On(explorer->events.ViewSwitch, "ViewSwitch");
-  auto veto = explorer->events.BeforeViewSwitch.Connect(
-      [](ViewPtr view, bool& cancel) { cancel = view->Name() == "Unread Messages"; });
-  explorer->CurrentView("Unread Messages");
+  // The event has the name of the view (not the View object).
+  std::vector<std::string> names;
+  auto veto = explorer->events.BeforeViewSwitch.Connect([&](const std::string& newView, bool& cancel) {
+    names.push_back(newView);
+    cancel = newView == "Unread Messages";
+  });
+  explorer->CurrentView("unread messages");
   EXPECT_EQ(explorer->CurrentView()->Name(), "Messages");
-  explorer->CurrentView("By Category");
+  explorer->CurrentView(Folder("Inbox")->Views()->Item("By Category"));
   EXPECT_EQ(rec.log, (std::vector<std::string>{"BeforeViewSwitch", "BeforeViewSwitch", "ViewSwitch"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Unread Messages", "By Category"}));
   EXPECT_EQ(explorer->CurrentView()->Name(), "By Category");
   EXPECT_EQ(Folder("Inbox")->CurrentView()->Name(), "By Category");
   EXPECT_EQ(ErrorOf([&] { explorer->CurrentView("Nothing"); }),

@@ -148,6 +148,10 @@ TEST_F(MailboxTest, FixturesThatCannotBeAreRefused) {
        15, "a second folder of this name"},
       {"<Mailbox><Categories><Category Name=\"Red\"/><Category Name=\"RED\"/></Categories></Mailbox>", 15,
        "a second category of this name"},
+      {"<Mailbox><Categories><Category Name=\"Red\" ShortcutKey=\"1\"/></Categories></Mailbox>", 15,
+       "ShortcutKey must be 0 or 2 to 12"},
+      {"<Mailbox><Categories><Category Name=\"Red\" ShortcutKey=\"13\"/></Categories></Mailbox>", 15,
+       "ShortcutKey must be 0 or 2 to 12"},
       {"<Mailbox><Store Name=\"S\"><Folder Name=\"Inbox\" Default=\"Inbox\"><Item Id=\"a\"/></Folder>"
        "<Folder Name=\"Other\"/></Store><Explorer Folder=\"\\\\S\\Other\" Selection=\"a\"/></Mailbox>",
        15, "the item \"a\" is not in the explorer's folder"},

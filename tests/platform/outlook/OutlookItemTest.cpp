@@ -345,6 +345,57 @@ TEST_F(OutlookItemTest, MasterCategoryList) {
             "-2147221233: The operation failed. An object could not be found.");
 }
 
+// OlCategoryShortcutKey: Ctrl+F2 is 2 ... Ctrl+F12 is 12; there is no 1.
+TEST_F(OutlookItemTest, CategoryShortcutKeysAreNumberedByTheirFunctionKey) {
+  Load("small.xml", 12);
+  auto categories = app->Session()->Categories();
+  EXPECT_EQ(categories->Item("Travel")->ShortcutKey(), 2);  // the fixture's Ctrl+F2
+  auto urgent = categories->Add("Urgent");
+  const std::string invalid =
+      "-2147024809: Could not complete the operation. One or more parameter values are not valid.";
+  struct Case {
+    std::int32_t key;
+    bool valid;
+  };
+  const Case cases[] = {{0, true}, {1, false}, {2, true}, {7, true}, {12, true}, {13, false}, {-1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (c.valid) {
+      urgent->ShortcutKey(c.key);
+      EXPECT_EQ(urgent->ShortcutKey(), c.key);
+      EXPECT_EQ(categories->Add("With key " + std::to_string(c.key), olCategoryColorRed, c.key)->ShortcutKey(), c.key);
+    } else {
+      EXPECT_EQ(ErrorOf([&] { urgent->ShortcutKey(c.key); }), invalid);
+      EXPECT_EQ(ErrorOf([&] { categories->Add("With key " + std::to_string(c.key), olCategoryColorRed, c.key); }),
+                invalid);
+    }
+  }
+  // Ctrl+F12 moves from the category that had it to the new one.
+  EXPECT_EQ(categories->Item("With key 12")->ShortcutKey(), olCategoryShortcutKeyCtrlF12);
+  urgent->ShortcutKey(olCategoryShortcutKeyCtrlF12);
+  EXPECT_EQ(categories->Item("With key 12")->ShortcutKey(), olCategoryShortcutKeyNone);
+}
+
+TEST_F(OutlookItemTest, ANewCategoryWithoutAColourTakesTheFirstUnusedColour) {
+  Load("small.xml", 14);  // Business blue, Personal green, Travel orange
+  auto categories = app->Session()->Categories();
+  EXPECT_EQ(categories->Add("First")->Color(), olCategoryColorRed);
+  EXPECT_EQ(categories->Add("Second")->Color(), olCategoryColorPeach);
+  EXPECT_EQ(categories->Add("Third", olCategoryColorNone)->Color(), olCategoryColorNone);  // asked for none
+  EXPECT_EQ(categories->Add("Fourth")->Color(), olCategoryColorYellow);
+
+  // From an empty list the colours come in their order; once each is taken,
+  // the one fewest categories have, the first of them on a tie.
+  while (categories->Count() > 0) categories->Remove(1);
+  for (std::int32_t color = olCategoryColorRed; color <= olCategoryColorDarkMaroon; ++color)
+    EXPECT_EQ(categories->Add("Colour " + std::to_string(color))->Color(), color);
+  EXPECT_EQ(categories->Add("Again red")->Color(), olCategoryColorRed);
+  EXPECT_EQ(categories->Add("Again orange")->Color(), olCategoryColorOrange);
+  categories->Remove("Colour 6");  // teal is free again
+  EXPECT_EQ(categories->Add("Teal")->Color(), olCategoryColorTeal);
+  EXPECT_EQ(categories->Add("Again peach")->Color(), olCategoryColorPeach);
+}
+
 TEST_F(OutlookItemTest, FailuresOnDemand) {
   Load("small.xml", 15);
   auto budget = Fixture("budget");
