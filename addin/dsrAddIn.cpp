@@ -165,10 +165,6 @@ void dsrAddIn::AppendStartTime(const std::string& sSource) {
   G().startTimes[0] += "Time: " + vb::TimeStamp(vb::Now()) + "." + sTimer.substr(sTimer.size() - 2) + sSource + kCrLf;
 }
 
-void dsrAddIn::TraceLine(const std::string& sText) {
-  if (G().gbDiagnostics) HuntERR31::DebugLog(sText, true);
-}
-
 void dsrAddIn::RunStartupChain(bool bAbnormalRestartCheck) {
   Globals& g = G();
   mSettings::InitAppSettings(molApp_);
@@ -187,7 +183,7 @@ void dsrAddIn::AddinInstance_Initialize() {
   if (!G().gbInit) {
     AppendStartTime(", Source: AddinInstance_Initialize.1");
   } else {
-    TraceLine("dsrAddIn.AddinInstance_Initialize");
+    HuntERR31::Trace("dsrAddIn.AddinInstance_Initialize");
   }
 }
 
@@ -240,7 +236,7 @@ void dsrAddIn::AddinInstance_OnAddInsUpdate(office::CustomArray&) {
   if (!G().gbInit) {
     AppendStartTime(", Source: AddinInstance_OnAddInsUpdate.1");
   } else {
-    TraceLine("dsrAddIn.AddinInstance_OnAddInsUpdate");
+    HuntERR31::Trace("dsrAddIn.AddinInstance_OnAddInsUpdate");
   }
 }
 
@@ -256,7 +252,7 @@ void dsrAddIn::AddinInstance_OnStartupComplete(office::CustomArray& custom) {
              if (!g.gbInit) {
                AppendStartTime(", Source: AddinInstance_OnStartupComplete.1");
              } else {
-               TraceLine("dsrAddIn.AddinInstance_OnStartupComplete");
+               HuntERR31::Trace("dsrAddIn.AddinInstance_OnStartupComplete");
              }
              if (g.glOutlookVersion == 11 || g.glOutlookVersion == 12) {
                g.gbOLStartupComplete = true;
@@ -266,11 +262,11 @@ void dsrAddIn::AddinInstance_OnStartupComplete(office::CustomArray& custom) {
 }
 
 void dsrAddIn::AddinInstance_OnBeginShutdown(office::CustomArray&) {
-  TraceLine("dsrAddIn.AddinInstance_OnBeginShutdown");
+  HuntERR31::Trace("dsrAddIn.AddinInstance_OnBeginShutdown");
 }
 
 void dsrAddIn::AddinInstance_Terminate() {
-  TraceLine("dsrAddIn.AddinInstance_Terminate");
+  HuntERR31::Trace("dsrAddIn.AddinInstance_Terminate");
 }
 
 void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFactoryPtr& CTPFactoryInst) {
@@ -282,7 +278,7 @@ void dsrAddIn::ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFac
              if (!g.gbInit) {
                AppendStartTime(", Source: ICustomTaskPaneConsumer_CTPFactoryAvailable.1");
              } else {
-               TraceLine("dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable");
+               HuntERR31::Trace("dsrAddIn.ICustomTaskPaneConsumer_CTPFactoryAvailable");
              }
              g.goCTPFactory = CTPFactoryInst;
            });
@@ -302,7 +298,7 @@ std::string dsrAddIn::IRibbonExtensibility_GetCustomUI(const std::string& Ribbon
           if (!molApp_) molApp_ = NewOutlookApplication();
           RunStartupChain(false);
         } else {
-          TraceLine("dsrAddIn.IRibbonExtensibility_GetCustomUI");
+          HuntERR31::Trace("dsrAddIn.IRibbonExtensibility_GetCustomUI");
         }
         const std::string sRibbonName =
             "Quillory_" + text::Replace(text::Replace(RibbonID, "Microsoft.Outlook.", ""), ".", "");
@@ -447,7 +443,7 @@ bool dsrAddIn::Quillory_GetEnabledRibbonCatMenu(const office::IRibbonControlPtr&
       {"dsrAddIn.Quillory_GetEnabledRibbonCatMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
       [&]() -> bool {
         const Globals& g = G();
-        TraceLine("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
+        HuntERR31::Trace("dsrAddIn.Quillory_GetEnabledRibbonCatMenu");
         if (!g.gbInit) return false;
         if (g.goGlobalDoc) return true;
         const bool bExists = mFiles::MenuFileExists(false);
