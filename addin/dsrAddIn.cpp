@@ -309,66 +309,67 @@ std::string dsrAddIn::IRibbonExtensibility_GetCustomUI(const std::string& Ribbon
 
 void dsrAddIn::AddinInstance_OnDisconnection(std::int32_t RemoveMode, office::CustomArray& custom) {
   Globals& g = G();
-  TopLevel(
-      {"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
-       [&] {
-         VariantArray customValues;
-         for (const std::string& s : custom) customValues.emplace_back(s);
-         return Values{RemoveMode, Variant(customValues)};
-       },
-       "gbInit,gbDisconnect",
-       [&] {
-         return Values{g.gbInit, g.gbDisconnect};
-       },
-       ERR_SAVE_ONLY},
-      [&] {
-        HuntERR31::Trace(RemoveMode == office::ext_dm_UserClosed ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
-                                                          : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
-        if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
-          mSinkExpl::UnloadCategoryEditors();
-          const outlook::ApplicationPtr olApp = g.golApp;
-          HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-          const std::string sTitle = g.gsAppTitle;
-          const outlook::ExplorersPtr olExplorers = olApp->Explorers();
-          const std::int32_t lExplorers = olExplorers->Count();
-          for (std::int32_t i = 1; i <= lExplorers; ++i) {
-            const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-            office::CommandBarPtr olComboBar;
-            IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
-            if (olComboBar) olComboBar->Delete();
-          }
-          const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
-          const std::int32_t lInspectors = olInspectors->Count();
-          for (std::int32_t i = 1; i <= lInspectors; ++i) {
-            const outlook::InspectorPtr olInspector = olInspectors->Item(i);
-            const outlook::ItemPtr olItem = olInspector->CurrentItem();
-            if (!olItem) continue;
-            office::CommandBarPtr olComboBar;
-            if (g.glOutlookVersion < 12) {
-              IgnoreErrors([&] {
-                if (olInspector->IsWordMail()) {
-                  olComboBar = mSinkInsp::GetWordComboBar(olInspector);
-                } else {
-                  olComboBar = olInspector->CommandBars()->Item(sTitle);
-                }
-              });
-            } else if (olItem->Class() == outlook::olNote) {
-              IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
-            }
-            if (olComboBar) olComboBar->Delete();
-          }
-          AddIn().UnInitHandler();
-        } else if (g.gbInit) {
-          // Outlook shuts down and the last window's shut-down has not run:
-          // the wrapper of an item window leaves it to a timer, and Outlook
-          // disconnects without another turn of the message loop. It runs
-          // here, so that nothing of the session is lost.
-          AddIn().UnInitHandler();
-        }
-        ReleaseLoadMenusTimer();
-        moAddIn_.reset();
-        molApp_.reset();
-      });
+  TopLevel({"dsrAddIn.AddinInstance_OnDisconnection(RemoveMode,CUSTOM)",
+            [&] {
+              VariantArray customValues;
+              for (const std::string& s : custom) customValues.emplace_back(s);
+              return Values{RemoveMode, Variant(customValues)};
+            },
+            "gbInit,gbDisconnect",
+            [&] {
+              return Values{g.gbInit, g.gbDisconnect};
+            },
+            ERR_SAVE_ONLY},
+           [&] {
+             HuntERR31::Trace(RemoveMode == office::ext_dm_UserClosed
+                                  ? "dsrAddIn.AddinInstance_OnDisconnection Mode:UserClosed"
+                                  : "dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown");
+             if ((RemoveMode == office::ext_dm_UserClosed && g.gbInit) || g.gbDisconnect) {
+               mSinkExpl::UnloadCategoryEditors();
+               const outlook::ApplicationPtr olApp = g.golApp;
+               HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET,
+                                "Object variable or With block variable not set");
+               const std::string sTitle = g.gsAppTitle;
+               const outlook::ExplorersPtr olExplorers = olApp->Explorers();
+               const std::int32_t lExplorers = olExplorers->Count();
+               for (std::int32_t i = 1; i <= lExplorers; ++i) {
+                 const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
+                 office::CommandBarPtr olComboBar;
+                 IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(sTitle); });
+                 if (olComboBar) olComboBar->Delete();
+               }
+               const outlook::InspectorsPtr olInspectors = olApp->Inspectors();
+               const std::int32_t lInspectors = olInspectors->Count();
+               for (std::int32_t i = 1; i <= lInspectors; ++i) {
+                 const outlook::InspectorPtr olInspector = olInspectors->Item(i);
+                 const outlook::ItemPtr olItem = olInspector->CurrentItem();
+                 if (!olItem) continue;
+                 office::CommandBarPtr olComboBar;
+                 if (g.glOutlookVersion < 12) {
+                   IgnoreErrors([&] {
+                     if (olInspector->IsWordMail()) {
+                       olComboBar = mSinkInsp::GetWordComboBar(olInspector);
+                     } else {
+                       olComboBar = olInspector->CommandBars()->Item(sTitle);
+                     }
+                   });
+                 } else if (olItem->Class() == outlook::olNote) {
+                   IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(sTitle); });
+                 }
+                 if (olComboBar) olComboBar->Delete();
+               }
+               AddIn().UnInitHandler();
+             } else if (g.gbInit) {
+               // Outlook shuts down and the last window's shut-down has not run:
+               // the wrapper of an item window leaves it to a timer, and Outlook
+               // disconnects without another turn of the message loop. It runs
+               // here, so that nothing of the session is lost.
+               AddIn().UnInitHandler();
+             }
+             ReleaseLoadMenusTimer();
+             moAddIn_.reset();
+             molApp_.reset();
+           });
 }
 
 // --- The deferred load of the menu document ------------------------------------------
