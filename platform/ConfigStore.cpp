@@ -64,6 +64,7 @@ Rows ToRows(const MachineConfig& c) {
       {"regional.decimalSeparator", c.regional.decimalSeparator},
       {"regional.am", c.regional.am},
       {"regional.pm", c.regional.pm},
+      {"regional.listSeparator", c.regional.listSeparator},
   };
   for (const auto& [name, value] : c.environment) rows.emplace_back(kEnvPrefix + name, value);
   for (std::size_t i = 0; i < c.monitors.size(); ++i) {
@@ -149,6 +150,8 @@ void Apply(const std::string& name, const std::string& value, MachineConfig& c) 
     c.regional.am = value;
   } else if (name == "regional.pm") {
     c.regional.pm = value;
+  } else if (name == "regional.listSeparator") {
+    c.regional.listSeparator = value;
   }
 }
 

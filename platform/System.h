@@ -31,6 +31,7 @@ struct RegionalSettings {
   std::string decimalSeparator = ".";
   std::string am = "AM";
   std::string pm = "PM";
+  std::string listSeparator = ",";  // sList: between the entries of a list (an item's categories)
 };
 
 class System {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -193,6 +194,9 @@ const std::vector<PropInfo>& PropTable() {
   };
   return table;
 }
+
+// Between the names of an item's stored category list (no name holds it).
+constexpr char kCategoryBreak = '\x1F';
 
 bool IsRecipientText(const std::string& name) {
   return name == "To" || name == "CC" || name == "BCC";
@@ -572,6 +576,10 @@ PropValue Item::Value(const PropInfo& info) const {
     if (auto it = props_.find("MemberCount"); it != props_.end()) return it->second;
     return std::int32_t{0};
   }
+  if (name == "Categories") {
+    auto it = props_.find(name);
+    return CategoryText(it == props_.end() ? std::string() : std::get<std::string>(it->second));
+  }
   auto it = props_.find(name);
   if (it != props_.end()) return it->second;
   return DefaultValue(info);
@@ -582,6 +590,11 @@ void Item::Store(const std::string& name, const PropValue& value, bool raiseChan
     const std::string before = RecipientList().Names(RecipientTypeOf(name));
     RecipientList().Replace(RecipientTypeOf(name), std::get<std::string>(value));
     if (RecipientList().Names(RecipientTypeOf(name)) == before) return;
+  } else if (name == "Categories") {
+    const std::string list = CategoryList(std::get<std::string>(value));
+    auto it = props_.find(name);
+    if ((it == props_.end() ? std::string() : std::get<std::string>(it->second)) == list) return;
+    props_[name] = list;
   } else {
     const PropInfo* info = FindProp(name);
     auto it = props_.find(name);
@@ -638,6 +651,10 @@ void Item::HostSet(const std::string& name, const PropValue& value) {
     RecipientList().Replace(RecipientTypeOf(key), std::get<std::string>(value));
     return;
   }
+  if (key == "Categories") {
+    props_[key] = CategoryList(std::get<std::string>(value));
+    return;
+  }
   props_[key] = value;
 }
 
@@ -645,6 +662,38 @@ std::optional<PropValue> Item::HostGet(const std::string& name) const {
   const PropInfo* info = FindProp(name);
   if (!info) return std::nullopt;
   return Value(*info);
+}
+
+std::string Item::ListSeparator() const {
+  auto app = app_.lock();
+  const std::string separator = app ? app->Machine().system().Regional().listSeparator : std::string();
+  return separator.empty() ? std::string(",") : separator;
+}
+
+std::string Item::CategoryList(const std::string& text) const {
+  const std::string separator = ListSeparator();
+  std::string list;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(separator, start);
+    const std::string name =
+        detail::Trim(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!name.empty()) {
+      if (!list.empty()) list += kCategoryBreak;
+      list += name;
+    }
+    if (end == std::string::npos) return list;
+    start = end + separator.size();
+  }
+}
+
+std::string Item::CategoryText(const std::string& list) const {
+  std::string text = list;
+  const std::string joint = ListSeparator() + " ";
+  for (std::size_t at = text.find(kCategoryBreak); at != std::string::npos;
+       at = text.find(kCategoryBreak, at + joint.size()))
+    text.replace(at, 1, joint);
+  return text;
 }
 
 // --- Every item -------------------------------------------------------------

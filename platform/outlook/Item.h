@@ -214,8 +214,10 @@ public:
   void Subject(const std::string& value);
   std::string Body();
   void Body(const std::string& value);
-  // The text exactly as set (Outlook 2003 separates categories with "; ",
-  // later versions with ", "; whatever a writer used is kept).
+  // Outlook keeps the categories as a list of names: a text written is split
+  // at the machine's list separator (the regional sList), each name trimmed
+  // and empty ones dropped; the text read is the list joined by the separator
+  // and a blank ("Business, Travel" where the separator is ",").
   std::string Categories();
   void Categories(const std::string& value);
   Date CreationTime();
@@ -392,6 +394,11 @@ private:
   void RequireSupport(const char* name) const;
   void FillConversation(Date now);
   std::int32_t Version() const;
+  // The categories as kept (the names between kCategoryBreak characters) from
+  // a text, and the text from them, by the machine's list separator.
+  std::string CategoryList(const std::string& text) const;
+  std::string CategoryText(const std::string& list) const;
+  std::string ListSeparator() const;
   // The meeting request (or cancellation, by objectClass) Outlook makes from
   // this appointment for its recipients: not stored, its associated
   // appointment this one.

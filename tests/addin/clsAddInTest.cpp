@@ -593,19 +593,31 @@ protected:
                    rules + "</ActionSetting></Actions>");
   }
   outlook::ItemPtr Draft() { return session->FixtureItem("draft"); }
+  // The machine's list separator, which Outlook puts between an item's
+  // categories (set before Outlook loads the mailbox).
+  void ListSeparator(const std::string& separator) {
+    platform::MachineConfig config = machine->config();
+    config.regional.listSeparator = separator;
+    machine->SetConfig(config);
+  }
 };
 
 TEST_F(HubSendTest, CategoriesAreRemovedFromTheSentItemWithoutAnyRule) {
+  ListSeparator(";");
   StartOutlook(14, Main());
   Connect();
   const outlook::ItemPtr draft = Draft();
+  ASSERT_EQ(draft->Categories(), "Red; Blue");
   ASSERT_TRUE(session->Send(draft));
   EXPECT_EQ(draft->Categories(), "");
   EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "");
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// On a machine whose list separator is ";" the actions see the categories
+// separated by commas.
 TEST_F(HubSendTest, ARuleThatAddsACategoryIsRememberedThenTheCategoriesLeave) {
+  ListSeparator(";");
   StartOutlook(12, Main());
   SendRules(R"(<Action Categories="[Any Categories]" Action="2" Value="Sent"/>)");
   Connect();

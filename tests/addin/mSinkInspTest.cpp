@@ -46,12 +46,17 @@ TEST_F(InspRegistryTest, BothClassesShareOneNumberingAndTraceTheirKeys) {
 }
 
 TEST_F(InspRegistryTest, WrappersNoteTheirItemAndItsCategoriesWithCommas) {
+  // Outlook separates the categories by the list separator, here ";".
+  platform::MachineConfig config = machine->config();
+  config.regional.listSeparator = ";";
+  machine->SetConfig(config);
   StartOutlook(11);
   mSinkInsp::AddInsp(Open("mail"));
   mSinkInsp::AddInsp(Open("mail2"));
   auto first = mSinkInsp::GetInspWrap("1");
   EXPECT_EQ(first->Item(), Item("mail"));
-  EXPECT_EQ(first->ItemCategoriesOld(), "Red,Blue");
+  EXPECT_EQ(Item("mail")->Categories(), "Red; Blue");
+  EXPECT_EQ(first->ItemCategoriesOld(), "Red, Blue");
   EXPECT_EQ(mSinkInsp::GetInspWrap("2")->ItemCategoriesOld(), "");
 }
 

@@ -17,7 +17,7 @@ MachineConfig CustomConfig(MachineConfig config) {
   config.timeZone = {-60, 0, -60};
   config.timeZoneId = TIME_ZONE_ID_STANDARD;
   config.screenLogPixelsX = 120;
-  config.regional = {"dd/MM/yyyy", "HH:mm:ss", "/", ",", "", ""};
+  config.regional = {"dd/MM/yyyy", "HH:mm:ss", "/", ",", "", "", ";"};
   config.environment["QY_MODE"] = "x=y; %TEMP%";
   config.environment.erase("TMP");
   return config;
@@ -42,6 +42,7 @@ void ExpectSameConfig(const MachineConfig& a, const MachineConfig& b) {
   EXPECT_EQ(a.regional.decimalSeparator, b.regional.decimalSeparator);
   EXPECT_EQ(a.regional.am, b.regional.am);
   EXPECT_EQ(a.regional.pm, b.regional.pm);
+  EXPECT_EQ(a.regional.listSeparator, b.regional.listSeparator);
   EXPECT_EQ(a.environment, b.environment);
 }
 

@@ -22,6 +22,7 @@ TEST(SystemTest, AnswersComeFromTheMachineConfig) {
   config.screenLogPixelsX = 144;
   config.regional.shortDate = "dd.MM.yyyy";
   config.regional.decimalSeparator = ",";
+  config.regional.listSeparator = ";";
   machine->SetConfig(config);
 
   System& sys = machine->system();
@@ -42,6 +43,7 @@ TEST(SystemTest, AnswersComeFromTheMachineConfig) {
   EXPECT_EQ(sys.ScreenLogPixelsX(), 144);
   EXPECT_EQ(sys.Regional().shortDate, "dd.MM.yyyy");
   EXPECT_EQ(sys.Regional().decimalSeparator, ",");
+  EXPECT_EQ(sys.Regional().listSeparator, ";");
 }
 
 TEST(SystemTest, FormatMessageKnowsTheCommonCodes) {

@@ -396,6 +396,51 @@ TEST_F(OutlookItemTest, ANewCategoryWithoutAColourTakesTheFirstUnusedColour) {
   EXPECT_EQ(categories->Add("Again peach")->Color(), olCategoryColorPeach);
 }
 
+// Outlook keeps an item's categories as a list of names; the text comes back
+// joined by the machine's list separator.
+TEST_F(OutlookItemTest, CategoriesAreAListJoinedByTheListSeparator) {
+  for (const std::int32_t version : kVersions) {
+    SCOPED_TRACE(version);
+    Load("small.xml", version);
+    auto budget = Fixture("budget");
+    struct Case {
+      const char* written;
+      const char* read;
+    };
+    const Case cases[] = {
+        {"Business,Travel", "Business, Travel"},
+        {" Business ,  Travel , ", "Business, Travel"},
+        {"Business,,Travel", "Business, Travel"},
+        {"Business;Travel", "Business;Travel"},  // one name where the separator is ","
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+      budget->Categories(c.written);
+      EXPECT_EQ(budget->Categories(), c.read) << c.written;
+    }
+    // The same names written in another spelling are no change.
+    budget->Categories("Business, Travel");
+    budget->Save();
+    std::vector<std::string> changes;
+    auto watch = budget->events.PropertyChange.Connect([&](const std::string& name) { changes.push_back(name); });
+    budget->Categories("Business ,Travel");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(budget->Saved());
+
+    // The machine's separator decides, for the names kept before it changed too.
+    auto config = machine->config();
+    config.regional.listSeparator = ";";
+    machine->SetConfig(config);
+    EXPECT_EQ(budget->Categories(), "Business; Travel");
+    EXPECT_EQ(Fixture("trip")->Categories(), "Travel; Personal");
+    budget->Categories("Business;Personal, Travel");
+    EXPECT_EQ(budget->Categories(), "Business; Personal, Travel");
+    EXPECT_EQ(*budget->HostGet("Categories"), PropValue(std::string("Business; Personal, Travel")));
+    config.regional.listSeparator = ",";
+    machine->SetConfig(config);
+  }
+}
+
 TEST_F(OutlookItemTest, FailuresOnDemand) {
   Load("small.xml", 15);
   auto budget = Fixture("budget");
