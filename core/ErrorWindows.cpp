@@ -30,6 +30,35 @@ forms::Font WindowsFont() {
   return font;
 }
 
+void DesignFrame(forms::Form& form, const std::string& sCaption, double width, double height) {
+  form.Caption(sCaption);
+  form.BorderStyle(forms::vbFixedSingle);
+  form.ControlBox(true);
+  form.MinButton(false);
+  form.MaxButton(false);
+  form.StartUpPosition(forms::vbStartUpManual);
+  form.Font(forms::Font{"Tahoma", 8.25});
+  form.ClientWidth(width);
+  form.ClientHeight(height);
+}
+
+void StyleTitleBand(forms::PictureBox& band, forms::Label& title, const std::string& sTitle, forms::Label& software) {
+  band.BackColor(forms::vbWindowBackground);
+  band.BorderStyle(0);
+  title.BackStyle(0);
+  title.Font(forms::Font{"Tahoma", 14.25});
+  title.Caption(sTitle);
+  software.BackStyle(0);
+  software.Font(forms::Font{"Tahoma", 12.75});
+  software.Caption("in Quillory for Outlook");
+}
+
+forms::Font BoldFont() {
+  forms::Font bold{"MS Sans Serif", 8.25};
+  bold.Bold = true;
+  return bold;
+}
+
 bool AeroTheme() {
   const AddInHooks& hooks = Hooks();
   return hooks.suiteControlsTheme && hooks.suiteControlsTheme() == kSuiteThemeAero;

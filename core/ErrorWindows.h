@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Types.h"
 
 namespace qy::errorwindows {
@@ -16,6 +17,17 @@ namespace qy::errorwindows {
 forms::Font WindowsFont();
 // The Codejock suite controls report the Aero theme (theme value 5).
 bool AeroTheme();
+
+// The designed frame of the windows with a title band (frmError,
+// frmLoadError): the caption, a single border with the close box only, the
+// place set by code, Tahoma 8.25 and the client size in twips.
+void DesignFrame(forms::Form& form, const std::string& sCaption, double width, double height);
+// The look of their title band, whose parts each window places: the band in
+// the window background colour without a border, the title in Tahoma 14.25
+// and "in Quillory for Outlook" in Tahoma 12.75 below it, both transparent.
+void StyleTitleBand(forms::PictureBox& band, forms::Label& title, const std::string& sTitle, forms::Label& software);
+// The bold font of their row titles.
+forms::Font BoldFont();
 
 // An icon picture of the given square size in pixels, named for what it
 // shows ("Warning", "Browse for File", ...).

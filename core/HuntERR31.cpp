@@ -61,7 +61,7 @@ void Raise(std::int32_t number, std::string description, std::string source, std
 
 namespace HuntERR31 {
 
-void Catch() {
+void Catch(std::source_location where) {
   PendingError pe;
   try {
     throw;
@@ -79,6 +79,10 @@ void Catch() {
     pe = PendingError(ERR_GENERAL, e.what());
   } catch (...) {
     pe = PendingError(ERR_GENERAL, "Unknown failure");
+  }
+  if (pe.passedOn) {
+    pe.line = static_cast<std::int32_t>(where.line());
+    pe.passedOn = false;
   }
   if (pe.source.empty()) pe.source = std::string(kProjectSource);
   if (pe.systemError == 0) pe.systemError = LastSystemError();
@@ -175,7 +179,11 @@ std::string ErrorIn(std::string_view signature, const Values& args, std::int32_t
   }
   ErrRestore();
   e.preserved.held = false;
-  if (flags & EA_RAISE) throw PendingError(e.pending);
+  if (flags & EA_RAISE) {
+    PendingError raised(e.pending);
+    raised.passedOn = true;
+    throw raised;
+  }
   return result;
 }
 
@@ -283,6 +291,38 @@ void ReplaceField(std::string& report, std::string_view name, const std::string&
 }
 
 }  // namespace
+
+std::string HeaderTemplateWith(std::string_view osLine, std::string_view searchLine) {
+  const std::string_view lines[] = {
+      "Error: %Descr%",
+      "    Time: %Time%    Computer: %Comp%",
+      "    Start Times:%StartTimes%",
+      "    Close Times:%CloseTimes%",
+      osLine,
+      "    Language: %OSLanguage%  ID: %OSLanguageID%",
+      "    Outlook Language: %OLLanguage%  ID: %OLLanguageID%",
+      searchLine,
+      "    %appTitle% %QYVer%   Outlook %olVer%",
+      "      Addin:  %olAddins%",
+      "    Menus Filename: %Filename%",
+      "    Report Loaded: %ReportLoaded%",
+      "    Derazozade Menu Loaded: %DerazozadeLoaded%",
+      "    Filter Menu Loaded: %FilterLoaded%",
+      "    Search Menu Loaded: %SearchLoaded%",
+      "    Error Application: %App% %Ver%",
+      "    Error Source: %Source%",
+      "    Error Method: %MethodName%",
+      "    Error Name: %ErrName%",
+      "    Error Number: %ErrNum%",
+      "    Error Hex: %ErrHex%",
+  };
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += " %nl%";
+  }
+  return out;
+}
 
 void BuildReportHeader(std::string_view methodName) {
   ErrState& e = E();

@@ -19,8 +19,13 @@
 //                               one statement whose failure is reported as
 //                               CheckContinue reports; the caller goes on
 //
-// Lines: the line of a failure is the source line of the statement that
-// raised it (Raise or Check); at the levels it passes on the way up it is 0.
+// Lines: each level records the line of the failure in its own procedure.
+// Where the failure was raised (Raise or Check), the source line of that
+// statement; at each level that it passes on the way up, the source line
+// where that procedure's handler shape is written (the line of the
+// procedure: which statement of the body made the failing call is not known
+// to the handler). A failure of the platform (an Outlook error) carries no
+// line where it happens.
 #pragma once
 #include <cstdint>
 #include <exception>
@@ -99,6 +104,9 @@ public:
   std::int32_t helpContext = 0;
   std::int32_t line = 0;
   std::uint32_t systemError = 0;
+  // Raised on by the handler of a called procedure: the handler that takes
+  // it next gives it the line of its own procedure.
+  bool passedOn = false;
 };
 
 // Raises number with the description; the line is the caller's source line.
@@ -123,9 +131,10 @@ struct ErrSite {
 namespace HuntERR31 {
 
 // --- The pending error ("Err") --------------------------------------------
-// Takes the exception being handled as the pending error. Call only inside a
-// catch block; the handler shapes do it for you.
-void Catch();
+// Takes the exception being handled as the pending error; a failure passed
+// on by a called procedure's handler gets the line of where. Call only
+// inside a catch block; the handler shapes do it for you.
+void Catch(std::source_location where = std::source_location::current());
 // Pending error: the failure being handled, as raised.
 const PendingError& Pending();
 // Makes error the pending error (a handler puts back the failure it holds).
@@ -216,7 +225,10 @@ std::string GetWinVersion(std::string& versionNumbers);
 // differently: each module links one definition of these two (the add-in's
 // in core/HuntERR31Module.cpp, the program's in dialog_program/).
 // The header template: "%Name%" fields, "%nl%" line breaks.
-std::string_view HeaderTemplate();
+std::string HeaderTemplate();
+// The template both modules build theirs with: the same lines but for the
+// system line and the search-language line, which each module words itself.
+std::string HeaderTemplateWith(std::string_view osLine, std::string_view searchLine);
 // The value of a header field that only the module knows: the start and
 // close times, the screen's DPI, the languages, the menus file and the
 // loaded windows and menus. May raise; the header then ends there.
@@ -251,11 +263,12 @@ void HandleError();
 
 // Recorded and passed on (flags 35).
 template <class Body>
-auto PassOn(const ErrSite& site, Body&& body) -> decltype(body()) {
+auto PassOn(const ErrSite& site, Body&& body, std::source_location where = std::source_location::current())
+    -> decltype(body()) {
   try {
     return body();
   } catch (...) {
-    HuntERR31::Catch();
+    HuntERR31::Catch(where);
   }
   HuntERR31::Handle(site, EA_DEFAULT);
   // Handle raises on; it returns only while a report header is being built,
@@ -267,12 +280,12 @@ auto PassOn(const ErrSite& site, Body&& body) -> decltype(body()) {
 // Recorded only, then the central handler (flags 42). Answers whether the
 // body completed.
 template <class Body>
-bool TopLevel(const ErrSite& site, Body&& body) {
+bool TopLevel(const ErrSite& site, Body&& body, std::source_location where = std::source_location::current()) {
   try {
     body();
     return true;
   } catch (...) {
-    HuntERR31::Catch();
+    HuntERR31::Catch(where);
   }
   HuntERR31::Handle(site, EA_RECORD_ONLY);
   mActions::HandleError();
@@ -281,11 +294,12 @@ bool TopLevel(const ErrSite& site, Body&& body) {
 
 // Recorded only, then the central handler; answers fallback on failure.
 template <class Body, class T>
-auto TopLevel(const ErrSite& site, Body&& body, T fallback) -> decltype(body()) {
+auto TopLevel(const ErrSite& site, Body&& body, T fallback,
+              std::source_location where = std::source_location::current()) -> decltype(body()) {
   try {
     return body();
   } catch (...) {
-    HuntERR31::Catch();
+    HuntERR31::Catch(where);
   }
   HuntERR31::Handle(site, EA_RECORD_ONLY);
   mActions::HandleError();
@@ -324,13 +338,13 @@ struct ErrSteps {
 // The procedure's own steps around the record (flags 35 or 42). A failure of
 // a step itself goes to the caller.
 template <class Body>
-auto Handled(const ErrSite& site, Body&& body, const ErrSteps<std::invoke_result_t<Body&>>& steps)
-    -> std::invoke_result_t<Body&> {
+auto Handled(const ErrSite& site, Body&& body, const ErrSteps<std::invoke_result_t<Body&>>& steps,
+             std::source_location where = std::source_location::current()) -> std::invoke_result_t<Body&> {
   using R = std::invoke_result_t<Body&>;
   try {
     return body();
   } catch (...) {
-    HuntERR31::Catch();
+    HuntERR31::Catch(where);
   }
   Failure failure{HuntERR31::Pending(), steps.flags};
   if (steps.cleanUp) {
@@ -370,7 +384,7 @@ bool ContinueOnError(Statement&& statement, std::int32_t number, std::string_vie
     statement();
     return true;
   } catch (...) {
-    HuntERR31::Catch();
+    HuntERR31::Catch(where);
   }
   const PendingError failure = HuntERR31::Pending();
   HuntERR31::CheckContinue(false, number, failure.description, method, varNames, vars(failure), where);

@@ -17,29 +17,6 @@ namespace qy::HuntERR31 {
 
 namespace {
 
-constexpr std::string_view kHeaderTemplate =
-    "Error: %Descr% %nl%"
-    "    Time: %Time%    Computer: %Comp% %nl%"
-    "    Start Times:%StartTimes% %nl%"
-    "    Close Times:%CloseTimes% %nl%"
-    "    OS: %OS%   DPI: %DPI%% %nl%"
-    "    Language: %OSLanguage%  ID: %OSLanguageID% %nl%"
-    "    Outlook Language: %OLLanguage%  ID: %OLLanguageID% %nl%"
-    "    Search Syntax: %SearchLanguage% %nl%"
-    "    %appTitle% %QYVer%   Outlook %olVer% %nl%"
-    "      Addin:  %olAddins% %nl%"
-    "    Menus Filename: %Filename% %nl%"
-    "    Report Loaded: %ReportLoaded% %nl%"
-    "    Derazozade Menu Loaded: %DerazozadeLoaded% %nl%"
-    "    Filter Menu Loaded: %FilterLoaded% %nl%"
-    "    Search Menu Loaded: %SearchLoaded% %nl%"
-    "    Error Application: %App% %Ver% %nl%"
-    "    Error Source: %Source% %nl%"
-    "    Error Method: %MethodName% %nl%"
-    "    Error Name: %ErrName% %nl%"
-    "    Error Number: %ErrNum% %nl%"
-    "    Error Hex: %ErrHex% %nl%";
-
 std::string Joined(const auto& texts) {
   std::string out;
   for (const auto& t : texts) out += t;
@@ -48,8 +25,8 @@ std::string Joined(const auto& texts) {
 
 }  // namespace
 
-std::string_view HeaderTemplate() {
-  return kHeaderTemplate;
+std::string HeaderTemplate() {
+  return HeaderTemplateWith("    OS: %OS%   DPI: %DPI%%", "    Search Syntax: %SearchLanguage%");
 }
 
 std::string ModuleField(std::string_view name) {

@@ -75,32 +75,16 @@ frmError::frmError(platform::Machine& machine) : Form(machine, "frmError") {
 }
 
 void frmError::Design() {
-  Caption("Quillory Error");
-  BorderStyle(forms::vbFixedSingle);
-  ControlBox(true);
-  MinButton(false);
-  MaxButton(false);
-  StartUpPosition(forms::vbStartUpManual);
-  Font(forms::Font{"Tahoma", 8.25});
-  ClientWidth(5670);
-  ClientHeight(3405);
+  errorwindows::DesignFrame(*this, "Quillory Error", 5670, 3405);
 
-  picTitle.BackColor(forms::vbWindowBackground);
-  picTitle.BorderStyle(0);
+  errorwindows::StyleTitleBand(picTitle, lblError, "An Error Occurred", lblSoftwareName);
   picTitle.Move(-15, 15, 6030, 915);
   imgWarning.Move(4605, 150, 600, 600);
-  lblError.BackStyle(0);
-  lblError.Font(forms::Font{"Tahoma", 14.25});
-  lblError.Caption("An Error Occurred");
   lblError.Move(285, 120, 2295, 345);
-  lblSoftwareName.BackStyle(0);
-  lblSoftwareName.Font(forms::Font{"Tahoma", 12.75});
-  lblSoftwareName.Caption("in Quillory for Outlook");
   lblSoftwareName.Move(285, 480, 3285, 315);
   grpError.Move(-15, 840, 6075, 120);
 
-  forms::Font bold{"MS Sans Serif", 8.25};
-  bold.Bold = true;
+  const forms::Font bold = errorwindows::BoldFont();
   lblDescription.Font(bold);
   lblDescription.Caption("Error Description:");
   lblDescription.Move(240, 1125, 1500, 195);

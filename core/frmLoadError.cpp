@@ -101,27 +101,12 @@ frmLoadError::frmLoadError(platform::Machine& machine) : Form(machine, "frmLoadE
 }
 
 void frmLoadError::Design() {
-  Caption("Quillory File Load Error");
-  BorderStyle(forms::vbFixedSingle);
-  ControlBox(true);
-  MinButton(false);
-  MaxButton(false);
-  StartUpPosition(forms::vbStartUpManual);
-  Font(forms::Font{"Tahoma", 8.25});
-  ClientWidth(9945);
-  ClientHeight(5910);
+  errorwindows::DesignFrame(*this, "Quillory File Load Error", 9945, 5910);
 
-  picTitle.BackColor(forms::vbWindowBackground);
-  picTitle.BorderStyle(0);
+  errorwindows::StyleTitleBand(picTitle, lblErrorTitle, "A File Load Error Occurred", lblSoftwareName);
   picTitle.Move(0, 0, 9945, 915);
   imgWarning.Move(8895, 150, 600, 600);
-  lblErrorTitle.BackStyle(0);
-  lblErrorTitle.Font(forms::Font{"Tahoma", 14.25});
-  lblErrorTitle.Caption("A File Load Error Occurred");
   lblErrorTitle.Move(285, 135, 3330, 345);
-  lblSoftwareName.BackStyle(0);
-  lblSoftwareName.Font(forms::Font{"Tahoma", 12.75});
-  lblSoftwareName.Caption("in Quillory for Outlook");
   lblSoftwareName.Move(285, 495, 3285, 315);
   Line1.BorderColor(0x808080);
   Line1.X1(0);
@@ -134,8 +119,7 @@ void frmLoadError::Design() {
   Line2.X2(10005);
   Line2.Y2(930);
 
-  forms::Font bold{"MS Sans Serif", 8.25};
-  bold.Bold = true;
+  const forms::Font bold = errorwindows::BoldFont();
   titleDescription.Font(bold);
   titleDescription.Caption("Error Description:");
   titleDescription.Move(240, 1125, 1500, 195);

@@ -116,6 +116,27 @@ TEST_F(ErrorWindowsTest, TheErrorWindowShowsTheRecordedErrorAndStacksItsRows) {
   ExpectCentredOnTheWorkArea(f->hWnd());
 }
 
+TEST_F(ErrorWindowsTest, AFailurePassedThroughItsCallersShowsTheLineWhereItHappened) {
+  int raisedAt = 0, callerAt = 0;
+  callerAt = __LINE__ + 1;
+  Handled({"Test.Caller"},
+          [&] {
+            PassOn({"Test.Callee"}, [&] {
+              raisedAt = __LINE__ + 1;
+              Raise(ERR_GENERAL, "Deep");
+            });
+          },
+          {.end = [] {}});
+  EXPECT_EQ(HuntERR31::ErrLine(), callerAt);
+  EXPECT_EQ(HuntERR31::ReportLine(), raisedAt);
+  std::shared_ptr<frmError> f = LoadedErrorWindow();
+  EXPECT_EQ(f->ErrMethod.Caption(), "Method:  Test.Callee");
+  EXPECT_TRUE(f->ErrLine.Visible());
+  EXPECT_EQ(f->ErrLine.Caption(), "Line Number:  " + std::to_string(raisedAt));
+  EXPECT_EQ(f->ErrLine.Top(), 2772);
+  EXPECT_EQ(f->lblMistakes.Top(), 3027);
+}
+
 TEST_F(ErrorWindowsTest, WithoutALineTheLinkMovesUpAndTheWindowKeepsItsDesignedSize) {
   Record("Short", false);
   std::shared_ptr<frmError> f = LoadedErrorWindow();

@@ -7,6 +7,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "platform/ComError.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -25,6 +26,8 @@ protected:
 };
 
 int gInnerLine = 0;
+int gMiddleLine = 0;
+int gOuterLine = 0;
 
 void Inner(const std::string& sName) {
   PassOn({"mTest.Inner(sName)", [&] { return Values{sName}; }}, [&] {
@@ -35,11 +38,13 @@ void Inner(const std::string& sName) {
 
 void Middle(int lCount, std::int32_t renumber = 0) {
   std::string sState = "busy";
+  gMiddleLine = __LINE__ + 1;
   PassOn({"mTest.Middle(lCount)", [&] { return Values{lCount}; }, "sState", [&] { return Values{sState}; }, renumber},
          [&] { Inner("abc"); });
 }
 
 void Outer(std::int32_t renumber = 0) {
+  gOuterLine = __LINE__ + 1;
   TopLevel({"mTest.Outer"}, [&] { Middle(3, renumber); });
 }
 
@@ -55,9 +60,12 @@ TEST_F(HuntERR31Test, ThreeLevelsMakeOneReportWithTheInnermostFirst) {
   EXPECT_EQ(report.find("Error: ", 1), std::string::npos);
   const std::size_t inner =
       report.find("    Call Stack: mTest.Inner(sName='abc')  at Line " + std::to_string(gInnerLine) + " -");
-  const std::size_t middle = report.find("    Call Stack: mTest.Middle(lCount=3)---");
+  // Each level that passed the failure on shows the line of its own
+  // procedure, where its handler is written.
+  const std::size_t middle =
+      report.find("    Call Stack: mTest.Middle(lCount=3)  at Line " + std::to_string(gMiddleLine) + " -");
   const std::size_t env = report.find("        Env: sState='busy'\r\n");
-  const std::size_t outer = report.find("    Call Stack: mTest.Outer()---");
+  const std::size_t outer = report.find("    Call Stack: mTest.Outer()  at Line " + std::to_string(gOuterLine) + " -");
   ASSERT_NE(inner, std::string::npos) << report;
   ASSERT_NE(middle, std::string::npos) << report;
   ASSERT_NE(outer, std::string::npos) << report;
@@ -72,6 +80,28 @@ TEST_F(HuntERR31Test, ThreeLevelsMakeOneReportWithTheInnermostFirst) {
   }
   EXPECT_EQ(Log(), report + "\r\n");
   EXPECT_EQ(HuntERR31::ErrSource(), "HuntERR.ErrorIn");
+  // The preserved line is the topmost level's; the origin's stays the report's.
+  EXPECT_EQ(HuntERR31::ErrLine(), gOuterLine);
+  EXPECT_NE(gMiddleLine, gOuterLine);
+}
+
+TEST_F(HuntERR31Test, APlatformFailureHasNoLineWhereItHappensButItsCallersHave) {
+  int calleeLine = 0, callerLine = 0;
+  TopLevel({"mTest.Caller"}, [&] {
+    callerLine = __LINE__ + 1;
+    PassOn({"mTest.Callee"}, [&] {
+      calleeLine = __LINE__;
+      throw platform::ComError(static_cast<std::int32_t>(0x80004005), "Unspecified error");
+    });
+  });
+  const std::string report = HuntERR31::ErrReport();
+  EXPECT_NE(report.find("    Call Stack: mTest.Callee()----"), std::string::npos) << report;
+  EXPECT_NE(report.find("    Call Stack: mTest.Caller()  at Line " + std::to_string(callerLine) + " -"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("at Line " + std::to_string(calleeLine)), std::string::npos) << report;
+  EXPECT_EQ(HuntERR31::ReportLine(), 0);
+  EXPECT_EQ(HuntERR31::ErrLine(), callerLine);
 }
 
 TEST_F(HuntERR31Test, RenumberingOnTheWayUp) {
