@@ -252,11 +252,47 @@ std::string RemoveCategories(const std::string& sCategories, const std::string& 
                  }},
                 [&]() -> std::string {
                   if (sCategories.empty()) return {};
+                  // Nothing to remove leaves the categories as they are.
+                  if (sRemoveCategories.empty()) return sCategories;
                   std::string sResult = "," + text::Trim(Collapse(sCategories)) + ",";
                   for (const std::string& part : text::Split(Collapse(sRemoveCategories), ",")) {
                     sResult = text::Replace(sResult, "," + text::Trim(part) + ",", ",");
                   }
                   return RemoveComma(sResult);
+                });
+}
+
+bool IdenticalMultiCriterias(const std::string& sCriterias1, const std::string& sCriterias2) {
+  return PassOn({"mQueries.IdenticalMultiCriterias(sCriterias1,sCriterias2)",
+                 [&] {
+                   return Values{sCriterias1, sCriterias2};
+                 }},
+                [&] {
+                  // Test mode: every name of the joined text must find its
+                  // partner.
+                  bool bAllRepeats = true;
+                  RemoveRepeats(sCriterias1 + "," + sCriterias2, bAllRepeats);
+                  return bAllRepeats;
+                });
+}
+
+bool CriteriaMatch(const std::string& sCriteria, const std::string& sCriteriaMatchString) {
+  return PassOn({"mQueries.CriteriaMatch(sCriteria,sCriteriaMatchString)",
+                 [&] {
+                   return Values{sCriteria, sCriteriaMatchString};
+                 }},
+                [&] {
+                  if (sCriteria.empty() || sCriteriaMatchString.empty()) return false;
+                  const bool bMatchIsList = sCriteriaMatchString.find(',') != std::string::npos;
+                  for (const std::string& part : text::Split(sCriteria, ";")) {
+                    const std::string sEntry = text::Trim(part);
+                    if (sEntry.find(',') != std::string::npos) {
+                      if (bMatchIsList && IdenticalMultiCriterias(sEntry, sCriteriaMatchString)) return true;
+                    } else if (sEntry == sCriteriaMatchString) {
+                      return true;
+                    }
+                  }
+                  return false;
                 });
 }
 

@@ -1,8 +1,12 @@
-// mQueries: the category-string functions (normal form, subtraction) and the
-// re-run of a main window's search.
+// mQueries: the category-string functions (normal form, subtraction,
+// comparison of category strings and criteria lists) and the re-run of a main
+// window's search.
 //
-// Only what the event hub and its helpers use is here so far; the query and
-// search builder joins this unit with its subsystem.
+// Category string: category names separated by commas (a name never holds
+// one; blanks inside a name belong to it). Its normal form, as RemoveRepeats
+// gives it: names joined by ", ", none empty, each once without regard to
+// case. These functions touch neither Outlook nor a file and keep no state.
+// The query and search builder joins this unit with its subsystem.
 #pragma once
 #include <string>
 
@@ -19,8 +23,17 @@ std::string RemoveComma(const std::string& sString);
 // soon as a name is found without a partner.
 std::string RemoveRepeats(const std::string& sString, bool& bAllRepeats);
 // sCategories without the names of sRemoveCategories (exact comparison),
-// joined by ",".
+// joined by ",". An empty remove list gives sCategories as it is.
 std::string RemoveCategories(const std::string& sCategories, const std::string& sRemoveCategories);
+// Whether two category strings name the same categories, without regard to
+// case, order and blanks next to commas (for lists without repeats inside
+// either list).
+bool IdenticalMultiCriterias(const std::string& sCriterias1, const std::string& sCriterias2);
+// Whether the criteria list sCriteria (entries separated by ";", each one
+// name or a category string) holds an entry equal to sCriteriaMatchString: a
+// category string as IdenticalMultiCriterias compares, a single name
+// exactly, letter case included.
+bool CriteriaMatch(const std::string& sCriteria, const std::string& sCriteriaMatchString);
 // Outlook 2007 with Instant Search: runs the main window's current search
 // again. Records that the search re-run is not there yet and does nothing.
 void ReApplySearch(const outlook::ExplorerPtr& olExplorer);

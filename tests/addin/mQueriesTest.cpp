@@ -183,8 +183,44 @@ TEST_F(mQueriesTest, RemoveCategoriesAndRemoveComma) {
   EXPECT_EQ(mQueries::RemoveCategories("A, B, C", " B ,C"), "A");
   EXPECT_EQ(mQueries::RemoveCategories("", "A"), "");
   EXPECT_EQ(mQueries::RemoveCategories("A ,  B", "X"), "A,B");
+  EXPECT_EQ(mQueries::RemoveCategories("A, B", ""), "A, B");
+  EXPECT_EQ(mQueries::RemoveCategories("A,A,B", "A"), "A,B");
   EXPECT_EQ(mQueries::RemoveComma(" , A, B , "), "A, B");
   EXPECT_EQ(mQueries::RemoveComma(",,A,,"), ",A,");
+}
+
+TEST_F(mQueriesTest, IdenticalMultiCriteriasIgnoresCaseOrderAndBlanks) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"A, B", "b,a", true},
+      {"A,B", "A,B,C", false},
+      {"A,B,C", "A,B", false},
+      {"A,B", "A,C", false},
+      {"Key Customer , Home", "home,key customer", true},
+      {"Ä, Émile", "émile, ä", true},
+      {"", "", true},
+      {"A", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mQueries::IdenticalMultiCriterias(c.a, c.b), c.same) << c.a << " | " << c.b;
+}
+
+TEST_F(mQueriesTest, CriteriaMatchFindsAnEntryOfTheList) {
+  struct Case {
+    const char* list;
+    const char* criteria;
+    bool match;
+  };
+  const Case cases[] = {
+      {"A;B, C", "C, B", true}, {"A;B", "b", false},          {"A;B", " A", false},   {"A, B", "A", false},
+      {"", "A", false},         {"A;B", "", false},           {" A ; B ", "B", true}, {"A;B,C", "B", false},
+      {"X;b, c", "C,B", true},  {"X;B, C", "B, C, D", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mQueries::CriteriaMatch(c.list, c.criteria), c.match) << c.list << " | " << c.criteria;
 }
 
 }  // namespace
