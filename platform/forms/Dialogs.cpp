@@ -560,8 +560,158 @@ bool RunFileWindow(Machine& machine, OpenFileName& ofn, bool save) {
   return window.Chosen();
 }
 
+// ---------------------------------------------------------------------------
+// The choice window
+// ---------------------------------------------------------------------------
+
+class ChoiceWindow : public DialogWindow {
+public:
+  ChoiceWindow(Machine& machine, HWND owner, const std::string& caption, std::string label, std::string listName,
+               const std::vector<std::string>& items, int selected)
+      : DialogWindow(machine, owner, caption),
+        label_(std::move(label)),
+        listName_(std::move(listName)),
+        items_(items),
+        selected_(selected >= 0 && selected < static_cast<int>(items.size()) ? selected : -1) {
+    Open(360, 300);
+    AddChild("Static", label_, kStaticId, {12, 12, 348, 30});
+    list_ = AddChild("ListBox", selected_ >= 0 ? items_[static_cast<std::size_t>(selected_)] : std::string(),
+                     kChoiceListId, {12, 34, 348, 256});
+    SetDefaultChild(AddChild("Button", "OK", IDOK, {192, 265, 267, 288}));
+    AddChild("Button", "Cancel", IDCANCEL, {273, 265, 348, 288});
+  }
+
+  std::optional<int> Chosen() const {
+    if (!accepted_) return std::nullopt;
+    return selected_;
+  }
+
+  WindowInfo DescribeWindow() override {
+    WindowInfo info;
+    info.kind = WindowKind::Form;
+    info.hwnd = hwnd();
+    info.caption = caption();
+    info.className = "#32770";
+    info.texts.push_back(label_);
+    ControlInfo list;
+    list.type = "ListBox";
+    list.name = listName_;
+    list.items = items_;
+    list.value = selected_;
+    if (selected_ >= 0) list.caption = items_[static_cast<std::size_t>(selected_)];
+    info.controls.push_back(list);
+    for (const char* b : {"OK", "Cancel"}) {
+      ControlInfo c;
+      c.type = "Button";
+      c.name = b;
+      c.caption = b;
+      c.isDefault = std::string(b) == "OK";
+      c.isCancel = std::string(b) == "Cancel";
+      info.controls.push_back(c);
+    }
+    return info;
+  }
+
+  void Perform(const Step& step) override {
+    if (PerformCommonStep(step)) return;
+    switch (step.kind) {
+      case Step::Kind::File:
+        Select(IndexOf(step.text));
+        Accept();
+        return;
+      case Step::Kind::Choose:
+      case Step::Kind::Pick: {
+        if (Fold(step.target) != Fold(listName_)) {
+          throw UserActionError("The window \"" + caption() + "\" has no list \"" + step.target + "\"");
+        }
+        const int index = step.kind == Step::Kind::Pick ? static_cast<int>(step.number) : IndexOf(step.text);
+        if (index < 0 || index >= static_cast<int>(items_.size())) {
+          throw UserActionError("The list \"" + listName_ + "\" has no item " + std::to_string(index));
+        }
+        Select(index);
+        return;
+      }
+      case Step::Kind::Press:
+      case Step::Kind::Click: {
+        const std::string t = Fold(platform::StripAccessKey(step.target));
+        if (t == "ok" || t == "1") {
+          Accept();
+        } else if (t == "cancel" || t == "2") {
+          done_ = true;
+        } else {
+          throw UserActionError("The window \"" + caption() + "\" has no button \"" + step.target + "\"");
+        }
+        return;
+      }
+      case Step::Kind::Answer:
+        if (step.number != IDOK && step.number != IDCANCEL) {
+          throw UserActionError("The window \"" + caption() + "\" answers only OK or Cancel");
+        }
+        OnCommand(static_cast<int>(step.number));
+        return;
+      case Step::Kind::Cancel:
+      case Step::Kind::Close:
+        done_ = true;
+        return;
+      case Step::Kind::Key:
+        if (step.number == VK_RETURN) Accept();
+        if (step.number == VK_ESCAPE) done_ = true;
+        return;
+      default:
+        NotAStepFor(step, "the window \"" + caption() + "\"");
+    }
+  }
+
+  bool Finished() override { return done_; }
+  void PerformDefault() override { done_ = true; }
+
+protected:
+  void OnCommand(int id) override {
+    if (id == IDOK) Accept();
+    if (id == IDCANCEL) done_ = true;
+  }
+
+private:
+  static constexpr int kChoiceListId = 1000;
+
+  // The item by its text: exactly, else without regard to ASCII case.
+  int IndexOf(const std::string& text) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == text) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (Fold(items_[i]) == Fold(text)) return static_cast<int>(i);
+    }
+    throw UserActionError("The window \"" + caption() + "\" lists no \"" + text + "\"");
+  }
+  void Select(int index) {
+    selected_ = index;
+    if (list_ && win_.IsWindow(list_)) win_.SetWindowText(list_, items_[static_cast<std::size_t>(index)]);
+  }
+  void Accept() {
+    if (selected_ < 0) return;  // OK without a selection does nothing
+    accepted_ = true;
+    done_ = true;
+  }
+
+  std::string label_;
+  std::string listName_;
+  std::vector<std::string> items_;
+  int selected_ = -1;
+  HWND list_ = 0;
+  bool accepted_ = false;
+  bool done_ = false;
+};
+
 }  // namespace
 }  // namespace detail
+
+std::optional<int> ChooseFromList(Machine& machine, HWND owner, const std::string& caption, const std::string& label,
+                                  const std::string& listName, const std::vector<std::string>& items, int selected) {
+  detail::ChoiceWindow window(machine, owner, caption, label, listName, items, selected);
+  window.RunModal();
+  return window.Chosen();
+}
 
 bool GetOpenFileName(Machine& machine, OpenFileName& ofn) {
   return detail::RunFileWindow(machine, ofn, false);
