@@ -369,6 +369,33 @@ int ShowMessageBoxWindow(Machine& machine, User& user, HWND owner, const std::st
 
 namespace {
 
+// The two buttons of a window that is accepted (OK, Open, Save) or
+// cancelled, as the user sees them.
+void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
+  for (const char* b : {accept, "Cancel"}) {
+    ControlInfo c;
+    c.type = "Button";
+    c.name = b;
+    c.caption = b;
+    c.isDefault = b == accept;
+    c.isCancel = !c.isDefault;
+    info.controls.push_back(c);
+  }
+}
+
+// What a press, click or answer on those buttons means: IDOK or IDCANCEL;
+// any other button fails for the window (named as "the window \"...\"").
+int AcceptCancelAnswer(const Step& step, const char* accept, const std::string& window) {
+  if (step.kind == Step::Kind::Answer) {
+    if (step.number == IDOK || step.number == IDCANCEL) return static_cast<int>(step.number);
+    throw UserActionError("The " + window + " answers only OK or Cancel");
+  }
+  const std::string t = Fold(platform::StripAccessKey(step.target));
+  if (t == Fold(platform::StripAccessKey(accept)) || t == "1") return IDOK;
+  if (t == "cancel" || t == "2") return IDCANCEL;
+  throw UserActionError("The " + window + " has no button \"" + step.target + "\"");
+}
+
 class FileWindow : public DialogWindow {
 public:
   FileWindow(Machine& machine, OpenFileName& ofn, bool save)
@@ -412,15 +439,7 @@ public:
     types.value = filterIndex_ - 1;
     if (!filters_.empty()) types.caption = filters_[filterIndex_ - 1].first;
     info.controls.push_back(types);
-    for (const char* b : {save_ ? "&Save" : "&Open", "Cancel"}) {
-      ControlInfo c;
-      c.type = "Button";
-      c.name = b;
-      c.caption = b;
-      c.isDefault = std::string(b) != "Cancel";
-      c.isCancel = std::string(b) == "Cancel";
-      info.controls.push_back(c);
-    }
+    DescribeAcceptCancel(info, save_ ? "&Save" : "&Open");
     return info;
   }
 
@@ -456,25 +475,9 @@ public:
         return;
       }
       case Step::Kind::Press:
-      case Step::Kind::Click: {
-        const std::string t = Fold(platform::StripAccessKey(step.target));
-        if (t == (save_ ? "save" : "open") || t == "1") {
-          Accept();
-        } else if (t == "cancel" || t == "2") {
-          CancelWindow();
-        } else {
-          throw UserActionError("The file window \"" + caption() + "\" has no button \"" + step.target + "\"");
-        }
-        return;
-      }
+      case Step::Kind::Click:
       case Step::Kind::Answer:
-        if (step.number == IDOK) {
-          Accept();
-        } else if (step.number == IDCANCEL) {
-          CancelWindow();
-        } else {
-          throw UserActionError("The file window \"" + caption() + "\" answers only OK or Cancel");
-        }
+        OnCommand(AcceptCancelAnswer(step, save_ ? "&Save" : "&Open", "file window \"" + caption() + "\""));
         return;
       case Step::Kind::Cancel:
       case Step::Kind::Close:
@@ -600,15 +603,7 @@ public:
     list.value = selected_;
     if (selected_ >= 0) list.caption = items_[static_cast<std::size_t>(selected_)];
     info.controls.push_back(list);
-    for (const char* b : {"OK", "Cancel"}) {
-      ControlInfo c;
-      c.type = "Button";
-      c.name = b;
-      c.caption = b;
-      c.isDefault = std::string(b) == "OK";
-      c.isCancel = std::string(b) == "Cancel";
-      info.controls.push_back(c);
-    }
+    DescribeAcceptCancel(info, "OK");
     return info;
   }
 
@@ -632,22 +627,9 @@ public:
         return;
       }
       case Step::Kind::Press:
-      case Step::Kind::Click: {
-        const std::string t = Fold(platform::StripAccessKey(step.target));
-        if (t == "ok" || t == "1") {
-          Accept();
-        } else if (t == "cancel" || t == "2") {
-          done_ = true;
-        } else {
-          throw UserActionError("The window \"" + caption() + "\" has no button \"" + step.target + "\"");
-        }
-        return;
-      }
+      case Step::Kind::Click:
       case Step::Kind::Answer:
-        if (step.number != IDOK && step.number != IDCANCEL) {
-          throw UserActionError("The window \"" + caption() + "\" answers only OK or Cancel");
-        }
-        OnCommand(static_cast<int>(step.number));
+        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
         return;
       case Step::Kind::Cancel:
       case Step::Kind::Close:
