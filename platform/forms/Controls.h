@@ -497,6 +497,16 @@ public:
   int NewIndex() const;
   bool Sorted() const;
   void Sorted(bool value);
+  // 0 one item at a time; 1 simple: a click selects or deselects an item;
+  // 2 extended: a click selects only that item, Ctrl+click adds or removes
+  // it. ListIndex is then the item last clicked.
+  int MultiSelect() const;
+  void MultiSelect(int value);
+  // Whether the item is selected; setting it raises Click (with MultiSelect
+  // 0 it selects the item or, set False on the selected one, nothing).
+  bool Selected(int index) const;
+  void Selected(int index, bool value);
+  int SelCount() const;
   // The selected item's text ("" when none); setting selects the item with
   // that text (case-blind) or nothing.
   virtual std::string Text() const;
@@ -517,12 +527,14 @@ protected:
   struct Item {
     std::string text;
     std::int32_t data = 0;
+    bool selected = false;  // MultiSelect 1 and 2
   };
   struct Props {
     std::vector<Item> items;
     int listIndex = -1;
     int newIndex = -1;
     bool sorted = false;
+    int multiSelect = 0;
     int style = 0;
     std::string text;  // combo boxes: the edit text
   } p_;

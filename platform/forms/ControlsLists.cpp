@@ -116,6 +116,40 @@ void ListBox::Sorted(bool value) {
   Touch();
   p_.sorted = value;
 }
+int ListBox::MultiSelect() const {
+  Touch();
+  return p_.multiSelect;
+}
+void ListBox::MultiSelect(int value) {
+  Touch();
+  if (value < 0 || value > 2) InvalidProperty(FullName());
+  p_.multiSelect = value;
+}
+bool ListBox::Selected(int index) const {
+  Touch();
+  CheckIndex(index);
+  if (p_.multiSelect == 0) return p_.listIndex == index;
+  return p_.items[static_cast<std::size_t>(index)].selected;
+}
+void ListBox::Selected(int index, bool value) {
+  Touch();
+  CheckIndex(index);
+  if (p_.multiSelect == 0) {
+    if (value) {
+      p_.listIndex = index;
+    } else if (p_.listIndex == index) {
+      p_.listIndex = -1;
+    }
+  } else {
+    p_.items[static_cast<std::size_t>(index)].selected = value;
+  }
+  RaiseClick();
+}
+int ListBox::SelCount() const {
+  Touch();
+  if (p_.multiSelect == 0) return p_.listIndex >= 0 ? 1 : 0;
+  return static_cast<int>(std::count_if(p_.items.begin(), p_.items.end(), [](const Item& it) { return it.selected; }));
+}
 std::string ListBox::Text() const {
   Touch();
   return p_.listIndex >= 0 ? p_.items[static_cast<std::size_t>(p_.listIndex)].text : std::string();
@@ -166,6 +200,16 @@ void ListBox::UserChooseIndex(int index) {
 
 void ListBox::SelectByUser(int index) {
   p_.listIndex = index;
+  if (p_.multiSelect != 0) {
+    Item& item = p_.items[static_cast<std::size_t>(index)];
+    const bool ctrl = Parent().windows().GetKeyState(VK_CONTROL) < 0;
+    if (p_.multiSelect == 1 || ctrl) {
+      item.selected = !item.selected;
+    } else {
+      for (Item& other : p_.items) other.selected = false;
+      item.selected = true;
+    }
+  }
   RaiseClick();
 }
 

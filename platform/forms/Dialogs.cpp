@@ -369,6 +369,33 @@ int ShowMessageBoxWindow(Machine& machine, User& user, HWND owner, const std::st
 
 namespace {
 
+// The two buttons of a window that is accepted (OK, Open, Save) or
+// cancelled, as the user sees them.
+void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
+  for (const char* b : {accept, "Cancel"}) {
+    ControlInfo c;
+    c.type = "Button";
+    c.name = b;
+    c.caption = b;
+    c.isDefault = b == accept;
+    c.isCancel = !c.isDefault;
+    info.controls.push_back(c);
+  }
+}
+
+// What a press, click or answer on those buttons means: IDOK or IDCANCEL;
+// any other button fails for the window (named as "the window \"...\"").
+int AcceptCancelAnswer(const Step& step, const char* accept, const std::string& window) {
+  if (step.kind == Step::Kind::Answer) {
+    if (step.number == IDOK || step.number == IDCANCEL) return static_cast<int>(step.number);
+    throw UserActionError("The " + window + " answers only OK or Cancel");
+  }
+  const std::string t = Fold(platform::StripAccessKey(step.target));
+  if (t == Fold(platform::StripAccessKey(accept)) || t == "1") return IDOK;
+  if (t == "cancel" || t == "2") return IDCANCEL;
+  throw UserActionError("The " + window + " has no button \"" + step.target + "\"");
+}
+
 class FileWindow : public DialogWindow {
 public:
   FileWindow(Machine& machine, OpenFileName& ofn, bool save)
@@ -412,15 +439,7 @@ public:
     types.value = filterIndex_ - 1;
     if (!filters_.empty()) types.caption = filters_[filterIndex_ - 1].first;
     info.controls.push_back(types);
-    for (const char* b : {save_ ? "&Save" : "&Open", "Cancel"}) {
-      ControlInfo c;
-      c.type = "Button";
-      c.name = b;
-      c.caption = b;
-      c.isDefault = std::string(b) != "Cancel";
-      c.isCancel = std::string(b) == "Cancel";
-      info.controls.push_back(c);
-    }
+    DescribeAcceptCancel(info, save_ ? "&Save" : "&Open");
     return info;
   }
 
@@ -456,25 +475,9 @@ public:
         return;
       }
       case Step::Kind::Press:
-      case Step::Kind::Click: {
-        const std::string t = Fold(platform::StripAccessKey(step.target));
-        if (t == (save_ ? "save" : "open") || t == "1") {
-          Accept();
-        } else if (t == "cancel" || t == "2") {
-          CancelWindow();
-        } else {
-          throw UserActionError("The file window \"" + caption() + "\" has no button \"" + step.target + "\"");
-        }
-        return;
-      }
+      case Step::Kind::Click:
       case Step::Kind::Answer:
-        if (step.number == IDOK) {
-          Accept();
-        } else if (step.number == IDCANCEL) {
-          CancelWindow();
-        } else {
-          throw UserActionError("The file window \"" + caption() + "\" answers only OK or Cancel");
-        }
+        OnCommand(AcceptCancelAnswer(step, save_ ? "&Save" : "&Open", "file window \"" + caption() + "\""));
         return;
       case Step::Kind::Cancel:
       case Step::Kind::Close:
@@ -560,8 +563,137 @@ bool RunFileWindow(Machine& machine, OpenFileName& ofn, bool save) {
   return window.Chosen();
 }
 
+// ---------------------------------------------------------------------------
+// The choice window
+// ---------------------------------------------------------------------------
+
+class ChoiceWindow : public DialogWindow {
+public:
+  ChoiceWindow(Machine& machine, HWND owner, const std::string& caption, std::string label, std::string listName,
+               const std::vector<std::string>& items, int selected)
+      : DialogWindow(machine, owner, caption),
+        label_(std::move(label)),
+        listName_(std::move(listName)),
+        items_(items),
+        selected_(selected >= 0 && selected < static_cast<int>(items.size()) ? selected : -1) {
+    Open(360, 300);
+    AddChild("Static", label_, kStaticId, {12, 12, 348, 30});
+    list_ = AddChild("ListBox", selected_ >= 0 ? items_[static_cast<std::size_t>(selected_)] : std::string(),
+                     kChoiceListId, {12, 34, 348, 256});
+    SetDefaultChild(AddChild("Button", "OK", IDOK, {192, 265, 267, 288}));
+    AddChild("Button", "Cancel", IDCANCEL, {273, 265, 348, 288});
+  }
+
+  std::optional<int> Chosen() const {
+    if (!accepted_) return std::nullopt;
+    return selected_;
+  }
+
+  WindowInfo DescribeWindow() override {
+    WindowInfo info;
+    info.kind = WindowKind::Form;
+    info.hwnd = hwnd();
+    info.caption = caption();
+    info.className = "#32770";
+    info.texts.push_back(label_);
+    ControlInfo list;
+    list.type = "ListBox";
+    list.name = listName_;
+    list.items = items_;
+    list.value = selected_;
+    if (selected_ >= 0) list.caption = items_[static_cast<std::size_t>(selected_)];
+    info.controls.push_back(list);
+    DescribeAcceptCancel(info, "OK");
+    return info;
+  }
+
+  void Perform(const Step& step) override {
+    if (PerformCommonStep(step)) return;
+    switch (step.kind) {
+      case Step::Kind::File:
+        Select(IndexOf(step.text));
+        Accept();
+        return;
+      case Step::Kind::Choose:
+      case Step::Kind::Pick: {
+        if (Fold(step.target) != Fold(listName_)) {
+          throw UserActionError("The window \"" + caption() + "\" has no list \"" + step.target + "\"");
+        }
+        const int index = step.kind == Step::Kind::Pick ? static_cast<int>(step.number) : IndexOf(step.text);
+        if (index < 0 || index >= static_cast<int>(items_.size())) {
+          throw UserActionError("The list \"" + listName_ + "\" has no item " + std::to_string(index));
+        }
+        Select(index);
+        return;
+      }
+      case Step::Kind::Press:
+      case Step::Kind::Click:
+      case Step::Kind::Answer:
+        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
+        return;
+      case Step::Kind::Cancel:
+      case Step::Kind::Close:
+        done_ = true;
+        return;
+      case Step::Kind::Key:
+        if (step.number == VK_RETURN) Accept();
+        if (step.number == VK_ESCAPE) done_ = true;
+        return;
+      default:
+        NotAStepFor(step, "the window \"" + caption() + "\"");
+    }
+  }
+
+  bool Finished() override { return done_; }
+  void PerformDefault() override { done_ = true; }
+
+protected:
+  void OnCommand(int id) override {
+    if (id == IDOK) Accept();
+    if (id == IDCANCEL) done_ = true;
+  }
+
+private:
+  static constexpr int kChoiceListId = 1000;
+
+  // The item by its text: exactly, else without regard to ASCII case.
+  int IndexOf(const std::string& text) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == text) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (Fold(items_[i]) == Fold(text)) return static_cast<int>(i);
+    }
+    throw UserActionError("The window \"" + caption() + "\" lists no \"" + text + "\"");
+  }
+  void Select(int index) {
+    selected_ = index;
+    if (list_ && win_.IsWindow(list_)) win_.SetWindowText(list_, items_[static_cast<std::size_t>(index)]);
+  }
+  void Accept() {
+    if (selected_ < 0) return;  // OK without a selection does nothing
+    accepted_ = true;
+    done_ = true;
+  }
+
+  std::string label_;
+  std::string listName_;
+  std::vector<std::string> items_;
+  int selected_ = -1;
+  HWND list_ = 0;
+  bool accepted_ = false;
+  bool done_ = false;
+};
+
 }  // namespace
 }  // namespace detail
+
+std::optional<int> ChooseFromList(Machine& machine, HWND owner, const std::string& caption, const std::string& label,
+                                  const std::string& listName, const std::vector<std::string>& items, int selected) {
+  detail::ChoiceWindow window(machine, owner, caption, label, listName, items, selected);
+  window.RunModal();
+  return window.Chosen();
+}
 
 bool GetOpenFileName(Machine& machine, OpenFileName& ofn) {
   return detail::RunFileWindow(machine, ofn, false);

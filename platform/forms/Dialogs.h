@@ -16,8 +16,16 @@
 // already exists." CR LF "Do you want to replace it?" (Yes/No, exclamation),
 // and No keeps the window open. With no scripted user attached the window
 // fails with UnexpectedWindow.
+//
+// A choice window (ChooseFromList) is the same kind of modal "#32770" window
+// with a label, a list of items and OK / Cancel, such as a program's own
+// pickers (Outlook's "Select Folder"). The scripted user answers with
+// `choose "item"` (selects the item and presses OK), `choose <list> "item"`
+// or `pick <list> N` and then `press OK`, or `cancel` / `close`. OK with no
+// item selected does nothing.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +63,13 @@ struct OpenFileName {
 // True with the chosen file in FileName; false when the user cancelled.
 bool GetOpenFileName(platform::Machine& machine, OpenFileName& ofn);
 bool GetSaveFileName(platform::Machine& machine, OpenFileName& ofn);
+
+// The index of the item the user chose, or nothing when the user cancelled.
+// selected: the item selected when the window opens (-1: none). The list is
+// named listName for the user's steps.
+std::optional<int> ChooseFromList(platform::Machine& machine, platform::HWND owner, const std::string& caption,
+                                  const std::string& label, const std::string& listName,
+                                  const std::vector<std::string>& items, int selected);
 
 // The filter pairs (description, pattern) of a filter text.
 std::vector<std::pair<std::string, std::string>> ParseFilter(const std::string& filter);

@@ -4,10 +4,15 @@
 #include <array>
 #include <cctype>
 
+#include "platform/Machine.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/User.h"
 #include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Internal.h"
 #include "platform/outlook/Item.h"
+#include "platform/win/Windows.h"
 
 namespace qy::outlook {
 
@@ -389,10 +394,38 @@ CategoriesPtr NameSpace::Categories() {
 FolderPtr NameSpace::PickFolder() {
   Enter("PickFolder");
   ++pickFolderCount_;
-  if (pickAnswers_.empty()) return nullptr;
-  auto folder = pickAnswers_.front();
-  pickAnswers_.pop_front();
-  return folder;
+  if (!pickAnswers_.empty()) {
+    auto folder = pickAnswers_.front();
+    pickAnswers_.pop_front();
+    return folder;
+  }
+  auto app = app_.lock();
+  if (!app || !forms::User::Of(app->Machine())) return nullptr;
+  // Outlook's "Select Folder" window over the active window: every folder of
+  // every store, the active main window's folder selected.
+  std::vector<FolderPtr> folders;
+  std::vector<std::string> paths;
+  std::vector<FolderPtr> pending;
+  for (auto it = stores_.rbegin(); it != stores_.rend(); ++it)
+    if ((*it)->Root()) pending.push_back((*it)->Root());
+  while (!pending.empty()) {
+    FolderPtr folder = pending.back();
+    pending.pop_back();
+    folders.push_back(folder);
+    paths.push_back(folder->HostPath());
+    const auto& children = folder->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+  }
+  int selected = folders.empty() ? -1 : 0;
+  if (auto explorer = app->HostActiveExplorer()) {
+    const auto at = std::find(folders.begin(), folders.end(), explorer->ShownFolder());
+    if (at != folders.end()) selected = static_cast<int>(at - folders.begin());
+  }
+  const platform::HWND owner = app->Machine().windows().GetActiveWindow();
+  const std::optional<int> chosen =
+      forms::ChooseFromList(app->Machine(), owner, "Select Folder", "Folders:", "Folders", paths, selected);
+  if (!chosen) return nullptr;
+  return folders[static_cast<std::size_t>(*chosen)];
 }
 
 void NameSpace::Logon(const std::string&, const std::string&, bool, bool) {

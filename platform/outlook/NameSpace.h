@@ -159,8 +159,11 @@ public:
   ItemPtr GetItemFromID(const std::string& entryId, const std::string& storeId = {});
   // The master category list; Outlook 2003 has none (fails with 438).
   CategoriesPtr Categories();
-  // Outlook's folder picker: the folder the user picks, Nothing on Cancel
-  // (see WillPickFolder).
+  // Outlook's folder picker: the folder the user picks, Nothing on Cancel.
+  // Answers queued with WillPickFolder come first; else the machine's
+  // scripted user answers the modal window "Select Folder" (its list
+  // "Folders" holds every folder's FolderPath in tree order, the active main
+  // window's folder selected); with no scripted user the picker cancels.
   FolderPtr PickFolder();
   void Logon(const std::string& profile = {}, const std::string& password = {}, bool showDialog = false,
              bool newSession = false);

@@ -104,6 +104,48 @@ TEST_F(ControlEventsTest, TextListAndOptionControls) {
   EXPECT_TRUE(frm->optB.Value());
 }
 
+// A list with several lines selected: by code, by the user's clicks (simple:
+// each click toggles; extended: a click selects only its line, Ctrl+click
+// toggles), with the selection following its lines as lines go.
+TEST_F(ControlEventsTest, MultiSelectLists) {
+  auto frm = New<frmSample>(machine());
+  frm->Show();
+  auto selected = [&] {
+    std::string out;
+    for (int i = 0; i < frm->lstItems.ListCount(); ++i) out += frm->lstItems.Selected(i) ? "1" : "0";
+    return out + " " + std::to_string(frm->lstItems.SelCount());
+  };
+  frm->lstItems.Selected(2, true);  // one at a time: as ListIndex
+  EXPECT_EQ(frm->lstItems.ListIndex(), 2);
+  EXPECT_EQ(selected(), "001 1");
+  frm->lstItems.Selected(2, false);
+  EXPECT_EQ(frm->lstItems.ListIndex(), -1);
+  EXPECT_THROW(frm->lstItems.MultiSelect(3), platform::ComError);
+
+  frm->lstItems.MultiSelect(1);
+  frm->log.clear();
+  frm->lstItems.UserChoose("Alpha");
+  frm->lstItems.UserChoose("Gamma");
+  EXPECT_EQ(selected(), "101 2");
+  frm->lstItems.UserChoose("Alpha");
+  EXPECT_EQ(selected(), "001 1");
+  EXPECT_EQ(frm->log,
+            (std::vector<std::string>{"lstItems_Click user 0", "lstItems_Click user 2", "lstItems_Click user 0"}));
+
+  frm->lstItems.MultiSelect(2);
+  frm->lstItems.UserChoose("Beta");
+  EXPECT_EQ(selected(), "010 1");
+  win().SetKeyState(VK_CONTROL, true);
+  frm->lstItems.UserChoose("Gamma");
+  win().SetKeyState(VK_CONTROL, false);
+  EXPECT_EQ(selected(), "011 2");
+  frm->lstItems.RemoveItem(0);
+  EXPECT_EQ(selected(), "11 2");
+  frm->lstItems.Selected(0, false);
+  EXPECT_EQ(selected(), "01 1");
+  EXPECT_THROW(frm->lstItems.Selected(2), platform::ComError);
+}
+
 TEST_F(ControlEventsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
   auto frm = New<frmSample>(machine());
   frm->txtName.Text("");

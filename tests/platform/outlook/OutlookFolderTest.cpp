@@ -2,6 +2,7 @@
 // item events of a folder, and views.
 #include <gmock/gmock.h>
 
+#include "platform/forms/User.h"
 #include "tests/platform/outlook/OutlookFixture.h"
 
 namespace qy::outlook::testing {
@@ -92,6 +93,39 @@ TEST_F(OutlookFolderTest, FoldersAndItemsByIdentifier) {
   EXPECT_EQ(ns->PickFolder(), projects);
   EXPECT_FALSE(ns->PickFolder());
   EXPECT_EQ(ns->PickFolderCount(), 2);
+}
+
+// Without queued answers the scripted user answers Outlook's "Select Folder"
+// window: every folder in tree order, the active main window's folder
+// selected; the user's choice, or Nothing on Cancel.
+TEST_F(OutlookFolderTest, FolderPickerAskedOfTheUser) {
+  Load("sample.xml", 15);
+  auto ns = app->Session();
+  auto& user = forms::User::Attach(*machine);
+  user.When("Select Folder").Choose("Folders", "\\\\Mailbox - Anna Lee\\Inbox\\Customers").Press("OK");
+  user.LoadScript(
+      "when \"Select Folder\" choose \"\\\\archive folders\\inbox 2011\"\n"
+      "when \"Select Folder\" choose Folders \"\\\\Mailbox - Anna Lee\\Tasks\", cancel\n"
+      "when \"Select Folder\" press OK\n");
+  EXPECT_EQ(ns->PickFolder(), Folder("\\\\Mailbox - Anna Lee\\Inbox\\Customers"));
+  EXPECT_EQ(ns->PickFolder(), Folder("\\\\Archive Folders\\Inbox 2011"));
+  EXPECT_FALSE(ns->PickFolder());
+  EXPECT_EQ(ns->PickFolder(), Folder("Inbox"));  // OK keeps the folder selected at opening
+  ASSERT_EQ(user.Windows().size(), 4u);
+  const forms::WindowInfo& shown = user.Windows()[0].window;
+  ASSERT_FALSE(shown.controls.empty());
+  const forms::ControlInfo& list = shown.controls[0];
+  ASSERT_GE(list.items.size(), 4u);
+  EXPECT_EQ(list.items[0], "\\\\Mailbox - Anna Lee");
+  EXPECT_EQ(list.items[1], "\\\\Mailbox - Anna Lee\\Inbox");
+  EXPECT_EQ(list.items[2], "\\\\Mailbox - Anna Lee\\Inbox\\Projects");
+  EXPECT_EQ(list.items.back(), "\\\\Archive Folders\\Inbox 2011");
+  EXPECT_EQ(list.caption, "\\\\Mailbox - Anna Lee\\Inbox");
+  EXPECT_TRUE(user.Unused().empty());
+  // A failure on demand reaches the caller.
+  ns->faults.Fail("PickFolder", static_cast<std::int32_t>(0x80004005), "The operation failed.", 1);
+  EXPECT_EQ(ErrorOf([&] { ns->PickFolder(); }), "-2147467259: The operation failed.");
+  forms::User::Detach(*machine);
 }
 
 TEST_F(OutlookFolderTest, IdentifiersThroughMovesAndDeletes) {
