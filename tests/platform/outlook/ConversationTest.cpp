@@ -112,11 +112,11 @@ TEST_F(ConversationTest, SelectingHeadersAndFailuresOnDemand) {
   header->faults.Fail("GetItems", kHrFail, "Unspecified error");
   EXPECT_EQ(ErrorOf([&] { header->GetItems(); }), "-2147467259: Unspecified error");
   header->faults.Heal("GetItems");
-  // A deleted item leaves the conversation; a list taken before keeps the
-  // object, whose members fail.
+  // An item deleted for good (the store has no Deleted Items) leaves the
+  // conversation; a list taken before keeps the object, whose members fail.
   auto items = explorer->Selection()->GetSelection(olConversationHeaders)->Header(1)->GetItems();
   Fixture("early")->Delete();
-  EXPECT_EQ(ErrorOf([&] { items->Item(1)->Class(); }), "");  // in Deleted Items now
+  EXPECT_EQ(ErrorOf([&] { items->Item(1)->Class(); }), "-2147221238: The item has been moved or deleted.");
   EXPECT_EQ(explorer->Selection()->GetSelection(olConversationHeaders)->Header(1)->GetItems()->Count(), 1);
 }
 
