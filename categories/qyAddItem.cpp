@@ -1,10 +1,10 @@
 #include "categories/qyAddItem.h"
 
-#include "addin/mCatActions.h"
 #include "addin/mEvents.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
+#include "categories/mCatActions.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

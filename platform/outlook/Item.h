@@ -225,6 +225,21 @@ private:
   ItemPtr item_;
 };
 
+// Item.PropertyAccessor (Outlook 2007 and later): properties by schema name.
+// "urn:schemas:httpmail:messageflag", the follow-up flag's text, is the
+// property behind FlagRequest; other names keep what was set. Reading a name
+// never set fails as Outlook does ("unknown or cannot be found").
+class PropertyAccessor {
+public:
+  explicit PropertyAccessor(ItemPtr item) : item_(std::move(item)) {}
+  PropValue GetProperty(const std::string& schemaName);
+  void SetProperty(const std::string& schemaName, const PropValue& value);
+
+private:
+  ItemPtr item_;
+};
+using PropertyAccessorPtr = std::shared_ptr<PropertyAccessor>;
+
 class Item : public std::enable_shared_from_this<Item> {
 public:
   Item(const ApplicationPtr& app, const ItemClassInfo& info);
@@ -312,6 +327,8 @@ public:
   // --- Late-bound access to any property of the member table.
   PropValue GetProperty(const std::string& name);
   void SetProperty(const std::string& name, const PropValue& value);
+  // Outlook 2007 and later: the item's properties by their schema names.
+  PropertyAccessorPtr PropertyAccessor();
 
   // --- Methods
   // Writes the changes (Write event first; a cancelled Write saves nothing).
@@ -457,6 +474,10 @@ private:
   bool deleted_ = false;
   bool dirty_ = true;
   std::map<std::string, PropValue> props_;
+  // Properties written through the PropertyAccessor that the member table
+  // does not name, by schema name.
+  std::map<std::string, PropValue> schemaProps_;
+  friend class outlook::PropertyAccessor;
   std::map<std::string, PropValue> savedProps_;
   mutable RecipientsPtr recipients_;
   mutable AttachmentsPtr attachments_;
