@@ -179,8 +179,13 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
              bChanged = true;
            }
            // 7: the follow-up flag.
-           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0))
-             Trace("qyAddItem.AutoDerazozadeItem: the follow-up flag action is not built yet ID:" + msAddItemEventKey);
+           // A category change is saved whatever the flag step reports.
+           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0)) {
+             std::int32_t lItemType = 0;
+             if (mCatActions::SetFlagStatus(moItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
+                                            "qyAddItem.AutoDerazozadeItem", lItemType))
+               bChanged = true;
+           }
            const bool bNote = static_cast<bool>(std::dynamic_pointer_cast<outlook::NoteItem>(moItem));
            // 8: the importance.
            if (oAction.Importance != 3 && !bNote) {
@@ -213,8 +218,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            if (oAction.CreateTask != 0) mCatActions::CreateTask(moItem, oAction.CreateTask);
            if (oAction.CreateAppt != 0) mCatActions::CreateAppt(moItem, oAction.CreateAppt);
            // 13: the move.
-           if (!oAction.FolderID.empty())
-             Trace("qyAddItem.AutoDerazozadeItem: the move-to-folder action is not built yet ID:" + msAddItemEventKey);
+           if (!oAction.FolderID.empty()) mCatActions::MoveToFolder(moItem, oAction.FolderID, false);
          });
 }
 

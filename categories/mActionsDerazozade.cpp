@@ -1,0 +1,168 @@
+#include "categories/mActionsDerazozade.h"
+
+#include "addin/mQueries.h"
+#include "addin/mSpecialDocs.h"
+#include "categories/mCatActions.h"
+#include "categories/mToolsItems.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
+
+namespace qy::mActions {
+namespace {
+
+// Item kinds the steps tell apart (see mTools::ValidOutlookItem).
+constexpr std::int32_t kKindDocument = 5;
+
+}  // namespace
+
+bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, const std::string& sEntryID,
+             const std::string& sStoreID, ErrorTally& tally) {
+  if (oItem) return true;
+  return TallyErrors([&] { oItem = olNameSpace->GetItemFromID(sEntryID, sStoreID); },
+                     [&](const PendingError& error) { tally.Count(error, "mActions.GetItem"); });
+}
+
+void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
+             std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
+             const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
+  std::string sItemCategoriesOld;
+  std::string sItemCategoriesNew;
+  std::string sConversation;
+  std::string sEntryID;
+  std::string sStoreID;
+  typAction oAction;
+  bool bError = false;
+  bool bChanged = false;
+  PassOn({"mActions.TagItem(oItemWrap,oItem,olNameSpace,sDerazozadeCategories,bReplace,bRemove,lActionSetting,"
+          "sFolderName,bMarkAsRead,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
+          [&] {
+            return Values{Variant::Object("ItemWrap", true),
+                          Variant::Object("Object", static_cast<bool>(oItem)),
+                          Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
+                          sDerazozadeCategories,
+                          bReplace,
+                          bRemove,
+                          lActionSetting,
+                          sFolderName,
+                          bMarkAsRead,
+                          tally.lCatErrorCount,
+                          tally.lErrNumber,
+                          tally.sErrDescription,
+                          tally.lErrLine,
+                          tally.sErrMethod,
+                          lItemNumber};
+          },
+          "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
+          "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
+          [&] {
+            return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
+                          sEntryID,           sStoreID,           bError,
+                          bChanged,           oAction.ReadStatus, oAction.CreateTask,
+                          oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
+                          oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
+          }},
+         [&] {
+           HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
+           oItem.reset();
+           sItemCategoriesOld = oItemWrap.Categories();
+           sConversation = oItemWrap.Conversation();
+           sEntryID = oItemWrap.EntryID();
+           sStoreID = oItemWrap.StoreID();
+           const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
+
+           // The categories remembered for the item's conversation, with
+           // the category actions of a menu pick.
+           if (lActionSetting == 0) {
+             sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
+             lActionSetting = 2;
+           }
+           sItemCategoriesOld = text::Replace(sItemCategoriesOld, ";", ",");
+           sItemCategoriesNew = bReplace ? std::string() : sItemCategoriesOld;
+           if (bRemove && !sDerazozadeCategories.empty()) {
+             sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
+           } else if (!sDerazozadeCategories.empty()) {
+             sItemCategoriesNew += ", " + sDerazozadeCategories;
+           }
+           bool bAllRepeats = false;
+           sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
+           mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
+                                        lItemNumber, nullptr);
+
+           // The categories: written, remembered for the conversation and
+           // recorded for undo. A write that failed leaves the conversation
+           // memory and the undo step alone.
+           if (sItemCategoriesNew != sItemCategoriesOld) {
+             if (!reopen()) return;
+             oItemWrap.Categories(sItemCategoriesNew);
+             oItemWrap.Derazozade(oItem, tally, bError);
+             if (!bError) {
+               mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
+               bChanged = true;
+               mSpecialDocs::SaveExplorerUndo(nullptr, sItemCategoriesOld, sEntryID, sStoreID);
+             }
+           }
+           if (bError) return;
+
+           // The follow-up flag; a category change is saved whatever the
+           // flag step reports.
+           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0)) {
+             if (!reopen()) return;
+             std::int32_t lItemType = oItemWrap.ItemType();
+             if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
+                                            "mActions.TagItem", lItemType))
+               bChanged = true;
+           }
+           if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
+             if (!reopen()) return;
+             ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, "mActions.TagItem",
+                             "Err.Number,Erl,Importance",
+                             [&](const PendingError& failure) {
+                               return Values{failure.number, failure.line, oAction.Importance};
+                             });
+             bChanged = true;
+           }
+           if (bChanged) mTools::SaveOutlookItem(oItem, tally, bError);
+           if (bError) return;
+
+           // The read status comes after the save and is not saved again.
+           if (oItemWrap.ItemType() != kKindDocument) {
+             bool bUnRead = false;
+             bool bSetRead = false;
+             if (oAction.ReadStatus == 0) {
+               bSetRead = bMarkAsRead && oItemWrap.UnRead();
+             } else if (oAction.ReadStatus == 2 || oAction.ReadStatus == 3) {
+               bSetRead = true;
+               bUnRead = oAction.ReadStatus == 3;
+             }
+             if (bSetRead) {
+               if (!reopen()) return;
+               ContinueOnError([&] { oItem->UnRead(bUnRead); }, ERR_SAVE_ONLY, "mActions.TagItem",
+                               "Err.Number,Erl,ReadStatus",
+                               [&](const PendingError& failure) {
+                                 return Values{failure.number, failure.line, oAction.ReadStatus};
+                               });
+             }
+           }
+           // Only the first item of a run makes a task or an appointment.
+           if (lItemNumber == 1) {
+             if (oAction.CreateTask != 0) {
+               if (!reopen()) return;
+               mCatActions::CreateTask(oItem, oAction.CreateTask);
+             }
+             if (oAction.CreateAppt != 0) {
+               if (!reopen()) return;
+               mCatActions::CreateAppt(oItem, oAction.CreateAppt);
+             }
+           }
+           // The move comes last.
+           if (!oAction.FolderID.empty()) {
+             if (!reopen()) return;
+             mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
+           }
+         });
+}
+
+}  // namespace qy::mActions

@@ -1,0 +1,32 @@
+// mActions, the categorize engine's share: the work on one item of a
+// categorize run (its new categories, the category actions' outcome, the
+// undo and conversation records) and the reopening of an item from its
+// wrapper's identifiers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "categories/ItemWrap.h"
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::mActions {
+
+// oItem when it already holds an item; else the item of sEntryID in the
+// store of sStoreID. A failure counts in the tally and answers false.
+bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, const std::string& sEntryID,
+             const std::string& sStoreID, ErrorTally& tally);
+
+// One item of a run: the wrapper's categories replaced (bReplace), extended
+// or reduced (bRemove) by sDerazozadeCategories, then the category actions
+// of the trigger lActionSetting (0: the categories remembered for the item's
+// conversation, with the trigger 2; sDerazozadeCategories receives them).
+// The item is reopened into oItem only when something changes; its undo and
+// conversation records are written, then flag, importance, save, read
+// status, the first item's task and appointment, and last the move. A
+// failure of the item itself counts in the tally; any other failure is
+// recorded and passed on.
+void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
+             std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
+             const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber);
+
+}  // namespace qy::mActions

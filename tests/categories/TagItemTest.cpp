@@ -1,0 +1,147 @@
+// One item of a categorize run: the new categories from the wrapper, the
+// write only when something changes, the undo and conversation records.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "addin/mSpecialDocs.h"
+#include "categories/ItemWrap.h"
+#include "categories/mActionsDerazozade.h"
+#include "tests/addin/mSinkInspFixture.h"
+
+namespace qy::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+const char* kTagMailbox = R"(<Mailbox><Store Name="Mailbox" Default="True">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="plain" Subject="Offer" Categories="Red, Blue" UnRead="True"/>
+      <Item Id="loose" Subject="Loose" Categories="Red ,Blue,red"/>
+      <Item Id="reply" Subject="RE: Offer" UnRead="True"/>
+      <Item Id="doc" Class="Document" Subject="Plan.doc"/>
+    </Folder>
+    <Folder Name="Notes" Default="Notes"><Item Id="note"><Body>Call back</Body></Item></Folder>
+    <Folder Name="Deleted Items" Default="DeletedItems"/></Store></Mailbox>)";
+
+class TagItemTest : public OutlookTest {
+protected:
+  void SetUp() override {
+    OutlookTest::SetUp();
+    StartOutlook(15, kTagMailbox);
+    G().gbDisableCatActions = true;
+    auto undo = std::make_shared<pugi::xml_document>();
+    undo->append_child("Undo");
+    G().goUndoDoc = undo;
+    mSpecialDocs::CreateExplorerUndoElement();
+    ns = app->GetNamespace("MAPI");
+  }
+  struct Run {
+    outlook::ItemPtr item;  // the reopened item, when it was opened
+    ErrorTally tally;
+  };
+  // The wrapper of the fixture item, then one TagItem over it.
+  Run Tag(const std::string& id, std::string categories, bool replace = false, bool remove = false,
+          std::int32_t trigger = 2, bool markAsRead = false, std::int32_t number = 1) {
+    Run run;
+    outlook::ItemPtr item = Item(id);
+    ItemWrap wrap;
+    wrap.AssignProperties(item, number, run.tally);
+    EXPECT_TRUE(wrap.IsValid()) << id;
+    mActions::TagItem(wrap, run.item, ns, categories, replace, remove, trigger, "Inbox", markAsRead, run.tally, number);
+    return run;
+  }
+  std::size_t UndoEntries() {
+    std::size_t n = 0;
+    for (pugi::xml_node step : G().goUndoDoc->document_element().children("Categorization"))
+      for (pugi::xml_node item : step.children("Item")) {
+        (void)item;
+        ++n;
+      }
+    return n;
+  }
+  outlook::NameSpacePtr ns;
+};
+
+TEST_F(TagItemTest, CategoriesAreMergedInNormalFormWrittenSavedAndRecorded) {
+  struct Case {
+    const char* start;
+    const char* categories;
+    bool replace, remove;
+    const char* after;
+  } cases[] = {
+      {"Red, Blue", "green, RED", false, false, "Red, Blue, green"},  // another spelling adds nothing
+      {"Red, Blue", "", true, false, ""},                             // replacing with nothing clears
+      {"Red, Blue", "Blue", false, true, "Red"},
+      {"Red, Blue", "Yellow", true, false, "Yellow"},
+      {"Red ,Blue,red", "", false, true, "Red, Blue"},  // nothing removed: only normalised
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start + std::string(" | ") + c.categories);
+    Item("plain")->Categories(c.start);
+    Item("plain")->Save();
+    const std::string before = Item("plain")->Categories();
+    const Run run = Tag("plain", c.categories, c.replace, c.remove);
+    EXPECT_EQ(run.tally.lCatErrorCount, 0);
+    EXPECT_EQ(Item("plain")->Categories(), c.after);
+    EXPECT_TRUE(Item("plain")->Saved());
+    // The run's undo step holds the item's previous categories.
+    const pugi::xml_node last = G().goUndoDoc->document_element().last_child().last_child();
+    EXPECT_STREQ(last.attribute("EntryID").value(), Item("plain")->EntryID().c_str());
+    EXPECT_EQ(last.attribute("Categories").value(), before);
+  }
+}
+
+TEST_F(TagItemTest, AnItemThatNeedsNothingIsNeitherOpenedNorWritten) {
+  // Reopening fails here: an item that needs nothing never gets that far.
+  ns->faults.Fail("GetItemFromID", static_cast<std::int32_t>(0x8004010F), "The operation failed.");
+  Run run = Tag("plain", "blue");
+  EXPECT_EQ(run.tally.lCatErrorCount, 0);
+  EXPECT_EQ(run.item, nullptr);
+  EXPECT_EQ(UndoEntries(), 0u);
+
+  // One that changes counts the failed reopen and is left as it was.
+  run = Tag("plain", "Green");
+  EXPECT_EQ(run.tally.lCatErrorCount, 1);
+  EXPECT_EQ(run.tally.sErrMethod, "mActions.GetItem");
+  EXPECT_EQ(Item("plain")->Categories(), "Red, Blue");
+  EXPECT_EQ(UndoEntries(), 0u);
+}
+
+TEST_F(TagItemTest, AFailedWriteCountsAndLeavesNoUndoNoMemoryAndNoSave) {
+  Item("plain")->faults.Fail("Categories=", static_cast<std::int32_t>(0x80004005), "Access denied");
+  const Run run = Tag("plain", "Green");
+  EXPECT_EQ(run.tally.lCatErrorCount, 1);
+  EXPECT_EQ(run.tally.sErrDescription, "Access denied");
+  EXPECT_EQ(UndoEntries(), 0u);
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "");
+  EXPECT_TRUE(Item("plain")->UnRead());
+}
+
+TEST_F(TagItemTest, TheConversationRemembersAndGivesCategoriesByTopic) {
+  Tag("plain", "Green");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "Red, Blue, Green");
+  // The reply shares the topic: trigger 0 gives it the remembered categories.
+  std::string categories;
+  ErrorTally tally;
+  outlook::ItemPtr reply = Item("reply");
+  ItemWrap wrap;
+  wrap.AssignProperties(reply, 1, tally);
+  outlook::ItemPtr opened;
+  mActions::TagItem(wrap, opened, ns, categories, false, false, 0, "Inbox", false, tally, 1);
+  EXPECT_EQ(categories, "Red, Blue, Green");
+  EXPECT_EQ(Item("reply")->Categories(), "Red, Blue, Green");
+}
+
+TEST_F(TagItemTest, MarkAsReadReadsUnreadItemsAfterTheSaveButNotNotesOrDocuments) {
+  Tag("plain", "Green", false, false, 2, true);
+  EXPECT_FALSE(Item("plain")->UnRead());
+  Tag("reply", "", false, false, 2, true);
+  EXPECT_FALSE(Item("reply")->UnRead());
+  const Run note = Tag("note", "Green", false, false, 2, true);
+  EXPECT_EQ(note.tally.lCatErrorCount, 0);
+  EXPECT_EQ(Item("note")->Categories(), "Green");
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+}  // namespace
+}  // namespace qy::test
