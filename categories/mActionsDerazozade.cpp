@@ -7,6 +7,10 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/Vb.h"
+#include "core/frmMessage.h"
+#include "core/mFiles.h"
+#include "core/mSettings.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 // Item kinds the steps tell apart (see mTools::ValidOutlookItem).
 constexpr std::int32_t kKindDocument = 5;
+
+constexpr const char* kCrLf = "\r\n";
 
 }  // namespace
 
@@ -162,6 +168,69 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              if (!reopen()) return;
              mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
            }
+         });
+}
+
+std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                            const std::string& sErrDescription) {
+  std::string sMessage;
+  if (lItemCount == 1) {
+    sMessage =
+        "Unfortunately the selected Outlook item could not be categorized because Outlook generated an error when "
+        "attempting to save the item.";
+  } else if (sErrorCount == "1") {
+    sMessage = "Unfortunately " + sErrorCount +
+               " item could not be categorized because Outlook generated an error when attempting to save the item.";
+  } else {
+    sMessage = "Unfortunately " + sErrorCount +
+               " items could not be categorized because Outlook generated an error when attempting to save the items.";
+  }
+  sMessage += std::string("  The Outlook error description is listed below.") + kCrLf + kCrLf +
+              "Outlook Error Description:  \"" + sErrDescription + "\"";
+  if (lErrNumber == static_cast<std::int32_t>(0x319BFEF7u) || lErrNumber == static_cast<std::int32_t>(0x80040109u)) {
+    sMessage += std::string(kCrLf) + kCrLf +
+                "This specific error is sometimes caused by another Outlook add-in that modifies Outlook items "
+                "without closing the items properly.";
+  } else if (sErrDescription == "The item is not a valid Outlook item.") {
+    sMessage += std::string(kCrLf) + kCrLf +
+                "Note: This error is sometimes caused by a corrupted Outlook PST file.  If this is the case, then "
+                "running ScanOST or ScanPST may fix the error.";
+  }
+  return sMessage;
+}
+
+void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                    const std::string& sErrDescription, std::int32_t lErrLine, const std::string& sErrMethod,
+                    const std::string& sSource) {
+  PassOn({"mActions.HandleCatError(lItemCount,sErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,sSource)",
+          [&] { return Values{lItemCount, sErrorCount, lErrNumber, sErrDescription, lErrLine, sErrMethod, sSource}; }},
+         [&] {
+           if (!G().golApp) {
+             HuntERR31::ClearPending();
+             return;
+           }
+           mSettings::SaveXMLSetting("Errors", "ErrorCatTime", Variant(vb::Now()));
+           std::filesystem::path settings = G().gsSettingsFileName;
+           mFiles::SaveIndentedDoc(G().goSettingsDoc, settings, true, false);
+
+           const std::shared_ptr<frmMessage> m = frmMessage::Instance();
+           // Another prompt is open: it stays, and this summary is left to
+           // the error log.
+           if (m->Loaded()) {
+             HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
+                                      CatErrorMessage(lItemCount, sErrorCount, lErrNumber, sErrDescription),
+                                      "mActions.HandleCatError", "sSource", Values{sSource});
+             return;
+           }
+           m->Title("Categorization Error");
+           m->Message(CatErrorMessage(lItemCount, sErrorCount, lErrNumber, sErrDescription));
+           m->RemindCaption("");
+           m->MsgStyle(1);
+           m->hWndOwner(0);
+           m->cmdOkDefault(true);
+           m->MsgType(4);
+           m->Show(forms::vbModal);
+           m->Unload();
          });
 }
 

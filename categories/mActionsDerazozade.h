@@ -29,4 +29,17 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber);
 
+// The one summary of a run's failed items: the time of the failure in the
+// settings ("Errors" ErrorCatTime, saved at once), then the prompt
+// "Categorization Error" with the count and the latest Outlook error. A
+// prompt already open is left open and the summary is not shown. Nothing
+// after the add-in let Outlook go. lErrLine, sErrMethod and sSource only go
+// into its own error record.
+void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                    const std::string& sErrDescription, std::int32_t lErrLine, const std::string& sErrMethod,
+                    const std::string& sSource);
+// The summary text of HandleCatError.
+std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                            const std::string& sErrDescription);
+
 }  // namespace qy::mActions

@@ -6,6 +6,8 @@
 #include "addin/mSpecialDocs.h"
 #include "categories/ItemWrap.h"
 #include "categories/mActionsDerazozade.h"
+#include "core/frmMessage.h"
+#include "core/mSettings.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {
@@ -141,6 +143,53 @@ TEST_F(TagItemTest, MarkAsReadReadsUnreadItemsAfterTheSaveButNotNotesOrDocuments
   EXPECT_EQ(note.tally.lCatErrorCount, 0);
   EXPECT_EQ(Item("note")->Categories(), "Green");
   EXPECT_EQ(ErrorLogText(), "");
+}
+
+TEST_F(TagItemTest, TheSummaryNamesTheCountAndTheOutlookError) {
+  struct Case {
+    std::int32_t items;
+    const char* count;
+    std::int32_t number;
+    const char* description;
+    const char* start;
+    const char* end;
+  } cases[] = {
+      {1, "1", 5, "Busy", "Unfortunately the selected Outlook item could not be categorized because", "\"Busy\""},
+      {4, "1", 5, "Busy",
+       "Unfortunately 1 item could not be categorized because Outlook generated an error when "
+       "attempting to save the item.",
+       "\"Busy\""},
+      {0, "2", 5, "Busy",
+       "Unfortunately 2 items could not be categorized because Outlook generated an error when "
+       "attempting to save the items.",
+       "\"Busy\""},
+      {3, "2", static_cast<std::int32_t>(0x80040109u), "Busy", "Unfortunately 2 items",
+       "another Outlook add-in that modifies Outlook items without closing the items properly."},
+      {3, "2", 5, "The item is not a valid Outlook item.", "Unfortunately 2 items",
+       "PST file.  If this is the case, then running ScanOST or ScanPST may fix the error."},
+  };
+  for (const Case& c : cases) {
+    const std::string text = mActions::CatErrorMessage(c.items, c.count, c.number, c.description);
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(c.end)) << text;
+    EXPECT_THAT(text, HasSubstr("  The Outlook error description is listed below.\r\n\r\nOutlook Error "
+                                "Description:  \"" +
+                                std::string(c.description) + "\""));
+  }
+}
+
+TEST_F(TagItemTest, TheSummaryStampsTheSettingsAndLeavesAnOpenPromptAlone) {
+  const std::shared_ptr<frmMessage> other = frmMessage::Instance();
+  other->Title("Other");
+  other->Message("Something else");
+  other->MsgType(4);
+  other->Show(forms::vbModeless);
+  ASSERT_TRUE(other->Loaded());
+  mActions::HandleCatError(3, "2", 5, "Busy", 0, "mTools.SaveOutlookItem", "mActions.TagItems");
+  EXPECT_TRUE(other->Loaded());
+  EXPECT_NE(mSettings::GetXMLSetting("Errors", "ErrorCatTime", "0").Text(), "0");
+  EXPECT_THAT(ErrorLogText(), HasSubstr("Unfortunately 2 items could not be categorized"));
+  other->Unload();
 }
 
 }  // namespace
