@@ -1,5 +1,7 @@
 #include "categories/mActionsDerazozade.h"
 
+#include <deque>
+
 #include "addin/mQueries.h"
 #include "addin/mSpecialDocs.h"
 #include "categories/mCatActions.h"
@@ -11,6 +13,7 @@
 #include "core/frmMessage.h"
 #include "core/mFiles.h"
 #include "core/mSettings.h"
+#include "core/qyTimer.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 
@@ -21,6 +24,54 @@ namespace {
 constexpr std::int32_t kKindDocument = 5;
 
 constexpr const char* kCrLf = "\r\n";
+
+// Summaries that came while another prompt was open, shown once it closed.
+struct CatSummaryState {
+  std::deque<std::string> pending;
+  std::shared_ptr<qyTimer> timer;
+  platform::Connection tick;
+};
+
+CatSummaryState& Summaries() {
+  return P().State<CatSummaryState>();
+}
+
+void ShowSummary(const std::string& sMessage) {
+  const std::shared_ptr<frmMessage> m = frmMessage::Instance();
+  m->Title("Categorization Error");
+  m->Message(sMessage);
+  m->RemindCaption("");
+  m->MsgStyle(1);
+  m->hWndOwner(0);
+  m->cmdOkDefault(true);
+  m->MsgType(4);
+  m->Show(forms::vbModal);
+  m->Unload();
+}
+
+// Looks every 100 ms whether the prompt has closed, then shows the waiting
+// summaries one after the other.
+void WaitForThePrompt() {
+  CatSummaryState& s = Summaries();
+  if (!s.timer) {
+    s.timer = qyTimer::Create();
+    s.tick = s.timer->Timer.Connect([] {
+      TopLevel({"mActions.CatSummaryTimer_Timer"}, [&] {
+        CatSummaryState& state = Summaries();
+        if (frmMessage::Instance()->Loaded()) return;
+        state.timer->Enabled(false);
+        while (!state.pending.empty() && !frmMessage::Instance()->Loaded()) {
+          const std::string sMessage = state.pending.front();
+          state.pending.pop_front();
+          ShowSummary(sMessage);
+        }
+        if (!state.pending.empty()) state.timer->Enabled(true);
+      });
+    });
+    s.timer->Interval(100);
+  }
+  s.timer->Enabled(true);
+}
 
 }  // namespace
 
@@ -213,24 +264,15 @@ void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std
            std::filesystem::path settings = G().gsSettingsFileName;
            mFiles::SaveIndentedDoc(G().goSettingsDoc, settings, true, false);
 
-           const std::shared_ptr<frmMessage> m = frmMessage::Instance();
-           // Another prompt is open: it stays, and this summary is left to
-           // the error log.
-           if (m->Loaded()) {
-             HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
-                                      CatErrorMessage(lItemCount, sErrorCount, lErrNumber, sErrDescription),
-                                      "mActions.HandleCatError", "sSource", Values{sSource});
+           const std::string sMessage = CatErrorMessage(lItemCount, sErrorCount, lErrNumber, sErrDescription);
+           // Another prompt is open: it stays, and this summary waits for it
+           // to close.
+           if (frmMessage::Instance()->Loaded()) {
+             Summaries().pending.push_back(sMessage);
+             WaitForThePrompt();
              return;
            }
-           m->Title("Categorization Error");
-           m->Message(CatErrorMessage(lItemCount, sErrorCount, lErrNumber, sErrDescription));
-           m->RemindCaption("");
-           m->MsgStyle(1);
-           m->hWndOwner(0);
-           m->cmdOkDefault(true);
-           m->MsgType(4);
-           m->Show(forms::vbModal);
-           m->Unload();
+           ShowSummary(sMessage);
          });
 }
 

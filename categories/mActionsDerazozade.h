@@ -32,8 +32,8 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
 // The one summary of a run's failed items: the time of the failure in the
 // settings ("Errors" ErrorCatTime, saved at once), then the prompt
 // "Categorization Error" with the count and the latest Outlook error. A
-// prompt already open is left open and the summary is not shown. Nothing
-// after the add-in let Outlook go. lErrLine, sErrMethod and sSource only go
+// prompt already open is left open; the summary is shown once it closed.
+// Nothing after the add-in let Outlook go. lErrLine, sErrMethod and sSource only go
 // into its own error record.
 void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
                     const std::string& sErrDescription, std::int32_t lErrLine, const std::string& sErrMethod,

@@ -8,6 +8,7 @@
 #include "categories/mActionsDerazozade.h"
 #include "core/frmMessage.h"
 #include "core/mSettings.h"
+#include "platform/forms/User.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {
@@ -178,7 +179,7 @@ TEST_F(TagItemTest, TheSummaryNamesTheCountAndTheOutlookError) {
   }
 }
 
-TEST_F(TagItemTest, TheSummaryStampsTheSettingsAndLeavesAnOpenPromptAlone) {
+TEST_F(TagItemTest, TheSummaryStampsTheSettingsAndWaitsForAnOpenPromptToClose) {
   const std::shared_ptr<frmMessage> other = frmMessage::Instance();
   other->Title("Other");
   other->Message("Something else");
@@ -187,9 +188,24 @@ TEST_F(TagItemTest, TheSummaryStampsTheSettingsAndLeavesAnOpenPromptAlone) {
   ASSERT_TRUE(other->Loaded());
   mActions::HandleCatError(3, "2", 5, "Busy", 0, "mTools.SaveOutlookItem", "mActions.TagItems");
   EXPECT_TRUE(other->Loaded());
+  EXPECT_EQ(frmMessage::Instance()->Caption(), "Other");
   EXPECT_NE(mSettings::GetXMLSetting("Errors", "ErrorCatTime", "0").Text(), "0");
-  EXPECT_THAT(ErrorLogText(), HasSubstr("Unfortunately 2 items could not be categorized"));
+  Advance(500);
+  EXPECT_TRUE(other->Loaded());
+
+  // The user closes the other prompt; the summary follows, and its OK closes
+  // it in turn.
+  forms::User& user = forms::User::Attach(*machine);
+  int shown = 0;
+  user.When("Categorization Error", forms::WindowKind::Form).Do([&](forms::UserTarget&) { ++shown; }).Press("OK");
   other->Unload();
+  Advance(100);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(frmMessage::Instance()->Loaded());
+  Advance(500);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(ErrorLogText(), "");
+  forms::User::Detach(*machine);
 }
 
 }  // namespace
