@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "addin/mQueries.h"
+#include "addin/mSinkExpl.h"
 #include "addin/mSpecialDocs.h"
 #include "categories/mCatActions.h"
 #include "categories/mToolsItems.h"
@@ -13,9 +14,15 @@
 #include "core/frmMessage.h"
 #include "core/mFiles.h"
 #include "core/mSettings.h"
+#include "core/mShared.h"
+#include "core/mTools.h"
 #include "core/qyTimer.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/win/Windows.h"
 
 namespace qy::mActions {
 namespace {
@@ -220,6 +227,115 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
            }
          });
+}
+
+void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,
+              std::int32_t lActionSetting, bool& bProgressBar) {
+  outlook::NameSpacePtr olNameSpace;
+  std::string sFolderName;
+  bool bMarkAsRead = false;
+  std::int32_t lSelectionCount = 0;
+  std::int32_t lItemCount = 0;
+  std::int32_t lItemNumber = 0;
+  std::string sCaption;
+  std::string sCancelMsg;
+  platform::HWND hWnd = 0;
+  ErrorTally tally;
+  Globals& g = G();
+  platform::Windows& w = P().machine().windows();
+  // The main window, disabled while the progress window shows, is enabled
+  // again however the run ends.
+  const auto release = [&] {
+    if (hWnd != 0) {
+      w.EnableWindow(hWnd, true);
+      hWnd = 0;
+    }
+    g.gbProgressBar = false;
+  };
+  Handled(
+      {"mActions.TagItems(olExplorer,sDerazozadeCategories,bReplace,bRemove,lActionSetting,bProgressBar)",
+       [&] {
+         return Values{Variant::Object("Explorer", static_cast<bool>(olExplorer)),
+                       sDerazozadeCategories,
+                       bReplace,
+                       bRemove,
+                       lActionSetting,
+                       bProgressBar};
+       },
+       "lSelectionCount,lItemCount,lItemNumber,sCaption,sCancelMsg,sFolderName,bMarkAsRead,gbProgressBar,hWnd",
+       [&] {
+         return Values{lSelectionCount, lItemCount,      lItemNumber,
+                       sCaption,        sCancelMsg,      sFolderName,
+                       bMarkAsRead,     g.gbProgressBar, vb::Hex(static_cast<std::int32_t>(hWnd))};
+       }},
+      [&] {
+        HuntERR31::Trace("mActions.TagItems");
+        mSinkExpl::ValidateExplorerSelection(
+            olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + kCrLf +
+                            "Please switch to a view where items can be categorized and try again.");
+        olNameSpace = g.golApp->GetNamespace("MAPI");
+        sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+        bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
+
+        lItemCount = mTools::GetItemCount(olExplorer->Selection(), lSelectionCount);
+        HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+
+        if (lSelectionCount > 50 || lItemCount > 150) {
+          bProgressBar = true;
+          g.gbProgressBar = true;
+          mTools::SaveProgressBarSettings("Preparing selected items...", olExplorer, true);
+          mTools::DialogBox("Progress Bar", 64, "", olExplorer);
+          sCancelMsg = bRemove                  ? "Do you want to cancel removing categories?"
+                       : lActionSetting == 1024 ? "Do you want to cancel applying the actions?"
+                                                : "Do you want to cancel categorizing the selection?";
+          outlook::ExplorerPtr olWindow = olExplorer;
+          office::CommandBarPtr olNoBar;
+          hWnd = mSinkExpl::GetExplorerHandle("mActions.TagItems", olWindow, olNoBar);
+          if (hWnd != 0) {
+            w.EnableWindow(hWnd, false);
+            w.RedrawWindow(hWnd, nullptr,
+                           platform::RDW_INVALIDATE | platform::RDW_ALLCHILDREN | platform::RDW_UPDATENOW);
+          }
+        }
+
+        const mTools::CleanItems colItems = mTools::GetCleanItemsCollection(olExplorer, sCancelMsg, lItemCount, tally);
+        lItemCount = colItems.Count();
+        // Items that failed while being collected are still summed up.
+        if (tally.lCatErrorCount == 0)
+          HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+
+        if (bProgressBar) {
+          lItemNumber = 0;
+          sCaption = bRemove                  ? "Removing categories for selected items..."
+                     : lActionSetting == 1024 ? "Applying actions to selected items..."
+                                              : "Categorizing selected items...";
+          mShared::SaveRegSetting("Progress Bar", "Caption", sCaption);
+          w.DoEvents();
+        } else if (lSelectionCount > 10) {
+          w.DoEvents();
+        }
+
+        mSpecialDocs::CreateExplorerUndoElement();
+        for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
+          ++lItemNumber;
+          if (bProgressBar) mTools::UpdateProgressBar(olExplorer, sCancelMsg, lItemNumber, lItemCount, true);
+          outlook::ItemPtr oItem;
+          TagItem(*oItemWrap, oItem, olNameSpace, sDerazozadeCategories, bReplace, bRemove, lActionSetting, sFolderName,
+                  bMarkAsRead, tally, lItemNumber);
+        }
+
+        if (bProgressBar) {
+          mShared::SaveRegSetting("Progress Bar", "Value", -1);
+          release();
+          w.DoEvents();
+          olExplorer->Activate();
+        }
+        mSpecialDocs::EnableUndoRedoButtons();
+        if (tally.lCatErrorCount > 0)
+          HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber, tally.sErrDescription,
+                         tally.lErrLine, tally.sErrMethod, "mActions.TagItems");
+      },
+      ErrSteps<void>{.cleanUp = [&](Failure&) { release(); }, .flags = EA_DEFAULT});
 }
 
 std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,

@@ -29,6 +29,18 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber);
 
+// Categorizes the items selected in the main window: sDerazozadeCategories
+// added, replacing the items' own (bReplace) or removed (bRemove), then the
+// category actions of lActionSetting (2 Menu, 8 Paste, 1024 Manual; 0: each
+// item gets the categories remembered for its conversation). Above 50
+// selected rows or 150 items the progress window shows (bProgressBar then
+// True) and the main window is disabled meanwhile. One undo step; the undo
+// and redo controls refreshed; one summary of the items that failed. An
+// unreadable selection raises ERR_APP_MESSAGE, no items or the user's cancel
+// ERR_CANCEL; other failures are recorded and passed on.
+void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,
+              std::int32_t lActionSetting, bool& bProgressBar);
+
 // The one summary of a run's failed items: the time of the failure in the
 // settings ("Errors" ErrorCatTime, saved at once), then the prompt
 // "Categorization Error" with the count and the latest Outlook error. A

@@ -208,5 +208,63 @@ TEST_F(TagItemTest, TheSummaryStampsTheSettingsAndWaitsForAnOpenPromptToClose) {
   forms::User::Detach(*machine);
 }
 
+// --- Runs over the selection --------------------------------------------------------------
+
+class TagItemsTest : public TagItemTest {
+protected:
+  void SetUp() override {
+    TagItemTest::SetUp();
+    explorer = session->OpenExplorer(session->Folder("Inbox"));
+  }
+  void Select(std::initializer_list<const char*> ids) {
+    std::vector<outlook::ItemPtr> items;
+    for (const char* id : ids) items.push_back(Item(id));
+    session->Select(explorer, items);
+  }
+  PendingError Run(std::string categories, bool replace, bool remove, std::int32_t trigger = 2) {
+    bool progress = false;
+    const PendingError e =
+        RaisedBy([&] { mActions::TagItems(explorer, categories, replace, remove, trigger, progress); });
+    EXPECT_FALSE(progress);
+    EXPECT_FALSE(G().gbProgressBar);
+    return e;
+  }
+  outlook::ExplorerPtr explorer;
+};
+
+TEST_F(TagItemsTest, ASelectionIsCategorizedInOneUndoStep) {
+  Select({"plain", "reply"});
+  EXPECT_EQ(Run("Green", false, false).number, 0);
+  EXPECT_EQ(Item("plain")->Categories(), "Red, Blue, Green");
+  EXPECT_EQ(Item("reply")->Categories(), "Green");
+  const pugi::xml_node step = G().goUndoDoc->document_element().last_child();
+  EXPECT_EQ(std::distance(step.children("Item").begin(), step.children("Item").end()), 2);
+  EXPECT_EQ(Run("Red", false, true).number, 0);
+  EXPECT_EQ(Item("plain")->Categories(), "Blue, Green");
+  EXPECT_EQ(Run("Work", true, false).number, 0);
+  EXPECT_EQ(Item("reply")->Categories(), "Work");
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+TEST_F(TagItemsTest, NoSelectionEndsSilentlyAndFailedItemsGetOneSummary) {
+  Select({});
+  const PendingError none = Run("Green", false, false);
+  EXPECT_EQ(none.number, ERR_CANCEL);
+  EXPECT_EQ(none.description, "Canceled due to no items were selected");
+
+  Select({"plain", "reply"});
+  Item("plain")->faults.Fail("Categories=", static_cast<std::int32_t>(0x80004005), "Access denied");
+  Item("reply")->faults.Fail("Categories=", static_cast<std::int32_t>(0x80004005), "Access denied");
+  forms::User& user = forms::User::Attach(*machine);
+  std::string message;
+  user.When("Categorization Error", forms::WindowKind::Form)
+      .Do([&](forms::UserTarget&) { message = frmMessage::Instance()->lblMessage.Caption(); })
+      .Press("OK");
+  EXPECT_EQ(Run("Green", false, false).number, 0);
+  EXPECT_THAT(message, HasSubstr("Unfortunately 2 items could not be categorized"));
+  EXPECT_THAT(message, HasSubstr("\"Access denied\""));
+  forms::User::Detach(*machine);
+}
+
 }  // namespace
 }  // namespace qy::test
