@@ -5,7 +5,6 @@
 
 #include "addin/frmHidden.h"
 #include "addin/frmUpdates.h"
-#include "addin/mCatActions.h"
 #include "addin/mCategories.h"
 #include "addin/mComboDoc.h"
 #include "addin/mEvents.h"
@@ -14,6 +13,7 @@
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
 #include "addin/mThemes.h"
+#include "categories/mCatActions.h"
 #include "categories/mFolders.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

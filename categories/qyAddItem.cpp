@@ -1,12 +1,11 @@
 #include "categories/qyAddItem.h"
 
-#include <cstdio>
-
-#include "addin/mCatActions.h"
 #include "addin/mEvents.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
+#include "categories/mCatActions.h"
+#include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
@@ -22,84 +21,12 @@ bool OptionFlag(const char* sKey, bool bDefault) {
   return mSettings::GetXMLSettingFlag("Options", sKey, bDefault);
 }
 
-// The ItemKind of an Outlook class value (1: not valid).
-std::int32_t ItemKindOf(std::int32_t lClass) {
-  switch (lClass) {
-    case outlook::olAppointment:
-      return 2;
-    case outlook::olContact:
-      return 3;
-    case outlook::olDistributionList:
-      return 4;
-    case outlook::olDocument:
-      return 5;
-    case outlook::olJournal:
-      return 6;
-    case outlook::olMail:
-      return 7;
-    case outlook::olMeetingRequest:
-    case outlook::olMeetingCancellation:
-    case outlook::olMeetingResponseNegative:
-    case outlook::olMeetingResponsePositive:
-    case outlook::olMeetingResponseTentative:
-    case outlook::olMeetingForwardNotification:
-      return 8;
-    case outlook::olMobile:
-      return 9;
-    case outlook::olNote:
-      return 10;
-    case outlook::olPost:
-      return 11;
-    case outlook::olRemote:
-      return 12;
-    case outlook::olReport:
-      return 13;
-    case outlook::olSharing:
-      return 14;
-    case outlook::olTask:
-      return 15;
-    case outlook::olTaskRequest:
-      return 16;
-    case outlook::olTaskRequestAccept:
-      return 17;
-    case outlook::olTaskRequestDecline:
-      return 18;
-    case outlook::olTaskRequestUpdate:
-      return 19;
-    default:
-      return 1;
-  }
-}
-
-// mTools.ValidOutlookItem: the item's kind by its class; True for the valid
-// kinds 2 to 19. A class that cannot be read makes the item not valid; the
-// failure is recorded (a deleted item silently) and never passed on.
-bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource) {
-  std::string sErrNumber;
-  lItemType = 1;
-  if (!oItem) return false;
-  return Handled({"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
-                  [&] {
-                    return Values{Variant::Object("Object"), lItemType, sSource};
-                  },
-                  "sErrNumber", [&] { return Values{sErrNumber}; }},
-                 [&] {
-                   lItemType = ItemKindOf(oItem->Class());
-                   return lItemType != 1;
-                 },
-                 {.cleanUp = [&](Failure& failure) {
-                   char buf[16];
-                   std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(failure.error.number));
-                   sErrNumber = buf;
-                   failure.error.number = sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY;
-                 }});
-}
-
-// mTools.SaveOutlookItem without the caller's failure tally: the item is
-// closed with its changes saved, else saved; a failure of both is dropped.
+// mTools.SaveOutlookItem with a tally of its own: a failure of both the
+// closing and the saving is dropped.
 void SaveOutlookItem(const outlook::ItemPtr& oItem) {
-  if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
-  IgnoreErrors([&] { oItem->Save(); });
+  ErrorTally tally;
+  bool bError = false;
+  mTools::SaveOutlookItem(oItem, tally, bError);
 }
 
 }  // namespace
@@ -122,7 +49,7 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
   Handled(site,
           [&] {
             std::int32_t lItemType = 0;
-            if (!ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
+            if (!mTools::ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
               // Nothing to categorize: the arrival ends here.
               mEvents::KillAddItemEvent(msAddItemEventKey, self);
               return;
@@ -252,8 +179,13 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
              bChanged = true;
            }
            // 7: the follow-up flag.
-           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0))
-             Trace("qyAddItem.AutoDerazozadeItem: the follow-up flag action is not built yet ID:" + msAddItemEventKey);
+           // A category change is saved whatever the flag step reports.
+           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0)) {
+             std::int32_t lItemType = 0;
+             if (mCatActions::SetFlagStatus(moItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
+                                            "qyAddItem.AutoDerazozadeItem", lItemType))
+               bChanged = true;
+           }
            const bool bNote = static_cast<bool>(std::dynamic_pointer_cast<outlook::NoteItem>(moItem));
            // 8: the importance.
            if (oAction.Importance != 3 && !bNote) {
@@ -286,8 +218,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            if (oAction.CreateTask != 0) mCatActions::CreateTask(moItem, oAction.CreateTask);
            if (oAction.CreateAppt != 0) mCatActions::CreateAppt(moItem, oAction.CreateAppt);
            // 13: the move.
-           if (!oAction.FolderID.empty())
-             Trace("qyAddItem.AutoDerazozadeItem: the move-to-folder action is not built yet ID:" + msAddItemEventKey);
+           if (!oAction.FolderID.empty()) mCatActions::MoveToFolder(moItem, oAction.FolderID, false);
          });
 }
 

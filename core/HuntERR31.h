@@ -15,6 +15,8 @@
 //                               or recorded only, ended by the module's end
 //                               handler, then the steps after it
 //   IgnoreErrors(body)          every failure ignored (no record)
+//   TallyErrors(body, tally)    every failure kept from the record and handed
+//                               to tally (a run's count of failed items)
 //   ContinueOnError(statement, number, method, varNames, vars)
 //                               one statement whose failure is reported as
 //                               CheckContinue reports; the caller goes on
@@ -371,6 +373,23 @@ bool IgnoreErrors(Body&& body) noexcept {
   } catch (...) {
     return false;
   }
+}
+
+// Every failure of body kept from the record and handed, as the pending
+// error, to tally: the categorize runs count the failure of one item in
+// their error tally and show it in one summary instead of raising it.
+// Answers whether body completed.
+template <class Body, class Tally>
+bool TallyErrors(Body&& body, Tally&& tally, std::source_location where = std::source_location::current()) {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    HuntERR31::Catch(where);
+  }
+  tally(HuntERR31::Pending());
+  HuntERR31::ClearPending();
+  return false;
 }
 
 // Runs statement; its failure does not stop the caller: it is reported as

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/outlook/Application.h"
+#include "platform/outlook/Conversation.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Internal.h"
 #include "platform/outlook/Item.h"
@@ -39,20 +40,49 @@ RECT Inset(const RECT& r, int left, int top, int right, int bottom) {
 // Selection and navigation pane
 // ---------------------------------------------------------------------------
 
-Selection::Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items)
-    : parent_(parent), items_(std::move(items)) {}
+Selection::Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items, std::vector<ConversationHeaderPtr> headers)
+    : parent_(parent), items_(std::move(items)), headers_(std::move(headers)) {}
+
+std::int32_t Selection::Version() const {
+  auto explorer = parent_.lock();
+  auto app = explorer ? explorer->HostApp() : nullptr;
+  return app ? app->MajorVersion() : 15;
+}
 
 std::int32_t Selection::Count() {
   faults.MaybeFail("Count");
-  return static_cast<std::int32_t>(items_.size());
+  return static_cast<std::int32_t>(holdsHeaders_ ? headers_.size() : items_.size());
 }
 
 ItemPtr Selection::Item(std::int32_t index) {
   faults.MaybeFail("Item");
-  if (index < 1 || index > static_cast<std::int32_t>(items_.size())) throw BadIndex();
-  const auto& item = items_[static_cast<std::size_t>(index - 1)];
-  if (item->IsDeleted()) throw ItemMovedOrDeleted();
-  return item;
+  if (index < 1 || index > Count()) throw BadIndex();
+  if (holdsHeaders_) throw TypeMismatch();
+  // The object as it was selected: an item deleted since fails in its own
+  // members.
+  return items_[static_cast<std::size_t>(index - 1)];
+}
+
+ConversationHeaderPtr Selection::Header(std::int32_t index) {
+  faults.MaybeFail("Item");
+  if (index < 1 || index > Count()) throw BadIndex();
+  if (!holdsHeaders_) throw TypeMismatch();
+  return headers_[static_cast<std::size_t>(index - 1)];
+}
+
+SelectionPtr Selection::GetSelection(std::int32_t selectionContents) {
+  faults.MaybeFail("GetSelection");
+  if (Version() < 14) throw NotSupported();
+  if (selectionContents != olConversationHeaders) throw InvalidArgument();
+  auto headers = std::make_shared<Selection>(parent_.lock(), std::vector<ItemPtr>{}, headers_);
+  headers->holdsHeaders_ = true;
+  return headers;
+}
+
+std::int32_t Selection::Location() {
+  faults.MaybeFail("Location");
+  if (Version() < 14) throw NotSupported();
+  return olViewList;
 }
 
 std::int32_t Selection::Class() {
@@ -214,7 +244,7 @@ SelectionPtr Explorer::Selection() {
 }
 
 SelectionPtr Explorer::MakeSelection() {
-  return std::make_shared<outlook::Selection>(shared_from_this(), selection_);
+  return std::make_shared<outlook::Selection>(shared_from_this(), selection_, headers_);
 }
 
 void Explorer::Activate() {
@@ -247,6 +277,8 @@ void Explorer::DoClose() {
   events.Close.Raise();
   closed_ = true;
   selection_.clear();
+  headers_.clear();
+  inlineResponse_.reset();
   DestroyFrame(app);
   if (app) app->AfterExplorerClosed(self);
 }
@@ -276,15 +308,51 @@ NavigationPanePtr Explorer::NavigationPane() {
   return navigationPane_;
 }
 
+ItemPtr Explorer::ActiveInlineResponse() {
+  Enter("ActiveInlineResponse");
+  auto app = app_.lock();
+  if (!app || app->MajorVersion() < 15) throw NotSupported();
+  return inlineResponse_;
+}
+
+void Explorer::HostInlineResponse(const ItemPtr& response) {
+  auto app = app_.lock();
+  if (closed_ || !app || app->MajorVersion() < 15) return;
+  inlineResponse_ = response;
+  if (response) events.InlineResponse.Raise(response);
+}
+
 void Explorer::Select(const std::vector<ItemPtr>& items) {
+  Select(items, {});
+}
+
+void Explorer::Select(const std::vector<ItemPtr>& items, const std::vector<ItemPtr>& conversations) {
   if (closed_) return;
+  auto selectable = [this](const ItemPtr& item) {
+    return item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_;
+  };
   std::vector<ItemPtr> selection;
   for (const auto& item : items)
-    if (item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_ &&
-        std::find(selection.begin(), selection.end(), item) == selection.end())
+    if (selectable(item) && std::find(selection.begin(), selection.end(), item) == selection.end())
       selection.push_back(item);
-  if (selection == selection_) return;
+  std::vector<ConversationHeaderPtr> headers;
+  auto app = app_.lock();
+  if (app && app->MajorVersion() >= 14)
+    for (const auto& item : conversations) {
+      auto header = selectable(item) ? MakeConversationHeader(item) : nullptr;
+      if (header && std::none_of(headers.begin(), headers.end(), [&](const ConversationHeaderPtr& h) {
+            return h->HostConversationID() == header->HostConversationID();
+          }))
+        headers.push_back(header);
+    }
+  auto sameHeaders = [&] {
+    return headers.size() == headers_.size() &&
+           std::equal(headers.begin(), headers.end(), headers_.begin(),
+                      [](const auto& a, const auto& b) { return a->HostConversationID() == b->HostConversationID(); });
+  };
+  if (selection == selection_ && sameHeaders()) return;
   selection_ = std::move(selection);
+  headers_ = std::move(headers);
   events.SelectionChange.Raise();
 }
 
@@ -301,6 +369,7 @@ std::string Explorer::InstantSearchText() {
 
 void Explorer::DefaultSelection() {
   selection_.clear();
+  headers_.clear();
   for (auto& [folder, items] : folderSelections_) {
     if (folder.lock() != folder_) continue;
     for (const auto& weak : items)

@@ -45,21 +45,37 @@ namespace qy::outlook {
 // 30124): running one shows the view named by its Parameter.
 inline constexpr const char* kCurrentViewAction = "OutlookCurrentView";
 
+// A main window's selection at the moment it was asked for: the selected
+// items or, as Selection.GetSelection(olConversationHeaders) answers it
+// (Outlook 2010 and later), the selected conversation headers. Item and
+// Header are the one member Item of Outlook typed by what the selection
+// holds: Item on a selection of headers (and Header on one of items) fails
+// with 13 "Type mismatch"; both fail on demand under the name "Item".
 class Selection {
 public:
-  Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items);
+  Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items, std::vector<ConversationHeaderPtr> headers = {});
   std::int32_t Count();
   ItemPtr Item(std::int32_t index);
+  ConversationHeaderPtr Header(std::int32_t index);
   std::int32_t Class();
   ExplorerPtr Parent();
+  // Outlook 2010 and later: olConversationHeaders gives a new Selection of
+  // the conversation headers selected in the window; other values fail.
+  SelectionPtr GetSelection(std::int32_t selectionContents);
+  // Outlook 2010 and later: where the selection is (olViewList).
+  std::int32_t Location();
   platform::Faults faults;
 
   // Host side.
   const std::vector<ItemPtr>& All() const { return items_; }
+  bool HoldsHeaders() const { return holdsHeaders_; }
 
 private:
+  std::int32_t Version() const;
   std::weak_ptr<Explorer> parent_;
   std::vector<ItemPtr> items_;
+  std::vector<ConversationHeaderPtr> headers_;
+  bool holdsHeaders_ = false;
 };
 
 // Explorer.NavigationPane (Outlook 2007 and later).
@@ -99,6 +115,9 @@ public:
   void ShowPane(std::int32_t pane, bool visible);
   // Outlook 2007 and later.
   NavigationPanePtr NavigationPane();
+  // Outlook 2013 and later: the reply or forward being written in the
+  // reading pane, or nothing.
+  ItemPtr ActiveInlineResponse();
 
   struct Events {
     platform::Event<> Activate;
@@ -116,6 +135,8 @@ public:
     platform::Event<bool&> BeforeSize;
     platform::Event<bool&> BeforeItemCopy;
     platform::Event<bool&> BeforeItemCut;
+    // Outlook 2013 and later: an inline response opened in the reading pane.
+    platform::Event<ItemPtr> InlineResponse;
   } events;
 
   // --- Host side ---------------------------------------------------------
@@ -123,6 +144,7 @@ public:
   // before it announces the Explorer).
   void Init();
   FolderPtr ShownFolder() const { return folder_; }
+  ApplicationPtr HostApp() const { return app_.lock(); }
   ViewPtr ShownView() const;
   office::CommandBarsPtr HostCommandBars() const { return commandBars_; }
   SelectionPtr MakeSelection();
@@ -130,7 +152,17 @@ public:
   // The user selects these items (SelectionChange when the selection
   // changes). Items of other folders are not selectable and are left out.
   void Select(const std::vector<ItemPtr>& items);
+  // Outlook 2010 and later, a view showing conversations: the user selects
+  // these items and the headers of the conversations the items of
+  // `conversations` belong to (one header per conversation; with only
+  // collapsed headers selected, the items are none). On earlier versions
+  // the headers are left out.
+  void Select(const std::vector<ItemPtr>& items, const std::vector<ItemPtr>& conversations);
   const std::vector<ItemPtr>& SelectedItems() const { return selection_; }
+  const std::vector<ConversationHeaderPtr>& SelectedHeaders() const { return headers_; }
+  // Outlook 2013 and later: a response starts in the reading pane
+  // (InlineResponse is raised) or, given nothing, the one there ends.
+  void HostInlineResponse(const ItemPtr& response);
   // The Instant Search box (0 on Outlook 2003) and its text.
   platform::HWND InstantSearchHwnd() const { return searchBox_; }
   std::string InstantSearchText();
@@ -157,6 +189,8 @@ private:
   void DoClose();
   FolderPtr folder_;
   std::vector<ItemPtr> selection_;
+  std::vector<ConversationHeaderPtr> headers_;
+  ItemPtr inlineResponse_;
   std::vector<std::pair<std::weak_ptr<Folder>, std::vector<std::weak_ptr<outlook::Item>>>> folderSelections_;
   NavigationPanePtr navigationPane_;
   platform::HWND searchBox_ = 0;

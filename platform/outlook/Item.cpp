@@ -231,10 +231,6 @@ PropValue DefaultValue(const PropInfo& info) {
   return std::string();
 }
 
-platform::ComError TypeMismatch() {
-  return platform::ComError(13, "Type mismatch");
-}
-
 bool TypeMatches(PropType type, const PropValue& value) {
   switch (type) {
     case PropType::Text:
@@ -489,9 +485,10 @@ void Item::MessageClass(const std::string& value) {
   Write("MessageClass", value);
 }
 
-FolderPtr Item::Parent() {
+ItemParent Item::Parent() {
   Enter("Parent");
-  return parent_.lock();
+  if (auto master = master_.lock()) return ItemParent(master);
+  return ItemParent(parent_.lock());
 }
 
 ApplicationPtr Item::Application() {

@@ -195,6 +195,51 @@ private:
 
 // --- Items -------------------------------------------------------------------
 
+// What an item's Parent answers: the folder the item is in or, for an
+// occurrence or exception of a recurring appointment, its series master (an
+// item); nothing for an item in no folder (an attached item). Code that
+// holds the parent as a folder (`FolderPtr f = item->Parent();`, `->Name()`)
+// gets the folder; holding a series master that way fails with 13 "Type
+// mismatch", as a Set of the master to a MAPIFolder variable does.
+class ItemParent {
+public:
+  ItemParent() = default;
+  ItemParent(FolderPtr folder) : folder_(std::move(folder)) {}  // NOLINT: implicit, as Parent answers it
+  ItemParent(ItemPtr item) : item_(std::move(item)) {}          // NOLINT
+  // The folder, or nothing when the parent is an item or there is none.
+  const FolderPtr& Folder() const { return folder_; }
+  // The series master, or nothing when the parent is a folder or there is none.
+  const ItemPtr& Item() const { return item_; }
+  bool IsNothing() const { return !folder_ && !item_; }
+  explicit operator bool() const { return !IsNothing(); }
+  operator FolderPtr() const { return AsFolder(); }  // NOLINT
+  outlook::Folder* operator->() const { return AsFolder().get(); }
+  friend bool operator==(const ItemParent& a, const FolderPtr& b) { return !a.item_ && a.folder_ == b; }
+
+private:
+  const FolderPtr& AsFolder() const {
+    if (item_) throw TypeMismatch();
+    return folder_;
+  }
+  FolderPtr folder_;
+  ItemPtr item_;
+};
+
+// Item.PropertyAccessor (Outlook 2007 and later): properties by schema name.
+// "urn:schemas:httpmail:messageflag", the follow-up flag's text, is the
+// property behind FlagRequest; other names keep what was set. Reading a name
+// never set fails as Outlook does ("unknown or cannot be found").
+class PropertyAccessor {
+public:
+  explicit PropertyAccessor(ItemPtr item) : item_(std::move(item)) {}
+  PropValue GetProperty(const std::string& schemaName);
+  void SetProperty(const std::string& schemaName, const PropValue& value);
+
+private:
+  ItemPtr item_;
+};
+using PropertyAccessorPtr = std::shared_ptr<PropertyAccessor>;
+
 class Item : public std::enable_shared_from_this<Item> {
 public:
   Item(const ApplicationPtr& app, const ItemClassInfo& info);
@@ -206,8 +251,9 @@ public:
   std::string MessageClass();
   void MessageClass(const std::string& value);
   // The folder the item is in; for a new item not saved yet, the folder it
-  // will be saved to.
-  FolderPtr Parent();
+  // will be saved to; for an occurrence or exception of a recurring
+  // appointment, its series master.
+  ItemParent Parent();
   ApplicationPtr Application();
   NameSpacePtr Session();
   std::string Subject();
@@ -230,6 +276,11 @@ public:
   void UnRead(bool value);
   std::string ConversationTopic();
   std::string ConversationIndex();
+  // Outlook 2010 and later: the conversation the item belongs to (32
+  // hexadecimal digits), from the conversation header at the start of its
+  // ConversationIndex, or from its topic when the index has none; notes
+  // have none.
+  std::string ConversationID();
 
   // --- Messages
   Date ReceivedTime();
@@ -276,6 +327,8 @@ public:
   // --- Late-bound access to any property of the member table.
   PropValue GetProperty(const std::string& name);
   void SetProperty(const std::string& name, const PropValue& value);
+  // Outlook 2007 and later: the item's properties by their schema names.
+  PropertyAccessorPtr PropertyAccessor();
 
   // --- Methods
   // Writes the changes (Write event first; a cancelled Write saves nothing).
@@ -335,8 +388,12 @@ public:
   outlook::Recipients& HostRecipients() const { return RecipientList(); }
   outlook::Attachments& HostAttachments() const { return AttachmentList(); }
   FolderPtr HostParent() const { return parent_.lock(); }
+  // The series master of an occurrence or exception (nothing otherwise).
+  ItemPtr HostMaster() const { return master_.lock(); }
   const std::string& HostEntryID() const { return entryId_; }
   ApplicationPtr App() const { return app_.lock(); }
+  // ConversationID without the checks ("" for a note).
+  std::string HostConversationID() const;
 
   // What the user does (the Session): the same work as the methods, without
   // their faults. HostSend answers false when a handler cancelled.
@@ -350,6 +407,7 @@ public:
   // Internal: used by the other classes of the model.
   void SetEntryID(const std::string& id) { entryId_ = id; }
   void SetParentFolder(const FolderPtr& folder);
+  void SetMaster(const ItemPtr& master) { master_ = master; }
   void MarkStored(bool stored) { stored_ = stored; }
   void MarkDeleted();
   void SetInspector(const InspectorPtr& inspector);
@@ -411,10 +469,15 @@ private:
   const ItemClassInfo* info_;
   std::string entryId_;
   std::weak_ptr<Folder> parent_;
+  std::weak_ptr<Item> master_;
   bool stored_ = false;
   bool deleted_ = false;
   bool dirty_ = true;
   std::map<std::string, PropValue> props_;
+  // Properties written through the PropertyAccessor that the member table
+  // does not name, by schema name.
+  std::map<std::string, PropValue> schemaProps_;
+  friend class outlook::PropertyAccessor;
   std::map<std::string, PropValue> savedProps_;
   mutable RecipientsPtr recipients_;
   mutable AttachmentsPtr attachments_;
@@ -461,10 +524,19 @@ public:
   void AllDayEvent(bool value);
   bool IsRecurring();
   std::int32_t RecurrenceState();
+
+  // Host side: an occurrence of this recurring series (a master) starting at
+  // start, as a calendar view shows it: an object of its own with the
+  // master's properties and EntryID, RecurrenceState olApptOccurrence,
+  // Parent the master; the master keeps it.
+  std::shared_ptr<AppointmentItem> HostOccurrence(Date start);
   // OlMeetingStatus; olMeeting makes the appointment a meeting its Send
   // invites the recipients to, olMeetingCanceled one whose Send cancels it.
   std::int32_t MeetingStatus();
   void MeetingStatus(std::int32_t value);
+
+private:
+  std::vector<std::shared_ptr<AppointmentItem>> occurrences_;
 };
 
 class ContactItem : public Item {

@@ -188,7 +188,10 @@ std::int32_t RecipientTypeOf(const pugi::xml_node& node) {
 
 // One Item element: the item with its properties, recipients, attachments
 // and (meeting items, task requests) the appointment or task it stands for.
-ItemPtr BuildItem(const ApplicationPtr& app, const pugi::xml_node& node, std::int32_t defaultClass) {
+// Occurrence children are taken only by an item stored in a folder
+// (inFolder), once it has its identifier.
+ItemPtr BuildItem(const ApplicationPtr& app, const pugi::xml_node& node, std::int32_t defaultClass,
+                  bool inFolder = false) {
   const std::int32_t version = app->MajorVersion();
   const ItemClassInfo& info = ClassOf(node, defaultClass, version);
   auto item = MakeItem(app, info.objectClass);
@@ -229,6 +232,8 @@ ItemPtr BuildItem(const ApplicationPtr& app, const pugi::xml_node& node, std::in
       auto task = std::static_pointer_cast<TaskItem>(BuildItem(app, child, olTask));
       if (task->Info().objectClass != olTask) Fail(child, "the associated item must be a task");
       std::static_pointer_cast<TaskRequestBase>(item)->SetAssociatedTask(task);
+    } else if (tag == "Occurrence" && inFolder && info.objectClass == olAppointment) {
+      CheckAttributes(child, {"Id", "Start"});
     } else {
       Fail(child, "unexpected element in an item");
     }
@@ -414,7 +419,7 @@ private:
   }
 
   void LoadItem(const pugi::xml_node& node, const FolderPtr& folder, std::int32_t kind) {
-    auto item = BuildItem(app_, node, ClassOfItemType(folder->HostItemType()));
+    auto item = BuildItem(app_, node, ClassOfItemType(folder->HostItemType()), true);
     auto ns = app_->Ns();
     const bool message = item->Supports("ReceivedTime");
     if (message && !node.attribute("ReceivedTime")) item->HostSet("ReceivedTime", *item->HostGet("CreationTime"));
@@ -442,6 +447,20 @@ private:
       if (id.empty() || app_->FixtureItem(id)) Fail(node, "the Id must be unique and not empty");
       app_->NameFixtureItem(id, item);
     }
+    for (auto child : node.children("Occurrence")) {
+      if (!InVersion(child, version_)) continue;
+      const auto recurring = item->HostGet("IsRecurring");
+      const auto state = item->HostGet("RecurrenceState");
+      if (!recurring || !std::get<bool>(*recurring) || !state || std::get<std::int32_t>(*state) != olApptMaster)
+        Fail(child, "only a recurring series (IsRecurring True, RecurrenceState 1) has occurrences");
+      Date start = 0;
+      if (!detail::ParseDate(child.attribute("Start").as_string(), start))
+        Fail(child, "an occurrence needs a Start (yyyy-mm-dd [hh:mm[:ss]])");
+      auto occurrence = std::static_pointer_cast<AppointmentItem>(item)->HostOccurrence(start);
+      const std::string id = child.attribute("Id").as_string();
+      if (id.empty() || app_->FixtureItem(id)) Fail(child, "the Id must be unique and not empty");
+      app_->NameFixtureItem(id, occurrence);
+    }
   }
 
   FolderPtr ResolveFolder(const pugi::xml_node& node, const std::string& text) {
@@ -462,8 +481,8 @@ private:
     office::ObjectRef active;
     for (const auto& node : nodes) {
       if (std::string(node.name()) == "Explorer") {
-        CheckAttributes(node,
-                        {"Folder", "View", "Selection", "Left", "Top", "Width", "Height", "WindowState", "Active"});
+        CheckAttributes(node, {"Folder", "View", "Selection", "Conversations", "Left", "Top", "Width", "Height",
+                               "WindowState", "Active"});
         auto folder = ResolveFolder(node, node.attribute("Folder").as_string("Inbox"));
         folder->EnsureStandardView();
         if (auto a = node.attribute("View")) {
@@ -473,17 +492,10 @@ private:
         }
         auto explorer = app_->OpenExplorer(folder, false);
         explorer->RefreshViewMenu();
-        if (auto a = node.attribute("Selection")) {
-          std::vector<ItemPtr> items;
-          std::istringstream ids(a.value());
-          for (std::string id; ids >> id;) {
-            auto item = app_->FixtureItem(id);
-            if (!item) Fail(node, "no item with the Id \"" + id + "\"");
-            if (item->HostParent() != folder) Fail(node, "the item \"" + id + "\" is not in the explorer's folder");
-            items.push_back(item);
-          }
-          explorer->Select(items);
-        }
+        const auto items = SelectedItems(node, "Selection", folder);
+        const auto conversations = SelectedItems(node, "Conversations", folder);
+        if (!conversations.empty() && version_ < 14) Fail(node, "conversations are shown from Outlook 2010 on");
+        if (node.attribute("Selection") || node.attribute("Conversations")) explorer->Select(items, conversations);
         Place(node, explorer->Hwnd());
         explorer->Display();
         ApplyState(node, explorer->Hwnd());
@@ -508,6 +520,19 @@ private:
       auto inspector = active.As<Inspector>();
       if (!inspector->IsClosed()) w.SetForegroundWindow(inspector->Hwnd());
     }
+  }
+
+  // The items an attribute names by their Ids, each in the explorer's folder.
+  std::vector<ItemPtr> SelectedItems(const pugi::xml_node& node, const char* attribute, const FolderPtr& folder) {
+    std::vector<ItemPtr> items;
+    std::istringstream ids(node.attribute(attribute).as_string());
+    for (std::string id; ids >> id;) {
+      auto item = app_->FixtureItem(id);
+      if (!item) Fail(node, "no item with the Id \"" + id + "\"");
+      if (item->HostParent() != folder) Fail(node, "the item \"" + id + "\" is not in the explorer's folder");
+      items.push_back(item);
+    }
+    return items;
   }
 
   void Place(const pugi::xml_node& node, platform::HWND hwnd) {

@@ -45,6 +45,8 @@ class Recipients;
 class Attachment;
 class Attachments;
 class LanguageSettings;
+class ConversationHeader;
+class SimpleItems;
 using ApplicationPtr = std::shared_ptr<Application>;
 using NameSpacePtr = std::shared_ptr<NameSpace>;
 using StorePtr = std::shared_ptr<Store>;
@@ -68,6 +70,8 @@ using RecipientsPtr = std::shared_ptr<Recipients>;
 using AttachmentPtr = std::shared_ptr<Attachment>;
 using AttachmentsPtr = std::shared_ptr<Attachments>;
 using LanguageSettingsPtr = std::shared_ptr<LanguageSettings>;
+using ConversationHeaderPtr = std::shared_ptr<ConversationHeader>;
+using SimpleItemsPtr = std::shared_ptr<SimpleItems>;
 
 // Outlook's date values: OLE Automation dates, days since 12/30/1899 with the
 // time of day as the fraction, in local time.
@@ -148,7 +152,15 @@ inline constexpr std::int32_t olViews = 79;
 inline constexpr std::int32_t olView = 80;
 inline constexpr std::int32_t olSharing = 104;
 inline constexpr std::int32_t olMobile = 176;
+inline constexpr std::int32_t olSimpleItems = 179;
 inline constexpr std::int32_t olMeetingForwardNotification = 181;
+inline constexpr std::int32_t olConversationHeader = 182;
+
+// --- OlSelectionContents: Selection.GetSelection (Outlook 2010 and later)
+inline constexpr std::int32_t olConversationHeaders = 1;
+
+// --- OlSelectionLocation: Selection.Location (Outlook 2010 and later)
+inline constexpr std::int32_t olViewList = 0;
 
 // --- OlImportance
 inline constexpr std::int32_t olImportanceLow = 0;
@@ -301,6 +313,8 @@ inline constexpr std::int32_t msoLanguageIDUIPrevious = 5;
 inline constexpr std::int32_t kErrObjectNotSupported = 438;
 inline constexpr std::int32_t kHrFail = static_cast<std::int32_t>(0x80004005u);
 inline constexpr std::int32_t kHrNotFound = static_cast<std::int32_t>(0x8004010Fu);
+// MAPI's "object deleted": a member of an item that is gone.
+inline constexpr std::int32_t kHrObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
 inline constexpr std::int32_t kHrBadIndex = static_cast<std::int32_t>(0x8002000Bu);
 inline constexpr std::int32_t kHrInvalidArg = static_cast<std::int32_t>(0x80070057u);
 
@@ -313,10 +327,15 @@ inline platform::ComError ObjectNotFound() {
 }
 // A member of an item that was deleted for good or moved to another store.
 inline platform::ComError ItemMovedOrDeleted() {
-  return platform::ComError(kHrNotFound, "The item has been moved or deleted.");
+  return platform::ComError(kHrObjectDeleted, "The item has been moved or deleted.");
 }
 inline platform::ComError BadIndex() {
   return platform::ComError(kHrBadIndex, "Array index out of bounds.");
+}
+// An object of another kind where a typed variable expects one (a series
+// master where a folder is expected).
+inline platform::ComError TypeMismatch() {
+  return platform::ComError(13, "Type mismatch");
 }
 inline platform::ComError InvalidArgument() {
   return platform::ComError(kHrInvalidArg,

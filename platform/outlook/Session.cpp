@@ -101,6 +101,32 @@ void Session::Select(const ExplorerPtr& explorer, const std::vector<ItemPtr>& it
   if (explorer) explorer->Select(items);
 }
 
+void Session::Select(const ExplorerPtr& explorer, const std::vector<ItemPtr>& items,
+                     const std::vector<ItemPtr>& conversations) {
+  if (explorer) explorer->Select(items, conversations);
+}
+
+ItemPtr Session::ReplyInline(const ExplorerPtr& explorer) {
+  if (!explorer || explorer->IsClosed() || explorer->SelectedItems().empty() || app_->MajorVersion() < 15)
+    return nullptr;
+  const ItemPtr& original = explorer->SelectedItems().front();
+  auto text = [&](const char* name) {
+    const auto value = original->HostGet(name);
+    return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value) : std::string();
+  };
+  auto reply = MakeItem(app_, olMail);
+  reply->HostSet("Subject", "RE: " + NormalizedSubject(text("Subject")));
+  reply->HostSet("To", text("SenderName"));
+  reply->HostSet("ConversationTopic", text("ConversationTopic"));
+  // A reply's index is its original's with one child block more.
+  if (!text("ConversationIndex").empty()) reply->HostSet("ConversationIndex", text("ConversationIndex") + "0000000001");
+  auto folder = original->HostParent();
+  auto store = folder ? folder->OwnerStore() : app_->Ns()->HostDefaultStore();
+  if (store) reply->SetParentFolder(store->DefaultFolder(olFolderDrafts));
+  explorer->HostInlineResponse(reply);
+  return reply;
+}
+
 bool Session::SwitchFolder(const ExplorerPtr& explorer, const FolderPtr& folder) {
   return explorer && explorer->SwitchFolder(folder);
 }

@@ -61,6 +61,16 @@ public:
 
   // --- In a main window ----------------------------------------------------
   void Select(const ExplorerPtr& explorer, const std::vector<ItemPtr>& items);
+  // Outlook 2010 and later, conversations shown: the user selects the items
+  // and the headers of the conversations of `conversations`.
+  void Select(const ExplorerPtr& explorer, const std::vector<ItemPtr>& items,
+              const std::vector<ItemPtr>& conversations);
+  // Outlook 2013 and later: the user clicks Reply on the first selected
+  // item and writes the reply in the reading pane. The reply is a new mail
+  // (not saved; it goes to the Drafts of the item's store when saved) in the
+  // item's conversation; it answers nothing when nothing is selected or the
+  // version has no inline responses.
+  ItemPtr ReplyInline(const ExplorerPtr& explorer);
   bool SwitchFolder(const ExplorerPtr& explorer, const FolderPtr& folder);
   bool SwitchView(const ExplorerPtr& explorer, const std::string& viewName);
   // The user copies or cuts the selected items (Ctrl+C, Ctrl+X):

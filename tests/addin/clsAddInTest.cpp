@@ -9,11 +9,11 @@
 
 #include "addin/clsAddIn.h"
 #include "addin/frmHidden.h"
-#include "addin/mCatActions.h"
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "addin/mSpecialDocs.h"
+#include "categories/mCatActions.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mFiles.h"

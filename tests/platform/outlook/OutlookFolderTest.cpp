@@ -143,7 +143,7 @@ TEST_F(OutlookFolderTest, IdentifiersThroughMovesAndDeletes) {
   EXPECT_NE(archived, plan);
   EXPECT_NE(archived->EntryID(), id);
   EXPECT_EQ(archived->Subject(), "Project plan");
-  EXPECT_EQ(ErrorOf([&] { plan->Subject(); }), "-2147221233: The item has been moved or deleted.");
+  EXPECT_EQ(ErrorOf([&] { plan->Subject(); }), "-2147221238: The item has been moved or deleted.");
   EXPECT_EQ(ErrorOf([&] { ns->GetItemFromID(id); }), kNotFound);
   EXPECT_EQ(ns->GetItemFromID(archived->EntryID()), archived);
   // Deleting moves into Deleted Items; deleting there removes it for good.
@@ -154,7 +154,7 @@ TEST_F(OutlookFolderTest, IdentifiersThroughMovesAndDeletes) {
   EXPECT_EQ(ns->GetItemFromID(tripId), trip);
   trip->Delete();
   EXPECT_EQ(ErrorOf([&] { ns->GetItemFromID(tripId); }), kNotFound);
-  EXPECT_EQ(ErrorOf([&] { trip->Categories(); }), "-2147221233: The item has been moved or deleted.");
+  EXPECT_EQ(ErrorOf([&] { trip->Categories(); }), "-2147221238: The item has been moved or deleted.");
   // An item of a store without Deleted Items goes at once.
   auto contract = Fixture("archived");
   contract->Delete();

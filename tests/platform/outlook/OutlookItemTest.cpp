@@ -504,5 +504,26 @@ TEST_F(OutlookItemTest, CreatingItems) {
   EXPECT_EQ(copy->Attachments()->Count(), 1);
 }
 
+// The PropertyAccessor: the flag text's schema name is FlagRequest's
+// property; a name never set is unknown; Outlook 2003 has no accessor.
+TEST_F(OutlookItemTest, ThePropertyAccessorReachesTheFlagTextAndKeepsOtherProperties) {
+  Load("small.xml", 14);
+  auto budget = Fixture("budget");
+  const std::string messageFlag = "urn:schemas:httpmail:messageflag";
+  budget->Save();
+  budget->PropertyAccessor()->SetProperty(messageFlag, std::string("Call back"));
+  EXPECT_EQ(budget->FlagRequest(), "Call back");
+  EXPECT_FALSE(budget->Saved());
+  EXPECT_EQ(budget->PropertyAccessor()->GetProperty(messageFlag), PropValue(std::string("Call back")));
+  const std::string other = "http://schemas.microsoft.com/mapi/string/{00020329-0000-0000-C000-000000000046}/Key";
+  EXPECT_EQ(ErrorOf([&] { budget->PropertyAccessor()->GetProperty(other); }),
+            std::to_string(kHrNotFound) + ": The property \"" + other + "\" is unknown or cannot be found.");
+  budget->PropertyAccessor()->SetProperty(other, std::int32_t{7});
+  EXPECT_EQ(budget->PropertyAccessor()->GetProperty(other), PropValue(std::int32_t{7}));
+
+  Load("small.xml", 11);
+  EXPECT_EQ(ErrorOf([&] { Fixture("budget")->PropertyAccessor(); }), kNoMember);
+}
+
 }  // namespace
 }  // namespace qy::outlook::testing

@@ -1,4 +1,4 @@
-#include "addin/mCatActions.h"
+#include "categories/mCatActions.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 // mCatActions: the category-action rules (Actions.xml, held in memory while
 // the add-in runs), the engine that decides the actions of one trigger for
-// one item, and the task and appointment executors.
+// one item, and the executors of its outcome (task, appointment, move,
+// follow-up flag).
 //
-// Only what the event hub uses is here so far; the rules window, the other
-// executors (move, follow-up flag) and the default-mask operations join this
-// unit with the category actions subsystem.
+// The rules window and the default-mask operations join this unit with the
+// category actions subsystem.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -56,6 +56,28 @@ std::string ActionSettingCaption(std::int32_t lActionSetting);
 // (3, 4). Records its own failures silently.
 void CreateTask(const outlook::ItemPtr& oItem, std::int32_t lCreateTask);
 void CreateAppt(const outlook::ItemPtr& oItem, std::int32_t lCreateAppt);
+// Moves the item to the folder of sFolderID (entry id, ",", store id) unless
+// it lies there already or the folder holds another item type. With
+// bTestItem (item windows) the second of two requests in a row for the same
+// item and folder is dropped. Records its own failures silently.
+void MoveToFolder(const outlook::ItemPtr& oItem, const std::string& sFolderID, bool bTestItem);
+// Sets the follow-up flag, its dates (lFlagDays from today; a task's rule may
+// set it) and its text as the Outlook version allows; true when it changed
+// the item, which the caller saves. An unsent message is left alone. lItemType
+// is the item's kind, or 0 to have it worked out. Records its own failures
+// silently; the answer is then what was reached.
+bool SetFlagStatus(const outlook::ItemPtr& oItem, std::int32_t lFlagStatus, std::int32_t& lFlagDays,
+                   const std::string& sFlagText, const std::string& sSource, std::int32_t& lItemType);
+// A task's dates for "This Week" (start within the week, due on its last work
+// day, never before today) and "Next Week" (its first to its last work day).
+void SetFlagThisWeek(const outlook::ItemPtr& oTaskItem);
+void SetFlagNextWeek(const outlook::ItemPtr& oTaskItem);
+// The first day of Outlook's week, 1 Sunday ... 7 Saturday (Monday when not
+// set).
+std::int32_t olFirstDayOfWeek();
+// Whether the date is one of Outlook's work days (Monday to Friday when not
+// set; every day when the setting is 0).
+bool olWorkDay(double dtmDate);
 
 }  // namespace mCatActions
 }  // namespace qy

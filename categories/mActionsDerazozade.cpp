@@ -1,0 +1,395 @@
+#include "categories/mActionsDerazozade.h"
+
+#include <deque>
+
+#include "addin/mQueries.h"
+#include "addin/mSinkExpl.h"
+#include "addin/mSpecialDocs.h"
+#include "categories/mCatActions.h"
+#include "categories/mToolsItems.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/frmMessage.h"
+#include "core/mFiles.h"
+#include "core/mSettings.h"
+#include "core/mShared.h"
+#include "core/mTools.h"
+#include "core/qyTimer.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
+#include "platform/win/Windows.h"
+
+namespace qy::mActions {
+namespace {
+
+// Item kinds the steps tell apart (see mTools::ValidOutlookItem).
+constexpr std::int32_t kKindDocument = 5;
+
+constexpr const char* kCrLf = "\r\n";
+
+// Summaries that came while another prompt was open, shown once it closed.
+struct CatSummaryState {
+  std::deque<std::string> pending;
+  std::shared_ptr<qyTimer> timer;
+  platform::Connection tick;
+};
+
+CatSummaryState& Summaries() {
+  return P().State<CatSummaryState>();
+}
+
+void ShowSummary(const std::string& sMessage) {
+  const std::shared_ptr<frmMessage> m = frmMessage::Instance();
+  m->Title("Categorization Error");
+  m->Message(sMessage);
+  m->RemindCaption("");
+  m->MsgStyle(1);
+  m->hWndOwner(0);
+  m->cmdOkDefault(true);
+  m->MsgType(4);
+  m->Show(forms::vbModal);
+  m->Unload();
+}
+
+// Looks every 100 ms whether the prompt has closed, then shows the waiting
+// summaries one after the other.
+void WaitForThePrompt() {
+  CatSummaryState& s = Summaries();
+  if (!s.timer) {
+    s.timer = qyTimer::Create();
+    s.tick = s.timer->Timer.Connect([] {
+      TopLevel({"mActions.CatSummaryTimer_Timer"}, [&] {
+        CatSummaryState& state = Summaries();
+        if (frmMessage::Instance()->Loaded()) return;
+        state.timer->Enabled(false);
+        while (!state.pending.empty() && !frmMessage::Instance()->Loaded()) {
+          const std::string sMessage = state.pending.front();
+          state.pending.pop_front();
+          ShowSummary(sMessage);
+        }
+        if (!state.pending.empty()) state.timer->Enabled(true);
+      });
+    });
+    s.timer->Interval(100);
+  }
+  s.timer->Enabled(true);
+}
+
+}  // namespace
+
+bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, const std::string& sEntryID,
+             const std::string& sStoreID, ErrorTally& tally) {
+  if (oItem) return true;
+  return TallyErrors([&] { oItem = olNameSpace->GetItemFromID(sEntryID, sStoreID); },
+                     [&](const PendingError& error) { tally.Count(error, "mActions.GetItem"); });
+}
+
+void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
+             std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
+             const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
+  std::string sItemCategoriesOld;
+  std::string sItemCategoriesNew;
+  std::string sConversation;
+  std::string sEntryID;
+  std::string sStoreID;
+  typAction oAction;
+  bool bError = false;
+  bool bChanged = false;
+  PassOn({"mActions.TagItem(oItemWrap,oItem,olNameSpace,sDerazozadeCategories,bReplace,bRemove,lActionSetting,"
+          "sFolderName,bMarkAsRead,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
+          [&] {
+            return Values{Variant::Object("ItemWrap", true),
+                          Variant::Object("Object", static_cast<bool>(oItem)),
+                          Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
+                          sDerazozadeCategories,
+                          bReplace,
+                          bRemove,
+                          lActionSetting,
+                          sFolderName,
+                          bMarkAsRead,
+                          tally.lCatErrorCount,
+                          tally.lErrNumber,
+                          tally.sErrDescription,
+                          tally.lErrLine,
+                          tally.sErrMethod,
+                          lItemNumber};
+          },
+          "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
+          "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
+          [&] {
+            return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
+                          sEntryID,           sStoreID,           bError,
+                          bChanged,           oAction.ReadStatus, oAction.CreateTask,
+                          oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
+                          oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
+          }},
+         [&] {
+           HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
+           oItem.reset();
+           sItemCategoriesOld = oItemWrap.Categories();
+           sConversation = oItemWrap.Conversation();
+           sEntryID = oItemWrap.EntryID();
+           sStoreID = oItemWrap.StoreID();
+           const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
+
+           // The categories remembered for the item's conversation, with
+           // the category actions of a menu pick.
+           if (lActionSetting == 0) {
+             sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
+             lActionSetting = 2;
+           }
+           sItemCategoriesOld = text::Replace(sItemCategoriesOld, ";", ",");
+           sItemCategoriesNew = bReplace ? std::string() : sItemCategoriesOld;
+           if (bRemove && !sDerazozadeCategories.empty()) {
+             sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
+           } else if (!sDerazozadeCategories.empty()) {
+             sItemCategoriesNew += ", " + sDerazozadeCategories;
+           }
+           bool bAllRepeats = false;
+           sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
+           mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
+                                        lItemNumber, nullptr);
+
+           // The categories: written, remembered for the conversation and
+           // recorded for undo. A write that failed leaves the conversation
+           // memory and the undo step alone.
+           if (sItemCategoriesNew != sItemCategoriesOld) {
+             if (!reopen()) return;
+             oItemWrap.Categories(sItemCategoriesNew);
+             oItemWrap.Derazozade(oItem, tally, bError);
+             if (!bError) {
+               mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
+               bChanged = true;
+               mSpecialDocs::SaveExplorerUndo(nullptr, sItemCategoriesOld, sEntryID, sStoreID);
+             }
+           }
+           if (bError) return;
+
+           // The follow-up flag; a category change is saved whatever the
+           // flag step reports.
+           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0)) {
+             if (!reopen()) return;
+             std::int32_t lItemType = oItemWrap.ItemType();
+             if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
+                                            "mActions.TagItem", lItemType))
+               bChanged = true;
+           }
+           if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
+             if (!reopen()) return;
+             ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, "mActions.TagItem",
+                             "Err.Number,Erl,Importance",
+                             [&](const PendingError& failure) {
+                               return Values{failure.number, failure.line, oAction.Importance};
+                             });
+             bChanged = true;
+           }
+           if (bChanged) mTools::SaveOutlookItem(oItem, tally, bError);
+           if (bError) return;
+
+           // The read status comes after the save and is not saved again.
+           if (oItemWrap.ItemType() != kKindDocument) {
+             bool bUnRead = false;
+             bool bSetRead = false;
+             if (oAction.ReadStatus == 0) {
+               bSetRead = bMarkAsRead && oItemWrap.UnRead();
+             } else if (oAction.ReadStatus == 2 || oAction.ReadStatus == 3) {
+               bSetRead = true;
+               bUnRead = oAction.ReadStatus == 3;
+             }
+             if (bSetRead) {
+               if (!reopen()) return;
+               ContinueOnError([&] { oItem->UnRead(bUnRead); }, ERR_SAVE_ONLY, "mActions.TagItem",
+                               "Err.Number,Erl,ReadStatus",
+                               [&](const PendingError& failure) {
+                                 return Values{failure.number, failure.line, oAction.ReadStatus};
+                               });
+             }
+           }
+           // Only the first item of a run makes a task or an appointment.
+           if (lItemNumber == 1) {
+             if (oAction.CreateTask != 0) {
+               if (!reopen()) return;
+               mCatActions::CreateTask(oItem, oAction.CreateTask);
+             }
+             if (oAction.CreateAppt != 0) {
+               if (!reopen()) return;
+               mCatActions::CreateAppt(oItem, oAction.CreateAppt);
+             }
+           }
+           // The move comes last.
+           if (!oAction.FolderID.empty()) {
+             if (!reopen()) return;
+             mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
+           }
+         });
+}
+
+void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,
+              std::int32_t lActionSetting, bool& bProgressBar) {
+  outlook::NameSpacePtr olNameSpace;
+  std::string sFolderName;
+  bool bMarkAsRead = false;
+  std::int32_t lSelectionCount = 0;
+  std::int32_t lItemCount = 0;
+  std::int32_t lItemNumber = 0;
+  std::string sCaption;
+  std::string sCancelMsg;
+  platform::HWND hWnd = 0;
+  ErrorTally tally;
+  Globals& g = G();
+  platform::Windows& w = P().machine().windows();
+  // The main window, disabled while the progress window shows, is enabled
+  // again however the run ends.
+  const auto release = [&] {
+    if (hWnd != 0) {
+      w.EnableWindow(hWnd, true);
+      hWnd = 0;
+    }
+    g.gbProgressBar = false;
+  };
+  Handled(
+      {"mActions.TagItems(olExplorer,sDerazozadeCategories,bReplace,bRemove,lActionSetting,bProgressBar)",
+       [&] {
+         return Values{Variant::Object("Explorer", static_cast<bool>(olExplorer)),
+                       sDerazozadeCategories,
+                       bReplace,
+                       bRemove,
+                       lActionSetting,
+                       bProgressBar};
+       },
+       "lSelectionCount,lItemCount,lItemNumber,sCaption,sCancelMsg,sFolderName,bMarkAsRead,gbProgressBar,hWnd",
+       [&] {
+         return Values{lSelectionCount, lItemCount,      lItemNumber,
+                       sCaption,        sCancelMsg,      sFolderName,
+                       bMarkAsRead,     g.gbProgressBar, vb::Hex(static_cast<std::int32_t>(hWnd))};
+       }},
+      [&] {
+        HuntERR31::Trace("mActions.TagItems");
+        mSinkExpl::ValidateExplorerSelection(
+            olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + kCrLf +
+                            "Please switch to a view where items can be categorized and try again.");
+        olNameSpace = g.golApp->GetNamespace("MAPI");
+        sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+        bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
+
+        lItemCount = mTools::GetItemCount(olExplorer->Selection(), lSelectionCount);
+        HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+
+        if (lSelectionCount > 50 || lItemCount > 150) {
+          bProgressBar = true;
+          g.gbProgressBar = true;
+          mTools::SaveProgressBarSettings("Preparing selected items...", olExplorer, true);
+          mTools::DialogBox("Progress Bar", 64, "", olExplorer);
+          sCancelMsg = bRemove                  ? "Do you want to cancel removing categories?"
+                       : lActionSetting == 1024 ? "Do you want to cancel applying the actions?"
+                                                : "Do you want to cancel categorizing the selection?";
+          outlook::ExplorerPtr olWindow = olExplorer;
+          office::CommandBarPtr olNoBar;
+          hWnd = mSinkExpl::GetExplorerHandle("mActions.TagItems", olWindow, olNoBar);
+          if (hWnd != 0) {
+            w.EnableWindow(hWnd, false);
+            w.RedrawWindow(hWnd, nullptr,
+                           platform::RDW_INVALIDATE | platform::RDW_ALLCHILDREN | platform::RDW_UPDATENOW);
+          }
+        }
+
+        const mTools::CleanItems colItems = mTools::GetCleanItemsCollection(olExplorer, sCancelMsg, lItemCount, tally);
+        lItemCount = colItems.Count();
+        // Items that failed while being collected are still summed up.
+        if (tally.lCatErrorCount == 0)
+          HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+
+        if (bProgressBar) {
+          lItemNumber = 0;
+          sCaption = bRemove                  ? "Removing categories for selected items..."
+                     : lActionSetting == 1024 ? "Applying actions to selected items..."
+                                              : "Categorizing selected items...";
+          mShared::SaveRegSetting("Progress Bar", "Caption", sCaption);
+          w.DoEvents();
+        } else if (lSelectionCount > 10) {
+          w.DoEvents();
+        }
+
+        mSpecialDocs::CreateExplorerUndoElement();
+        for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
+          ++lItemNumber;
+          if (bProgressBar) mTools::UpdateProgressBar(olExplorer, sCancelMsg, lItemNumber, lItemCount, true);
+          outlook::ItemPtr oItem;
+          TagItem(*oItemWrap, oItem, olNameSpace, sDerazozadeCategories, bReplace, bRemove, lActionSetting, sFolderName,
+                  bMarkAsRead, tally, lItemNumber);
+        }
+
+        if (bProgressBar) {
+          mShared::SaveRegSetting("Progress Bar", "Value", -1);
+          release();
+          w.DoEvents();
+          olExplorer->Activate();
+        }
+        mSpecialDocs::EnableUndoRedoButtons();
+        if (tally.lCatErrorCount > 0)
+          HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber, tally.sErrDescription,
+                         tally.lErrLine, tally.sErrMethod, "mActions.TagItems");
+      },
+      ErrSteps<void>{.cleanUp = [&](Failure&) { release(); }, .flags = EA_DEFAULT});
+}
+
+std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                            const std::string& sErrDescription) {
+  std::string sMessage;
+  if (lItemCount == 1) {
+    sMessage =
+        "Unfortunately the selected Outlook item could not be categorized because Outlook generated an error when "
+        "attempting to save the item.";
+  } else if (sErrorCount == "1") {
+    sMessage = "Unfortunately " + sErrorCount +
+               " item could not be categorized because Outlook generated an error when attempting to save the item.";
+  } else {
+    sMessage = "Unfortunately " + sErrorCount +
+               " items could not be categorized because Outlook generated an error when attempting to save the items.";
+  }
+  sMessage += std::string("  The Outlook error description is listed below.") + kCrLf + kCrLf +
+              "Outlook Error Description:  \"" + sErrDescription + "\"";
+  if (lErrNumber == static_cast<std::int32_t>(0x319BFEF7u) || lErrNumber == static_cast<std::int32_t>(0x80040109u)) {
+    sMessage += std::string(kCrLf) + kCrLf +
+                "This specific error is sometimes caused by another Outlook add-in that modifies Outlook items "
+                "without closing the items properly.";
+  } else if (sErrDescription == "The item is not a valid Outlook item.") {
+    sMessage += std::string(kCrLf) + kCrLf +
+                "Note: This error is sometimes caused by a corrupted Outlook PST file.  If this is the case, then "
+                "running ScanOST or ScanPST may fix the error.";
+  }
+  return sMessage;
+}
+
+void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                    const std::string& sErrDescription, std::int32_t lErrLine, const std::string& sErrMethod,
+                    const std::string& sSource) {
+  PassOn({"mActions.HandleCatError(lItemCount,sErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,sSource)",
+          [&] { return Values{lItemCount, sErrorCount, lErrNumber, sErrDescription, lErrLine, sErrMethod, sSource}; }},
+         [&] {
+           if (!G().golApp) {
+             HuntERR31::ClearPending();
+             return;
+           }
+           mSettings::SaveXMLSetting("Errors", "ErrorCatTime", Variant(vb::Now()));
+           std::filesystem::path settings = G().gsSettingsFileName;
+           mFiles::SaveIndentedDoc(G().goSettingsDoc, settings, true, false);
+
+           const std::string sMessage = CatErrorMessage(lItemCount, sErrorCount, lErrNumber, sErrDescription);
+           // Another prompt is open: it stays, and this summary waits for it
+           // to close.
+           if (frmMessage::Instance()->Loaded()) {
+             Summaries().pending.push_back(sMessage);
+             WaitForThePrompt();
+             return;
+           }
+           ShowSummary(sMessage);
+         });
+}
+
+}  // namespace qy::mActions

@@ -1,0 +1,57 @@
+// mActions, the categorize engine's share: the work on one item of a
+// categorize run (its new categories, the category actions' outcome, the
+// undo and conversation records) and the reopening of an item from its
+// wrapper's identifiers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "categories/ItemWrap.h"
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::mActions {
+
+// oItem when it already holds an item; else the item of sEntryID in the
+// store of sStoreID. A failure counts in the tally and answers false.
+bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, const std::string& sEntryID,
+             const std::string& sStoreID, ErrorTally& tally);
+
+// One item of a run: the wrapper's categories replaced (bReplace), extended
+// or reduced (bRemove) by sDerazozadeCategories, then the category actions
+// of the trigger lActionSetting (0: the categories remembered for the item's
+// conversation, with the trigger 2; sDerazozadeCategories receives them).
+// The item is reopened into oItem only when something changes; its undo and
+// conversation records are written, then flag, importance, save, read
+// status, the first item's task and appointment, and last the move. A
+// failure of the item itself counts in the tally; any other failure is
+// recorded and passed on.
+void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
+             std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
+             const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber);
+
+// Categorizes the items selected in the main window: sDerazozadeCategories
+// added, replacing the items' own (bReplace) or removed (bRemove), then the
+// category actions of lActionSetting (2 Menu, 8 Paste, 1024 Manual; 0: each
+// item gets the categories remembered for its conversation). Above 50
+// selected rows or 150 items the progress window shows (bProgressBar then
+// True) and the main window is disabled meanwhile. One undo step; the undo
+// and redo controls refreshed; one summary of the items that failed. An
+// unreadable selection raises ERR_APP_MESSAGE, no items or the user's cancel
+// ERR_CANCEL; other failures are recorded and passed on.
+void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,
+              std::int32_t lActionSetting, bool& bProgressBar);
+
+// The one summary of a run's failed items: the time of the failure in the
+// settings ("Errors" ErrorCatTime, saved at once), then the prompt
+// "Categorization Error" with the count and the latest Outlook error. A
+// prompt already open is left open; the summary is shown once it closed.
+// Nothing after the add-in let Outlook go. lErrLine, sErrMethod and sSource only go
+// into its own error record.
+void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                    const std::string& sErrDescription, std::int32_t lErrLine, const std::string& sErrMethod,
+                    const std::string& sSource);
+// The summary text of HandleCatError.
+std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
+                            const std::string& sErrDescription);
+
+}  // namespace qy::mActions

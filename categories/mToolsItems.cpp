@@ -1,0 +1,381 @@
+#include "categories/mToolsItems.h"
+
+#include <cstdio>
+
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/mTools.h"
+#include "platform/outlook/Conversation.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Item.h"
+
+namespace qy::mTools {
+
+namespace {
+
+constexpr std::int32_t VBERR_KEY_EXISTS = 457;
+
+// The ItemKind of an Outlook class value.
+std::int32_t ItemKindOf(std::int32_t lClass) {
+  switch (lClass) {
+    case outlook::olAppointment:
+      return 2;
+    case outlook::olContact:
+      return 3;
+    case outlook::olDistributionList:
+      return 4;
+    case outlook::olDocument:
+      return 5;
+    case outlook::olJournal:
+      return 6;
+    case outlook::olMail:
+      return 7;
+    case outlook::olMeetingRequest:
+    case outlook::olMeetingCancellation:
+    case outlook::olMeetingResponseNegative:
+    case outlook::olMeetingResponsePositive:
+    case outlook::olMeetingResponseTentative:
+    case outlook::olMeetingForwardNotification:
+      return 8;
+    case outlook::olMobile:
+      return 9;
+    case outlook::olNote:
+      return 10;
+    case outlook::olPost:
+      return 11;
+    case outlook::olRemote:
+      return 12;
+    case outlook::olReport:
+      return 13;
+    case outlook::olSharing:
+      return 14;
+    case outlook::olTask:
+      return 15;
+    case outlook::olTaskRequest:
+      return 16;
+    case outlook::olTaskRequestAccept:
+      return 17;
+    case outlook::olTaskRequestDecline:
+      return 18;
+    case outlook::olTaskRequestUpdate:
+      return 19;
+    default:
+      return 1;
+  }
+}
+
+Variant ObjectValue(const char* sTypeName, bool bSet) {
+  return Variant::Object(bSet ? sTypeName : "Nothing", bSet);
+}
+
+// The selection's conversation headers (Outlook 2010 and later), or nothing
+// when they cannot be asked for or there are none.
+outlook::SelectionPtr ConversationHeaders(const outlook::SelectionPtr& olSelection) {
+  outlook::SelectionPtr olHeaders;
+  std::int32_t lCount = 0;
+  if (!IgnoreErrors([&] {
+        olHeaders = olSelection->GetSelection(outlook::olConversationHeaders);
+        if (olHeaders) lCount = olHeaders->Count();
+      }))
+    return nullptr;
+  return lCount < 1 ? nullptr : olHeaders;
+}
+
+// The items of header lIndex, or nothing when they cannot be read.
+outlook::SimpleItemsPtr HeaderItems(const outlook::SelectionPtr& olHeaders, std::int32_t lIndex) {
+  outlook::SimpleItemsPtr olItems;
+  IgnoreErrors([&] { olItems = olHeaders->Header(lIndex)->GetItems(); });
+  return olItems;
+}
+
+}  // namespace
+
+// --- The clean items collection ----------------------------------------------
+
+const std::shared_ptr<ItemWrap>& CleanItems::Item(std::int32_t index) const {
+  if (index < 1 || index > Count()) Raise(VBERR_SUBSCRIPT, "Subscript out of range");
+  return items_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<ItemWrap> CleanItems::Find(const std::string& sKey) const {
+  auto it = keys_.find(sKey);
+  return it == keys_.end() ? nullptr : items_[it->second];
+}
+
+void CleanItems::Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey) {
+  if (keys_.count(sKey)) Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
+  keys_.emplace(sKey, items_.size());
+  items_.push_back(std::move(oItemWrap));
+}
+
+// --- Kinds and saving ----------------------------------------------------------
+
+bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource) {
+  std::string sErrNumber;
+  lItemType = 1;
+  if (!oItem) return false;
+  return Handled({"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
+                  [&] {
+                    return Values{Variant::Object("Object"), lItemType, sSource};
+                  },
+                  "sErrNumber", [&] { return Values{sErrNumber}; }},
+                 [&] {
+                   lItemType = ItemKindOf(oItem->Class());
+                   return lItemType != 1;
+                 },
+                 // An item deleted meanwhile is no failure worth a line.
+                 {.cleanUp = [&](Failure& failure) {
+                   char buf[16];
+                   std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(failure.error.number));
+                   sErrNumber = buf;
+                   failure.error.number = sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY;
+                 }});
+}
+
+void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bError) {
+  if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
+  TallyErrors([&] { oItem->Save(); },
+              [&](const PendingError& error) {
+                bError = true;
+                tally.Count(error, "mTools.SaveOutlookItem");
+              });
+}
+
+// --- Counting ----------------------------------------------------------------------
+
+std::int32_t GetItemCount(const outlook::SelectionPtr& olSelection, std::int32_t& lSelectionCount) {
+  lSelectionCount = 0;
+  return PassOn({"mTools.GetItemCount(olSelection,lSelectionCount)",
+                 [&] {
+                   return Values{ObjectValue("Selection", olSelection != nullptr), lSelectionCount};
+                 }},
+                [&] {
+                  if (!IgnoreErrors([&] { lSelectionCount = olSelection->Count(); })) return 0;
+                  if (G().glOutlookVersion < 13) return lSelectionCount;
+                  return lSelectionCount + GetItemCountFromConversationHeaders(olSelection);
+                });
+}
+
+std::int32_t GetItemCountFromConversationHeaders(const outlook::SelectionPtr& olSelection) {
+  std::int32_t lIndex = 0;
+  std::int32_t lItemCount = 0;
+  return PassOn({"mTools.GetItemCountFromConversationHeaders(olSelection)",
+                 [&] { return Values{ObjectValue("Selection", olSelection != nullptr)}; }, "lIndex,lItemCount",
+                 [&] {
+                   return Values{lIndex, lItemCount};
+                 }},
+                [&] {
+                  const outlook::SelectionPtr olHeaders = ConversationHeaders(olSelection);
+                  if (!olHeaders) return 0;
+                  const std::int32_t lHeaders = olHeaders->Count();
+                  for (lIndex = 1; lIndex <= lHeaders; ++lIndex)
+                    if (const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lIndex))
+                      lItemCount += olItems->Count();
+                  return lItemCount;
+                });
+}
+
+// --- The plain collection ----------------------------------------------------------
+
+std::vector<outlook::ItemPtr> GetItemsCollection(const outlook::SelectionPtr& olSelection,
+                                                 std::int32_t& lSelectionCount) {
+  std::int32_t lIndex = 0;
+  std::vector<outlook::ItemPtr> colItems;
+  lSelectionCount = 0;
+  return PassOn({"mTools.GetItemsCollection(olSelection,lSelectionCount)",
+                 [&] {
+                   return Values{ObjectValue("Selection", olSelection != nullptr), lSelectionCount};
+                 },
+                 "lIndex", [&] { return Values{lIndex}; }},
+                [&] {
+                  if (!IgnoreErrors([&] { lSelectionCount = olSelection->Count(); })) return colItems;
+                  for (lIndex = 1; lIndex <= lSelectionCount; ++lIndex) {
+                    outlook::ItemPtr oItem = olSelection->Item(lIndex);
+                    std::int32_t lItemType = 0;
+                    if (ValidOutlookItem(oItem, lItemType, "mTools.GetItemsCollection")) colItems.push_back(oItem);
+                  }
+                  if (G().glOutlookVersion > 12) GetItemsFromConversationHeaders(olSelection, colItems);
+                  return colItems;
+                });
+}
+
+void GetItemsFromConversationHeaders(const outlook::SelectionPtr& olSelection,
+                                     std::vector<outlook::ItemPtr>& colItems) {
+  std::int32_t lHeader = 0;
+  std::int32_t lIndex = 0;
+  PassOn({"mTools.GetItemsFromConversationHeaders(olSelection,colItems)",
+          [&] {
+            return Values{ObjectValue("Selection", olSelection != nullptr), Variant::Object("Collection")};
+          },
+          "lHeader,lIndex",
+          [&] {
+            return Values{lHeader, lIndex};
+          }},
+         [&] {
+           const outlook::SelectionPtr olHeaders = ConversationHeaders(olSelection);
+           if (!olHeaders) return;
+           const std::int32_t lHeaders = olHeaders->Count();
+           for (lHeader = 1; lHeader <= lHeaders; ++lHeader) {
+             const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lHeader);
+             if (!olItems) continue;
+             const std::int32_t lCount = olItems->Count();
+             for (lIndex = 1; lIndex <= lCount; ++lIndex) {
+               outlook::ItemPtr oItem = olItems->Item(lIndex);
+               std::int32_t lItemType = 0;
+               if (ValidOutlookItem(oItem, lItemType, "mTools.GetItemsFromConversationHeaders"))
+                 colItems.push_back(oItem);
+             }
+           }
+         });
+}
+
+// --- The clean collection ----------------------------------------------------------
+
+CleanItems GetCleanItemsCollection(const outlook::ExplorerPtr& olExplorer, const std::string& sCaption,
+                                   std::int32_t lItemCount, ErrorTally& tally) {
+  outlook::SelectionPtr olSelection;
+  CleanItems colCleanItems;
+  std::int32_t lSelectionCount = 0;
+  std::int32_t lIndex = 0;
+  std::int32_t lItemNumber = 0;
+  return Handled(
+      {"mTools.GetCleanItemsCollection(olExplorer,sCaption,lItemCount,lCatErrorCount,lErrNumber,sErrDescription,"
+       "lErrLine,sErrMethod)",
+       [&] {
+         return Values{ObjectValue("Explorer", olExplorer != nullptr),
+                       sCaption,
+                       lItemCount,
+                       tally.lCatErrorCount,
+                       tally.lErrNumber,
+                       tally.sErrDescription,
+                       tally.lErrLine,
+                       tally.sErrMethod};
+       },
+       "lSelectionCount,lIndex,lItemNumber",
+       [&] {
+         return Values{lSelectionCount, lIndex, lItemNumber};
+       }},
+      [&] {
+        if (!IgnoreErrors([&] {
+              olSelection = olExplorer->Selection();
+              lSelectionCount = olSelection->Count();
+            }))
+          return CleanItems();
+        const std::int32_t lVersion = G().glOutlookVersion;
+        if (lVersion > 14) AddCleanResponseItem(olExplorer->ActiveInlineResponse(), colCleanItems);
+        if (lVersion > 12)
+          AddCleanItemsFromConversationHeaders(colCleanItems, lItemNumber, olExplorer, sCaption, lItemCount, tally);
+        for (lIndex = 1; lIndex <= lSelectionCount; ++lIndex) {
+          ++lItemNumber;
+          if (G().gbProgressBar) UpdateProgressBar(olExplorer, sCaption, lItemNumber, lItemCount, true);
+          AddCleanItem(olSelection->Item(lIndex), lItemNumber, colCleanItems, tally);
+        }
+        olSelection.reset();
+        return std::move(colCleanItems);
+      },
+      // The selection and the partial collection go before the failure is
+      // passed on.
+      {.cleanUp =
+           [&](Failure&) {
+             olSelection.reset();
+             colCleanItems = CleanItems();
+           },
+       .flags = EA_DEFAULT});
+}
+
+void AddCleanItemsFromConversationHeaders(CleanItems& colCleanItems, std::int32_t& lItemNumber,
+                                          const outlook::ExplorerPtr& olExplorer, const std::string& sCaption,
+                                          std::int32_t lItemCount, ErrorTally& tally) {
+  std::int32_t lHeader = 0;
+  std::int32_t lIndex = 0;
+  PassOn({"mTools.AddCleanItemsFromConversationHeaders(colCleanItems,lItemNumber,olExplorer,sCaption,lItemCount,"
+          "lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod)",
+          [&] {
+            return Values{Variant::Object("Collection"),
+                          lItemNumber,
+                          ObjectValue("Explorer", olExplorer != nullptr),
+                          sCaption,
+                          lItemCount,
+                          tally.lCatErrorCount,
+                          tally.lErrNumber,
+                          tally.sErrDescription,
+                          tally.lErrLine,
+                          tally.sErrMethod};
+          },
+          "lHeader,lIndex",
+          [&] {
+            return Values{lHeader, lIndex};
+          }},
+         [&] {
+           outlook::SelectionPtr olHeaders;
+           IgnoreErrors([&] { olHeaders = ConversationHeaders(olExplorer->Selection()); });
+           if (!olHeaders) return;
+           const std::int32_t lHeaders = olHeaders->Count();
+           for (lHeader = 1; lHeader <= lHeaders; ++lHeader) {
+             const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lHeader);
+             if (!olItems) continue;
+             const std::int32_t lCount = olItems->Count();
+             for (lIndex = 1; lIndex <= lCount; ++lIndex) {
+               ++lItemNumber;
+               if (G().gbProgressBar) UpdateProgressBar(olExplorer, sCaption, lItemNumber, lItemCount, true);
+               AddCleanItem(olItems->Item(lIndex), lItemNumber, colCleanItems, tally);
+             }
+           }
+         });
+}
+
+void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanItems& colCleanItems,
+                  ErrorTally& tally) {
+  Handled({"mTools.AddCleanItem(oItem,lItemIndex,colCleanItems,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,"
+           "sErrMethod)",
+           [&] {
+             return Values{ObjectValue("Object", oItem != nullptr),
+                           lItemIndex,
+                           Variant::Object("Collection"),
+                           tally.lCatErrorCount,
+                           tally.lErrNumber,
+                           tally.sErrDescription,
+                           tally.lErrLine,
+                           tally.sErrMethod};
+           },
+           {},
+           {},
+           ERR_SAVE_ONLY},
+          [&] {
+            HuntERR31::Trace("mTools.AddCleanItem Index:" + std::to_string(lItemIndex));
+            // The wrapper may put the series master in place of an
+            // occurrence; the item goes when the wrapper is filled.
+            outlook::ItemPtr oWrapped = oItem;
+            auto oItemWrap = std::make_shared<ItemWrap>();
+            oItemWrap->AssignProperties(oWrapped, lItemIndex, tally);
+            oWrapped.reset();
+            if (oItemWrap->IsValid()) {
+              const std::string sKey = oItemWrap->Key();
+              IgnoreErrors([&] { colCleanItems.Add(oItemWrap, sKey); });
+            }
+          },
+          {});
+}
+
+void AddCleanResponseItem(const outlook::ItemPtr& oResponseItem, CleanItems& colCleanItems) {
+  Handled({"mTools.AddCleanResponseItem(oResponseItem,colCleanItems)",
+           [&] {
+             return Values{ObjectValue("Object", oResponseItem != nullptr), Variant::Object("Collection")};
+           },
+           {},
+           {},
+           ERR_SAVE_ONLY},
+          [&] {
+            if (!oResponseItem) return;
+            HuntERR31::Trace("mTools.AddCleanResponseItem");
+            auto oItemWrap = std::make_shared<ItemWrap>();
+            oItemWrap->AssignResponseItemProperties(oResponseItem);
+            if (oItemWrap->IsValid()) {
+              const std::string sKey = oItemWrap->Key();
+              IgnoreErrors([&] { colCleanItems.Add(oItemWrap, sKey); });
+            }
+          },
+          {});
+}
+
+}  // namespace qy::mTools

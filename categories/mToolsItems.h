@@ -1,0 +1,85 @@
+// mTools, items: what every categorizing path stands on. The kind of an
+// Outlook item by its class (ItemKind: 1 not valid, 2 appointment, 3
+// contact, 4 distribution list, 5 document, 6 journal, 7 mail, 8 meeting
+// item, 9 mobile, 10 note, 11 post, 12 remote, 13 report, 14 sharing, 15
+// task, 16 task request, 17 task accept, 18 task decline, 19 task update;
+// 0 is no kind yet), saving a changed item, and counting and collecting a
+// main window's selection, with the conversation headers of Outlook 2010
+// and later expanded into their items and Outlook 2013's inline response
+// first.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "categories/ItemWrap.h"
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::mTools {
+
+// The clean items collection: item wrappers keyed by ItemWrap::Key, in the
+// order they were added.
+class CleanItems {
+public:
+  std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
+  // 1-based; 9 "Subscript out of range" outside.
+  const std::shared_ptr<ItemWrap>& Item(std::int32_t index) const;
+  // The wrapper of the key, or nothing.
+  std::shared_ptr<ItemWrap> Find(const std::string& sKey) const;
+  // Adds the wrapper under its key; 457 when the key is there already.
+  void Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey);
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+private:
+  std::vector<std::shared_ptr<ItemWrap>> items_;
+  std::unordered_map<std::string, std::size_t> keys_;
+};
+
+// The ItemKind of the item (1 for nothing or an unlisted class) in
+// lItemType; true for the valid kinds 2 to 19. A class that cannot be read
+// makes the item not valid: the failure is logged (an item deleted
+// meanwhile, 0x8004010A, silently) and never reaches the caller; sSource
+// names the caller in the record.
+bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource);
+
+// Closes the item saving its changes, else saves it. When both fail, bError
+// is set and the failure counts in the tally; nothing is raised or recorded.
+void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bError);
+
+// The number of items of the selection, those of its selected conversation
+// headers included (Outlook 2010 and later); lSelectionCount receives the
+// selection's own count. A selection that cannot be read counts 0.
+std::int32_t GetItemCount(const outlook::SelectionPtr& olSelection, std::int32_t& lSelectionCount);
+// The number of items in the selection's conversation headers.
+std::int32_t GetItemCountFromConversationHeaders(const outlook::SelectionPtr& olSelection);
+
+// The plain collection: the valid selected items in selection order, then
+// (Outlook 2010 and later) the valid items of the selected conversation
+// headers; an item selected both ways stands twice.
+std::vector<outlook::ItemPtr> GetItemsCollection(const outlook::SelectionPtr& olSelection,
+                                                 std::int32_t& lSelectionCount);
+void GetItemsFromConversationHeaders(const outlook::SelectionPtr& olSelection, std::vector<outlook::ItemPtr>& colItems);
+
+// The clean collection of the main window's selection: Outlook 2013's inline
+// response first, then the items of the selected conversation headers
+// (Outlook 2010 and later), then the selected items; each Outlook item once,
+// at its first place. While gbProgressBar is set the progress window follows
+// the running number (of lItemCount; the inline response is not numbered)
+// and a confirmed Cancel raises ERR_CANCEL. A selection that cannot be read
+// gives an empty collection.
+CleanItems GetCleanItemsCollection(const outlook::ExplorerPtr& olExplorer, const std::string& sCaption,
+                                   std::int32_t lItemCount, ErrorTally& tally);
+void AddCleanItemsFromConversationHeaders(CleanItems& colCleanItems, std::int32_t& lItemNumber,
+                                          const outlook::ExplorerPtr& olExplorer, const std::string& sCaption,
+                                          std::int32_t lItemCount, ErrorTally& tally);
+// Wraps the item (lItemIndex its running number) and adds a valid wrapper
+// unless its key is there already. A failure is logged and leaves the item
+// out.
+void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanItems& colCleanItems, ErrorTally& tally);
+// The same for the inline response (nothing for none).
+void AddCleanResponseItem(const outlook::ItemPtr& oResponseItem, CleanItems& colCleanItems);
+
+}  // namespace qy::mTools
