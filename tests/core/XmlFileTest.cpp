@@ -745,7 +745,10 @@ TEST_F(XmlFileTest, TheQuickScanTakesOnlyWhatTheFullParserTakes) {
       }
       SCOPED_TRACE(m);
       const bool takes = xmlfile::detail::QuickScanTakes(m, false);
-      for (const std::string& bytes : {m, "\xEF\xBB\xBF" + m, Utf16(m, false), Utf16(m, true)}) {
+      // UTF-16 with a declaration naming it as well.
+      const std::string declared = m.starts_with("<?xml") ? m : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + m;
+      for (const std::string& bytes :
+           {m, "\xEF\xBB\xBF" + m, Utf16(m, false), Utf16(m, true), Utf16(declared, false), Utf16(declared, true)}) {
         XmlDoc doc;
         const std::string reason = xmlfile::Read(doc, bytes);
         const std::string parser = xmlfile::detail::ParserReason(bytes);
