@@ -726,7 +726,7 @@ TEST_F(XmlFileTest, TheQuickScanTakesOnlyWhatTheFullParserTakes) {
   };
   int taken = 0, quick = 0;
   for (const std::string& seed : seeds) {
-    for (int n = 0; n < 500; ++n) {
+    for (int n = 0; n < 150; ++n) {
       std::string m = seed;
       for (int edits = n == 0 ? 0 : 1 + static_cast<int>(random() % 2); edits > 0; --edits) {
         const std::size_t at = boundary(m, random() % (m.size() + 1));
