@@ -5,7 +5,10 @@
 // formed, in the encoding it declares (UTF-8 or UTF-16, with or without
 // byte-order mark; without one UTF-8), nested no deeper than kMaxDepth.
 // Document types are read past: no entity of one is ever expanded and
-// nothing outside the file is read.
+// nothing outside the file is read. The text is decoded once, to UTF-8, and
+// checked as it is; a quick scan takes the common forms of a document and
+// leaves anything else to the full parser (libxml2), which gives the reason
+// for a refusal.
 //
 // Writing gives UTF-16 little-endian text with byte-order mark, the
 // declaration, one node per line, each level indented by a tab, CR LF line
@@ -38,5 +41,16 @@ std::string Read(XmlDoc& doc, std::string_view bytes);
 std::string FileBytes(const XmlDoc& doc);
 // The same text as UTF-8, without the byte-order mark.
 std::string IndentedText(const XmlDoc& doc);
+
+// The two judges of reading, open to tests that hold the quick one to the
+// full one.
+namespace detail {
+// Whether the quick scan alone takes the text (UTF-8 without byte-order mark
+// or NUL; utf16: the file was UTF-16) as well formed. The full parser judges
+// what it leaves.
+bool QuickScanTakes(std::string_view text, bool utf16);
+// The full parser's reason for the bytes of a file; "" when it takes them.
+std::string ParserReason(std::string_view bytes);
+}  // namespace detail
 
 }  // namespace qy::xmlfile

@@ -1,7 +1,6 @@
 #include "core/mFiles.h"
 
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -262,10 +261,15 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
 }
 
 std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
-  std::ifstream in(sFileName, std::ios::binary);
+  std::ifstream in(sFileName, std::ios::binary | std::ios::ate);
   std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  std::string sReason = !in || in.bad() ? "The file could not be read." : xmlfile::Read(oDoc, bytes);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+  }
+  std::string sReason = !in || size < 0 ? "The file could not be read." : xmlfile::Read(oDoc, bytes);
   NoteWhole(sFileName, sReason.empty());
   return sReason;
 }

@@ -549,5 +549,221 @@ TEST_F(XmlFileTest, FortyThousandLevelsAreRefusedWithoutRecursion) {
   EXPECT_EQ(Reason(xmlfile::FileBytes(*limit)), "");
 }
 
+// --- Reading: the decoding and the quick scan -----------------------------------------
+
+// The decoder takes ASCII in blocks: a fault, and a character of several
+// bytes, at every place in and around a block.
+TEST_F(XmlFileTest, EncodingFaultsAreFoundAtEveryPlaceInABlock) {
+  for (std::size_t k = 0; k < 18; ++k) {
+    SCOPED_TRACE("after " + std::to_string(k) + " characters");
+    const std::string pad(k, 'x');
+    const std::string at8 = " at byte " + std::to_string(3 + k) + ".";
+    const std::string at16 = " at byte " + std::to_string(2 * (3 + k)) + ".";
+    const struct {
+      const char* name;
+      std::string bytes;
+      std::string reason;  // "" when the file is taken
+    } cases[] = {
+        {"UTF-8 NUL", "<a>" + pad + std::string(1, '\0') + "</a>", "holds a NUL character" + at8},
+        {"UTF-8 Windows-1252", "<a>" + pad + "\xE9</a>", "byte 0xE9 at " + std::to_string(3 + k) + " starts no"},
+        {"UTF-8 cut short", "<a>" + pad + "\xF0\x9F\x98", "byte 0xF0 at " + std::to_string(3 + k) + " starts no"},
+        {"UTF-8 four bytes", "<a>" + pad + "\xF0\x9F\x98\x80</a>", ""},
+        {"UTF-16LE NUL", Utf16(u"<a>" + std::u16string(k, u'x') + u'\0' + u"</a>", false),
+         "holds a NUL character" + at16},
+        {"UTF-16BE lone high", Utf16(u"<a>" + std::u16string(k, u'x') + u"\xD83D</a>", true), "0xD83D" + at16},
+        {"UTF-16LE lone low", Utf16(u"<a>" + std::u16string(k, u'x') + u"\xDE00</a>", false), "0xDE00" + at16},
+        {"UTF-16LE high at the end", Utf16(u"<a>" + std::u16string(k, u'x') + u"\xD83D", false), "0xD83D" + at16},
+        {"UTF-16LE odd", Utf16(u"<a>" + std::u16string(k, u'x') + u"</a>", false) + "x", "half a character"},
+        {"UTF-16LE pair", Utf16(u"<a>" + std::u16string(k, u'x') + u"\xD83D\xDE00\x00E4\x20AC</a>", false), ""},
+        {"UTF-16BE pair", Utf16(u"<a>" + std::u16string(k, u'x') + u"\xD83D\xDE00\x00E4\x20AC</a>", true), ""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      XmlDoc doc;
+      const std::string reason = xmlfile::Read(doc, c.bytes);
+      if (!c.reason.empty()) {
+        EXPECT_THAT(reason, HasSubstr(c.reason));
+        continue;
+      }
+      ASSERT_EQ(reason, "");
+      const std::string value = doc.child("a").text().get();
+      EXPECT_EQ(value, pad + (std::string_view(c.name).starts_with("UTF-8") ? "\xF0\x9F\x98\x80"
+                                                                            : "\xF0\x9F\x98\x80\xC3\xA4\xE2\x82\xAC"));
+    }
+  }
+}
+
+// The files the add-in writes go through the quick scan, not the full parser.
+TEST_F(XmlFileTest, TheQuickScanTakesTheFilesTheAddInWrites) {
+  std::vector<std::pair<std::string, XmlDocPtr>> docs;
+  for (const char* resource : {"MENUS.XML", "LOCALIZATIONS.XML"})
+    docs.emplace_back(resource, std::make_shared<XmlDoc>());
+  for (auto& [resource, doc] : docs) ASSERT_EQ(xmlfile::Read(*doc, *resources::Find(resource)), "");
+  auto settings = std::make_shared<XmlDoc>();
+  pugi::xml_node section = settings->append_child("Settings").append_child("Section");
+  section.append_attribute("Name").set_value("Caf\xC3\xA9 & <more> \"quoted\"\r\n\ttab");
+  section.append_child("Note").text().set("A note ]]> <text> \xF0\x9F\x98\x80\r");
+  section.append_child(pugi::node_comment).set_value("a--b-");
+  section.append_child(pugi::node_cdata).set_value("x]]>y");
+  section.append_child(pugi::node_pi).set_name("app");
+  docs.emplace_back("settings", settings);
+  for (const auto& [name, doc] : docs) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(xmlfile::detail::QuickScanTakes(xmlfile::IndentedText(*doc), true));
+    EXPECT_EQ(Reason(xmlfile::FileBytes(*doc)), "");
+  }
+}
+
+// Documents with every construct of the quick scan, edited at random: in
+// each encoding the reader refuses what the full parser refuses, with its
+// reason, and what it takes loads as the platform's parser loads the bytes.
+TEST_F(XmlFileTest, TheQuickScanTakesOnlyWhatTheFullParserTakes) {
+  const std::string seeds[] = {
+      "<a/>",
+      "<?xml version=\"1.0\"?>\r\n<a x='1' y=\"2\"><b>t</b><c/></a>\r\n",
+      "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?><a/>",
+      "<?xml version=\"1.0\" standalone=\"no\"?><!-- c --><?app data?><a>x</a><!--e--><?app?>",
+      "<Settings Version=\"4.0\"><Section Name=\"S &amp; &lt;1&gt; &apos;&quot;\">"
+      "<Property Key=\"&#233;&#x20AC;&#x1F600;\"/></Section></Settings>",
+      "<a>&#9;&#10;&#13;&#x20;text &lt; ]] > ]></a>",
+      "<a><![CDATA[<raw> ] ]] &amp;]]><!----><!-- - --><? app ?></a>",
+      "<Gr\xC3\xB6\xC3\x9F"
+      "e \xC3\xA9t\xC3\xA9=\"\xE2\x82\xAC\"><\xE4\xB8\xAD/></Gr\xC3\xB6\xC3\x9F"
+      "e>",
+      "<a\r\n\tx = \"1\"\t/ >",
+      "<a  ><b\n></b\t ></a\r\n>",
+      "<x_1 b-c.d=\"\xEF\xBF\xBD\"><xml/><xmlfoo/></x_1>",
+      "<ns:a xmlns:ns=\"urn:x\" ns:k=\"1\"/>",
+      "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+      "<a xmlns=\"urn:y\" k=\"\xC2\x85\"/>",
+      "<a>\xEF\xBF\xBE</a>",
+      "<a>" + Nested(xmlfile::kMaxDepth - 1) + "</a>",
+      // Refused, with the fault in one place.
+      "<a x=\"1\" x=\"2\"/>",
+      "<a><b x='1' y='2' x='3'/></a>",
+      "<a>]]></a>",
+      "<a x=\"<\">&#1;&#xFFFE;</a>",
+      "<a><!-- -- --></a>",
+      "<a>&nbsp;&amp</a>",
+      "<a></b>",
+      "<?xml version=\"1.1\"?><a/>",
+      "<a/><b/>",
+      "<?XML version=\"1.0\"?><a/>",
+      Nested(xmlfile::kMaxDepth + 1),
+  };
+  const char* const tokens[] = {"<",
+                                ">",
+                                "/",
+                                "/>",
+                                "&",
+                                ";",
+                                "#",
+                                "x",
+                                "-",
+                                "--",
+                                "]",
+                                "]]>",
+                                "?",
+                                "?>",
+                                "!",
+                                "\"",
+                                "'",
+                                "=",
+                                " ",
+                                "\t",
+                                "\r\n",
+                                "\x01",
+                                "\x7F",
+                                "\xEF\xBF\xBE",
+                                "\xEF\xBF\xBF",
+                                "\xEF\xBF\xBD",
+                                "\xC3\xA4",
+                                "\xC2\xB7",
+                                ":",
+                                "xml",
+                                "a",
+                                "b",
+                                "1",
+                                ".",
+                                "&#0;",
+                                "&#x10FFFF;",
+                                "&#x110000;",
+                                "&#xD800;",
+                                "&#X41;",
+                                "&lt;",
+                                "&nbsp;",
+                                "<!--",
+                                "-->",
+                                "<![CDATA[",
+                                "<?",
+                                "<a>",
+                                "</a>",
+                                "<b/>",
+                                " x=\"\"",
+                                " x='1'",
+                                "xmlns",
+                                "encoding",
+                                "version",
+                                "1.1",
+                                "<!DOCTYPE a>",
+                                "standalone"};
+  std::mt19937 random(20260307);
+  const auto boundary = [](const std::string& s, std::size_t at) {
+    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  int taken = 0, quick = 0;
+  for (const std::string& seed : seeds) {
+    for (int n = 0; n < 150; ++n) {
+      std::string m = seed;
+      for (int edits = n == 0 ? 0 : 1 + static_cast<int>(random() % 2); edits > 0; --edits) {
+        const std::size_t at = boundary(m, random() % (m.size() + 1));
+        const std::string token = tokens[random() % std::size(tokens)];
+        switch (random() % 3) {
+          case 0:
+            m.insert(at, token);
+            break;
+          case 1:
+            m.erase(at, boundary(m, at + 1 + random() % 3) - at);
+            break;
+          default:
+            m.replace(at, boundary(m, at + 1) - at, token);
+            break;
+        }
+      }
+      SCOPED_TRACE(m);
+      const bool takes = xmlfile::detail::QuickScanTakes(m, false);
+      // UTF-16 with a declaration naming it as well.
+      const std::string declared = m.starts_with("<?xml") ? m : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + m;
+      for (const std::string& bytes :
+           {m, "\xEF\xBB\xBF" + m, Utf16(m, false), Utf16(m, true), Utf16(declared, false), Utf16(declared, true)}) {
+        XmlDoc doc;
+        const std::string reason = xmlfile::Read(doc, bytes);
+        const std::string parser = xmlfile::detail::ParserReason(bytes);
+        if (reason.starts_with("The file declares")) continue;  // an edited declaration
+        if (!parser.empty()) {
+          ASSERT_EQ(reason, parser) << "quick scan: " << takes;
+          continue;
+        }
+        // What the full parser takes loads as the platform's parser loads
+        // it, or is refused with that parser's reason.
+        XmlDoc plain;
+        const pugi::xml_parse_result loaded =
+            plain.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+        ASSERT_EQ(reason, loaded ? "" : loaded.description());
+        EXPECT_EQ(Raw(doc), Raw(plain));
+      }
+      if (xmlfile::detail::ParserReason(m).empty()) {
+        ++taken;
+        if (takes) ++quick;
+      } else {
+        EXPECT_FALSE(takes);
+      }
+    }
+  }
+  // Most of what the parser takes the quick scan takes too.
+  EXPECT_GT(quick, taken / 2);
+}
+
 }  // namespace
 }  // namespace qy::test
