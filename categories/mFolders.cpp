@@ -1,6 +1,6 @@
 #include "categories/mFolders.h"
 
-#include "addin/mCatActions.h"
+#include "categories/mCatActions.h"
 #include "addin/mEvents.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
