@@ -244,19 +244,7 @@ std::string Raw(const XmlDoc& doc) {
   return os.str();
 }
 
-class XmlFileTest : public CoreTest {
-protected:
-  // Runs body and answers the error it raised (number 0 when none).
-  template <class Body>
-  static PendingError Raised(Body&& body) {
-    try {
-      body();
-    } catch (const PendingError& e) {
-      return e;
-    }
-    return {};
-  }
-};
+class XmlFileTest : public CoreTest {};
 
 // --- Reading ----------------------------------------------------------------------
 
@@ -505,7 +493,7 @@ TEST_F(XmlFileTest, TheWriterRefusesWhatNoReaderTakes) {
 
   for (const auto& [name, d] : cases) {
     SCOPED_TRACE(name);
-    const PendingError e = Raised([&] { xmlfile::FileBytes(*d); });
+    const PendingError e = RaisedBy([&] { xmlfile::FileBytes(*d); });
     EXPECT_EQ(e.number, ERR_GENERAL);
     EXPECT_THAT(e.description, HasSubstr("The document cannot be written as XML")) << e.description;
   }
@@ -544,7 +532,7 @@ TEST_F(XmlFileTest, FortyThousandLevelsAreRefusedWithoutRecursion) {
   pugi::xml_node e = doc->append_child("a");
   for (std::size_t i = 1; i < kLevels; ++i) e = e.append_child("a");
   e.text().set("deepest");
-  const PendingError refused = Raised([&] { xmlfile::FileBytes(*doc); });
+  const PendingError refused = RaisedBy([&] { xmlfile::FileBytes(*doc); });
   EXPECT_EQ(refused.number, ERR_GENERAL);
   EXPECT_THAT(refused.description, HasSubstr("nested deeper than 200 levels")) << refused.description;
 
