@@ -86,9 +86,10 @@ TEST_F(HuntERR31Test, ThreeLevelsMakeOneReportWithTheInnermostFirst) {
 }
 
 TEST_F(HuntERR31Test, APlatformFailureHasNoLineWhereItHappensButItsCallersHave) {
-  int calleeLine = 0, callerLine = 0;
+  // The caller's level shows the line of its own procedure's handler.
+  int calleeLine = 0;
+  const int callerLine = __LINE__ + 1;
   TopLevel({"mTest.Caller"}, [&] {
-    callerLine = __LINE__ + 1;
     PassOn({"mTest.Callee"}, [&] {
       calleeLine = __LINE__;
       throw platform::ComError(static_cast<std::int32_t>(0x80004005), "Unspecified error");
