@@ -25,18 +25,15 @@ InspWrap2007::~InspWrap2007() {
 }
 
 void InspWrap2007::Inspector(const outlook::InspectorPtr& objInsp) {
-  PassOn({"InspWrap2007.Inspector(objInsp)", [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; }},
-         [&] {
-           try {
-             std::weak_ptr<InspWrap2007> weak = weak_from_this();
-             OpenItemWindow(objInsp, "InspWrap2007.Inspector", kTimeLines, [weak] {
-               if (auto self = weak.lock()) self->molInspector_Close();
-             });
-           } catch (...) {
-             moItem.reset();
-             throw;
-           }
-         });
+  Handled({"InspWrap2007.Inspector(objInsp)", [&] { return Values{Variant::Object("Inspector", objInsp != nullptr)}; }},
+          [&] {
+            std::weak_ptr<InspWrap2007> weak = weak_from_this();
+            OpenItemWindow(objInsp, "InspWrap2007.Inspector", kTimeLines, [weak] {
+              if (auto self = weak.lock()) self->molInspector_Close();
+            });
+          },
+          // The item the window was opened for is let go; the failure goes on.
+          {.cleanUp = [&](Failure&) { moItem.reset(); }, .flags = EA_DEFAULT});
 }
 
 void InspWrap2007::molInspector_Close() {

@@ -332,7 +332,8 @@ std::string EmailNotSentMessage() {
 }
 
 void HandleError() {
-  try {
+  // The handler never passes a failure on.
+  IgnoreErrors([] {
     // 1. A failure inside the building of a report header.
     if (HuntERR31::BuildingReport()) return;
     Globals& g = G();
@@ -399,9 +400,7 @@ void HandleError() {
 
     // 9. The undo and redo controls; then idle again.
     RefreshUndoRedo();
-  } catch (...) {
-    // The handler never passes a failure on.
-  }
+  });
 }
 
 }  // namespace qy::mActions

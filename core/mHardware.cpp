@@ -322,13 +322,16 @@ std::string GetOSLanguageID() {
 }
 
 std::string LanguageName(const std::string& sLanguageID) {
-  try {
-    for (const LanguageRow& row : kLanguages)
-      if (sLanguageID == row.id) return row.name;
-    return "Undefined";
-  } catch (...) {
-    return "Error retrieving language name";
-  }
+  std::string sName = "Undefined";
+  const bool bRead = IgnoreErrors([&] {
+    for (const LanguageRow& row : kLanguages) {
+      if (sLanguageID == row.id) {
+        sName = row.name;
+        return;
+      }
+    }
+  });
+  return bRead ? sName : "Error retrieving language name";
 }
 
 std::int32_t OSVersion() {

@@ -24,11 +24,9 @@ std::string TraceText(const Variant& v) {
     for (std::size_t i = 0; i + 1 < b.size(); i += 2) units.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
     return text::FromUtf16(units);
   }
-  try {
-    return v.Text();
-  } catch (...) {
-    return HuntERR31::ValueText(v);
-  }
+  std::string sText;
+  if (IgnoreErrors([&] { sText = v.Text(); })) return sText;
+  return HuntERR31::ValueText(v);
 }
 
 Variant L(platform::HKEY h) {

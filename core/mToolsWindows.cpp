@@ -254,7 +254,7 @@ std::string CharFromKeyCode(std::int16_t KeyCode) {
 
 void StartSysInfo() {
   bool bStarted = false;
-  try {
+  const bool bDone = IgnoreErrors([&] {
     std::filesystem::path sPath = mShared::ReadRegistry(platform::HKEY_LOCAL_MACHINE,
                                                         "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", "", true)
                                       .Text();
@@ -276,9 +276,8 @@ void StartSysInfo() {
         bStarted = true;
       }
     }
-  } catch (...) {
-    HuntERR31::ClearPending();
-  }
+  });
+  if (!bDone) HuntERR31::ClearPending();
   if (bStarted) return;
   IgnoreErrors([] { mTools::DialogBox("System Information Is unavailable at this time.", 0, ""); });
   HuntERR31::ClearPending();

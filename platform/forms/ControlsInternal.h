@@ -1,5 +1,5 @@
-// Helpers the files of the controls (Controls*.cpp) share; not part of the
-// controls' interface.
+// Helpers the files of the controls (Controls*.cpp) and of the form
+// (Form*.cpp) share; not part of their interface.
 #pragma once
 #include <cmath>
 #include <string>
