@@ -6,7 +6,7 @@
 #include "addin/mEvents.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkInsp.h"
-#include "addin/mSpecialDocs.h"
+#include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
@@ -71,9 +71,10 @@ std::int32_t ItemKindOf(std::int32_t lClass) {
   }
 }
 
-// mTools.ValidOutlookItem: the item's kind by its class; True for the valid
-// kinds 2 to 19. A class that cannot be read makes the item not valid; the
-// failure is recorded (a deleted item silently) and never passed on.
+}  // namespace
+
+namespace mTools {
+
 bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource) {
   std::string sErrNumber;
   lItemType = 1;
@@ -94,6 +95,10 @@ bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, co
                    failure.error.number = sErrNumber == "8004010A" ? ERR_CANCEL : ERR_SAVE_ONLY;
                  }});
 }
+
+}  // namespace mTools
+
+namespace {
 
 // mTools.SaveOutlookItem without the caller's failure tally: the item is
 // closed with its changes saved, else saved; a failure of both is dropped.
@@ -122,7 +127,7 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
   Handled(site,
           [&] {
             std::int32_t lItemType = 0;
-            if (!ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
+            if (!mTools::ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
               // Nothing to categorize: the arrival ends here.
               mEvents::KillAddItemEvent(msAddItemEventKey, self);
               return;

@@ -14,6 +14,14 @@
 
 namespace qy {
 
+namespace mTools {
+// The item's kind by its Outlook class into lItemType (1, not valid, for no
+// item or an unlisted class); True for the valid kinds 2 to 19. A class that
+// cannot be read makes the item not valid: the failure is recorded (a deleted
+// item silently) under sSource's call and never passed on.
+bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource);
+}  // namespace mTools
+
 class qyAddItem : public std::enable_shared_from_this<qyAddItem> {
 public:
   qyAddItem() = default;

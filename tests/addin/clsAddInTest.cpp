@@ -13,7 +13,7 @@
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "addin/mSpecialDocs.h"
+#include "categories/mSpecialDocs.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mFiles.h"
@@ -364,6 +364,21 @@ TEST_F(HubTest, AMalformedSettingFallsBackToItsDefaultAndTheStartGoesOn) {
   EXPECT_THAT(log, HasSubstr("'MaxRecentMenuItems'"));
   // The stored texts stay as the user left them.
   EXPECT_EQ(mSettings::GetXMLSettingText("Options", "ShiftReplace", ""), "Sometimes");
+}
+
+TEST_F(HubTest, ADamagedAgeingSettingKeepsTheConversationMemoryAndTheStartGoesOn) {
+  StartOutlook(12, Main());
+  mSettings::SaveXMLSetting("Options", "AutoCatFrequency", "twice a year");
+  WriteBytes(SettingsFile("Conversations.xml"),
+             "<?xml version=\"1.0\"?><Conversations><Conversation ConversationTopic=\"Old\" Categories=\"A\" "
+             "Day=\"1\"/></Conversations>");
+  Connect();
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_TRUE(mCatActions::ActionsDocLoaded());
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Old"), "A");
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("mSpecialDocs.CleanConversationDoc"));
+  EXPECT_THAT(log, HasSubstr("clsAddIn.Init"));
 }
 
 struct EngineCase {
