@@ -32,6 +32,7 @@
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
+#include "tests/addin/RecordingRibbon.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/OutlookVersions.h"
 
@@ -101,18 +102,6 @@ std::string MailboxXml(const Profile& p) {
   xml += "</Mailbox>\n";
   return xml;
 }
-
-// An IRibbonUI that keeps the controls Office was asked to query again.
-class RecordingRibbon : public office::IRibbonUI {
-public:
-  void Invalidate() override { ids.push_back("*"); }
-  void InvalidateControl(const std::string& controlId) override { ids.push_back(controlId); }
-  void InvalidateControlMso(const std::string&) override {}
-  void ActivateTab(const std::string&) override {}
-  void ActivateTabMso(const std::string&) override {}
-  void ActivateTabQ(const std::string&, const std::string&) override {}
-  std::vector<std::string> ids;
-};
 
 class HubTest : public CoreTest {
 protected:

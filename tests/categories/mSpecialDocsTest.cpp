@@ -11,7 +11,7 @@
 #include "core/Vb.h"
 #include "core/mGraphics.h"
 #include "menus/mRibbonBar.h"
-#include "platform/office/AddIn.h"
+#include "tests/addin/RecordingRibbon.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/OutlookVersions.h"
 
@@ -452,16 +452,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, RibbonControlsTest, ::testing::Values(14, 15)
 
 TEST_P(RibbonControlsTest, FromOutlook2010TheRibbonIsAskedAgainAndTheToolbarIsLeftAlone) {
   const auto bar = AddComboBar(session->OpenExplorer(session->Folder("Inbox")));
-  struct Recorder : office::IRibbonUI {
-    void Invalidate() override { ids.push_back("*"); }
-    void InvalidateControl(const std::string& id) override { ids.push_back(id); }
-    void InvalidateControlMso(const std::string&) override {}
-    void ActivateTab(const std::string&) override {}
-    void ActivateTabMso(const std::string&) override {}
-    void ActivateTabQ(const std::string&, const std::string&) override {}
-    std::vector<std::string> ids;
-  };
-  auto ribbon = std::make_shared<Recorder>();
+  auto ribbon = std::make_shared<RecordingRibbon>();
   mRibbonBar::Ribbon(ribbon);
   mSpecialDocs::CreateExplorerUndoElement();
   Record("budget");
