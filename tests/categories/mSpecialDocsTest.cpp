@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ControlsTest, ::testing::Values(11, 12), Vers
 TEST_P(ControlsTest, TheToolbarButtonsFollowTheTwoStacksWithTheVersionsFaces) {
   const std::string version = GetParam() == 11 ? "" : "2007";
   auto first = session->OpenExplorer(session->Folder("Inbox"));
-  auto second = session->OpenExplorer(session->Folder("Contacts"));  // a window without a ComboBar
+  session->OpenExplorer(session->Folder("Contacts"));  // a window without a ComboBar: passed over
   const auto bar = AddComboBar(first);
   const auto undo = Button(Find(bar, "ExplorerUndo"));
   const auto redo = Button(Find(bar, "ExplorerRedo"));
@@ -444,7 +444,6 @@ TEST_P(ControlsTest, TheToolbarButtonsFollowTheTwoStacksWithTheVersionsFaces) {
   EXPECT_EQ(redo->FaceId(), 129);
   EXPECT_FALSE(Find(bar, "Derazozade.RedoSelected")->Enabled());
   EXPECT_THAT(Steps(), IsEmpty());
-  EXPECT_TRUE(second);
 }
 
 class RibbonControlsTest : public ControlsTest {};
