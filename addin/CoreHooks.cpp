@@ -5,8 +5,8 @@
 #include "addin/dsrAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
-#include "addin/mSpecialDocs.h"
 #include "builder/mReport.h"
+#include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 
 namespace qy {

@@ -1,6 +1,6 @@
 #include "addin/InspWrapBase.h"
 
-#include "addin/mSpecialDocs.h"
+#include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

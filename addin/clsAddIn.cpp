@@ -11,10 +11,10 @@
 #include "addin/mMenus.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "addin/mSpecialDocs.h"
 #include "addin/mThemes.h"
 #include "categories/mCatActions.h"
 #include "categories/mFolders.h"
+#include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -196,7 +196,11 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         bool bNewFile = false;
         g.goConversationsDoc = std::make_shared<XmlDoc>();
         mFiles::LoadDoc(g.goConversationsDoc, g.gsConversationsFileName, "Conversations", bNewFile);
-        mSpecialDocs::CleanConversationDoc();
+        // A damaged ageing setting leaves the memory as it was for this
+        // session; the start goes on.
+        ContinueOnError([] { mSpecialDocs::CleanConversationDoc(); }, ERR_SAVE_ONLY, "clsAddIn.Init",
+                        "gsConversationsFileName",
+                        [&](const PendingError&) { return Values{g.gsConversationsFileName.string()}; });
 
         mCatActions::LoadActionsDoc();
 

@@ -13,7 +13,7 @@
 #include "addin/mComboDoc.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "addin/mSpecialDocs.h"
+#include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

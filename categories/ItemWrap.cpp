@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "addin/mSpecialDocs.h"
+#include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "platform/outlook/Folder.h"

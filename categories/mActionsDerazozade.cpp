@@ -4,8 +4,8 @@
 
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
-#include "addin/mSpecialDocs.h"
 #include "categories/mCatActions.h"
+#include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

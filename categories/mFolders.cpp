@@ -1,7 +1,7 @@
 #include "categories/mFolders.h"
 
-#include "categories/mCatActions.h"
 #include "addin/mEvents.h"
+#include "categories/mCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"

@@ -95,6 +95,14 @@ office::PicturePtr LoadImageFromResource(const std::string& sDataName) {
       });
 }
 
+office::PicturePtr LoadResBitmap(const std::string& sName) {
+  return PassOn({"mGraphics.LoadResBitmap(sName)", [&] { return Values{sName}; }}, [&]() -> office::PicturePtr {
+    const auto bytes = resources::Find(sName);
+    if (!bytes) Raise(326, "Resource with identifier '" + sName + "' not found");
+    return platform::DibToPicture(*bytes, sName);
+  });
+}
+
 office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name) {
   std::int32_t lResult = 0;
   std::uint32_t hBitmap = 0;

@@ -24,6 +24,11 @@ std::int32_t FormIconSize();
 // PNG; names compare without regard to case). A missing resource or a
 // picture that cannot be decoded fails towards the caller.
 office::PicturePtr LoadImageFromResource(const std::string& sDataName);
+// The picture of the add-in's bitmap resource named sName (a packed
+// device-independent bitmap, as a bitmap resource holds it; names compare
+// without regard to case). A missing resource fails with 326, a damaged one
+// as the bitmap reader fails.
+office::PicturePtr LoadResBitmap(const std::string& sName);
 // Decodes the encoded image in the stream's bytes into a bitmap picture made
 // on the background colour 0 (name: where it came from, for traces). A
 // failed decode raises ERR_GENERAL "GDI+ Error" followed by the status text.

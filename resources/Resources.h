@@ -1,7 +1,8 @@
 // The add-in's embedded resources (the menus and localization templates, the
 // Dialog program, pictures): files of the resources folder built into the
-// library, found by file name, and the ribbon's PNG icons drawn at build time
-// (icons/MakeIcons.cpp), found by their names ("15016_CAT100").
+// library, found by file name, and the ribbon's PNG icons and the toolbar
+// buttons' bitmap faces drawn at build time (icons/MakeIcons.cpp), found by
+// their names ("15016_CAT100", "Undo2007Mask").
 #pragma once
 #include <optional>
 #include <string_view>

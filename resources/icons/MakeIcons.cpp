@@ -1,5 +1,6 @@
-// Draws the add-in's ribbon icons and writes them as PNG images into one C++
-// source that registers them with qy::resources (resources/Resources.cpp).
+// Draws the add-in's ribbon icons and toolbar button faces and writes them
+// (the icons as PNG images, the faces as bitmaps) into one C++ source that
+// registers them with qy::resources (resources/Resources.cpp).
 //
 //   qy_make_icons <output.cpp>
 //
@@ -7,7 +8,8 @@
 // 1000 plus the icon size in pixels, an underscore and the image name in
 // capitals ("15016_CAT100", "14032_ACTIONS"). The set of names, versions and
 // sizes below is the one the ribbon's picture cache (dsrAddIn::FillPictureList)
-// loads from; nothing else is made.
+// loads from. The toolbar faces are named as their bitmap resources
+// ("Undo", "UndoMask", "Undo2007", "Undo2007Mask"; see kToolbarFaces).
 //
 // The artwork is drawn from simple shapes in a unit square, each pixel's
 // coverage measured on a fixed grid of samples, so every size is drawn from
@@ -429,6 +431,85 @@ std::function<void(Canvas&)> Glyph(const std::string& name) {
   return nullptr;
 }
 
+// --- Toolbar bitmaps ----------------------------------------------------------------
+
+// The faces of the Outlook 2003 and 2007 toolbar buttons are bitmap
+// resources, each as a bitmap resource holds it (a packed device-independent
+// bitmap without the file header): "<Name>" is the 16 x 16 face with 24 bits
+// per pixel, "<Name>Mask" its one-bit mask, white where the button's
+// background shows through. Outlook 2003 takes the flat faces ("Undo"),
+// Outlook 2007 the shaded ones ("Undo2007").
+struct ToolbarFace {
+  const char* name;
+  const char* glyph;
+};
+constexpr ToolbarFace kToolbarFaces[] = {{"Undo", "UNDO"}, {"Redo", "REDO"}};
+constexpr int kToolbarFaceSize = 16;
+
+void PutU16(std::string& out, std::uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+void PutU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The 40-byte header of a bottom-up bitmap with its colour table.
+std::string DibHeader(int size, std::uint16_t bitCount, const std::vector<std::uint32_t>& colors) {
+  const std::uint32_t stride = ((static_cast<std::uint32_t>(size) * bitCount + 31) / 32) * 4;
+  std::string out;
+  PutU32(out, 40);
+  PutU32(out, static_cast<std::uint32_t>(size));
+  PutU32(out, static_cast<std::uint32_t>(size));
+  PutU16(out, 1);
+  PutU16(out, bitCount);
+  PutU32(out, 0);  // BI_RGB
+  PutU32(out, stride * static_cast<std::uint32_t>(size));
+  PutU32(out, 0);
+  PutU32(out, 0);
+  PutU32(out, static_cast<std::uint32_t>(colors.size()));
+  PutU32(out, 0);
+  for (std::uint32_t c : colors) PutU32(out, c);
+  return out;
+}
+
+// Whether a pixel of the canvas belongs to the face (covered at least half).
+bool Opaque(const std::vector<std::uint8_t>& rgba, int size, int x, int y) {
+  return rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] >= 128;
+}
+
+// The face: the glyph's colours where it covers the pixel, white elsewhere.
+std::string FaceDib(const Canvas& canvas) {
+  const int n = canvas.size();
+  const std::vector<std::uint8_t> rgba = canvas.Rgba();
+  std::string out = DibHeader(n, 24, {});
+  for (int y = n - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < n; ++x) {
+      const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * n + x) * 4];
+      const bool opaque = Opaque(rgba, n, x, y);
+      for (int k = 2; k >= 0; --k) row += static_cast<char>(opaque ? p[k] : 255);  // blue, green, red
+    }
+    row.resize((row.size() + 3) / 4 * 4, '\0');
+    out += row;
+  }
+  return out;
+}
+
+// The mask: bit 1 (white) where the background shows, 0 (black) on the face.
+std::string MaskDib(const Canvas& canvas) {
+  const int n = canvas.size();
+  const std::vector<std::uint8_t> rgba = canvas.Rgba();
+  std::string out = DibHeader(n, 1, {0x000000, 0xFFFFFF});
+  for (int y = n - 1; y >= 0; --y) {
+    std::string row((n + 31) / 32 * 4, '\0');
+    for (int x = 0; x < n; ++x)
+      if (!Opaque(rgba, n, x, y)) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    out += row;
+  }
+  return out;
+}
+
 // --- Output -------------------------------------------------------------------------
 
 std::string EncodePng(const Canvas& canvas) {
@@ -480,7 +561,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   struct Icon {
-    std::string name, png;
+    std::string name, bytes;
   };
   std::vector<Icon> icons;
   for (const IconSet& set : Sets()) {
@@ -495,13 +576,22 @@ int main(int argc, char** argv) {
           Canvas canvas(size, version != 15);
           draw(canvas);
           Icon icon{std::to_string(version * 1000 + size) + "_" + name, EncodePng(canvas)};
-          if (icon.png.empty()) {
+          if (icon.bytes.empty()) {
             std::fprintf(stderr, "qy_make_icons: PNG encoding failed for %s\n", icon.name.c_str());
             return 1;
           }
           icons.push_back(std::move(icon));
         }
       }
+    }
+  }
+  for (const ToolbarFace& face : kToolbarFaces) {
+    for (const bool shaded : {false, true}) {
+      Canvas canvas(kToolbarFaceSize, shaded);
+      Glyph(face.glyph)(canvas);
+      const std::string name = std::string(face.name) + (shaded ? "2007" : "");
+      icons.push_back({name, FaceDib(canvas)});
+      icons.push_back({name + "Mask", MaskDib(canvas)});
     }
   }
   std::sort(icons.begin(), icons.end(), [](const Icon& a, const Icon& b) { return a.name < b.name; });
@@ -513,14 +603,14 @@ int main(int argc, char** argv) {
   }
 
   std::string src =
-      "// Generated by resources/icons/MakeIcons.cpp: the ribbon's PNG icons; do not edit.\n"
+      "// Generated by resources/icons/MakeIcons.cpp: the ribbon's icons and the toolbar faces; do not edit.\n"
       "#include <cstddef>\n\n"
       "namespace qy::resources::data {\n"
       "namespace {\n";
   for (std::size_t i = 0; i < icons.size(); ++i) {
-    const std::string size = std::to_string(icons[i].png.size());
+    const std::string size = std::to_string(icons[i].bytes.size());
     src += "// " + icons[i].name + "\nconst unsigned char i" + std::to_string(i) + "[" + size + " + 1] =\n    " +
-           Literal(icons[i].png) + ";\n";
+           Literal(icons[i].bytes) + ";\n";
   }
   src +=
       "}  // namespace\n\n"
@@ -540,7 +630,7 @@ int main(int argc, char** argv) {
       "    nullptr};\n"
       "extern const std::size_t kIconSizes[];\n"
       "const std::size_t kIconSizes[] = {\n";
-  for (const Icon& icon : icons) src += "    " + std::to_string(icon.png.size()) + ",\n";
+  for (const Icon& icon : icons) src += "    " + std::to_string(icon.bytes.size()) + ",\n";
   src +=
       "    0};\n"
       "}  // namespace qy::resources::data\n";

@@ -12,8 +12,8 @@
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "addin/mSpecialDocs.h"
 #include "categories/mCatActions.h"
+#include "categories/mSpecialDocs.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mFiles.h"
@@ -32,6 +32,7 @@
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
+#include "tests/addin/RecordingRibbon.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/OutlookVersions.h"
 
@@ -101,18 +102,6 @@ std::string MailboxXml(const Profile& p) {
   xml += "</Mailbox>\n";
   return xml;
 }
-
-// An IRibbonUI that keeps the controls Office was asked to query again.
-class RecordingRibbon : public office::IRibbonUI {
-public:
-  void Invalidate() override { ids.push_back("*"); }
-  void InvalidateControl(const std::string& controlId) override { ids.push_back(controlId); }
-  void InvalidateControlMso(const std::string&) override {}
-  void ActivateTab(const std::string&) override {}
-  void ActivateTabMso(const std::string&) override {}
-  void ActivateTabQ(const std::string&, const std::string&) override {}
-  std::vector<std::string> ids;
-};
 
 class HubTest : public CoreTest {
 protected:
@@ -364,6 +353,21 @@ TEST_F(HubTest, AMalformedSettingFallsBackToItsDefaultAndTheStartGoesOn) {
   EXPECT_THAT(log, HasSubstr("'MaxRecentMenuItems'"));
   // The stored texts stay as the user left them.
   EXPECT_EQ(mSettings::GetXMLSettingText("Options", "ShiftReplace", ""), "Sometimes");
+}
+
+TEST_F(HubTest, ADamagedAgeingSettingKeepsTheConversationMemoryAndTheStartGoesOn) {
+  StartOutlook(12, Main());
+  mSettings::SaveXMLSetting("Options", "AutoCatFrequency", "twice a year");
+  WriteBytes(SettingsFile("Conversations.xml"),
+             "<?xml version=\"1.0\"?><Conversations><Conversation ConversationTopic=\"Old\" Categories=\"A\" "
+             "Day=\"1\"/></Conversations>");
+  Connect();
+  EXPECT_TRUE(G().gbInit);
+  EXPECT_TRUE(mCatActions::ActionsDocLoaded());
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Old"), "A");
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("mSpecialDocs.CleanConversationDoc"));
+  EXPECT_THAT(log, HasSubstr("clsAddIn.Init"));
 }
 
 struct EngineCase {

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/mSpecialDocs.h"
 #include "categories/ItemWrap.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
 #include "core/mSettings.h"
 #include "platform/forms/User.h"

@@ -141,5 +141,39 @@ TEST_F(IconResourcesTest, PicturesAreDrawnAndTellApart) {
   }
 }
 
+TEST_F(IconResourcesTest, TheToolbarFacesAreBitmapsWhoseMasksLetTheBackgroundShowAroundTheGlyph) {
+  constexpr std::uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+  std::vector<std::vector<std::uint32_t>> faces;
+  for (const char* name : {"Undo", "Redo", "Undo2007", "Redo2007"}) {
+    SCOPED_TRACE(name);
+    const office::PicturePtr face = mGraphics::LoadResBitmap(name);
+    const office::PicturePtr mask = mGraphics::LoadResBitmap(std::string(name) + "Mask");
+    ASSERT_EQ(face->width, 16);
+    ASSERT_EQ(face->height, 16);
+    ASSERT_EQ(mask->width, 16);
+    ASSERT_EQ(mask->height, 16);
+    int glyph = 0;
+    for (std::size_t i = 0; i < mask->pixels.size(); ++i) {
+      const std::uint32_t m = mask->pixels[i];
+      ASSERT_TRUE(m == kWhite || m == kBlack) << i;
+      if (m == kBlack) {
+        ++glyph;
+        EXPECT_NE(face->pixels[i], kWhite) << i;
+      } else {
+        EXPECT_EQ(face->pixels[i], kWhite) << i;
+      }
+    }
+    EXPECT_GT(glyph, 30);
+    EXPECT_LT(glyph, 160);
+    EXPECT_EQ(mask->pixels.front(), kWhite) << "the top left corner shows the background";
+    for (const auto& other : faces) EXPECT_NE(face->pixels, other);
+    faces.push_back(face->pixels);
+  }
+  // Found without regard to case; a face that is not carried fails as a
+  // missing resource does.
+  EXPECT_EQ(mGraphics::LoadResBitmap("undo2007mask")->pixels, mGraphics::LoadResBitmap("Undo2007Mask")->pixels);
+  EXPECT_EQ(RaisedBy([] { mGraphics::LoadResBitmap("Copy"); }).number, 326);
+}
+
 }  // namespace
 }  // namespace qy::test

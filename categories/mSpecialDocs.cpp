@@ -1,12 +1,14 @@
-#include "addin/mSpecialDocs.h"
+#include "categories/mSpecialDocs.h"
 
 #include <cmath>
 #include <vector>
 
+#include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
@@ -29,10 +31,43 @@ std::int64_t TodayNumber() {
   return static_cast<std::int64_t>(std::floor(vb::Now().value));
 }
 
-pugi::xml_node ConversationsRoot() {
-  const XmlDocPtr& doc = G().goConversationsDoc;
-  HuntERR31::Check(doc && doc->document_element(), ERR_GENERAL, "The conversation document is not loaded.");
+pugi::xml_node LoadedRoot(const XmlDocPtr& doc, const char* sWhat) {
+  HuntERR31::Check(doc && doc->document_element(), ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
   return doc->document_element();
+}
+
+pugi::xml_node ConversationsRoot() {
+  return LoadedRoot(G().goConversationsDoc, "conversation document");
+}
+
+pugi::xml_node UndoRoot() {
+  return LoadedRoot(G().goUndoDoc, "undo document");
+}
+
+// Removes every child element of parent named sName for which remove holds
+// (collected first, so that the walk never stands on a removed node).
+template <class Predicate>
+void RemoveChildren(pugi::xml_node parent, const char* sName, Predicate remove) {
+  std::vector<pugi::xml_node> gone;
+  for (pugi::xml_node n : parent.children(sName))
+    if (remove(n)) gone.push_back(n);
+  for (pugi::xml_node n : gone) parent.remove_child(n);
+}
+
+bool IsTopic(pugi::xml_node entry, const std::string& sTopic) {
+  return sTopic == entry.attribute("ConversationTopic").value();
+}
+
+const char* KindText(bool bUndo) {
+  return bUndo ? "True" : "False";
+}
+
+bool IsStepOfKind(pugi::xml_node step, bool bUndo) {
+  return std::string_view(step.attribute("Undo").value()) == KindText(bUndo);
+}
+
+void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string>> values) {
+  for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.c_str());
 }
 
 }  // namespace
@@ -58,7 +93,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
          [&] {
            if (!oItem) return;
            if (sConversation == kMissing && sCategories == kMissing) {
-             if (oItem->Class() == outlook::olContact) return;
+             if (std::dynamic_pointer_cast<outlook::ContactItem>(oItem)) return;
              const bool bRead = IgnoreErrors([&] {
                sTopic = CleanTopic(oItem->ConversationTopic());
                sNewCategories = oItem->Categories();
@@ -69,24 +104,15 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            if (sTopic.empty()) return;
 
            pugi::xml_node root = ConversationsRoot();
-           std::vector<pugi::xml_node> same;
-           for (pugi::xml_node n : root.children("Conversation"))
-             if (sTopic == n.attribute("ConversationTopic").value()) same.push_back(n);
-           for (pugi::xml_node n : same) root.remove_child(n);
-
+           RemoveChildren(root, "Conversation", [&](pugi::xml_node n) { return IsTopic(n, sTopic); });
            if (!sNewCategories.empty()) {
-             pugi::xml_node entry = root.append_child("Conversation");
-             entry.append_attribute("ConversationTopic").set_value(sTopic.c_str());
-             entry.append_attribute("Categories").set_value(sNewCategories.c_str());
-             entry.append_attribute("Day").set_value(std::to_string(TodayNumber()).c_str());
+             SetAttributes(root.append_child("Conversation"), {{"ConversationTopic", sTopic},
+                                                               {"Categories", sNewCategories},
+                                                               {"Day", std::to_string(TodayNumber())}});
            }
 
-           bool bAppointment = false;
-           if (lItemType == 8) {
-             bAppointment = true;
-           } else if (lItemType == 0) {
-             bAppointment = static_cast<bool>(std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
-           }
+           const bool bAppointment =
+               lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            if (bAppointment) DerazozadeAppointmentItem(oItem);
          });
 }
@@ -101,7 +127,9 @@ void DerazozadeAppointmentItem(const outlook::ItemPtr& oMeetingItem) {
              auto olMeeting = std::dynamic_pointer_cast<outlook::MeetingItem>(oMeetingItem);
              if (!olMeeting) Raise(438, "Object doesn't support this property or method");
              const std::shared_ptr<outlook::AppointmentItem> olAppt = olMeeting->GetAssociatedAppointment(false);
-             if (!olAppt) return;
+             // An appointment that is not in the calendar stays out of it:
+             // saving it would add it.
+             if (!olAppt || olAppt->EntryID().empty()) return;
              if (olAppt->IsRecurring() && olAppt->RecurrenceState() != outlook::olApptMaster) return;
              olAppt->Categories(olMeeting->Categories());
              olAppt->Save();
@@ -113,8 +141,7 @@ std::string GetCategoriesBySubject(const std::string& sConversation) {
                 [&]() -> std::string {
                   if (sConversation.empty()) return {};
                   for (pugi::xml_node n : ConversationsRoot().children("Conversation"))
-                    if (sConversation == n.attribute("ConversationTopic").value())
-                      return n.attribute("Categories").value();
+                    if (IsTopic(n, sConversation)) return n.attribute("Categories").value();
                   return {};
                 });
 }
@@ -127,15 +154,12 @@ void CleanConversationDoc() {
     const std::int32_t lMonths = vb::CLng(std::string_view(sMonths));
     if (lMonths == 0) return;
     const double dOldest = static_cast<double>(TodayNumber()) - 30.0 * lMonths;
-    pugi::xml_node root = ConversationsRoot();
-    std::vector<pugi::xml_node> aged;
-    for (pugi::xml_node n : root.children("Conversation"))
-      if (!n.attribute("Day")) aged.push_back(n);
-    for (pugi::xml_node n : aged) root.remove_child(n);
-    aged.clear();
-    for (pugi::xml_node n : root.children("Conversation"))
-      if (vb::CDbl(n.attribute("Day").value()) < dOldest) aged.push_back(n);
-    for (pugi::xml_node n : aged) root.remove_child(n);
+    // An entry without a day, or with one that is no number, cannot be aged:
+    // it goes with the old ones.
+    RemoveChildren(ConversationsRoot(), "Conversation", [&](pugi::xml_node n) {
+      const char* sDay = n.attribute("Day").value();
+      return !vb::IsNumeric(sDay) || vb::CDbl(sDay) < dOldest;
+    });
   });
 }
 
@@ -143,15 +167,10 @@ void CleanConversationDoc() {
 
 void CreateExplorerUndoElement() {
   PassOn({"mSpecialDocs.CreateExplorerUndoElement"}, [&] {
-    const XmlDocPtr doc = G().goUndoDoc;
-    HuntERR31::Check(doc && doc->document_element(), ERR_GENERAL, "The undo document is not loaded.");
-    pugi::xml_node root = doc->document_element();
-    std::vector<pugi::xml_node> redo;
-    for (pugi::xml_node n : root.children("Categorization"))
-      if (std::string_view(n.attribute("Undo").value()) == "False") redo.push_back(n);
-    for (pugi::xml_node n : redo) root.remove_child(n);
+    pugi::xml_node root = UndoRoot();
+    RemoveChildren(root, "Categorization", [](pugi::xml_node n) { return IsStepOfKind(n, false); });
     pugi::xml_node step = root.append_child("Categorization");
-    step.append_attribute("Undo").set_value("True");
+    step.append_attribute("Undo").set_value(KindText(true));
     P().State<SpecialDocsState>().moUndoElement = step;
   });
 }
@@ -171,84 +190,79 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
           }},
          [&] {
            if (oItem) {
-             // A valid Outlook item is one of Outlook's item classes that
-             // still exists.
-             bool bValid = false;
-             IgnoreErrors([&] { bValid = outlook::FindItemClass(oItem->Class()) != nullptr; });
-             if (!bValid) return;
+             std::int32_t lItemType = 0;
+             if (!mTools::ValidOutlookItem(oItem, lItemType, "mSpecialDocs.SaveExplorerUndo")) return;
              // Failed reads only prevent the record.
              const bool bRead = IgnoreErrors([&] {
                if (sItemEntryID.empty() || sItemStoreID.empty()) {
                  sItemEntryID = oItem->EntryID();
-                 sItemStoreID.clear();
-                 outlook::FolderPtr olFolder = oItem->Parent();
-                 if (olFolder) sItemStoreID = olFolder->StoreID();
+                 // The store of the folder that holds the item.
+                 const outlook::FolderPtr olFolder = oItem->Parent();
+                 sItemStoreID = olFolder ? olFolder->StoreID() : std::string();
                }
                if (sItemCategories == kNoCategoriesPassed) sItemCategories = oItem->Categories();
              });
              if (!bRead) return;
            }
+           // Without an item the literal stands for no known categories.
+           if (sItemCategories == kNoCategoriesPassed) return;
            if (sItemEntryID.empty() || sItemStoreID.empty()) return;
            sItemCategories = text::Replace(sItemCategories, ";", ",");
 
-           const XmlDocPtr doc = G().goUndoDoc;
-           HuntERR31::Check(doc && doc->document_element(), ERR_GENERAL, "The undo document is not loaded.");
-           std::vector<pugi::xml_node> same;
-           for (pugi::xml_node step : doc->document_element().children("Categorization"))
-             for (pugi::xml_node item : step.children("Item"))
-               if (sItemEntryID == item.attribute("EntryID").value()) same.push_back(item);
-           for (auto it = same.rbegin(); it != same.rend(); ++it) {
-             if (std::string_view(it->parent().attribute("Undo").value()) != "True") continue;
-             if (sItemStoreID != it->attribute("StoreID").value()) continue;
-             if (sItemCategories == it->attribute("Categories").value()) return;
-             break;
-           }
+           UndoRoot();
            pugi::xml_node step = P().State<SpecialDocsState>().moUndoElement;
            HuntERR31::Check(static_cast<bool>(step), ERR_GENERAL, "There is no current undo step.");
-           pugi::xml_node item = step.append_child("Item");
-           item.append_attribute("EntryID").set_value(sItemEntryID.c_str());
-           item.append_attribute("StoreID").set_value(sItemStoreID.c_str());
-           item.append_attribute("Categories").set_value(sItemCategories.c_str());
+           // The first record of an item in this step holds the categories
+           // from before the run; a later one would put back a state in
+           // between. Older steps are not looked at: each step puts back
+           // every item it changed.
+           for (pugi::xml_node item : step.children("Item")) {
+             if (sItemEntryID == item.attribute("EntryID").value() && sItemStoreID == item.attribute("StoreID").value())
+               return;
+           }
+           SetAttributes(step.append_child("Item"),
+                         {{"EntryID", sItemEntryID}, {"StoreID", sItemStoreID}, {"Categories", sItemCategories}});
          });
 }
 
 pugi::xml_node GetUndoElement(bool bUndo) {
   return PassOn({"mSpecialDocs.GetUndoElement(bUndo)", [&] { return Values{bUndo}; }}, [&]() -> pugi::xml_node {
     const XmlDocPtr doc = G().goUndoDoc;
-    if (!doc || !doc->document_element()) return {};
-    pugi::xml_node root = doc->document_element();
-    const char* sKind = bUndo ? "True" : "False";
+    const outlook::ApplicationPtr olApp = G().golApp;
+    // Before start-up or after shutdown there is nothing to offer, and no
+    // item can be told dead.
+    if (!doc || !doc->document_element() || !olApp) return {};
     std::vector<pugi::xml_node> steps;
-    for (pugi::xml_node n : root.children("Categorization"))
-      if (std::string_view(n.attribute("Undo").value()) == sKind) steps.push_back(n);
+    for (pugi::xml_node n : doc->document_element().children("Categorization"))
+      if (IsStepOfKind(n, bUndo)) steps.push_back(n);
 
     outlook::NameSpacePtr olNameSpace;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
       pugi::xml_node step = *it;
-      // Open the items in order; the first that opens ends the pass.
+      // The items in order; the first that opens ends the pass.
       std::vector<pugi::xml_node> dead;
-      bool bOpened = false;
       for (pugi::xml_node item : step.children("Item")) {
-        if (!olNameSpace) olNameSpace = G().golApp->GetNamespace("MAPI");
+        if (!olNameSpace) olNameSpace = olApp->GetNamespace("MAPI");
         outlook::ItemPtr olItem;
         IgnoreErrors([&] {
           olItem = olNameSpace->GetItemFromID(item.attribute("EntryID").value(), item.attribute("StoreID").value());
         });
-        if (olItem) {
-          bOpened = true;
-          break;
-        }
+        if (olItem) break;
         dead.push_back(item);
       }
       for (pugi::xml_node item : dead) step.remove_child(item);
-      if (bOpened && step.child("Item")) return step;
-      // The current undo step may go with it; a handle to it must not outlive it.
-      pugi::xml_node& current = P().State<SpecialDocsState>().moUndoElement;
-      if (current == step) current = pugi::xml_node();
-      root.remove_child(step);
+      if (step.child("Item")) return step;
+      RemoveUndoStep(step);
     }
     return {};
   });
+}
+
+void RemoveUndoStep(pugi::xml_node step) {
+  if (!step) return;
+  pugi::xml_node& current = P().State<SpecialDocsState>().moUndoElement;
+  if (current == step) current = pugi::xml_node();
+  step.parent().remove_child(step);
 }
 
 void EnableUndoRedoButtons() {
@@ -262,6 +276,17 @@ void EnableUndoRedoButtons() {
     const bool bUndo = static_cast<bool>(GetUndoElement(true));
     const bool bRedo = static_cast<bool>(GetUndoElement(false));
     if (!g.golApp) return;
+    const std::string sFaceVersion = g.glOutlookVersion < 12 ? "" : "2007";
+    struct ButtonFace {
+      const char* sTag;
+      bool bEnabled;
+      std::int32_t lDisabledFaceId;
+      const char* sBitmap;
+      const char* sMenuTag;
+    };
+    const ButtonFace faces[] = {{"ExplorerUndo", bUndo, 128, "Undo", "Derazozade.UndoSelected"},
+                                {"ExplorerRedo", bRedo, 129, "Redo", "Derazozade.RedoSelected"}};
+
     const outlook::ExplorersPtr olExplorers = g.golApp->Explorers();
     const std::int32_t lCount = olExplorers->Count();
     for (std::int32_t i = 1; i <= lCount; ++i) {
@@ -269,33 +294,26 @@ void EnableUndoRedoButtons() {
       office::CommandBarPtr olComboBar;
       IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(g.gsAppTitle); });
       if (!olComboBar) continue;
-
-      auto refresh = [&](const char* sTag, bool bEnabled, std::int32_t lDisabledFace, const char* sFace) {
+      for (const ButtonFace& face : faces) {
         auto olButton = std::dynamic_pointer_cast<office::CommandBarButton>(
-            olComboBar->FindControl(std::nullopt, std::nullopt, std::string(sTag)));
-        if (!olButton || olButton->Enabled() == bEnabled) return;
-        if (bEnabled) {
-          // The face pictures of the enabled buttons come with the button
-          // faces of the toolbar; until then the face is left as it is.
-          HuntERR31::Trace(std::string("mSpecialDocs.EnableUndoRedoButtons: the face '") + sFace +
-                           "' is not available yet");
-          olButton->Enabled(true);
-        } else {
-          olButton->FaceId(lDisabledFace);
-          olButton->Enabled(false);
+            olComboBar->FindControl(std::nullopt, std::nullopt, std::string(face.sTag)));
+        if (olButton && olButton->Enabled() != face.bEnabled) {
+          if (face.bEnabled) {
+            const std::string sBitmap = face.sBitmap + sFaceVersion;
+            olButton->Picture(mGraphics::LoadResBitmap(sBitmap));
+            olButton->Mask(mGraphics::LoadResBitmap(sBitmap + "Mask"));
+            olButton->Enabled(true);
+          } else {
+            olButton->FaceId(face.lDisabledFaceId);
+            olButton->Enabled(false);
+          }
+          olButton->Visible(true);
         }
-        olButton->Visible(true);
-      };
-      const bool b2003 = g.glOutlookVersion < 12;
-      refresh("ExplorerUndo", bUndo, 128, b2003 ? "Undo" : "Undo2007");
-      refresh("ExplorerRedo", bRedo, 129, b2003 ? "Redo" : "Redo2007");
-
-      if (auto olEntry =
-              olComboBar->FindControl(std::nullopt, std::nullopt, std::string("Derazozade.UndoSelected"), false, true))
-        olEntry->Enabled(bUndo);
-      if (auto olEntry =
-              olComboBar->FindControl(std::nullopt, std::nullopt, std::string("Derazozade.RedoSelected"), false, true))
-        olEntry->Enabled(bRedo);
+      }
+      for (const ButtonFace& face : faces) {
+        if (auto olEntry = olComboBar->FindControl(std::nullopt, std::nullopt, std::string(face.sMenuTag), false, true))
+          olEntry->Enabled(face.bEnabled);
+      }
     }
   });
 }
