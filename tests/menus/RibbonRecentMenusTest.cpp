@@ -153,10 +153,10 @@ TEST_F(RibbonRecentMenusTest, AFailedLoadIsRecordedUnderTheProcedureAndPassedOn)
   } cases[] = {
       {"Call Stack: mRibbonBar.EnableRecentRibbonCatMenu()", [] { mRibbonBar::EnableRecentRibbonCatMenu(); }},
       {"Call Stack: mRibbonBar.EnableRecentRibbonSearchMenu()", [] { mRibbonBar::EnableRecentRibbonSearchMenu(); }},
-      {"Call Stack: mRibbonBar.CreateRecentRibbonCatMenu(Ctrl={IRibbonControl})---",
+      {"Call Stack: mRibbonBar.CreateRecentRibbonCatMenu(Ctrl={IRibbonControl})  at Line ",
        [] { mRibbonBar::CreateRecentRibbonCatMenu(Control("x")); }},
       {"Env: lngIndex=0, lMenuLength=0, sCategories=''", [] { mRibbonBar::CreateRecentRibbonCatMenu(Control("x")); }},
-      {"Call Stack: mRibbonBar.CreateRecentRibbonSearchMenu(Ctrl={IRibbonControl})---",
+      {"Call Stack: mRibbonBar.CreateRecentRibbonSearchMenu(Ctrl={IRibbonControl})  at Line ",
        [] { mRibbonBar::CreateRecentRibbonSearchMenu(Control("x")); }},
   };
   for (const Case& c : cases) {
