@@ -103,10 +103,10 @@ bool Load2007CategoriesCollection(const std::string& sSource, const std::string&
        "bIconChanges", [&] { return Values{bIconChanges}; }, ERR_SAVE_ONLY},
       [&] {
         Trace("mRibbonBar.Load2007CategoriesCollection Source:" + sSource);
-        outlook::CategoriesPtr oCategories = olCategories;
-        if (!oCategories) oCategories = mCategories::GetOutlookCategories(sSource);
         const CategoryCacheState& s = S();
         if (s.cache) colBefore = s.cache->names;
+        outlook::CategoriesPtr oCategories = olCategories;
+        if (!oCategories) oCategories = mCategories::GetOutlookCategories(sSource);
         if (bTest && s.cache) {
           // A name Outlook has that the cache lacks (or spells otherwise) is
           // a new or renamed category: the editors' master lists are stale.

@@ -161,6 +161,7 @@ TEST_F(CategoryCacheTest, ARewriteKeepsTheFormerFileAsBackup) {
 }
 
 TEST_F(CategoryCacheTest, WithoutOutlooksListTheCacheComesFromTheFile) {
+  mRibbonBar::GetCategoryColor("Work");
   WriteFile("<Category Name=\"Saved\" Color=\"4\"/><Category Name=\"Plain\" Color=\"0\"/>");
   FailOutlook();
   EXPECT_FALSE(mRibbonBar::Load2007CategoriesCollection("Test", "Caller", nullptr, true));
