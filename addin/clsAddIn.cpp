@@ -5,7 +5,6 @@
 
 #include "addin/frmHidden.h"
 #include "addin/frmUpdates.h"
-#include "addin/mCategories.h"
 #include "addin/mComboDoc.h"
 #include "addin/mEvents.h"
 #include "addin/mMenus.h"
@@ -13,6 +12,7 @@
 #include "addin/mSinkInsp.h"
 #include "addin/mThemes.h"
 #include "categories/mCatActions.h"
+#include "categories/mCategories.h"
 #include "categories/mFolders.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
@@ -647,17 +647,7 @@ void clsAddIn::LoadCategoryColors() {
              mFiles::LoadDoc(oDoc, g.gsCategoriesFileName, "Categories", bNewFile);
              pugi::xml_node root = oDoc->document_element();
              if (!root.first_child()) {
-               const outlook::CategoriesPtr olCategories =
-                   mCategories::GetOutlookCategories("clsAddIn.LoadCategoryColors");
-               const std::int32_t lCount = olCategories->Count();
-               for (std::int32_t i = 1; i <= lCount; ++i) {
-                 const outlook::CategoryPtr olCategory = olCategories->Item(i);
-                 pugi::xml_node category = root.append_child("Category");
-                 category.append_attribute("Name").set_value(olCategory->Name().c_str());
-                 category.append_attribute("Color").set_value(std::to_string(olCategory->Color()).c_str());
-               }
-               std::filesystem::path sFileName = g.gsCategoriesFileName;
-               mFiles::SaveIndentedDoc(oDoc, sFileName, true, false);
+               mRibbonBar::SaveCategoriesDoc(mCategories::GetOutlookCategories("clsAddIn.LoadCategoryColors"));
                return;
              }
              if (!ShiftDown()) return;

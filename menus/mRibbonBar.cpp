@@ -7,15 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/RibbonXml.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/Ribbon.h"
-#include "platform/outlook/Application.h"
-#include "platform/outlook/NameSpace.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -25,9 +22,6 @@ struct RibbonState {
   office::IRibbonUIPtr moRibbon;
   std::int32_t GroupDropDownIndex = 3;  // 1 All, 2 None, 3 Any
   std::int32_t ItemDropDownIndex = 1;   // 1 And, 2 Not, 3 Or, 4 OrNot
-  // The master categories as last read from Outlook: name and colour.
-  bool bCategoriesCached = false;
-  std::vector<std::pair<std::string, std::int32_t>> colCategories;
 };
 
 RibbonState& S() {
@@ -385,60 +379,6 @@ void DisplayContextMenu() {
     olPopup->BeginGroup(bBeginGroup);
     olPopup->Visible(true);
   });
-}
-
-bool Load2007CategoriesCollection(const std::string& sSource, const std::string& sCallingSource,
-                                  const outlook::CategoriesPtr& olCategories, bool bTest) {
-  bool bIconChanges = false;
-  bool bColor = false;
-  return TopLevel(
-      {"mRibbonBar.Load2007CategoriesCollection(sSource,sCallingSource,olCategories,bTest)",
-       [&] {
-         return Values{sSource, sCallingSource, Variant::Object("Categories", olCategories != nullptr), bTest};
-       },
-       "bIconChanges,olCatColor",
-       [&] {
-         return Values{bIconChanges, bColor};
-       },
-       ERR_SAVE_ONLY},
-      [&]() -> bool {
-        Trace("mRibbonBar.Load2007CategoriesCollection Source:" + sSource);
-        outlook::CategoriesPtr oCategories = olCategories;
-        if (!oCategories) {
-          const outlook::ApplicationPtr olApp = G().golApp;
-          HuntERR31::Check(olApp != nullptr, VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-          oCategories = olApp->Session()->Categories();
-        }
-        std::vector<std::pair<std::string, std::int32_t>> colNew;
-        const std::int32_t lCount = oCategories->Count();
-        for (std::int32_t i = 1; i <= lCount; ++i) {
-          const outlook::CategoryPtr olCategory = oCategories->Item(i);
-          colNew.emplace_back(olCategory->Name(), olCategory->Color());
-        }
-        RibbonState& s = S();
-        const bool bTestNow = bTest && s.bCategoriesCached;
-        if (bTestNow) {
-          bool bNamesChanged = colNew.size() != s.colCategories.size();
-          for (const auto& entry : colNew) {
-            bool bFound = false;
-            for (const auto& cached : s.colCategories) {
-              if (cached.first != entry.first) continue;
-              bFound = true;
-              if (cached.second != entry.second) bColor = true;
-            }
-            if (!bFound) bNamesChanged = true;
-          }
-          if (bNamesChanged) mSinkExpl::ReloadCEMasterCategories();
-          if (!bNamesChanged && !bColor) return false;
-        }
-        // A new list: the icons change when a name or a colour differs from
-        // what was cached (a first list counts as a change).
-        bIconChanges = !s.bCategoriesCached || colNew != s.colCategories;
-        s.colCategories = std::move(colNew);
-        s.bCategoriesCached = true;
-        return bIconChanges;
-      },
-      false);
 }
 
 }  // namespace qy::mRibbonBar

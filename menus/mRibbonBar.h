@@ -5,14 +5,16 @@
 //
 // Built so far: the customUI documents with every tab, group and control,
 // the visibility rules, the recent menus, the identifiers' keys parts, the
-// IRibbonUI and invalidation, the drop-down state and the category cache
-// comparison. The root menus' contents (from the menu document) and the
-// dispatcher of the ribbon's commands are not built yet: they fail with
-// ERR_SAVE_ONLY and a text saying so, which the add-in object's callbacks
-// record in the error log.
+// IRibbonUI and invalidation, the drop-down state and the master category
+// cache (categories/mRibbonBarCategories.cpp). The root menus' contents (from
+// the menu document) and the dispatcher of the ribbon's commands are not
+// built yet: they fail with ERR_SAVE_ONLY and a text saying so, which the
+// add-in object's callbacks record in the error log.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Process.h"
 #include "platform/office/AddIn.h"
@@ -110,10 +112,34 @@ void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
 // "RemoveContextMenu" is set.
 void DisplayContextMenu();
 
+// --- Master category cache (Outlook 2007 and later) ---------------------------------
+// The master categories with their colours, held so that icons never ask
+// Outlook; Categories.xml keeps a copy. Names compare without regard to case.
+
+// The cached names in the order of Outlook's list, each once.
+using CategoryNames = std::vector<std::string>;
+
 // Compares Outlook's master categories (olCategories, or Outlook's own when
-// empty) with the add-in's cache; rebuilds the cache on a change or when
-// bTest is False and answers whether the category icons changed.
+// empty) with the cache and rebuilds the cache (and Categories.xml) on a
+// difference; without bTest, or without a cache, it rebuilds at once.
+// Answers whether a name or a colour changed. A failure is logged only; the
+// cache is then filled from Categories.xml, whose own failure is raised as
+// ERR_GENERAL. sCallingSource only goes into the error record.
 bool Load2007CategoriesCollection(const std::string& sSource, const std::string& sCallingSource,
                                   const outlook::CategoriesPtr& olCategories, bool bTest);
+// Rebuilds the cache from olCategories; with bIconChanges it also rewrites
+// Categories.xml (the former file kept in the backup folder).
+void LoadCategoriesCollections(const outlook::CategoriesPtr& olCategories, bool bIconChanges);
+// Rebuilds the cache from Categories.xml; nothing when the file is missing.
+void LoadSavedCategories();
+// The cached names (loaded first when there is no cache); empty when neither
+// Outlook's list nor Categories.xml could be read.
+std::shared_ptr<const CategoryNames> Get2007MasterCategories();
+// Categories.xml written afresh from olCategories (the former file kept in
+// the backup folder), leaving the cache alone.
+void SaveCategoriesDoc(const outlook::CategoriesPtr& olCategories);
+// The colour of the first category of sCriteria (names separated by "," or
+// ";") that the cache holds with a colour; 0 when none has one.
+std::int32_t GetCategoryColor(const std::string& sCriteria);
 
 }  // namespace qy::mRibbonBar

@@ -302,6 +302,12 @@ private:
       if (!IsCategoryShortcutKey(key)) Fail(child, "ShortcutKey must be 0 or 2 to 12");
       categories->HostAdd(name, color, key, child.attribute("CategoryID").as_string());
     }
+    // Outlook 2003 keeps its list, names only, in the registry.
+    if (version_ < 12) {
+      std::vector<std::string> names;
+      for (const auto& category : categories->All()) names.push_back(category->HostName());
+      app_->Ns()->SetMasterList2003(names);
+    }
   }
 
   void LoadAddIns(const pugi::xml_node& node) {

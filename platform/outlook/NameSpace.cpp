@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 
 #include "platform/Machine.h"
+#include "platform/Utf8.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/User.h"
 #include "platform/outlook/Application.h"
@@ -30,6 +32,19 @@ std::string IdKey(const std::string& id) {
   std::string key = id;
   for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;
+}
+
+std::string MasterListKey(std::int32_t version) {
+  return "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Outlook\\Categories";
+}
+
+const std::vector<std::string>& DefaultMasterList2003() {
+  static const std::vector<std::string> names = {
+      "Business",     "Competition",   "Favorites",       "Gifts",       "Goals/Objectives",
+      "Holiday",      "Holiday Cards", "Hot Contacts",    "Ideas",       "International",
+      "Key Customer", "Miscellaneous", "Personal",        "Phone Calls", "Status",
+      "Strategies",   "Suppliers",     "Time & Expenses", "VIP",         "Waiting"};
+  return names;
 }
 
 // ---------------------------------------------------------------------------
@@ -389,6 +404,57 @@ CategoriesPtr NameSpace::Categories() {
   Enter("Categories");
   if (Version() < 12) throw NotSupported();
   return categories_;
+}
+
+std::vector<std::string> NameSpace::MasterList2003() const {
+  auto app = app_.lock();
+  if (!app) return DefaultMasterList2003();
+  platform::Registry& registry = app->Machine().registry();
+  platform::HKEY key = 0;
+  if (registry.RegOpenKeyEx(platform::HKEY_CURRENT_USER, MasterListKey(Version()), platform::KEY_QUERY_VALUE, &key) !=
+      platform::ERROR_SUCCESS)
+    return DefaultMasterList2003();
+  std::uint32_t type = 0, size = 0;
+  std::string data;
+  long status = registry.RegQueryValueEx(key, "MasterList", &type, nullptr, &size);
+  if (status == platform::ERROR_SUCCESS && type == platform::REG_BINARY) {
+    data.resize(size);
+    status = registry.RegQueryValueEx(key, "MasterList", &type, reinterpret_cast<std::uint8_t*>(data.data()), &size);
+  }
+  registry.RegCloseKey(key);
+  if (status != platform::ERROR_SUCCESS || type != platform::REG_BINARY) return DefaultMasterList2003();
+  // Names end at ";" or at the NUL; empty ones are no names.
+  std::vector<std::string> names;
+  std::string name;
+  const std::string text = platform::utf8::FromUtf16Bytes(data, std::endian::little) + ";";
+  for (const char c : text) {
+    if (c != ';' && c != '\0') {
+      name += c;
+      continue;
+    }
+    if (const std::string trimmed = detail::Trim(name); !trimmed.empty()) names.push_back(trimmed);
+    name.clear();
+    if (c == '\0') break;
+  }
+  return names;
+}
+
+void NameSpace::SetMasterList2003(const std::vector<std::string>& names) {
+  auto app = app_.lock();
+  if (!app) return;
+  std::string text;
+  for (const auto& name : names) text += name + ";";
+  const std::string data = platform::utf8::ToUtf16Bytes(text, std::endian::little) + std::string(2, '\0');
+  platform::Registry& registry = app->Machine().registry();
+  platform::HKEY key = 0;
+  if (registry.RegCreateKeyEx(platform::HKEY_CURRENT_USER, MasterListKey(Version()), platform::KEY_SET_VALUE, &key,
+                              nullptr) != platform::ERROR_SUCCESS)
+    throw OperationFailed();
+  const long status = registry.RegSetValueEx(key, "MasterList", platform::REG_BINARY,
+                                             reinterpret_cast<const std::uint8_t*>(data.data()),
+                                             static_cast<std::uint32_t>(data.size()));
+  registry.RegCloseKey(key);
+  if (status != platform::ERROR_SUCCESS) throw OperationFailed();
 }
 
 FolderPtr NameSpace::PickFolder() {

@@ -178,6 +178,12 @@ public:
   StorePtr HostDefaultStore() const { return stores_.empty() ? nullptr : defaultStore_.lock(); }
   void SetDefaultStore(const StorePtr& store) { defaultStore_ = store; }
   CategoriesPtr MasterCategories() const { return categories_; }
+  // Outlook 2003's master category list, which Outlook keeps in the registry
+  // value MasterList (see MasterListKey): the names as Outlook reads them, its
+  // built-in list while the value is missing or not binary.
+  std::vector<std::string> MasterList2003() const;
+  // Writes the list as Outlook 2003 stores it.
+  void SetMasterList2003(const std::vector<std::string>& names);
   void SetCurrentUser(const std::string& name, const std::string& address);
   const std::string& UserName() const { return userName_; }
   const std::string& UserAddress() const { return userAddress_; }
@@ -215,6 +221,15 @@ private:
   std::map<std::string, std::weak_ptr<outlook::Item>> items_;
   bool loggedOn_ = true;
 };
+
+// Outlook 2003's master category list in the registry: the REG_BINARY value
+// "MasterList" of the version's key below HKEY_CURRENT_USER
+// ("Software\Microsoft\Office\11.0\Outlook\Categories"): UTF-16LE text,
+// each name followed by ";", then a NUL character (an empty list is two zero
+// bytes).
+std::string MasterListKey(std::int32_t version);
+// The built-in list Outlook 2003 offers while it has no MasterList.
+const std::vector<std::string>& DefaultMasterList2003();
 
 // Upper-case hexadecimal text of the bytes ("AB" -> "4142").
 std::string HexOf(const std::string& bytes);

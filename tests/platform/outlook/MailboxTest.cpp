@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "tests/platform/TempFolder.h"
@@ -185,6 +186,40 @@ TEST_F(MailboxTest, VersionLimitsLeaveElementsOut) {
   LoadText(xml, 12);
   EXPECT_FALSE(app->FixtureItem("old"));
   EXPECT_EQ(app->FixtureItem("new")->Class(), olMobile);
+}
+
+TEST_F(MailboxTest, Outlook2003KeepsItsMasterListInTheRegistry) {
+  auto masterList = [&](std::int32_t version) -> std::optional<std::string> {
+    platform::Registry& reg = machine->registry();
+    platform::HKEY key = 0;
+    if (reg.RegOpenKeyEx(platform::HKEY_CURRENT_USER, MasterListKey(version), platform::KEY_QUERY_VALUE, &key) != 0)
+      return std::nullopt;
+    std::uint32_t type = 0, size = 64;
+    std::string data(size, '\0');
+    const long status =
+        reg.RegQueryValueEx(key, "MasterList", &type, reinterpret_cast<std::uint8_t*>(data.data()), &size);
+    reg.RegCloseKey(key);
+    if (status != 0 || type != platform::REG_BINARY) return std::nullopt;
+    return data.substr(0, size);
+  };
+  // Without the value Outlook offers its built-in list.
+  LoadText("<Mailbox/>", 11);
+  EXPECT_EQ(app->Ns()->MasterList2003(), DefaultMasterList2003());
+  EXPECT_EQ(DefaultMasterList2003().size(), 20u);
+  // The fixture's categories, names only, as Outlook 2003 stores them.
+  LoadText("<Mailbox><Categories><Category Name=\"Bü\" Color=\"3\"/><Category Name=\"日\"/></Categories></Mailbox>",
+           11);
+  EXPECT_EQ(masterList(11), std::string("B\0\xFC\0;\0\xE5\x65;\0\0\0", 12));
+  EXPECT_EQ(app->Ns()->MasterList2003(), (std::vector<std::string>{"Bü", "日"}));
+  app->Ns()->SetMasterList2003({});
+  EXPECT_EQ(masterList(11), std::string(2, '\0'));
+  EXPECT_TRUE(app->Ns()->MasterList2003().empty());
+  // Names are read trimmed.
+  app->Ns()->SetMasterList2003({" A ", "B"});
+  EXPECT_EQ(app->Ns()->MasterList2003(), (std::vector<std::string>{"A", "B"}));
+  // Later versions keep their list in the mailbox.
+  LoadText("<Mailbox><Categories><Category Name=\"Work\"/></Categories></Mailbox>", 15);
+  EXPECT_EQ(masterList(15), std::nullopt);
 }
 
 TEST_F(MailboxTest, NoDocumentTypeOrEntityIsRead) {
