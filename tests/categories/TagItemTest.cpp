@@ -83,6 +83,7 @@ TEST_F(TagItemTest, CategoriesAreMergedInNormalFormWrittenSavedAndRecorded) {
     Item("plain")->Categories(c.start);
     Item("plain")->Save();
     const std::string before = Item("plain")->Categories();
+    mSpecialDocs::CreateExplorerUndoElement();  // each case is a run of its own
     const Run run = Tag("plain", c.categories, c.replace, c.remove);
     EXPECT_EQ(run.tally.lCatErrorCount, 0);
     EXPECT_EQ(Item("plain")->Categories(), c.after);
