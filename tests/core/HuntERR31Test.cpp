@@ -86,9 +86,10 @@ TEST_F(HuntERR31Test, ThreeLevelsMakeOneReportWithTheInnermostFirst) {
 }
 
 TEST_F(HuntERR31Test, APlatformFailureHasNoLineWhereItHappensButItsCallersHave) {
-  int calleeLine = 0, callerLine = 0;
+  int calleeLine = 0;
+  // The caller's level shows the line where its own handler is written.
+  const int callerLine = __LINE__ + 1;
   TopLevel({"mTest.Caller"}, [&] {
-    callerLine = __LINE__ + 1;
     PassOn({"mTest.Callee"}, [&] {
       calleeLine = __LINE__;
       throw platform::ComError(static_cast<std::int32_t>(0x80004005), "Unspecified error");

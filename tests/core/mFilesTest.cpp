@@ -371,7 +371,7 @@ TEST_F(mFilesTest, AFailedWriteLeavesTheFileAndItsBackupWhole) {
     fs::path file = folder / "Settings.xml";
     const fs::path bak = folder / "Backup" / "Settings.xml";
     const auto save = [&](int gen) {
-      return Raised([&] {
+      return RaisedBy([&] {
         mFiles::SaveIndentedDoc(Parse("<Settings Gen=\"" + std::to_string(gen) + "\"/>"), file, true, false);
       });
     };
@@ -495,7 +495,7 @@ TEST_F(mFilesTest, ADocumentNestedDeeperThanTheLimitIsNotWritten) {
   auto doc = std::make_shared<XmlDoc>();
   pugi::xml_node e = doc->append_child("Folders");
   for (int i = 1; i < 40000; ++i) e = e.append_child("Folder");
-  const PendingError raised = Raised([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
+  const PendingError raised = RaisedBy([&] { mFiles::SaveIndentedDoc(doc, file, true, false); });
   EXPECT_EQ(raised.number, ERR_GENERAL);
   EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.SaveIndentedDoc");
   EXPECT_EQ(ReadBytes(file), kGood);
@@ -694,7 +694,7 @@ TEST_F(mFilesLinkTest, ASettingsFileLinkedOutsideIsNotWritten) {
   fs::create_directories(addIn / "Settings");
   fs::create_symlink(outside / "victim.xml", addIn / "Settings" / "Settings.xml");
   fs::path file = addIn / "Settings" / "Settings.xml";
-  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Settings/>"), file, true, false); });
+  const PendingError e = RaisedBy([&] { mFiles::SaveIndentedDoc(Parse("<Settings/>"), file, true, false); });
   EXPECT_EQ(e.number, VBERR_PERMISSION_DENIED);
   EXPECT_TRUE(fs::is_symlink(addIn / "Settings" / "Settings.xml"));
   EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"victim.xml", "outside"}}));
@@ -709,7 +709,7 @@ TEST_F(mFilesLinkTest, ABackupFolderLinkedOutsideReceivesNoCopy) {
   const std::string first = ReadBytes(file);
   fs::create_directory_symlink(outside / "Backups", folder / "Backup");
 
-  const PendingError e = Raised([&] { mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"2\"/>"), file, true, false); });
+  const PendingError e = RaisedBy([&] { mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"2\"/>"), file, true, false); });
   EXPECT_EQ(e.number, ERR_VALIDATION);
   EXPECT_THAT(e.helpFile, HasSubstr("Permission denied")) << e.helpFile;
   EXPECT_EQ(ReadBytes(file), first);
@@ -718,7 +718,7 @@ TEST_F(mFilesLinkTest, ABackupFolderLinkedOutsideReceivesNoCopy) {
   WriteBytes(file, kBad);
   XmlDocPtr doc = std::make_shared<XmlDoc>();
   bool bNewFile = false;
-  EXPECT_EQ(Raised([&] { mFiles::LoadDoc(doc, file, "Layouts", bNewFile); }).number, ERR_VALIDATION);
+  EXPECT_EQ(RaisedBy([&] { mFiles::LoadDoc(doc, file, "Layouts", bNewFile); }).number, ERR_VALIDATION);
   EXPECT_TRUE(Outside().empty());
 }
 
@@ -739,9 +739,9 @@ TEST_F(mFilesLinkTest, FoldersAndDeletionsStayInside) {
   fs::create_directories(addIn / "Settings");
   fs::create_directory_symlink(outside / "Templates", addIn / "Settings" / "Templates");
 
-  EXPECT_EQ(Raised([&] { mFiles::CreateFolder(addIn / "Linked" / "New"); }).number, VBERR_PERMISSION_DENIED);
+  EXPECT_EQ(RaisedBy([&] { mFiles::CreateFolder(addIn / "Linked" / "New"); }).number, VBERR_PERMISSION_DENIED);
   EXPECT_THROW(mFiles::DeleteFile(addIn / "Linked" / "Templates" / "keep.xml"), fs::filesystem_error);
-  EXPECT_EQ(Raised([&] { mFiles::RemoveOldDocFiles(addIn / "Linked" / "Templates" / "keep.xml"); }).number,
+  EXPECT_EQ(RaisedBy([&] { mFiles::RemoveOldDocFiles(addIn / "Linked" / "Templates" / "keep.xml"); }).number,
             VBERR_PERMISSION_DENIED);
   mFiles::DeleteFolder(addIn / "Linked" / "Templates");    // recorded only
   mFiles::DeleteFolder(addIn / "Settings" / "Templates");  // the link itself goes
