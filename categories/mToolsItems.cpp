@@ -88,6 +88,29 @@ outlook::SimpleItemsPtr HeaderItems(const outlook::SelectionPtr& olHeaders, std:
   return olItems;
 }
 
+// Walks the items of every header whose items can be read, keeping the
+// caller's header and item numbers (for its record) in lHeader and lIndex;
+// visit gets each header's list and the item's index.
+template <class Visit>
+void ForEachHeaderItem(const outlook::SelectionPtr& olHeaders, std::int32_t& lHeader, std::int32_t& lIndex,
+                       Visit&& visit) {
+  const std::int32_t lHeaders = olHeaders->Count();
+  for (lHeader = 1; lHeader <= lHeaders; ++lHeader) {
+    const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lHeader);
+    if (!olItems) continue;
+    const std::int32_t lCount = olItems->Count();
+    for (lIndex = 1; lIndex <= lCount; ++lIndex) visit(*olItems, lIndex);
+  }
+}
+
+// The error tally as the last argument values of a record.
+Values WithTally(Values values, const ErrorTally& tally) {
+  for (Variant v : {Variant(tally.lCatErrorCount), Variant(tally.lErrNumber), Variant(tally.sErrDescription),
+                    Variant(tally.lErrLine), Variant(tally.sErrMethod)})
+    values.push_back(std::move(v));
+  return values;
+}
+
 }  // namespace
 
 // --- The clean items collection ----------------------------------------------
@@ -214,18 +237,12 @@ void GetItemsFromConversationHeaders(const outlook::SelectionPtr& olSelection,
          [&] {
            const outlook::SelectionPtr olHeaders = ConversationHeaders(olSelection);
            if (!olHeaders) return;
-           const std::int32_t lHeaders = olHeaders->Count();
-           for (lHeader = 1; lHeader <= lHeaders; ++lHeader) {
-             const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lHeader);
-             if (!olItems) continue;
-             const std::int32_t lCount = olItems->Count();
-             for (lIndex = 1; lIndex <= lCount; ++lIndex) {
-               outlook::ItemPtr oItem = olItems->Item(lIndex);
-               std::int32_t lItemType = 0;
-               if (ValidOutlookItem(oItem, lItemType, "mTools.GetItemsFromConversationHeaders"))
-                 colItems.push_back(oItem);
-             }
-           }
+           ForEachHeaderItem(olHeaders, lHeader, lIndex, [&](outlook::SimpleItems& olItems, std::int32_t lItem) {
+             outlook::ItemPtr oItem = olItems.Item(lItem);
+             std::int32_t lItemType = 0;
+             if (ValidOutlookItem(oItem, lItemType, "mTools.GetItemsFromConversationHeaders"))
+               colItems.push_back(oItem);
+           });
          });
 }
 
@@ -242,14 +259,7 @@ CleanItems GetCleanItemsCollection(const outlook::ExplorerPtr& olExplorer, const
       {"mTools.GetCleanItemsCollection(olExplorer,sCaption,lItemCount,lCatErrorCount,lErrNumber,sErrDescription,"
        "lErrLine,sErrMethod)",
        [&] {
-         return Values{ObjectValue("Explorer", olExplorer != nullptr),
-                       sCaption,
-                       lItemCount,
-                       tally.lCatErrorCount,
-                       tally.lErrNumber,
-                       tally.sErrDescription,
-                       tally.lErrLine,
-                       tally.sErrMethod};
+         return WithTally(Values{ObjectValue("Explorer", olExplorer != nullptr), sCaption, lItemCount}, tally);
        },
        "lSelectionCount,lIndex,lItemNumber",
        [&] {
@@ -291,16 +301,9 @@ void AddCleanItemsFromConversationHeaders(CleanItems& colCleanItems, std::int32_
   PassOn({"mTools.AddCleanItemsFromConversationHeaders(colCleanItems,lItemNumber,olExplorer,sCaption,lItemCount,"
           "lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod)",
           [&] {
-            return Values{Variant::Object("Collection"),
-                          lItemNumber,
-                          ObjectValue("Explorer", olExplorer != nullptr),
-                          sCaption,
-                          lItemCount,
-                          tally.lCatErrorCount,
-                          tally.lErrNumber,
-                          tally.sErrDescription,
-                          tally.lErrLine,
-                          tally.sErrMethod};
+            return WithTally(Values{Variant::Object("Collection"), lItemNumber,
+                                    ObjectValue("Explorer", olExplorer != nullptr), sCaption, lItemCount},
+                             tally);
           },
           "lHeader,lIndex",
           [&] {
@@ -310,17 +313,11 @@ void AddCleanItemsFromConversationHeaders(CleanItems& colCleanItems, std::int32_
            outlook::SelectionPtr olHeaders;
            IgnoreErrors([&] { olHeaders = ConversationHeaders(olExplorer->Selection()); });
            if (!olHeaders) return;
-           const std::int32_t lHeaders = olHeaders->Count();
-           for (lHeader = 1; lHeader <= lHeaders; ++lHeader) {
-             const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lHeader);
-             if (!olItems) continue;
-             const std::int32_t lCount = olItems->Count();
-             for (lIndex = 1; lIndex <= lCount; ++lIndex) {
-               ++lItemNumber;
-               if (G().gbProgressBar) UpdateProgressBar(olExplorer, sCaption, lItemNumber, lItemCount, true);
-               AddCleanItem(olItems->Item(lIndex), lItemNumber, colCleanItems, tally);
-             }
-           }
+           ForEachHeaderItem(olHeaders, lHeader, lIndex, [&](outlook::SimpleItems& olItems, std::int32_t lItem) {
+             ++lItemNumber;
+             if (G().gbProgressBar) UpdateProgressBar(olExplorer, sCaption, lItemNumber, lItemCount, true);
+             AddCleanItem(olItems.Item(lItem), lItemNumber, colCleanItems, tally);
+           });
          });
 }
 
@@ -329,14 +326,8 @@ void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanI
   Handled({"mTools.AddCleanItem(oItem,lItemIndex,colCleanItems,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,"
            "sErrMethod)",
            [&] {
-             return Values{ObjectValue("Object", oItem != nullptr),
-                           lItemIndex,
-                           Variant::Object("Collection"),
-                           tally.lCatErrorCount,
-                           tally.lErrNumber,
-                           tally.sErrDescription,
-                           tally.lErrLine,
-                           tally.sErrMethod};
+             return WithTally(
+                 Values{ObjectValue("Object", oItem != nullptr), lItemIndex, Variant::Object("Collection")}, tally);
            },
            {},
            {},
