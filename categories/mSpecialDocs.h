@@ -72,4 +72,14 @@ void EnableUndoRedoButtons();
 // Releases the current undo step (moUndoElement) at shutdown.
 void ReleaseUndoElement();
 
+// Undo (bUndo) or redo of the newest step: its items get back the recorded
+// categories, and what they had just before becomes a new step of the other
+// kind. Items that no longer open are dropped; save failures are summed up
+// once. No step: ERR_CANCEL "No Categorizations to either Undo or Redo".
+void UndoExplorer(const outlook::ExplorerPtr& olExplorer, bool bUndo);
+// The same for the items selected in the main window, each from its own
+// newest record of the kind. No selection: ERR_CANCEL "Canceled due to no
+// items in the current selection".
+void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo);
+
 }  // namespace qy::mSpecialDocs
