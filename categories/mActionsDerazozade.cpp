@@ -172,7 +172,7 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
 
            // The follow-up flag; a category change is saved whatever the
            // flag step reports.
-           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0)) {
+           if (oAction.ChangesFlag()) {
              if (!reopen()) return;
              std::int32_t lItemType = oItemWrap.ItemType();
              if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
@@ -331,11 +331,15 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
           olExplorer->Activate();
         }
         mSpecialDocs::EnableUndoRedoButtons();
-        if (tally.lCatErrorCount > 0)
-          HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber, tally.sErrDescription,
-                         tally.lErrLine, tally.sErrMethod, "mActions.TagItems");
+        ReportCatErrors(lItemCount, tally, "mActions.TagItems");
       },
       ErrSteps<void>{.cleanUp = [&](Failure&) { release(); }, .flags = EA_DEFAULT});
+}
+
+void ReportCatErrors(std::int32_t lItemCount, const ErrorTally& tally, const std::string& sSource) {
+  if (tally.lCatErrorCount > 0)
+    HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber, tally.sErrDescription,
+                   tally.lErrLine, tally.sErrMethod, sSource);
 }
 
 std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,

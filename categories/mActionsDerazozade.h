@@ -50,6 +50,8 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
 void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
                     const std::string& sErrDescription, std::int32_t lErrLine, const std::string& sErrMethod,
                     const std::string& sSource);
+// HandleCatError with the tally of a run, when it counts failed items.
+void ReportCatErrors(std::int32_t lItemCount, const ErrorTally& tally, const std::string& sSource);
 // The summary text of HandleCatError.
 std::string CatErrorMessage(std::int32_t lItemCount, const std::string& sErrorCount, std::int32_t lErrNumber,
                             const std::string& sErrDescription);

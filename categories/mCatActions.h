@@ -23,6 +23,9 @@ struct typAction {
   std::int32_t FlagDays = -1;
   std::string FlagText;
   std::string FolderID;
+  // Whether the outcome asks for a change of the follow-up flag (anything
+  // but no text, FlagStatus 7 and no days).
+  bool ChangesFlag() const { return !(FlagText.empty() && FlagStatus == 7 && FlagDays < 0); }
 };
 
 namespace mCatActions {

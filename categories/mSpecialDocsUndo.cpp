@@ -103,12 +103,6 @@ void PutBack(const outlook::ItemPtr& olItem, const std::string& sCategories, Err
   SaveConversation(olItem, kMissing, kMissing, 0);
 }
 
-void Summary(const ErrorTally& tally, std::int32_t lItemCount, const char* sSource) {
-  if (tally.lCatErrorCount > 0)
-    mActions::HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber, tally.sErrDescription,
-                             tally.lErrLine, tally.sErrMethod, sSource);
-}
-
 }  // namespace
 
 void UndoExplorer(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
@@ -164,7 +158,7 @@ void UndoExplorer(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
         store();
         progress.Close(olExplorer);
         EnableUndoRedoButtons();
-        Summary(tally, 0, "mSpecialDocs.UndoExplorer");
+        mActions::ReportCatErrors(0, tally, "mSpecialDocs.UndoExplorer");
       },
       ErrSteps<void>{.cleanUp =
                          [&](Failure&) {
@@ -247,7 +241,7 @@ void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
         store();
         progress.Close(olExplorer);
         EnableUndoRedoButtons();
-        Summary(tally, lSelected, "mSpecialDocs.UndoSelected");
+        mActions::ReportCatErrors(lSelected, tally, "mSpecialDocs.UndoSelected");
       },
       ErrSteps<void>{.cleanUp =
                          [&](Failure&) {

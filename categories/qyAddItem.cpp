@@ -180,7 +180,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            }
            // 7: the follow-up flag.
            // A category change is saved whatever the flag step reports.
-           if (!(oAction.FlagText.empty() && oAction.FlagStatus == 7 && oAction.FlagDays < 0)) {
+           if (oAction.ChangesFlag()) {
              std::int32_t lItemType = 0;
              if (mCatActions::SetFlagStatus(moItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
                                             "qyAddItem.AutoDerazozadeItem", lItemType))
