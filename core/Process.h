@@ -59,6 +59,9 @@ struct Globals {
   std::string gsHelpFile;  // the module's help-file setting
   std::string gsMsgBreak;
   std::string gsMessage;  // the request of the last dialog, for error records
+  // The category copy buffer: the category string the Copy commands fill and
+  // the Paste commands apply; memory only, empty at start.
+  std::string gsPasteCategories;
   std::uintptr_t ghAppInstance = 0;
   std::int32_t glOutlookVersion = 0;
 
