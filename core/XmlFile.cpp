@@ -11,6 +11,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -748,12 +749,69 @@ bool IsDeclarationPi(pugi::xml_node n) {
   return n.type() == pugi::node_pi && text::EqualsNoCase(NameOf(n), "xml");
 }
 
-// Lines: CR LF.
-constexpr char16_t kCrLf[] = u"\r\n";
+// What ends a run of ASCII that the writer copies as it is, by where the
+// run stands: bytes of characters beyond ASCII, characters XML cannot carry
+// (NUL among them) and, in text and attribute values, those that go out as
+// references.
+enum : unsigned char {
+  kStopsRaw = 1,        // names, comments, CDATA sections, processing instructions
+  kStopsText = 2,       // element text: also '&', '<', '>' and CR
+  kStopsAttribute = 4,  // attribute values: also '"', LF and tab
+  kStopsAll = 7,
+};
 
+constexpr std::array<unsigned char, 256> kWriteStops = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = kStopsAll;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kStopsAll;
+  t['\t'] = kStopsAttribute;
+  t['\n'] = kStopsAttribute;
+  t['\r'] = kStopsText | kStopsAttribute;
+  t['&'] = kStopsText | kStopsAttribute;
+  t['<'] = kStopsText | kStopsAttribute;
+  t['>'] = kStopsText | kStopsAttribute;
+  t['"'] = kStopsAttribute;
+  return t;
+}();
+
+// ASCII that starts a name, and ASCII inside one.
+enum : unsigned char { kNameFirst = 1, kNameNext = 2 };
+
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = kNameFirst | kNameNext;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = kNameFirst | kNameNext;
+  t['_'] = kNameFirst | kNameNext;
+  t[':'] = kNameFirst | kNameNext;
+  for (int c = '0'; c <= '9'; ++c) t[c] = kNameNext;
+  t['-'] = kNameNext;
+  t['.'] = kNameNext;
+  return t;
+}();
+
+// The writer's text: UTF-16 in one buffer that grows in place
+// (std::realloc), handed over whole when the document is written.
 class Writer {
 public:
-  std::u16string out;
+  Writer() { Grow(64 * 1024); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { std::free(begin_); }
+
+  void Put(char16_t u) {
+    Room(1);
+    *end_++ = u;
+  }
+
+  std::u16string_view Text() const { return {begin_, static_cast<std::size_t>(end_ - begin_)}; }
+
+  // The text written: the buffer (the caller frees it with std::free) and
+  // its length in units.
+  char16_t* Release(std::size_t& size) {
+    size = static_cast<std::size_t>(end_ - begin_);
+    end_ = cap_ = nullptr;
+    return std::exchange(begin_, nullptr);
+  }
 
   void Document(const XmlDoc& doc) {
     Ascii(R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)");
@@ -789,36 +847,64 @@ private:
     Raise(ERR_GENERAL, "The document cannot be written as XML: " + why + ".");
   }
 
+  char16_t* begin_ = nullptr;
+  char16_t* end_ = nullptr;
+  char16_t* cap_ = nullptr;
+  // The attribute names of the start tag being written; past kFewNames
+  // they are looked up in seen_.
+  static constexpr std::size_t kFewNames = 8;
+  std::vector<std::string_view> names_;
+  std::unordered_set<std::string_view> seen_;
+
+  // Room for n more units at end_.
+  void Room(std::size_t n) {
+    if (static_cast<std::size_t>(cap_ - end_) < n) Grow(n);
+  }
+
+  void Grow(std::size_t n) {
+    const auto size = static_cast<std::size_t>(end_ - begin_);
+    const std::size_t capacity = std::max(size + n, 2 * static_cast<std::size_t>(cap_ - begin_));
+    auto* grown = static_cast<char16_t*>(std::realloc(begin_, capacity * sizeof(char16_t)));
+    if (grown == nullptr) Raise(VBERR_OUT_OF_MEMORY, "Out of memory");
+    begin_ = grown;
+    end_ = grown + size;
+    cap_ = grown + capacity;
+  }
+
   void Ascii(std::string_view s) {
-    for (char c : s) out.push_back(static_cast<char16_t>(c));
+    Room(s.size());
+    for (char c : s) *end_++ = static_cast<char16_t>(c);
   }
 
   void CodePoint(char32_t c) {
     if (!IsXmlChar(c)) c = kReplacement;
+    Room(2);
     if (c >= 0x10000) {
       c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+      *end_++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *end_++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(c));
+      *end_++ = static_cast<char16_t>(c);
     }
   }
 
-  // Text as it is (comments, CDATA sections, processing instructions).
-  void Raw(std::string_view s) {
+  // Writes s where stops says: kStopsRaw for names, comments, CDATA
+  // sections and processing instructions (as they are), kStopsText for
+  // element text, kStopsAttribute for attribute values. Runs of plain ASCII
+  // are copied at once; a character that XML cannot carry becomes U+FFFD.
+  // Line breaks and tabs in attribute values, and carriage returns in text,
+  // go out as character references so that a reader's white-space and
+  // line-end normalisation gives the same value back.
+  void Write(std::string_view s, unsigned char stops) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
-    while (p < end) CodePoint(Decode(p, end));
-  }
-
-  // An attribute value (quote) or element text. Line breaks and tabs in
-  // attribute values, and carriage returns in text, go out as character
-  // references so that a reader's white-space and line-end normalisation
-  // gives the same value back.
-  void Escaped(std::string_view s, bool quote) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
+    for (;;) {
+      // A character of n bytes gives at most n units.
+      Room(static_cast<std::size_t>(end - p));
+      char16_t* o = end_;
+      while (p < end && (kWriteStops[*p] & stops) == 0) *o++ = *p++;
+      end_ = o;
+      if (p == end) return;
       const unsigned char c = *p;
       if (c >= 0x80) {
         CodePoint(Decode(p, end));
@@ -836,25 +922,16 @@ private:
           Ascii("&gt;");
           break;
         case '"':
-          if (quote)
-            Ascii("&quot;");
-          else
-            out.push_back(c);
+          Ascii("&quot;");
           break;
         case '\r':
           Ascii("&#13;");
           break;
         case '\n':
-          if (quote)
-            Ascii("&#10;");
-          else
-            out.push_back(c);
+          Ascii("&#10;");
           break;
         case '\t':
-          if (quote)
-            Ascii("&#9;");
-          else
-            out.push_back(c);
+          Ascii("&#9;");
           break;
         default:
           CodePoint(c);
@@ -863,43 +940,64 @@ private:
     }
   }
 
+  void Raw(std::string_view s) { Write(s, kStopsRaw); }
+
+  // A name, refused when it is not an XML name.
   void Name(std::string_view name, const char* what) {
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    const auto* end = p + name.size();
+    if (p < end && (kNameBytes[*p] & kNameFirst) != 0) {
+      Room(name.size());
+      char16_t* o = end_;
+      *o++ = *p++;
+      while (p < end && (kNameBytes[*p] & kNameNext) != 0) *o++ = *p++;
+      if (p == end) {
+        end_ = o;
+        return;
+      }
+    }
+    // A name beyond ASCII, or none.
     if (!IsXmlName(name)) Fail(std::string(what) + " name '" + std::string(name) + "' is not an XML name");
     Raw(name);
   }
 
+  // Whether an attribute of this name stood before on the start tag being
+  // written.
+  bool Twice(std::string_view name) {
+    if (names_.size() < kFewNames) {
+      if (std::find(names_.begin(), names_.end(), name) != names_.end()) return true;
+      names_.push_back(name);
+      if (names_.size() == kFewNames) seen_ = {names_.begin(), names_.end()};
+      return false;
+    }
+    return !seen_.insert(name).second;
+  }
+
   void StartTag(pugi::xml_node e) {
-    out.push_back(u'<');
+    Put(u'<');
     Name(NameOf(e), "the element");
-    std::size_t count = 0;
-    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) ++count;
-    std::unordered_set<std::string_view> seen;
-    if (count > 8) seen.reserve(count);
+    names_.clear();
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
       const std::string_view name = a.name();
-      bool twice = false;
-      if (count > 8) {
-        twice = !seen.insert(name).second;
-      } else {
-        for (pugi::xml_attribute b = e.first_attribute(); b != a; b = b.next_attribute())
-          if (name == b.name()) twice = true;
-      }
-      if (twice) Fail("the attribute '" + std::string(name) + "' stands twice on the element '" + e.name() + "'");
-      out.push_back(u' ');
+      if (Twice(name)) Fail("the attribute '" + std::string(name) + "' stands twice on the element '" + e.name() + "'");
+      Put(u' ');
       Name(name, "the attribute");
       Ascii("=\"");
-      Escaped(a.value(), true);
-      out.push_back(u'"');
+      Write(a.value(), kStopsAttribute);
+      Put(u'"');
     }
   }
 
   void EndTag(pugi::xml_node e) {
     Ascii("</");
     Raw(NameOf(e));
-    out.push_back(u'>');
+    Put(u'>');
   }
 
-  void Indent(std::size_t depth) { out.append(depth, u'\t'); }
+  void Indent(std::size_t depth) {
+    Room(depth);
+    end_ = std::fill_n(end_, depth, u'\t');
+  }
 
   // A comment, a CDATA section or a processing instruction, in the form a
   // reader gives back the same: "--" and a final "-" split in comments, line
@@ -932,7 +1030,7 @@ private:
         Ascii("<?");
         Name(NameOf(n), "the processing instruction");
         if (!s.empty()) {
-          out.push_back(u' ');
+          Put(u' ');
           Raw(s);
         }
         Ascii("?>");
@@ -1037,15 +1135,15 @@ private:
             break;
           case Shape::Block:
             StartTag(n);
-            out.push_back(u'>');
+            Put(u'>');
             down = true;
             break;
         }
-        out.append(kCrLf);
+        Ascii("\r\n");
       } else {
         Indent(depth);
         Other(n);
-        out.append(kCrLf);
+        Ascii("\r\n");
       }
       if (down) {
         // Below an element written one child per line nothing but blanks
@@ -1065,7 +1163,7 @@ private:
         --depth;
         Indent(depth);
         EndTag(n);
-        out.append(kCrLf);
+        Ascii("\r\n");
       }
     }
   }
@@ -1083,7 +1181,7 @@ private:
           if (ShapeOf(n) == Shape::Empty) {
             Ascii("/>");
           } else {
-            out.push_back(u'>');
+            Put(u'>');
             down = true;
           }
           break;
@@ -1091,7 +1189,7 @@ private:
           bool blank = false;
           after = TextRun(n, blank);
           for (pugi::xml_node t = n; t != after; t = t.next_sibling())
-            if (t.type() == pugi::node_pcdata) Escaped(t.value(), false);
+            if (t.type() == pugi::node_pcdata) Write(t.value(), kStopsText);
           break;
         }
         default:
@@ -1118,13 +1216,6 @@ private:
     }
   }
 };
-
-std::u16string Text(const XmlDoc& doc) {
-  Writer w;
-  w.out.reserve(64 * 1024);
-  w.Document(doc);
-  return std::move(w.out);
-}
 
 }  // namespace
 
@@ -1157,25 +1248,40 @@ std::string ParserReason(std::string_view bytes) {
 
 }  // namespace detail
 
-std::string FileBytes(const XmlDoc& doc) {
-  Writer w;
-  w.out.reserve(64 * 1024);
-  w.out.push_back(u'\xFEFF');
-  w.Document(doc);
-  std::string bytes(w.out.size() * 2, '\0');
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(bytes.data(), w.out.data(), bytes.size());
-  } else {
-    for (std::size_t i = 0; i < w.out.size(); ++i) {
-      bytes[2 * i] = static_cast<char>(w.out[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<char>(w.out[i] >> 8);
-    }
+FileText::~FileText() {
+  std::free(units_);
+}
+
+FileText::FileText(FileText&& other) noexcept
+    : units_(std::exchange(other.units_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+FileText::FileText(char16_t* units, std::size_t size) : units_(units), size_(size) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::size_t i = 0; i < size_; ++i) units_[i] = static_cast<char16_t>((units_[i] >> 8) | (units_[i] << 8));
   }
-  return bytes;
+}
+
+std::string_view FileText::Bytes() const {
+  return {reinterpret_cast<const char*>(units_), size_ * sizeof(char16_t)};
+}
+
+FileText FileForm(const XmlDoc& doc) {
+  Writer w;
+  w.Put(u'\xFEFF');
+  w.Document(doc);
+  std::size_t size = 0;
+  char16_t* units = w.Release(size);
+  return FileText(units, size);
+}
+
+std::string FileBytes(const XmlDoc& doc) {
+  return std::string(FileForm(doc).Bytes());
 }
 
 std::string IndentedText(const XmlDoc& doc) {
-  return text::FromUtf16(Text(doc));
+  Writer w;
+  w.Document(doc);
+  return text::FromUtf16(w.Text());
 }
 
 }  // namespace qy::xmlfile

@@ -39,6 +39,30 @@ std::string Read(XmlDoc& doc, std::string_view bytes);
 // character other than tab, line feed and carriage return, U+FFFE, U+FFFF,
 // bytes that are not UTF-8) is written as U+FFFD.
 std::string FileBytes(const XmlDoc& doc);
+
+// The bytes of FileBytes in the writer's own buffer, handed on without a
+// copy.
+class FileText {
+public:
+  FileText(FileText&& other) noexcept;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  FileText& operator=(FileText&&) = delete;
+  ~FileText();
+
+  std::string_view Bytes() const;
+
+private:
+  friend FileText FileForm(const XmlDoc& doc);
+  // Takes units (from std::malloc) and puts them in little-endian order.
+  FileText(char16_t* units, std::size_t size);
+
+  char16_t* units_;
+  std::size_t size_;
+};
+
+// The file form of a document, as FileBytes, without copying it.
+FileText FileForm(const XmlDoc& doc);
 // The same text as UTF-8, without the byte-order mark.
 std::string IndentedText(const XmlDoc& doc);
 

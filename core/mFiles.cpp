@@ -76,7 +76,7 @@ void CopyBytes(const fs::path& from, const fs::path& to) {
     throw fs::filesystem_error("The file could not be copied", from, to, ec);
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+void WriteBytes(const fs::path& path, std::string_view bytes) {
   CheckNotLocked(path);
   if (path.has_parent_path() && !FolderExists(path.parent_path())) Raise(VBERR_PATH_NOT_FOUND, "Path not found");
   if (const std::error_code ec = P().machine().files().Write(path, bytes))
@@ -227,7 +227,8 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
 
             // The file form is what a reader gets back, and only a document that a
             // reader takes is written; the caller's document stays as it is.
-            const std::string bytes = xmlfile::FileBytes(*oDoc);
+            const xmlfile::FileText text = xmlfile::FileForm(*oDoc);
+            const std::string_view bytes = text.Bytes();
 
             if (bBackup) {
               const fs::path backupFolder = BackupFolder(sFileName);

@@ -5,6 +5,7 @@
 // than the limit both ways.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -366,7 +367,9 @@ XmlDocPtr RandomDocument(std::mt19937& random) {
                                "x_1",
                                "Gr\xC3\xB6\xC3\x9F"
                                "e",
-                               "ns:p"};
+                               "ns:p",
+                               "\xE5\x88\x86\xE9\xA1\x9E",
+                               "_9"};
   const char* const values[] = {"",
                                 " ",
                                 "plain",
@@ -375,8 +378,28 @@ XmlDocPtr RandomDocument(std::mt19937& random) {
                                 "\ttab",
                                 "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80",
                                 "]]>",
-                                "  lead and trail  "};
-  const char* const texts[] = {"", " ", "\n\t  ", "text", "a\r\nb", "x & y < z", " lead", "\xC3\xA4", "\r", "\n"};
+                                "  lead and trail  ",
+                                "&",
+                                "\"quoted\"",
+                                "it's <b>bold</b> & \"more\"\t\r\n",
+                                "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 &amp; \xE6\x9D\xB1\xE4\xBA\xAC",
+                                "\xF0\x9F\x93\x85<\xF0\x9F\x93\x85>",
+                                "a long plain value that runs on well past a few blocks of eight bytes, then ends&"};
+  const std::string attributeNames[] = {"a", "Key", "\xC3\xA9t\xC3\xA9", "x-y.z"};
+  const char* const texts[] = {
+      "",
+      " ",
+      "\n\t  ",
+      "text",
+      "a\r\nb",
+      "x & y < z",
+      " lead",
+      "\xC3\xA4",
+      "\r",
+      "\n",
+      "<<>>&&\"\"",
+      "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA "
+      "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82\xE0\xA4\xA6\xE0\xA5\x80"};
   const char* const others[] = {"", "x", "a--b-", "-", "x\r\ny\rz", "a]]>b", "]]>", " ? > ?>", "  lead"};
   auto doc = std::make_shared<XmlDoc>();
   if (random() % 2) doc->append_child(pugi::node_comment).set_value(pick(others));
@@ -389,7 +412,7 @@ XmlDocPtr RandomDocument(std::mt19937& random) {
       case 2: {
         pugi::xml_node e = parent.append_child(pick(names));
         for (int a = static_cast<int>(random() % 3); a > 0; --a) {
-          const std::string name = "a" + std::to_string(a);
+          const std::string name = pick(attributeNames) + std::to_string(a);
           e.append_attribute(name.c_str()).set_value(pick(values));
         }
         if (depth < 6) open.push_back({e, depth + 1});
@@ -444,6 +467,21 @@ TEST_F(XmlFileTest, TheWriterGivesTheBytesOfTheClassicWriter) {
     section.append_child("Note").text().set("A note <text>");
   }
   docs.emplace_back("settings", settings);
+  // Large enough that the writer's buffer grows many times, inside values as
+  // well as between elements.
+  auto large = std::make_shared<XmlDoc>();
+  pugi::xml_node conversations = large->append_child("Conversations");
+  std::string longValue;
+  for (int i = 0; i < 20000; ++i) longValue += i % 7 == 0 ? "&\"<\r\n\t\xE2\x82\xAC\xF0\x9F\x93\x85" : "text ";
+  conversations.append_attribute("Long").set_value(longValue.c_str());
+  conversations.append_child("Long").text().set(longValue.c_str());
+  for (int i = 0; i < 5000; ++i) {
+    pugi::xml_node c = conversations.append_child("Conversation");
+    c.append_attribute("Topic").set_value(
+        ("Re: \xD0\x9F\xD0\xBB\xD0\xB0\xD0\xBD " + std::to_string(i) + " & more").c_str());
+    c.append_attribute("Categories").set_value(i % 3 == 0 ? "" : "Business, \"Travel\"");
+  }
+  docs.emplace_back("large", large);
   std::mt19937 random(20120307);
   for (int n = 0; n < 400; ++n) docs.emplace_back("random " + std::to_string(n), RandomDocument(random));
 
@@ -474,6 +512,9 @@ TEST_F(XmlFileTest, TheWriterRefusesWhatNoReaderTakes) {
   auto digit = std::make_shared<XmlDoc>();
   digit->append_child("a").append_child("1st");
   cases.emplace_back("an element name starting with a digit", digit);
+  auto beyondAscii = std::make_shared<XmlDoc>();
+  beyondAscii->append_child("Gr\xC3\xB6\xC3\x9F\xC3\x97Klein");  // U+00D7 stands in no name
+  cases.emplace_back("an element name with a sign beyond ASCII", beyondAscii);
   auto attribute = std::make_shared<XmlDoc>();
   attribute->append_child("a").append_attribute("x=y").set_value("1");
   cases.emplace_back("an attribute name with =", attribute);
@@ -496,6 +537,38 @@ TEST_F(XmlFileTest, TheWriterRefusesWhatNoReaderTakes) {
     const PendingError e = RaisedBy([&] { xmlfile::FileBytes(*d); });
     EXPECT_EQ(e.number, ERR_GENERAL);
     EXPECT_THAT(e.description, HasSubstr("The document cannot be written as XML")) << e.description;
+  }
+}
+
+// An attribute name that stands twice on an element is found wherever the
+// two stand, among few attributes and among many; the same names on the
+// next element are no repeat.
+TEST_F(XmlFileTest, AnAttributeTwiceIsFoundWhereverItStands) {
+  const auto key = [](int i) { return "k" + std::to_string(i); };
+  for (int count = 1; count <= 12; ++count) {
+    SCOPED_TRACE(count);
+    for (int first = 0; first < count; ++first) {
+      for (int second = first + 1; second < count; ++second) {
+        XmlDoc doc;
+        pugi::xml_node e = doc.append_child("a");
+        for (int i = 0; i < count; ++i) e.append_attribute(key(i == second ? first : i).c_str()).set_value("v");
+        const PendingError raised = RaisedBy([&] { xmlfile::FileBytes(doc); });
+        EXPECT_EQ(raised.number, ERR_GENERAL) << first << " " << second;
+        EXPECT_THAT(raised.description, HasSubstr("the attribute '" + key(first) + "' stands twice"));
+      }
+    }
+    XmlDoc doc;
+    pugi::xml_node root = doc.append_child("Root");
+    for (int element = 0; element < 3; ++element) {
+      pugi::xml_node e = root.append_child("a");
+      for (int i = 0; i < count; ++i) e.append_attribute(key(i).c_str()).set_value(std::to_string(element).c_str());
+    }
+    XmlDoc back;
+    ASSERT_EQ(xmlfile::Read(back, xmlfile::FileBytes(doc)), "");
+    for (pugi::xml_node e : back.child("Root").children("a")) {
+      EXPECT_EQ(std::distance(e.attributes_begin(), e.attributes_end()), count);
+      EXPECT_STREQ(e.attribute(key(count - 1).c_str()).value(), e.attribute("k0").value());
+    }
   }
 }
 
