@@ -4,6 +4,7 @@
 
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -239,19 +240,10 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
   std::int32_t lItemNumber = 0;
   std::string sCaption;
   std::string sCancelMsg;
-  platform::HWND hWnd = 0;
+  ProgressRun progress;
   ErrorTally tally;
   Globals& g = G();
   platform::Windows& w = P().machine().windows();
-  // The main window, disabled while the progress window shows, is enabled
-  // again however the run ends.
-  const auto release = [&] {
-    if (hWnd != 0) {
-      w.EnableWindow(hWnd, true);
-      hWnd = 0;
-    }
-    g.gbProgressBar = false;
-  };
   Handled(
       {"mActions.TagItems(olExplorer,sDerazozadeCategories,bReplace,bRemove,lActionSetting,bProgressBar)",
        [&] {
@@ -266,7 +258,7 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
        [&] {
          return Values{lSelectionCount, lItemCount,      lItemNumber,
                        sCaption,        sCancelMsg,      sFolderName,
-                       bMarkAsRead,     g.gbProgressBar, vb::Hex(static_cast<std::int32_t>(hWnd))};
+                       bMarkAsRead,     g.gbProgressBar, vb::Hex(static_cast<std::int32_t>(progress.hWnd()))};
        }},
       [&] {
         HuntERR31::Trace("mActions.TagItems");
@@ -282,20 +274,10 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
 
         if (lSelectionCount > 50 || lItemCount > 150) {
           bProgressBar = true;
-          g.gbProgressBar = true;
-          mTools::SaveProgressBarSettings("Preparing selected items...", olExplorer, true);
-          mTools::DialogBox("Progress Bar", 64, "", olExplorer);
           sCancelMsg = bRemove                  ? "Do you want to cancel removing categories?"
                        : lActionSetting == 1024 ? "Do you want to cancel applying the actions?"
                                                 : "Do you want to cancel categorizing the selection?";
-          outlook::ExplorerPtr olWindow = olExplorer;
-          office::CommandBarPtr olNoBar;
-          hWnd = mSinkExpl::GetExplorerHandle("mActions.TagItems", olWindow, olNoBar);
-          if (hWnd != 0) {
-            w.EnableWindow(hWnd, false);
-            w.RedrawWindow(hWnd, nullptr,
-                           platform::RDW_INVALIDATE | platform::RDW_ALLCHILDREN | platform::RDW_UPDATENOW);
-          }
+          progress.Open(olExplorer, "Preparing selected items...", "mActions.TagItems", true);
         }
 
         const mTools::CleanItems colItems = mTools::GetCleanItemsCollection(olExplorer, sCancelMsg, lItemCount, tally);
@@ -318,22 +300,22 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
         mSpecialDocs::CreateExplorerUndoElement();
         for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
           ++lItemNumber;
-          if (bProgressBar) mTools::UpdateProgressBar(olExplorer, sCancelMsg, lItemNumber, lItemCount, true);
+          progress.Update(olExplorer, sCancelMsg, lItemNumber, lItemCount);
           outlook::ItemPtr oItem;
           TagItem(*oItemWrap, oItem, olNameSpace, sDerazozadeCategories, bReplace, bRemove, lActionSetting, sFolderName,
                   bMarkAsRead, tally, lItemNumber);
         }
 
         if (bProgressBar) {
-          mShared::SaveRegSetting("Progress Bar", "Value", -1);
-          release();
+          ProgressRun::CloseWindow();
+          progress.Release();
           w.DoEvents();
           olExplorer->Activate();
         }
         mSpecialDocs::EnableUndoRedoButtons();
         ReportCatErrors(lItemCount, tally, "mActions.TagItems");
       },
-      ErrSteps<void>{.cleanUp = [&](Failure&) { release(); }, .flags = EA_DEFAULT});
+      ErrSteps<void>{.cleanUp = [&](Failure&) { progress.Release(); }, .flags = EA_DEFAULT});
 }
 
 void ReportCatErrors(std::int32_t lItemCount, const ErrorTally& tally, const std::string& sSource) {

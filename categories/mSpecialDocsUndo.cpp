@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "addin/mSinkExpl.h"
+#include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
-#include "core/mShared.h"
-#include "core/mTools.h"
-#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
-#include "platform/win/Windows.h"
 
 namespace qy::mSpecialDocs {
 namespace {
@@ -56,40 +53,28 @@ void AppendStep(bool bUndoKind, const std::vector<Entry>& entries, std::size_t f
 // The progress window of a long undo or redo; the main window is disabled
 // meanwhile and enabled again however the command ends.
 struct UndoProgress {
-  bool shown = false;
-  platform::HWND hWnd = 0;
+  ProgressRun run;
   std::string sCancelMsg;
   std::int32_t lItemNumber = 0;
   std::int32_t lTotal = 0;
 
   void Open(const outlook::ExplorerPtr& olExplorer, bool bUndo, std::int32_t lItems, const char* sSource) {
     if (lItems <= 50) return;
-    shown = true;
-    G().gbProgressBar = true;
     lTotal = lItems + 1;
-    mTools::SaveProgressBarSettings(
-        bUndo ? "Undoing Previous Categorization..." : "Re-doing Previous Categorization...", olExplorer, true);
-    mTools::DialogBox("Progress Bar", 64, "", olExplorer);
     sCancelMsg = bUndo ? "Do you want to cancel undoing the categorization?"
                        : "Do you want to cancel re-doing the categorization?";
-    outlook::ExplorerPtr olWindow = olExplorer;
-    office::CommandBarPtr olNoBar;
-    hWnd = mSinkExpl::GetExplorerHandle(sSource, olWindow, olNoBar);
-    if (hWnd != 0) P().machine().windows().EnableWindow(hWnd, false);
+    run.Open(olExplorer, bUndo ? "Undoing Previous Categorization..." : "Re-doing Previous Categorization...", sSource,
+             false);
   }
   void Step(const outlook::ExplorerPtr& olExplorer) {
     ++lItemNumber;
-    if (shown) mTools::UpdateProgressBar(olExplorer, sCancelMsg, lItemNumber, lTotal, true);
+    run.Update(olExplorer, sCancelMsg, lItemNumber, lTotal);
   }
-  void Release() {
-    if (hWnd != 0) P().machine().windows().EnableWindow(hWnd, true);
-    hWnd = 0;
-    G().gbProgressBar = false;
-  }
+  void Release() { run.Release(); }
   void Close(const outlook::ExplorerPtr& olExplorer) {
-    if (!shown) return;
-    Release();
-    mShared::SaveRegSetting("Progress Bar", "Value", -1);
+    if (!run.Shown()) return;
+    run.Release();
+    ProgressRun::CloseWindow();
     olExplorer->Activate();
   }
 };
