@@ -369,6 +369,25 @@ int ShowMessageBoxWindow(Machine& machine, User& user, HWND owner, const std::st
 
 namespace {
 
+// A list window (choice or check list) as the user sees it before its list:
+// caption, class and label.
+WindowInfo DescribeListWindow(const DialogWindow& window, const std::string& label) {
+  WindowInfo info;
+  info.kind = WindowKind::Form;
+  info.hwnd = window.hwnd();
+  info.caption = window.caption();
+  info.className = "#32770";
+  info.texts.push_back(label);
+  return info;
+}
+
+// The OK and Cancel buttons of a list window, right-aligned at top (OK the
+// default).
+void AddOkCancel(DialogWindow& window, int top) {
+  window.SetDefaultChild(window.AddChild("Button", "OK", IDOK, {192, top, 267, top + 23}));
+  window.AddChild("Button", "Cancel", IDCANCEL, {273, top, 348, top + 23});
+}
+
 // The two buttons of a window that is accepted (OK, Open, Save) or
 // cancelled, as the user sees them.
 void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
@@ -580,8 +599,7 @@ public:
     AddChild("Static", label_, kStaticId, {12, 12, 348, 30});
     list_ = AddChild("ListBox", selected_ >= 0 ? items_[static_cast<std::size_t>(selected_)] : std::string(),
                      kChoiceListId, {12, 34, 348, 256});
-    SetDefaultChild(AddChild("Button", "OK", IDOK, {192, 265, 267, 288}));
-    AddChild("Button", "Cancel", IDCANCEL, {273, 265, 348, 288});
+    AddOkCancel(*this, 265);
   }
 
   std::optional<int> Chosen() const {
@@ -590,12 +608,7 @@ public:
   }
 
   WindowInfo DescribeWindow() override {
-    WindowInfo info;
-    info.kind = WindowKind::Form;
-    info.hwnd = hwnd();
-    info.caption = caption();
-    info.className = "#32770";
-    info.texts.push_back(label_);
+    WindowInfo info = DescribeListWindow(*this, label_);
     ControlInfo list;
     list.type = "ListBox";
     list.name = listName_;
@@ -702,8 +715,7 @@ public:
     for (int i = 0; i < rows; ++i) {
       AddChild("Button", items_[static_cast<std::size_t>(i)], kFirstBoxId + i, {12, 34 + 20 * i, 348, 52 + 20 * i});
     }
-    SetDefaultChild(AddChild("Button", "OK", IDOK, {192, listBottom + 8, 267, listBottom + 31}));
-    AddChild("Button", "Cancel", IDCANCEL, {273, listBottom + 8, 348, listBottom + 31});
+    AddOkCancel(*this, listBottom + 8);
   }
 
   std::optional<std::vector<bool>> Ticked() const {
@@ -712,12 +724,7 @@ public:
   }
 
   WindowInfo DescribeWindow() override {
-    WindowInfo info;
-    info.kind = WindowKind::Form;
-    info.hwnd = hwnd();
-    info.caption = caption();
-    info.className = "#32770";
-    info.texts.push_back(label_);
+    WindowInfo info = DescribeListWindow(*this, label_);
     for (std::size_t i = 0; i < items_.size(); ++i) {
       ControlInfo box;
       box.type = "CheckBox";
