@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 
@@ -73,6 +74,15 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
            HuntERR31::Trace("mExplorerBar.ExplorerControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            sAction = Ctrl->DescriptionText();
+           if (sAction == "CopyExplorerCategories") {
+             mActions::CopyExplorerCategories(olExplorer);
+             return;
+           }
+           if (sAction == "PasteExplorerCategories") {
+             mActions::PasteExplorerCategories(olExplorer,
+                                               "mExplorerBar.ExplorerControlReturn.PasteExplorerCategories");
+             return;
+           }
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;
            Raise(ERR_SAVE_ONLY, "The toolbar action \"" + sAction + "\" is not built yet.");
          });

@@ -1,9 +1,10 @@
 // mExplorerBar: the main-window toolbar's code (Outlook 2003 and 2007).
 //
 // Built so far: the dispatcher's entry, which every click of the toolbar's
-// buttons and menu entries reaches. The rows of its action table (the
-// categorize engine, combo-box sets, queries and windows the actions call)
-// are not built yet: an action of the table fails with ERR_SAVE_ONLY and a
+// buttons and menu entries reaches, and its Copy and Paste rows (the copy
+// buffer). The other rows of its action table (the categorize engine's
+// menus, combo-box sets, queries and windows the actions call) are not
+// built yet: such an action fails with ERR_SAVE_ONLY and a
 // text saying so, which the click's handler records in the error log; any
 // other action does nothing.
 #pragma once

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 
@@ -38,6 +39,10 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
            HuntERR31::Trace("mInspectorBar.InspectorControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            sAction = Ctrl->DescriptionText();
+           if (sAction == "CopyInspectorCategories") {
+             mActions::CopyInspectorCategories(olInspector);
+             return;
+           }
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;
            Raise(ERR_SAVE_ONLY, "The item-window toolbar action \"" + sAction + "\" is not built yet.");
          });

@@ -2,9 +2,10 @@
 // note windows later, and Word as the e-mail editor of Outlook 2003).
 //
 // Built so far: the dispatcher's entry, which every click of the item-window
-// and Word toolbars reaches. The rows of its action table (categorizing the
-// open item, the copy buffer, the Menu Builder and the dialogs) are not
-// built yet: an action of the table fails with ERR_SAVE_ONLY and a text
+// and Word toolbars reaches, and its Copy row (the open item's categories
+// into the copy buffer). The other rows of its action table (categorizing
+// the open item, Paste among them, the Menu Builder and the dialogs) are not
+// built yet: such an action fails with ERR_SAVE_ONLY and a text
 // saying so, which the click's handler records in the error log; any other
 // action does nothing.
 #pragma once

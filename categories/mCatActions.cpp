@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/mQueries.h"
+#include "categories/mActionsPickers.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -46,13 +47,6 @@ std::string RuleAttribute(const pugi::xml_node& rule, const char* name) {
   const pugi::xml_attribute a = rule.attribute(name);
   if (!a) Raise(94, "Invalid use of Null");
   return a.value();
-}
-
-// The category picker of a "[Prompt]" rule. The picker window comes with
-// the categorize engine's dialogs; until then it cannot be opened.
-std::string CategoryPicker(const std::string& sCategories) {
-  (void)sCategories;
-  Raise(ERR_APP_WARNING, "Unable to open the Category Picker");
 }
 
 void CreateItemFrom(const char* sSignature, const outlook::ItemPtr& oItem, std::int32_t lCreate,
@@ -216,7 +210,11 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
                  if (sAdd.find("[Prompt]") != std::string::npos) {
                    sItemCategories = mQueries::RemoveRepeats(
                        sItemCategories + ", " + text::Replace(sAdd, "[Prompt]", ""), bRepeatsFlag);
-                   if (lItemNumber == 1) sItemCategories = CategoryPicker(sItemCategories);
+                   if (lItemNumber == 1) {
+                     platform::HWND hWndOwner = 0;
+                     sItemCategories = mActions::CategoryPicker(sItemCategories, nullptr, hWndOwner,
+                                                                "Choose Outlook Categories", oItem);
+                   }
                  } else {
                    sItemCategories = mQueries::RemoveRepeats(sItemCategories + ", " + sAdd, bRepeatsFlag);
                  }

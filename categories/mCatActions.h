@@ -31,6 +31,7 @@ struct typAction {
 namespace mCatActions {
 
 // Trigger bits (ActionSetting).
+inline constexpr std::int32_t kActionPaste = 8;
 inline constexpr std::int32_t kActionInbox = 64;
 inline constexpr std::int32_t kActionCalendar = 128;
 inline constexpr std::int32_t kActionTask = 256;

@@ -22,11 +22,12 @@ bool OptionFlag(const char* sKey, bool bDefault) {
 }
 
 // mTools.SaveOutlookItem with a tally of its own: a failure of both the
-// closing and the saving is dropped.
-void SaveOutlookItem(const outlook::ItemPtr& oItem) {
+// closing and the saving is dropped. True when the item was kept.
+bool SaveOutlookItem(const outlook::ItemPtr& oItem) {
   ErrorTally tally;
   bool bError = false;
   mTools::SaveOutlookItem(oItem, tally, bError);
+  return !bError;
 }
 
 }  // namespace
@@ -196,18 +197,19 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
                              });
              bChanged = true;
            }
-           // 9: the save.
+           // 9: the save; its failure is not reported.
+           bool bSaved = true;
            if (bChanged) {
              if (std::dynamic_pointer_cast<outlook::TaskItem>(moItem) ||
                  std::dynamic_pointer_cast<outlook::AppointmentItem>(moItem)) {
-               IgnoreErrors([&] { moItem->Save(); });
+               bSaved = IgnoreErrors([&] { moItem->Save(); });
              } else {
-               SaveOutlookItem(moItem);
+               bSaved = SaveOutlookItem(moItem);
              }
            }
            // 10: the conversation memory from the item's own topic and
-           // categories.
-           if (sItemCategoriesNew != sConversationCategories)
+           // categories, never from an item that could not be kept.
+           if (bSaved && sItemCategoriesNew != sConversationCategories)
              mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 0);
            // 11: the read state of a mail.
            if (std::dynamic_pointer_cast<outlook::MailItem>(moItem)) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 
@@ -32,6 +33,14 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            const std::string sAction = Ctrl->DescriptionText();
            HuntERR31::Trace("mRibbonBar.ContextControlReturn Ctrl.DescriptionText:" + sAction);
+           if (sAction == "CopyExplorerCategories") {
+             mActions::CopyExplorerCategories(olExplorer);
+             return;
+           }
+           if (sAction == "PasteExplorerCategories") {
+             mActions::PasteExplorerCategories(olExplorer, "mRibbonBar.ContextControlReturn.PasteExplorerCategories");
+             return;
+           }
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;
            Raise(ERR_SAVE_ONLY, "The context menu action \"" + sAction + "\" is not built yet.");
          });

@@ -1,7 +1,11 @@
 // Failures on demand: every emulated object can be told that one of its
 // members fails, so tests can check what the add-in does when Outlook or
 // Office refuses. A member asks MaybeFail("Name") before it does anything.
+// A member can also be made slow: Before("Name", action) runs the action
+// (such as moving a virtual clock on) at each call, before the member works,
+// as a slow store or server would take its time.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,9 +21,17 @@ public:
     faults_[member] = {number, description, count};
   }
   void Heal(const std::string& member) { faults_.erase(member); }
-  void HealAll() { faults_.clear(); }
+  void HealAll() {
+    faults_.clear();
+    before_.clear();
+  }
+  void Before(const std::string& member, std::function<void()> action) { before_[member] = std::move(action); }
 
   void MaybeFail(const std::string& member) {
+    if (auto slow = before_.find(member); slow != before_.end()) {
+      const std::function<void()> action = slow->second;
+      action();
+    }
     auto it = faults_.find(member);
     if (it == faults_.end()) return;
     Fault f = it->second;
@@ -34,6 +46,7 @@ private:
     int remaining;
   };
   std::map<std::string, Fault> faults_;
+  std::map<std::string, std::function<void()>> before_;
 };
 
 }  // namespace qy::platform

@@ -369,6 +369,25 @@ int ShowMessageBoxWindow(Machine& machine, User& user, HWND owner, const std::st
 
 namespace {
 
+// A list window (choice or check list) as the user sees it before its list:
+// caption, class and label.
+WindowInfo DescribeListWindow(const DialogWindow& window, const std::string& label) {
+  WindowInfo info;
+  info.kind = WindowKind::Form;
+  info.hwnd = window.hwnd();
+  info.caption = window.caption();
+  info.className = "#32770";
+  info.texts.push_back(label);
+  return info;
+}
+
+// The OK and Cancel buttons of a list window, right-aligned at top (OK the
+// default).
+void AddOkCancel(DialogWindow& window, int top) {
+  window.SetDefaultChild(window.AddChild("Button", "OK", IDOK, {192, top, 267, top + 23}));
+  window.AddChild("Button", "Cancel", IDCANCEL, {273, top, 348, top + 23});
+}
+
 // The two buttons of a window that is accepted (OK, Open, Save) or
 // cancelled, as the user sees them.
 void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
@@ -580,8 +599,7 @@ public:
     AddChild("Static", label_, kStaticId, {12, 12, 348, 30});
     list_ = AddChild("ListBox", selected_ >= 0 ? items_[static_cast<std::size_t>(selected_)] : std::string(),
                      kChoiceListId, {12, 34, 348, 256});
-    SetDefaultChild(AddChild("Button", "OK", IDOK, {192, 265, 267, 288}));
-    AddChild("Button", "Cancel", IDCANCEL, {273, 265, 348, 288});
+    AddOkCancel(*this, 265);
   }
 
   std::optional<int> Chosen() const {
@@ -590,12 +608,7 @@ public:
   }
 
   WindowInfo DescribeWindow() override {
-    WindowInfo info;
-    info.kind = WindowKind::Form;
-    info.hwnd = hwnd();
-    info.caption = caption();
-    info.className = "#32770";
-    info.texts.push_back(label_);
+    WindowInfo info = DescribeListWindow(*this, label_);
     ControlInfo list;
     list.type = "ListBox";
     list.name = listName_;
@@ -685,6 +698,125 @@ private:
   bool done_ = false;
 };
 
+// ---------------------------------------------------------------------------
+// The check-list window
+// ---------------------------------------------------------------------------
+
+class CheckListWindow : public DialogWindow {
+public:
+  CheckListWindow(Machine& machine, HWND owner, const std::string& caption, std::string label,
+                  const std::vector<std::string>& items, std::vector<bool> ticked)
+      : DialogWindow(machine, owner, caption), label_(std::move(label)), items_(items), ticked_(std::move(ticked)) {
+    ticked_.resize(items_.size(), false);
+    const int rows = static_cast<int>(items_.size());
+    const int listBottom = 34 + 20 * std::max(rows, 1);
+    Open(360, listBottom + 40);
+    AddChild("Static", label_, kStaticId, {12, 12, 348, 30});
+    for (int i = 0; i < rows; ++i) {
+      AddChild("Button", items_[static_cast<std::size_t>(i)], kFirstBoxId + i, {12, 34 + 20 * i, 348, 52 + 20 * i});
+    }
+    AddOkCancel(*this, listBottom + 8);
+  }
+
+  std::optional<std::vector<bool>> Ticked() const {
+    if (!accepted_) return std::nullopt;
+    return ticked_;
+  }
+
+  WindowInfo DescribeWindow() override {
+    WindowInfo info = DescribeListWindow(*this, label_);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      ControlInfo box;
+      box.type = "CheckBox";
+      box.name = items_[i];
+      box.caption = items_[i];
+      box.value = ticked_[i] ? 1 : 0;
+      info.controls.push_back(box);
+    }
+    DescribeAcceptCancel(info, "OK");
+    return info;
+  }
+
+  void Perform(const Step& step) override {
+    if (PerformCommonStep(step)) return;
+    switch (step.kind) {
+      case Step::Kind::Tick:
+        Set(IndexOf(step.target), true);
+        return;
+      case Step::Kind::Untick:
+        Set(IndexOf(step.target), false);
+        return;
+      case Step::Kind::Check:
+        Set(IndexOf(step.target), step.number != 0);
+        return;
+      case Step::Kind::Press:
+      case Step::Kind::Click:
+        if (const int index = Find(step.target); index >= 0) {
+          OnCommand(kFirstBoxId + index);
+          return;
+        }
+        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
+        return;
+      case Step::Kind::Answer:
+        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
+        return;
+      case Step::Kind::Cancel:
+      case Step::Kind::Close:
+        done_ = true;
+        return;
+      case Step::Kind::Key:
+        if (step.number == VK_RETURN) OnCommand(IDOK);
+        if (step.number == VK_ESCAPE) done_ = true;
+        return;
+      default:
+        NotAStepFor(step, "the window \"" + caption() + "\"");
+    }
+  }
+
+  bool Finished() override { return done_; }
+  void PerformDefault() override { OnCommand(IDOK); }
+
+protected:
+  void OnCommand(int id) override {
+    if (id == IDOK) {
+      accepted_ = true;
+      done_ = true;
+    } else if (id == IDCANCEL) {
+      done_ = true;
+    } else if (id >= kFirstBoxId && id < kFirstBoxId + static_cast<int>(items_.size())) {
+      Set(id - kFirstBoxId, !ticked_[static_cast<std::size_t>(id - kFirstBoxId)]);
+    }
+  }
+
+private:
+  static constexpr int kFirstBoxId = 1000;
+
+  // The item by its text: exactly, else without regard to ASCII case; -1
+  // when there is none.
+  int Find(const std::string& text) const {
+    const std::string plain = platform::StripAccessKey(text);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == text || items_[i] == plain) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (Fold(items_[i]) == Fold(text)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  int IndexOf(const std::string& text) const {
+    const int index = Find(text);
+    if (index < 0) throw UserActionError("The window \"" + caption() + "\" lists no \"" + text + "\"");
+    return index;
+  }
+  void Set(int index, bool ticked) { ticked_[static_cast<std::size_t>(index)] = ticked; }
+
+  std::string label_;
+  std::vector<std::string> items_;
+  std::vector<bool> ticked_;
+  bool accepted_ = false;
+  bool done_ = false;
+};
+
 }  // namespace
 }  // namespace detail
 
@@ -693,6 +825,14 @@ std::optional<int> ChooseFromList(Machine& machine, HWND owner, const std::strin
   detail::ChoiceWindow window(machine, owner, caption, label, listName, items, selected);
   window.RunModal();
   return window.Chosen();
+}
+
+std::optional<std::vector<bool>> ChooseChecked(Machine& machine, HWND owner, const std::string& caption,
+                                               const std::string& label, const std::vector<std::string>& items,
+                                               const std::vector<bool>& ticked) {
+  detail::CheckListWindow window(machine, owner, caption, label, items, ticked);
+  window.RunModal();
+  return window.Ticked();
 }
 
 bool GetOpenFileName(Machine& machine, OpenFileName& ofn) {

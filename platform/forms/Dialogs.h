@@ -23,6 +23,12 @@
 // `choose "item"` (selects the item and presses OK), `choose <list> "item"`
 // or `pick <list> N` and then `press OK`, or `cancel` / `close`. OK with no
 // item selected does nothing.
+//
+// A check-list window (ChooseChecked) is the same kind of window with a label,
+// one check box for each item and OK / Cancel, such as Outlook's categories
+// dialog. The scripted user ticks items by their text (`tick "Red"`,
+// `untick "Blue"`, `check "Red" 1`); a press or click on an item toggles it;
+// OK accepts the ticks, Cancel or close keeps none of them.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -70,6 +76,12 @@ bool GetSaveFileName(platform::Machine& machine, OpenFileName& ofn);
 std::optional<int> ChooseFromList(platform::Machine& machine, platform::HWND owner, const std::string& caption,
                                   const std::string& label, const std::string& listName,
                                   const std::vector<std::string>& items, int selected);
+
+// The ticks of the items when the user pressed OK (one per item), or nothing
+// when the user cancelled. ticked: the items ticked when the window opens.
+std::optional<std::vector<bool>> ChooseChecked(platform::Machine& machine, platform::HWND owner,
+                                               const std::string& caption, const std::string& label,
+                                               const std::vector<std::string>& items, const std::vector<bool>& ticked);
 
 // The filter pairs (description, pattern) of a filter text.
 std::vector<std::pair<std::string, std::string>> ParseFilter(const std::string& filter);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/Machine.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -1044,6 +1045,71 @@ ItemPtr Item::Copy() {
   app->Ns()->Register(copy);
   folder->InsertItem(copy);
   return copy;
+}
+
+void Item::ShowCategoriesDialog() {
+  Enter("ShowCategoriesDialog");
+  if (info_->family & kFamilyNote) throw NotSupported();
+  auto app = app_.lock();
+  if (!app) throw OperationFailed();
+  std::vector<std::string> had;
+  {
+    auto it = props_.find("Categories");
+    const std::string list = it == props_.end() ? std::string() : std::get<std::string>(it->second);
+    std::size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+      const std::size_t end = list.find(kCategoryBreak, start);
+      had.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  // The master list: from 2007 the Categories collection, sorted by name as
+  // the "Color Categories" window lists it; Outlook 2003 its registry list.
+  // The item's own names that the master list lacks follow it.
+  std::vector<std::string> names;
+  if (Version() >= 12) {
+    for (const auto& category : app->Ns()->MasterCategories()->All())
+      if (!category->IsRemoved()) names.push_back(category->HostName());
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return detail::FoldUpper(a) < detail::FoldUpper(b);
+    });
+  } else {
+    names = app->Ns()->MasterList2003();
+  }
+  const auto listed = [&names](const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return detail::SameNoCase(n, name); });
+  };
+  for (const auto& name : had)
+    if (!listed(name)) names.push_back(name);
+  std::vector<bool> ticked;
+  for (const auto& name : names)
+    ticked.push_back(
+        std::any_of(had.begin(), had.end(), [&](const std::string& h) { return detail::SameNoCase(h, name); }));
+  const std::string caption = Version() >= 12 ? "Color Categories" : "Categories";
+  const std::string label = Version() >= 12 ? "To assign Color Categories to the currently selected items, use the "
+                                              "checkboxes next to each item."
+                                            : "Available categories:";
+  const platform::HWND owner = app->Machine().windows().GetActiveWindow();
+  const auto chosen = forms::ChooseChecked(app->Machine(), owner, caption, label, names, ticked);
+  if (!chosen) return;
+  // The names the item keeps stay in their order; newly ticked ones follow
+  // in the order of the list.
+  std::string list;
+  const auto add = [&list](const std::string& name) {
+    if (!list.empty()) list += kCategoryBreak;
+    list += name;
+  };
+  for (const auto& name : had) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (detail::SameNoCase(names[i], name) && (*chosen)[i]) {
+        add(name);
+        break;
+      }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if ((*chosen)[i] && !ticked[i]) add(names[i]);
+  Store("Categories", CategoryText(list), true);
 }
 
 void Item::Send() {

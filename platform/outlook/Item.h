@@ -349,6 +349,13 @@ public:
   ItemPtr Move(const FolderPtr& destination);
   // A saved copy in the same folder, with its own EntryID.
   ItemPtr Copy();
+  // Outlook's categories dialog on the item, modal, over the active window:
+  // from 2007 "Color Categories" with the master categories by name, on 2003
+  // "Categories" with the registry's master list, then the item's own names
+  // the list lacks; its names are ticked. OK writes the ticked names (a
+  // change of the item, unsaved); Cancel changes nothing. Notes have no such
+  // dialog (438).
+  void ShowCategoriesDialog();
   // Item's Send event, then Application.ItemSend (either may cancel); the
   // item then leaves through the Outbox and its sent copy arrives in Sent
   // Items when Outlook's transport next runs (the message loop). A meeting
