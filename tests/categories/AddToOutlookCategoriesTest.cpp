@@ -12,6 +12,7 @@
 #include "platform/forms/User.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/categories/HubOutlook.h"
 
 namespace qy::test {
 namespace {
@@ -31,10 +32,7 @@ class AddToOutlookCategoriesTest : public AddInTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version);
-    Globals& g = G();
-    g.golApp = app;
-    g.glOutlookVersion = version;
-    g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+    HubHoldsOutlook(app, version, AppFolder());
     user = &forms::User::Attach(*machine);
     editor = forms::New<EditorLike>(*machine);
   }

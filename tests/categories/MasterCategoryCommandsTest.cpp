@@ -16,6 +16,7 @@
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/categories/HubOutlook.h"
 
 namespace qy::test {
 namespace {
@@ -30,14 +31,11 @@ protected:
   // off unless a test switches them on.
   void Start(std::int32_t version, bool warnings = false) {
     StartOutlook(version);
-    Globals& g = G();
-    g.golApp = app;
-    g.glOutlookVersion = version;
-    g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+    HubHoldsOutlook(app, version, AppFolder());
     for (const char* key : {"WarnBeforeCopyTo", "WarnBeforeCopyFrom", "WarnBeforeErase"})
       mSettings::SaveXMLSetting("Menu Builder", key, warnings);
     Report().Load();
-    ASSERT_TRUE(g.gbReportLoaded);
+    ASSERT_TRUE(G().gbReportLoaded);
   }
   void TearDown() override {
     if (frmReport::Exists() && Report().IsLoaded()) Report().Unload();
@@ -87,8 +85,7 @@ protected:
 
 TEST_F(MasterCategoryCommandsTest, TheWarningSwitchesComeFromTheSettingsAndGoBackAtUnload) {
   StartOutlook(15);
-  G().golApp = app;
-  G().glOutlookVersion = 15;
+  HubHoldsOutlook(app, 15, AppFolder());
   mSettings::SaveXMLSetting("Menu Builder", "WarnBeforeCopyFrom", "False");
   Report().Load();
   EXPECT_TRUE(Checked(ID_TOOLS_WARN_COPY_TO)) << "a missing setting warns";

@@ -11,6 +11,7 @@
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/categories/HubOutlook.h"
 
 namespace qy::test {
 namespace {
@@ -28,10 +29,7 @@ protected:
   void SetUp() override {
     AddInTest::SetUp();
     StartOutlook(15);
-    Globals& g = G();
-    g.golApp = app;
-    g.glOutlookVersion = 15;
-    g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+    HubHoldsOutlook(app, 15, AppFolder());
     Outlook()->Add("Work", outlook::olCategoryColorNone);
   }
   outlook::CategoriesPtr Outlook() { return app->Ns()->MasterCategories(); }
