@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "addin/frmHidden.h"
+#include "addin/frmReport.h"
 #include "addin/frmUpdates.h"
 #include "addin/mComboDoc.h"
 #include "addin/mEvents.h"
@@ -15,6 +16,7 @@
 #include "categories/mCategories.h"
 #include "categories/mFolders.h"
 #include "categories/mSpecialDocs.h"
+#include "categories/qyCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -392,14 +394,13 @@ void clsAddIn::UnInitHandler() {
   IgnoreErrors([&] { mSinkInsp::ResetInspWraps(); });
   IgnoreErrors([&] { mEvents::ResetAddItemEvents(); });
   IgnoreErrors([&] { mFolders::ResetWatchFolders(); });
+  IgnoreErrors([&] { qyCategories::Instance().Release(); });
   IgnoreErrors([&] { mRibbonBar::Ribbon(nullptr); });
   g.gbInit = false;
 
   IgnoreErrors([&] {
     if (!g.gbReportLoaded) return;
-    // The Menu Builder window is not built yet: its unload only ends the
-    // loaded state.
-    Trace("clsAddIn.UnInitHandler: the Menu Builder window is not available yet; its loaded state ends");
+    if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
     g.gbReportLoaded = false;
   });
   IgnoreErrors([&] {

@@ -1,16 +1,59 @@
 #include "addin/frmClipboard.h"
 
+#include "addin/frmReport.h"
+#include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "platform/Machine.h"
 
 namespace qy {
+namespace {
+
+struct ClipboardFormState {
+  forms::Instance<frmClipboard> form{[] { return forms::New<frmClipboard>(P().machine()); }};
+};
+
+ClipboardFormState& State() {
+  return P().State<ClipboardFormState>();
+}
+
+}  // namespace
 
 frmClipboard& frmClipboard::Instance() {
-  return P().State<frmClipboard>();
+  return *State().form.Get();
+}
+
+bool frmClipboard::Exists() {
+  return State().form.Exists();
+}
+
+frmClipboard::frmClipboard(platform::Machine& machine) : Form(machine, "frmClipboard") {}
+
+void frmClipboard::Design() {
+  Caption("Clipboard");
+  BorderStyle(forms::vbBSNone);
+  Clipboard.Move(0, 0, 4800, 3600);
+  Clipboard.Tag("Clipboard");
+  picOverlay.Visible(false);
+  picOverlay.BorderStyle(0);
+}
+
+void frmClipboard::Form_Load() {
+  TopLevel({"frmClipboard.Form_Load"}, [&] { mReport::InitializeReport(Clipboard, false); });
 }
 
 void frmClipboard::RefreshIcons() {
-  PassOn({"frmClipboard.RefreshIcons"}, [&] { Raise(ERR_SAVE_ONLY, "The Menu Builder is not built yet."); });
+  PassOn({"frmClipboard.RefreshIcons"}, [&] { mReport::AssignColorIcons(Clipboard); });
+}
+
+void frmClipboard::EnableClipboardButtons() {
+  PassOn({"frmClipboard.EnableClipboardButtons"}, [&] {
+    const bool bRows = Clipboard.Records().Count() > 0;
+    codejock::CommandBars& bars = frmReport::Instance().CommandBars;
+    for (const std::int32_t lId :
+         {ID_CLIPBOARD_PASTE_AS_CHILD, ID_CLIPBOARD_INSERT_BEFORE, ID_CLIPBOARD_INCLUDE_CHILDREN, ID_CLIPBOARD_EMPTY})
+      if (const codejock::CommandBarActionPtr action = bars.Action(lId)) action->Enabled(bRows);
+  });
 }
 
 }  // namespace qy

@@ -1,17 +1,70 @@
 // frmReport: the Menu Builder window (loaded while gbReportLoaded is True).
-// The Menu Builder is not built yet: its tree grid never edits in place and
-// refreshing its icons records that it is not there.
+//
+// Built so far: the window with its tree grid (Report), its command set with
+// the master-category commands and their warning switches (kept in the
+// settings section "Menu Builder"), the Clipboard pane (pane 2, made hidden,
+// showing frmClipboard) and the colour icons of its rows. Loading the tree
+// from the menu document, its editing and the other commands are not built
+// yet: rows come into the tree through Report's records.
 #pragma once
+#include <cstdint>
+
+#include "platform/codejock/CommandBars.h"
+#include "platform/codejock/DockingPane.h"
+#include "platform/codejock/ReportControl.h"
+#include "platform/forms/Form.h"
 
 namespace qy {
 
-class frmReport {
+// The Menu Builder's commands this window knows.
+inline constexpr std::int32_t ID_VIEW_CLIPBOARD = 1031;
+inline constexpr std::int32_t ID_CLIPBOARD_INSERT_BEFORE = 1071;
+inline constexpr std::int32_t ID_CLIPBOARD_INCLUDE_CHILDREN = 1086;
+inline constexpr std::int32_t ID_CLIPBOARD_EMPTY = 1089;
+inline constexpr std::int32_t ID_TOOLS_TO_MASTER_CATEGORIES = 1152;
+inline constexpr std::int32_t ID_TOOLS_FROM_MASTER_CATEGORIES = 1153;
+inline constexpr std::int32_t ID_TOOLS_ERASE_MASTER_CATEGORIES = 1154;
+inline constexpr std::int32_t ID_TOOLS_WARNING_MESSAGES = 1155;
+inline constexpr std::int32_t ID_TOOLS_WARN_COPY_TO = 1156;
+inline constexpr std::int32_t ID_TOOLS_WARN_COPY_FROM = 1157;
+inline constexpr std::int32_t ID_TOOLS_WARN_ERASE = 1158;
+inline constexpr std::int32_t ID_CLIPBOARD_PASTE_AS_CHILD = 57637;
+// The docking pane of the Clipboard.
+inline constexpr std::int32_t kClipboardPaneId = 2;
+
+class frmReport : public forms::Form {
 public:
+  // The window's one instance, made on first use (not loaded).
   static frmReport& Instance();
-  // Whether an in-place edit is active in the tree grid (frmReport.Report).
+  static bool Exists();
+
+  explicit frmReport(platform::Machine& machine);
+
+  // Whether an in-place edit is active in the tree grid.
   bool ReportEditing() const { return false; }
-  // Re-assigns the icons of every tree row.
+  // Re-assigns the colour icons of every tree row.
   void RefreshIcons();
+
+  // --- Controls and the Codejock objects --------------------------------------
+  codejock::ReportControl Report{*this, "Report"};
+  forms::PictureBox picOverlay{*this, "picOverlay"};
+  forms::IconLabel iconOverlay{*this, "iconOverlay", &picOverlay};
+  forms::Label lblOverlay{*this, "lblOverlay", &picOverlay};
+  codejock::CommandBars CommandBars;
+  codejock::DockingPane DockingPaneManager;
+
+  // --- Events -----------------------------------------------------------------
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  void CommandBars_Execute(std::int32_t lId);
+
+protected:
+  void Design() override;
+
+private:
+  void CreateCommands();
+  void ToggleCommand(std::int32_t lId);
+  void ToggleClipboard();
 };
 
 }  // namespace qy

@@ -1,11 +1,48 @@
 // mReport: the Menu Builder's tree and the menus file it is saved to.
 //
 // Built so far: the save of a new menus file (gbNewMenusFile, as the
-// menus-file load-error window's "Create New File" asks for it). The tree
-// itself, its load and the save of its entries are not built yet.
+// menus-file load-error window's "Create New File" asks for it), the columns
+// of the Menu Builder's grids with the shared choice lists, and the rows'
+// colour icons. Loading the tree from the menu document and saving its
+// entries are not built yet.
 #pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/codejock/ReportControl.h"
 
 namespace qy::mReport {
+
+// The items of a row of the Menu Builder's grids (and the Category Editor's).
+enum MenuColumn : std::int32_t {
+  kColItem = 0,
+  kColCaption = 1,
+  kColCriteria = 2,
+  kColType = 3,
+  kColLevel = 4,
+  kColSort = 5,
+  kColAddress = 6,
+  kColSelected = 7,
+  kColExpanded = 8,
+};
+inline constexpr std::int32_t kMenuColumnCount = 9;
+// The Type of a category entry (MenuTypeIndex "Category").
+inline constexpr std::int32_t kMenuTypeCategory = 1;
+
+// The row's type: the number its Type cell holds or its text begins with
+// (0 for none).
+std::int32_t RowType(const codejock::ReportRecord& record);
+// Gives a Menu Builder grid its nine columns. For the tree (bTree) the
+// choice lists of the columns Selected and Expanded become the shared
+// category and address lists (mConstraints), emptied.
+void InitializeReport(codejock::ReportControl& xReport, bool bTree);
+// A new record of nine empty items appended to xRecords (or inserted at
+// lIndex when it is 0 or more).
+codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex = -1);
+// Gives the Type cell of every Category row of the grid (children too) the
+// icon id 100 + the colour of its criteria from the master category cache
+// (Outlook 2007 and later) and redraws the grid.
+void AssignColorIcons(codejock::ReportControl& xReport);
 
 // Saves the Menu Builder's tree as the menu document gsMenusFileName. With
 // gbNewMenusFile the document holds no entries of the tree: it is the

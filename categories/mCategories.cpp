@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/mSinkExpl.h"
+#include "categories/qyCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -120,9 +121,9 @@ void AssignCategoryColor(const std::string& sCriteria, std::int32_t lCategoryCol
                }
              }
            }
-           // Outlook has none of the names: the category is added with the
-           // colour (Outlook refuses a name it has; that is no failure).
-           IgnoreErrors([&] { olCategories->Add(sLast, lCategoryColor, 0); });
+           // Outlook has none of the names: the category waits in the batch
+           // queue to be added with the colour.
+           qyCategories::Instance().Add(sLast, lCategoryColor);
          });
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/Variant.h"
+#include "platform/codejock/ReportControl.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
 
 namespace qy::mCategories {
 
@@ -17,8 +19,8 @@ namespace qy::mCategories {
 outlook::CategoriesPtr GetOutlookCategories(const std::string& sSource);
 // Gives the first category of sCriteria that Outlook has (names compared
 // without regard to case) the colour; when Outlook has none of them, the
-// category is added to Outlook's list with that colour (of a list, its last
-// name).
+// category is queued (qyCategories) to be added to Outlook's list with that
+// colour (of a list, its last name).
 void AssignCategoryColor(const std::string& sCriteria, std::int32_t lCategoryColor);
 
 // --- Outlook 2003's master category list ---------------------------------------------
@@ -70,5 +72,26 @@ void CopyTo2007MasterCategories(const std::vector<std::string>& xConstraints);
 // no caption of the list (without regard to case), then refreshes the colour
 // icons and the Category Editors' master lists.
 void Erase2007MasterCategories(const std::vector<std::string>& xConstraints);
+
+// --- The commands (mCategoriesCommands.cpp) ----------------------------------------
+
+// The Menu Builder's commands 1152 (copy the menu file's categories to
+// Outlook's list), 1153 (copy Outlook's list to the Clipboard pane) and 1154
+// (erase Outlook 2003's list; on 2007 and later remove every category the
+// menu file lacks), each asking first while its warning is checked; other
+// ids do nothing. A declined prompt ends it with ERR_CANCEL "Canceled by
+// user."; every failure is passed on.
+void OLMasterCategoriesCommands(std::int32_t lID);
+// Fills the Clipboard pane with the master categories, one row per name
+// without regard to case (the first spelling), sorted by the lower-case
+// names; shows the pane when it got rows, and updates the paste commands.
+void CopyFromRegMasterCategories();
+// The Category Editor's command: the names of its checked and mixed rows
+// (xReport) become the entries of xConstraints; after a prompt the user can
+// switch off (owned by hWndExplorer), those Outlook lacks are added to its
+// master list. No checked row ends it with ERR_CANCEL "No checked
+// categories.".
+void AddToOutlookCategories(codejock::ReportControl& xReport, codejock::ReportConstraints& xConstraints,
+                            platform::HWND hWndExplorer);
 
 }  // namespace qy::mCategories

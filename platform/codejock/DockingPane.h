@@ -1,0 +1,72 @@
+// The Codejock docking panes of a form: panes made by id with a title and a
+// place beside the form's client area, each hidden (closed) or shown, and
+// one of them selected (active). A pane shows a form attached to it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Faults.h"
+#include "platform/win/Types.h"
+
+namespace qy::codejock {
+
+// Where a new pane docks (XTPDockingPaneDirection).
+inline constexpr std::int32_t DockLeftOf = 0;
+inline constexpr std::int32_t DockRightOf = 1;
+inline constexpr std::int32_t DockTopOf = 2;
+inline constexpr std::int32_t DockBottomOf = 3;
+
+class DockingPane;
+
+class Pane {
+public:
+  std::int32_t Id() const { return id_; }
+  const std::string& Title() const { return title_; }
+  void Title(const std::string& text) { title_ = text; }
+  // The window the pane shows (a form's).
+  platform::HWND Handle() const { return handle_; }
+  void Handle(platform::HWND hwnd) { handle_ = hwnd; }
+  bool Hidden() const { return hidden_; }
+  bool Selected() const;
+  // Closes the pane: hidden, and no longer selected.
+  void Close();
+  // Makes the pane the selected one (a hidden pane is shown first).
+  void Select();
+
+private:
+  friend class DockingPane;
+  DockingPane* owner_ = nullptr;
+  std::int32_t id_ = 0;
+  std::string title_;
+  platform::HWND handle_ = 0;
+  bool hidden_ = false;
+};
+using PanePtr = std::shared_ptr<Pane>;
+
+class DockingPane {
+public:
+  // A new pane, shown; an id already there fails with error 5.
+  PanePtr CreatePane(std::int32_t id, std::int32_t width, std::int32_t height, std::int32_t direction);
+  // The pane of an id (nullptr: none).
+  PanePtr FindPane(std::int32_t id) const;
+  // Shows the pane of an id and selects it.
+  void ShowPane(std::int32_t id);
+  std::int32_t PaneCount() const { return static_cast<std::int32_t>(panes_.size()); }
+  // The selected pane (nullptr: none).
+  PanePtr SelectedPane() const;
+  // Lays the panes out again (counted, for tests).
+  void RecalcLayout() { ++layouts_; }
+  std::int32_t LayoutCount() const { return layouts_; }
+
+  platform::Faults faults;
+
+private:
+  friend class Pane;
+  std::vector<PanePtr> panes_;
+  Pane* selected_ = nullptr;
+  std::int32_t layouts_ = 0;
+};
+
+}  // namespace qy::codejock

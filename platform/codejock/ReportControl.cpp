@@ -1,0 +1,247 @@
+#include "platform/codejock/ReportControl.h"
+
+#include <algorithm>
+
+#include "platform/forms/Types.h"
+
+namespace qy::codejock {
+namespace {
+
+[[noreturn]] void OutOfRange(const char* source) {
+  forms::RaiseFormError(forms::kErrSubscript, "Subscript out of range", source);
+}
+
+bool InRange(std::int32_t index, std::size_t count) {
+  return index >= 0 && static_cast<std::size_t>(index) < count;
+}
+
+}  // namespace
+
+// --- Items and records ------------------------------------------------------------
+
+std::string ReportRecordItem::Caption() const {
+  if (caption_) return *caption_;
+  if (const auto* n = std::get_if<std::int32_t>(&value_)) return std::to_string(*n);
+  if (const auto* s = std::get_if<std::string>(&value_)) return *s;
+  return {};
+}
+
+ReportRecord::ReportRecord() : childs_(std::make_unique<ReportRecords>()) {
+  childs_->owner_ = this;
+}
+
+ReportRecordItemPtr ReportRecord::AddItem(ReportValue value) {
+  auto item = std::make_shared<ReportRecordItem>();
+  item->value_ = std::move(value);
+  item->index_ = ItemCount();
+  items_.push_back(item);
+  return item;
+}
+
+ReportRecordItemPtr ReportRecord::Item(std::int32_t index) const {
+  if (!InRange(index, items_.size())) OutOfRange("ReportRecord.Item");
+  return items_[static_cast<std::size_t>(index)];
+}
+
+ReportRecordPtr ReportRecords::Record(std::int32_t index) const {
+  if (!InRange(index, list_.size())) OutOfRange("ReportRecords.Record");
+  return list_[static_cast<std::size_t>(index)];
+}
+
+ReportRecordPtr ReportRecords::Add() {
+  return Insert(Count());
+}
+
+ReportRecordPtr ReportRecords::Insert(std::int32_t index) {
+  if (index < 0 || index > Count()) OutOfRange("ReportRecords.Insert");
+  auto record = std::make_shared<ReportRecord>();
+  record->parent_ = owner_;
+  list_.insert(list_.begin() + index, record);
+  Renumber();
+  return record;
+}
+
+void ReportRecords::RemoveAt(std::int32_t index) {
+  if (!InRange(index, list_.size())) OutOfRange("ReportRecords.RemoveAt");
+  list_[static_cast<std::size_t>(index)]->parent_ = nullptr;
+  list_.erase(list_.begin() + index);
+  Renumber();
+}
+
+void ReportRecords::DeleteAll() {
+  for (const ReportRecordPtr& record : list_) record->parent_ = nullptr;
+  list_.clear();
+}
+
+void ReportRecords::Renumber() {
+  for (std::size_t i = 0; i < list_.size(); ++i) list_[i]->index_ = static_cast<std::int32_t>(i);
+}
+
+// --- Choice lists and columns -------------------------------------------------------
+
+const ReportConstraint& ReportConstraints::Constraint(std::int32_t index) const {
+  if (!InRange(index, list_.size())) OutOfRange("ReportRecordItemConstraints.Item");
+  return list_[static_cast<std::size_t>(index)];
+}
+
+void ReportConstraints::Add(const std::string& caption, std::int32_t data) {
+  list_.push_back({caption, data});
+}
+
+void ReportConstraints::Insert(std::int32_t index, const std::string& caption, std::int32_t data) {
+  if (index < 0 || index > Count()) OutOfRange("ReportRecordItemConstraints.Insert");
+  list_.insert(list_.begin() + index, ReportConstraint{caption, data});
+}
+
+void ReportConstraints::RemoveAt(std::int32_t index) {
+  if (!InRange(index, list_.size())) OutOfRange("ReportRecordItemConstraints.RemoveAt");
+  list_.erase(list_.begin() + index);
+}
+
+ReportColumnPtr ReportColumns::Column(std::int32_t index) const {
+  if (!InRange(index, list_.size())) OutOfRange("ReportColumns.Column");
+  return list_[static_cast<std::size_t>(index)];
+}
+
+ReportColumnPtr ReportColumns::Find(std::int32_t itemIndex) const {
+  for (const ReportColumnPtr& column : list_)
+    if (column->itemIndex_ == itemIndex) return column;
+  return nullptr;
+}
+
+ReportColumnPtr ReportColumns::Add(std::int32_t itemIndex, const std::string& caption, std::int32_t width) {
+  auto column = std::make_shared<ReportColumn>();
+  column->itemIndex_ = itemIndex;
+  column->caption_ = caption;
+  column->width_ = width;
+  list_.push_back(column);
+  return column;
+}
+
+// --- Rows ---------------------------------------------------------------------------
+
+bool ReportRow::Selected() const {
+  const auto& selected = grid_->g_.selected;
+  return std::any_of(selected.begin(), selected.end(),
+                     [&](const std::weak_ptr<ReportRecord>& r) { return r.lock() == record_; });
+}
+
+void ReportRow::Selected(bool value) {
+  auto& selected = grid_->g_.selected;
+  std::erase_if(selected, [&](const std::weak_ptr<ReportRecord>& r) { return r.lock() == record_; });
+  if (value) selected.push_back(record_);
+}
+
+platform::RECT ReportRow::ItemRect(const ReportRecordItemPtr& item) const {
+  const ReportControl::Grid& g = grid_->g_;
+  std::int32_t left = 0;
+  for (const ReportColumnPtr& column : g.columns.All()) {
+    if (!column->Visible()) continue;
+    if (item && column->ItemIndex() == item->Index() && InRange(item->Index(), record_->ItemCount()) &&
+        record_->Item(item->Index()) == item) {
+      const std::int32_t top =
+          (g.showHeader ? ReportControl::kHeaderHeight : 0) + (index_ - g.topRow) * ReportControl::kRowHeight;
+      return {left, top, left + column->Width(), top + ReportControl::kRowHeight};
+    }
+    left += column->Width();
+  }
+  return {};
+}
+
+// --- The grid -----------------------------------------------------------------------
+
+ReportRecords& ReportControl::Records() {
+  Touch();
+  return g_.records;
+}
+
+ReportColumns& ReportControl::Columns() {
+  Touch();
+  return g_.columns;
+}
+
+std::int32_t ReportControl::RowCount() const {
+  Touch();
+  return static_cast<std::int32_t>(g_.rows.size());
+}
+
+ReportRowPtr ReportControl::Row(std::int32_t index) const {
+  Touch();
+  if (!InRange(index, g_.rows.size())) OutOfRange("ReportRows.Row");
+  return g_.rows[static_cast<std::size_t>(index)];
+}
+
+const std::vector<ReportRowPtr>& ReportControl::Rows() const {
+  Touch();
+  return g_.rows;
+}
+
+ReportRowPtr ReportControl::FindRow(const ReportRecord& record) const {
+  for (const ReportRowPtr& row : Rows())
+    if (row->record_.get() == &record) return row;
+  return nullptr;
+}
+
+void ReportControl::AddRows(const ReportRecords& records) {
+  for (const ReportRecordPtr& record : records.All()) {
+    if (!record->Visible()) continue;
+    auto row = std::make_shared<ReportRow>();
+    row->grid_ = this;
+    row->record_ = record;
+    row->index_ = static_cast<std::int32_t>(g_.rows.size());
+    g_.rows.push_back(row);
+    if (!record->Expanded()) continue;
+    AddRows(record->Childs());
+    row->childCount_ = static_cast<std::int32_t>(g_.rows.size()) - row->index_ - 1;
+  }
+}
+
+void ReportControl::Populate() {
+  Touch();
+  faults.MaybeFail("Populate");
+  g_.rows.clear();
+  AddRows(g_.records);
+  // Selection and focus stay only with records that are still shown.
+  const auto shown = [&](const std::weak_ptr<ReportRecord>& r) {
+    const ReportRecordPtr record = r.lock();
+    return record && FindRow(*record) != nullptr;
+  };
+  std::erase_if(g_.selected, [&](const std::weak_ptr<ReportRecord>& r) { return !shown(r); });
+  if (!shown(g_.focused)) g_.focused.reset();
+  g_.topRow = std::clamp(g_.topRow, 0, std::max(0, static_cast<std::int32_t>(g_.rows.size()) - 1));
+  Redraw();
+}
+
+void ReportControl::Redraw() {
+  ++redraws_;
+}
+
+std::vector<ReportRowPtr> ReportControl::SelectedRows() const {
+  std::vector<ReportRowPtr> out;
+  for (const ReportRowPtr& row : Rows())
+    if (row->Selected()) out.push_back(row);
+  return out;
+}
+
+void ReportControl::SelectOnly(const ReportRowPtr& row) {
+  Touch();
+  g_.selected.clear();
+  if (row) g_.selected.push_back(row->Record());
+}
+
+void ReportControl::ClearSelection() {
+  Touch();
+  g_.selected.clear();
+}
+
+ReportRowPtr ReportControl::FocusedRow() const {
+  const ReportRecordPtr record = g_.focused.lock();
+  return record ? FindRow(*record) : nullptr;
+}
+
+void ReportControl::FocusedRow(const ReportRowPtr& row) {
+  Touch();
+  g_.focused = row ? row->Record() : nullptr;
+}
+
+}  // namespace qy::codejock
