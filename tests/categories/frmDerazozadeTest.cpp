@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "addin/frmOptions.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
@@ -385,6 +386,33 @@ TEST_F(DerazozadeWizardTest, FailedCopiesAndSavesAreCountedOnce) {
   EXPECT_THAT(Contents("\\\\Mailbox - Anna Lee\\Deleted Items"),
               UnorderedElementsAre("Plan: Red, Blue, Projects", "Acme: Customers"));
   EXPECT_THAT(Log(), HasSubstr("CheckContinue: frmDerazozade.DerazozadeFolders"));
+}
+
+// Adding the folders to the menu needs the Menu Builder's tree: the run
+// records that it is missing (log only), changes nothing and leaves the
+// wizard usable on its summary page. The options dialog's button opens the
+// same wizard.
+TEST_F(DerazozadeWizardTest, AddingToTheMenuIsRecordedWhileTheMenuBuilderIsMissing) {
+  int page = -1;
+  bool enabled = false;
+  forms::Expectation& e = ToCopyPage({kCustomers}, false);
+  e.Press(kNext).Tick("chkAddToMenu").Tick("chkAddFolderNames").Press(kNext).Press("&Derazozade");
+  e.Do([&](forms::UserTarget& t) {
+     auto& form = dynamic_cast<frmDerazozade&>(t);
+     page = form.CurrentPage();
+     enabled = form.Enabled();
+   }).Press("Cancel");
+  DialogAnswers("Cancel Wizard?", "Cancel the Auto Derazozade Wizard?", "yes");
+  frmOptions::Instance().cmdAutoCatWizard_Click();
+
+  EXPECT_EQ(page, 4);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(frmOptions::Instance().WizardMenuLevels(), 0);
+  EXPECT_THAT(Contents(kCustomers), ElementsAre("Acme: "));
+  EXPECT_THAT(Log(), HasSubstr("The Menu Builder is not built yet."));
+  EXPECT_FALSE(G().gbProgressBar);
+  EXPECT_EQ(machine->processes().Started().size(), 1u) << "the question only: no progress window";
+  EXPECT_EQ(DialogScriptLeft(), "");
 }
 
 // Access keys of the menu rows: the first character no sibling uses,
