@@ -1,6 +1,7 @@
 // frmOptions: the options dialog, shown modally by the ribbon's dialog
 // launchers. The dialog's pages are not built yet: showing it records that.
 #pragma once
+#include <cstdint>
 
 namespace qy {
 
@@ -14,6 +15,15 @@ public:
 
   // Shows the dialog (modal: returns when it is closed).
   void Show(bool bModal);
+
+  // The button "Run Wizard" of the page "Auto Derazozade": the Auto
+  // Derazozade wizard over the options window; the menu levels of its run
+  // are kept for the dialog's close.
+  void cmdAutoCatWizard_Click();
+  std::int32_t WizardMenuLevels() const { return mlWizardMenuLevels; }
+
+private:
+  std::int32_t mlWizardMenuLevels = 0;
 };
 
 }  // namespace qy
