@@ -87,6 +87,18 @@ private:
   void UserCommand(const std::vector<std::string>& words, bool dialog);
   void QuitCommand();
 
+  // The add-in's categorize engine (ScriptCategorize.cpp).
+  void CategorizeCommand(const std::vector<std::string>& words);
+  void PasteCommand(const std::vector<std::string>& words);
+  void UndoCommand(const std::vector<std::string>& words, bool undo);
+  void FoldersCommand(const std::vector<std::string>& words);
+  void PrintAddInDocument(const std::string& request, const std::string& title);
+  // Hands the request to the connected add-in; its answer (fails when the
+  // add-in is not connected or does not take it).
+  std::string AddInRequest(const std::vector<std::string>& request);
+  // The items selected in the main window, a line each.
+  void SelectionLines(const outlook::ExplorerPtr& explorer);
+
   // print ...
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);
