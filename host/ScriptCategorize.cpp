@@ -81,27 +81,24 @@ void ScriptRunner::SelectionLines(const outlook::ExplorerPtr& explorer) {
 void ScriptRunner::CategorizeCommand(const std::vector<std::string>& w) {
   const std::string usage = "categorize <categories> [shift] [ctrl]";
   Want(w, 2, 4, usage);
-  bool shift = false, ctrl = false;
-  ReadKeys(w, 2, usage, shift, ctrl);
-  auto explorer = ActiveExplorer();
-  HeldKeys keys(outlook_.Machine().windows(), shift, ctrl);
-  out_.Line("the user picks " + Quoted(w[1]) + " in the add-in's Derazozade menu" + keys.Described());
-  Output::Nest nest(out_);
-  const std::string answer = AddInRequest({"pick", w[1]});
-  if (!answer.empty()) out_.Line(answer);
-  SelectionLines(explorer);
+  RequestWithKeys(w, 2, usage, "the user picks " + Quoted(w[1]) + " in the add-in's Derazozade menu", {"pick", w[1]});
 }
 
 void ScriptRunner::PasteCommand(const std::vector<std::string>& w) {
   const std::string usage = "paste [shift] [ctrl]";
   Want(w, 1, 3, usage);
+  RequestWithKeys(w, 1, usage, "the user pastes the copied categories onto the selection", {"paste"});
+}
+
+void ScriptRunner::RequestWithKeys(const std::vector<std::string>& w, std::size_t keysFrom, const std::string& usage,
+                                   const std::string& action, const std::vector<std::string>& request) {
   bool shift = false, ctrl = false;
-  ReadKeys(w, 1, usage, shift, ctrl);
+  ReadKeys(w, keysFrom, usage, shift, ctrl);
   auto explorer = ActiveExplorer();
   HeldKeys keys(outlook_.Machine().windows(), shift, ctrl);
-  out_.Line("the user pastes the copied categories onto the selection" + keys.Described());
+  out_.Line(action + keys.Described());
   Output::Nest nest(out_);
-  const std::string answer = AddInRequest({"paste"});
+  const std::string answer = AddInRequest(request);
   if (!answer.empty()) out_.Line(answer);
   SelectionLines(explorer);
 }
