@@ -1,6 +1,8 @@
 #include "categories/mSpecialDocs.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "categories/mToolsItems.h"
@@ -24,7 +26,23 @@ namespace {
 struct SpecialDocsState {
   // The current undo step (moUndoElement); its document is goUndoDoc.
   pugi::xml_node moUndoElement;
+  // The items recorded in recordedStep (RecordKey of their ids), so that a
+  // run over many items looks each one up once instead of walking the step.
+  // Forgotten whenever a step is made or removed or items are taken out of
+  // one; rebuilt from the step's elements when next needed.
+  std::unordered_set<std::string> recorded;
+  pugi::xml_node recordedStep;
 };
+
+std::string RecordKey(const std::string& sEntryID, const std::string& sStoreID) {
+  return sEntryID + '\n' + sStoreID;
+}
+
+void ForgetRecorded() {
+  SpecialDocsState& s = P().State<SpecialDocsState>();
+  s.recorded.clear();
+  s.recordedStep = pugi::xml_node();
+}
 
 // Today's day number: whole days since 30 December 1899 (local date).
 std::int64_t TodayNumber() {
@@ -171,6 +189,7 @@ void CreateExplorerUndoElement() {
     RemoveChildren(root, "Categorization", [](pugi::xml_node n) { return IsStepOfKind(n, false); });
     pugi::xml_node step = root.append_child("Categorization");
     step.append_attribute("Undo").set_value(KindText(true));
+    ForgetRecorded();
     P().State<SpecialDocsState>().moUndoElement = step;
   });
 }
@@ -216,12 +235,18 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            // from before the run; a later one would put back a state in
            // between. Older steps are not looked at: each step puts back
            // every item it changed.
-           for (pugi::xml_node item : step.children("Item")) {
-             if (sItemEntryID == item.attribute("EntryID").value() && sItemStoreID == item.attribute("StoreID").value())
-               return;
+           SpecialDocsState& state = P().State<SpecialDocsState>();
+           if (state.recordedStep != step) {
+             ForgetRecorded();
+             for (pugi::xml_node item : step.children("Item"))
+               state.recorded.insert(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()));
+             state.recordedStep = step;
            }
+           std::string sKey = RecordKey(sItemEntryID, sItemStoreID);
+           if (state.recorded.count(sKey)) return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", sItemEntryID}, {"StoreID", sItemStoreID}, {"Categories", sItemCategories}});
+           state.recorded.insert(std::move(sKey));
          });
 }
 
@@ -250,6 +275,7 @@ pugi::xml_node GetUndoElement(bool bUndo) {
         if (olItem) break;
         dead.push_back(item);
       }
+      if (!dead.empty()) ForgetRecorded();
       for (pugi::xml_node item : dead) step.remove_child(item);
       if (step.child("Item")) return step;
       RemoveUndoStep(step);
@@ -260,6 +286,7 @@ pugi::xml_node GetUndoElement(bool bUndo) {
 
 void RemoveUndoStep(pugi::xml_node step) {
   if (!step) return;
+  ForgetRecorded();
   pugi::xml_node& current = P().State<SpecialDocsState>().moUndoElement;
   if (current == step) current = pugi::xml_node();
   step.parent().remove_child(step);
@@ -319,6 +346,7 @@ void EnableUndoRedoButtons() {
 }
 
 void ReleaseUndoElement() {
+  ForgetRecorded();
   P().State<SpecialDocsState>().moUndoElement = pugi::xml_node();
 }
 

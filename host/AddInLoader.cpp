@@ -19,6 +19,9 @@ namespace {
 // The entry points every add-in library of this platform exports.
 constexpr const char* kCreateEntry = "QuilloryCreateAddIn";
 constexpr const char* kUnloadEntry = "QuilloryUnload";
+// The entry through which the host asks the add-in for what no control of
+// Outlook reaches yet (optional).
+constexpr const char* kCommandEntry = "QuilloryHostCommand";
 
 std::vector<std::string> SubKeys(Registry& reg, HKEY root, const std::string& path) {
   std::vector<std::string> names;
@@ -82,6 +85,7 @@ std::unique_ptr<AddInLibrary> AddInLibrary::Load(const fs::path& file, std::stri
   }
   lib->create_ = reinterpret_cast<CreateFn>(dlsym(lib->handle_, kCreateEntry));
   lib->unload_ = reinterpret_cast<UnloadFn>(dlsym(lib->handle_, kUnloadEntry));
+  lib->command_ = reinterpret_cast<CommandFn>(dlsym(lib->handle_, kCommandEntry));
   if (!lib->create_) {
     error = file.string() + " has no entry point " + kCreateEntry;
     lib->unloaded_ = true;  // never used: closed again without being told
@@ -99,6 +103,12 @@ std::shared_ptr<office::IDTExtensibility2> AddInLibrary::Create(Machine& machine
   std::shared_ptr<office::IDTExtensibility2> object;
   if (!create_ || create_(&machine, &object) == 0) return nullptr;
   return object;
+}
+
+bool AddInLibrary::Command(Machine& machine, const std::vector<std::string>& words, std::string& answer) const {
+  answer.clear();
+  if (!command_ || unloaded_) return false;
+  return command_(&machine, &words, &answer) != 0;
 }
 
 void AddInLibrary::Unload() {

@@ -46,6 +46,7 @@ class AddInLibrary {
 public:
   using CreateFn = int (*)(platform::Machine*, std::shared_ptr<office::IDTExtensibility2>*);
   using UnloadFn = void (*)();
+  using CommandFn = int (*)(platform::Machine*, const std::vector<std::string>*, std::string*);
 
   // Loads the library; nullptr with the reason in error.
   static std::unique_ptr<AddInLibrary> Load(const std::filesystem::path& file, std::string& error);
@@ -57,6 +58,10 @@ public:
   std::shared_ptr<office::IDTExtensibility2> Create(platform::Machine& machine) const;
   // Tells the library it is about to go (its process state is dropped).
   void Unload();
+  // Hands a request of the host program to the add-in running on the
+  // machine (the library's QuilloryHostCommand); false when the library
+  // offers no such entry, was unloaded or does not know the request.
+  bool Command(platform::Machine& machine, const std::vector<std::string>& words, std::string& answer) const;
   const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -64,6 +69,7 @@ private:
   void* handle_ = nullptr;
   CreateFn create_ = nullptr;
   UnloadFn unload_ = nullptr;
+  CommandFn command_ = nullptr;
   bool unloaded_ = false;
   std::filesystem::path file_;
 };

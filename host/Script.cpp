@@ -851,6 +851,23 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.RibbonCommand(w); }, kRunning, kTurns},
       {"", "ribbon-xml", "[<ribbon id>]", "the customUI XML the add-in gave (default: the active window's)",
        [](R& r, const Words& w) { r.RibbonXmlCommand(w); }, kRunning, kLooks},
+      {"Categorizing with the add-in (the active main window's selection)", "categorize", "<categories> [shift] [ctrl]",
+       "\nthe user picks the categories in the add-in's Derazozade menu\n"
+       "holding the keys named: Ctrl removes them; Shift replaces the\n"
+       "items' categories when the option ShiftReplace is on (the\n"
+       "default) and adds them when it is off; a plain pick does the\n"
+       "other. e.g. categorize \"Business, Travel\" shift",
+       [](R& r, const Words& w) { r.CategorizeCommand(w); }, kRunning, kTurns},
+      {"", "paste", "[shift] [ctrl]", "the copied categories onto the selection, with the same keys",
+       [](R& r, const Words& w) { r.PasteCommand(w); }, kRunning, kTurns},
+      {"", "undo", "[selected]", "undoes the last categorization (selected: of the selected\nitems only)",
+       [](R& r, const Words& w) { r.UndoCommand(w, true); }, kRunning, kTurns},
+      {"", "redo", "[selected]", "redoes what the last undo put back",
+       [](R& r, const Words& w) { r.UndoCommand(w, false); }, kRunning, kTurns},
+      {"", "folders", "",
+       "the add-in's watched-folders dialog (its steps and the folder\n"
+       "picker's answer go in user lines first)",
+       [](R& r, const Words& w) { r.FoldersCommand(w); }, kRunning, kTurns},
       {"Time, the user and the add-in", "advance", "<time>",
        "lets time pass through the message loop: 500, 500ms, 2s, 1min",
        [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},
@@ -895,6 +912,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print ribbon", "", "the add-in's ribbon controls in the active window",
        [](R& r, const Words&) { r.PrintRibbon(); }, kRunning, kLooks},
       {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},
+      {"", "print undo", "", "the add-in's undo document (its categorization steps)",
+       [](R& r, const Words&) { r.PrintAddInDocument("undo-document", "the add-in's undo document"); }, kRunning,
+       kLooks},
+      {"", "print conversations", "", "the add-in's conversation memory (topics and their categories)",
+       [](R& r, const Words&) { r.PrintAddInDocument("conversations", "the add-in's conversation memory"); }, kRunning,
+       kLooks},
       // What lives on the machine can be looked at also after Outlook has quit.
       {"", "print registry", "<key>", "a registry key with its values and sub-keys (HKCU\\..., HKLM\\..., HKCR\\...)",
        [](R& r, const Words& w) { r.PrintRegistry(w); }, kAnytime, kLooks},

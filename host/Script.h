@@ -87,6 +87,23 @@ private:
   void UserCommand(const std::vector<std::string>& words, bool dialog);
   void QuitCommand();
 
+  // The add-in's categorize engine (ScriptCategorize.cpp).
+  void CategorizeCommand(const std::vector<std::string>& words);
+  void PasteCommand(const std::vector<std::string>& words);
+  void UndoCommand(const std::vector<std::string>& words, bool undo);
+  void FoldersCommand(const std::vector<std::string>& words);
+  void PrintAddInDocument(const std::string& request, const std::string& title);
+  // The request with the modifier keys that words name from keysFrom on held
+  // down while it runs; shows the action, the add-in's answer and the
+  // selection afterwards.
+  void RequestWithKeys(const std::vector<std::string>& words, std::size_t keysFrom, const std::string& usage,
+                       const std::string& action, const std::vector<std::string>& request);
+  // Hands the request to the connected add-in; its answer (fails when the
+  // add-in is not connected or does not take it).
+  std::string AddInRequest(const std::vector<std::string>& request);
+  // The items selected in the main window, a line each.
+  void SelectionLines(const outlook::ExplorerPtr& explorer);
+
   // print ...
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);

@@ -1,7 +1,7 @@
 #include "platform/Processes.h"
 
-#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,8 +148,9 @@ bool Processes::CreateProcess(const fs::path& program, const std::vector<std::st
   const fs::path programPath = program.is_relative() ? fs::absolute(program, ec) : program;
   MakeRunnable(programPath);
 
-  // Everything the child uses is made before the fork: after it the child
-  // only changes its folder and execs.
+  // The child is spawned without copying this process (a fork would leave
+  // every page of a large process to be copied on its next write): it
+  // changes to its folder, closes what it does not need and execs.
   const std::string programText = programPath.string();
   const std::vector<std::string> argv = arguments.empty() ? std::vector<std::string>{program.string()} : arguments;
   std::vector<char*> argvPtrs;
@@ -167,48 +168,21 @@ bool Processes::CreateProcess(const fs::path& program, const std::vector<std::st
   envPtrs.push_back(nullptr);
   const std::string directory = workingDirectory.string();
 
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) {
     system_.SetLastError(ERROR_GEN_FAILURE);
     return false;
   }
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    system_.SetLastError(ERROR_GEN_FAILURE);
-    return false;
-  }
-  if (pid == 0) {
-    // The child: report a failure through the pipe (closed by a good exec).
-    ::close(pipeFds[0]);
-#ifdef CLOSE_RANGE_CLOEXEC
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
-    int failure[2] = {0, 0};
-    if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
-      failure[0] = 1;
-      failure[1] = errno;
-    } else {
-      ::execve(programText.c_str(), argvPtrs.data(), envPtrs.data());
-      failure[0] = 2;
-      failure[1] = errno;
-    }
-    [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], failure, sizeof failure);
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  int failure[2] = {0, 0};
-  ssize_t got;
-  do {
-    got = ::read(pipeFds[0], failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  ::close(pipeFds[0]);
-  if (got == static_cast<ssize_t>(sizeof failure)) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    system_.SetLastError(static_cast<std::uint32_t>(ErrorFromErrno(failure[1], failure[0] == 1)));
+  int rc = 0;
+  if (!directory.empty()) rc = ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  if (rc == 0) rc = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = 0;
+  if (rc == 0) rc = ::posix_spawn(&pid, programText.c_str(), &actions, nullptr, argvPtrs.data(), envPtrs.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    // A folder the child could not change to is the folder's failure.
+    const bool inChdir = !directory.empty() && ::access(directory.c_str(), X_OK) != 0;
+    system_.SetLastError(static_cast<std::uint32_t>(ErrorFromErrno(rc, inChdir)));
     return false;
   }
 

@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "addin/HostCommands.h"
 #include "addin/dsrAddIn.h"
 #include "core/Process.h"
 #include "platform/Machine.h"
@@ -42,6 +45,17 @@ extern "C" __attribute__((visibility("default"))) int QuilloryCreateAddIn(
   }
   *object = std::make_shared<qy::dsrAddIn>();
   return 1;
+}
+
+// The host program's requests to the connected add-in (see
+// addin/HostCommands.h): 1 when the request ran, 0 when it is unknown or the
+// library's process state is not bound to that machine (no add-in object was
+// created on it).
+extern "C" __attribute__((visibility("default"))) int QuilloryHostCommand(qy::platform::Machine* machine,
+                                                                          const std::vector<std::string>* words,
+                                                                          std::string* answer) {
+  if (!machine || !words || !answer || &qy::Process::Current().machine() != machine) return 0;
+  return qy::HostCommands::Run(*words, *answer) ? 1 : 0;
 }
 
 // Called before the library is unloaded: drops the process state while the

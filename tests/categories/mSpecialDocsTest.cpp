@@ -323,6 +323,20 @@ TEST_F(SpecialDocsTest, ARecordTakesTheGivenIdsOrTheItemsAndEachItemOncePerStep)
   EXPECT_THAT(Steps(), ElementsAre(expected, "True[budget@main=A,B]"));
 }
 
+// A record the search took out of the current step no longer counts: the
+// item is recorded again, as after any other removal.
+TEST_F(SpecialDocsTest, ARecordPrunedFromTheCurrentStepIsMadeAgain) {
+  mSpecialDocs::CreateExplorerUndoElement();
+  const std::string budget = Item("budget")->EntryID();
+  mSpecialDocs::SaveExplorerUndo(nullptr, "First", budget, StoreOf("budget"));
+  Record("quoted");
+  Purge("budget");
+  ASSERT_TRUE(mSpecialDocs::GetUndoElement(true));
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Again", budget, StoreOf("quoted"));
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Twice", budget, StoreOf("quoted"));
+  EXPECT_THAT(Steps(), ElementsAre("True[quoted@main=Green,budget@main=Again]"));
+}
+
 TEST_F(SpecialDocsTest, WithoutACurrentStepARecordFails) {
   mSpecialDocs::SaveExplorerUndo(nullptr, mSpecialDocs::kNoCategoriesPassed, "x", "y");  // nothing to record
   EXPECT_EQ(RaisedBy([&] { Record("budget"); }).number, ERR_GENERAL);

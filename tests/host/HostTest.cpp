@@ -529,5 +529,169 @@ TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
 }
 
+// --- Categorizing through the add-in's engine ----------------------------------
+
+// One version with the option ShiftReplace as the settings file holds it
+// before Outlook starts: on (the default), a plain pick adds and Shift
+// replaces; off, the other way round.
+struct CategorizeCase {
+  std::int32_t version;
+  bool shiftReplace;
+  // The keys of a pick that replaces and of one that adds under that option.
+  std::string ReplaceKeys() const { return shiftReplace ? " shift" : ""; }
+  std::string AddKeys() const { return shiftReplace ? "" : " shift"; }
+};
+
+class HostCategorizeTest : public HostTest, public ::testing::WithParamInterface<CategorizeCase> {
+protected:
+  void SeedShiftReplace(bool on) {
+    fs::create_directories(AddInFolder() / "Settings");
+    WriteFile(AddInFolder() / "Settings" / "Settings.xml",
+              Utf16(std::string("<?xml version=\"1.0\"?>\r\n<Settings Version=\"4.0\"><Section Name=\"Options\">"
+                                "<Properties><Property ShiftReplace=\"") +
+                    (on ? "True" : "False") + "\"/></Properties></Section></Settings>"));
+  }
+  // The lines of a block that show one item ("budget: ...").
+  static std::vector<std::string> ItemLines(const std::vector<std::string>& block, const std::string& id) {
+    std::vector<std::string> lines;
+    for (const std::string& line : block)
+      if (line.find(id + ": ") != std::string::npos) lines.push_back(line.substr(line.find(id + ": ")));
+    return lines;
+  }
+};
+
+TEST_P(HostCategorizeTest, ASelectionIsCategorizedUndoneAndRedone) {
+  const CategorizeCase& c = GetParam();
+  SeedShiftReplace(c.shiftReplace);
+  const std::string replace = "categorize Customers" + c.ReplaceKeys();
+  const std::string add = "categorize Projects" + c.AddKeys();
+  const HostRun run = RunScript(c.version, "select budget trip\n" + replace + "\n" + add +
+                                               "\n"
+                                               "categorize Customers ctrl\n"
+                                               "undo\n"
+                                               "undo\n"
+                                               "redo\n"
+                                               "print items Inbox\n"
+                                               "print undo\n"
+                                               "quit\n");
+  ExpectCleanRun(run);
+  // Each step shows the selection as it ends up.
+  const auto after = [&](const std::string& command, int occurrence = 0) {
+    return ItemLines(Block(run.output, command, occurrence), "trip");
+  };
+  EXPECT_THAT(after(replace), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers]")) << run.output;
+  EXPECT_THAT(after(add), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers, Projects]"))
+      << run.output;
+  EXPECT_THAT(after("categorize Customers ctrl"),
+              ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Projects]"))
+      << run.output;
+  EXPECT_THAT(after("undo"), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers, Projects]"))
+      << run.output;
+  EXPECT_THAT(after("undo", 1), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers]")) << run.output;
+  EXPECT_THAT(after("redo"), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers, Projects]"))
+      << run.output;
+  // Both selected items went the same way; the others were not touched.
+  const auto inbox = Block(run.output, "print items Inbox");
+  EXPECT_THAT(ItemLines(inbox, "budget"),
+              ::testing::ElementsAre("budget: Mail \"Budget 2012\" [Customers, Projects] unread"))
+      << run.output;
+  EXPECT_THAT(ItemLines(inbox, "invoice"), ::testing::ElementsAre(HasSubstr("[Invoices; Customers]"))) << run.output;
+  // The undo document, step by step with the categories each item had
+  // before it: the first pick still to undo; the redo step of the removal
+  // (the second undo's redo step was used); the step the redo made.
+  std::vector<std::string> steps;
+  for (const std::string& line : Block(run.output, "print undo")) {
+    const std::size_t kind = line.find("<Categorization Undo=\"");
+    const std::size_t categories = line.find("Categories=\"");
+    if (kind != std::string::npos) steps.push_back(line.substr(kind + 1, line.find('>') - kind - 1));
+    if (categories != std::string::npos)
+      steps.push_back(line.substr(categories + 12, line.find('"', categories + 12) - categories - 12));
+  }
+  EXPECT_THAT(steps, ::testing::ElementsAre("Categorization Undo=\"True\"", "Business, Urgent", "Travel, Personal",
+                                            "Categorization Undo=\"False\"", "Projects", "Projects",
+                                            "Categorization Undo=\"True\"", "Customers", "Customers"))
+      << run.output;
+}
+
+TEST_P(HostCategorizeTest, TheConversationMemoryGivesADeliveredReplyItsCategories) {
+  const CategorizeCase& c = GetParam();
+  SeedShiftReplace(c.shiftReplace);
+  const HostRun run = RunScript(c.version,
+                                "select budget\n"
+                                "categorize Finance" +
+                                    c.ReplaceKeys() +
+                                    "\n"
+                                    "deliver Inbox Id=reply Subject=\"RE: Budget 2012\" "
+                                    "ConversationTopic=\"Budget 2012\" Categories=\"Urgent\"\n"
+                                    "deliver Inbox Id=other Subject=\"Lunch\" ConversationTopic=\"Lunch\"\n"
+                                    "advance 1s\n"
+                                    "print items Inbox\n"
+                                    "print conversations\n"
+                                    "quit\n");
+  ExpectCleanRun(run);
+  const auto inbox = Block(run.output, "print items Inbox");
+  // The reply keeps its own category and gets the one its conversation was
+  // given; mail of a conversation nobody categorized stays as it came.
+  EXPECT_THAT(ItemLines(inbox, "reply"),
+              ::testing::ElementsAre("reply: Mail \"RE: Budget 2012\" [Urgent, Finance] unread"))
+      << run.output;
+  EXPECT_THAT(ItemLines(inbox, "other"), ::testing::ElementsAre("other: Mail \"Lunch\" (no categories) unread"))
+      << run.output;
+  // The memory now holds what the reply ended with.
+  const std::string memory = Joined(Block(run.output, "print conversations"));
+  EXPECT_THAT(memory, HasSubstr("ConversationTopic=\"Budget 2012\" Categories=\"Urgent, Finance\"")) << memory;
+  EXPECT_THAT(memory, Not(HasSubstr("Lunch"))) << memory;
+}
+
+TEST_P(HostCategorizeTest, AWatchedFolderCategorizesItsArrivals) {
+  const CategorizeCase& c = GetParam();
+  SeedShiftReplace(c.shiftReplace);
+  const HostRun run =
+      RunScript(c.version,
+                "user when \"Add Watch Folders\" press \"Add...\", press \"OK\"\n"
+                "user when \"Select Folder\" choose \"\\\\Mailbox - Anna Lee\\Inbox\\Customers\"\n"
+                "folders\n"
+                "select budget\n"
+                "categorize Finance" +
+                    c.ReplaceKeys() +
+                    "\n"
+                    "deliver Customers Id=watched Subject=\"RE: Budget 2012\" ConversationTopic=\"Budget 2012\"\n"
+                    "deliver Projects Id=unwatched Subject=\"RE: Budget 2012\" ConversationTopic=\"Budget 2012\"\n"
+                    "advance 1s\n"
+                    "print items Customers\n"
+                    "print items Projects\n"
+                    "print file Settings/Folders.xml\n"
+                    "quit\n");
+  ExpectCleanRun(run);
+  EXPECT_THAT(ItemLines(Block(run.output, "print items Customers"), "watched"),
+              ::testing::ElementsAre("watched: Mail \"RE: Budget 2012\" [Finance] unread"))
+      << run.output;
+  EXPECT_THAT(ItemLines(Block(run.output, "print items Projects"), "unwatched"),
+              ::testing::ElementsAre("unwatched: Mail \"RE: Budget 2012\" (no categories) unread"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print file Settings/Folders.xml")),
+              HasSubstr("FolderPath=\"\\\\Mailbox - Anna Lee\\Inbox\\Customers\""))
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostCategorizeTest,
+                         ::testing::Values(CategorizeCase{15, true}, CategorizeCase{12, false}),
+                         [](const ::testing::TestParamInfo<CategorizeCase>& info) {
+                           return "Version" + std::to_string(info.param.version) +
+                                  (info.param.shiftReplace ? "ShiftReplaces" : "ShiftAdds");
+                         });
+
+// Paste applies the copy buffer; with nothing copied it changes nothing.
+TEST_F(HostTest, PastingAnEmptyCopyBufferChangesNothing) {
+  const HostRun run = RunScript(15, "select budget\npaste\npaste shift\nprint undo\nquit\n");
+  ExpectCleanRun(run);
+  for (const char* command : {"paste", "paste shift"}) {
+    const std::string block = Joined(Block(run.output, command));
+    EXPECT_THAT(block, HasSubstr("the copy buffer is empty: nothing changes")) << run.output;
+    EXPECT_THAT(block, HasSubstr("budget: Mail \"Budget 2012\" [Business, Urgent] unread")) << run.output;
+  }
+  EXPECT_THAT(Joined(Block(run.output, "print undo")), Not(HasSubstr("<Item"))) << run.output;
+}
+
 }  // namespace
 }  // namespace qy::test

@@ -1,0 +1,100 @@
+// The host program's requests to the add-in: each runs on the active main
+// window as the add-in's own control would and ends in the central error
+// handler when it fails.
+#include "addin/HostCommands.h"
+
+#include <sstream>
+
+#include "categories/frmFolders.h"
+#include "categories/mActionsDerazozade.h"
+#include "categories/mSpecialDocs.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/win/Windows.h"
+
+namespace qy::HostCommands {
+namespace {
+
+// The trigger numbers of a pick and of a paste.
+constexpr std::int32_t kMenu = 2;
+constexpr std::int32_t kPaste = 8;
+
+outlook::ExplorerPtr ActiveExplorer() {
+  outlook::ExplorerPtr olExplorer;
+  if (G().golApp) olExplorer = G().golApp->ActiveExplorer();
+  if (!olExplorer) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+  return olExplorer;
+}
+
+std::string DocumentText(const XmlDocPtr& doc, const std::string& missing) {
+  if (!doc || !doc->document_element()) return missing;
+  std::ostringstream text;
+  doc->document_element().print(text, "  ", pugi::format_indent);
+  return text.str();
+}
+
+// One request with its procedure text; a failure is recorded and handled.
+template <typename Body>
+void Request(std::string_view signature, const std::string& argument, Body&& body) {
+  TopLevel({signature, [&] { return Values{argument}; }}, [&] { body(); });
+}
+
+}  // namespace
+
+void CategorizeWithKeys(const outlook::ExplorerPtr& olExplorer, std::string sCategories, std::int32_t lActionSetting) {
+  bool bProgressBar = false;
+  PassOn({"HostCommands.CategorizeWithKeys(olExplorer,sCategories,lActionSetting)",
+          [&] {
+            return Values{Variant::Object("Explorer", olExplorer != nullptr), sCategories, lActionSetting};
+          },
+          "bProgressBar", [&] { return Values{bProgressBar}; }},
+         [&] {
+           platform::Windows& win = P().machine().windows();
+           // Ctrl first: with both keys held the categories are removed.
+           if (win.GetAsyncKeyState(platform::VK_CONTROL) < 0) {
+             mActions::TagItems(olExplorer, sCategories, false, true, lActionSetting, bProgressBar);
+           } else if (win.GetAsyncKeyState(platform::VK_SHIFT) < 0) {
+             mActions::TagItems(olExplorer, sCategories, G().gbShiftReplace, false, lActionSetting, bProgressBar);
+           } else {
+             mActions::TagItems(olExplorer, sCategories, !G().gbShiftReplace, false, lActionSetting, bProgressBar);
+           }
+         });
+}
+
+bool Run(const std::vector<std::string>& words, std::string& answer) {
+  answer.clear();
+  if (words.empty()) return false;
+  const std::string& request = words[0];
+  const std::string argument = words.size() > 1 ? words[1] : std::string();
+  if (request == "pick") {
+    Request("HostCommands.Pick(sCategories)", argument, [&] { CategorizeWithKeys(ActiveExplorer(), argument, kMenu); });
+  } else if (request == "paste") {
+    const std::string sCategories = G().gsPasteCategories;
+    if (sCategories.empty()) {
+      answer = "the copy buffer is empty: nothing changes";
+      return true;
+    }
+    Request("HostCommands.Paste(gsPasteCategories)", sCategories,
+            [&] { CategorizeWithKeys(ActiveExplorer(), sCategories, kPaste); });
+  } else if (request == "undo" || request == "redo") {
+    const bool bUndo = request == "undo";
+    Request("HostCommands.Undo(bUndo)", request, [&] { mSpecialDocs::UndoExplorer(ActiveExplorer(), bUndo); });
+  } else if (request == "undo-selected" || request == "redo-selected") {
+    const bool bUndo = request == "undo-selected";
+    Request("HostCommands.UndoSelected(bUndo)", request, [&] { mSpecialDocs::UndoSelected(ActiveExplorer(), bUndo); });
+  } else if (request == "folders") {
+    Request("HostCommands.Folders", request, [] { frmFolders::ShowDialog(); });
+  } else if (request == "undo-document") {
+    answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
+  } else if (request == "conversations") {
+    answer = DocumentText(G().goConversationsDoc, "(the add-in holds no conversation memory)");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qy::HostCommands

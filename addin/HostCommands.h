@@ -1,0 +1,37 @@
+// HostCommands: what the program that plays Outlook asks of the add-in
+// directly, where no front end of the add-in's own reaches the engine yet: a
+// category pick and a paste on the active main window's selection (with the
+// modifier keys as the keyboard holds them), undo and redo, the
+// watched-folders dialog, and the undo document and conversation memory as
+// text. Each request runs as a click on one of the add-in's controls would:
+// its failures are recorded and handed to the central error handler.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::HostCommands {
+
+// Runs the request words[0] with its arguments:
+//   pick <categories>       the categories picked in the Derazozade menu (trigger Menu)
+//   paste                   the copy buffer onto the selection (trigger Paste);
+//                           an empty buffer changes nothing
+//   undo | redo             the newest step
+//   undo-selected | redo-selected
+//                           the selected items' own newest records
+//   folders                 the watched-folders dialog, modal
+//   undo-document | conversations
+//                           the document as indented XML, in answer
+// answer receives what the host shows besides (a document, or why nothing
+// changed). False for a request it does not know.
+bool Run(const std::vector<std::string>& words, std::string& answer);
+
+// The modifier rule of a categorize pick: Ctrl removes the categories;
+// otherwise Shift replaces the items' categories when the option ShiftReplace
+// is on and appends when it is off, and a plain pick does the other. The keys
+// are read now, from the asynchronous key state. Failures pass to the caller.
+void CategorizeWithKeys(const outlook::ExplorerPtr& olExplorer, std::string sCategories, std::int32_t lActionSetting);
+
+}  // namespace qy::HostCommands

@@ -1,0 +1,228 @@
+// The categorize engine on a large selection of the emulated Outlook 2013:
+// adding, replacing and removing a category on 10,000 selected mail items
+// (undo step and progress window included) next to a plain loop that writes
+// and saves the same items, undo and redo of such a step, and the automatic
+// categorizing of arriving mail from the conversation memory. Per-item times
+// come from the items-processed rate; heap_per_item (bytes the heap keeps
+// after a run, per item) shows whether memory grows linearly with the
+// selection.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/mEvents.h"
+#include "categories/mActionsDerazozade.h"
+#include "categories/mSpecialDocs.h"
+#include "core/Process.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/Mailbox.h"
+#include "platform/outlook/Session.h"
+#include "platform/win/Windows.h"
+
+namespace {
+
+using namespace qy;
+
+constexpr const char* kTopic = "Quarterly figures";
+
+// Outlook 2013 with n mail items in the Inbox, each "Business", all of one
+// conversation, shown and selected in a main window; the add-in's documents
+// as its start leaves them, its files in a folder of its own.
+class Mailbox {
+public:
+  explicit Mailbox(int n) {
+    machine_ = platform::Machine::InMemory();
+    machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
+    Process& p = Process::Reset(*machine_);
+    folder_ = std::filesystem::temp_directory_path() / ("qy-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_ / "Settings");
+    p.module.path = folder_ / "Quillory.dll";
+    Globals& g = p.g;
+    g.gsAppFolder = folder_;
+    g.gsAppTitle = "Quillory";
+    g.gsErrorFileName = folder_ / "Error.log";
+    g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
+    g.gsActionsFileName = folder_ / "Settings" / "Actions.xml";
+    std::string xml =
+        "<Mailbox><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
+        "<Folder Name=\"Inbox\" Default=\"Inbox\">";
+    for (int i = 0; i < n; ++i)
+      xml += "<Item Id=\"m" + std::to_string(i) + "\" Subject=\"Figures " + std::to_string(i) +
+             "\" ConversationTopic=\"" + kTopic + "\" Categories=\"Business\"/>";
+    xml += "</Folder><Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/></Store></Mailbox>";
+    app_ = outlook::LoadMailboxText(xml, 15, *machine_);
+    session_ = std::make_unique<outlook::Session>(app_);
+    g.golApp = app_;
+    g.gbOLAppSet = true;
+    g.glOutlookVersion = 15;
+    g.goUndoDoc = std::make_shared<pugi::xml_document>();
+    g.goUndoDoc->append_child("Categorizations");
+    g.goConversationsDoc = std::make_shared<pugi::xml_document>();
+    g.goConversationsDoc->append_child("Conversations");
+    inbox_ = session_->Folder("Inbox");
+    explorer_ = session_->OpenExplorer(inbox_);
+    items_ = inbox_->StoredItems();
+    session_->Select(explorer_, items_);
+  }
+  ~Mailbox() {
+    mEvents::ResetAddItemEvents();
+    Process::Clear();
+    session_.reset();
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // Every item's categories as the plain loop writes them.
+  void SetAll(const std::string& categories) {
+    for (const auto& item : items_) {
+      item->Categories(categories);
+      item->Save();
+    }
+  }
+  // One run of the engine over the selection, as a menu pick makes it.
+  void TagSelection(std::string categories, bool bReplace, bool bRemove) {
+    bool bProgressBar = false;
+    mActions::TagItems(explorer_, categories, bReplace, bRemove, 2, bProgressBar);
+  }
+  // A fresh undo document, so that each run starts from the same state.
+  static void ClearUndo() {
+    G().goUndoDoc = std::make_shared<pugi::xml_document>();
+    G().goUndoDoc->append_child("Categorizations");
+  }
+
+  platform::Machine& machine() { return *machine_; }
+  outlook::Session& session() { return *session_; }
+  const outlook::FolderPtr& inbox() { return inbox_; }
+  const outlook::ExplorerPtr& explorer() { return explorer_; }
+  const std::vector<outlook::ItemPtr>& items() { return items_; }
+
+private:
+  std::unique_ptr<platform::Machine> machine_;
+  std::filesystem::path folder_;
+  outlook::ApplicationPtr app_;
+  std::unique_ptr<outlook::Session> session_;
+  outlook::FolderPtr inbox_;
+  outlook::ExplorerPtr explorer_;
+  std::vector<outlook::ItemPtr> items_;
+};
+
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
+
+// The three changes each benchmark makes, from the same starting state.
+enum Change { kAdd, kReplace, kRemove };
+struct Step {
+  const char* before;  // the items' categories before the change
+  const char* after;   // and after it (what the plain loop writes)
+  const char* picked;  // the category the engine is given
+  bool bReplace;
+  bool bRemove;
+};
+constexpr Step kSteps[] = {
+    {"Business", "Business, Travel", "Travel", false, false},
+    {"Business, Travel", "Personal", "Personal", true, false},
+    {"Personal, Travel", "Travel", "Personal", false, true},
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(1));
+  Mailbox mailbox(n);
+  const Step& step = kSteps[state.range(0)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    mailbox.SetAll(step.before);
+    state.ResumeTiming();
+    mailbox.SetAll(step.after);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_Engine(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(1));
+  Mailbox mailbox(n);
+  const Step& step = kSteps[state.range(0)];
+  double heapPerItem = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    mailbox.SetAll(step.before);
+    Mailbox::ClearUndo();
+    const std::size_t heapBefore = HeapInUse();
+    state.ResumeTiming();
+    mailbox.TagSelection(step.picked, step.bReplace, step.bRemove);
+    state.PauseTiming();
+    heapPerItem = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / n;
+    if (mailbox.items().front()->Categories() != step.after) state.SkipWithError("the engine wrote other categories");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["heap_per_item"] = heapPerItem;
+}
+
+void Changes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"change", "items"});
+  for (const int change : {kAdd, kReplace, kRemove}) b->Args({change, 10000});
+  // The memory a run keeps, at two sizes more.
+  b->Args({kAdd, 2500})->Args({kAdd, 5000});
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PlainLoop)->Apply(Changes);
+BENCHMARK(BM_Engine)->Apply(Changes);
+
+// Undo and then redo of one 10,000-item step: each iteration puts the
+// items back and forth once (two passes over the items).
+void BM_UndoRedo(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Mailbox mailbox(n);
+  mailbox.TagSelection("Travel", false, false);
+  for (auto _ : state) {
+    mSpecialDocs::UndoExplorer(mailbox.explorer(), true);
+    mSpecialDocs::UndoExplorer(mailbox.explorer(), false);
+  }
+  if (mailbox.items().back()->Categories() != "Business, Travel") state.SkipWithError("redo did not put it back");
+  state.SetItemsProcessed(state.iterations() * 2 * n);
+  state.SetLabel("items processed: undo and redo each count");
+}
+BENCHMARK(BM_UndoRedo)->ArgName("items")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 1,000 mails of a remembered conversation arrive in the Inbox; each gets
+// the remembered categories from its pending arrival 100 ms later.
+void BM_AutoCategorizeArrivals(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Mailbox mailbox(0);
+  auto entry = G().goConversationsDoc->document_element().append_child("Conversation");
+  entry.append_attribute("ConversationTopic").set_value(kTopic);
+  entry.append_attribute("Categories").set_value("Business, Figures");
+  entry.append_attribute("Day").set_value("41400");
+  std::vector<outlook::ItemPtr> arrived;
+  for (auto _ : state) {
+    state.PauseTiming();
+    arrived.clear();
+    for (int i = 0; i < n; ++i) {
+      arrived.push_back(
+          mailbox.session().Deliver(mailbox.inbox(), {{"Subject", outlook::PropValue("RE: " + std::string(kTopic))},
+                                                      {"ConversationTopic", outlook::PropValue(std::string(kTopic))}}));
+    }
+    state.ResumeTiming();
+    for (const auto& item : arrived) mEvents::AddItemEvent(item, 64);
+    mailbox.machine().windows().Advance(150);
+    state.PauseTiming();
+    if (arrived.back()->Categories() != "Business, Figures") state.SkipWithError("an arrival was not categorized");
+    for (const auto& item : arrived) item->Delete();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AutoCategorizeArrivals)->ArgName("items")->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
