@@ -79,13 +79,16 @@ struct UndoProgress {
   }
 };
 
-// The item's categories become sCategories, saved (a failure counts in the
-// tally), with the conversation memory following the item.
-void PutBack(const outlook::ItemPtr& olItem, const std::string& sCategories, ErrorTally& tally) {
+// The item's categories become sCategories and it is saved. A failed save
+// counts in the tally and gives false: the item kept what it had, so neither
+// the conversation memory nor the step of the other kind learns of it.
+bool PutBack(const outlook::ItemPtr& olItem, const std::string& sCategories, ErrorTally& tally) {
   olItem->Categories(sCategories);
   bool bError = false;
   mTools::SaveOutlookItem(olItem, tally, bError);
+  if (bError) return false;
   SaveConversation(olItem, kMissing, kMissing, 0);
+  return true;
 }
 
 }  // namespace
@@ -135,10 +138,8 @@ void UndoExplorer(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
               mTools::ValidOutlookItem(olItem, lItemType, "mSpecialDocs.UndoExplorer") &&
               IgnoreErrors([&] { sBefore = text::Replace(olItem->Categories(), ";", ","); });
           ++next;
-          if (bOpen) {
-            PutBack(olItem, entry.sCategories, tally);
+          if (bOpen && PutBack(olItem, entry.sCategories, tally))
             done.push_back({entry.sEntryID, entry.sStoreID, sBefore});
-          }
         }
         store();
         progress.Close(olExplorer);
@@ -220,8 +221,7 @@ void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
           pugi::xml_node step = match.parent();
           step.remove_child(match);
           if (!step.child("Item")) RemoveUndoStep(step);
-          PutBack(olItem, sCategories, tally);
-          done.push_back({sEntryID, sStoreID, sBefore});
+          if (PutBack(olItem, sCategories, tally)) done.push_back({sEntryID, sStoreID, sBefore});
         }
         store();
         progress.Close(olExplorer);

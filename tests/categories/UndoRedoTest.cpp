@@ -106,7 +106,7 @@ TEST_F(UndoRedoTest, UndoSelectedTakesEachItemsOwnRecordAndLeavesTheRest) {
   EXPECT_EQ(none.description, "Canceled due to no items in the current selection");
 }
 
-TEST_F(UndoRedoTest, ASaveFailureIsSummedUpOnceAndTheItemStillMoves) {
+TEST_F(UndoRedoTest, ASaveFailureIsSummedUpOnceAndOnlySavedItemsCanBeRedone) {
   Categorize({"a", "b"}, "Work");
   Item("a")->faults.Fail("Save", static_cast<std::int32_t>(0x80004005), "Disk full");
   Item("a")->faults.Fail("Close", static_cast<std::int32_t>(0x80004005), "Disk full");
@@ -115,10 +115,12 @@ TEST_F(UndoRedoTest, ASaveFailureIsSummedUpOnceAndTheItemStillMoves) {
   user.When("Categorization Error", forms::WindowKind::Form).Do([&](forms::UserTarget&) { ++shown; }).Press("OK");
   EXPECT_EQ(Undo(true).number, 0);
   EXPECT_EQ(shown, 1);
-  // Both items are in the redo step.
+  // Only the item that was saved is in the redo step: the other one still
+  // holds its categories in the store, there is nothing to redo for it.
   const pugi::xml_node redo = G().goUndoDoc->document_element().last_child();
   EXPECT_STREQ(redo.attribute("Undo").value(), "False");
-  EXPECT_EQ(std::distance(redo.children("Item").begin(), redo.children("Item").end()), 2);
+  ASSERT_EQ(std::distance(redo.children("Item").begin(), redo.children("Item").end()), 1);
+  EXPECT_EQ(std::string(redo.child("Item").attribute("EntryID").value()), Item("b")->EntryID());
   forms::User::Detach(*machine);
 }
 
