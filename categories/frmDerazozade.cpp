@@ -44,20 +44,6 @@ forms::PicturePtr Artwork(const std::string& sName, std::int32_t lWidth, std::in
   return std::make_shared<forms::Picture>(forms::Picture{forms::vbPicTypeIcon, lWidth, lHeight, sName, {}, 0});
 }
 
-// Outlook's categories dialog over hWndOwner with sCategories checked,
-// titled sCaption; answers the categories chosen. The dialog is not in the
-// emulated Outlook of this build: it cannot be shown.
-std::string ChooseOutlookCategories(const std::string& sCategories, platform::HWND hWndOwner,
-                                    const std::string& sCaption) {
-  PassOn({"mActions.CategoryPicker(sCategories,frmOwner,hWndOwner,sCaption,oItem)",
-          [&] {
-            return Values{sCategories, Variant::Object("Nothing", false), static_cast<std::int32_t>(hWndOwner),
-                          sCaption, Variant::Object("Nothing", false)};
-          }},
-         [&] { Raise(ERR_APP_WARNING, "Unable to open the Category Picker"); });
-  return sCategories;
-}
-
 }  // namespace
 
 DerazozadeFolderState& WizardFolders() {
@@ -629,7 +615,9 @@ void frmDerazozade::cmdSelectCategories_Click() {
   Handled({"frmDerazozade.cmdSelectCategories_Click", {}, "sCategories", [&] { return Values{sCategories}; }},
           [&] {
             picFrame[3].Enabled(false);
-            sCategories = ChooseOutlookCategories(txtCategories.Text(), hWnd(), "Choose Outlook Categories");
+            platform::HWND hWndOwner = hWnd();
+            sCategories = mActions::CategoryPicker(txtCategories.Text(), nullptr, hWndOwner,
+                                                   "Choose Outlook Categories", nullptr);
             picFrame[3].Enabled(true);
             if (!sCategories.empty()) txtCategories.Text(sCategories);
             if (G().glOutlookVersion > 11) {
