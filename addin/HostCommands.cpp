@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
+#include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
@@ -71,6 +73,10 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
   const std::string argument = words.size() > 1 ? words[1] : std::string();
   if (request == "pick") {
     Request("HostCommands.Pick(sCategories)", argument, [&] { CategorizeWithKeys(ActiveExplorer(), argument, kMenu); });
+  } else if (request == "copy") {
+    Request("HostCommands.Copy", request, [] { mActions::CopyExplorerCategories(ActiveExplorer()); });
+    answer = "the copy buffer holds " +
+             (G().gsPasteCategories.empty() ? std::string("nothing") : "\"" + G().gsPasteCategories + "\"");
   } else if (request == "paste") {
     const std::string sCategories = G().gsPasteCategories;
     if (sCategories.empty()) {
@@ -87,6 +93,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     Request("HostCommands.UndoSelected(bUndo)", request, [&] { mSpecialDocs::UndoSelected(ActiveExplorer(), bUndo); });
   } else if (request == "folders") {
     Request("HostCommands.Folders", request, [] { frmFolders::ShowDialog(); });
+  } else if (request == "wizard") {
+    Request("HostCommands.Wizard", request, [] { frmDerazozade::ShowWizard(0); });
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

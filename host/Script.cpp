@@ -858,6 +858,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "default) and adds them when it is off; a plain pick does the\n"
        "other. e.g. categorize \"Business, Travel\" shift",
        [](R& r, const Words& w) { r.CategorizeCommand(w); }, kRunning, kTurns},
+      {"", "copy", "", "copies the categories of the selection into the copy buffer",
+       [](R& r, const Words& w) { r.CopyCommand(w); }, kRunning, kTurns},
       {"", "paste", "[shift] [ctrl]", "the copied categories onto the selection, with the same keys",
        [](R& r, const Words& w) { r.PasteCommand(w); }, kRunning, kTurns},
       {"", "undo", "[selected]", "undoes the last categorization (selected: of the selected\nitems only)",
@@ -868,6 +870,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the add-in's watched-folders dialog (its steps and the folder\n"
        "picker's answer go in user lines first)",
        [](R& r, const Words& w) { r.FoldersCommand(w); }, kRunning, kTurns},
+      {"", "wizard", "",
+       "the Auto Derazozade wizard (its pages' steps and the folder\n"
+       "picker's answers go in user lines first)",
+       [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
       {"Time, the user and the add-in", "advance", "<time>",
        "lets time pass through the message loop: 500, 500ms, 2s, 1min",
        [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},

@@ -92,6 +92,8 @@ private:
   void PasteCommand(const std::vector<std::string>& words);
   void UndoCommand(const std::vector<std::string>& words, bool undo);
   void FoldersCommand(const std::vector<std::string>& words);
+  void CopyCommand(const std::vector<std::string>& words);
+  void WizardCommand(const std::vector<std::string>& words);
   void PrintAddInDocument(const std::string& request, const std::string& title);
   // The request with the modifier keys that words name from keysFrom on held
   // down while it runs; shows the action, the add-in's answer and the

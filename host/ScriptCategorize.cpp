@@ -124,6 +124,21 @@ void ScriptRunner::FoldersCommand(const std::vector<std::string>& w) {
   out_.Line("the dialog is closed");
 }
 
+void ScriptRunner::CopyCommand(const std::vector<std::string>& w) {
+  Want(w, 1, 1, "copy");
+  out_.Line("the user copies the categories of the selection");
+  Output::Nest nest(out_);
+  out_.Line(AddInRequest({"copy"}));
+}
+
+void ScriptRunner::WizardCommand(const std::vector<std::string>& w) {
+  Want(w, 1, 1, "wizard");
+  out_.Line("the user opens the Auto Derazozade wizard");
+  Output::Nest nest(out_);
+  AddInRequest({"wizard"});
+  out_.Line("the wizard is closed");
+}
+
 void ScriptRunner::PrintAddInDocument(const std::string& request, const std::string& title) {
   const std::string text = AddInRequest({request});
   out_.Line(title + ":");

@@ -693,5 +693,16 @@ TEST_F(HostTest, PastingAnEmptyCopyBufferChangesNothing) {
   EXPECT_THAT(Joined(Block(run.output, "print undo")), Not(HasSubstr("<Item"))) << run.output;
 }
 
+// Copy takes the selected item's categories; a paste with Shift (which
+// replaces under the default option) gives them to another selection.
+TEST_F(HostTest, CopiedCategoriesArePastedOntoAnotherSelection) {
+  const HostRun run = RunScript(15, "select budget\ncopy\nselect trip\npaste shift\nquit\n");
+  ExpectCleanRun(run);
+  EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr("the copy buffer holds \"Business, Urgent\"")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "paste shift")),
+              HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Business, Urgent]"))
+      << run.output;
+}
+
 }  // namespace
 }  // namespace qy::test
