@@ -128,9 +128,12 @@ TEST_F(ButtonRegistryTest, AnItemWindowButtonReachesTheItemWindowDispatcher) {
   auto inspector = Open("mail");
   auto copy = Button(Toolbar(inspector->CommandBars())->Controls(), "InspectorCopy", "CopyInspectorCategories");
   mSinkButton::SinkInspBarButton(copy);
+  inspector->CurrentItem()->Categories("Red;Blue");
   copy->Execute();
   EXPECT_EQ(Dispatches("mInspectorBar.InspectorControlReturn"), 1u);
-  EXPECT_THAT(ErrorLogText(), HasSubstr("\"CopyInspectorCategories\" is not built yet"));
+  // The copy row ran: the open item's categories are in the copy buffer.
+  EXPECT_EQ(G().gsPasteCategories, "Red,Blue");
+  EXPECT_EQ(ErrorLogText(), "");
 }
 
 TEST_F(ButtonRegistryTest, AWordToolbarButtonFindsItsWindowByTheBarsName) {
