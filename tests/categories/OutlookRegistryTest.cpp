@@ -15,6 +15,7 @@
 #include "platform/Utf8.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/categories/HubOutlook.h"
 #include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
@@ -45,10 +46,7 @@ class OutlookRegistryTest : public AddInTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version);
-    Globals& g = G();
-    g.golApp = app;
-    g.glOutlookVersion = version;
-    g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+    HubHoldsOutlook(app, version, AppFolder());
   }
   std::string Office() const {
     return "Software\\Microsoft\\Office\\" + std::to_string(G().glOutlookVersion) + ".0\\Outlook\\";
