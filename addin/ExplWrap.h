@@ -37,6 +37,8 @@ public:
   static constexpr const char* kTaskPaneProgID = "TWQuillory.qyTaskPane";
   static constexpr const char* kTaskPaneTitle = "Categories";
 
+  // --- Life, loading and the toolbar --------------------------------------
+
   // Explorer (set): notes the main window's start time, sinks the window's
   // events and, once Outlook's start-up is complete, loads the window's user
   // interface.
@@ -50,35 +52,68 @@ public:
   const std::shared_ptr<qy::frmCategories>& ExistingCategoryEditor() const { return mfrmCategories_; }
   const std::string& Key() const { return msExplWrapKey_; }
   void Key(const std::string& sKey) { msExplWrapKey_ = sKey; }
-
   // Builds the window's user interface once.
   void LoadExplorer(const std::string& sSource);
   bool ExplorerLoaded() const { return mbExplorerLoaded_; }
+  // The toolbar (Outlook 2003 and 2007).
+  const office::CommandBarPtr& ComboBar() const { return molComboBar_; }
+
+  // --- Window handles and the caption key -------------------------------------
+
   // The hidden "Key" button on the toolbar (Outlook 2003 and 2007).
   void AssignButtonKey();
-  // The Instant Search text (0: the wrapper's own box).
-  std::string CurrentSearchString(platform::HWND hWndInstantSearch);
-  void RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEditor);
-  void RefreshMenuIcons();
   // Writes the main window's caption (window-text message, 1000 ms).
   void SetExplorerCaption(const std::string& sCaption);
-  bool TaskPaneIsVisible();
   // Fills the main window's handle (and on Outlook 2007 and later the
   // Instant Search box's).
   void FindExplorerHandle(const std::string& sSource);
 
-  // The toolbar (Outlook 2003 and 2007) and the task pane (2010 and later).
-  const office::CommandBarPtr& ComboBar() const { return molComboBar_; }
+  // --- Outlook's search box -------------------------------------------------------
+
+  // The Instant Search text (0: the wrapper's own box).
+  std::string CurrentSearchString(platform::HWND hWndInstantSearch);
+
+  // --- Other add-ins' search boxes -----------------------------------------------
+
+  // --- Task pane ---------------------------------------------------------------------
+
+  bool TaskPaneIsVisible();
+  // The task pane (2010 and later).
   const office::CustomTaskPanePtr& TaskPane() const { return molCTP_; }
+
+  // --- View, icons, columns and menus ---------------------------------------------
+
+  void RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEditor);
+  void RefreshMenuIcons();
+
+  // --- Window events, folder and view switches, reading the selection -------
 
   // The Explorer's Close event.
   void molExplorer_Close();
 
+  // --- Outlook's dialogs --------------------------------------------------------------
+
 private:
+  // --- Life, loading and the toolbar --------------------------------------
   void CreateComboBar();
+
+  // --- Window handles and the caption key -------------------------------------
+
+  // --- Outlook's search box -------------------------------------------------------
+
+  // --- Other add-ins' search boxes -----------------------------------------------
+
+  // --- Task pane ---------------------------------------------------------------------
   void InitTaskPane();
   void LoadTaskPane(bool bUserLoad, bool bLockWindow);
 
+  // --- View, icons, columns and menus ---------------------------------------------
+
+  // --- Window events, folder and view switches, reading the selection -------
+
+  // --- Outlook's dialogs --------------------------------------------------------------
+
+  // --- Members ---------------------------------------------------------------------
   std::shared_ptr<qy::frmCategories> mfrmCategories_;
   office::CommandBarPtr molComboBar_;
   std::string msExplWrapKey_;
@@ -91,6 +126,16 @@ private:
   office::CustomTaskPanePtr molCTP_;
   outlook::ExplorerPtr molExplorer_;
   platform::Connection molExplorerClose_;
+
+  // Members of the search boxes.
+
+  // Members of the peers' search boxes.
+
+  // Members of the task pane and the view.
+
+  // Members of the events, the switches and the reads.
+
+  // Members of the dialog watch and the toolbar's life.
 };
 
 }  // namespace qy

@@ -28,7 +28,9 @@ void frmCategories::Unload() {
 void frmCategories::Form_Unload() {
   // The editor's timers, command-bar layout, docking and window hooks go
   // with its content, which is not built yet; the form is unloaded.
+  mbClosing_ = true;
   mbLoaded_ = false;
+  mbClosing_ = false;
   ++unloadCount_;
 }
 
@@ -54,6 +56,49 @@ void frmCategories::RefreshIcons() {
 
 void frmCategories::RedrawLockedClientWindow() {
   PassOn({"frmCategories.RedrawLockedClientWindow"}, [&] { Note("RedrawLockedClientWindow"); });
+}
+
+void frmCategories::Selection(const outlook::SelectionPtr& olSelection) {
+  molSelection_ = olSelection;
+  Note("Selection");
+}
+
+void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
+  PassOn({"frmCategories.ReadCategories(bLoadCategories,bForceRead,sSource)",
+          [&] {
+            return Values{bLoadCategories, bForceRead, sSource};
+          }},
+         [&] { Note("ReadCategories"); });
+}
+
+void frmCategories::Startup() {
+  PassOn({"frmCategories.Startup"}, [&] { Note("Startup"); });
+}
+
+void frmCategories::ForceLoad() {
+  PassOn({"frmCategories.ForceLoad"}, [&] {
+    Note("ForceLoad");
+    if (!mbLoaded_) Load();
+  });
+}
+
+void frmCategories::SaveCEDockLayouts() {
+  PassOn({"frmCategories.SaveCEDockLayouts"}, [&] { Note("SaveCEDockLayouts"); });
+}
+
+void frmCategories::InstallNoDragDialog() {
+  PassOn({"frmCategories.InstallNoDragDialog"}, [&] { Note("InstallNoDragDialog"); });
+}
+
+void frmCategories::ReloadView(bool bReload) {
+  mbReloadView_ = bReload;
+  Note("ReloadView");
+}
+
+bool frmCategories::SkipReload() {
+  const bool bSkip = mbSkipReload_;
+  mbSkipReload_ = false;
+  return bSkip;
 }
 
 }  // namespace qy

@@ -53,6 +53,39 @@ public:
   void RefreshIcons();
   void RedrawLockedClientWindow();
 
+  // What the main window's wrapper asks of the editor. The editor's own
+  // reading, docking and layouts are not built yet: each member keeps what
+  // it is given and notes the call in Received().
+  // The selection the editor works on (it decides whether it is a large one).
+  void Selection(const outlook::SelectionPtr& olSelection);
+  const outlook::SelectionPtr& Selection() const { return molSelection_; }
+  // Reads the selection's categories into the editor.
+  void ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource);
+  // Start-up after the form was loaded into its pane.
+  void Startup();
+  // Loads the form when needed and opens its pane at its dock position.
+  void ForceLoad();
+  // Saves the docking layout of the editor's current dock position.
+  void SaveCEDockLayouts();
+  // Arms the timer that hooks the reading pane and re-applies the columns.
+  void InstallNoDragDialog();
+  // The next view switch reloads the editor's view.
+  void ReloadView(bool bReload);
+  bool ReloadView() const { return mbReloadView_; }
+  // An apply of the editor's check boxes to the items is running.
+  bool SavingCategories() const { return mbSavingCategories_; }
+  void SavingCategories(bool bSaving) { mbSavingCategories_ = bSaving; }
+  // One-shot: set after the editor's own save; reading it clears it.
+  bool SkipReload();
+  void SkipReload(bool bSkip) { mbSkipReload_ = bSkip; }
+  // The editor's setting: selection changes reload the editor.
+  bool ReloadSelectionEnabled() const { return mbReloadSelectionEnabled_; }
+  void ReloadSelectionEnabled(bool bEnabled) { mbReloadSelectionEnabled_ = bEnabled; }
+  // The form is closing; a drag of its pane between dock positions runs.
+  bool Closing() const { return mbClosing_; }
+  bool Dragging() const { return mbDragging_; }
+  void Dragging(bool bDragging) { mbDragging_ = bDragging; }
+
   // The members the form was asked to run while loaded, in order (names
   // without the form's prefix: "UpdateCETheme", "RefreshIcons", ...).
   const std::vector<std::string>& Received() const { return received_; }
@@ -70,6 +103,13 @@ private:
   std::string msExplWrapKey_;
   platform::HWND mhWndExplorer_ = 0;
   bool mbLoaded_ = false;
+  outlook::SelectionPtr molSelection_;
+  bool mbReloadView_ = false;
+  bool mbSavingCategories_ = false;
+  bool mbSkipReload_ = false;
+  bool mbReloadSelectionEnabled_ = true;
+  bool mbClosing_ = false;
+  bool mbDragging_ = false;
   std::vector<std::string> received_;
   std::int32_t unloadCount_ = 0;
 };
