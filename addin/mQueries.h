@@ -6,8 +6,8 @@
 // one; blanks inside a name belong to it). Its normal form, as RemoveRepeats
 // gives it: names joined by ", ", none empty, each once without regard to
 // case. These functions touch neither Outlook nor a file and keep no state.
-// The query and search builder joins this unit with its subsystem.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/outlook/OutlookTypes.h"
@@ -34,6 +34,30 @@ bool IdenticalMultiCriterias(const std::string& sCriterias1, const std::string& 
 // category string as IdenticalMultiCriterias compares, a single name
 // exactly, letter case included.
 bool CriteriaMatch(const std::string& sCriteria, const std::string& sCriteriaMatchString);
+// --- Query terms ------------------------------------------------------------------
+// A term is an operator chosen by the list index (1 AND, 2 AND NOT, 3 OR,
+// 4 OR NOT; any other index gives no term) followed by one expression. A
+// criterion the builders have no expression for gives no term either, so
+// joined terms never leave an operator dangling. Texts placed inside quotes
+// are escaped for the syntax: DASL doubles the single quote, Instant Search
+// the double quote, Lookeen puts a backslash before it.
+
+// The term of one criterion for a view filter (ComboType 1) or for the
+// search engine in use (ComboType 2); e-mail criteria carry their kind in
+// the keyword ("MenuType.From Email Address.john").
+std::string BuildQueryString(std::string Keyword, std::string sMenuType, std::int32_t ComboType,
+                             std::int32_t lListIndex);
+// The view filter's (DASL) term.
+std::string BuildFilterString(const std::string& Keyword, const std::string& sMenuType, std::int32_t lListIndex);
+// The Instant Search (and Taglocity) term, in the search language's words.
+std::string BuildInstantSearchString(const std::string& Keyword, const std::string& sMenuType, std::int32_t lListIndex);
+// The Lookeen term.
+std::string BuildLookeenSearchString(const std::string& Keyword, const std::string& sMenuType, std::int32_t lListIndex);
+// Every word of an address text behind the field prefix, joined with AND (in
+// parentheses when there are several); mode 1 closes each word with "%'".
+// Keyword is consumed: it holds the last word afterwards.
+std::string BuildContactString(const std::string& sContactFilterString, std::string& Keyword, std::int32_t lMode);
+
 // Outlook 2007 with Instant Search: runs the main window's current search
 // again. Records that the search re-run is not there yet and does nothing.
 void ReApplySearch(const outlook::ExplorerPtr& olExplorer);

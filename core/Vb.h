@@ -22,6 +22,18 @@ std::string TimeStamp(OleDate d);
 // The system's general date text: short date and long time of the regional
 // settings; the date alone at midnight, the time alone on day 0.
 std::string GeneralDate(OleDate d);
+// The short date text of the regional settings (the date part only).
+std::string ShortDate(OleDate d);
+// A date text read as the classic run-time reads it (CDate): day, month and
+// year as numbers in the regional order of the short date (when that gives
+// no date, month and day are tried the other way round), or with an English
+// month name or its first three letters; a month with a year only ("Mar/2024",
+// "3/2024") is the first of that month, a day and month only lie in the
+// current year. Separators: "/", "-", ".", blanks and commas. 13 when the
+// text is no date.
+OleDate CDate(std::string_view s);
+// Whether CDate reads the text (IsDate).
+bool IsDate(std::string_view s);
 // Format(d, "mm/dd/yyyy")-like fixed formats: tokens mm, dd, yyyy, yy, hh, nn, ss.
 std::string FormatDate(OleDate d, std::string_view pattern);
 

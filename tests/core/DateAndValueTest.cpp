@@ -87,6 +87,33 @@ TEST_F(DateTextTest, UtcTracesWhileDiagnosticsAreOn) {
   EXPECT_THAT(ReadAnsi(AppFolder() / "DebugCurrent.log"), HasSubstr(", Source: mDateTime.UTC\r\n"));
 }
 
+TEST_F(DateTextTest, DatesReadAsTheRegionalSettingsOrderThem) {
+  // The virtual clock stands in 2012.
+  const struct {
+    const char* text;
+    bool german;
+    int year, month, day;  // 0: no date
+  } cases[] = {
+      {"03/15/2024", false, 2024, 3, 15}, {"3/4/2024", false, 2024, 3, 4},
+      {"15/03/2024", false, 2024, 3, 15}, {"Mar/2024", false, 2024, 3, 1},
+      {"march 2024", false, 2024, 3, 1},  {"3/2024", false, 2024, 3, 1},
+      {"Mar 15", false, 2012, 3, 15},     {"15 Mar 2024", false, 2024, 3, 15},
+      {"3/4", false, 2012, 3, 4},         {"3.4.2024", true, 2024, 4, 3},
+      {"03/15/2024", true, 2024, 3, 15},  {"13/45/2024", false, 0, 0, 0},
+      {"Mar/Apr/2024", false, 0, 0, 0},   {"Smarch/2024", false, 0, 0, 0},
+      {"2024", false, 0, 0, 0},           {"", false, 0, 0, 0},
+      {"2/30/2024", false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    if (c.german) UseGermanRegionalSettings();
+    EXPECT_EQ(vb::IsDate(c.text), c.year != 0) << c.text;
+    if (c.year) {
+      EXPECT_EQ(vb::CDate(c.text), OleDate::FromDate(c.year, c.month, c.day)) << c.text;
+    }
+  }
+  EXPECT_EQ(vb::ShortDate(OleDate::FromDate(2024, 3, 5)), "05.03.2024");
+}
+
 using ValueRulesTest = CoreTest;
 
 TEST_F(ValueRulesTest, NumbersFromText) {
