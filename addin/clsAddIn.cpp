@@ -26,6 +26,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
@@ -434,6 +435,7 @@ void clsAddIn::UnInitHandler() {
   g.goComboDoc.reset();
   g.goConversationsDoc.reset();
   g.goGlobalDoc.reset();
+  mComboDoc::ClearMenuDocs();
   IgnoreErrors([&] { mThemes::ReleaseOfficeFont(); });
 }
 

@@ -19,22 +19,6 @@
 namespace qy::mComboDoc {
 namespace {
 
-// Reads the menus file into a new document, as strictly as every data file;
-// fails with the reader's reason.
-XmlDocPtr ReadMenusFile(const std::string& sMenusFileName, bool bLoadError) {
-  auto oDoc = std::make_shared<XmlDoc>();
-  if (!mFiles::FileExists(sMenusFileName))
-    Raise(VBERR_FILE_NOT_FOUND, "The menus file '" + sMenusFileName + "' was not found.");
-  std::string sReason = mFiles::ReadDataFile(*oDoc, sMenusFileName);
-  if (!sReason.empty()) {
-    if (sReason.back() == '.') sReason.pop_back();
-    Raise(ERR_MENU_LOAD, "The menus file could not be read: " + sReason + ".");
-  }
-  // A load asked for after a failed one counts the parsed file as failed.
-  if (bLoadError) Raise(ERR_MENU_LOAD, "The file is either corrupted or invalid.");
-  return oDoc;
-}
-
 // --- The combo-bar document ---------------------------------------------------------
 
 constexpr const char* kComboBarsRoot = "ComboBars";
@@ -91,37 +75,6 @@ pugi::xml_node ComboRoot() {
 }
 
 }  // namespace
-
-void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
-  Globals& g = G();
-  Handled({"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
-           [&] {
-             return Values{bLoadError, bBackupFile};
-           },
-           "gsMenusFileName", [&] { return Values{g.gsMenusFileName}; }},
-          [&] {
-            g.gbGlobalDocLoading = true;
-            g.goGlobalDoc = ReadMenusFile(g.gsMenusFileName, bLoadError);
-            g.gbGlobalDocLoading = false;
-            // The ribbon's root menus are built again from the new document.
-            mRibbonBar::InvalidateRibbons("RootMenu", 31);
-          },
-          {.cleanUp = [&](Failure& failure) {
-            g.gbGlobalDocLoading = false;
-            g.goGlobalDoc.reset();
-            // A cancel, or a failure while disconnecting, goes to the caller.
-            // Any other ends here as a menu-load failure: the load-error
-            // window that lets the user choose another file, the backup or a
-            // new file before the next attempt is not built yet; without it a
-            // new attempt would read the same file again, so the load ends
-            // with no menu document.
-            if (failure.error.number == ERR_CANCEL || g.gbDisconnect) {
-              failure.flags = EA_DEFAULT;
-            } else {
-              failure.error.number = ERR_MENU_LOAD;
-            }
-          }});
-}
 
 void LoadComboDoc() {
   Globals& g = G();

@@ -2,11 +2,12 @@
 // (ComboBar.xml) with the toolbar combo boxes and recent lists built from
 // them.
 //
-// Built so far: loading the menu document into goGlobalDoc and the ribbon's
-// invalidation after the load; loading and setting up the combo-bar document
-// in goComboDoc and finding the element of a main window's scope in it. The
-// menu document's upgrade, the lists and combo states that depend on it and
-// the recent popups are not built yet.
+// The menu document's own operations (its cache, upgrade and the saved
+// combo boxes kept in step with it) are declared in menus/MenuDoc.h. Built
+// so far besides: loading and setting up the combo-bar document in
+// goComboDoc and finding the element of a main window's scope in it. The
+// lists and combo states that depend on it and the recent popups are not
+// built yet.
 #pragma once
 #include <cstdint>
 #include <pugixml.hpp>
@@ -17,11 +18,15 @@
 
 namespace qy::mComboDoc {
 
-// Loads the menus file gsMenusFileName into goGlobalDoc and has the
-// ribbon's root menus built again. A failure gets ERR_MENU_LOAD, is recorded
-// and handled, goGlobalDoc is emptied and the load is tried again with
-// bLoadError True; a cancel, or any failure while gbDisconnect is set, is
-// recorded and passed on.
+// Loads the menus file gsMenusFileName into goGlobalDoc unless it is loaded
+// (through the load-error window while it cannot be read), renumbers it,
+// and refreshes what depends on it: the Category Editors' value lists, the
+// saved combo boxes of the file, the entry counts of the command-bar menus
+// (Outlook 2003 and 2007) and the ribbon's root menus (2007 and later). Any
+// other failure gets ERR_MENU_LOAD, is recorded and handled, and the load is
+// tried again with bLoadError True (the window shows what went wrong); a
+// cancel, or any failure while gbDisconnect is set, is recorded and passed
+// on. A load that fails leaves goGlobalDoc empty.
 void LoadGlobalDoc(bool bLoadError, bool bBackupFile);
 
 // --- The combo-bar document (ComboBar.xml) ---------------------------------------

@@ -57,7 +57,7 @@ void SaveReport(bool bUpdateOldDoc) {
            // The generation of the built-in entries and the renumbering are
            // not built yet: the new file is the initial document as it is,
            // the same that a first start writes.
-           sMenusFileBak = text::Replace(g.gsMenusFileName, ".xml", ".bak.xml");
+           sMenusFileBak = mFiles::MenuBackupName(g.gsMenusFileName);
            // A name without ".xml" has no backup name of its own: the file
            // is not copied onto itself.
            if (sMenusFileBak != g.gsMenusFileName && mFiles::FileExists(g.gsMenusFileName))

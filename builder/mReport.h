@@ -48,8 +48,8 @@ void AssignColorIcons(codejock::ReportControl& xReport);
 // gbNewMenusFile the document holds no entries of the tree: it is the
 // initial menu document the add-in carries (the resource "MENUS.XML").
 // gbNewMenusFile, gbLoadError and gbBackupFile are cleared; a file of that
-// name is first copied to its backup (every ".xml" of the name replaced by
-// ".bak.xml"); the document is saved indented, and when the file cannot be
+// name is first copied to its backup (mFiles::MenuBackupName: "Menus.bak.xml" for
+// "Menus.xml"); the document is saved indented, and when the file cannot be
 // written, under a new free name in the menus folder, which becomes
 // gsMenusFileName. bUpdateOldDoc lets the renumbering record the new entry
 // names for the saved combo boxes (a new file has no entries to rename).

@@ -51,6 +51,13 @@ struct Globals {
   std::filesystem::path gsSettingsFileName;
   std::filesystem::path gsThemesFolder;
   std::string gsMenusFileName;
+  // The menu document: the entry the Menu Builder opens at (kept in step by
+  // renumbering), the entry a renumbering found marked to stay expanded, and
+  // the entries the explorer and item-window menus build (for progress).
+  std::string gsActionNode;
+  std::string gsExpandedNodeName;
+  std::int32_t glExplorerButtonCount = 0;
+  std::int32_t glInspectorButtonCount = 0;
   std::string gsAppTitle;
   std::string gsAppVersion;
   std::string gsOutlookExtendedVersion;

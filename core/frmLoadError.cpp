@@ -57,11 +57,6 @@ double Bottom(const forms::Control& c) {
   return c.Top() + c.Height();
 }
 
-// The backup of a menus file: every ".xml" replaced by ".bak.xml".
-std::string BackupName(const std::string& sMenusFileName) {
-  return text::Replace(sMenusFileName, ".xml", ".bak.xml");
-}
-
 std::string QuitMessage(std::int32_t lOption) {
   const std::string nl2 = std::string(kCrLf) + kCrLf;
   switch (lOption) {
@@ -409,7 +404,7 @@ void frmLoadError::cmdRetry_Click() {
                             "copied using the original filename." + kCrLf + kCrLf +
                             "Another attempt will then be made to load this file.",
                         64, "");
-      mFiles::CopyFile(BackupName(g.gsMenusFileName), g.gsMenusFileName, true);
+      mFiles::CopyFile(mFiles::MenuBackupName(g.gsMenusFileName), g.gsMenusFileName, true);
     }
     Unload();
   });
@@ -430,7 +425,7 @@ void frmLoadError::cmdReloadFile_Click() {
 void frmLoadError::cmdLoadBackup_Click() {
   TopLevel(ButtonSite("frmLoadError.cmdLoadBackup_Click"), [&] {
     Globals& g = G();
-    const std::string sBackup = BackupName(g.gsMenusFileName);
+    const std::string sBackup = mFiles::MenuBackupName(g.gsMenusFileName);
     std::string sMsg;
     if (mFiles::FileExists(g.gsMenusFileName)) {
       // The file that failed stays as it is; the backup goes to a new name.

@@ -34,7 +34,12 @@ void RemoveOldDocFiles(const std::filesystem::path& sFileName);
 // ...) in the folder of the current menus file, or in the add-in's Menus
 // folder when that folder cannot be used.
 void CreateNewFileName();
-// Whether the menus file (or its ".bak.xml" copy) is there: True at once
+// The backup of a menus file: its ".xml" extension (any letter case) becomes
+// ".bak" followed by the extension as written ("Menus.xml" -> "Menus.bak.xml",
+// "Menus.XML" -> "Menus.bak.XML"); a name without that extension gets
+// ".bak.xml" added. Folder names are left alone.
+std::string MenuBackupName(const std::string& sMenusFileName);
+// Whether the menus file (or its backup) is there: True at once
 // while the menu document is loaded, False for a call made while another
 // runs. With bPrompt, once more than 60 s have passed since the first check
 // with neither file there, the user is told once while the add-in runs.

@@ -22,6 +22,16 @@ constexpr std::uint64_t kPromptAfterMs = 60000;
 
 }  // namespace
 
+std::string MenuBackupName(const std::string& sMenusFileName) {
+  const std::size_t lSlash = sMenusFileName.find_last_of("\\/");
+  const std::size_t lNameStart = lSlash == std::string::npos ? 0 : lSlash + 1;
+  if (sMenusFileName.size() >= lNameStart + 4 && text::EqualsNoCase(text::Right(sMenusFileName, 4), ".xml")) {
+    const std::size_t lDot = sMenusFileName.size() - 4;
+    return sMenusFileName.substr(0, lDot) + ".bak" + sMenusFileName.substr(lDot);
+  }
+  return sMenusFileName + ".bak.xml";
+}
+
 bool MenuFileExists(bool bPrompt) {
   MenuFileState& s = P().State<MenuFileState>();
   bool bExists = false;
@@ -44,7 +54,7 @@ bool MenuFileExists(bool bPrompt) {
                   const std::string sMenusFileName = g.gsMenusFileName;
                   bExists = !sMenusFileName.empty() && FileExists(sMenusFileName);
                   if (bExists) return true;
-                  const std::string sBackup = text::Replace(sMenusFileName, ".xml", ".bak.xml");
+                  const std::string sBackup = MenuBackupName(sMenusFileName);
                   bBackupExists = !sMenusFileName.empty() && FileExists(sBackup);
                   if (bBackupExists) return true;
                   if (bPrompt && now - *s.firstCheckTicks > kPromptAfterMs) {

@@ -513,7 +513,7 @@ TEST_F(HubTest, TheWelcomeTemplateIsAPostThatOutlookCreatesInTheInbox) {
 
 TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) {
   StartOutlook(12, Main());
-  WriteBytes(SettingsFile("ComboBar.xml"), "<?xml version=\"1.0\"?><ComboBar Marker=\"old\"/>");
+  WriteBytes(SettingsFile("ComboBar.xml"), "<?xml version=\"1.0\"?><ComboBars Version=\"5.0\" Marker=\"old\"/>");
   WriteBytes(SettingsFile("Conversations.xml"), "<?xml version=\"1.0\"?><Conversations Marker=\"old\"/>");
   WriteBytes(SettingsFile("Layouts.xml"), "<?xml version=\"1.0\"?><Layouts Marker=\"old\"/>");
   Connect();
@@ -523,7 +523,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   // The documents as their owners load them: from whole files, which the
   // shut-down's saves then keep as backup copies.
   bool bNewFile = false;
-  mFiles::LoadDoc(g.goComboDoc, g.gsCombosFileName, "ComboBar", bNewFile);
+  mFiles::LoadDoc(g.goComboDoc, g.gsCombosFileName, "ComboBars", bNewFile);
   mFiles::LoadDoc(g.goLayoutsDoc, g.gsLayoutsFileName, "Layouts", bNewFile);
   g.goConversationsDoc = std::make_shared<XmlDoc>();
   g.goConversationsDoc->append_child("Conversations");
@@ -538,7 +538,7 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
     doc.load_file(SettingsFile(name).c_str());
     return std::string(doc.document_element().name());
   };
-  EXPECT_EQ(root("ComboBar.xml"), "ComboBar");
+  EXPECT_EQ(root("ComboBar.xml"), "ComboBars");
   EXPECT_EQ(root("Layouts.xml"), "Layouts");
   EXPECT_EQ(root("Conversations.xml"), "Conversations");
   EXPECT_THAT(ReadBytes(SettingsFile("Conversations.xml")), HasSubstr(std::string("B\0u\0d\0g\0e\0t", 11)));

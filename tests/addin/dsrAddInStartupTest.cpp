@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "addin/mSinkExpl.h"
+#include "core/frmLoadError.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "menus/mRibbonBar.h"
@@ -198,7 +199,7 @@ protected:
                                                         "Explorer.grpQYDerazozade.RootMenu", office::ObjectRef());
     return addIn->Quillory_GetEnabledRibbonCatMenu(ctrl);
   }
-  void WriteMenus() { WriteBytes(menus, "<?xml version=\"1.0\"?><Menus><Node Caption=\"A\"/></Menus>"); }
+  void WriteMenus() { WriteBytes(menus, "<?xml version=\"1.0\"?><Node><Node.1 Caption=\"A\"/></Node>"); }
   std::filesystem::path menus;
 };
 
@@ -212,7 +213,7 @@ TEST_F(MenuLoadTest, PresentFileLoadsHalfASecondLaterAndInvalidatesTheRootMenus)
   EXPECT_FALSE(G().goGlobalDoc);
   Win().Advance(1);
   ASSERT_TRUE(G().goGlobalDoc);
-  EXPECT_STREQ(G().goGlobalDoc->document_element().name(), "Menus");
+  EXPECT_STREQ(G().goGlobalDoc->document_element().child("Node.1").attribute("Caption").value(), "A");
   EXPECT_FALSE(addIn->LoadMenusTimer());
   const auto ids = host->Ribbon()->Ui()->InvalidatedControls();
   EXPECT_NE(std::find(ids.begin(), ids.end(), "TabMail.grpQYDerazozade.RootMenu"), ids.end());
@@ -264,12 +265,20 @@ TEST_F(MenuLoadTest, BackupCopyCountsAsPresent) {
   EXPECT_EQ(addIn->LoadMenusTimer()->Interval(), 500);
 }
 
-TEST_F(MenuLoadTest, DamagedFileIsRecordedAndLeavesNoDocument) {
-  WriteBytes(menus, "<Menus><Node></Menus>");
+TEST_F(MenuLoadTest, ADamagedFileOpensTheLoadErrorWindowAndQuittingLeavesNoDocument) {
+  WriteBytes(menus, "<Node><Node.1></Node>");
+  forms::User& user = forms::User::Attach(*machine);
+  std::string description;
+  user.When("Quillory File Load Error", forms::WindowKind::Form)
+      .Do([&](forms::UserTarget&) { description = frmLoadError::Instance()->lblDescription.Caption(); })
+      .Press("Disable Add-in");
   EXPECT_TRUE(Enabled());
   Win().Advance(500);
+  EXPECT_EQ(description, "An error occurred while loading the menu file and the backup file is missing.");
   EXPECT_FALSE(G().goGlobalDoc);
-  EXPECT_THAT(ErrorLog(), HasSubstr("mComboDoc.LoadGlobalDoc(bLoadError=False, bBackupFile=False)"));
+  EXPECT_TRUE(G().gbDisconnect);
+  EXPECT_THAT(ErrorLog(), HasSubstr("LoadMenus Error Report '"));
+  forms::User::Detach(*machine);
 }
 
 TEST_F(MenuLoadTest, NothingBeforeInitialisation) {

@@ -1,0 +1,394 @@
+// mComboDoc: the process-wide menu document goGlobalDoc, the cache of other
+// menus files, the upgrade of a loaded document, and the saved combo boxes
+// of ComboBar.xml kept in step with the menu documents.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "addin/mComboDoc.h"
+#include "addin/mSinkExpl.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mActions.h"
+#include "core/mFiles.h"
+#include "menus/MenuDoc.h"
+#include "menus/mRibbonBar.h"
+
+namespace qy::mComboDoc {
+namespace {
+
+using HuntERR31::Trace;
+
+constexpr const char* kOldGlobalDoc = "OldGlobalDoc";
+
+// The cache of menu documents (mcolMenuDocs), keys compared without regard
+// to case, in the order they were added.
+struct MenuDocCache {
+  std::vector<std::pair<std::string, XmlDocPtr>> docs;
+  auto Find(const std::string& sKey) {
+    return std::find_if(docs.begin(), docs.end(),
+                        [&](const auto& entry) { return text::EqualsNoCase(entry.first, sKey); });
+  }
+};
+
+MenuDocCache& Cache() {
+  return P().State<MenuDocCache>();
+}
+
+std::string WithoutLineBreaks(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+// The MenusFileName of a saved combo box names a file with "|" for "\".
+std::string ComboFileName(const std::string& sMenusFileName) {
+  return text::Replace(sMenusFileName, "\\", "|");
+}
+
+std::string MenusFileOf(const pugi::xml_node& oComboElement) {
+  return text::Replace(oComboElement.attribute("MenusFileName").value(), "|", "\\");
+}
+
+// Every ComboBox element below oElement, in document order.
+std::vector<pugi::xml_node> ComboBoxes(const pugi::xml_node& oElement) {
+  std::vector<pugi::xml_node> boxes;
+  for (const pugi::xpath_node& n : oElement.select_nodes(".//ComboBox")) boxes.push_back(n.node());
+  return boxes;
+}
+
+// The identity of a saved set from its combo boxes.
+std::string ComboBarID(const pugi::xml_node& oComboBar) {
+  std::string sID;
+  for (pugi::xml_node box = oComboBar.child("ComboBox"); box; box = box.next_sibling("ComboBox")) {
+    const std::string sCriteria = box.attribute("Criteria").value();
+    sID += box.attribute("Caption").value();
+    sID += sCriteria == "#Group.Menu.Item#" ? box.attribute("Node").value() : sCriteria;
+    sID += box.attribute("MenuType").value();
+    sID += box.attribute("ListIndex").value();
+  }
+  return mActions::CreateIDString(sID);
+}
+
+void SetAttribute(pugi::xml_node oElement, const char* sName, const std::string& sValue) {
+  pugi::xml_attribute a = oElement.attribute(sName);
+  if (!a) a = oElement.append_attribute(sName);
+  a.set_value(sValue.c_str());
+}
+
+// Whether an attribute differs, a missing one on either side being no
+// difference.
+bool Differs(const pugi::xml_attribute& a, const pugi::xml_attribute& b) {
+  return a && b && std::string_view(a.value()) != std::string_view(b.value());
+}
+
+}  // namespace
+
+void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
+  Globals& g = G();
+  bool bRetry = false;
+  Handled({"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
+           [&] {
+             return Values{bLoadError, bBackupFile};
+           },
+           "glExplorerButtonCount,glInspectorButtonCount,gbMenusReloading,gbChanges",
+           [&] {
+             return Values{g.glExplorerButtonCount, g.glInspectorButtonCount, g.gbMenusReloading, g.gbChanges};
+           }},
+          [&] {
+            if (g.goGlobalDoc) return;
+            Trace("mComboDoc.LoadGlobalDoc");
+            g.gbGlobalDocLoading = true;
+            // From here on the document is set: a nested call made while the
+            // load-error window is open returns at once.
+            g.goGlobalDoc = std::make_shared<XmlDoc>();
+            g.gbLoadError = bLoadError;
+            g.gbBackupFile = bBackupFile;
+            mFiles::LoadMenus(g.goGlobalDoc, 0);
+            UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName);
+            g.gbGlobalDocLoading = false;
+            mSinkExpl::ReloadCEConstraints();
+            RemoveMenuDoc(g.gsMenusFileName);
+            // The saved combo boxes of this file whose entries are gone or
+            // changed are dropped (also after the Menu Builder's reload: the
+            // re-mapping of saved boxes to renamed entries belongs to the
+            // combo boxes' own upkeep).
+            RemoveOrphanComboElements(g.gsMenusFileName, false);
+            if (g.glOutlookVersion < 14) CalcButtonCounts();
+            if (g.glOutlookVersion > 11) mRibbonBar::InvalidateRibbons("RootMenu", 31);
+          },
+          {.cleanUp =
+               [&](Failure& failure) {
+                 // A load that ends leaves no half-loaded document behind.
+                 g.goGlobalDoc.reset();
+                 if (failure.error.number == ERR_CANCEL || g.gbDisconnect) {
+                   failure.flags = EA_DEFAULT;
+                 } else {
+                   failure.error.number = ERR_MENU_LOAD;
+                   bRetry = true;
+                 }
+               },
+           .after =
+               [&] {
+                 // The document that failed goes; the next load shows the
+                 // load-error window with what went wrong.
+                 if (bRetry) LoadGlobalDoc(true, g.gbBackupFile);
+               }});
+}
+
+void CalcButtonCounts() {
+  PassOn({"mComboDoc.CalcButtonCounts"}, [&] {
+    Globals& g = G();
+    g.glInspectorButtonCount = 0;
+    g.glExplorerButtonCount = 0;
+    if (!g.goGlobalDoc) HuntERR31::RaiseObjectNotSet();
+    for (const pugi::xpath_node& n : g.goGlobalDoc->select_nodes("/Node//*[@PopupType]")) {
+      const std::int32_t P = vb::CLng(vb::Val(n.node().attribute("PopupType").value()));
+      if (P & 64) ++g.glInspectorButtonCount;
+      if (g.gbDerazozadeMenu && (P & 1)) ++g.glExplorerButtonCount;
+      if (g.gbFilterMenu && (P & 2)) ++g.glExplorerButtonCount;
+      if (g.gbSearchMenu && (P & g.gSearchEngineType)) ++g.glExplorerButtonCount;
+    }
+  });
+}
+
+bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName) {
+  bool bResult = false;
+  bool bOnBackup = false;
+  std::string sErrorReason;
+  return Handled({"mComboDoc.LoadMenuDoc(oDoc,sMenuFileName)",
+                  [&] {
+                    return Values{Variant::Object("DOMDocument", oDoc != nullptr), sMenuFileName};
+                  },
+                  "sErrorReason,bOnBackup",
+                  [&] {
+                    return Values{sErrorReason, bOnBackup};
+                  }},
+                 [&] {
+                   if (!mFiles::FileExists(sMenuFileName)) {
+                     const std::string sBackup = mFiles::MenuBackupName(sMenuFileName);
+                     HuntERR31::Check(mFiles::FileExists(sBackup), ERR_CANCEL,
+                                      "Both the menu file and backup menu file do not exist");
+                     sMenuFileName = sBackup;
+                     bOnBackup = true;
+                   }
+                   while (!bResult) {
+                     oDoc->reset();
+                     const std::string sReason = mFiles::ReadDataFile(*oDoc, sMenuFileName);
+                     if (sReason.empty()) {
+                       bResult = true;
+                       break;
+                     }
+                     sErrorReason = WithoutLineBreaks(sReason);
+                     HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadMenuDoc Error Report '" + sErrorReason + "'",
+                                              "mComboDoc.LoadMenuDoc", "sErrorReason,sMenuFileName,bOnBackup",
+                                              {sErrorReason, sMenuFileName, bOnBackup});
+                     HuntERR31::Check(!bOnBackup, ERR_SAVE_ONLY,
+                                      "Both the menu file and the backup menu file failed to load");
+                     const std::string sBackup = mFiles::MenuBackupName(sMenuFileName);
+                     HuntERR31::Check(mFiles::FileExists(sBackup), ERR_SAVE_ONLY,
+                                      "The menu file failed to load and the backup menu file does not exist");
+                     sMenuFileName = sBackup;
+                     bOnBackup = true;
+                   }
+                   return bResult;
+                 },
+                 {.after = [] { return false; }});
+}
+
+void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName) {
+  std::string sOldVersion, sOldVersionFilename;
+  PassOn({"mComboDoc.UpgradeMenuDoc(oDoc,sMenusFileName)",
+          [&] {
+            return Values{Variant::Object("DOMDocument", oDoc != nullptr), sMenusFileName};
+          },
+          "sOldVersion,sOldVersionFilename",
+          [&] {
+            return Values{sOldVersion, sOldVersionFilename};
+          }},
+         [&] {
+           Trace("mComboDoc.UpgradeMenuDoc MenuFile:" + sMenusFileName);
+           if (!oDoc || !oDoc->document_element()) HuntERR31::RaiseObjectNotSet();
+           pugi::xml_node oRoot = oDoc->document_element();
+           if (!oRoot.attribute("Version")) oRoot.append_attribute("Version").set_value("1.0");
+           sOldVersion = oRoot.attribute("Version").value();
+           // A document of another version keeps the generated entries it
+           // holds until the generator of the built-in entries rebuilds them;
+           // its file is left as it is, so that it is reformatted then.
+           mFiles::ReNum(oDoc, false);
+         });
+}
+
+XmlDocPtr GetMenuDoc(std::string sMenuFileName) {
+  std::string sKey;
+  return PassOn({"mComboDoc.GetMenuDoc(sMenuFileName)", [&] { return Values{sMenuFileName}; }, "sKey",
+                 [&] { return Values{sKey}; }},
+                [&]() -> XmlDocPtr {
+                  const Globals& g = G();
+                  if (sMenuFileName == g.gsMenusFileName) return g.goGlobalDoc;
+                  sKey = sMenuFileName;
+                  if (sKey == kOldGlobalDoc) sMenuFileName = g.gsMenusFileName;
+                  MenuDocCache& cache = Cache();
+                  if (auto it = cache.Find(sKey); it != cache.docs.end()) return it->second;
+                  if (!AddMenuDoc(sMenuFileName, sKey)) {
+                    // Saved boxes of a file that cannot be loaded all go.
+                    if (sKey != kOldGlobalDoc) RemoveOrphanComboElements(sMenuFileName, true);
+                    return nullptr;
+                  }
+                  const auto it = cache.Find(sKey);
+                  HuntERR31::Check(it != cache.docs.end(), ERR_GENERAL,
+                                   "A menu file to retrieve from the Menu Doc collection");
+                  XmlDocPtr oDoc = it->second;
+                  if (sKey != kOldGlobalDoc) RemoveOrphanComboElements(sMenuFileName, false);
+                  return oDoc;
+                });
+}
+
+bool AddMenuDoc(const std::string& sMenuFileName, const std::string& sMenuDocKey) {
+  return PassOn({"mComboDoc.AddMenuDoc(sMenuFileName,sMenuDocKey)",
+                 [&] {
+                   return Values{sMenuFileName, sMenuDocKey};
+                 }},
+                [&] {
+                  auto oDoc = std::make_shared<XmlDoc>();
+                  if (!LoadMenuDoc(oDoc, sMenuFileName)) return false;
+                  UpgradeMenuDoc(oDoc, sMenuFileName);
+                  MenuDocCache& cache = Cache();
+                  if (cache.Find(sMenuDocKey) != cache.docs.end())
+                    Raise(457, "This key is already associated with an element of this collection");
+                  cache.docs.emplace_back(sMenuDocKey, oDoc);
+                  return true;
+                });
+}
+
+void RemoveMenuDoc(const std::string& sMenuDocKey) {
+  MenuDocCache& cache = Cache();
+  if (auto it = cache.Find(sMenuDocKey); it != cache.docs.end()) cache.docs.erase(it);
+}
+
+void ClearMenuDocs() {
+  Cache().docs.clear();
+}
+
+std::vector<std::string> CachedMenuDocs() {
+  std::vector<std::string> keys;
+  for (const auto& entry : Cache().docs) keys.push_back(entry.first);
+  return keys;
+}
+
+pugi::xml_node GetMatchingMenuElement(const pugi::xml_node& oComboElement) {
+  std::string sMenusFileName, sComboNodeName;
+  return PassOn({"mComboDoc.GetMatchingMenuElement(oComboElement)",
+                 {},
+                 "sMenusFileName,sComboNodeName",
+                 [&] {
+                   return Values{sMenusFileName, sComboNodeName};
+                 }},
+                [&]() -> pugi::xml_node {
+                  sMenusFileName = MenusFileOf(oComboElement);
+                  sComboNodeName = oComboElement.attribute("Node").value();
+                  if (sComboNodeName == "Node.Custom" || sComboNodeName == "Node.Standard") return oComboElement;
+                  return mFiles::GetMenuElement(GetMenuDoc(sMenusFileName), sComboNodeName);
+                });
+}
+
+void RemoveOrphanComboElements(const std::string& sMenusFileName, bool bRemoveAllComboElements) {
+  PassOn({"mComboDoc.RemoveOrphanComboElements(sMenusFileName,bRemoveAllComboElements)",
+          [&] {
+            return Values{sMenusFileName, bRemoveAllComboElements};
+          }},
+         [&] {
+           Trace("mComboDoc.RemoveOrphanComboElements");
+           LoadComboDoc();
+           const XmlDocPtr& oComboDoc = G().goComboDoc;
+           if (!oComboDoc) HuntERR31::RaiseObjectNotSet();
+           // The file's name is compared in code, never put into a query.
+           const std::string sFileKey = ComboFileName(sMenusFileName);
+           std::vector<pugi::xml_node> boxes;
+           for (const pugi::xml_node& box : ComboBoxes(oComboDoc->document_element()))
+             if (sFileKey == box.attribute("MenusFileName").value()) boxes.push_back(box);
+           for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+             const pugi::xml_node box = *it;
+             bool bRemove = bRemoveAllComboElements;
+             if (!bRemove) {
+               const pugi::xml_node menu = GetMatchingMenuElement(box);
+               bRemove = !menu;
+               if (menu) {
+                 const pugi::xml_attribute caption = menu.attribute("Caption");
+                 bRemove = (caption && box.attribute("Caption") &&
+                            text::Replace(caption.value(), "&", "") != box.attribute("Caption").value()) ||
+                           Differs(menu.attribute("Criteria"), box.attribute("Criteria")) ||
+                           Differs(menu.attribute("MenuType"), box.attribute("MenuType"));
+               }
+             }
+             if (!bRemove) continue;
+             pugi::xml_node oComboBar = box.parent();
+             oComboBar.remove_child(box);
+             if (!oComboBar.first_child()) {
+               oComboBar.parent().remove_child(oComboBar);
+             } else {
+               SetAttribute(oComboBar, "ID", ComboBarID(oComboBar));
+             }
+           }
+           Trace("mComboDoc.RemoveOrphanComboElements.1");
+         });
+}
+
+void ValidateExistingMenuDocs(pugi::xml_node oElement) {
+  PassOn({"mComboDoc.ValidateExistingMenuDocs(oElement)"}, [&] {
+    if (!oElement) return;
+    const auto removeAll = [&](const std::string& sFileName) {
+      for (const pugi::xml_node& box : ComboBoxes(oElement))
+        if (sFileName == box.attribute("MenusFileName").value()) box.parent().remove_child(box);
+    };
+    removeAll("Custom");
+    removeAll("Standard");
+    for (std::vector<pugi::xml_node> boxes = ComboBoxes(oElement); !boxes.empty(); boxes = ComboBoxes(oElement)) {
+      const pugi::xml_attribute file = boxes.front().attribute("MenusFileName");
+      if (!file) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+      const std::string sFileKey = file.value();
+      const std::string sMenusFileName = text::Replace(sFileKey, "|", "\\");
+      if (sMenusFileName != G().gsMenusFileName) GetMenuDoc(sMenusFileName);
+      removeAll(sFileKey);
+    }
+  });
+}
+
+void RemoveDuplicateComboBars(pugi::xml_node oRecentElement, std::vector<pugi::xml_node>& oComboBars) {
+  PassOn({"mComboDoc.RemoveDuplicateComboBars(oRecentElement,oComboBars)"}, [&] {
+    if (!oRecentElement) return;
+    const auto select = [&] {
+      oComboBars.clear();
+      for (pugi::xml_node bar = oRecentElement.child("ComboBar"); bar; bar = bar.next_sibling("ComboBar"))
+        oComboBars.push_back(bar);
+    };
+    select();
+    std::size_t lComboBarCount = oComboBars.size();
+    std::size_t lComboBarIndex = 1;
+    while (lComboBarCount > lComboBarIndex) {
+      pugi::xml_node oKeep = oComboBars[lComboBarCount - lComboBarIndex];
+      const pugi::xml_attribute id = oKeep.attribute("ID");
+      if (!id) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+      const std::string sID = id.value();
+      oKeep.attribute("ID").set_value("Temp ID");
+      for (const pugi::xml_node& bar : std::vector<pugi::xml_node>(oComboBars))
+        if (sID == bar.attribute("ID").value()) oRecentElement.remove_child(bar);
+      oKeep.attribute("ID").set_value(sID.c_str());
+      select();
+      lComboBarCount = oComboBars.size();
+      ++lComboBarIndex;
+    }
+    while (oComboBars.size() > 60) {
+      oRecentElement.remove_child(oComboBars.front());
+      select();
+    }
+  });
+}
+
+}  // namespace qy::mComboDoc

@@ -1,0 +1,332 @@
+// mFiles: loading the current menus file through the load-error window,
+// renumbering a menu document, and finding an entry by its element name.
+#include <cstdint>
+#include <string>
+
+#include "addin/mComboDoc.h"
+#include "builder/mReport.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/frmLoadError.h"
+#include "core/mFiles.h"
+#include "menus/MenuDoc.h"
+
+namespace qy::mFiles {
+namespace {
+
+using HuntERR31::Trace;
+
+struct LoadMenusState {
+  std::string msLoadMenusFileName;
+  std::string msLoadMenusBackupFile;
+};
+
+constexpr const char* kGroupString = "#Group.Menu.Item#";
+
+// A status line of the load-error window: the label, a line break, five
+// blanks and the path.
+std::string Status(const char* sLabel, const std::string& sPath) {
+  return std::string(sLabel) + "\r\n     " + sPath;
+}
+
+struct Window {
+  std::string description, error, fileStatus, backupStatus;
+  bool retry = false, loadBackup = false;
+};
+
+void ShowLoadError(const Window& w, std::int32_t lQuitOption) {
+  const std::shared_ptr<frmLoadError> window = frmLoadError::Instance();
+  window->Description(w.description);
+  window->Error(w.error);
+  window->FileStatus(w.fileStatus);
+  window->BackupStatus(w.backupStatus);
+  window->QuitOption(lQuitOption);
+  window->Retry(w.retry);
+  window->LoadBackup(w.loadBackup);
+  window->Show(forms::vbModal);
+}
+
+std::string WithoutLineBreaks(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+void SetAttribute(pugi::xml_node oElement, const char* sName, const std::string& sValue) {
+  oElement.append_attribute(sName).set_value(sValue.c_str());
+}
+
+// Copies an attribute the entry has (a missing one is written empty).
+void CopyAttribute(const pugi::xml_node& oFrom, pugi::xml_node oTo, const char* sName) {
+  SetAttribute(oTo, sName, oFrom.attribute(sName).value());
+}
+
+bool IsTrue(const pugi::xml_attribute& a) {
+  const std::string v = a.value();
+  return text::EqualsNoCase(v, "true") || v == "1" || v == "-1";
+}
+
+std::int32_t NumberOf(const pugi::xml_attribute& a) {
+  return vb::CLng(vb::Val(a.value()));
+}
+
+// What one renumbering carries through its recursion: the stored copy to
+// mark, and the entry the Menu Builder opens at, under its old name until it
+// has been found (then only that entry's new name is kept).
+struct ReNumRun {
+  XmlDocPtr oOldGlobalDoc;
+  bool bUpdateOldDoc = false;
+  std::string sActionNode;
+  bool bActionNodeFound = false;
+};
+
+void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, ReNumRun& run) {
+  const XmlDocPtr& oOldGlobalDoc = run.oOldGlobalDoc;
+  const bool bUpdateOldDoc = run.bUpdateOldDoc;
+  std::int32_t lPosition = 1;
+  std::string sNodeName, sOldNodeName;
+  std::int32_t lPopupType = 0, lMenuIndex = 0;
+  PassOn({"mFiles.ReNumChildren(rptElement,rptDoc,oElement,oDoc,oOldGlobalDoc,bUpdateOldDoc)",
+          [&] {
+            return Values{std::string(rptElement.name()), std::string(oElement.name()), bUpdateOldDoc};
+          },
+          "lPosition,sNodeName,sOldNodeName,lPopupType,lMenuIndex",
+          [&] {
+            return Values{lPosition, sNodeName, sOldNodeName, lPopupType, lMenuIndex};
+          }},
+         [&] {
+           Globals& g = G();
+           const std::int32_t lParentLevel = NumberOf(oElement.attribute("Level"));
+           for (pugi::xml_node C = rptElement.first_child(); C; C = C.next_sibling()) {
+             if (C.type() != pugi::node_element) continue;
+             sNodeName = C.name();
+             if (text::Left(sNodeName, 5) == "Node.")
+               sNodeName = std::string(oElement.name()) + "." + std::to_string(lPosition);
+             pugi::xml_node N = oElement.append_child(sNodeName.c_str());
+             SetAttribute(N, "Level", std::to_string(lParentLevel + 1));
+             pugi::xml_attribute popupType = N.append_attribute("PopupType");
+             popupType.set_value("0");
+             if (C.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
+               ReNumChildren(C, N, run);
+             lPopupType = NumberOf(popupType);
+             CopyAttribute(C, N, "Caption");
+             CopyAttribute(C, N, "Criteria");
+             CopyAttribute(C, N, "DescriptionText");
+             if (const pugi::xml_attribute index = C.attribute("MenuTypeIndex")) {
+               lMenuIndex = vb::CLng(vb::Val(index.value()));
+               if (lMenuIndex == 3 && g.glOutlookVersion >= 14) lMenuIndex = 4;
+               SetAttribute(N, "MenuTypeIndex", std::to_string(lMenuIndex));
+               // The kind the Menu Builder chose sets the type and, unless a
+               // child raised it to every menu, the menus that show it.
+               static const struct {
+                 std::int32_t index;
+                 const char* menuType;
+                 std::int32_t popupType;
+               } kinds[] = {{1, "Category", 255},     {2, "Email Address", 30}, {3, "Outlook Filter", 2},
+                            {4, "Outlook Search", 4}, {5, "Lookeen Search", 8}, {6, "Taglocity Search", 16}};
+               for (const auto& k : kinds) {
+                 if (k.index != lMenuIndex) continue;
+                 SetAttribute(N, "MenuType", k.menuType);
+                 if (k.index == 1 || lPopupType == 0) lPopupType = k.popupType;
+               }
+             } else {
+               CopyAttribute(C, N, "MenuType");
+             }
+             if (lPopupType == 255) {
+               // Every menu shows an entry that holds one shown everywhere.
+               pugi::xml_attribute parentPopupType = oElement.attribute("PopupType");
+               if (!parentPopupType) parentPopupType = oElement.append_attribute("PopupType");
+               parentPopupType.set_value("255");
+             }
+             if (lPopupType == 0 && C.attribute("PopupType")) lPopupType = NumberOf(C.attribute("PopupType"));
+             popupType.set_value(std::to_string(lPopupType).c_str());
+             if (const pugi::xml_attribute old = C.attribute("OldNodeName")) {
+               sOldNodeName = old.value();
+               SetAttribute(N, "OldNodeName", sOldNodeName);
+               if (bUpdateOldDoc && sOldNodeName != "NewNode") {
+                 // The copy as stored learns what became of its entry.
+                 if (pugi::xml_node O = GetMenuElement(oOldGlobalDoc, sOldNodeName)) {
+                   O.remove_attribute("Node");
+                   O.remove_attribute("NewCaption");
+                   O.remove_attribute("NewCriteria");
+                   O.remove_attribute("NewMenuType");
+                   SetAttribute(O, "Node", sNodeName);
+                   SetAttribute(O, "NewCaption", C.attribute("Caption").value());
+                   SetAttribute(O, "NewCriteria", C.attribute("Criteria").value());
+                   SetAttribute(O, "NewMenuType", N.attribute("MenuType").value());
+                 }
+               }
+             }
+             if (const pugi::xml_attribute sort = C.attribute("SortOrder")) SetAttribute(N, "SortOrder", sort.value());
+             CopyAttribute(C, N, "Priority");
+             CopyAttribute(C, N, "BeginGroup");
+             if (IsTrue(C.attribute("ExpandNode"))) g.gsExpandedNodeName = sNodeName;
+             if (!run.bActionNodeFound && !run.sActionNode.empty() && C.name() == run.sActionNode) {
+               run.bActionNodeFound = true;
+               g.gsActionNode = sNodeName;
+             }
+             ++lPosition;
+           }
+         });
+}
+
+}  // namespace
+
+pugi::xml_node GetMenuElement(const XmlDocPtr& oMenuDoc, const std::string& sNodeName) {
+  return PassOn({"mFiles.GetMenuElement(oMenuDoc,sNodeName)",
+                 [&] {
+                   return Values{Variant::Object("DOMDocument", oMenuDoc != nullptr), sNodeName};
+                 }},
+                [&]() -> pugi::xml_node {
+                  if (!oMenuDoc) return {};
+                  pugi::xml_node E = oMenuDoc->document_element();
+                  std::string sPath = "Node";
+                  const std::size_t first = sNodeName.find('.');
+                  std::string sRest = first == std::string::npos ? sNodeName : sNodeName.substr(first + 1);
+                  for (std::size_t dot = sRest.find('.'); dot != std::string::npos && E; dot = sRest.find('.')) {
+                    sPath += "." + sRest.substr(0, dot);
+                    sRest.erase(0, dot + 1);
+                    E = E.child(sPath.c_str());
+                  }
+                  if (!E) return {};
+                  return E.child((sPath + "." + sRest).c_str());
+                });
+}
+
+void ReNum(XmlDocPtr& rptDoc, bool bUpdateOldDoc) {
+  PassOn({"mFiles.ReNum(rptDoc,bUpdateOldDoc)",
+          [&] {
+            return Values{Variant::Object("DOMDocument", rptDoc != nullptr), bUpdateOldDoc};
+          }},
+         [&] {
+           Trace("mFiles.ReNum");
+           XmlDocPtr oOldGlobalDoc;
+           if (bUpdateOldDoc) {
+             mComboDoc::RemoveMenuDoc("OldGlobalDoc");
+             oOldGlobalDoc = mComboDoc::GetMenuDoc("OldGlobalDoc");
+           }
+           auto oDoc = std::make_shared<XmlDoc>();
+           pugi::xml_node oRoot = oDoc->append_child("Node");
+           SetAttribute(oRoot, "Level", "0");
+           SetAttribute(oRoot, "Criteria", "");
+           SetAttribute(oRoot, "Priority", "1");
+           SetAttribute(oRoot, "Version", G().gsAppVersion);
+           SetAttribute(oRoot, "GroupString", kGroupString);
+           ReNumRun run{oOldGlobalDoc, bUpdateOldDoc, G().gsActionNode};
+           if (rptDoc) ReNumChildren(rptDoc->document_element(), oRoot, run);
+           rptDoc = oDoc;
+         });
+}
+
+void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption) {
+  LoadMenusState& s = P().State<LoadMenusState>();
+  Globals& g = G();
+  std::string sErrorReason;
+  Handled({"mFiles.LoadMenus(oDoc,lQuitOption)",
+           [&] {
+             return Values{Variant::Object("DOMDocument", oDoc != nullptr), lQuitOption};
+           },
+           "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,gbBackupFile,gbMenusReloading,"
+           "gbReportLoading",
+           [&] {
+             return Values{sErrorReason,   s.msLoadMenusFileName, s.msLoadMenusBackupFile, g.gbLoadError,
+                           g.gbBackupFile, g.gbMenusReloading,    g.gbReportLoading};
+           }},
+          [&] {
+            Trace("mFiles.LoadMenus");
+            if (!oDoc) oDoc = std::make_shared<XmlDoc>();
+            if (g.gbNewMenusFile) {
+              // A new file holds only what the add-in generates.
+              mReport::SaveReport(false);
+            } else if (!FileExists(g.gsMenusFileName)) {
+              s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
+              if (FileExists(s.msLoadMenusBackupFile)) {
+                ShowLoadError({"The menu file is missing.  Fortunately the backup file was found and is available "
+                               "for loading.",
+                               "", Status("Missing Menu File:", g.gsMenusFileName),
+                               Status("Available Backup File:", s.msLoadMenusBackupFile), false, true},
+                              lQuitOption);
+                s.msLoadMenusBackupFile = g.gsMenusFileName;
+                s.msLoadMenusFileName = g.gsMenusFileName;
+              } else {
+                ShowLoadError({"Both the menu file and the backup files are missing.", "",
+                               Status("Missing Menu File:", g.gsMenusFileName),
+                               Status("Missing Backup File:", s.msLoadMenusBackupFile), false, false},
+                              lQuitOption);
+              }
+            }
+            bool bForced = g.gbLoadError;
+            for (;;) {
+              if (g.gbDisconnect) {
+                if (lQuitOption == 1) g.gbDisconnect = false;
+                Raise(ERR_CANCEL, "Disconnected by the user");
+              }
+              oDoc->reset();
+              const std::string sReason = ReadDataFile(*oDoc, g.gsMenusFileName);
+              if (sReason.empty() && !bForced) break;
+              if (!g.golApp) Raise(ERR_CANCEL, "The program is shutting down.");
+              bForced = false;
+              if (g.gsMenusFileName == s.msLoadMenusBackupFile && g.gbBackupFile) {
+                // The copy made from the backup failed as well: it goes.
+                g.gsMenusFileName = s.msLoadMenusFileName;
+                if (FileExists(s.msLoadMenusBackupFile)) DeleteFile(s.msLoadMenusBackupFile);
+              }
+              s.msLoadMenusFileName = g.gsMenusFileName;
+              s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
+              sErrorReason = sReason.empty() ? "The file is either corrupted or invalid." : WithoutLineBreaks(sReason);
+              HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadMenus Error Report '" + sErrorReason + "'",
+                                       "mFiles.LoadMenus",
+                                       "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,"
+                                       "gbBackupFile,gbMenusReloading,gbReportLoading",
+                                       {sErrorReason, s.msLoadMenusFileName, s.msLoadMenusBackupFile, g.gbLoadError,
+                                        g.gbBackupFile, g.gbMenusReloading, g.gbReportLoading});
+              const bool bBackupExists = FileExists(s.msLoadMenusBackupFile);
+              if (bBackupExists && !g.gbBackupFile) {
+                ShowLoadError({"An error occurred while loading the menu file.  Fortunately the backup file was "
+                               "found and is available for loading.",
+                               Status("The reported file load error:", sErrorReason),
+                               Status("Non-loadable Menu File:", g.gsMenusFileName),
+                               Status("Available Backup File:", s.msLoadMenusBackupFile), true, true},
+                              lQuitOption);
+              } else {
+                if (!FileExists(g.gsMenusFileName) && g.gbBackupFile) {
+                  ShowLoadError({"An error occurred while loading the backup file, and the menu file is missing.",
+                                 Status("The reported backup file load error:", sErrorReason),
+                                 Status("Missing Menu File:", g.gsMenusFileName),
+                                 Status("Non-loadable Backup File:", s.msLoadMenusBackupFile), true, false},
+                                lQuitOption);
+                  s.msLoadMenusBackupFile = g.gsMenusFileName;
+                } else if (g.gbBackupFile) {
+                  ShowLoadError({"Neither the menu file nor the backup file are able to load.",
+                                 Status("The last reported file load error:", sErrorReason),
+                                 Status("Non-loadable Menu File:", g.gsMenusFileName),
+                                 Status("Non-loadable Backup File:", s.msLoadMenusBackupFile), true, false},
+                                lQuitOption);
+                } else {
+                  ShowLoadError({"An error occurred while loading the menu file and the backup file is missing.",
+                                 Status("The reported file load error:", sErrorReason),
+                                 Status("Non-loadable Menu File:", g.gsMenusFileName),
+                                 Status("Missing Backup File:", s.msLoadMenusBackupFile), true, false},
+                                lQuitOption);
+                }
+                if (s.msLoadMenusBackupFile == g.gsMenusFileName && !FileExists(g.gsMenusFileName))
+                  s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
+              }
+              if (g.gsMenusFileName != s.msLoadMenusFileName && g.gbBackupFile) {
+                s.msLoadMenusBackupFile = g.gsMenusFileName;
+              } else if (g.gsMenusFileName != s.msLoadMenusBackupFile) {
+                s.msLoadMenusFileName = g.gsMenusFileName;
+                s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
+              }
+              g.gbReportClosing = false;
+            }
+          },
+          {.cleanUp = [&](Failure& failure) {
+            if (failure.error.number == ERR_CANCEL) failure.flags = EA_DEFAULT;
+          }});
+}
+
+}  // namespace qy::mFiles
