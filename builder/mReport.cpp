@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kInitialMenus = "MENUS.XML";
 
-// The initial menu document the add-in carries: the root with the attributes
-// the renumbering gives it, and no entries.
+// The root of the initial menu document the add-in carries, with its
+// attributes and without the sample entries a first start gets.
 XmlDocPtr InitialMenuDoc() {
   const std::optional<std::string_view> bytes = resources::Find(kInitialMenus);
   HuntERR31::Check(bytes.has_value(), ERR_GENERAL, "The add-in's resource '%1' could not be found.", {kInitialMenus});
@@ -28,6 +28,8 @@ XmlDocPtr InitialMenuDoc() {
       rptDoc->load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_auto);
   HuntERR31::Check(static_cast<bool>(parsed) && std::string_view(rptDoc->document_element().name()) == "Node",
                    ERR_GENERAL, "The add-in's resource '%1' is no menu document.", {kInitialMenus});
+  pugi::xml_node oRoot = rptDoc->document_element();
+  while (pugi::xml_node child = oRoot.first_child()) oRoot.remove_child(child);
   return rptDoc;
 }
 
@@ -54,9 +56,8 @@ void SaveReport(bool bUpdateOldDoc) {
          [&] {
            Globals& g = G();
            XmlDocPtr rptDoc = WriteReportToDoc();
-           // The generation of the built-in entries and the renumbering are
-           // not built yet: the new file is the initial document as it is,
-           // the same that a first start writes.
+           // The generation of the built-in entries is not built yet: the new
+           // file is the initial document's root, without entries.
            sMenusFileBak = mFiles::MenuBackupName(g.gsMenusFileName);
            // A name without ".xml" has no backup name of its own: the file
            // is not copied onto itself.

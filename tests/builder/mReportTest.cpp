@@ -49,7 +49,8 @@ protected:
     G().gsMenusFileName = (menus / "Menus.xml").string();
   }
 
-  // The root of the initial menu document the add-in carries.
+  // The root of the initial menu document the add-in carries (its sample
+  // entries are for a first start only).
   static Attributes InitialRoot() {
     const std::optional<std::string_view> bytes = resources::Find("MENUS.XML");
     EXPECT_TRUE(bytes);
@@ -57,7 +58,6 @@ protected:
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_buffer(bytes->data(), bytes->size()));
     EXPECT_STREQ(doc.document_element().name(), "Node");
-    EXPECT_EQ(ElementChildren(doc.document_element()), 0u);
     return AttributesOf(doc.document_element());
   }
 

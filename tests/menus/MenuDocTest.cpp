@@ -15,6 +15,7 @@
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "resources/Resources.h"
 #include "tests/core/ErrorUiFixture.h"
 
 namespace qy::test {
@@ -123,6 +124,19 @@ TEST_F(MenuDocTest, RenumberingNamesEveryEntryByItsPlaceAndDerivesItsKind) {
   EXPECT_EQ(std::string(doc->document_element().child("Node.1").attribute("MenuType").value()), "Outlook Filter");
   EXPECT_EQ(std::string(doc->document_element().child("Node.1").attribute("PopupType").value()), "2");
   EXPECT_FALSE(doc->document_element().attribute("PopupType")) << "no entry shown in every menu";
+}
+
+TEST_F(MenuDocTest, TheFirstMenusFileGivesEverydayMenus) {
+  WriteBytes(G().gsMenusFileName, std::string(*resources::Find("MENUS.XML")));
+  mComboDoc::LoadGlobalDoc(false, false);
+  const XmlDocPtr& doc = G().goGlobalDoc;
+  ASSERT_TRUE(doc);
+  std::vector<std::string> roots;
+  for (pugi::xml_node n = doc->document_element().first_child(); n; n = n.next_sibling())
+    roots.push_back(std::string(n.attribute("Caption").value()) + "/" + n.attribute("PopupType").value());
+  EXPECT_THAT(roots, ElementsAre("&Categories/255", "&Projects/255", "&Email Addresses/30", "&Searches/4"));
+  EXPECT_EQ(std::string(mFiles::GetMenuElement(doc, "Node.1.2").attribute("Criteria").value()), "Personal");
+  EXPECT_EQ(std::string(mFiles::GetMenuElement(doc, "Node.4.1").attribute("MenuType").value()), "Outlook Search");
 }
 
 TEST_F(MenuDocTest, EntriesAreFoundByTheirDottedNames) {
