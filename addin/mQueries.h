@@ -8,6 +8,7 @@
 // case. These functions touch neither Outlook nor a file and keep no state.
 #pragma once
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "platform/outlook/OutlookTypes.h"
@@ -57,6 +58,26 @@ std::string BuildLookeenSearchString(const std::string& Keyword, const std::stri
 // parentheses when there are several); mode 1 closes each word with "%'".
 // Keyword is consumed: it holds the last word afterwards.
 std::string BuildContactString(const std::string& sContactFilterString, std::string& Keyword, std::int32_t lMode);
+
+// --- Lists and groups of criteria ---------------------------------------------------
+// One term for a comma list of criteria (led by "MenuType.<kind>." for
+// addresses): the items' terms joined (a term already contained in the text
+// is dropped), wrapped by the list index: " AND (...)", " AND Not (...)"
+// (" AND -(...)" for Lookeen), " OR (...)", " OR Not (...)"; any other index
+// gives the empty text.
+std::string BuildMultiString(std::string sCriterias, const std::string& sMenuType, std::int32_t ComboType,
+                             std::int32_t lListIndex);
+// A group's joined terms as one term that is always joined with AND; the
+// empty text for none.
+std::string GroupQueryString(std::int32_t ComboType, std::string sQueryString);
+// Copies the entries of a menu group under oComboElement for a walk: each
+// entry with a criterion (not the generated All or Any entry) as an element
+// of its name with its Criteria and MenuType; sub-groups and address entries
+// with their own entries beneath.
+void AttachGroupChildElements(const pugi::xml_node& oMenuElement, pugi::xml_node oComboElement);
+// Copies the From, To, CC and BCC entries of an address entry (its second to
+// fifth children).
+void AttachContactChildElements(const pugi::xml_node& oMenuElement, pugi::xml_node oComboElement);
 
 // Outlook 2007 with Instant Search: runs the main window's current search
 // again. Records that the search re-run is not there yet and does nothing.
