@@ -26,6 +26,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
@@ -436,6 +437,7 @@ void clsAddIn::UnInitHandler() {
   g.goConversationsDoc.reset();
   g.goGlobalDoc.reset();
   mComboDoc::ClearMenuDocs();
+  mSinkCombo::ClearExplCombos();
   IgnoreErrors([&] { mThemes::ReleaseOfficeFont(); });
 }
 

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
 namespace qy::mQueries {
@@ -78,6 +79,23 @@ void AttachGroupChildElements(const pugi::xml_node& oMenuElement, pugi::xml_node
 // Copies the From, To, CC and BCC entries of an address entry (its second to
 // fifth children).
 void AttachContactChildElements(const pugi::xml_node& oMenuElement, pugi::xml_node oComboElement);
+
+// The query of a group box on a toolbar: for filters and searches the joined
+// terms of the group's leaves (for category boxes ", " + each leaf's
+// criteria), leaving out leaves that a visible box of the bar already holds
+// and sub-groups that have a visible box of their own. Only leaves of the
+// box's kind of menu type count.
+std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const office::CommandBarComboBoxPtr& oComboBox);
+// The walk of BuildGroupString over the children of oElement (also used
+// without a bar by the ribbon); appends to the two texts.
+void BuildChildGroupString(const std::string& sMenuType, std::int32_t ComboType, std::int32_t lListIndex,
+                           const pugi::xml_node& oElement, std::string& sBuildGroupString,
+                           const office::CommandBarPtr& olComboBar, std::string& sCriteriaMatchingString);
+// Whether a visible combo box of the bar holds this criteria (a comma list
+// matches the same categories in any order); False without a bar.
+bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& sCriteria);
+// Whether a visible group box of the bar belongs to the sub-group sNodeName.
+bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNodeName);
 
 // Outlook 2007 with Instant Search: runs the main window's current search
 // again. Records that the search re-run is not there yet and does nothing.

@@ -2,12 +2,16 @@
 // one menu entry, and the leaves of a menu group copied for a walk.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "addin/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "menus/ExplCombo.h"
+#include "menus/MenuDoc.h"
+#include "platform/office/CommandBars.h"
 
 namespace qy::mQueries {
 namespace {
@@ -20,7 +24,162 @@ void CopyEntry(const pugi::xml_node& oMenuChild, pugi::xml_node oComboElement, p
   oCopy.append_attribute("MenuType").set_value(oMenuChild.attribute("MenuType").value());
 }
 
+// The six families of menu types a group leaf must share with its box: the
+// five search and category kinds each on its own, every other type together.
+int Family(const std::string& sMenuType) {
+  static const char* const kFamilies[] = {"Category", "Outlook Filter", "Outlook Search", "Lookeen Search",
+                                          "Taglocity Search"};
+  for (int i = 0; i < 5; ++i)
+    if (sMenuType == kFamilies[i]) return i;
+  return 5;
+}
+
+// The visible combo boxes of a bar, in the bar's order.
+std::vector<office::CommandBarControlPtr> VisibleComboBoxes(const office::CommandBarPtr& olComboBar) {
+  std::vector<office::CommandBarControlPtr> boxes;
+  const office::CommandBarControlsPtr olControls = olComboBar->Controls();
+  const std::int32_t lCount = olControls->Count();
+  for (std::int32_t i = 1; i <= lCount; ++i) {
+    const office::CommandBarControlPtr oControl = olControls->Item(i);
+    if (oControl->Type() == office::msoControlComboBox && oControl->Visible()) boxes.push_back(oControl);
+  }
+  return boxes;
+}
+
+std::string TextBeforeLastDot(const std::string& s) {
+  const std::size_t dot = s.rfind('.');
+  return dot == std::string::npos ? s : s.substr(0, dot);
+}
+
 }  // namespace
+
+bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& sCriteria) {
+  std::string sComboCriteria;
+  return PassOn(
+      {"mQueries.ComboBarMatch(olComboBar,sCriteria)",
+       [&] {
+         return Values{Variant::Object("CommandBar", olComboBar != nullptr), sCriteria};
+       },
+       "sComboCriteria", [&] { return Values{sComboCriteria}; }},
+      [&] {
+        if (!olComboBar) return false;
+        const bool bExplorerBar = olComboBar->Parent().Kind() == office::ObjectKind::Explorer;
+        for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
+          sComboCriteria = bExplorerBar ? mSinkCombo::GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
+          if (sComboCriteria.find(',') != std::string::npos) {
+            if (sCriteria.find(',') != std::string::npos && IdenticalMultiCriterias(sComboCriteria, sCriteria))
+              return true;
+          } else if (sComboCriteria == sCriteria) {
+            return true;
+          }
+        }
+        return false;
+      });
+}
+
+bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNodeName) {
+  return PassOn({"mQueries.ChildMatch(olComboBar,sNodeName)",
+                 [&] {
+                   return Values{Variant::Object("CommandBar", olComboBar != nullptr), sNodeName};
+                 }},
+                [&] {
+                  if (!olComboBar) return false;
+                  for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
+                    const std::string sCriteria = mSinkCombo::GetExplCombo(oBox->Tag())->Criteria();
+                    if (sCriteria != kGroupString && oBox->TooltipText() != "Email Address") continue;
+                    if (TextBeforeLastDot(oBox->DescriptionText()) == sNodeName) return true;
+                  }
+                  return false;
+                });
+}
+
+void BuildChildGroupString(const std::string& sMenuType, std::int32_t ComboType, std::int32_t lListIndex,
+                           const pugi::xml_node& oElement, std::string& sBuildGroupString,
+                           const office::CommandBarPtr& olComboBar, std::string& sCriteriaMatchingString) {
+  std::string sCriteria, sChildElementMenuType;
+  PassOn({"mQueries.BuildChildGroupString(sMenuType,ComboType,lListIndex,oElement,sBuildGroupString,olComboBar,"
+          "sCriteriaMatchingString)",
+          [&] {
+            return Values{sMenuType,
+                          ComboType,
+                          lListIndex,
+                          std::string(oElement.name()),
+                          sBuildGroupString,
+                          Variant::Object("CommandBar", olComboBar != nullptr),
+                          sCriteriaMatchingString};
+          },
+          "sCriteria,sChildElementMenuType",
+          [&] {
+            return Values{sCriteria, sChildElementMenuType};
+          }},
+         [&] {
+           for (pugi::xml_node child = oElement.first_child(); child; child = child.next_sibling()) {
+             if (child.type() != pugi::node_element) continue;
+             // A sub-group's leaves are taken at its place, unless a box of
+             // that sub-group is on the bar.
+             if (child.first_child() && !ChildMatch(olComboBar, child.name()))
+               BuildChildGroupString(sMenuType, ComboType, lListIndex, child, sBuildGroupString, olComboBar,
+                                     sCriteriaMatchingString);
+             sCriteria = child.attribute("Criteria").value();
+             sChildElementMenuType = child.attribute("MenuType").value();
+             if (sCriteria == kGroupString || sChildElementMenuType == "Email Address" ||
+                 Family(sChildElementMenuType) != Family(sMenuType))
+               continue;
+             if (ComboBarMatch(olComboBar, sCriteria) || CriteriaMatch(sCriteriaMatchingString, sCriteria)) continue;
+             sCriteriaMatchingString += (sCriteriaMatchingString.empty() ? "" : ";") + sCriteria;
+             if (ComboType == 0) {
+               sBuildGroupString += ", " + sCriteria;
+             } else if (sCriteria.find(',') != std::string::npos) {
+               sBuildGroupString += BuildMultiString(sCriteria, sMenuType, ComboType, lListIndex);
+             } else {
+               sBuildGroupString += BuildQueryString(sCriteria, sMenuType, ComboType, lListIndex);
+             }
+           }
+         });
+}
+
+std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const office::CommandBarComboBoxPtr& oComboBox) {
+  std::string sBuildGroupString, sMenusFileName, sCriteria;
+  return PassOn(
+      {"mQueries.BuildGroupString(olComboBar,oComboBox)",
+       [&] {
+         return Values{Variant::Object("CommandBar", olComboBar != nullptr),
+                       Variant::Object("CommandBarComboBox", oComboBox != nullptr)};
+       },
+       "sBuildGroupString,sMenusFileName,sCriteria",
+       [&] {
+         return Values{sBuildGroupString, sMenusFileName, sCriteria};
+       }},
+      [&] {
+        const ExplComboPtr oExplCombo = mSinkCombo::GetExplCombo(oComboBox->Tag());
+        // The copy of the box's element, never put into any document.
+        pugi::xml_document oCopyDoc;
+        pugi::xml_node oGroup;
+        if (const pugi::xml_node oComboElement = oExplCombo->ComboElement()) {
+          oGroup = oCopyDoc.append_child(oComboElement.name());
+          for (const pugi::xml_attribute& a : oComboElement.attributes())
+            oGroup.append_attribute(a.name()).set_value(a.value());
+        }
+        HuntERR31::Check(static_cast<bool>(oGroup), ERR_GENERAL, "The Combo element is missing from the Combo Box");
+        sMenusFileName = oExplCombo->MenusFileName();
+        HuntERR31::Check(!sMenusFileName.empty(), ERR_GENERAL, "The menus filename is missing from the Combo Box");
+        const pugi::xml_node oMenuElement =
+            mFiles::GetMenuElement(mComboDoc::GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
+        HuntERR31::Check(static_cast<bool>(oMenuElement), ERR_GENERAL, "The menu element could not be found.");
+        sCriteria = oExplCombo->Criteria();
+        HuntERR31::Check(!sCriteria.empty(), ERR_GENERAL, "The criteria is missing from the Combo Box");
+        const std::string sMenuType = oComboBox->TooltipText();
+        if (sCriteria == kGroupString) {
+          AttachGroupChildElements(oMenuElement.parent(), oGroup);
+        } else if (sMenuType == "Email Address") {
+          AttachContactChildElements(oMenuElement.parent(), oGroup);
+        }
+        std::string sCriteriaMatchingString;
+        BuildChildGroupString(sMenuType, oComboBox->HelpContextId(), oComboBox->ListIndex(), oGroup, sBuildGroupString,
+                              olComboBar, sCriteriaMatchingString);
+        return sBuildGroupString;
+      });
+}
 
 std::string BuildMultiString(std::string sCriterias, const std::string& sMenuType, std::int32_t ComboType,
                              std::int32_t lListIndex) {

@@ -7,6 +7,11 @@
 
 #include "addin/mQueries.h"
 #include "core/Process.h"
+#include "menus/ExplCombo.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "tests/core/ErrorUiFixture.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -103,6 +108,93 @@ TEST_F(QueryGroupsTest, GroupCopiesTakeTheEntriesWithCriteriaAndTheirOwnGroups) 
   std::vector<std::string> names;
   for (pugi::xml_node n = target.first_child(); n; n = n.next_sibling()) names.push_back(n.name());
   EXPECT_THAT(names, ElementsAre("From", "To", "CC", "BCC"));
+}
+
+// A main window's toolbar on Outlook 2007 with group boxes made from the
+// menu group "Tasks": its sub-group "Action" (A1, A2), the leaves T1 and T2
+// and an Outlook filter that is of another kind.
+class GroupBoxesTest : public ErrorUiTest {
+protected:
+  void SetUp() override {
+    ErrorUiTest::SetUp();
+    HubHoldsOutlook(true, 12);
+    P().settings.msLocalizationsFileName = AppFolder() / "Settings" / "Localizations.xml";
+    G().gsMenusFileName = (AppFolder() / "Menus" / "Menus.xml").string();
+    G().goGlobalDoc = std::make_shared<XmlDoc>();
+    G().goGlobalDoc->load_string(
+        "<Node><Node.1 Caption=\"Tasks\" Criteria=\"#Group.Menu.Item#\" MenuType=\"Category\" Priority=\"1\">"
+        "<Node.1.1 Criteria=\"#Group.Menu.Item#\" MenuType=\"Category\" Priority=\"2\"/>"
+        "<Node.1.2 Criteria=\"#Group.Menu.Item#\" MenuType=\"Category\" Priority=\"1\">"
+        "<Node.1.2.1 Criteria=\"#Group.Menu.Item#\" MenuType=\"Category\" Priority=\"2\"/>"
+        "<Node.1.2.2 Criteria=\"A1\" MenuType=\"Category\" Priority=\"1\"/>"
+        "<Node.1.2.3 Criteria=\"A2\" MenuType=\"Category\" Priority=\"1\"/></Node.1.2>"
+        "<Node.1.3 Criteria=\"T1\" MenuType=\"Category\" Priority=\"1\"/>"
+        "<Node.1.4 Criteria=\"T2, T1\" MenuType=\"Category\" Priority=\"1\"/>"
+        "<Node.1.5 Criteria=\"x = 1\" MenuType=\"Outlook Filter\" Priority=\"1\"/>"
+        "<Node.1.6 Criteria=\"T1\" MenuType=\"Category\" Priority=\"1\"/></Node.1></Node>");
+    bar = app->ActiveExplorer()->CommandBars()->Add(std::string("Quillory"), office::msoBarTop, false, true);
+    saved.append_child("ComboBars");
+  }
+  void TearDown() override {
+    mSinkCombo::ClearExplCombos();
+    ErrorUiTest::TearDown();
+  }
+  // A box on the bar with its wrapper.
+  office::CommandBarComboBoxPtr Box(const std::string& node, const std::string& criteria, std::int32_t comboType,
+                                    std::int32_t listIndex = 1) {
+    auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(
+        bar->Controls()->Add(office::msoControlComboBox, {}, {}, {}, true));
+    const std::string tag = "Expl." + std::to_string(++count);
+    box->Tag(tag);
+    box->DescriptionText(node);
+    box->TooltipText("Category");
+    box->HelpContextId(comboType);
+    for (const char* item : {"All", "No", "Any", "Or Not"}) box->AddItem(item);
+    box->ListIndex(listIndex);
+    pugi::xml_node element = saved.document_element().append_child("ComboBox");
+    element.append_attribute("Node").set_value(node.c_str());
+    mSinkCombo::AddExplCombo(std::make_shared<ExplCombo>(tag, element, G().gsMenusFileName, criteria));
+    return box;
+  }
+  office::CommandBarPtr bar;
+  pugi::xml_document saved;
+  int count = 0;
+};
+
+TEST_F(GroupBoxesTest, AGroupBoxTakesTheLeavesNoOtherBoxHolds) {
+  const office::CommandBarComboBoxPtr tasks = Box("Node.1.1", "#Group.Menu.Item#", 1);
+  const std::string a1 = Like("A1"), a2 = Like("A2"), t1 = Like("T1"), t21 = Like("T2") + " AND " + Like("T1");
+  // Sub-group leaves at the sub-group's place; a leaf repeated is used once.
+  EXPECT_EQ(mQueries::BuildGroupString(bar, tasks), " AND " + a1 + " AND " + a2 + " AND " + t1 + " AND (" + t21 + ")");
+  // A box of the sub-group takes its leaves; a box with a leaf's criteria (a
+  // list in another order) takes that leaf.
+  Box("Node.1.2.1", "#Group.Menu.Item#", 1);
+  Box("Node.1.4", "T1,T2", 1);
+  EXPECT_EQ(mQueries::BuildGroupString(bar, tasks), " AND " + t1);
+  EXPECT_EQ(mQueries::GroupQueryString(1, mQueries::BuildGroupString(bar, tasks)), " AND (" + t1 + ")");
+  // A category box gives the names.
+  const office::CommandBarComboBoxPtr names = Box("Node.1.1", "#Group.Menu.Item#", 0);
+  EXPECT_EQ(mQueries::BuildGroupString(bar, names), ", T1");
+}
+
+TEST_F(GroupBoxesTest, ABoxWithoutWhatItNeedsFailsWithItsReason) {
+  const office::CommandBarComboBoxPtr missing = Box("Node.9.1", "#Group.Menu.Item#", 1);
+  try {
+    mQueries::BuildGroupString(bar, missing);
+    ADD_FAILURE() << "no failure";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, ERR_GENERAL);
+    EXPECT_THAT(e.description, ::testing::HasSubstr("The menu element could not be found."));
+  }
+  auto stray = std::dynamic_pointer_cast<office::CommandBarComboBox>(
+      bar->Controls()->Add(office::msoControlComboBox, {}, {}, {}, true));
+  stray->Tag("Expl.none");
+  try {
+    mQueries::ComboBarMatch(bar, "T1");
+    ADD_FAILURE() << "no failure";
+  } catch (const PendingError& e) {
+    EXPECT_THAT(e.description, ::testing::HasSubstr("Explorer ComboBox is missing from the collection."));
+  }
 }
 
 }  // namespace
