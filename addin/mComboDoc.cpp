@@ -10,6 +10,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
+#include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
@@ -248,7 +249,26 @@ void SaveRecentCategorization(const std::string& sCategories, const outlook::Exp
           [&] {
             return Values{sCategories, Variant::Object("Explorer", olExplorer != nullptr), sSource};
           }},
-         [&] { Raise(ERR_SAVE_ONLY, "The recent categorizations list is not built yet."); });
+         [&] {
+           if (sCategories.empty()) return;
+           LoadComboDoc();
+           const std::string sID = mActions::CreateIDString(sCategories);
+           // Into one list: the same categorization moves to the end, and
+           // beyond 60 the oldest goes.
+           const auto add = [&](pugi::xml_node oList) {
+             for (const pugi::xml_node& oEntry : ChildElements(oList, "Categorization"))
+               if (sID == oEntry.attribute("ID").value()) oList.remove_child(oEntry);
+             xml::Append(oList, "Categorization", {{"ID", sID}, {"Categories", sCategories}});
+             for (std::vector<pugi::xml_node> entries = ChildElements(oList, "Categorization"); entries.size() > 60;
+                  entries = ChildElements(oList, "Categorization"))
+               oList.remove_child(entries.front());
+           };
+           add(SingleChild(SingleChild(ComboRoot(), "Categorizations", {}, true), "Recent", {}, true));
+           if (olExplorer && G().glComboBoxSaveOption != 0) {
+             std::string sComboType = "Categorizations";
+             if (const pugi::xml_node oScope = GetComboBoxSaveElement(olExplorer, 0, sComboType, true)) add(oScope);
+           }
+         });
 }
 
 }  // namespace qy::mComboDoc

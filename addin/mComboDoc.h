@@ -61,8 +61,10 @@ void UpdateRecentMenus(const std::string& sComboSource);
 // Rebuilds the recent-categorization popup of an item window's toolbar
 // (bWordMail: the Word e-mail editor's toolbar).
 void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail);
-// Adds the categorization to the global recent list and, with a main
-// window, to the list of its scope.
+// Adds the categorization ("Categorization" with ID and Categories) to the
+// global recent list and, with a main window and a scoped ComboBoxSaveOption,
+// to the list of its scope: an entry with the same ID moves to the end, and
+// beyond 60 entries the oldest goes. An empty string is not stored.
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource);
 

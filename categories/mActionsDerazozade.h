@@ -7,6 +7,7 @@
 #include <string>
 
 #include "categories/ItemWrap.h"
+#include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
 namespace qy::mActions {
@@ -40,6 +41,11 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
 // ERR_CANCEL; other failures are recorded and passed on.
 void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,
               std::int32_t lActionSetting, bool& bProgressBar);
+
+// The categories of the toolbar's visible category boxes (a group box adds
+// its group's categories), in their normal form; stored as the window's
+// recent categorization when not empty. Failures are recorded and passed on.
+std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar);
 
 // The one summary of a run's failed items: the time of the failure in the
 // settings ("Errors" ErrorCatTime, saved at once), then the prompt

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/mQueries.h"
+#include "categories/mActionsDerazozade.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
 #include "platform/office/CommandBars.h"
@@ -175,6 +176,22 @@ TEST_F(GroupBoxesTest, AGroupBoxTakesTheLeavesNoOtherBoxHolds) {
   // A category box gives the names.
   const office::CommandBarComboBoxPtr names = Box("Node.1.1", "#Group.Menu.Item#", 0);
   EXPECT_EQ(mQueries::BuildGroupString(bar, names), ", T1");
+}
+
+TEST_F(GroupBoxesTest, TheToolbarsCategoryBoxesGiveTheCategoryStringAndARecentEntry) {
+  const outlook::ExplorerPtr explorer = app->ActiveExplorer();
+  EXPECT_EQ(mActions::CreateCategoryString(explorer, bar), "");
+  Box("Node.1.6", "Home, work", 0);
+  Box("Node.1.5", "x = 1", 1);  // a filter box
+  Box("Node.1.3", "Hidden", 0)->Visible(false);
+  Box("Node.1.2.1", "#Group.Menu.Item#", 0);  // the group Action
+  Box("Node.1.3", "WORK", 0);
+  EXPECT_EQ(mActions::CreateCategoryString(explorer, bar), "Home, work, A1, A2");
+  EXPECT_EQ(mActions::CreateCategoryString(explorer, bar), "Home, work, A1, A2");
+  std::vector<std::string> recent;
+  for (const pugi::xpath_node& n : G().goComboDoc->select_nodes("/ComboBars/Categorizations/Recent/Categorization"))
+    recent.push_back(n.node().attribute("Categories").value());
+  EXPECT_THAT(recent, ElementsAre("Home, work, A1, A2")) << "once, however often it is made";
 }
 
 TEST_F(GroupBoxesTest, ABoxWithoutWhatItNeedsFailsWithItsReason) {
