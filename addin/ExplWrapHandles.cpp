@@ -7,6 +7,7 @@
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "core/WindowLock.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
 #include "platform/Ansi.h"
@@ -29,23 +30,6 @@ constexpr const char* kOutlookWindowClass = "rctrl_renwnd32";
 // with the caption when one is given.
 HWND NextOutlookWindow(HWND hWndAfter, const std::string* sCaption) {
   return Win().FindWindowEx(0, hWndAfter, kOutlookWindowClass, sCaption ? sCaption->c_str() : nullptr);
-}
-
-// The text of the dock that holds a bar at an Office bar position; none for
-// a floating or other position.
-const char* DockText(std::int32_t lPosition) {
-  switch (lPosition) {
-    case office::msoBarLeft:
-      return "MsoDockLeft";
-    case office::msoBarTop:
-      return "MsoDockTop";
-    case office::msoBarRight:
-      return "MsoDockRight";
-    case office::msoBarBottom:
-      return "MsoDockBottom";
-    default:
-      return nullptr;
-  }
 }
 
 // A child window, none when the parent is none (a search from the desktop
@@ -108,9 +92,10 @@ void ExplWrap::FindExplorerHandle(const std::string& sSource) {
                 const std::string sMarked = sTitle + msExplWrapKey_;
                 molComboBar_->Name(sMarked);
                 while (mhWndExplorer_ != 0 && mhWndComboBar_ == 0) {
-                  const char* sDock = DockText(lPosition);
-                  const HWND hWndDock = sDock ? ChildOf(mhWndExplorer_, 0, "MsoCommandBarDock", sDock) : 0;
-                  if (sDock == nullptr || hWndDock != 0)
+                  const std::string sDock = CommandBarDockText(lPosition);
+                  const HWND hWndDock =
+                      sDock.empty() ? 0 : ChildOf(mhWndExplorer_, 0, "MsoCommandBarDock", sDock.c_str());
+                  if (sDock.empty() || hWndDock != 0)
                     mhWndComboBar_ = win.FindWindowEx(hWndDock, 0, "MsoCommandBar", sMarked.c_str());
                   if (mhWndComboBar_ == 0) mhWndExplorer_ = NextOutlookWindow(mhWndExplorer_, nullptr);
                 }
