@@ -24,6 +24,7 @@
 namespace qy {
 
 class frmCategories;
+class qyTimer;
 
 class ExplWrap : public std::enable_shared_from_this<ExplWrap> {
 public:
@@ -64,14 +65,48 @@ public:
   void AssignButtonKey();
   // Writes the main window's caption (window-text message, 1000 ms).
   void SetExplorerCaption(const std::string& sCaption);
-  // Fills the main window's handle (and on Outlook 2007 and later the
-  // Instant Search box's).
+  // Fills the main window's handle, on Outlook 2003 and 2007 the toolbar's
+  // window, the key button and the item-list container, and on Outlook 2007
+  // and later the Instant Search box. Two windows with the same caption are
+  // told apart by this wrapper's key (written into the caption for a moment
+  // from 2010 on, into the toolbar's name on 2003 and 2007). Records its own
+  // failures; never passes one on.
   void FindExplorerHandle(const std::string& sSource);
+  // Outlook 2010 and later: the Business Contact Manager's search box in this
+  // window, or 0. Records its own failures; never passes one on.
+  void FindBCMSearchHandle();
+  // The handles as found so far (no search).
+  platform::HWND ViewContainerHwnd() const { return mhWndViewContainer_; }
+  platform::HWND ComboBarHwnd() const { return mhWndComboBar_; }
+  platform::HWND InstantSearchHwndFound() const { return mhWndInstantSearch_; }
+  platform::HWND BCMSearchHwndFound() const { return mhWndBCMInstantSearch_; }
 
   // --- Outlook's search box -------------------------------------------------------
 
-  // The Instant Search text (0: the wrapper's own box).
-  std::string CurrentSearchString(platform::HWND hWndInstantSearch);
+  // The search box an Instant Search goes to: Outlook's box while it is
+  // visible, else the Business Contact Manager's while that one is visible,
+  // else 0.
+  platform::HWND hWndInstantSearch();
+  // The text of a search box (0: the wrapper's own Instant Search box; the
+  // handle used is written back). Outlook's match-all search reads as "".
+  std::string CurrentSearchString(platform::HWND& hWndInstantSearch);
+  std::string CurrentSearchString(platform::HWND&& hWndInstantSearch);
+  // Writes the text into a search box (0: the wrapper's own, written back).
+  void CurrentSearchString(platform::HWND& hWndInstantSearch, const std::string& sSearchString);
+  void CurrentSearchString(platform::HWND&& hWndInstantSearch, const std::string& sSearchString);
+  // After a view switch on Outlook 2007 with the toolbar: rebuilds the
+  // toolbar's boxes of the new scope while their search is only collected,
+  // then has the collected search run 100 ms later (not in a calendar view).
+  void GetInstantSearchExplorerBar();
+  // Keeps the search to run and (re)arms the 100 ms search timer; an "All"
+  // search folder with an empty text and a view filter searches "size:>=0".
+  void ResetCurrentSearchString(const std::string& sInstantSearchString, bool bAllFolders);
+  // The search waiting for the timer, and whether the timer is armed.
+  const std::string& PendingSearchString() const { return msCurrentSearchString_; }
+  bool SearchTimerArmed() const;
+  // A short description of the wrapper's state: key, handles found, timers
+  // armed (for the host's printout).
+  std::string DescribeState() const;
 
   // --- Other add-ins' search boxes -----------------------------------------------
 
@@ -98,8 +133,12 @@ private:
   void CreateComboBar();
 
   // --- Window handles and the caption key -------------------------------------
+  // The number a background failure is recorded with: ERR_CANCEL while the
+  // window closes or is gone, else ERR_SAVE_ONLY (ERR_CANCEL stays).
+  void QuietFailure(std::int32_t& lNumber) const;
 
   // --- Outlook's search box -------------------------------------------------------
+  void SetSearchStringTimer_Timer();
 
   // --- Other add-ins' search boxes -----------------------------------------------
 
@@ -128,14 +167,21 @@ private:
   platform::Connection molExplorerClose_;
 
   // Members of the search boxes.
+  platform::HWND mhWndViewContainer_ = 0;
+  platform::HWND mhWndBCMInstantSearch_ = 0;
+  std::string msCurrentSearchString_;
+  std::shared_ptr<qyTimer> SetSearchStringTimer_;
+  platform::Connection SetSearchStringTimerTick_;
 
   // Members of the peers' search boxes.
 
   // Members of the task pane and the view.
 
   // Members of the events, the switches and the reads.
+  bool mbViewInitialized_ = false;
 
   // Members of the dialog watch and the toolbar's life.
+  bool mbStartupCompleted_ = false;
 };
 
 }  // namespace qy

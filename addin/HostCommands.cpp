@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "addin/ExplWrap.h"
+#include "addin/mSinkExpl.h"
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
 #include "categories/mActionsCopy.h"
@@ -66,6 +68,38 @@ void CategorizeWithKeys(const outlook::ExplorerPtr& olExplorer, std::string sCat
          });
 }
 
+namespace {
+
+// The active main window's wrapper: its state, or the search box its
+// searches go to read or written.
+void SearchRequest(const std::string& request, const std::string& argument, std::string& answer) {
+  outlook::ExplorerPtr olExplorer = ActiveExplorer();
+  office::CommandBarPtr olNoComboBar;
+  std::string sNoKey;
+  std::shared_ptr<ExplWrap> oExplWrap;
+  Request("HostCommands.Search(sRequest)", request,
+          [&] { oExplWrap = mSinkExpl::GetExplWrap(olExplorer, olNoComboBar, sNoKey, false); });
+  if (!oExplWrap) {
+    answer = "the active main window has no wrapper";
+  } else if (request == "wrapper-state") {
+    answer = oExplWrap->DescribeState();
+  } else if (request == "search-read") {
+    Request("HostCommands.SearchRead", request, [&] {
+      platform::HWND hWndBox = oExplWrap->hWndInstantSearch();
+      answer = hWndBox == 0 ? "no search box is shown"
+                            : "the search box holds \"" + oExplWrap->CurrentSearchString(hWndBox) + "\"";
+    });
+  } else {
+    Request("HostCommands.SearchWrite(sSearchString)", argument, [&] {
+      platform::HWND hWndBox = oExplWrap->hWndInstantSearch();
+      oExplWrap->CurrentSearchString(hWndBox, argument);
+      answer = "written into the search box";
+    });
+  }
+}
+
+}  // namespace
+
 bool Run(const std::vector<std::string>& words, std::string& answer) {
   answer.clear();
   if (words.empty()) return false;
@@ -95,6 +129,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     Request("HostCommands.Folders", request, [] { frmFolders::ShowDialog(); });
   } else if (request == "wizard") {
     Request("HostCommands.Wizard", request, [] { frmDerazozade::ShowWizard(0); });
+  } else if (request == "wrapper-state" || request == "search-read" || request == "search-write") {
+    SearchRequest(request, argument, answer);
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

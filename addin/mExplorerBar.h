@@ -8,6 +8,8 @@
 // text saying so, which the click's handler records in the error log; any
 // other action does nothing.
 #pragma once
+#include <cstdint>
+
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -17,5 +19,11 @@ namespace qy::mExplorerBar {
 // main window olExplorer and its toolbar olComboBar. Failures are passed on.
 void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                            const office::CommandBarButtonPtr& Ctrl);
+// Rebuilds the toolbar's combo boxes of the types 0 to lMaxComboType from
+// the saved state of the window's current scope, applies the filter boxes and
+// the search of the search boxes; bSearchCombosAdded tells whether a search
+// box was added. Failures are passed on.
+void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                    std::int32_t lMaxComboType, bool& bSearchCombosAdded);
 
 }  // namespace qy::mExplorerBar

@@ -97,6 +97,20 @@ bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& s
 // Whether a visible group box of the bar belongs to the sub-group sNodeName.
 bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNodeName);
 
+// --- Filters and searches of a main window ---------------------------------------
+// The filter that every item passes (message size at least 0): it stands
+// for no filter and reads back as none.
+inline constexpr const char* kMatchAllFilter = "\"http://schemas.microsoft.com/mapi/proptag/0x0e080003\" >= 0";
+// The filter of the main window's current view; "" for none or the
+// match-all filter. Failures are passed on.
+std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer);
+// Runs a search in the main window's Instant Search: on Outlook 2007 by
+// Explorer.Search over the current folder, then (every version) by writing
+// the text into the window's search box. While gbApplyInstantSearch is off it
+// only keeps the text in gsInstantSearchString. Failures are passed on:
+// ERR_CANCEL for an empty text, else a message for the user.
+void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
+
 // Outlook 2007 with Instant Search: runs the main window's current search
 // again. Records that the search re-run is not there yet and does nothing.
 void ReApplySearch(const outlook::ExplorerPtr& olExplorer);

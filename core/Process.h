@@ -135,6 +135,7 @@ struct Globals {
   bool gbMenusReloading = false;
   bool gbReportWizardLoad = false;
   bool gbApplyInstantSearch = true;
+  std::string gsInstantSearchString;  // the search collected while gbApplyInstantSearch is off
   bool gbReloadWordMenu = true;
   bool gbResinkWordMenu = false;
   bool gbDockDragStarted = false;

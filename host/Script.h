@@ -3,6 +3,8 @@
 // use the same commands; `help` (and --help) lists them.
 #pragma once
 #include <istream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +43,8 @@ private:
 class ScriptRunner {
 public:
   ScriptRunner(OutlookHost& outlook, Output& out);
+  // The peer add-ins installed by the script, by their names.
+  using Peers = std::map<std::string, std::shared_ptr<void>, std::less<>>;
 
   // Runs the lines of the source (inside a modal loop of Outlook the next
   // lines run there); at its end a running Outlook quits. Answers whether
@@ -106,6 +110,12 @@ private:
   // The items selected in the main window, a line each.
   void SelectionLines(const outlook::ExplorerPtr& explorer);
 
+  // Search boxes, peer add-ins and the add-in's wrapper (ScriptSearch.cpp).
+  void InstallCommand(const std::vector<std::string>& words);
+  void SearchCommand(const std::vector<std::string>& words);
+  void AddInSearchCommand(const std::vector<std::string>& words);
+  void PrintWrapper();
+
   // print ...
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);
@@ -143,6 +153,7 @@ private:
   std::string line_;  // the line being run, as written (the user's lines keep their quotes)
   int failures_ = 0;
   int nesting_ = 0;
+  Peers peers_;
 };
 
 }  // namespace qy::host
