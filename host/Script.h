@@ -11,6 +11,8 @@
 
 #include "platform/office/OfficeTypes.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/peers/Lookeen.h"
+#include "platform/peers/Taglocity.h"
 
 namespace qy::host {
 
@@ -106,6 +108,10 @@ private:
   // The items selected in the main window, a line each.
   void SelectionLines(const outlook::ExplorerPtr& explorer);
 
+  // Other makers' add-ins with search boxes (ScriptPeers.cpp).
+  void PeerCommand(const std::vector<std::string>& words);
+  void PrintPeers();
+
   // print ...
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);
@@ -143,6 +149,12 @@ private:
   std::string line_;  // the line being run, as written (the user's lines keep their quotes)
   int failures_ = 0;
   int nesting_ = 0;
+  // The installed peers, and look-alike boxes of another program.
+  struct Peers {
+    std::shared_ptr<peers::Taglocity> taglocity;
+    std::shared_ptr<peers::Lookeen> lookeen;
+    std::vector<std::pair<platform::HWND, peers::ReceivedPtr>> lookAlikes;
+  } peers_;
 };
 
 }  // namespace qy::host
