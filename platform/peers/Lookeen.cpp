@@ -48,9 +48,7 @@ std::shared_ptr<Lookeen> Lookeen::Install(const outlook::ApplicationPtr& app, Op
   }
   if (peer->options_.pane) {
     Lookeen* self = peer.get();
-    peer->newExplorer_ =
-        app->Explorers()->events.NewExplorer.Connect([self](const outlook::ExplorerPtr& e) { self->AddPane(e); });
-    for (const outlook::ExplorerPtr& explorer : app->Explorers()->List()) peer->AddPane(explorer);
+    peer->newExplorer_ = OnEveryMainWindow(app, [self](const outlook::ExplorerPtr& e) { self->AddPane(e); });
   }
   return peer;
 }

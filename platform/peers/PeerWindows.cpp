@@ -1,5 +1,7 @@
 #include "platform/peers/PeerWindows.h"
 
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 
 namespace qy::peers {
@@ -8,27 +10,39 @@ using platform::HWND;
 using platform::LPARAM;
 using platform::WPARAM;
 
-platform::HWND MakeWindow(platform::Windows& windows, HWND parent, const std::string& className,
-                          const std::string& text, std::uint32_t pid, bool visible) {
+namespace {
+
+// A window of the peer: a child control's size, or a top-level window's.
+platform::WindowSpec Spec(HWND parent, const std::string& className, const std::string& text, std::uint32_t pid) {
   platform::WindowSpec spec;
   spec.className = className;
   spec.text = text;
   spec.parent = parent;
   spec.processId = pid;
-  spec.visible = visible;
   spec.rect = parent == 0 ? platform::RECT{200, 150, 900, 650} : platform::RECT{0, 0, 200, 24};
+  return spec;
+}
+
+}  // namespace
+
+platform::HWND MakeWindow(platform::Windows& windows, HWND parent, const std::string& className,
+                          const std::string& text, std::uint32_t pid, bool visible) {
+  platform::WindowSpec spec = Spec(parent, className, text, pid);
+  spec.visible = visible;
   return windows.CreateWindowEx(spec);
+}
+
+platform::Connection OnEveryMainWindow(const outlook::ApplicationPtr& app,
+                                       const std::function<void(const outlook::ExplorerPtr&)>& add) {
+  platform::Connection connection = app->Explorers()->events.NewExplorer.Connect(add);
+  for (const outlook::ExplorerPtr& explorer : app->Explorers()->List()) add(explorer);
+  return connection;
 }
 
 platform::HWND MakeRecordingControl(platform::Windows& windows, HWND parent, const std::string& className,
                                     const std::string& text, const ReceivedPtr& log, ControlActions actions,
                                     std::uint32_t pid) {
-  platform::WindowSpec spec;
-  spec.className = className;
-  spec.text = text;
-  spec.parent = parent;
-  spec.processId = pid;
-  spec.rect = {0, 0, 200, 24};
+  platform::WindowSpec spec = Spec(parent, className, text, pid);
   platform::Windows* w = &windows;
   // The control keeps its log and actions for its life; the down half of a
   // click is remembered until the up half comes.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Events.h"
+#include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
 
 namespace qy::platform {
@@ -36,6 +38,11 @@ using ReceivedPtr = std::shared_ptr<Received>;
 // parent is 0), of the process pid (0: the calling process, Outlook's).
 platform::HWND MakeWindow(platform::Windows& windows, platform::HWND parent, const std::string& className,
                           const std::string& text, std::uint32_t pid = 0, bool visible = true);
+
+// Calls add for every main window open now and every one that opens later
+// (until the connection is released).
+platform::Connection OnEveryMainWindow(const outlook::ApplicationPtr& app,
+                                       const std::function<void(const outlook::ExplorerPtr&)>& add);
 
 // A box or button whose window procedure records into log what it receives;
 // onClick runs after a click, onEnter after Enter (with the box's text).

@@ -13,9 +13,7 @@ std::shared_ptr<Taglocity> Taglocity::Install(const outlook::ApplicationPtr& app
   std::shared_ptr<Taglocity> peer(new Taglocity(app, std::move(options)));
   app->AddIns()->Add("Taglocity.Connect", peer->options_.description, true);
   Taglocity* self = peer.get();
-  peer->newExplorer_ =
-      app->Explorers()->events.NewExplorer.Connect([self](const outlook::ExplorerPtr& e) { self->AddPane(e); });
-  for (const outlook::ExplorerPtr& explorer : app->Explorers()->List()) peer->AddPane(explorer);
+  peer->newExplorer_ = OnEveryMainWindow(app, [self](const outlook::ExplorerPtr& e) { self->AddPane(e); });
   return peer;
 }
 
