@@ -165,8 +165,12 @@ void ExplWrap::FindTaglocityHandles() {
           [&] {
             Trace("ExplWrap.FindTaglocityHandles ID:" + msExplWrapKey_);
             RequirePeerExplorerHandle("ExplWrap.FindTaglocityHandles");
+            // A box found before is kept while it is still Taglocity's: once
+            // something was written into it, it no longer shows the cue text
+            // that finds it.
+            const bool bBoxKnown = PeerWindowTrusted(mhWndTaglocitySearch_, true);
             if (G().glOutlookVersion > 12) {
-              FindTaglocitySearchHandle2010();
+              if (!bBoxKnown) FindTaglocitySearchHandle2010();
               return;
             }
             // Outlook 2007: Outlook's view frame, its host window, the Add-in
@@ -186,7 +190,7 @@ void ExplWrap::FindTaglocityHandles() {
               HuntERR31::Check(hWndChild != 0, ERR_SAVE_ONLY, kTaglocityBoxMissing);
               hWndParent = hWndChild;
             }
-            FindTaglocitySearchHandle(hWndParent);
+            if (!bBoxKnown) FindTaglocitySearchHandle(hWndParent);
             // A button found before stays.
             if (mhWndTaglocityReset_ == 0) {
               hWndChild = NextChild(hWndParent, 0, "Reset");

@@ -118,6 +118,8 @@ TEST_F(ExplWrapPeersTest, A2007PaneWithoutResetKeepsItsSearchBoxAndResetStaysSil
   auto taglocity = peers::Taglocity::Install(app, {.description = "Taglocity 3.2", .resetButton = false});
   const platform::HWND box = taglocity->PaneOf(explorer)->searchBox;
   EXPECT_EQ(wrap->hWndTaglocitySearch(), box);
+  // The box keeps serving after something was written into it.
+  taglocity->UserSearch(explorer, "budget");
   EXPECT_EQ(RaisedBy([&] { wrap->ResetTaglocitySearch(); }).number, ERR_CANCEL);
   EXPECT_EQ(wrap->PeerSearch().taglocitySearch, box);
   EXPECT_EQ(wrap->PeerSearch().taglocityReset, 0);
