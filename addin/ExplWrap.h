@@ -110,6 +110,32 @@ public:
 
   // --- Other add-ins' search boxes -----------------------------------------------
 
+  // The Taglocity pane's search box, searched while none is known; 0 when
+  // Taglocity shows no pane here.
+  platform::HWND hWndTaglocitySearch();
+  // The Lookeen 8 pane's search box, searched while none is known, or 0.
+  platform::HWND hWndLookeenSearch();
+  // Clicks the Taglocity pane's Reset button (Outlook 2007 and older);
+  // never fails towards the caller's user: every failure is ERR_CANCEL.
+  void ResetTaglocitySearch();
+  // Sends a query (given with its leading " AND ") to Lookeen's search box,
+  // joined to what the box holds by the operator of the ribbon's drop-down
+  // index unless Shift is held or this is the retry; sSearchString ends as
+  // the text sent. When Lookeen's search window is closed, the first try
+  // opens it with Ctrl+Shift+L and retries 1000 ms later (ERR_CANCEL now).
+  void AddLookeen2010SearchString(std::string& sSearchString, std::int32_t lRibbonItemDropDownIndex, bool blnFirstTry,
+                                  bool bShiftKey);
+  // What the wrapper keeps of the other add-ins' boxes, for looking at.
+  struct PeerSearchState {
+    platform::HWND taglocitySearch = 0;
+    platform::HWND taglocityReset = 0;
+    platform::HWND lookeenSearch = 0;
+    std::string lookeenSearchString;
+    std::int32_t lookeenDropDownIndex = 0;
+    bool lookeenRetryArmed = false;
+  };
+  PeerSearchState PeerSearch() const;
+
   // --- Task pane ---------------------------------------------------------------------
 
   bool TaskPaneIsVisible();
@@ -141,6 +167,23 @@ private:
   void SetSearchStringTimer_Timer();
 
   // --- Other add-ins' search boxes -----------------------------------------------
+  void FindTaglocityHandles();
+  void FindTaglocitySearchHandle2010();
+  void FindTaglocitySearchHandle(platform::HWND hWndParent);
+  bool FindLookeen8Handle();
+  platform::HWND FindLookeen2010Handle(bool blnFirstTry);
+  std::string GetCurrentLookeenSearchString(platform::HWND hWndLookeen);
+  bool ValidLookeenWindowCaption(platform::HWND& hWndLookeen);
+  void LookeenSearchDialogTimer_Timer();
+  // Whether text and keys may go to a window of another add-in: it belongs
+  // to Outlook's process (the add-ins run inside Outlook) and, for a pane,
+  // lies inside this main window.
+  bool PeerWindowTrusted(platform::HWND hWnd, bool bInsideExplorer);
+  // The Lookeen prompt that explains the shortcut, with its Help button.
+  void ShowLookeenErrorPrompt();
+  // Finds the main window's handle while it is 0; ERR_SAVE_ONLY when it
+  // stays unknown.
+  void RequirePeerExplorerHandle(const std::string& sSource);
 
   // --- Task pane ---------------------------------------------------------------------
   void InitTaskPane();
@@ -174,6 +217,13 @@ private:
   platform::Connection SetSearchStringTimerTick_;
 
   // Members of the peers' search boxes.
+  platform::HWND mhWndTaglocitySearch_ = 0;
+  platform::HWND mhWndTaglocityReset_ = 0;
+  platform::HWND mhWndLookeenSearch_ = 0;
+  std::string msLookeenSearchString_;
+  std::int32_t mlLookeenDropDownIndex_ = 0;
+  std::shared_ptr<qyTimer> LookeenSearchDialogTimer_;
+  platform::Connection LookeenSearchDialogTimerSink_;
 
   // Members of the task pane and the view.
 

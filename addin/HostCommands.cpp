@@ -14,6 +14,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Vb.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -44,6 +45,14 @@ std::string DocumentText(const XmlDocPtr& doc, const std::string& missing) {
 template <typename Body>
 void Request(std::string_view signature, const std::string& argument, Body&& body) {
   TopLevel({signature, [&] { return Values{argument}; }}, [&] { body(); });
+}
+
+// The wrapper of the active main window.
+mSinkExpl::ExplWrapPtr ActiveExplWrap() {
+  outlook::ExplorerPtr olExplorer = ActiveExplorer();
+  office::CommandBarPtr olComboBar;
+  std::string sKey;
+  return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, false);
 }
 
 }  // namespace
@@ -131,6 +140,30 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     Request("HostCommands.Wizard", request, [] { frmDerazozade::ShowWizard(0); });
   } else if (request == "wrapper-state" || request == "search-read" || request == "search-write") {
     SearchRequest(request, argument, answer);
+  } else if (request == "lookeen-search") {
+    // lookeen-search <operator index> <term>: a search picked from the
+    // ribbon, its term given with the query builder's leading " AND ".
+    std::string sQuery = " AND " + (words.size() > 2 ? words[2] : std::string());
+    const auto lIndex = static_cast<std::int32_t>(argument.empty() ? 1 : vb::Val(argument));
+    Request("HostCommands.LookeenSearch(sQuery)", sQuery,
+            [&] { ActiveExplWrap()->AddLookeen2010SearchString(sQuery, lIndex, true, false); });
+    if (ActiveExplWrap()->PeerSearch().lookeenRetryArmed)
+      answer = "Lookeen's search window is opening (Ctrl+Shift+L): the query follows in a second";
+    else
+      answer = "the add-in's query: \"" + sQuery + "\"";
+  } else if (request == "taglocity-reset") {
+    Request("HostCommands.TaglocityReset", request, [] { ActiveExplWrap()->ResetTaglocitySearch(); });
+  } else if (request == "peer-boxes") {
+    Request("HostCommands.PeerBoxes", request, [&] {
+      const mSinkExpl::ExplWrapPtr oExplWrap = ActiveExplWrap();
+      std::ostringstream text;
+      text << "Taglocity search box " << oExplWrap->hWndTaglocitySearch() << ", Lookeen pane box "
+           << oExplWrap->hWndLookeenSearch();
+      const ExplWrap::PeerSearchState state = oExplWrap->PeerSearch();
+      text << ", Taglocity Reset button " << state.taglocityReset << ", Lookeen retry "
+           << (state.lookeenRetryArmed ? "armed" : "not armed");
+      answer = text.str();
+    });
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

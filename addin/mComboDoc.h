@@ -68,4 +68,11 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource);
 
+// Makes the search text the newest entry of the recent searches
+// (SearchStrings/Recent): an entry of the same text is removed first, the
+// oldest go while 60 or more remain; the ribbon's recent-search controls are
+// refreshed. An empty text is ignored. Never fails towards its caller: a
+// failure is logged (sSource names the caller in the record only).
+void SaveRecentSearch(const std::string& sSearchString, const std::string& sSource);
+
 }  // namespace qy::mComboDoc

@@ -883,6 +883,15 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "addin-search", "read|write [<text>]",
        "the add-in reads or writes the search box the window's\nsearches go to",
        [](R& r, const Words& w) { r.AddInSearchCommand(w); }, kRunning, kTurns},
+      {"Other add-ins", "peer", "install|search|open|close|lookalike ...",
+       "Taglocity or Lookeen joins Outlook (peer install taglocity\n[noreset], peer install lookeen [8] [pane] "
+       "[noshortcut]);\n"
+       "the user searches in a box of theirs (peer search\ntaglocity|lookeen|lookeen-pane <text>); Lookeen's window\n"
+       "opens or closes; another program shows a window like\nLookeen's (peer lookalike <caption>); the add-in sends "
+       "a\n"
+       "Lookeen search (peer addin-search <operator> <term>),\nresets Taglocity's (peer addin-reset) or shows "
+       "the\nboxes its wrapper found (peer addin-boxes)",
+       [](R& r, const Words& w) { r.PeerCommand(w); }, kRunning, kTurns},
       {"Time, the user and the add-in", "advance", "<time>",
        "lets time pass through the message loop: 500, 500ms, 2s, 1min",
        [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},
@@ -926,6 +935,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words&) { r.PrintCommandBars(); }, kRunning, kLooks},
       {"", "print ribbon", "", "the add-in's ribbon controls in the active window",
        [](R& r, const Words&) { r.PrintRibbon(); }, kRunning, kLooks},
+      {"", "print peers", "", "what the other add-ins' search boxes show and received",
+       [](R& r, const Words&) { r.PrintPeers(); }, kRunning, kLooks},
       {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},
       {"", "print wrapper", "", "the add-in's wrapper of the active main window (handles, timers)",
        [](R& r, const Words&) { r.PrintWrapper(); }, kRunning, kLooks},

@@ -13,6 +13,8 @@
 
 #include "platform/office/OfficeTypes.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/peers/Lookeen.h"
+#include "platform/peers/Taglocity.h"
 
 namespace qy::host {
 
@@ -44,7 +46,7 @@ class ScriptRunner {
 public:
   ScriptRunner(OutlookHost& outlook, Output& out);
   // The peer add-ins installed by the script, by their names.
-  using Peers = std::map<std::string, std::shared_ptr<void>, std::less<>>;
+  using PeerMap = std::map<std::string, std::shared_ptr<void>, std::less<>>;
 
   // Runs the lines of the source (inside a modal loop of Outlook the next
   // lines run there); at its end a running Outlook quits. Answers whether
@@ -115,6 +117,9 @@ private:
   void SearchCommand(const std::vector<std::string>& words);
   void AddInSearchCommand(const std::vector<std::string>& words);
   void PrintWrapper();
+  // Other makers' add-ins with search boxes (ScriptPeers.cpp).
+  void PeerCommand(const std::vector<std::string>& words);
+  void PrintPeers();
 
   // print ...
   void PrintWindows();
@@ -153,7 +158,13 @@ private:
   std::string line_;  // the line being run, as written (the user's lines keep their quotes)
   int failures_ = 0;
   int nesting_ = 0;
-  Peers peers_;
+  PeerMap installedPeers_;
+  // The installed peers, and look-alike boxes of another program.
+  struct Peers {
+    std::shared_ptr<peers::Taglocity> taglocity;
+    std::shared_ptr<peers::Lookeen> lookeen;
+    std::vector<std::pair<platform::HWND, peers::ReceivedPtr>> lookAlikes;
+  } peers_;
 };
 
 }  // namespace qy::host

@@ -75,8 +75,8 @@ void ScriptRunner::InstallCommand(const std::vector<std::string>& w) {
   Want(w, 2, 2, "install <peer>");
   for (const auto& kind : PeerKinds()) {
     if (kind.name != w[1]) continue;
-    if (peers_.count(w[1])) Fail(std::string(kind.name) + " is installed already");
-    peers_[w[1]] = kind.install(outlook_.App());
+    if (installedPeers_.count(w[1])) Fail(std::string(kind.name) + " is installed already");
+    installedPeers_[w[1]] = kind.install(outlook_.App());
     out_.Line("installed " + std::string(kind.description));
     return;
   }
@@ -90,7 +90,7 @@ void ScriptRunner::SearchCommand(const std::vector<std::string>& w) {
   Want(w, 3, 4, usage);
   auto explorer = ActiveExplorer();
   const SearchBoxKind& kind = BoxNamed(w[2]);
-  const platform::HWND box = kind.find(peers_, explorer);
+  const platform::HWND box = kind.find(installedPeers_, explorer);
   if (box == 0) Fail("the active main window has no " + std::string(kind.description));
   platform::Windows& win = outlook_.App()->Windows();
   if (w[1] == "type") {

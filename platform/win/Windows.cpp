@@ -331,6 +331,7 @@ void Windows::FinishDestroy(HWND hwnd) {
   }
   if (foreground_ == hwnd) foreground_ = 0;
   if (lockedWindow_ == hwnd) lockedWindow_ = 0;
+  std::erase_if(hotKeys_, [&](const HotKey& k) { return k.hwnd == hwnd; });
   for (HWND h : Find(desktop_)->children) {
     Window* o = Find(h);
     if (o->owner == hwnd) o->owner = 0;

@@ -76,6 +76,7 @@ inline constexpr std::uint32_t WM_SYSCHAR = 0x0106;
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr std::uint32_t WM_TIMER = 0x0113;
+inline constexpr std::uint32_t WM_HOTKEY = 0x0312;  // wParam: the hot key's id; lParam: modifiers | vk << 16
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
@@ -262,6 +263,14 @@ inline constexpr int VK_OEM_5 = 0xDC;       // \|
 inline constexpr int VK_OEM_6 = 0xDD;       // ]}
 inline constexpr int VK_OEM_7 = 0xDE;       // '"
 inline constexpr int VK_PACKET = 0xE7;
+
+// RegisterHotKey modifiers.
+inline constexpr std::uint32_t MOD_ALT = 0x0001;
+inline constexpr std::uint32_t MOD_CONTROL = 0x0002;
+inline constexpr std::uint32_t MOD_SHIFT = 0x0004;
+inline constexpr std::uint32_t MOD_WIN = 0x0008;
+inline constexpr long ERROR_HOTKEY_ALREADY_REGISTERED = 1409;
+inline constexpr long ERROR_HOTKEY_NOT_REGISTERED = 1419;
 
 inline constexpr std::uint32_t INPUT_MOUSE = 0;
 inline constexpr std::uint32_t INPUT_KEYBOARD = 1;
@@ -671,6 +680,14 @@ public:
   std::uint32_t SendInput(std::uint32_t count, const INPUT* inputs, int cbSize);
   void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags, std::uint32_t extraInfo);
   void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data, std::uint32_t extraInfo);
+  // A system-wide hot key: pressing vk while exactly the modifiers are held
+  // posts WM_HOTKEY to hwnd instead of handing the key to the focus window.
+  // False with ERROR_HOTKEY_ALREADY_REGISTERED when any window holds the
+  // combination, ERROR_INVALID_WINDOW_HANDLE for a bad window. The hot keys
+  // of a window go with it.
+  bool RegisterHotKey(HWND hwnd, int id, std::uint32_t modifiers, std::uint32_t vk);
+  // False with ERROR_HOTKEY_NOT_REGISTERED when hwnd has no hot key id.
+  bool UnregisterHotKey(HWND hwnd, int id);
   // Every record SendInput, keybd_event and mouse_event were given.
   const std::vector<INPUT>& SentInputs() const { return sentInputs_; }
   void ClearSentInputs() { sentInputs_.clear(); }
@@ -819,6 +836,16 @@ private:
   std::vector<ThreadMessage> threadMessages_;
   std::function<bool(std::uint32_t)> idleWait_;
   int loopDepth_ = 0;
+
+  struct HotKey {
+    HWND hwnd = 0;
+    int id = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t vk = 0;
+  };
+  // The hot key a key press makes, or null.
+  const HotKey* HotKeyFor(int vk) const;
+  std::vector<HotKey> hotKeys_;
 
   KeyState keys_[256];
   bool altAlone_ = false;  // Alt went down and no other key since: its release is a system key

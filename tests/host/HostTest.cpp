@@ -704,5 +704,46 @@ TEST_F(HostTest, CopiedCategoriesArePastedOntoAnotherSelection) {
       << run.output;
 }
 
+// --- Other add-ins' search boxes ---------------------------------------------------------
+
+class HostPeersTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+// Taglocity's pane and Lookeen's search window beside the add-in: the add-in
+// finds Taglocity's box, the user searches there, the add-in resets it (Outlook 2007), sends
+// two Lookeen searches (2010 and later; the first opens Lookeen's window with
+// its shortcut) and never writes into a look-alike window of another program.
+TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
+  const std::int32_t version = GetParam();
+  std::string script =
+      "peer install taglocity\n"
+      "peer install lookeen\n"
+      "peer lookalike Lookeen 2010 - Search\n"
+      "peer addin-boxes\n"
+      "peer search taglocity budget\n"
+      "peer addin-reset\n";
+  if (version >= 14) script += "peer addin-search 1 Travel\nadvance 1s\npeer addin-search 3 Plans\n";
+  script += "print peers\n";
+  const HostRun run = RunScript(version, script);
+  ExpectCleanRun(run);
+  const std::string peers = Joined(Block(run.output, "print peers"));
+  if (version <= 12) {
+    EXPECT_THAT(peers, HasSubstr("Taglocity search box of main window 1: shows \"Type your search keywords here\""));
+    EXPECT_THAT(peers, HasSubstr("Taglocity Reset button of main window 1: shows \"Reset\"\n  texts set: none\n"
+                                 "  searches run (Enter): none\n  clicks: 1\n"));
+  } else {
+    EXPECT_THAT(peers, HasSubstr("Taglocity search box of main window 1: shows \"budget\""));
+    EXPECT_THAT(Joined(Block(run.output, "peer addin-search 1 Travel")),
+                HasSubstr("Lookeen's search window is opening (Ctrl+Shift+L)"));
+    EXPECT_THAT(Joined(Block(run.output, "peer addin-search 3 Plans")),
+                HasSubstr("the add-in's query: \"Travel OR (Plans)\""));
+    EXPECT_THAT(peers, HasSubstr("Lookeen search window's box: shows \"Travel OR (Plans)\"\n"
+                                 "  texts set: \"Travel\", \"Travel OR (Plans)\"\n"
+                                 "  searches run (Enter): \"Travel\", \"Travel OR (Plans)\"\n"));
+  }
+  EXPECT_THAT(peers, HasSubstr("look-alike window's box: shows \"\"\n  texts set: none\n  searches run (Enter): none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostPeersTest, ::testing::Values(12, 14, 15));
+
 }  // namespace
 }  // namespace qy::test
