@@ -25,7 +25,7 @@ namespace {
 struct SearchBoxKind {
   std::string_view name;
   std::string_view description;
-  std::function<platform::HWND(ScriptRunner::Peers& peers, const outlook::ExplorerPtr& explorer)> find;
+  std::function<platform::HWND(ScriptRunner::PeerMap& peers, const outlook::ExplorerPtr& explorer)> find;
 };
 
 // A peer add-in that a script can install into the running Outlook.
@@ -35,7 +35,7 @@ struct PeerKind {
   std::function<std::shared_ptr<void>(const outlook::ApplicationPtr& app)> install;
 };
 
-std::shared_ptr<peers::ContactManager> ContactManagerOf(ScriptRunner::Peers& installed) {
+std::shared_ptr<peers::ContactManager> ContactManagerOf(ScriptRunner::PeerMap& installed) {
   auto it = installed.find("contact-manager");
   return it == installed.end() ? nullptr : std::static_pointer_cast<peers::ContactManager>(it->second);
 }
@@ -43,9 +43,9 @@ std::shared_ptr<peers::ContactManager> ContactManagerOf(ScriptRunner::Peers& ins
 const std::vector<SearchBoxKind>& SearchBoxes() {
   static const std::vector<SearchBoxKind> kBoxes = {
       {"outlook", "Outlook's Instant Search box",
-       [](ScriptRunner::Peers&, const outlook::ExplorerPtr& explorer) { return explorer->InstantSearchHwnd(); }},
+       [](ScriptRunner::PeerMap&, const outlook::ExplorerPtr& explorer) { return explorer->InstantSearchHwnd(); }},
       {"contact-manager", "the Business Contact Manager's search box",
-       [](ScriptRunner::Peers& installed, const outlook::ExplorerPtr& explorer) -> platform::HWND {
+       [](ScriptRunner::PeerMap& installed, const outlook::ExplorerPtr& explorer) -> platform::HWND {
          auto manager = ContactManagerOf(installed);
          return manager ? manager->SearchBox(explorer) : 0;
        }},
