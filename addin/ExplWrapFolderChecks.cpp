@@ -93,7 +93,9 @@ void ExplWrap::TestOutboxFolder(const std::string& sSource) {
              }
              if (mbViewSwitchEvent_) return;
              outlook::SelectionPtr olSelection;
-             IgnoreErrors([&] { olSelection = molExplorer_->Selection(); });
+             IgnoreErrors([&] {
+               if (molExplorer_) olSelection = molExplorer_->Selection();
+             });
              if (olSelection) return;
              if (form->Loaded()) form->Unload();
              for (std::int32_t lComboType = 0; lComboType <= 2; ++lComboType)

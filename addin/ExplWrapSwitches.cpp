@@ -237,7 +237,9 @@ void ExplWrap::molExplorer_ViewSwitch() {
                 IgnoreErrors([&] {
                   const office::CommandBarControlPtr oCreate =
                       molComboBar_->FindControl({}, {}, std::string("Filter.CreateSearchFolder"), false, true);
-                  oCreate->Enabled(molExplorer_->CurrentFolder()->DefaultItemType() == outlook::olMailItem);
+                  const outlook::FolderPtr olFolder = molExplorer_->CurrentFolder();
+                  if (!oCreate || !olFolder) return;
+                  oCreate->Enabled(olFolder->DefaultItemType() == outlook::olMailItem);
                 });
               }
             }

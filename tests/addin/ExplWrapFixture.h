@@ -28,7 +28,9 @@ namespace qy::test {
 inline std::string WrapMailboxXml(const std::string& windows, const std::string& moreInboxItems = "") {
   return "<Mailbox>"
          "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
-         "<Folder Name=\"Inbox\" Default=\"Inbox\"><Item Id=\"m1\" Subject=\"Budget\"/>"
+         "<Folder Name=\"Inbox\" Default=\"Inbox\" CurrentView=\"Messages\">"
+         "<View Name=\"Messages\" Type=\"table\"/><View Name=\"By Sender\" Type=\"table\"/>"
+         "<Item Id=\"m1\" Subject=\"Budget\"/>"
          "<Item Id=\"m2\" Subject=\"Plans\"/><Item Id=\"m3\" Subject=\"Travel\"/>" +
          moreInboxItems +
          "</Folder>"
