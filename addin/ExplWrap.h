@@ -175,6 +175,10 @@ private:
   // A new one-shot timer in slot with its handler connected.
   void ArmTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick, std::int32_t lInterval,
                 void (ExplWrap::*handler)());
+  // The handler's first step: the timer is switched off (and kept for its
+  // next arming).
+  static void DisarmTimer(const std::shared_ptr<qyTimer>& slot);
+  // Switched off and released (the window closes).
   static void StopTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick);
   // The quiet-failure rule of the window's background work: ERR_CANCEL for
   // a window that has gone (or, with bClosingCounts, is closing), else

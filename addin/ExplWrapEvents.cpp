@@ -78,14 +78,23 @@ void ExplWrap::QuietFailure(PendingError& error, bool bClosingCounts) const {
 
 void ExplWrap::ArmTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick, std::int32_t lInterval,
                         void (ExplWrap::*handler)()) {
-  StopTimer(slot, tick);
-  slot = qyTimer::Create();
-  std::weak_ptr<ExplWrap> weak = weak_from_this();
-  tick = slot->Timer.Connect([weak, handler] {
-    if (auto self = weak.lock()) ((*self).*handler)();
-  });
+  // A timer switched off by its handler is armed again rather than made
+  // anew: one arming still gives one event, without a new hidden window
+  // for every selection change.
+  if (!slot) {
+    slot = qyTimer::Create();
+    std::weak_ptr<ExplWrap> weak = weak_from_this();
+    tick = slot->Timer.Connect([weak, handler] {
+      if (auto self = weak.lock()) ((*self).*handler)();
+    });
+  }
+  slot->Enabled(false);
   slot->Interval(lInterval);
   slot->Enabled(true);
+}
+
+void ExplWrap::DisarmTimer(const std::shared_ptr<qyTimer>& slot) {
+  if (slot) slot->Enabled(false);
 }
 
 void ExplWrap::StopTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick) {

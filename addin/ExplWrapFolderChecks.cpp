@@ -43,7 +43,7 @@ void ExplWrap::BindCategoryEditor() {
 
 void ExplWrap::LoadCETimer_Timer() {
   TopLevel({"ExplWrap.LoadCETimer_Timer()"}, [&] {
-    StopTimer(LoadCETimer_, LoadCETimerTick_);
+    DisarmTimer(LoadCETimer_);
     Trace("ExplWrap.LoadCETimer_Timer ID:" + msExplWrapKey_);
     if (G().glOutlookVersion > 12) {
       if (!molCTP_) LoadTaskPane(false, true);

@@ -59,7 +59,7 @@ void ExplWrap::ActivateReadCategoriesTimer() {
 void ExplWrap::ReadCategoriesTimer_Timer() {
   Handled({"ExplWrap.ReadCategoriesTimer_Timer"},
           [&] {
-            StopTimer(ReadCategoriesTimer_, ReadCategoriesTimerTick_);
+            DisarmTimer(ReadCategoriesTimer_);
             ReadSelectionCategories(false);
           },
           {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error, false); }});

@@ -250,7 +250,7 @@ void ExplWrap::molExplorer_ViewSwitch() {
 
 void ExplWrap::SetColumnsTimer_Timer() {
   TopLevel({"ExplWrap.SetColumnsTimer_Timer"}, [&] {
-    StopTimer(SetColumnsTimer_, SetColumnsTimerTick_);
+    DisarmTimer(SetColumnsTimer_);
     mLayouts::SetViewColumnWidths(molExplorer_);
   });
 }
