@@ -34,6 +34,7 @@ void ExplWrap::Explorer(const outlook::ExplorerPtr& oExplorer) {
                if (auto self = weak.lock()) self->molExplorer_Close();
              });
            }
+           SinkExplorerEvents();
            if (G().gbOLStartupComplete) LoadExplorer("ExplWrap.Explorer");
          });
 }
@@ -74,6 +75,9 @@ void ExplWrap::LoadExplorer(const std::string& sSource) {
     } else {
       CreateComboBar();
     }
+    // provisional: built by the life work
+    mbComboBarLoaded_ = G().glOutlookVersion < 14;
+    mbStartupCompleted_ = true;
   });
 }
 

@@ -15,14 +15,21 @@
 #include <string>
 
 #include "addin/DockPosition.h"
+#include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "platform/office/AddIn.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
 
+namespace qy::pellwin {
+class PellwinWindowHook;
+}
+
 namespace qy {
 
+class PendingError;
+class clsAddIn;
 class frmCategories;
 class qyTimer;
 
@@ -146,17 +153,46 @@ public:
 
   void RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEditor);
   void RefreshMenuIcons();
+  // provisional: built by the view work
+  void SetExplViewColumns(bool bInstallSizeChangeDialog);
 
   // --- Window events, folder and view switches, reading the selection -------
 
+  // Connects the handlers of the Explorer's events (all but Close, which the
+  // Explorer setter connects itself, and Deactivate) to molExplorer.
+  void SinkExplorerEvents();
+  // Connects the task pane's VisibleStateChange to its handler (once the
+  // pane exists).
+  void SinkTaskPaneEvents();
   // The Explorer's Close event.
   void molExplorer_Close();
+  // The Category Editor asks for a deferred re-read of the selection (its
+  // own read was cancelled while the window and its selection remained).
+  void ActivateReadCategoriesTimer();
+
+  // What the window's events left behind (read by the host's state print and
+  // by tests).
+  bool OutboxFolder() const { return mbOutboxFolder_; }
+  bool ReadCategoriesPending() const { return mbReadCategoriesTimerEnabled_; }
+  bool ReadWanted() const { return mbReadWanted_; }
+  const std::string& OLAutoViewSwitchStatus() const { return msOLAutoViewSwitchStatus_; }
+  platform::HWND hWndSuperGrid() const { return mhWndSuperGrid_; }
+  bool SuperGridHooked() const { return moSuperGridSizeChangeDialog_ != nullptr; }
+  bool LoadCETimerArmed() const { return LoadCETimer_ && LoadCETimer_->Enabled(); }
+  std::int32_t LoadCETimerInterval() const { return LoadCETimer_ ? LoadCETimer_->Interval() : 0; }
+  bool ReadCategoriesTimerArmed() const { return ReadCategoriesTimer_ && ReadCategoriesTimer_->Enabled(); }
+  std::int32_t ReadCategoriesTimerInterval() const {
+    return ReadCategoriesTimer_ ? ReadCategoriesTimer_->Interval() : 0;
+  }
+  bool SetColumnsTimerArmed() const { return SetColumnsTimer_ && SetColumnsTimer_->Enabled(); }
 
   // --- Outlook's dialogs --------------------------------------------------------------
 
 private:
   // --- Life, loading and the toolbar --------------------------------------
   void CreateComboBar();
+  // provisional: built by the life work
+  void ValidateComboBar(bool bReset, const std::string& sSource);
 
   // --- Window handles and the caption key -------------------------------------
   // The number a background failure is recorded with: ERR_CANCEL while the
@@ -192,6 +228,40 @@ private:
   // --- View, icons, columns and menus ---------------------------------------------
 
   // --- Window events, folder and view switches, reading the selection -------
+  void molExplorer_Activate();
+  void molExplorer_SelectionChange();
+  void molCTP_VisibleStateChange(const office::CustomTaskPanePtr& CustomTaskPaneInst);
+  void moSuperGridSizeChangeDialog_WindowPosChange();
+  void molExplorer_BeforeFolderSwitch(const outlook::FolderPtr& NewFolder, bool& Cancel);
+  void molExplorer_BeforeViewSwitch(const std::string& NewView, bool& Cancel);
+  void molExplorer_FolderSwitch();
+  void molExplorer_ViewSwitch();
+  void SetColumnsTimer_Timer();
+  void ReadCategoriesTimer_Timer();
+  void ReadSelectionCategories(bool bSelectionChangeEvent);
+  void LoadCETimer_Timer();
+  void TestOutboxFolder(const std::string& sSource);
+  // True when the current folder (EntryID, StoreID) and view (Name) are the
+  // ones of the previous call; keeps the current ones.
+  bool SameFolderAndView();
+  void InstallSuperGridSizeChangeDialog();
+  // Both Before handlers: the editor's layout is saved and the item-list
+  // hook released before a switch.
+  void SaveLayoutBeforeSwitch();
+  // Binds the Category Editor to this window (before it is loaded).
+  void BindCategoryEditor();
+  // A new one-shot timer in slot with its handler connected.
+  void ArmTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick, std::int32_t lInterval,
+                void (ExplWrap::*handler)());
+  // The handler's first step: the timer is switched off (and kept for its
+  // next arming).
+  static void DisarmTimer(const std::shared_ptr<qyTimer>& slot);
+  // Switched off and released (the window closes).
+  static void StopTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick);
+  // The quiet-failure rule of the window's background work: ERR_CANCEL for
+  // a window that has gone (or, with bClosingCounts, is closing), else
+  // ERR_SAVE_ONLY unless the failure is a cancel already.
+  void QuietFailure(PendingError& error, bool bClosingCounts) const;
 
   // --- Outlook's dialogs --------------------------------------------------------------
 
@@ -226,9 +296,51 @@ private:
   platform::Connection LookeenSearchDialogTimerSink_;
 
   // Members of the task pane and the view.
+  bool mbLoadingTaskPane_ = false;               // provisional: built by the task pane work
+  bool mbRefreshingView_ = false;                // provisional: built by the view work
+  office::CommandBarPopupPtr molExpandedPopup_;  // provisional: built by the view work
+  std::shared_ptr<qyTimer> ExpandMenuTimer_;     // provisional: built by the view work
 
   // Members of the events, the switches and the reads.
+  std::shared_ptr<qy::clsAddIn> moAddIn_;
+  std::string msOLAutoViewSwitchStatus_;
+  platform::HWND mhWndSuperGrid_ = 0;
   bool mbViewInitialized_ = false;
+  bool mbOutboxFolder_ = false;
+  bool mbViewSwitchEvent_ = false;
+  double mdLastSelectionTime_ = 0;
+  bool mbReadCategoriesTimer_ = false;
+  bool mbReadCategoriesTimerEnabled_ = false;
+  // A selection change or re-read request met a running read or an editor
+  // save: one more deferred read follows when it ends.
+  bool mbReadWanted_ = false;
+  // ReadSelectionCategories is handing the selection to the editor.
+  bool mbReadingSelection_ = false;
+  // The last task pane visibility molCTP_VisibleStateChange acted on.
+  bool mbCTPVisible_ = false;
+  // The folder and view SameFolderAndView saw last.
+  std::string msLastEntryID_;
+  std::string msLastStoreID_;
+  std::string msLastViewName_;
+  std::shared_ptr<qyTimer> LoadCETimer_;
+  platform::Connection LoadCETimerTick_;
+  std::shared_ptr<qyTimer> SetColumnsTimer_;
+  platform::Connection SetColumnsTimerTick_;
+  std::shared_ptr<qyTimer> ReadCategoriesTimer_;
+  platform::Connection ReadCategoriesTimerTick_;
+  std::shared_ptr<pellwin::PellwinWindowHook> moSuperGridSizeChangeDialog_;
+  platform::Connection moSuperGridSizeChangeDialogPos_;
+  platform::Connection molExplorerActivate_;
+  platform::Connection molExplorerSelectionChange_;
+  platform::Connection molExplorerBeforeFolderSwitch_;
+  platform::Connection molExplorerBeforeViewSwitch_;
+  platform::Connection molExplorerFolderSwitch_;
+  platform::Connection molExplorerViewSwitch_;
+  platform::Connection molCTPVisibleStateChange_;
+
+  // Members of the dialog watch and the toolbar's life.
+  bool mbStartupCompleted_ = false;  // provisional: built by the life work
+  bool mbComboBarLoaded_ = false;    // provisional: built by the life work
 
   // Members of the dialog watch and the toolbar's life.
   bool mbStartupCompleted_ = false;

@@ -37,9 +37,11 @@ void ExplWrap::LoadTaskPane(bool bUserLoad, bool bLockWindow) {
            const office::ICTPFactoryPtr factory = G().goCTPFactory;
            if (!factory) return;
            if (mhWndExplorer_ == 0) FindExplorerHandle("ExplWrap.LoadTaskPane");
-           if (!molCTP_)
+           if (!molCTP_) {
              molCTP_ = factory->CreateCTP(kTaskPaneProgID, kTaskPaneTitle,
                                           office::ObjectRef(office::ObjectKind::Explorer, molExplorer_, "Explorer"));
+             SinkTaskPaneEvents();
+           }
            // No layout is kept for the pane yet: it takes the place a window
            // without a saved layout gets, docked left, 163 wide, shown.
            molCTP_->DockPosition(static_cast<std::int32_t>(CTPDockPosition::Left));

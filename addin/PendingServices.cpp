@@ -1,17 +1,22 @@
-#include "addin/mExplorerBar.h"
+#include "addin/PendingServices.h"
+
 #include "core/HuntERR31.h"
 
-namespace qy::mExplorerBar {
+namespace qy {
 
-// provisional: built by the events work
-void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                    std::int32_t lMaxComboType, bool& bSearchCombosAdded) {
-  PassOn({"mExplorerBar.GetExplorerBar(olExplorer,olComboBar,lMaxComboType,bSearchCombosAdded)",
-          [&] {
-            return Values{olExplorer ? "Explorer" : "Nothing", olComboBar ? "CommandBar" : "Nothing", lMaxComboType,
-                          bSearchCombosAdded};
-          }},
-         [&] { bSearchCombosAdded = false; });
+// provisional: built by the life work
+void CBar::SaveComboBarSettings(const office::CommandBarPtr&, const std::string& sType) {
+  HuntERR31::Trace("CBar.SaveComboBarSettings Type:" + sType);
 }
 
-}  // namespace qy::mExplorerBar
+// provisional: built by the task pane work
+void mSettings::SaveTaskPaneLayout(const office::CustomTaskPanePtr&, const outlook::ExplorerPtr&) {
+  HuntERR31::Trace("mSettings.SaveTaskPaneLayout");
+}
+
+// provisional: built by the task pane work
+void mThemes::UpdateMBThemes(const std::string& sSource, std::int32_t) {
+  HuntERR31::Trace("mThemes.UpdateMBThemes Source:" + sSource);
+}
+
+}  // namespace qy

@@ -745,5 +745,25 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostPeersTest, ::testing::Values(12, 14, 15));
 
+// --- Two main windows following their switches ---------------------------------------
+
+TEST_F(HostTest, TwoMainWindowsFollowTheirFolderViewAndSelectionSwitches) {
+  const fs::path scene =
+      fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / "switches.txt";
+  for (std::int32_t version : {12, 15}) {
+    SCOPED_TRACE(version);
+    const HostRun run = RunScript(version, ReadFile(scene), {"--diagnostics"});
+    ExpectCleanRun(run);
+    const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+    EXPECT_THAT(trace, HasSubstr("mSinkExpl.AddExpl ID:2"));
+    EXPECT_THAT(trace, HasSubstr("ExplWrap.TestOutboxFolder Source: ExplWrap.molExplorer_ViewSwitch, ID:1"));
+    EXPECT_THAT(trace, HasSubstr("ExplWrap.molExplorer_ViewSwitch ID:2"));
+    EXPECT_THAT(trace, HasSubstr("ExplWrap.ReadSelectionCategories ID:1"));
+    EXPECT_THAT(trace, HasSubstr("ExplWrap.molExplorer_Close ID:2"));
+    EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
+    fs::remove_all(Machine());
+  }
+}
+
 }  // namespace
 }  // namespace qy::test
