@@ -29,13 +29,6 @@ namespace qy::mExplorerBar {
 // main window olExplorer and its toolbar olComboBar. Failures are passed on.
 void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                            const office::CommandBarButtonPtr& Ctrl);
-// Rebuilds the toolbar's combo boxes of the types 0 to lMaxComboType from
-// the saved state of the window's current scope, applies the filter boxes and
-// the search of the search boxes; bSearchCombosAdded tells whether a search
-// box was added. Failures are passed on.
-void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                    std::int32_t lMaxComboType, bool& bSearchCombosAdded);
-
 // Whether the current scope holds a stored set of ComboType (in an All
 // search folder: True unless the view is a calendar); with bRemove the set
 // found is deleted. Failures are passed on.
