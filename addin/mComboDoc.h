@@ -60,5 +60,10 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
 // window, to the list of its scope.
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource);
+// Rebuilds the recent-categorization popup of every main window's toolbar.
+void UpdateAllRecentCatMenus();
+// provisional: built by the events work
+void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                             std::int32_t PopupType);
 
 }  // namespace qy::mComboDoc

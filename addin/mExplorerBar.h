@@ -8,6 +8,8 @@
 // text saying so, which the click's handler records in the error log; any
 // other action does nothing.
 #pragma once
+#include <cstdint>
+
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -17,5 +19,12 @@ namespace qy::mExplorerBar {
 // main window olExplorer and its toolbar olComboBar. Failures are passed on.
 void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                            const office::CommandBarButtonPtr& Ctrl);
+
+// provisional: built by the events work
+void SaveExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                     std::int32_t SaveComboType);
+// provisional: built by the events work
+void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                      std::int32_t ApplyComboType);
 
 }  // namespace qy::mExplorerBar
