@@ -32,6 +32,7 @@ class PendingError;
 class clsAddIn;
 class frmCategories;
 class qyTimer;
+struct Failure;
 
 class ExplWrap : public std::enable_shared_from_this<ExplWrap> {
 public:
@@ -52,7 +53,7 @@ public:
   // interface.
   void Explorer(const outlook::ExplorerPtr& oExplorer);
   const outlook::ExplorerPtr& Explorer() const { return molExplorer_; }
-  // The main window's handle, searched on first use, then kept.
+  // The main window's handle, searched while it is 0 (0 when not found).
   platform::HWND hWndExplorer();
   // This window's Category Editor, created (not loaded) on first use.
   std::shared_ptr<qy::frmCategories> frmCategories();
@@ -60,11 +61,24 @@ public:
   const std::shared_ptr<qy::frmCategories>& ExistingCategoryEditor() const { return mfrmCategories_; }
   const std::string& Key() const { return msExplWrapKey_; }
   void Key(const std::string& sKey) { msExplWrapKey_ = sKey; }
-  // Builds the window's user interface once.
+  // Builds the window's user interface once: the toolbar and, a second
+  // later, its menus (Outlook 2003 and 2007) or the task pane (2010 and
+  // later); the first window to get there starts the run's update check.
   void LoadExplorer(const std::string& sSource);
   bool ExplorerLoaded() const { return mbExplorerLoaded_; }
   // The toolbar (Outlook 2003 and 2007).
   const office::CommandBarPtr& ComboBar() const { return molComboBar_; }
+  // LoadComboBar has run (Outlook 2003 and 2007).
+  bool ComboBarLoaded() const { return mbComboBarLoaded_; }
+  // The window's add-in interface is started (menus loaded, or task pane
+  // initialised).
+  bool StartupCompleted() const { return mbStartupCompleted_; }
+  // The window's Close has begun.
+  bool Closing() const { return mbClosing_; }
+  // Which of the wrapper's deferred works is armed, by the timer's name
+  // ("ExplorerTimer", "LoadMenusTimer", "CBarTimer", ...); false for a name
+  // the wrapper does not have.
+  bool TimerArmed(const std::string& sTimer) const;
 
   // --- Window handles and the caption key -------------------------------------
 
@@ -188,11 +202,41 @@ public:
 
   // --- Outlook's dialogs --------------------------------------------------------------
 
+  // The Explorer's Deactivate: the watch of Outlook's dialogs starts.
+  void molExplorer_Deactivate();
+  // The dialog windows being watched (0: none).
+  platform::HWND WatchedEditorOptions() const { return mhWndEditorOptions_; }
+  platform::HWND WatchedCustomizeDialog() const { return mhWndCustomizeDialog_; }
+  platform::HWND WatchedCategoriesDialog() const { return mhWndCategoriesDialog_; }
+
 private:
   // --- Life, loading and the toolbar --------------------------------------
-  void CreateComboBar();
-  // provisional: built by the life work
+
+  // One of the wrapper's one-shot timers with the connection of its handler.
+  struct WrapTimer {
+    std::shared_ptr<qyTimer> timer;
+    platform::Connection tick;
+    void Release();
+    bool Armed() const;
+  };
+  // Arms t with a new timer (the earlier one goes) whose Timer event runs
+  // handler on this wrapper.
+  void ArmTimer(WrapTimer& t, std::int32_t lInterval, void (ExplWrap::*handler)());
+  // The quiet-failure rule of the window's background work: ERR_CANCEL while
+  // closing or without an Explorer, else ERR_SAVE_ONLY unless already
+  // ERR_CANCEL.
+  void QuietFailure(Failure& failure) const;
+  void LoadComboBar();
+  void EnableDropDowns();
+  void ExplorerTimer_Timer();
+  void LoadExplorerMenus();
+  void LoadMenusTimer_Timer();
+  // The first main window of a run starts the automatic update check.
+  void StartUpdateCheck();
+  void UpdateComboBars();
+  void CreateComboBar(bool bEnableDropDowns);
   void ValidateComboBar(bool bReset, const std::string& sSource);
+  void ResetComboBar(bool bReset, const std::string& sSource);
 
   // --- Window handles and the caption key -------------------------------------
   // The number a background failure is recorded with: ERR_CANCEL while the
@@ -264,6 +308,7 @@ private:
   void QuietFailure(PendingError& error, bool bClosingCounts) const;
 
   // --- Outlook's dialogs --------------------------------------------------------------
+  void CBarTimer_Timer();
 
   // --- Members ---------------------------------------------------------------------
   std::shared_ptr<qy::frmCategories> mfrmCategories_;
@@ -339,11 +384,16 @@ private:
   platform::Connection molCTPVisibleStateChange_;
 
   // Members of the dialog watch and the toolbar's life.
-  bool mbStartupCompleted_ = false;  // provisional: built by the life work
-  bool mbComboBarLoaded_ = false;    // provisional: built by the life work
-
-  // Members of the dialog watch and the toolbar's life.
+  bool mbComboBarLoaded_ = false;
   bool mbStartupCompleted_ = false;
+  WrapTimer ExplorerTimer_;
+  WrapTimer LoadMenusTimer_;
+  WrapTimer CBarTimer_;
+  // The Outlook dialog windows CBarTimer_Timer watches between its ticks.
+  platform::HWND mhWndEditorOptions_ = 0;
+  platform::HWND mhWndCustomizeDialog_ = 0;
+  platform::HWND mhWndCategoriesDialog_ = 0;
+  platform::Connection molExplorerDeactivate_;
 };
 
 }  // namespace qy

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "addin/frmHidden.h"
 
@@ -21,5 +22,8 @@ std::int32_t CurrentOfficeTheme();
 std::shared_ptr<StdFont>& OfficeFont();
 // Releases the Office font (at shutdown).
 void ReleaseOfficeFont();
+
+// provisional: built by the task pane and view work
+void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
 
 }  // namespace qy::mThemes

@@ -77,6 +77,7 @@ struct Globals {
   bool gbInit = false;
   bool gbOLStartupComplete = false;
   bool gbUpdatesChecked = false;
+  bool gbAutomaticUpdateCheck = false;  // the update form was started by the first main window
   bool gbOLAppSet = false;
   bool gbDerazozadeMenu = false;
   bool gbFilterMenu = false;
