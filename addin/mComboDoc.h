@@ -53,6 +53,11 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
 // Rebuilds the recent popups of the combo sets named by sComboSource
 // ("Tags", "Filters", "Searches") on every main window's toolbar.
 void UpdateRecentMenus(const std::string& sComboSource);
+// Rebuilds the recent-categorization popup (PopupType 1) of a main
+// window's toolbar for that window.
+// provisional: built by the window events work
+void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                             std::int32_t PopupType);
 // Rebuilds the recent-categorization popup of an item window's toolbar
 // (bWordMail: the Word e-mail editor's toolbar).
 void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail);
