@@ -29,8 +29,8 @@ protected:
         return std::make_shared<office::SimpleTaskPaneContent>(ExplWrap::kTaskPaneProgID);
       });
       factory->SetWindows(&Win(), [](const office::ObjectRef& window) -> std::uint32_t {
-        auto explorer = window.As<outlook::Explorer>();
-        return explorer ? explorer->Hwnd() : 0;
+        if (window.Kind() != office::ObjectKind::Explorer) return 0;
+        return window.As<outlook::Explorer>()->Hwnd();
       });
       G().goCTPFactory = factory;
     }
