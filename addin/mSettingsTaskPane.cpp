@@ -106,28 +106,34 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
               lockOnce();
               olCTP->DockPosition(lDockPosition);
             }
+            // A saved size that differs is applied (floating: without a lock).
+            auto number = [&](const char* sName) {
+              return vb::CLng(std::string_view(oTaskPane.attribute(sName).value()));
+            };
+            auto applyWidth = [&](bool bLock) {
+              lWidth = number("Width");
+              if (lWidth == olCTP->Width()) return;
+              if (bLock) lockOnce();
+              olCTP->Width(lWidth);
+            };
+            auto applyHeight = [&](bool bLock) {
+              lHeight = number("Height");
+              if (lHeight == olCTP->Height()) return;
+              if (bLock) lockOnce();
+              olCTP->Height(lHeight);
+            };
             switch (lDockPosition) {
               case office::msoCTPDockPositionLeft:
               case office::msoCTPDockPositionRight:
-                lWidth = vb::CLng(std::string_view(oTaskPane.attribute("Width").value()));
-                if (lWidth != olCTP->Width()) {
-                  lockOnce();
-                  olCTP->Width(lWidth);
-                }
+                applyWidth(true);
                 break;
               case office::msoCTPDockPositionTop:
               case office::msoCTPDockPositionBottom:
-                lHeight = vb::CLng(std::string_view(oTaskPane.attribute("Height").value()));
-                if (lHeight != olCTP->Height()) {
-                  lockOnce();
-                  olCTP->Height(lHeight);
-                }
+                applyHeight(true);
                 break;
               case office::msoCTPDockPositionFloating:
-                lWidth = vb::CLng(std::string_view(oTaskPane.attribute("Width").value()));
-                if (lWidth != olCTP->Width()) olCTP->Width(lWidth);
-                lHeight = vb::CLng(std::string_view(oTaskPane.attribute("Height").value()));
-                if (lHeight != olCTP->Height()) olCTP->Height(lHeight);
+                applyWidth(false);
+                applyHeight(false);
                 break;
               default:
                 break;
