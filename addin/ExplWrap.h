@@ -158,17 +158,53 @@ public:
   PeerSearchState PeerSearch() const;
 
   // --- Task pane ---------------------------------------------------------------------
+  // The Category Editor's task pane (Outlook 2010 and later).
 
+  // Once per window, from LoadExplorer: the first LoadTaskPane.
+  void InitTaskPane();
+  // Creates the pane when it is missing, applies the saved layout and loads
+  // the editor into a visible pane. bUserLoad: the user asked for the editor
+  // (the pane is shown and the selection read); bLockWindow: the main window
+  // does not repaint while the layout is applied.
+  void LoadTaskPane(bool bUserLoad, bool bLockWindow);
+  // Saves the pane's dock position, size and visibility in the layouts.
+  void SaveExplorerTaskPaneLayout();
+  // False while there is no pane.
   bool TaskPaneIsVisible();
-  // The task pane (2010 and later).
+  // Docks the pane at the Office dock position (0 left ... 4 floating) and
+  // saves the layout.
+  void PositionTaskPane(std::int32_t lCTPDockPosition);
+  // A visible floating pane goes back to its saved place; the answer says
+  // whether that is dealt with (false: try again at the next resize).
+  bool FloatTaskPane();
+  // Hides the pane (it stays; its visibility event saves the layout).
+  void CloseTaskPane();
   const office::CustomTaskPanePtr& TaskPane() const { return molCTP_; }
+  // True while LoadTaskPane applies the saved layout.
+  bool LoadingTaskPane() const { return mbLoadingTaskPane_; }
+  // The timer of the delayed editor load (armed or nothing).
+  const std::shared_ptr<qyTimer>& LoadCETimer() const { return LoadCETimer_; }
 
   // --- View, icons, columns and menus ---------------------------------------------
 
+  // After the category colours changed: redraws the window (Outlook 2007)
+  // and the editor's colour icons.
   void RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEditor);
+  // Outlook 2007: rebuilds the toolbar menus whose icons show the colours.
   void RefreshMenuIcons();
-  // provisional: built by the view work
+  // Outlook 2003 and 2007: applies the current view's column widths again
+  // (through the editor's reading-pane watch or 100 ms later) and installs
+  // or releases the watch on the item list's size.
   void SetExplViewColumns(bool bInstallSizeChangeDialog);
+  // Outlook 2003 and 2007: opens a toolbar root popup again after a pick.
+  void ExpandMenu(const office::CommandBarPopupPtr& oCPopup);
+  // Outlook 2003 and 2007: has Outlook apply the current view again.
+  void RefreshCurrentView();
+  // True while RefreshCurrentView runs Outlook's refresh command.
+  bool RefreshingView() const { return mbRefreshingView_; }
+  const office::CommandBarPopupPtr& ExpandedPopup() const { return molExpandedPopup_; }
+  const std::shared_ptr<qyTimer>& ExpandMenuTimer() const { return ExpandMenuTimer_; }
+  const std::shared_ptr<qyTimer>& SetColumnsTimer() const { return SetColumnsTimer_; }
 
   // --- Window events, folder and view switches, reading the selection -------
 
@@ -266,10 +302,14 @@ private:
   void RequirePeerExplorerHandle(const std::string& sSource);
 
   // --- Task pane ---------------------------------------------------------------------
-  void InitTaskPane();
-  void LoadTaskPane(bool bUserLoad, bool bLockWindow);
+  // Arms the one delayed second attempt to create the pane.
+  void ActivateLoadCETimer();
+  // Steps 3 and 4 of LoadTaskPane: the window handle and the pane.
+  void CreateTaskPane(const office::ICTPFactoryPtr& factory);
 
   // --- View, icons, columns and menus ---------------------------------------------
+  void ExpandMenuTimer_Timer();
+  void ReApplyCurrentView();
 
   // --- Window events, folder and view switches, reading the selection -------
   void molExplorer_Activate();
@@ -341,10 +381,13 @@ private:
   platform::Connection LookeenSearchDialogTimerSink_;
 
   // Members of the task pane and the view.
-  bool mbLoadingTaskPane_ = false;               // provisional: built by the task pane work
-  bool mbRefreshingView_ = false;                // provisional: built by the view work
-  office::CommandBarPopupPtr molExpandedPopup_;  // provisional: built by the view work
-  std::shared_ptr<qyTimer> ExpandMenuTimer_;     // provisional: built by the view work
+  bool mbLoadingTaskPane_ = false;
+  bool mbRefreshingView_ = false;
+  // LoadTaskPane's one retry through LoadCETimer has been armed.
+  bool mbLoadTaskPaneRetryArmed_ = false;
+  office::CommandBarPopupPtr molExpandedPopup_;
+  std::shared_ptr<qyTimer> ExpandMenuTimer_;
+  platform::Connection ExpandMenuTimerSink_;
 
   // Members of the events, the switches and the reads.
   std::shared_ptr<qy::clsAddIn> moAddIn_;

@@ -8,7 +8,9 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/PendingServices.h"
+#include "addin/CBar.h"
+#include "addin/mSettingsTaskPane.h"
+#include "addin/mThemes.h"
 #include "addin/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mComboDoc.h"

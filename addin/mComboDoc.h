@@ -75,9 +75,6 @@ void SaveRecentCategorization(const std::string& sCategories, const outlook::Exp
                               const std::string& sSource);
 // Rebuilds the recent-categorization popup of every main window's toolbar.
 void UpdateAllRecentCatMenus();
-// provisional: built by the events work
-void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                             std::int32_t PopupType);
 
 // Makes the search text the newest entry of the recent searches
 // (SearchStrings/Recent): an entry of the same text is removed first, the

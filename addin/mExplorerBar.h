@@ -49,11 +49,4 @@ void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comm
 void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                     std::int32_t lMaxComboType, bool& bSearchCombosAdded);
 
-// provisional: built by the events work
-void SaveExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                     std::int32_t SaveComboType);
-// provisional: built by the events work
-void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                      std::int32_t ApplyComboType);
-
 }  // namespace qy::mExplorerBar

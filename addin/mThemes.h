@@ -18,12 +18,14 @@ namespace qy::mThemes {
 // and also sets glOfficeTheme to 0. The caller stores the result.
 std::int32_t CurrentOfficeTheme();
 
+// Re-applies the theme and font choices to the Menu Builder window and its
+// Editor and Clipboard panes: the group of the theme popup lPopupID, or all
+// of them with -1. Nothing while the Menu Builder is not loaded.
+void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
+
 // The theme manager's Office font (gOfficeFont): empty until built.
 std::shared_ptr<StdFont>& OfficeFont();
 // Releases the Office font (at shutdown).
 void ReleaseOfficeFont();
-
-// provisional: built by the task pane and view work
-void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
 
 }  // namespace qy::mThemes

@@ -364,7 +364,13 @@ void CommandBarControl::DeleteTree() {
 void CommandBarControl::Execute() {
   faults.MaybeFail("Execute");
   Check("Execute");
-  if (!enabled_ || type_ == msoControlPopup) throw MethodFailed("Execute", ObjectName());
+  if (!enabled_) throw MethodFailed("Execute", ObjectName());
+  // A popup's action is to drop its menu down, as a click on it does.
+  if (auto popup = dynamic_cast<CommandBarPopup*>(this)) {
+    popup->OpenMenu();
+    return;
+  }
+  if (type_ == msoControlPopup) throw MethodFailed("Execute", ObjectName());
   Fire();
 }
 
@@ -525,9 +531,15 @@ CommandBarPtr CommandBarPopup::CommandBar() {
 
 bool CommandBarPopup::UserClick() {
   if (!Clickable()) return false;
-  menu_->visible_ = true;
-  menu_->UpdateWindow();
+  OpenMenu();
   return true;
+}
+
+void CommandBarPopup::OpenMenu() {
+  if (!menu_) return;
+  menu_->visible_ = true;
+  ++openCount_;
+  menu_->UpdateWindow();
 }
 
 void CommandBarPopup::CloseMenu() {

@@ -547,11 +547,14 @@ public:
   // The popup's own bar (Type msoBarTypePopup); its controls are the popup's.
   CommandBarPtr CommandBar();
 
-  // Host side: clicking a popup opens it (the bar's Visible is True while
-  // open) and raises nothing; CloseMenu closes it again.
+  // Host side: clicking a popup, or its Execute, opens it (the bar's
+  // Visible is True while open) and raises nothing; CloseMenu closes it
+  // again. OpenCount: how often it was opened.
   bool UserClick() override;
+  void OpenMenu();
   void CloseMenu();
   bool IsOpen() const;
+  std::int32_t OpenCount() const { return openCount_; }
 
   const char* ObjectName() const override { return "CommandBarPopup"; }
   void RaiseFor(const CommandBarControlPtr&, bool&) override {}
@@ -561,6 +564,7 @@ public:
 private:
   friend class CommandBarControls;
   CommandBarPtr menu_;
+  std::int32_t openCount_ = 0;
 };
 
 // A combo box, edit box or drop-down list (types 2, 3 and 4).
