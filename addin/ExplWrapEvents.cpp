@@ -172,13 +172,15 @@ void ExplWrap::molExplorer_Close() {
   molExplorerClose_.Disconnect();
   SinkExplorerEvents();
   molExplorer_.reset();
-  IgnoreErrors([&] {
-    if (ExpandMenuTimer_) ExpandMenuTimer_->Enabled(false);
-  });
-  ExpandMenuTimer_.reset();
+  ExplorerTimer_.Release();
+  LoadMenusTimer_.Release();
+  StopTimer(SetSearchStringTimer_, SetSearchStringTimerTick_);
+  CBarTimer_.Release();
+  StopTimer(ExpandMenuTimer_, ExpandMenuTimerSink_);
   StopTimer(LoadCETimer_, LoadCETimerTick_);
   StopTimer(SetColumnsTimer_, SetColumnsTimerTick_);
   StopTimer(ReadCategoriesTimer_, ReadCategoriesTimerTick_);
+  StopTimer(LookeenSearchDialogTimer_, LookeenSearchDialogTimerSink_);
   moSuperGridSizeChangeDialogPos_.Disconnect();
   moSuperGridSizeChangeDialog_.reset();
   mfrmCategories_.reset();

@@ -52,9 +52,11 @@ void ExplWrap::InitTaskPane() {
 
 void ExplWrap::CreateTaskPane(const office::ICTPFactoryPtr& factory) {
   if (mhWndExplorer_ == 0) FindExplorerHandle("ExplWrap.LoadTaskPane");
-  if (!molCTP_)
+  if (!molCTP_) {
     molCTP_ = factory->CreateCTP(kTaskPaneProgID, kTaskPaneTitle,
                                  office::ObjectRef(office::ObjectKind::Explorer, molExplorer_, "Explorer"));
+    SinkTaskPaneEvents();
+  }
 }
 
 void ExplWrap::LoadTaskPane(bool bUserLoad, bool bLockWindow) {
