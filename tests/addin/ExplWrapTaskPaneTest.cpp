@@ -20,7 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class TaskPaneTest : public ExplWrapTest {
+class TaskPaneTest : public ExplWrapPaneTest {
 protected:
   office::CustomTaskPanePtr Pane() { return wrap->TaskPane(); }
   bool EditorLoaded() { return wrap->ExistingCategoryEditor() && wrap->ExistingCategoryEditor()->Loaded(); }

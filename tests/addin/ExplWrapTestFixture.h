@@ -16,7 +16,7 @@
 
 namespace qy::test {
 
-class ExplWrapTest : public OutlookTest {
+class ExplWrapPaneTest : public OutlookTest {
 protected:
   // Outlook of the version with one main window on the Inbox, its wrapper
   // (key "1") and, from Outlook 2010 on, the task pane factory.

@@ -20,7 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class ViewTest : public ExplWrapTest {
+class ViewTest : public ExplWrapPaneTest {
 protected:
   // The window with its toolbar (Outlook 2003 and 2007) built.
   void StartWithToolbar(std::int32_t version) {
