@@ -266,6 +266,11 @@ void frmFolders::Form_Resize() {
     grpRightButtons.Top(grpLeftButtons.Top());
     grpRightButtons.Left(ScaleWidth() - grpRightButtons.Width());
   });
+  // The resizer takes this layout as the one it keeps in proportion.
+  IgnoreErrors([&] {
+    Resizer.Visible(false);
+    Resizer.Visible(true);
+  });
 }
 
 }  // namespace qy

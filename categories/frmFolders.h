@@ -32,6 +32,7 @@ public:
   forms::GroupBox grpRightButtons{*this, "grpRightButtons"};
   forms::PushButton cmdOk{*this, "cmdOk", &grpRightButtons};
   forms::PushButton cmdCancel{*this, "cmdCancel", &grpRightButtons};
+  forms::Resizer Resizer{*this, "Resizer"};
 
   // --- Events -----------------------------------------------------------------
   void Form_Load() override;

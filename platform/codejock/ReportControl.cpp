@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/forms/Form.h"
+#include "platform/forms/TextMetrics.h"
 #include "platform/forms/Types.h"
+#include "platform/win/Windows.h"
 
 namespace qy::codejock {
 namespace {
@@ -139,13 +142,22 @@ platform::RECT ReportRow::ItemRect(const ReportRecordItemPtr& item) const {
     if (!column->Visible()) continue;
     if (item && column->ItemIndex() == item->Index() && InRange(item->Index(), record_->ItemCount()) &&
         record_->Item(item->Index()) == item) {
-      const std::int32_t top =
-          (g.showHeader ? ReportControl::kHeaderHeight : 0) + (index_ - g.topRow) * ReportControl::kRowHeight;
-      return {left, top, left + column->Width(), top + ReportControl::kRowHeight};
+      const platform::RECT row = Rect();
+      return {left, row.top, left + column->Width(), row.bottom};
     }
     left += column->Width();
   }
   return {};
+}
+
+platform::RECT ReportRow::Rect() const {
+  const ReportControl::Grid& g = grid_->g_;
+  std::int32_t width = 0;
+  for (const ReportColumnPtr& column : g.columns.All())
+    if (column->Visible()) width += column->Width();
+  const std::int32_t height = grid_->RowHeight();
+  const std::int32_t top = (g.showHeader ? ReportControl::kHeaderHeight : 0) + (index_ - g.topRow) * height;
+  return {0, top, width, top + height};
 }
 
 // --- The grid -----------------------------------------------------------------------
@@ -210,6 +222,38 @@ void ReportControl::Populate() {
   if (!shown(g_.focused)) g_.focused.reset();
   g_.topRow = std::clamp(g_.topRow, 0, std::max(0, static_cast<std::int32_t>(g_.rows.size()) - 1));
   Redraw();
+}
+
+std::int32_t ReportControl::RowHeight() const {
+  Touch();
+  const int logPixelsY = Parent().windows().LogPixelsY();
+  return std::max(kRowHeight, forms::text::LineHeightPixels(g_.paint.TextFont, logPixelsY) + 5);
+}
+
+ReportHitTestInfo ReportControl::HitTest(std::int32_t x, std::int32_t y) const {
+  ReportHitTestInfo info;
+  const std::int32_t top = g_.showHeader ? kHeaderHeight : 0;
+  if (x < 0 || y < top) return info;
+  platform::RECT client{};
+  if (hwnd_ && Parent().windows().GetClientRect(hwnd_, client) && (x >= client.right || y >= client.bottom))
+    return info;
+  const std::int32_t index = g_.topRow + (y - top) / RowHeight();
+  if (!InRange(index, g_.rows.size())) return info;
+  std::int32_t left = 0;
+  for (const ReportColumnPtr& column : g_.columns.All()) {
+    if (!column->Visible()) continue;
+    if (x >= left && x < left + column->Width()) {
+      info.Column = column;
+      break;
+    }
+    left += column->Width();
+  }
+  if (!info.Column) return info;
+  info.Row = g_.rows[static_cast<std::size_t>(index)];
+  const ReportRecordPtr& record = info.Row->Record();
+  if (InRange(info.Column->ItemIndex(), static_cast<std::size_t>(record->ItemCount())))
+    info.Item = record->Item(info.Column->ItemIndex());
+  return info;
 }
 
 void ReportControl::Redraw() {

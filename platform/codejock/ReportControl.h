@@ -12,9 +12,17 @@
 // indexed from 0, as the control's are.
 //
 // Geometry, in the grid's client pixels: the header row is kHeaderHeight
-// high (none while ShowHeader is off), each row kRowHeight; columns stand
-// left to right in the order of the collection, each as wide as its Width;
-// the first row shown is TopRowIndex.
+// high (none while ShowHeader is off), each row RowHeight: the height of a
+// line of the paint manager's text font (TextMetrics.h) and 5 pixels, at
+// least kRowHeight (18 at 96 dpi with the default font); columns stand left
+// to right in the order of the collection, each as wide as its Width; the
+// first row shown is TopRowIndex. HitTest finds the row and column at a
+// point.
+//
+// The paint manager holds what the grid paints with: the text font, the
+// background, the colours of selected rows with and without the focus and
+// the styles of the grid lines. The icons of the items come from an image
+// manager that the grid shares with its form (Icons).
 //
 // While its form is loaded the grid is a child window of class
 // "XTPReport"; any use of it loads the form, as for every control. A new
@@ -29,6 +37,7 @@
 
 #include "platform/Faults.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Types.h"
 #include "platform/win/Types.h"
 
 namespace qy::codejock {
@@ -38,6 +47,19 @@ using ReportValue = std::variant<std::monostate, std::int32_t, std::string>;
 
 // The icon id of an item without an icon.
 inline constexpr std::int32_t kNoIcon = -1;
+// A colour that was not set: the grid's own is used.
+inline constexpr std::uint32_t kDefaultColor = 0xFFFFFFFFu;
+
+// Grid line styles (XTPReportGridStyle).
+inline constexpr std::int32_t xtpReportGridNoLines = 0;
+inline constexpr std::int32_t xtpReportGridSmallDots = 1;
+inline constexpr std::int32_t xtpReportGridLargeDots = 2;
+inline constexpr std::int32_t xtpReportGridDashes = 3;
+inline constexpr std::int32_t xtpReportGridSolid = 4;
+
+// Column alignment flags: text (low bits) and icon.
+inline constexpr std::int32_t xtpAlignmentIconCenter = 0x200000;
+inline constexpr std::int32_t xtpAlignmentIconVCenter = 0x2000000;
 
 class ReportRecord;
 class ReportRecords;
@@ -57,6 +79,12 @@ public:
   // Text the program keeps with the item.
   const std::string& Tag() const { return tag_; }
   void Tag(const std::string& text) { tag_ = text; }
+  // The tooltip shown over the item.
+  const std::string& Tooltip() const { return tooltip_; }
+  void Tooltip(const std::string& text) { tooltip_ = text; }
+  // The cell's background (kDefaultColor: the grid's).
+  std::uint32_t BackColor() const { return backColor_; }
+  void BackColor(std::uint32_t color) { backColor_ = color; }
   // The item's position in its record.
   std::int32_t Index() const { return index_; }
 
@@ -66,6 +94,8 @@ private:
   std::optional<std::string> caption_;
   std::int32_t icon_ = kNoIcon;
   std::string tag_;
+  std::string tooltip_;
+  std::uint32_t backColor_ = kDefaultColor;
   std::int32_t index_ = 0;
 };
 using ReportRecordItemPtr = std::shared_ptr<ReportRecordItem>;
@@ -154,6 +184,12 @@ public:
   void Visible(bool value) { visible_ = value; }
   bool Editable() const { return editable_; }
   void Editable(bool value) { editable_ = value; }
+  // Whether the user may drag the column's width.
+  bool Resizable() const { return resizable_; }
+  void Resizable(bool value) { resizable_ = value; }
+  // Alignment flags of the column's text and icons.
+  std::int32_t Alignment() const { return alignment_; }
+  void Alignment(std::int32_t flags) { alignment_ = flags; }
   // The choice list of the column's in-place editor (EditOptions.Constraints).
   ReportConstraints& Constraints() { return *constraints_; }
   const ReportConstraintsPtr& ConstraintsPtr() const { return constraints_; }
@@ -168,6 +204,8 @@ private:
   std::int32_t width_ = 0;
   bool visible_ = true;
   bool editable_ = true;
+  bool resizable_ = true;
+  std::int32_t alignment_ = 0;
   bool constraintEdit_ = false;
   ReportConstraintsPtr constraints_ = std::make_shared<ReportConstraints>();
 };
@@ -189,6 +227,23 @@ private:
 
 class ReportControl;
 
+// What the grid paints with (PaintManager).
+struct ReportPaintManager {
+  forms::Font TextFont;
+  std::uint32_t BackColor = forms::vbWindowBackground;
+  // Selected rows while the grid has the focus / while it has not.
+  std::uint32_t HighlightBackColor = 0x8000000Du;  // the system's highlight colour
+  std::uint32_t SelectedRowBackColor = forms::vbButtonFace;
+  std::int32_t HorizontalGridStyle = xtpReportGridSolid;
+  std::int32_t VerticalGridStyle = xtpReportGridNoLines;
+};
+
+// The tooltips of the items (ToolTipContext).
+struct ReportToolTipContext {
+  std::int32_t Style = 0;
+  std::string FontName;
+};
+
 // A row the grid shows: one record at its place in the display order.
 class ReportRow {
 public:
@@ -201,6 +256,8 @@ public:
   // The rectangle of the item's cell in the grid's client pixels; empty
   // when no visible column shows the item.
   platform::RECT ItemRect(const ReportRecordItemPtr& item) const;
+  // The row's rectangle across the grid's columns, in client pixels.
+  platform::RECT Rect() const;
 
 private:
   friend class ReportControl;
@@ -208,6 +265,14 @@ private:
   ReportRecordPtr record_;
   std::int32_t index_ = 0;
   std::int32_t childCount_ = 0;
+};
+
+// What is at a point of the grid: the row and the column there (nullptr:
+// none) and the item the column shows of that row.
+struct ReportHitTestInfo {
+  ReportRowPtr Row;
+  ReportColumnPtr Column;
+  ReportRecordItemPtr Item;
 };
 
 class ReportControl : public forms::Control {
@@ -241,6 +306,29 @@ public:
   ReportRowPtr FocusedRow() const;
   void FocusedRow(const ReportRowPtr& row);
 
+  // The height of every row in pixels (see above).
+  std::int32_t RowHeight() const;
+  // The row and column at a point in client pixels; rows and columns hold
+  // their left and top edges, not their right and bottom ones.
+  ReportHitTestInfo HitTest(std::int32_t x, std::int32_t y) const;
+
+  ReportPaintManager& PaintManager() { return g_.paint; }
+  const ReportPaintManager& PaintManager() const { return g_.paint; }
+  ReportToolTipContext& ToolTipContext() { return g_.toolTips; }
+  // The image manager whose icons the items show (nullptr: none); the grid
+  // does not own it.
+  forms::ImageManager* Icons() const { return g_.icons; }
+  void Icons(forms::ImageManager* icons) { g_.icons = icons; }
+  // Whether the focus moves from cell to cell rather than by rows.
+  bool FocusSubItems() const { return g_.focusSubItems; }
+  void FocusSubItems(bool value) { g_.focusSubItems = value; }
+  // The window of a scroll bar that stands in for the grid's own vertical
+  // one (0: the grid's own).
+  platform::HWND VerticalScrollBar() const { return g_.vScrollBar; }
+  void SetCustomVerticalScrollBar(platform::HWND hwnd) { g_.vScrollBar = hwnd; }
+  // The grid takes the focus as the other input controls do.
+  bool CanFocus() const override { return true; }
+
   bool ShowHeader() const { return g_.showHeader; }
   void ShowHeader(bool value) { g_.showHeader = value; }
   std::int32_t TopRowIndex() const { return g_.topRow; }
@@ -262,10 +350,26 @@ private:
     std::weak_ptr<ReportRecord> focused;
     bool showHeader = true;
     std::int32_t topRow = 0;
+    ReportPaintManager paint;
+    ReportToolTipContext toolTips;
+    forms::ImageManager* icons = nullptr;
+    bool focusSubItems = false;
+    platform::HWND vScrollBar = 0;
   };
   void AddRows(const ReportRecords& records);
   Grid g_;
   std::int32_t redraws_ = 0;
+};
+
+// The suite controls' themed scroll bar, here only as a window that a grid
+// can take as its vertical scroll bar.
+class ScrollBar : public forms::Control {
+public:
+  using forms::Control::Control;
+  std::string TypeName() const override { return "ScrollBar"; }
+
+protected:
+  std::string ClassName() const override { return "SuiteScrollBar"; }
 };
 
 }  // namespace qy::codejock

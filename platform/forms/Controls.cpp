@@ -254,6 +254,7 @@ void Control::Visible(bool value) {
   Touch();
   base_.visible = value;
   if (hwnd_) form_->windows().ShowWindow(hwnd_, value ? SW_SHOWNA : SW_HIDE);
+  OnVisibleChanged();
 }
 bool Control::Enabled() const {
   Touch();

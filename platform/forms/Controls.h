@@ -162,6 +162,9 @@ protected:
   virtual void OnGeometryChanged() {}
   virtual void OnFontChanged() {}
   virtual void OnEnabledChanged() {}
+  virtual void OnVisibleChanged() {}
+  // The form's inner size changed; runs before the form's Resize event.
+  virtual void OnFormResize() {}
 
   void RaiseClick();
   void Raise(const std::function<void()>& event);
@@ -776,6 +779,45 @@ protected:
 
 private:
   std::vector<std::pair<int, std::string>> panes_;
+};
+
+// A resizer control: invisible at run time, it keeps the layout of the other
+// controls of its form in proportion to the form's inner size. It takes the
+// layout (the form's inner size and every other control's place and size,
+// also inside containers; a line by its end points) when the form's windows
+// are made and again whenever it is made Visible after it was hidden; when
+// the form's inner size then changes, before the form's Resize event, each
+// control gets its place and size from that layout scaled by the change of
+// the inner width and height. While it is not Visible it leaves the
+// controls alone, as it does while the form is minimized. Windowless
+// controls (timers, image managers) are not moved.
+class Resizer : public Control {
+public:
+  using Control::Control;
+  std::string TypeName() const override { return "Resizer"; }
+  // The inner size the layout was taken at, in twips.
+  double BaseWidth() const;
+  double BaseHeight() const;
+
+protected:
+  std::string ClassName() const override { return {}; }
+  void ResetProperties() override { layout_.clear(); }
+  void OnCreated() override { TakeLayout(); }
+  void OnVisibleChanged() override;
+  void OnFormResize() override;
+
+private:
+  struct Place {
+    Control* control;
+    double left, top, width, height;
+  };
+  void TakeLayout();
+  std::vector<Place> layout_;
+  double baseWidth_ = 0;
+  double baseHeight_ = 0;
+  double lastWidth_ = 0;  // the size the layout was last fitted to
+  double lastHeight_ = 0;
+  bool shown_ = true;
 };
 
 }  // namespace qy::forms

@@ -218,7 +218,7 @@ void Form::Show(int modal, HWND owner) {
                                                       : SW_SHOW;
   const auto keep = weak_from_this().lock();
   if (first) {
-    Form_Resize();
+    RaiseResize();
     if (!loaded_ || !hwnd_) return;
   }
   windows().ShowWindow(hwnd_, command);
@@ -229,6 +229,17 @@ void Form::Show(int modal, HWND owner) {
   } else {
     windows().PostMessage(hwnd_, WM_QY_USERTURN, 0, 0);
   }
+}
+
+// The controls that follow the form's size (a resizer) move first, then the
+// form's own Resize event runs.
+void Form::RaiseResize() {
+  const auto keep = weak_from_this().lock();
+  for (Control* c : std::vector<Control*>(controls_)) {
+    if (!loaded_ || !hwnd_) return;
+    c->OnFormResize();
+  }
+  if (loaded_ && hwnd_) Form_Resize();
 }
 
 bool Form::ModalShowing() const {
@@ -370,7 +381,7 @@ LRESULT Form::Proc(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (hwnd == hwnd_ && loaded_ && !loading_) {
         SyncFromWindow();
-        Form_Resize();
+        RaiseResize();
       }
       return 0;
     case WM_MOVE:

@@ -243,6 +243,7 @@ private:
   void ApplyRect();
   void SyncFromWindow() const;
   void Place(platform::HWND owner);
+  void RaiseResize();
   void RunModalLoop(platform::HWND previousActive);
   std::vector<Control*> TabOrder() const;
   void FocusFirst();

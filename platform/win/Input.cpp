@@ -284,6 +284,10 @@ void Windows::DispatchMouse(const MOUSEINPUT& mouse, POINT cursor) {
       if (foreground_ != root && IsWindowEnabled(root)) Activate(root, true);
     }
     if (!IsWindow(target)) continue;
+    // A disabled window takes no mouse input, nor do the windows inside it.
+    bool disabled = false;
+    for (HWND h = target; h && h != desktop_; h = GetAncestor(h, GA_PARENT)) disabled = disabled || !IsWindowEnabled(h);
+    if (disabled) continue;
     POINT client = cursor;
     ScreenToClient(target, client);
     const WPARAM keys = (SyncDown(VK_LBUTTON) ? MK_LBUTTON : 0) | (SyncDown(VK_RBUTTON) ? MK_RBUTTON : 0) |

@@ -17,6 +17,7 @@
 namespace qy::test {
 namespace {
 
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -195,7 +196,13 @@ TEST_F(WatchFoldersDialogTest, TheSizeIsRememberedOnlyForANormalWindow) {
       })
       .Press("OK");
   frmFolders::ShowDialog();
-  EXPECT_THAT(layout, ElementsAre(7000, 4000, 6700, 2935, 3385, 3385, 4225, 0));
+  // The resizer keeps the other places and sizes in proportion to the inner
+  // size (6060 x 3540 designed): the list's left and top, the groups' sizes.
+  const double sx = 7000.0 / 6060, sy = 4000.0 / 3540;
+  const double groupsTop = 4000 - 615 * sy;
+  EXPECT_THAT(layout, ElementsAre(7000, 4000, DoubleNear(7000 - 2 * 150 * sx, 1e-6),
+                                  DoubleNear(groupsTop - 450 * sy, 1e-6), DoubleNear(groupsTop, 1e-6),
+                                  DoubleNear(groupsTop, 1e-6), DoubleNear(7000 - 2775 * sx, 1e-6), 0));
   EXPECT_EQ(SavedSize("Width"), "6500");
   EXPECT_EQ(SavedSize("Height"), "4000");
   EXPECT_FALSE(std::filesystem::exists(G().gsFoldersFileName));
@@ -206,6 +213,36 @@ TEST_F(WatchFoldersDialogTest, TheSizeIsRememberedOnlyForANormalWindow) {
   frmFolders::ShowDialog();
   EXPECT_EQ(SavedSize("Width"), "6500");
   EXPECT_EQ(SavedSize("Height"), "4000");
+}
+
+// Resizing the open dialog: the list fills it less its margins, the button
+// groups stay at the bottom corners, and the rest grows with the dialog
+// (one and a half times here); back at the designed size the design's
+// layout returns.
+TEST_F(WatchFoldersDialogTest, ResizingMovesTheControlsWithTheDialog) {
+  std::vector<double> large, designed;
+  user->When("Add Watch Folders")
+      .Do([&](forms::UserTarget& t) {
+        auto& form = dynamic_cast<frmFolders&>(t);
+        form.ClientWidth(9090);
+        form.ClientHeight(5310);
+        large = {form.FolderList.Left(),      form.FolderList.Top(),      form.FolderList.Width(),
+                 form.FolderList.Height(),    form.grpLeftButtons.Left(), form.grpLeftButtons.Top(),
+                 form.grpRightButtons.Left(), form.grpRightButtons.Top(), form.grpRightButtons.Width(),
+                 form.cmdOk.Left(),           form.cmdOk.Width(),         form.lblInstructions.Width()};
+        form.ClientWidth(6060);
+        form.ClientHeight(3540);
+        designed = {form.FolderList.Left(),     form.FolderList.Top(),     form.FolderList.Width(),
+                    form.FolderList.Height(),   form.grpLeftButtons.Top(), form.grpRightButtons.Left(),
+                    form.grpRightButtons.Top(), form.cmdOk.Width()};
+      })
+      .Press("Cancel");
+  frmFolders::ShowDialog();
+  const auto near = [](double v) { return DoubleNear(v, 1e-6); };
+  EXPECT_THAT(large, ElementsAre(near(225), near(675), near(8640), near(3712.5), 0, near(4387.5), near(4927.5),
+                                 near(4387.5), near(4162.5), near(202.5), near(1800), near(4860)));
+  EXPECT_THAT(designed, ElementsAre(near(150), near(450), near(5760), near(2475), near(2925), near(3285), near(2925),
+                                    near(1200)));
 }
 
 }  // namespace
