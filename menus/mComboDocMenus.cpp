@@ -14,6 +14,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "core/XmlBuild.h"
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
@@ -38,13 +39,6 @@ struct MenuDocCache {
 
 MenuDocCache& Cache() {
   return P().State<MenuDocCache>();
-}
-
-std::string WithoutLineBreaks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != '\r' && c != '\n') out += c;
-  return out;
 }
 
 // The MenusFileName of a saved combo box names a file with "|" for "\".
@@ -74,12 +68,6 @@ std::string ComboBarID(const pugi::xml_node& oComboBar) {
     sID += box.attribute("ListIndex").value();
   }
   return mActions::CreateIDString(sID);
-}
-
-void SetAttribute(pugi::xml_node oElement, const char* sName, const std::string& sValue) {
-  pugi::xml_attribute a = oElement.attribute(sName);
-  if (!a) a = oElement.append_attribute(sName);
-  a.set_value(sValue.c_str());
 }
 
 // Whether an attribute differs, a missing one on either side being no
@@ -185,7 +173,7 @@ bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName) {
                        bResult = true;
                        break;
                      }
-                     sErrorReason = WithoutLineBreaks(sReason);
+                     sErrorReason = text::Replace(text::Replace(sReason, "\r", ""), "\n", "");
                      HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadMenuDoc Error Report '" + sErrorReason + "'",
                                               "mComboDoc.LoadMenuDoc", "sErrorReason,sMenuFileName,bOnBackup",
                                               {sErrorReason, sMenuFileName, bOnBackup});
@@ -333,7 +321,7 @@ void RemoveOrphanComboElements(const std::string& sMenusFileName, bool bRemoveAl
              if (!oComboBar.first_child()) {
                oComboBar.parent().remove_child(oComboBar);
              } else {
-               SetAttribute(oComboBar, "ID", ComboBarID(oComboBar));
+               xml::Set(oComboBar, "ID", ComboBarID(oComboBar));
              }
            }
            Trace("mComboDoc.RemoveOrphanComboElements.1");

@@ -9,6 +9,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "core/XmlBuild.h"
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
@@ -48,20 +49,9 @@ void ShowLoadError(const Window& w, std::int32_t lQuitOption) {
   window->Show(forms::vbModal);
 }
 
-std::string WithoutLineBreaks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != '\r' && c != '\n') out += c;
-  return out;
-}
-
-void SetAttribute(pugi::xml_node oElement, const char* sName, const std::string& sValue) {
-  oElement.append_attribute(sName).set_value(sValue.c_str());
-}
-
 // Copies an attribute the entry has (a missing one is written empty).
 void CopyAttribute(const pugi::xml_node& oFrom, pugi::xml_node oTo, const char* sName) {
-  SetAttribute(oTo, sName, oFrom.attribute(sName).value());
+  xml::Set(oTo, sName, oFrom.attribute(sName).value());
 }
 
 bool IsTrue(const pugi::xml_attribute& a) {
@@ -106,7 +96,7 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
              if (text::Left(sNodeName, 5) == "Node.")
                sNodeName = std::string(oElement.name()) + "." + std::to_string(lPosition);
              pugi::xml_node N = oElement.append_child(sNodeName.c_str());
-             SetAttribute(N, "Level", std::to_string(lParentLevel + 1));
+             xml::Set(N, "Level", std::to_string(lParentLevel + 1));
              pugi::xml_attribute popupType = N.append_attribute("PopupType");
              popupType.set_value("0");
              if (C.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
@@ -118,7 +108,7 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
              if (const pugi::xml_attribute index = C.attribute("MenuTypeIndex")) {
                lMenuIndex = vb::CLng(vb::Val(index.value()));
                if (lMenuIndex == 3 && g.glOutlookVersion >= 14) lMenuIndex = 4;
-               SetAttribute(N, "MenuTypeIndex", std::to_string(lMenuIndex));
+               xml::Set(N, "MenuTypeIndex", std::to_string(lMenuIndex));
                // The kind the Menu Builder chose sets the type and, unless a
                // child raised it to every menu, the menus that show it.
                static const struct {
@@ -129,7 +119,7 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
                             {4, "Outlook Search", 4}, {5, "Lookeen Search", 8}, {6, "Taglocity Search", 16}};
                for (const auto& k : kinds) {
                  if (k.index != lMenuIndex) continue;
-                 SetAttribute(N, "MenuType", k.menuType);
+                 xml::Set(N, "MenuType", k.menuType);
                  if (k.index == 1 || lPopupType == 0) lPopupType = k.popupType;
                }
              } else {
@@ -137,30 +127,24 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
              }
              if (lPopupType == 255) {
                // Every menu shows an entry that holds one shown everywhere.
-               pugi::xml_attribute parentPopupType = oElement.attribute("PopupType");
-               if (!parentPopupType) parentPopupType = oElement.append_attribute("PopupType");
-               parentPopupType.set_value("255");
+               xml::Set(oElement, "PopupType", "255");
              }
              if (lPopupType == 0 && C.attribute("PopupType")) lPopupType = NumberOf(C.attribute("PopupType"));
              popupType.set_value(std::to_string(lPopupType).c_str());
              if (const pugi::xml_attribute old = C.attribute("OldNodeName")) {
                sOldNodeName = old.value();
-               SetAttribute(N, "OldNodeName", sOldNodeName);
+               xml::Set(N, "OldNodeName", sOldNodeName);
                if (bUpdateOldDoc && sOldNodeName != "NewNode") {
                  // The copy as stored learns what became of its entry.
                  if (pugi::xml_node O = GetMenuElement(oOldGlobalDoc, sOldNodeName)) {
-                   O.remove_attribute("Node");
-                   O.remove_attribute("NewCaption");
-                   O.remove_attribute("NewCriteria");
-                   O.remove_attribute("NewMenuType");
-                   SetAttribute(O, "Node", sNodeName);
-                   SetAttribute(O, "NewCaption", C.attribute("Caption").value());
-                   SetAttribute(O, "NewCriteria", C.attribute("Criteria").value());
-                   SetAttribute(O, "NewMenuType", N.attribute("MenuType").value());
+                   xml::Set(O, "Node", sNodeName);
+                   xml::Set(O, "NewCaption", C.attribute("Caption").value());
+                   xml::Set(O, "NewCriteria", C.attribute("Criteria").value());
+                   xml::Set(O, "NewMenuType", N.attribute("MenuType").value());
                  }
                }
              }
-             if (const pugi::xml_attribute sort = C.attribute("SortOrder")) SetAttribute(N, "SortOrder", sort.value());
+             if (const pugi::xml_attribute sort = C.attribute("SortOrder")) xml::Set(N, "SortOrder", sort.value());
              CopyAttribute(C, N, "Priority");
              CopyAttribute(C, N, "BeginGroup");
              if (IsTrue(C.attribute("ExpandNode"))) g.gsExpandedNodeName = sNodeName;
@@ -210,11 +194,11 @@ void ReNum(XmlDocPtr& rptDoc, bool bUpdateOldDoc) {
            }
            auto oDoc = std::make_shared<XmlDoc>();
            pugi::xml_node oRoot = oDoc->append_child("Node");
-           SetAttribute(oRoot, "Level", "0");
-           SetAttribute(oRoot, "Criteria", "");
-           SetAttribute(oRoot, "Priority", "1");
-           SetAttribute(oRoot, "Version", G().gsAppVersion);
-           SetAttribute(oRoot, "GroupString", kGroupString);
+           xml::Set(oRoot, "Level", "0");
+           xml::Set(oRoot, "Criteria", "");
+           xml::Set(oRoot, "Priority", "1");
+           xml::Set(oRoot, "Version", G().gsAppVersion);
+           xml::Set(oRoot, "GroupString", kGroupString);
            ReNumRun run{oOldGlobalDoc, bUpdateOldDoc, G().gsActionNode};
            if (rptDoc) ReNumChildren(rptDoc->document_element(), oRoot, run);
            rptDoc = oDoc;
@@ -276,7 +260,8 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption) {
               }
               s.msLoadMenusFileName = g.gsMenusFileName;
               s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
-              sErrorReason = sReason.empty() ? "The file is either corrupted or invalid." : WithoutLineBreaks(sReason);
+              sErrorReason = sReason.empty() ? "The file is either corrupted or invalid."
+                                             : text::Replace(text::Replace(sReason, "\r", ""), "\n", "");
               HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "LoadMenus Error Report '" + sErrorReason + "'",
                                        "mFiles.LoadMenus",
                                        "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,"
