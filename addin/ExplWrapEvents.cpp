@@ -4,14 +4,13 @@
 // in step, the task pane's visibility and the item list's size changes.
 #include <string>
 
+#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/CBar.h"
-#include "addin/mSettingsTaskPane.h"
-#include "addin/mThemes.h"
 #include "addin/clsAddIn.h"
 #include "addin/frmCategories.h"
 #include "addin/mActionsCombos.h"
+#include "addin/mSettingsTaskPane.h"
 #include "addin/mSettingsTaskPaneFloat.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mThemes.h"

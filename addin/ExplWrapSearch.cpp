@@ -20,13 +20,11 @@ namespace qy {
 using explwrap::HexHandle;
 using explwrap::kSendFlags;
 using HuntERR31::Trace;
+using mQueries::kMatchAllSearch;
 using platform::HWND;
 
 namespace {
 
-// The search Outlook's box holds when the add-in searches every item of an
-// "All" search folder: it is no search of the user's.
-constexpr const char* kMatchAllSearch = "size:>=0";
 // A window text is read into a buffer of 1024 characters, the terminating
 // zero included.
 constexpr std::size_t kSearchTextLimit = 1023;

@@ -6,18 +6,18 @@
 // calendar view replaced by a table view, are followed apart).
 #include <string>
 
+#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/CBar.h"
-#include "addin/mSettingsTaskPane.h"
-#include "addin/mThemes.h"
 #include "addin/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mComboDoc.h"
 #include "addin/mDockData.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mLayouts.h"
+#include "addin/mSettingsTaskPane.h"
 #include "addin/mSinkExpl.h"
+#include "addin/mThemes.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"

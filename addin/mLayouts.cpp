@@ -52,12 +52,6 @@ bool ParseViewXML(pugi::xml_document& oDoc, const std::string& sXML) {
   return static_cast<bool>(oDoc.load_string(sXML.c_str(), pugi::parse_default));
 }
 
-std::string ViewXMLText(const pugi::xml_document& oDoc) {
-  std::ostringstream out;
-  oDoc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  return out.str();
-}
-
 std::vector<pugi::xml_node> Children(const pugi::xml_node& oParent, const char* sName) {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node oChild : oParent.children(sName)) out.push_back(oChild);
@@ -65,6 +59,12 @@ std::vector<pugi::xml_node> Children(const pugi::xml_node& oParent, const char* 
 }
 
 }  // namespace
+
+std::string ViewXMLText(const pugi::xml_document& oDoc) {
+  std::ostringstream out;
+  oDoc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  return out.str();
+}
 
 bool LoadLayoutsDoc() {
   bool bNewFile = false;

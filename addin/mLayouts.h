@@ -52,5 +52,7 @@ void SaveCurrentViewPlusReadingPane(const outlook::ExplorerPtr& olExplorer);
 // Brings the reading-pane entry of a view's XML in line with bReadingPane;
 // sViewXML is replaced only when the answer is True (a change was made).
 bool SetReadingPane(std::string& sViewXML, bool bReadingPane);
+// A view definition as Outlook stores it: no declaration, no indentation.
+std::string ViewXMLText(const pugi::xml_document& oDoc);
 
 }  // namespace qy::mLayouts

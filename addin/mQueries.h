@@ -101,6 +101,14 @@ bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNod
 // The filter that every item passes (message size at least 0): it stands
 // for no filter and reads back as none.
 inline constexpr const char* kMatchAllFilter = "\"http://schemas.microsoft.com/mapi/proptag/0x0e080003\" >= 0";
+// The search text that every item matches; the search box reads as empty
+// while it holds it.
+inline constexpr const char* kMatchAllSearch = "size:>=0";
+// Writes the DASL filter into the main window's current view and saves the
+// view ("" removes the filter; on Outlook 2003 it stores the match-all
+// filter). A leading AND/OR is dropped. No current view: ERR_CANCEL; any
+// other failure, a refused filter included: a message for the user.
+void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& sFilterString);
 // The filter of the main window's current view; "" for none or the
 // match-all filter. Failures are passed on.
 std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer);
@@ -112,7 +120,8 @@ std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer);
 void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
 
 // Outlook 2007 with Instant Search: runs the main window's current search
-// again. Records that the search re-run is not there yet and does nothing.
+// again over the changed view (clears it, then runs it); with an empty box
+// in an "All ..." search folder under a filter it searches kMatchAllSearch.
 void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
 
 }  // namespace qy::mQueries
