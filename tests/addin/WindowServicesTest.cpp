@@ -175,8 +175,10 @@ TEST_F(WindowServicesTest, ASavedComboSetIsTheScopesAndTheNewestOfBothRecentList
 TEST_F(WindowServicesTest, RemovingCombosTakesOnlyTheirTypeAndHidesItsRemoveButton) {
   Start(12);
   auto bar = Wrap()->ComboBar();
-  auto remove = bar->Controls()->Add(office::msoControlButton, {}, {}, {}, true);
-  remove->Tag("RemoveFilters");
+  // The toolbar's own button that removes the filter boxes.
+  auto remove = bar->FindControl({}, {}, std::string("RemoveFilters"));
+  ASSERT_NE(remove, nullptr);
+  remove->Visible(true);
   AddCombo(0, "Business");
   AddCombo(1, "Red");
   AddCombo(1, "Green");

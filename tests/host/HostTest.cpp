@@ -737,6 +737,7 @@ class HostPeersTest : public HostTest, public ::testing::WithParamInterface<std:
 TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
   const std::int32_t version = GetParam();
   std::string script =
+      "activate explorer 1\n"
       "peer install taglocity\n"
       "peer install lookeen\n"
       "peer lookalike Lookeen 2010 - Search\n"
