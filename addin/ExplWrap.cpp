@@ -42,7 +42,12 @@ ExplWrap::~ExplWrap() {
   IgnoreErrors([&] { molCTP_.reset(); });
 }
 
+void ExplWrap::WrapTimer::Disarm() {
+  if (timer) timer->Enabled(false);
+}
+
 void ExplWrap::WrapTimer::Release() {
+  Disarm();
   tick.Disconnect();
   timer.reset();
 }
@@ -51,13 +56,19 @@ bool ExplWrap::WrapTimer::Armed() const {
   return timer && timer->Enabled();
 }
 
+std::int32_t ExplWrap::WrapTimer::Interval() const {
+  return timer ? timer->Interval() : 0;
+}
+
 void ExplWrap::ArmTimer(WrapTimer& t, std::int32_t lInterval, void (ExplWrap::*handler)()) {
-  t.Release();
-  t.timer = qyTimer::Create();
-  std::weak_ptr<ExplWrap> weak = weak_from_this();
-  t.tick = t.timer->Timer.Connect([weak, handler] {
-    if (auto self = weak.lock()) ((*self).*handler)();
-  });
+  if (!t.timer) {
+    t.timer = qyTimer::Create();
+    std::weak_ptr<ExplWrap> weak = weak_from_this();
+    t.tick = t.timer->Timer.Connect([weak, handler] {
+      if (auto self = weak.lock()) ((*self).*handler)();
+    });
+  }
+  t.timer->Enabled(false);
   t.timer->Interval(lInterval);
   t.timer->Enabled(true);
 }
@@ -67,15 +78,6 @@ bool ExplWrap::TimerArmed(const std::string& sTimer) const {
   if (sTimer == "LoadMenusTimer") return LoadMenusTimer_.Armed();
   if (sTimer == "CBarTimer") return CBarTimer_.Armed();
   return false;
-}
-
-void ExplWrap::QuietFailure(Failure& failure) const {
-  std::int32_t& number = failure.error.number;
-  if (mbClosing_ || !molExplorer_) {
-    number = ERR_CANCEL;
-  } else if (number != ERR_CANCEL) {
-    number = ERR_SAVE_ONLY;
-  }
 }
 
 void ExplWrap::Explorer(const outlook::ExplorerPtr& oExplorer) {
@@ -133,7 +135,7 @@ void ExplWrap::LoadExplorer(const std::string& sSource) {
             mbComboBarLoaded_ = true;
             ArmTimer(ExplorerTimer_, 1000, &ExplWrap::ExplorerTimer_Timer);
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number); }});
 }
 
 void ExplWrap::StartUpdateCheck() {
@@ -185,14 +187,13 @@ void ExplWrap::ExplorerTimer_Timer() {
            }},
           [&] {
             Trace("ExplWrap.ExplorerTimer_Timer ID:" + msExplWrapKey_);
-            if (ExplorerTimer_.timer) ExplorerTimer_.timer->Enabled(false);
             ExplorerTimer_.Release();
             LoadExplorerMenus();
             if (!mbViewInitialized_) molExplorer_ViewSwitch();
             mbStartupCompleted_ = true;
             StartUpdateCheck();
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number); }});
 }
 
 void ExplWrap::LoadExplorerMenus() {
@@ -260,7 +261,7 @@ void ExplWrap::EnableDropDowns() {
               if (oPopup) oPopup->Enabled(true);
             }
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number); }});
 }
 
 }  // namespace qy

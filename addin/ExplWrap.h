@@ -183,7 +183,7 @@ public:
   // True while LoadTaskPane applies the saved layout.
   bool LoadingTaskPane() const { return mbLoadingTaskPane_; }
   // The timer of the delayed editor load (armed or nothing).
-  const std::shared_ptr<qyTimer>& LoadCETimer() const { return LoadCETimer_; }
+  const std::shared_ptr<qyTimer>& LoadCETimer() const { return LoadCETimer_.timer; }
 
   // --- View, icons, columns and menus ---------------------------------------------
 
@@ -203,8 +203,8 @@ public:
   // True while RefreshCurrentView runs Outlook's refresh command.
   bool RefreshingView() const { return mbRefreshingView_; }
   const office::CommandBarPopupPtr& ExpandedPopup() const { return molExpandedPopup_; }
-  const std::shared_ptr<qyTimer>& ExpandMenuTimer() const { return ExpandMenuTimer_; }
-  const std::shared_ptr<qyTimer>& SetColumnsTimer() const { return SetColumnsTimer_; }
+  const std::shared_ptr<qyTimer>& ExpandMenuTimer() const { return ExpandMenuTimer_.timer; }
+  const std::shared_ptr<qyTimer>& SetColumnsTimer() const { return SetColumnsTimer_.timer; }
 
   // --- Window events, folder and view switches, reading the selection -------
 
@@ -228,13 +228,11 @@ public:
   const std::string& OLAutoViewSwitchStatus() const { return msOLAutoViewSwitchStatus_; }
   platform::HWND hWndSuperGrid() const { return mhWndSuperGrid_; }
   bool SuperGridHooked() const { return moSuperGridSizeChangeDialog_ != nullptr; }
-  bool LoadCETimerArmed() const { return LoadCETimer_ && LoadCETimer_->Enabled(); }
-  std::int32_t LoadCETimerInterval() const { return LoadCETimer_ ? LoadCETimer_->Interval() : 0; }
-  bool ReadCategoriesTimerArmed() const { return ReadCategoriesTimer_ && ReadCategoriesTimer_->Enabled(); }
-  std::int32_t ReadCategoriesTimerInterval() const {
-    return ReadCategoriesTimer_ ? ReadCategoriesTimer_->Interval() : 0;
-  }
-  bool SetColumnsTimerArmed() const { return SetColumnsTimer_ && SetColumnsTimer_->Enabled(); }
+  bool LoadCETimerArmed() const { return LoadCETimer_.Armed(); }
+  std::int32_t LoadCETimerInterval() const { return LoadCETimer_.Interval(); }
+  bool ReadCategoriesTimerArmed() const { return ReadCategoriesTimer_.Armed(); }
+  std::int32_t ReadCategoriesTimerInterval() const { return ReadCategoriesTimer_.Interval(); }
+  bool SetColumnsTimerArmed() const { return SetColumnsTimer_.Armed(); }
 
   // --- Outlook's dialogs --------------------------------------------------------------
 
@@ -252,16 +250,18 @@ private:
   struct WrapTimer {
     std::shared_ptr<qyTimer> timer;
     platform::Connection tick;
+    // Switched off; kept for its next arming.
+    void Disarm();
+    // Switched off and released with its handler's connection.
     void Release();
     bool Armed() const;
+    std::int32_t Interval() const;
   };
-  // Arms t with a new timer (the earlier one goes) whose Timer event runs
-  // handler on this wrapper.
+  // Arms t for one event after lInterval ms that runs handler on this
+  // wrapper; an armed timer starts counting again. A timer switched off is
+  // armed again rather than made anew (no new hidden window for every
+  // selection change).
   void ArmTimer(WrapTimer& t, std::int32_t lInterval, void (ExplWrap::*handler)());
-  // The quiet-failure rule of the window's background work: ERR_CANCEL while
-  // closing or without an Explorer, else ERR_SAVE_ONLY unless already
-  // ERR_CANCEL.
-  void QuietFailure(Failure& failure) const;
   void LoadComboBar();
   void EnableDropDowns();
   void ExplorerTimer_Timer();
@@ -275,9 +275,11 @@ private:
   void ResetComboBar(bool bReset, const std::string& sSource);
 
   // --- Window handles and the caption key -------------------------------------
-  // The number a background failure is recorded with: ERR_CANCEL while the
-  // window closes or is gone, else ERR_SAVE_ONLY (ERR_CANCEL stays).
-  void QuietFailure(std::int32_t& lNumber) const;
+  // The quiet-failure rule of the window's background work: the number a
+  // failure is recorded with is ERR_CANCEL for a window that has gone (or,
+  // with bClosingCounts, is closing), else ERR_SAVE_ONLY unless it is a
+  // cancel already.
+  void QuietFailure(std::int32_t& lNumber, bool bClosingCounts = true) const;
 
   // --- Outlook's search box -------------------------------------------------------
   void SetSearchStringTimer_Timer();
@@ -334,18 +336,6 @@ private:
   void SaveLayoutBeforeSwitch();
   // Binds the Category Editor to this window (before it is loaded).
   void BindCategoryEditor();
-  // A new one-shot timer in slot with its handler connected.
-  void ArmTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick, std::int32_t lInterval,
-                void (ExplWrap::*handler)());
-  // The handler's first step: the timer is switched off (and kept for its
-  // next arming).
-  static void DisarmTimer(const std::shared_ptr<qyTimer>& slot);
-  // Switched off and released (the window closes).
-  static void StopTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick);
-  // The quiet-failure rule of the window's background work: ERR_CANCEL for
-  // a window that has gone (or, with bClosingCounts, is closing), else
-  // ERR_SAVE_ONLY unless the failure is a cancel already.
-  void QuietFailure(PendingError& error, bool bClosingCounts) const;
 
   // --- Outlook's dialogs --------------------------------------------------------------
   void CBarTimer_Timer();
@@ -368,8 +358,7 @@ private:
   platform::HWND mhWndViewContainer_ = 0;
   platform::HWND mhWndBCMInstantSearch_ = 0;
   std::string msCurrentSearchString_;
-  std::shared_ptr<qyTimer> SetSearchStringTimer_;
-  platform::Connection SetSearchStringTimerTick_;
+  WrapTimer SetSearchStringTimer_;
 
   // Members of the peers' search boxes.
   platform::HWND mhWndTaglocitySearch_ = 0;
@@ -377,8 +366,7 @@ private:
   platform::HWND mhWndLookeenSearch_ = 0;
   std::string msLookeenSearchString_;
   std::int32_t mlLookeenDropDownIndex_ = 0;
-  std::shared_ptr<qyTimer> LookeenSearchDialogTimer_;
-  platform::Connection LookeenSearchDialogTimerSink_;
+  WrapTimer LookeenSearchDialogTimer_;
 
   // Members of the task pane and the view.
   bool mbLoadingTaskPane_ = false;
@@ -386,8 +374,7 @@ private:
   // LoadTaskPane's one retry through LoadCETimer has been armed.
   bool mbLoadTaskPaneRetryArmed_ = false;
   office::CommandBarPopupPtr molExpandedPopup_;
-  std::shared_ptr<qyTimer> ExpandMenuTimer_;
-  platform::Connection ExpandMenuTimerSink_;
+  WrapTimer ExpandMenuTimer_;
 
   // Members of the events, the switches and the reads.
   std::shared_ptr<qy::clsAddIn> moAddIn_;
@@ -410,12 +397,9 @@ private:
   std::string msLastEntryID_;
   std::string msLastStoreID_;
   std::string msLastViewName_;
-  std::shared_ptr<qyTimer> LoadCETimer_;
-  platform::Connection LoadCETimerTick_;
-  std::shared_ptr<qyTimer> SetColumnsTimer_;
-  platform::Connection SetColumnsTimerTick_;
-  std::shared_ptr<qyTimer> ReadCategoriesTimer_;
-  platform::Connection ReadCategoriesTimerTick_;
+  WrapTimer LoadCETimer_;
+  WrapTimer SetColumnsTimer_;
+  WrapTimer ReadCategoriesTimer_;
   std::shared_ptr<pellwin::PellwinWindowHook> moSuperGridSizeChangeDialog_;
   platform::Connection moSuperGridSizeChangeDialogPos_;
   platform::Connection molExplorerActivate_;

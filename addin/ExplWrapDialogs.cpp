@@ -36,7 +36,6 @@ void ExplWrap::CBarTimer_Timer() {
             },
             ERR_SAVE_ONLY},
            [&] {
-             if (CBarTimer_.timer) CBarTimer_.timer->Enabled(false);
              CBarTimer_.Release();
              if (mbClosing_) return;
              Globals& g = G();

@@ -69,41 +69,6 @@ void ExplWrap::SinkTaskPaneEvents() {
   });
 }
 
-void ExplWrap::QuietFailure(PendingError& error, bool bClosingCounts) const {
-  if ((bClosingCounts && mbClosing_) || !molExplorer_) {
-    error.number = ERR_CANCEL;
-  } else if (error.number != ERR_CANCEL) {
-    error.number = ERR_SAVE_ONLY;
-  }
-}
-
-void ExplWrap::ArmTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick, std::int32_t lInterval,
-                        void (ExplWrap::*handler)()) {
-  // A timer switched off by its handler is armed again rather than made
-  // anew: one arming still gives one event, without a new hidden window
-  // for every selection change.
-  if (!slot) {
-    slot = qyTimer::Create();
-    std::weak_ptr<ExplWrap> weak = weak_from_this();
-    tick = slot->Timer.Connect([weak, handler] {
-      if (auto self = weak.lock()) ((*self).*handler)();
-    });
-  }
-  slot->Enabled(false);
-  slot->Interval(lInterval);
-  slot->Enabled(true);
-}
-
-void ExplWrap::DisarmTimer(const std::shared_ptr<qyTimer>& slot) {
-  if (slot) slot->Enabled(false);
-}
-
-void ExplWrap::StopTimer(std::shared_ptr<qyTimer>& slot, platform::Connection& tick) {
-  if (slot) slot->Enabled(false);
-  tick.Disconnect();
-  slot.reset();
-}
-
 void ExplWrap::molExplorer_Activate() {
   // A failure ends the handler without a record.
   IgnoreErrors([&] {
@@ -173,13 +138,13 @@ void ExplWrap::molExplorer_Close() {
   molExplorer_.reset();
   ExplorerTimer_.Release();
   LoadMenusTimer_.Release();
-  StopTimer(SetSearchStringTimer_, SetSearchStringTimerTick_);
+  SetSearchStringTimer_.Release();
   CBarTimer_.Release();
-  StopTimer(ExpandMenuTimer_, ExpandMenuTimerSink_);
-  StopTimer(LoadCETimer_, LoadCETimerTick_);
-  StopTimer(SetColumnsTimer_, SetColumnsTimerTick_);
-  StopTimer(ReadCategoriesTimer_, ReadCategoriesTimerTick_);
-  StopTimer(LookeenSearchDialogTimer_, LookeenSearchDialogTimerSink_);
+  ExpandMenuTimer_.Release();
+  LoadCETimer_.Release();
+  SetColumnsTimer_.Release();
+  ReadCategoriesTimer_.Release();
+  LookeenSearchDialogTimer_.Release();
   moSuperGridSizeChangeDialogPos_.Disconnect();
   moSuperGridSizeChangeDialog_.reset();
   mfrmCategories_.reset();
@@ -206,21 +171,19 @@ void ExplWrap::molExplorer_SelectionChange() {
             mbReadCategoriesTimer_ = vb::Timer() - mdLastSelectionTime_ < 0.6;
             if (!mbReadCategoriesTimerEnabled_) ReadSelectionCategories(true);
             if (molExpandedPopup_) {
-              if (!ExpandMenuTimer_) {
+              if (!ExpandMenuTimer_.timer) {
                 molExpandedPopup_.reset();
               } else if (molExpandedPopup_->Tag() == "Derazozade.RootMenu") {
-                ExpandMenuTimer_->Enabled(false);
-                ExpandMenuTimer_.reset();
+                ExpandMenuTimer_.Release();
                 IgnoreErrors([&] { molExpandedPopup_->Execute(); });
                 molExpandedPopup_.reset();
               } else {
-                ExpandMenuTimer_->Interval(500);
-                ExpandMenuTimer_->Enabled(true);
+                ArmTimer(ExpandMenuTimer_, 500, &ExplWrap::ExpandMenuTimer_Timer);
               }
             }
             mdLastSelectionTime_ = vb::Timer();
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error, false); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number, false); }});
 }
 
 void ExplWrap::molCTP_VisibleStateChange(const office::CustomTaskPanePtr& CustomTaskPaneInst) {

@@ -43,7 +43,7 @@ void ExplWrap::BindCategoryEditor() {
 
 void ExplWrap::LoadCETimer_Timer() {
   TopLevel({"ExplWrap.LoadCETimer_Timer()"}, [&] {
-    DisarmTimer(LoadCETimer_);
+    LoadCETimer_.Disarm();
     Trace("ExplWrap.LoadCETimer_Timer ID:" + msExplWrapKey_);
     if (G().glOutlookVersion > 12) {
       if (!molCTP_) LoadTaskPane(false, true);
@@ -80,7 +80,7 @@ void ExplWrap::TestOutboxFolder(const std::string& sSource) {
              if (sFolderName == "Taglocity Search") {
                if (form->Loaded()) form->Unload();
                if (mDockData::PendingToDoBar(mhWndExplorer_, molExplorer_)) {
-                 ArmTimer(LoadCETimer_, LoadCETimerTick_, 500, &ExplWrap::LoadCETimer_Timer);
+                 ArmTimer(LoadCETimer_, 500, &ExplWrap::LoadCETimer_Timer);
                  return;
                }
                BindCategoryEditor();

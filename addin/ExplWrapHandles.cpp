@@ -141,8 +141,8 @@ void ExplWrap::FindExplorerHandle(const std::string& sSource) {
           {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number); }});
 }
 
-void ExplWrap::QuietFailure(std::int32_t& lNumber) const {
-  if (mbClosing_ || !molExplorer_)
+void ExplWrap::QuietFailure(std::int32_t& lNumber, bool bClosingCounts) const {
+  if ((bClosingCounts && mbClosing_) || !molExplorer_)
     lNumber = ERR_CANCEL;
   else if (lNumber != ERR_CANCEL)
     lNumber = ERR_SAVE_ONLY;
@@ -226,7 +226,7 @@ void ExplWrap::FindBCMSearchHandle() {
 }
 
 bool ExplWrap::SearchTimerArmed() const {
-  return SetSearchStringTimer_ && SetSearchStringTimer_->Enabled();
+  return SetSearchStringTimer_.Armed();
 }
 
 std::string ExplWrap::DescribeState() const {

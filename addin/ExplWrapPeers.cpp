@@ -101,7 +101,7 @@ void ExplWrap::RequirePeerExplorerHandle(const std::string& sSource) {
 
 ExplWrap::PeerSearchState ExplWrap::PeerSearch() const {
   return {mhWndTaglocitySearch_,  mhWndTaglocityReset_,    mhWndLookeenSearch_,
-          msLookeenSearchString_, mlLookeenDropDownIndex_, LookeenSearchDialogTimer_ != nullptr};
+          msLookeenSearchString_, mlLookeenDropDownIndex_, LookeenSearchDialogTimer_.timer != nullptr};
 }
 
 // --- Taglocity ---------------------------------------------------------------------------
@@ -348,14 +348,7 @@ platform::HWND ExplWrap::FindLookeen2010Handle(bool blnFirstTry) {
           HuntERR31::Check(MSendInput::MySendKeys("^+l", 0), ERR_SAVE_ONLY,
                            "The keys that open the Lookeen search dialog were not sent: the keyboard focus is not in "
                            "Outlook.");
-          LookeenSearchDialogTimerSink_.Disconnect();
-          LookeenSearchDialogTimer_ = qyTimer::Create();
-          std::weak_ptr<ExplWrap> weak = weak_from_this();
-          LookeenSearchDialogTimerSink_ = LookeenSearchDialogTimer_->Timer.Connect([weak] {
-            if (auto self = weak.lock()) self->LookeenSearchDialogTimer_Timer();
-          });
-          LookeenSearchDialogTimer_->Interval(1000);
-          LookeenSearchDialogTimer_->Enabled(true);
+          ArmTimer(LookeenSearchDialogTimer_, 1000, &ExplWrap::LookeenSearchDialogTimer_Timer);
           Raise(ERR_CANCEL, "The timer has been fired to open the Lookeen search dialog.");
         }
         hWndLookeen = NextChild(hWndLookeen, 0, "toolStrip1");
@@ -511,9 +504,7 @@ void ExplWrap::ShowLookeenErrorPrompt() {
 void ExplWrap::LookeenSearchDialogTimer_Timer() {
   TopLevel({"ExplWrap.LookeenSearchDialogTimer_Timer"}, [&] {
     Trace("ExplWrap.LookeenSearchDialogTimer_Timer ID:" + msExplWrapKey_);
-    if (LookeenSearchDialogTimer_) LookeenSearchDialogTimer_->Enabled(false);
-    LookeenSearchDialogTimerSink_.Disconnect();
-    LookeenSearchDialogTimer_.reset();
+    LookeenSearchDialogTimer_.Release();
     std::string sSearchString = msLookeenSearchString_;
     AddLookeen2010SearchString(sSearchString, mlLookeenDropDownIndex_, false, false);
   });

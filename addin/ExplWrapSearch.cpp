@@ -150,16 +150,9 @@ void ExplWrap::ResetCurrentSearchString(const std::string& sInstantSearchString,
              } else {
                return;
              }
-             // A timer armed before goes with its reference: only the last
-             // text set runs.
-             SetSearchStringTimerTick_.Disconnect();
-             SetSearchStringTimer_ = qyTimer::Create();
-             std::weak_ptr<ExplWrap> weak = weak_from_this();
-             SetSearchStringTimerTick_ = SetSearchStringTimer_->Timer.Connect([weak] {
-               if (auto self = weak.lock()) self->SetSearchStringTimer_Timer();
-             });
-             SetSearchStringTimer_->Interval(100);
-             SetSearchStringTimer_->Enabled(true);
+             // A timer armed before counts again: only the last text set
+             // runs.
+             ArmTimer(SetSearchStringTimer_, 100, &ExplWrap::SetSearchStringTimer_Timer);
            });
 }
 
@@ -170,9 +163,7 @@ void ExplWrap::SetSearchStringTimer_Timer() {
             [&] { return Values{msCurrentSearchString_}; }},
            [&] {
              Trace("ExplWrap.SetSearchStringTimer_Timer ID:" + msExplWrapKey_);
-             if (SetSearchStringTimer_) SetSearchStringTimer_->Enabled(false);
-             SetSearchStringTimerTick_.Disconnect();
-             SetSearchStringTimer_.reset();
+             SetSearchStringTimer_.Release();
              mQueries::ApplySearch(molExplorer_, msCurrentSearchString_);
              msCurrentSearchString_.clear();
            });

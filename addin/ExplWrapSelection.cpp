@@ -49,20 +49,19 @@ void ExplWrap::ActivateReadCategoriesTimer() {
               if (mbReadCategoriesTimerEnabled_) return;
               mbReadCategoriesTimer_ = false;
               mbReadCategoriesTimerEnabled_ = true;
-              ArmTimer(ReadCategoriesTimer_, ReadCategoriesTimerTick_, kReReadAfterCancel,
-                       &ExplWrap::ReadCategoriesTimer_Timer);
+              ArmTimer(ReadCategoriesTimer_, kReReadAfterCancel, &ExplWrap::ReadCategoriesTimer_Timer);
             }
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error, true); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number); }});
 }
 
 void ExplWrap::ReadCategoriesTimer_Timer() {
   Handled({"ExplWrap.ReadCategoriesTimer_Timer"},
           [&] {
-            DisarmTimer(ReadCategoriesTimer_);
+            ReadCategoriesTimer_.Disarm();
             ReadSelectionCategories(false);
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error, false); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number, false); }});
 }
 
 void ExplWrap::ReadSelectionCategories(bool bSelectionChangeEvent) {
@@ -77,7 +76,7 @@ void ExplWrap::ReadSelectionCategories(bool bSelectionChangeEvent) {
             Trace("ExplWrap.ReadSelectionCategories ID:" + msExplWrapKey_);
             auto schedule = [&](std::int32_t lInterval) {
               mbReadCategoriesTimerEnabled_ = true;
-              ArmTimer(ReadCategoriesTimer_, ReadCategoriesTimerTick_, lInterval, &ExplWrap::ReadCategoriesTimer_Timer);
+              ArmTimer(ReadCategoriesTimer_, lInterval, &ExplWrap::ReadCategoriesTimer_Timer);
             };
             {
               std::shared_ptr<qy::frmCategories> form = frmCategories();

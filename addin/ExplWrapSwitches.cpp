@@ -143,7 +143,7 @@ void ExplWrap::molExplorer_ViewSwitch() {
             mbReadCategoriesTimerEnabled_ = false;
             if (g.glOutlookVersion > 12) {
               if (mbTaskPaneInitialized_) LoadTaskPane(false, true);
-              if (molCTP_) ArmTimer(LoadCETimer_, LoadCETimerTick_, 100, &ExplWrap::LoadCETimer_Timer);
+              if (molCTP_) ArmTimer(LoadCETimer_, 100, &ExplWrap::LoadCETimer_Timer);
               return;
             }
             mbViewSwitchEvent_ = true;
@@ -160,14 +160,14 @@ void ExplWrap::molExplorer_ViewSwitch() {
                                   "Err.Number", [](const PendingError& failure) { return Values{failure.number}; });
               if (!bUnloaded) {
                 bLoadCETimer = true;
-                ArmTimer(LoadCETimer_, LoadCETimerTick_, 500, &ExplWrap::LoadCETimer_Timer);
+                ArmTimer(LoadCETimer_, 500, &ExplWrap::LoadCETimer_Timer);
               }
             } else {
               bForceLoad = mLayouts::LoadLayoutsDoc();
             }
             if (!bLoadCETimer) {
               if (mDockData::PendingToDoBar(mhWndExplorer_, molExplorer_)) {
-                ArmTimer(LoadCETimer_, LoadCETimerTick_, 500, &ExplWrap::LoadCETimer_Timer);
+                ArmTimer(LoadCETimer_, 500, &ExplWrap::LoadCETimer_Timer);
               } else {
                 BindCategoryEditor();
                 form->Startup(bStartup);
@@ -247,12 +247,12 @@ void ExplWrap::molExplorer_ViewSwitch() {
             }
             if (bNoAutoSizing || g.glOutlookVersion < 12) applyColumnsAndHook();
           },
-          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error, true); }});
+          {.cleanUp = [&](Failure& failure) { QuietFailure(failure.error.number); }});
 }
 
 void ExplWrap::SetColumnsTimer_Timer() {
   TopLevel({"ExplWrap.SetColumnsTimer_Timer"}, [&] {
-    DisarmTimer(SetColumnsTimer_);
+    SetColumnsTimer_.Disarm();
     mLayouts::SetViewColumnWidths(molExplorer_);
   });
 }

@@ -122,7 +122,7 @@ void ExplWrap::LoadTaskPane(bool bUserLoad, bool bLockWindow) {
 
 void ExplWrap::ActivateLoadCETimer() {
   TopLevel({"ExplWrap.ActivateLoadCETimer"}, [&] {
-    if (!LoadCETimer_) ArmTimer(LoadCETimer_, LoadCETimerTick_, kLoadCERetryInterval, &ExplWrap::LoadCETimer_Timer);
+    if (!LoadCETimer_.timer) ArmTimer(LoadCETimer_, kLoadCERetryInterval, &ExplWrap::LoadCETimer_Timer);
     HuntERR31::Check(false, ERR_SAVE_ONLY, "ExplWrap.LoadCETimer was activated.");
   });
 }

@@ -99,7 +99,7 @@ void ExplWrap::SetExplViewColumns(bool bInstallSizeChangeDialog) {
                form->InstallNoDragDialog();
              }
            } else {
-             ArmTimer(SetColumnsTimer_, SetColumnsTimerTick_, kSetColumnsInterval, &ExplWrap::SetColumnsTimer_Timer);
+             ArmTimer(SetColumnsTimer_, kSetColumnsInterval, &ExplWrap::SetColumnsTimer_Timer);
            }
            if (bInstallSizeChangeDialog) {
              if (!moSuperGridSizeChangeDialog_) InstallSuperGridSizeChangeDialog();
@@ -122,15 +122,13 @@ void ExplWrap::ExpandMenu(const office::CommandBarPopupPtr& oCPopup) {
         }
         // Opened again when the timer fires, or earlier by the window's
         // next selection change; a new pick replaces both.
-        ArmTimer(ExpandMenuTimer_, ExpandMenuTimerSink_, kExpandMenuInterval, &ExplWrap::ExpandMenuTimer_Timer);
+        ArmTimer(ExpandMenuTimer_, kExpandMenuInterval, &ExplWrap::ExpandMenuTimer_Timer);
       });
 }
 
 void ExplWrap::ExpandMenuTimer_Timer() {
   // Every step runs whatever the one before it did.
-  IgnoreErrors([&] { ExpandMenuTimer_->Enabled(false); });
-  ExpandMenuTimerSink_.Disconnect();
-  ExpandMenuTimer_.reset();
+  IgnoreErrors([&] { ExpandMenuTimer_.Release(); });
   if (!molExpandedPopup_) return;
   const office::CommandBarPopupPtr olPopup = molExpandedPopup_;
   IgnoreErrors([&] { olPopup->Execute(); });
