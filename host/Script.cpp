@@ -874,6 +874,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the Auto Derazozade wizard (its pages' steps and the folder\n"
        "picker's answers go in user lines first)",
        [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
+      {"", "dialog", "categories|customize|options",
+       "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
+       "2007) or the options (2010 and later); user lines answer it",
+       [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
       {"Search boxes and other add-ins (in the active main window)", "install", "<peer>",
        "installs another add-in into Outlook: contact-manager", [](R& r, const Words& w) { r.InstallCommand(w); },
        kRunning, kTurns},

@@ -16,6 +16,8 @@
 #include "addin/mThemes.h"
 #include "core/Vb.h"
 #include "core/mShared.h"
+#include "platform/forms/User.h"
+#include "platform/office/OfficeDialogs.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {
@@ -304,17 +306,39 @@ TEST_F(ExplWrapLifeTest, SwitchingToAnotherProgramLooksOnceAndWatchesNothing) {
 TEST_F(ExplWrapLifeTest, TheColourCategoriesDialogIsPolledAndItsCloseRefreshesTheColours) {
   Start(12, true);
   Advance(1000);
-  const platform::HWND dialog = Dialog("#32770", "Color Categories", "SysListView32", 4640);
-  Advance(500);
-  EXPECT_EQ(Wrap()->WatchedCategoriesDialog(), dialog);
-  EXPECT_TRUE(Wrap()->TimerArmed("CBarTimer"));
-  Advance(300);
-  EXPECT_THAT(DebugLogText(), Not(HasSubstr("mSinkExpl.RefreshColorIcons")));
-  Win().DestroyWindow(dialog);
+  // The user opens Outlook's "Color Categories" for an item and keeps it
+  // open for a while: the wrapper finds it and polls it.
+  platform::HWND seen = 0;
+  bool armed = false;
+  std::string traceWhileOpen;
+  forms::User::Attach(*machine)
+      .When("Color Categories", forms::WindowKind::Form)
+      .Wait(800)
+      .Do([&](forms::UserTarget&) {
+        seen = Wrap()->WatchedCategoriesDialog();
+        EXPECT_NE(Win().GetDlgItem(seen, 4640), 0u);
+        armed = Wrap()->TimerArmed("CBarTimer");
+        traceWhileOpen = DebugLogText();
+      })
+      .Press("OK");
+  Item("mail")->ShowCategoriesDialog();
+  EXPECT_NE(seen, 0u);
+  EXPECT_TRUE(armed);
+  EXPECT_THAT(traceWhileOpen, Not(HasSubstr("mSinkExpl.RefreshColorIcons")));
   Advance(100);
   EXPECT_EQ(Wrap()->WatchedCategoriesDialog(), 0u);
   EXPECT_FALSE(Wrap()->TimerArmed("CBarTimer"));
   EXPECT_EQ(Count(DebugLogText(), "Source: mSinkExpl.RefreshColorIcons"), 1u);
+}
+
+TEST_F(ExplWrapLifeTest, ADialogClosedWithinHalfASecondIsNeverSeen) {
+  Start(12, true);
+  Advance(1000);
+  forms::User::Attach(*machine).When("Color Categories", forms::WindowKind::Form).Wait(200).Press("OK");
+  Item("mail")->ShowCategoriesDialog();
+  Advance(1000);
+  EXPECT_EQ(Wrap()->WatchedCategoriesDialog(), 0u);
+  EXPECT_THAT(DebugLogText(), Not(HasSubstr("mSinkExpl.RefreshColorIcons")));
 }
 
 TEST_F(ExplWrapLifeTest, ADialogTitledOutlookCategoriesIsNotWatched) {
@@ -329,20 +353,24 @@ TEST_F(ExplWrapLifeTest, ClosingTheOptionsDialogRefreshesTheThemeOnlyWhenItChang
   Start(14, true);
   G().glOfficeTheme = mThemes::CurrentOfficeTheme();
   const std::int32_t before = G().glOfficeTheme;
-  platform::HWND dialog = Dialog("NUIDialog", "Outlook Options", "NetUIHWND", 0);
-  Advance(500);
-  EXPECT_EQ(Wrap()->WatchedEditorOptions(), dialog);
-  Win().DestroyWindow(dialog);
+  const platform::HWND explorer = app->Explorers()->Item(1)->Hwnd();
+  platform::HWND seen = 0;
+  forms::User& user = forms::User::Attach(*machine);
+  // Looked at and left with OK, the theme unchanged: nothing is refreshed.
+  user.When("Outlook Options", forms::WindowKind::Form)
+      .Wait(600)
+      .Do([&](forms::UserTarget&) { seen = Wrap()->WatchedEditorOptions(); })
+      .Press("OK");
+  office::ShowOptionsDialog(*machine, explorer, 14, "Outlook");
+  EXPECT_NE(seen, 0u);
   Advance(100);
   EXPECT_EQ(Wrap()->WatchedEditorOptions(), 0u);
   EXPECT_THAT(DebugLogText(), Not(HasSubstr("mSinkExpl.UpdateCEThemes")));
 
-  dialog = Dialog("NUIDialog", "Outlook Options", "NetUIHWND", 0);
-  Advance(500);
-  mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\14.0\\Common", "Theme", 2,
-                         false);
-  Win().DestroyWindow(dialog);
-  Advance(100);
+  // Silver picked: the editors take the new theme once.
+  user.When("Outlook Options", forms::WindowKind::Form).Wait(600).Choose("Office Theme", "Silver").Press("OK");
+  office::ShowOptionsDialog(*machine, explorer, 14, "Outlook");
+  Advance(300);
   EXPECT_NE(G().glOfficeTheme, before);
   EXPECT_EQ(G().glOfficeTheme, 2 + 4);
   EXPECT_EQ(Count(DebugLogText(), "Source: mSinkExpl.UpdateCEThemes"), 1u);
@@ -352,12 +380,18 @@ TEST_F(ExplWrapLifeTest, ClosingCustomizeRebuildsADeadToolbarAndLogsTheValidatio
   Start(12, true);
   Advance(1000);
   const office::CommandBarPtr first = Wrap()->ComboBar();
-  const platform::HWND dialog = Dialog("bosa_sdm_Mso96", "Customize", "RichEdit20W", 36);
-  Advance(500);
-  EXPECT_EQ(Wrap()->WatchedCustomizeDialog(), dialog);
-  // The user deletes the add-in's toolbar in the dialog.
-  first->Delete();
-  Win().DestroyWindow(dialog);
+  platform::HWND seen = 0;
+  // The user deletes the add-in's toolbar in Office's Customize dialog.
+  forms::User::Attach(*machine)
+      .When("Customize", forms::WindowKind::Form)
+      .Wait(600)
+      .Do([&](forms::UserTarget&) {
+        seen = Wrap()->WatchedCustomizeDialog();
+        first->Delete();
+      })
+      .Press("Close");
+  office::ShowCustomizeDialog(*machine, app->Explorers()->Item(1)->Hwnd());
+  EXPECT_NE(seen, 0u);
   Advance(100);
   ASSERT_TRUE(Wrap()->ComboBar());
   EXPECT_NE(Wrap()->ComboBar(), first);

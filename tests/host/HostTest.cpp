@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <pugixml.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 namespace qy::test {
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -786,6 +788,30 @@ TEST_F(HostTest, TwoMainWindowsFollowTheirFolderViewAndSelectionSwitches) {
     EXPECT_EQ(ReadFile(AddInFolder() / "Error.log"), "");
     fs::remove_all(Machine());
   }
+}
+
+// --- Outlook's own dialogs ------------------------------------------------------------
+
+TEST_F(HostTest, ClosingOutlooksDialogsRefreshesWhatTheyMayHaveChanged) {
+  const fs::path scripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts";
+  {
+    const HostRun run = RunScript(12, ReadFile(scripts / "dialogs.txt"), {"--diagnostics"});
+    ExpectCleanRun(run);
+    const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+    EXPECT_THAT(trace, ContainsRegex("ExplWrap.CBarTimer_Timer hWndEditorOptions: 0, hWndCustomizeDialog: 0, "
+                                     "hWndCategoriesDialog: [1-9][0-9]* ID:1"));
+    EXPECT_THAT(trace, HasSubstr("mSinkExpl.RefreshColorIcons"));
+    EXPECT_THAT(trace, ContainsRegex("hWndCustomizeDialog: [1-9][0-9]*, hWndCategoriesDialog: 0 ID:1"));
+    EXPECT_THAT(trace, HasSubstr("ExplWrap.UpdateComboBars"));
+    fs::remove_all(Machine());
+  }
+  const HostRun run = RunScript(15, ReadFile(scripts / "options.txt"), {"--diagnostics"});
+  ExpectCleanRun(run);
+  const std::string trace = ReadFile(AddInFolder() / "DebugCurrent.log");
+  EXPECT_THAT(trace, ContainsRegex("CBarTimer_Timer hWndEditorOptions: [1-9][0-9]*, hWndCustomizeDialog: 0"));
+  const std::regex themes("Source: mSinkExpl\\.UpdateCEThemes");
+  EXPECT_EQ(std::distance(std::sregex_iterator(trace.begin(), trace.end(), themes), std::sregex_iterator()), 1)
+      << trace;
 }
 
 }  // namespace
