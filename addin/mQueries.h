@@ -13,6 +13,7 @@
 
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
 
 namespace qy::mQueries {
 
@@ -123,5 +124,13 @@ void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSea
 // again over the changed view (clears it, then runs it); with an empty box
 // in an "All ..." search folder under a filter it searches kMatchAllSearch.
 void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
+
+// --- Outlook's own dialog boxes ------------------------------------------------------
+// Opens Outlook's Filter dialog (captioned "Custom Filter") on the active
+// main window with sCriteria and answers the DASL filter the user left in
+// it, or sCriteria when the user cancelled. hWndOwner: the window the
+// dialog is opened for (0 for none). Failures go to the caller as
+// ERR_MESSAGE with a message for the user.
+std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner);
 
 }  // namespace qy::mQueries

@@ -318,7 +318,7 @@ void Folder::Description(const std::string& value) {
 std::int32_t Folder::UnReadItemCount() {
   Enter("UnReadItemCount");
   std::int32_t count = 0;
-  for (const auto& item : items_)
+  for (const auto& item : ListedItems())
     if (item->Supports("UnRead")) {
       auto value = item->HostGet("UnRead");
       if (value && std::get<bool>(*value)) ++count;
@@ -536,7 +536,7 @@ void Items::Enter(const char* member) {
 std::vector<ItemPtr> Items::Ordered() const {
   auto folder = folder_.lock();
   if (!folder) return {};
-  std::vector<ItemPtr> list = folder->StoredItems();
+  std::vector<ItemPtr> list = folder->ListedItems();
   if (!sortProperty_.empty()) {
     const std::string property = sortProperty_;
     const bool descending = descending_;
@@ -551,7 +551,7 @@ std::vector<ItemPtr> Items::Ordered() const {
 
 std::int32_t Items::Count() {
   Enter("Count");
-  return static_cast<std::int32_t>(folder_.lock()->StoredItems().size());
+  return static_cast<std::int32_t>(folder_.lock()->ListedItems().size());
 }
 
 ItemPtr Items::Item(std::int32_t index) {
@@ -710,7 +710,7 @@ std::vector<ItemPtr> View::Rows() const {
       if (const char* property = PropertyOfDasl(detail::Trim(order.child_value("prop"))))
         orders.push_back({property, SameNoCase(detail::Trim(order.child_value("sort")), "desc")});
   }
-  std::vector<ItemPtr> rows = folder->StoredItems();
+  std::vector<ItemPtr> rows = folder->ListedItems();
   std::stable_sort(rows.begin(), rows.end(), [&](const ItemPtr& a, const ItemPtr& b) {
     for (const Order& order : orders) {
       const auto va = SortValue(a, order.property);

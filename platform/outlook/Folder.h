@@ -22,6 +22,8 @@ inline constexpr std::int32_t olNoItemCount = 0;
 inline constexpr std::int32_t olShowUnreadItemCount = 1;
 inline constexpr std::int32_t olShowTotalItemCount = 2;
 
+struct SearchDefinition;
+
 class Folder : public std::enable_shared_from_this<Folder> {
 public:
   Folder(const ApplicationPtr& app, const StorePtr& store, std::string name, std::int32_t defaultItemType);
@@ -74,6 +76,10 @@ public:
   std::string HostPath() const;
   // The stored items, in storage order.
   const std::vector<ItemPtr>& StoredItems() const { return items_; }
+  // A search folder's definition (SearchFolders.h); none for other folders.
+  std::shared_ptr<SearchDefinition> searchDefinition;
+  // The items the folder shows: its stored items, or a search folder's.
+  std::vector<ItemPtr> ListedItems() const;
   const std::vector<FolderPtr>& Children() const { return children_; }
   FolderPtr ParentFolder() const { return parent_.lock(); }
   FolderPtr AddChild(const std::string& name, std::int32_t defaultItemType);

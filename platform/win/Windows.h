@@ -39,6 +39,12 @@ namespace qy::platform {
 using WNDPROC = std::function<LRESULT(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam)>;
 // A timer callback: (window, WM_TIMER, timer id, tick count).
 using TIMERPROC = std::function<void(HWND hwnd, std::uint32_t msg, std::uintptr_t idEvent, std::uint32_t time)>;
+// A thread's hook procedure (SetWindowsHookEx); WH_CBT's HCBT_ACTIVATE gets
+// the window about to be activated as wParam.
+using HOOKPROC = std::function<LRESULT(int code, WPARAM wParam, LPARAM lParam)>;
+using HHOOK = std::uint32_t;
+inline constexpr int WH_CBT = 5;
+inline constexpr int HCBT_ACTIVATE = 5;
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -86,6 +92,20 @@ inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr std::uint32_t WM_USER = 0x0400;
 inline constexpr std::uint32_t WM_APP = 0x8000;
+// List and combo boxes: texts as char* buffers in lParam (UTF-8); a
+// selection change by the user's keys notifies the parent with WM_COMMAND
+// (the id, and LBN_SELCHANGE / CBN_SELCHANGE in the high word).
+inline constexpr std::uint32_t LB_SETCURSEL = 0x0186;
+inline constexpr std::uint32_t LB_GETCURSEL = 0x0188;
+inline constexpr std::uint32_t LB_GETTEXT = 0x0189;
+inline constexpr std::uint32_t LB_GETCOUNT = 0x018B;
+inline constexpr std::uint32_t CB_GETCOUNT = 0x0146;
+inline constexpr std::uint32_t CB_GETCURSEL = 0x0147;
+inline constexpr std::uint32_t CB_GETLBTEXT = 0x0148;
+inline constexpr std::uint32_t CB_SETCURSEL = 0x014E;
+inline constexpr std::uint32_t LBN_SELCHANGE = 1;
+inline constexpr std::uint32_t CBN_SELCHANGE = 1;
+inline constexpr std::int64_t LB_ERR = -1;
 
 // WM_ACTIVATE states.
 inline constexpr WPARAM WA_INACTIVE = 0;
@@ -610,6 +630,11 @@ public:
   // Queues the message for the loop. hwnd 0 posts a message to the thread,
   // which no window handles (see ThreadMessages).
   bool PostMessage(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
+  // A hook of this process's thread: WH_CBT only, called with HCBT_ACTIVATE
+  // before a top-level window of the process becomes its active window (a
+  // nonzero answer keeps the window from being activated). 0 for another kind.
+  HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc);
+  bool UnhookWindowsHookEx(HHOOK hook);
   // What a window procedure hands on for the messages it does not handle:
   // WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH keep the text, WM_SETREDRAW
   // the redraw state, WM_SETFONT / WM_GETFONT the font (as the standard
@@ -846,6 +871,14 @@ private:
   // The hot key a key press makes, or null.
   const HotKey* HotKeyFor(int vk) const;
   std::vector<HotKey> hotKeys_;
+
+  struct Hook {
+    HHOOK handle = 0;
+    std::uint32_t pid = 0;
+    std::shared_ptr<HOOKPROC> proc;
+  };
+  std::vector<Hook> cbtHooks_;
+  HHOOK nextHook_ = 0x00C10010;
 
   KeyState keys_[256];
   bool altAlone_ = false;  // Alt went down and no other key since: its release is a system key
