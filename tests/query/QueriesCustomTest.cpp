@@ -1,5 +1,6 @@
 // The custom filter through Outlook's own Filter dialog, and the search
 // folders Outlook's New Search Folder dialog makes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -148,7 +149,8 @@ TEST_F(QueriesCustomTest, FailuresReachTheCallerWithAMessageForTheUser) {
     FAIL() << "no failure";
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, ERR_MESSAGE);
-    EXPECT_EQ(e.description, "There is no active Explorer.");
+    // The description passed on is the recorded report of the failure.
+    EXPECT_THAT(e.description, ::testing::StartsWith("Error: There is no active Explorer."));
   }
 }
 
