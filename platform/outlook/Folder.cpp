@@ -815,6 +815,13 @@ void View::Filter(const std::string& value) {
   auto folder = folder_.lock();
   auto app = folder ? folder->App() : nullptr;
   if (!app || app->MajorVersion() < 12) throw NotSupported();
+  HostSetFilter(value);
+}
+
+void View::HostSetFilter(const std::string& value) {
+  auto folder = folder_.lock();
+  auto app = folder ? folder->App() : nullptr;
+  if (!app) throw ObjectNotFound();
   const std::string text = detail::Trim(value);
   auto filter =
       text.empty() ? nullptr : DaslFilter::Parse(text, DaslFilter::Language::Dasl, app->Machine().system().Regional());

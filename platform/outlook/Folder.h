@@ -242,6 +242,9 @@ public:
   std::vector<ItemPtr> Arrange(std::vector<ItemPtr> items) const;
   // Whether the view's filter lets the item through.
   bool Shows(const Item& item) const;
+  // Filter's write without its checks (any version): the <filter> element
+  // rewritten, or removed for an empty text.
+  void HostSetFilter(const std::string& value);
   // The parsed filter of the definition, nothing for none.
   std::shared_ptr<const DaslFilter> HostFilter() const;
 
