@@ -584,21 +584,10 @@ Value ValueOf(const Item& item, const DaslFilter::Property& p, const FilterTime&
   switch (p.source) {
     case Source::Absent:
       return v;
-    case Source::Categories: {
-      const auto& props = item.Props();
-      auto it = props.find("Categories");
-      if (it == props.end()) return v;
-      const std::string& list = std::get<std::string>(it->second);
-      std::size_t start = 0;
-      while (start <= list.size() && !list.empty()) {
-        const std::size_t end = list.find(detail::kCategoryBreak, start);
-        v.many.push_back(FoldUpper(std::string_view(list).substr(start, end - start)));
-        if (end == std::string::npos) break;
-        start = end + 1;
-      }
+    case Source::Categories:
+      v.many = detail::FoldedCategories(item);
       v.null = v.many.empty();
       return v;
-    }
     case Source::Read:
       if (!item.Supports("UnRead")) return v;
       v.number = std::get<bool>(*item.HostGet("UnRead")) ? 0 : 1;
@@ -798,6 +787,21 @@ std::string ViewFilterText(const std::string& viewXml) {
 }
 
 namespace detail {
+
+std::vector<std::string> FoldedCategories(const Item& item) {
+  std::vector<std::string> names;
+  const auto& props = item.Props();
+  auto it = props.find("Categories");
+  if (it == props.end()) return names;
+  const std::string& list = std::get<std::string>(it->second);
+  for (std::size_t start = 0; !list.empty();) {
+    const std::size_t end = list.find(kCategoryBreak, start);
+    names.push_back(FoldUpper(std::string_view(list).substr(start, end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return names;
+}
 
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;

@@ -94,6 +94,8 @@ using DaslFilterPtr = std::shared_ptr<const DaslFilter>;
 std::string ViewFilterText(const std::string& viewXml);
 
 namespace detail {
+// The item's category names, each in upper case (case folded).
+std::vector<std::string> FoldedCategories(const Item& item);
 // The words of a text (letters and digits; other characters part them).
 std::vector<std::string> Words(std::string_view text);
 // A date in the regional short-date form, optionally followed by a time

@@ -553,20 +553,9 @@ std::vector<std::string> Texts(const Item& item, Field field) {
       AddText(out, item, "SenderName");
       AddText(out, item, "SenderEmailAddress");
       break;
-    case Field::Categories: {
-      const auto& props = item.Props();
-      if (auto it = props.find("Categories"); it != props.end()) {
-        const std::string& list = std::get<std::string>(it->second);
-        std::size_t start = 0;
-        while (!list.empty()) {
-          const std::size_t end = list.find(detail::kCategoryBreak, start);
-          out.push_back(FoldUpper(std::string_view(list).substr(start, end - start)));
-          if (end == std::string::npos) break;
-          start = end + 1;
-        }
-      }
+    case Field::Categories:
+      out = detail::FoldedCategories(item);
       break;
-    }
     case Field::From:
       AddText(out, item, "SenderName");
       AddText(out, item, "SenderEmailAddress");
