@@ -486,6 +486,22 @@ void ScriptRunner::FolderCommand(const std::vector<std::string>& w) {
             (view ? ", view " + Quoted(view->HostName()) : std::string()));
 }
 
+void ScriptRunner::FilterCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 10000, "filter <DASL condition>|off");
+  auto explorer = ActiveExplorer();
+  auto view = explorer->ShownView();
+  if (!view) Fail("the folder shown has no view");
+  // The condition as written: its property names keep their quotes.
+  const std::string text = w.size() == 2 && w[1] == "off" ? std::string() : RestOfLine();
+  try {
+    view->HostSetFilter(text);
+  } catch (const platform::ComError& e) {
+    Fail(std::string("Outlook refuses the filter: ") + e.what());
+  }
+  out_.Line(text.empty() ? "the view " + Quoted(view->HostName()) + " shows every item"
+                         : "the view " + Quoted(view->HostName()) + " shows the items where " + text);
+}
+
 void ScriptRunner::ViewCommand(const std::vector<std::string>& w) {
   Want(w, 2, 2, "view <name>");
   auto explorer = ActiveExplorer();
@@ -780,14 +796,18 @@ void ScriptRunner::RemoveCommand(const std::vector<std::string>& w) {
   out_.Line("the user deletes " + relative.generic_string() + " from the add-in's folder");
 }
 
+std::string ScriptRunner::RestOfLine() const {
+  std::size_t at = line_.find_first_of(" \t");
+  at = at == std::string::npos ? line_.size() : line_.find_first_not_of(" \t", at);
+  return at == std::string::npos ? std::string() : line_.substr(at);
+}
+
 void ScriptRunner::UserCommand(const std::vector<std::string>& w, bool dialog) {
   const std::string usage = std::string(dialog ? "dialog-user" : "user") +
                             " <line of the scripted user>, e.g. when \"Open\" press \"Cancel\"";
   Want(w, 2, 10000, usage);
   // The words after the command as written: the user's script keeps its quotes.
-  std::size_t at = line_.find_first_of(" \t");
-  at = at == std::string::npos ? line_.size() : line_.find_first_not_of(" \t", at);
-  const std::string text = at == std::string::npos ? std::string() : line_.substr(at);
+  const std::string text = RestOfLine();
   if (text.empty()) Fail("usage: " + usage);
   forms::User probe(outlook_.Machine());
   probe.LoadScript(text);  // ScriptError tells what cannot be read, before anything changes
@@ -835,6 +855,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        kTurns},
       {"", "view", "<name>", "switches to the view of the folder", [](R& r, const Words& w) { r.ViewCommand(w); },
        kRunning, kTurns},
+      {"", "filter", "<condition>|off",
+       "filters the view shown by a DASL condition, as the view's SQL\nfilter does "
+       "(filter \"urn:schemas:httpmail:read\" = 0); off removes it",
+       [](R& r, const Words& w) { r.FilterCommand(w); }, kRunning, kTurns},
       {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
        "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
        "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\"",
@@ -933,6 +957,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.PrintItems(w); }, kRunning, kLooks},
       {"", "print view", "", "the view shown, with its XML", [](R& r, const Words&) { r.PrintView(); }, kRunning,
        kLooks},
+      {"", "print list", "",
+       "the items the active main window lists: the view's filter and\norder, narrowed by the search in force",
+       [](R& r, const Words&) { r.PrintList(); }, kRunning, kLooks},
       {"", "print categories", "", "Outlook's master category list (2007 and later)",
        [](R& r, const Words&) { r.PrintCategories(); }, kRunning, kLooks},
       {"", "print commandbars", "", "the command bars of the active window",

@@ -79,6 +79,7 @@ private:
   void SelectCommand(const std::vector<std::string>& words);
   void FolderCommand(const std::vector<std::string>& words);
   void ViewCommand(const std::vector<std::string>& words);
+  void FilterCommand(const std::vector<std::string>& words);
   void DeliverCommand(const std::vector<std::string>& words);
   void SendCommand(const std::vector<std::string>& words);
   void EditCommand(const std::vector<std::string>& words);
@@ -126,6 +127,7 @@ private:
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);
   void PrintView();
+  void PrintList();
   void PrintCategories();
   void PrintCommandBars();
   void PrintRibbon();
@@ -157,6 +159,8 @@ private:
   Output& out_;
   LineSource* source_ = nullptr;
   std::string line_;  // the line being run, as written (the user's lines keep their quotes)
+  // The text after the command word of the line being run, as written.
+  std::string RestOfLine() const;
   int failures_ = 0;
   int nesting_ = 0;
   PeerMap installedPeers_;

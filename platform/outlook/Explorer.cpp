@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Internal.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/outlook/SearchQuery.h"
 #include "platform/win/Windows.h"
 
 namespace qy::outlook {
@@ -327,8 +329,10 @@ void Explorer::Select(const std::vector<ItemPtr>& items) {
 
 void Explorer::Select(const std::vector<ItemPtr>& items, const std::vector<ItemPtr>& conversations) {
   if (closed_) return;
-  auto selectable = [this](const ItemPtr& item) {
-    return item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_;
+  auto view = ShownView();
+  auto selectable = [this, &view](const ItemPtr& item) {
+    return item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_ &&
+           (!view || view->Shows(*item));
   };
   std::vector<ItemPtr> selection;
   for (const auto& item : items)
@@ -435,6 +439,20 @@ void Explorer::RunSearch(const std::string& query, std::int32_t scope) {
   if (query.empty() && activeSearch_.query.empty()) return;
   activeSearch_ = {query, query.empty() ? olSearchScopeCurrentFolder : scope};
   searches_.push_back(activeSearch_);
+  auto app = app_.lock();
+  activeQuery_ = query.empty() || !app ? nullptr : SearchQuery::Parse(query, app->Machine().system().Regional());
+}
+
+std::vector<ItemPtr> Explorer::HostListedItems() const {
+  auto view = ShownView();
+  auto app = app_.lock();
+  if (!activeQuery_ || !app) return view ? view->Rows() : folder_->ListedItems();
+  const FilterTime time = FilterTimeOf(*app);
+  std::vector<ItemPtr> found;
+  for (const auto& folder : SearchFolders(folder_, activeSearch_.scope))
+    for (const auto& item : folder->ListedItems())
+      if (activeQuery_->Matches(*item, time)) found.push_back(item);
+  return view ? view->Arrange(std::move(found)) : found;
 }
 
 void Explorer::Search(const std::string& query, std::int32_t searchScope) {
@@ -476,15 +494,16 @@ void Explorer::HostShowWebView(bool shown) {
 void Explorer::DefaultSelection() {
   selection_.clear();
   headers_.clear();
+  auto view = ShownView();
   for (auto& [folder, items] : folderSelections_) {
     if (folder.lock() != folder_) continue;
     for (const auto& weak : items)
-      if (auto item = weak.lock(); item && !item->IsDeleted() && item->HostParent() == folder_)
+      if (auto item = weak.lock();
+          item && !item->IsDeleted() && item->HostParent() == folder_ && (!view || view->Shows(*item)))
         selection_.push_back(item);
     if (!selection_.empty()) return;
   }
   // Otherwise Outlook selects the top row of a table view.
-  auto view = ShownView();
   if (!view || view->ViewType() != olTableView) return;
   const auto rows = view->Rows();
   if (!rows.empty()) selection_.push_back(rows.front());

@@ -48,6 +48,8 @@
 
 namespace qy::outlook {
 
+class SearchQuery;
+
 // The OnAction of the entries of the "Current View" menu (built-in popup
 // 30124): running one shows the view named by its Parameter.
 inline constexpr const char* kCurrentViewAction = "OutlookCurrentView";
@@ -176,7 +178,8 @@ public:
   SelectionPtr MakeSelection();
   office::ObjectRef Ref();
   // The user selects these items (SelectionChange when the selection
-  // changes). Items of other folders are not selectable and are left out.
+  // changes). Items of other folders and items the view's filter hides are
+  // not selectable and are left out.
   void Select(const std::vector<ItemPtr>& items);
   // Outlook 2010 and later, a view showing conversations: the user selects
   // these items and the headers of the conversations the items of
@@ -196,6 +199,10 @@ public:
   // now (its query empty when none is).
   const std::vector<InstantSearchRun>& HostSearches() const { return searches_; }
   InstantSearchRun HostActiveSearch() const { return activeSearch_; }
+  // What the window's item list shows: the items of the view shown (its
+  // filter and order) or, while a search is in force, the items over the
+  // search's scope that match it, filtered and ordered by the view.
+  std::vector<ItemPtr> HostListedItems() const;
   // A folder's web view replaces the item list (true) or gives way to it
   // again: the Instant Search box hides and shows with the list.
   void HostShowWebView(bool shown);
@@ -237,6 +244,7 @@ private:
   void RunSearch(const std::string& query, std::int32_t scope);
   std::vector<InstantSearchRun> searches_;
   InstantSearchRun activeSearch_;
+  std::shared_ptr<const SearchQuery> activeQuery_;
   bool searchTextPending_ = false;
   bool settingSearchText_ = false;
   bool webViewShown_ = false;

@@ -1,5 +1,9 @@
 #include "platform/outlook/SearchFolders.h"
 
+#include "platform/ComError.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Dasl.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Internal.h"
 #include "platform/outlook/NameSpace.h"
@@ -10,12 +14,14 @@ namespace {
 
 constexpr const char* kSearchFoldersName = "Search Folders";
 
-void Collect(const FolderPtr& folder, bool subfolders, const std::string& criteria, std::vector<ItemPtr>& out) {
+// The scope folder's items that meet the criteria (none: every item).
+void Collect(const FolderPtr& folder, bool subfolders, const DaslFilter* criteria, const FilterTime& time,
+             std::vector<ItemPtr>& out) {
   if (!folder || folder->searchDefinition) return;  // a search folder lists no other one's results
   for (const ItemPtr& item : folder->StoredItems())
-    if (SearchCriteriaMatch(item, criteria)) out.push_back(item);
+    if (!criteria || criteria->Matches(*item, time)) out.push_back(item);
   if (subfolders)
-    for (const FolderPtr& child : folder->Children()) Collect(child, true, criteria, out);
+    for (const FolderPtr& child : folder->Children()) Collect(child, true, criteria, time, out);
 }
 
 }  // namespace
@@ -38,15 +44,23 @@ FolderPtr CreateSearchFolder(const StorePtr& store, const std::string& name, Sea
 }
 
 std::vector<ItemPtr> SearchFolderItems(const Folder& folder, const SearchDefinition& definition) {
-  (void)folder;
   std::vector<ItemPtr> out;
+  const ApplicationPtr app = folder.App();
+  if (!app) return out;
+  std::shared_ptr<const DaslFilter> criteria;
+  if (!detail::Trim(definition.criteria).empty()) {
+    // Outlook's own dialogs write the criteria; one it cannot read lists
+    // nothing, as Outlook shows such a folder empty.
+    try {
+      criteria = DaslFilter::Parse(definition.criteria, DaslFilter::Language::Dasl, app->Machine().system().Regional());
+    } catch (const platform::ComError&) {
+      return out;
+    }
+  }
+  const FilterTime time = FilterTimeOf(*app);
   for (const auto& weak : definition.scope)
-    Collect(weak.lock(), definition.includeSubfolders, definition.criteria, out);
+    Collect(weak.lock(), definition.includeSubfolders, criteria.get(), time, out);
   return out;
-}
-
-bool SearchCriteriaMatch(const ItemPtr& item, const std::string& criteria) {
-  return item != nullptr && criteria.empty();
 }
 
 std::vector<ItemPtr> Folder::ListedItems() const {

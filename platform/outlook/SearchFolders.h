@@ -26,9 +26,5 @@ FolderPtr CreateSearchFolder(const StorePtr& store, const std::string& name, Sea
 FolderPtr SearchFoldersRoot(const StorePtr& store);
 // The items a search folder lists, in the order of its scope folders.
 std::vector<ItemPtr> SearchFolderItems(const Folder& folder, const SearchDefinition& definition);
-// Whether the item meets a search folder's criteria: the seam where the
-// DASL evaluator decides. Until it is connected, only the empty criteria
-// (every item) is decided; an item never meets any other criteria.
-bool SearchCriteriaMatch(const ItemPtr& item, const std::string& criteria);
 
 }  // namespace qy::outlook

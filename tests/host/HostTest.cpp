@@ -395,6 +395,27 @@ TEST_F(HostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
   EXPECT_FALSE(KeyExists(platform::HKEY_CURRENT_USER, "Software\\Tarnwick"));
 }
 
+TEST_F(HostTest, PrintListShowsWhatTheViewFilterAndTheSearchLeave) {
+  const HostRun run = RunScript(15,
+                                "filter \"urn:schemas-microsoft-com:office:office#Keywords\" = 'Travel'\n"
+                                "print list\n"
+                                "filter off\n"
+                                "search type outlook lisbon\n"
+                                "advance 1s\n"
+                                "print list\n"
+                                "filter \"urn:schemas:httpmail:read\" ==\n");
+  const std::string filtered = Joined(Block(run.output, "print list"));
+  EXPECT_THAT(filtered, HasSubstr("lists 1 item(s) of \\\\Mailbox - Anna Lee\\Inbox, view \"Messages\":"))
+      << run.output;
+  EXPECT_THAT(filtered, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]")) << run.output;
+  const std::string searched = Joined(Block(run.output, "print list", 1));
+  EXPECT_THAT(searched, HasSubstr("search \"lisbon\"")) << run.output;
+  EXPECT_THAT(searched, HasSubstr("trip: Mail")) << run.output;
+  EXPECT_THAT(searched, Not(HasSubstr("budget:"))) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("error: Outlook refuses the filter: Cannot parse condition. Error at \"==\"."))
+      << run.output;
+}
+
 TEST_F(HostTest, PrintCallbacksShowsTheMostRecentCallbacksNumberedFromTheStart) {
   // Each new main window has Office draw its ribbon: a few hundred callbacks,
   // more than the host keeps after four of them.
