@@ -6,7 +6,6 @@
 #include "addin/ExplWrapInternal.h"
 #include "addin/frmCategories.h"
 #include "addin/frmUpdates.h"
-#include "addin/mMenus.h"
 #include "addin/mThemes.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -15,6 +14,7 @@
 #include "core/Vb.h"
 #include "core/mFiles.h"
 #include "core/qyTimer.h"
+#include "menus/mMenus.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
 

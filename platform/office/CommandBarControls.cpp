@@ -237,6 +237,19 @@ void CommandBarControl::BeginGroup(bool value) {
   beginGroup_ = value;
 }
 
+std::int32_t CommandBarControl::Priority() {
+  faults.MaybeFail("Priority");
+  Check("Priority");
+  return priority_;
+}
+
+void CommandBarControl::Priority(std::int32_t value) {
+  faults.MaybeFail("Priority");
+  Check("Priority");
+  if (value < 0 || value > 7) throw InvalidCall();
+  priority_ = value;
+}
+
 std::int32_t CommandBarControl::Id() {
   faults.MaybeFail("Id");
   Check("Id");

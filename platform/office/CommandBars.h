@@ -429,6 +429,10 @@ public:
   void Enabled(bool value);
   bool BeginGroup();
   void BeginGroup(bool value);
+  // Which controls a docked bar drops first when its row is too short: 0
+  // to 7 (1: never dropped), 3 for a new control; other values fail.
+  std::int32_t Priority();
+  void Priority(std::int32_t value);
   // The built-in id, 1 for a custom control.
   std::int32_t Id();
   std::int32_t Type();
@@ -492,6 +496,7 @@ protected:
   bool visible_ = true;
   bool enabled_ = true;
   bool beginGroup_ = false;
+  std::int32_t priority_ = 3;
   std::int32_t id_ = 1;
   std::int32_t type_ = msoControlButton;
   bool builtIn_ = false;
