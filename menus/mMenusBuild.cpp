@@ -255,7 +255,9 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
                if (PopupType == 128 || bDeletePopup) IgnoreErrors([&] { olComboBar->Delete(); });
                failure.flags = EA_DEFAULT;
              } else {
-               bRetry = true;
+               // A forced pass that fails again is not forced once more (the
+               // load-error window could not settle it): no endless retry.
+               bRetry = !bLoadError;
              }
            },
        .after =

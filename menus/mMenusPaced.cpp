@@ -486,7 +486,9 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
                    KillPopupMenu(std::to_string(s.mlPopupMenuIndex), objPopupMenu.get());
                    failure.flags = EA_DEFAULT;
                  } else {
-                   bRetry = true;
+                   // A forced pass that fails again is not forced once more
+                   // (the load-error window could not settle it).
+                   bRetry = !bLoadError;
                  }
                },
            .after =

@@ -823,7 +823,14 @@ TEST_F(HostTest, ClosingOutlooksDialogsRefreshesWhatTheyMayHaveChanged) {
                                      "hWndCategoriesDialog: [1-9][0-9]* ID:1"));
     EXPECT_THAT(trace, HasSubstr("mSinkExpl.RefreshColorIcons"));
     EXPECT_THAT(trace, ContainsRegex("hWndCustomizeDialog: [1-9][0-9]*, hWndCategoriesDialog: 0 ID:1"));
-    EXPECT_THAT(trace, HasSubstr("ExplWrap.UpdateComboBars"));
+    // After the Customize dialog the window's toolbar is checked and built again.
+    const std::smatch watched = [&] {
+      std::smatch m;
+      std::regex_search(trace, m, std::regex("hWndCustomizeDialog: [1-9][0-9]*"));
+      return m;
+    }();
+    ASSERT_FALSE(watched.empty());
+    EXPECT_THAT(trace.substr(static_cast<std::size_t>(watched.position(0))), HasSubstr("ExplWrap.CreateComboBar ID:1"));
     fs::remove_all(Machine());
   }
   const HostRun run = RunScript(15, ReadFile(scripts / "options.txt"), {"--diagnostics"});
