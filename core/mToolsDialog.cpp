@@ -3,14 +3,12 @@
 // run-time registry section "Dialog" (the progress window in "Progress
 // Bar"), handed to Pellwin's DialogHost, which runs the Dialog program next
 // to the add-in, and its result is read back from the same section.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
@@ -50,23 +48,13 @@ Variant ObjectValue(const mShared::WindowObject& o) {
   return o.IsNothing() ? Variant::Object("Nothing", false) : Variant::Object(o.TypeName());
 }
 
-// Whether the file holds exactly these bytes (false when it cannot be read).
-// The sizes are compared first, then the contents chunk by chunk, so that
-// the program's few megabytes are never copied into memory.
-bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) != bytes.size() || ec) return false;
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> chunk(std::min<std::size_t>(bytes.size(), 1 << 16));
-  for (std::size_t at = 0; at < bytes.size();) {
-    in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), bytes.size() - at)));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0 || bytes.compare(at, got, std::string_view(chunk.data(), got)) != 0) return false;
-    at += got;
-  }
-  // A file that grew since its size was read differs as well.
-  return in.peek() == std::ifstream::traits_type::eof();
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
 }
 
 // The Dialog program in the add-in's folder is the one the add-in carries:
@@ -75,7 +63,8 @@ bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
 void EnsureDialogProgram(const std::filesystem::path& sShellApp) {
   if (mFiles::FileExists(sShellApp)) {
     const std::optional<std::string_view> embedded = resources::Find("Dialog.exe");
-    if (embedded && FileHolds(sShellApp, *embedded)) return;
+    const std::optional<std::string> present = FileBytes(sShellApp);
+    if (embedded && present && *present == *embedded) return;
     if (embedded) {
       std::error_code ec;
       std::filesystem::remove(sShellApp, ec);
