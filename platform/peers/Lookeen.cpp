@@ -38,6 +38,8 @@ HWND MakeToolbarEdit(platform::Windows& w, HWND barWindow, const ReceivedPtr& lo
     if (msg == platform::WM_SETTEXT) {
       log->texts.emplace_back(reinterpret_cast<const char*>(lParam));
       *caret = 0;
+    } else if (msg == platform::WM_LBUTTONUP) {
+      ++log->clicks;
     } else if (msg == platform::WM_KEYDOWN) {
       std::string text = win->GetWindowText(hwnd);
       *caret = std::min(*caret, text.size());
