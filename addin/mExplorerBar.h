@@ -95,6 +95,11 @@ void AddLookeenSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
 // hWndExplorer receives the main window's handle. Not found: ERR_SAVE_ONLY.
 platform::HWND GetLookeenHandle(const outlook::ExplorerPtr& olExplorer, std::int32_t lBarPosition,
                                 platform::HWND& hWndExplorer);
+// The error prompt of a search engine that is not there (unless the prompt
+// window is open already): the title and message with OK and Help, owned by
+// hWndOwner (0: none); answers whether the user left it with Help. The
+// prompt is closed again either way; its own failures are dropped.
+bool ShowErrorPromptWithHelp(const std::string& sTitle, const std::string& sMessage, platform::HWND hWndOwner);
 // The information box of a hidden Instant Search box (Outlook 2010 and later).
 void ShowInstantSearchHiddenInfo();
 // The prompt of a Taglocity failure (unless the prompt window is open

@@ -1,6 +1,7 @@
 // The toolbar's combo sets saved per scope in the combo-bar document: storing
 // a set with its recent lists, asking for a stored set, restoring and
 // applying sets.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ pugi::xml_node StoredSet(const outlook::ExplorerPtr& olExplorer, std::int32_t Co
   const pugi::xml_node oSet = oScope.child("ComboBar");
   if (!oSet || !oSet.first_child()) return {};
   return oSet;
+}
+
+// No filter box is left: the view's filter goes. The view is saved without
+// being applied again (on Outlook 2003 applying a view raises the window's
+// ViewSwitch, whose handler restores and applies the boxes once more).
+void RemoveViewFilter(const outlook::ExplorerPtr& olExplorer) {
+  if (!olExplorer) return;
+  const outlook::ViewPtr olView = olExplorer->CurrentView();
+  if (!olView) return;
+  pugi::xml_document oView;
+  if (!oView.load_string(olView->XML().c_str())) return;
+  pugi::xml_node oFilter = oView.document_element().child("filter");
+  if (!oFilter) return;
+  oView.document_element().remove_child(oFilter);
+  std::ostringstream out;
+  oView.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  olView->XML(out.str());
+  olView->Save();
 }
 
 }  // namespace
@@ -198,7 +217,11 @@ void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comm
         }
         SaveExplorerBar(olExplorer, olComboBar, ApplyComboType);
         if (ApplyComboType == 1) {
-          mQueries::AddFilterString(olExplorer, sQueryString);
+          if (sQueryString.empty()) {
+            RemoveViewFilter(olExplorer);
+          } else {
+            mQueries::AddFilterString(olExplorer, sQueryString);
+          }
         } else if (ApplyComboType == 2) {
           switch (G().gSearchEngineType) {
             case 4:

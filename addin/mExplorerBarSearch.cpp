@@ -163,32 +163,9 @@ void SendClick(HWND hWnd, const char* sTimedOut) {
 // cannot be opened fails with ERR_SAVE_ONLY in place of the first failure.
 void ShowPeerPrompt(Failure& failure, const std::string& sTitle, const std::string& sMessage, HWND hWndOwner,
                     HWND hWndHelpOwner, const std::string& sHelpPage) {
-  const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();
-  if (prompt->Loaded()) return;
-  bool bHelpFailed = false;
-  IgnoreErrors([&] {
-    prompt->Title(sTitle);
-    prompt->Message(sMessage);
-    prompt->RemindCaption("");
-    prompt->MsgStyle(2);
-    prompt->hWndOwner(hWndOwner);
-    prompt->Canceled(true);
-    prompt->cmdOkDefault(true);
-    prompt->MsgType(3);
-    try {
-      prompt->Show(forms::vbModal);
-    } catch (...) {
-      IgnoreErrors([&] { prompt->Unload(); });
-      throw;
-    }
-    if (prompt->Canceled()) {
-      bHelpFailed = !mShared::ShellEx(hWndHelpOwner, "hh.exe",
-                                      (G().gsAppFolder / "Quillory.chm").string() + "::/html\\" + sHelpPage, "", "open",
-                                      platform::SW_SHOWNORMAL, false);
-    }
-  });
-  IgnoreErrors([&] { prompt->Unload(); });
-  if (bHelpFailed) {
+  if (!ShowErrorPromptWithHelp(sTitle, sMessage, hWndOwner)) return;
+  if (!mShared::ShellEx(hWndHelpOwner, "hh.exe", (G().gsAppFolder / "Quillory.chm").string() + "::/html\\" + sHelpPage,
+                        "", "open", platform::SW_SHOWNORMAL, false)) {
     failure.error.number = ERR_SAVE_ONLY;
     failure.error.description = "Error opening Help file";
   }
@@ -220,6 +197,26 @@ HWND FindOutlookWindow(HWND hWndParent, const char* sClass, const char* sText) {
 }
 
 }  // namespace
+
+bool ShowErrorPromptWithHelp(const std::string& sTitle, const std::string& sMessage, platform::HWND hWndOwner) {
+  const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();
+  if (prompt->Loaded()) return false;
+  bool bHelp = false;
+  IgnoreErrors([&] {
+    prompt->Title(sTitle);
+    prompt->Message(sMessage);
+    prompt->RemindCaption("");
+    prompt->MsgStyle(2);
+    prompt->hWndOwner(hWndOwner);
+    prompt->Canceled(true);
+    prompt->cmdOkDefault(true);
+    prompt->MsgType(3);
+    prompt->Show(forms::vbModal);
+    bHelp = prompt->Canceled();
+  });
+  IgnoreErrors([&] { prompt->Unload(); });
+  return bHelp;
+}
 
 void TaglocityErrorPrompt(Failure& failure, bool bFolderDisplayed) {
   const std::string sMessage = bFolderDisplayed

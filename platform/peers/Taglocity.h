@@ -36,8 +36,9 @@ public:
     // Outlook 2007 and older: the pane has its Reset button.
     bool resetButton = true;
     // Taglocity shows its searches in its search folder "Taglocity Search",
-    // which it makes right below the root of the default store when missing.
-    bool searchFolder = true;
+    // right below the root of the default store; with this set it makes the
+    // folder when it is missing (its setup does that once).
+    bool searchFolder = false;
   };
   // The pane of one main window.
   struct Pane {

@@ -35,6 +35,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr std::uint32_t kOtherProgram = 4711;
+const peers::Taglocity::Options kWithFolder{.description = "Taglocity 3.2", .resetButton = true, .searchFolder = true};
 
 class ExplorerBarSearchTest : public ExplWrapSearchTest {
 protected:
@@ -96,7 +97,7 @@ protected:
 void ExplorerBarSearchTest::CheckLimit(std::int32_t engine, std::int32_t version, std::size_t limit,
                                        const std::string& message) {
   StartSearch(version, engine);
-  if (engine == 16) taglocity = peers::Taglocity::Install(app);
+  if (engine == 16) taglocity = peers::Taglocity::Install(app, kWithFolder);
   if (engine == 8) lookeen = peers::Lookeen::Install(app, {.shortcut = false, .toolbar = true});
   auto lastRun = [&]() -> std::string {
     if (engine == 4) return explorer->HostSearches().empty() ? "" : explorer->HostSearches().back().query;
@@ -179,7 +180,7 @@ TEST_F(ExplorerBarSearchTest, TheCriterionIsJoinedToTheBoxByTheRibbonsOperatorOr
 
 TEST_F(ExplorerBarSearchTest, TaglocitysCueCountsAsAnEmptyBoxAndItsTextIsJoinedOn2010) {
   StartSearch(14, 16);
-  taglocity = peers::Taglocity::Install(app);
+  taglocity = peers::Taglocity::Install(app, kWithFolder);
   EXPECT_EQ(Tag(" AND category:(Red)", 2, false), "NOT (category:(Red))");
   EXPECT_EQ(Tag(" AND from:(Ben)", 3, false), "NOT (category:(Red)) OR (from:(Ben))");
   EXPECT_EQ(TaglocityBox().searches,
@@ -191,7 +192,7 @@ TEST_F(ExplorerBarSearchTest, TaglocitysCueCountsAsAnEmptyBoxAndItsTextIsJoinedO
 
 TEST_F(ExplorerBarSearchTest, Outlook2007sTaglocityTakesTheWholeQueryWithoutJoining) {
   StartSearch(12, 16);
-  taglocity = peers::Taglocity::Install(app);
+  taglocity = peers::Taglocity::Install(app, kWithFolder);
   EXPECT_EQ(Tag(" AND from:(Ben)", 1, false), "from:(Ben)");
   EXPECT_EQ(Tag(" OR category:(Red)", 2, false), "category:(Red)");
   EXPECT_EQ(TaglocityBox().searches, (std::vector<std::string>{"from:(Ben)", "category:(Red)"}));
@@ -245,7 +246,7 @@ TEST_F(ExplorerBarSearchTest, AHiddenInstantSearchBoxShowsTheInformationAndSends
 
 TEST_F(ExplorerBarSearchTest, TaglocitysFolderIsOpenedByItsKeptIdsOrFoundAgainAndTheIdsAreKept) {
   StartSearch(15, 16);
-  taglocity = peers::Taglocity::Install(app);
+  taglocity = peers::Taglocity::Install(app, kWithFolder);
   // A folder of that name in another store, reachable only by its ids.
   const outlook::FolderPtr elsewhere =
       app->Session()->Folders()->Item("Business Contact Manager")->Folders()->Add(peers::kTaglocitySearchFolder);
@@ -352,7 +353,7 @@ TEST_F(ExplorerBarSearchTest, AMissingOrCrowdedOutLookeenBoxIsExplainedAndLogged
 
 TEST_F(ExplorerBarSearchTest, AnEmptyTextTouchesNoWindowOfTaglocityOrLookeen) {
   StartSearch(12, 16);
-  taglocity = peers::Taglocity::Install(app);
+  taglocity = peers::Taglocity::Install(app, kWithFolder);
   lookeen = peers::Lookeen::Install(app, {.shortcut = false, .toolbar = true});
   const outlook::FolderPtr before = explorer->CurrentFolder();
   std::string empty;
