@@ -11,12 +11,12 @@
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
 #include "addin/mComboDoc.h"
+#include "addin/mExplorerBar.h"
 #include "core/HuntERR31.h"
 #include "core/MSendInput.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
-#include "core/frmMessage.h"
 #include "core/mShared.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
@@ -470,34 +470,20 @@ void ExplWrap::AddLookeen2010SearchString(std::string& sSearchString, std::int32
 
 void ExplWrap::ShowLookeenErrorPrompt() {
   IgnoreErrors([&] {
-    const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();
-    if (prompt->Loaded()) return;
-    prompt->Title("Lookeen Toolbar Error");
-    prompt->Message(
+    const bool bHelp = mExplorerBar::ShowErrorPromptWithHelp(
+        "Lookeen Toolbar Error",
         "Quillory was unable to send the search string to the Lookeen search dialog.\r\n"
         "This usually occurs when the Lookeen search dialog is not open.\r\n"
         "\r\n"
         "Quillory will normally open this dialog automatically by sending 'Ctrl+Shift+L'.\r\n"
         "Therefore, please ensure that the Lookeen \"Open Search Dialog on Shortcut\" option is\r\n"
-        "configured to use 'Ctrl+Shift+L'.  Please select \"Help\" for further information.");
-    prompt->RemindCaption("");
-    prompt->MsgStyle(2);
-    prompt->hWndOwner(mhWndExplorer_);
-    prompt->Canceled(true);
-    prompt->cmdOkDefault(true);
-    prompt->MsgType(3);
-    try {
-      prompt->Show(forms::vbModal);
-    } catch (...) {
-      IgnoreErrors([&] { prompt->Unload(); });
-      throw;
-    }
-    if (prompt->Canceled() && mhWndExplorer_ != 0) {
+        "configured to use 'Ctrl+Shift+L'.  Please select \"Help\" for further information.",
+        mhWndExplorer_);
+    if (bHelp && mhWndExplorer_ != 0) {
       mShared::ShellEx(mhWndExplorer_, "hh.exe",
                        (G().gsAppFolder / "Quillory.chm").string() + "::/html\\Lookeen Search Engine.htm", "", "open",
                        1, false);
     }
-    prompt->Unload();
   });
 }
 

@@ -8,12 +8,14 @@
 #include "addin/mActionsCombos.h"
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
+#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"
 #include "core/XmlBuild.h"
 #include "core/mActions.h"
+#include "menus/ExplCombo.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 
@@ -88,6 +90,24 @@ pugi::xml_node StoredSet(const outlook::ExplorerPtr& olExplorer, std::int32_t Co
   const pugi::xml_node oSet = oScope.child("ComboBar");
   if (!oSet || !oSet.first_child()) return {};
   return oSet;
+}
+
+// No filter box is left: the view's filter goes. The view is saved without
+// being applied again (on Outlook 2003 applying a view raises the window's
+// ViewSwitch, whose handler restores and applies the boxes once more).
+void RemoveViewFilter(const outlook::ExplorerPtr& olExplorer) {
+  if (!olExplorer) return;
+  const outlook::ViewPtr olView = olExplorer->CurrentView();
+  if (!olView) return;
+  pugi::xml_document oView;
+  if (!oView.load_string(olView->XML().c_str())) return;
+  pugi::xml_node oFilter = oView.document_element().child("filter");
+  if (!oFilter) return;
+  oView.document_element().remove_child(oFilter);
+  std::ostringstream out;
+  oView.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  olView->XML(out.str());
+  olView->Save();
 }
 
 }  // namespace
@@ -168,28 +188,56 @@ void SaveExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comma
 
 void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                       std::int32_t ApplyComboType) {
-  const bool bDone = TopLevel({"mExplorerBar.ApplyExplorerBar(olExplorer,olComboBar,ApplyComboType)",
-                               [&] {
-                                 return Values{ExplorerArg(olExplorer), ComboBarArg(olComboBar), ApplyComboType};
-                               }},
-                              [&] {
-                                if (!VisibleBoxes(olComboBar, ApplyComboType).empty())
-                                  Raise(ERR_SAVE_ONLY, "The queries of the toolbar's combo boxes are not built yet.");
-                                SaveExplorerBar(olExplorer, olComboBar, ApplyComboType);
-                                if (ApplyComboType != 1 || !olExplorer) return;
-                                // No filter box is left: the view's filter goes.
-                                const outlook::ViewPtr olView = olExplorer->CurrentView();
-                                if (!olView) return;
-                                pugi::xml_document oView;
-                                if (!oView.load_string(olView->XML().c_str())) return;
-                                pugi::xml_node oFilter = oView.document_element().child("filter");
-                                if (!oFilter) return;
-                                oView.document_element().remove_child(oFilter);
-                                std::ostringstream out;
-                                oView.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-                                olView->XML(out.str());
-                                olView->Save();
-                              });
+  std::string sQueryString, sComboQueryString, sComboCriteria;
+  std::int32_t ComboType = 0;
+  const bool bDone = TopLevel(
+      {"mExplorerBar.ApplyExplorerBar(olExplorer,olComboBar,ApplyComboType)",
+       [&] {
+         return Values{ExplorerArg(olExplorer), ComboBarArg(olComboBar), ApplyComboType};
+       },
+       "sQueryString, sComboQueryString, sComboCriteria, ComboType",
+       [&] {
+         return Values{sQueryString, sComboQueryString, sComboCriteria, ComboType};
+       }},
+      [&] {
+        // One term per visible box of the type, in toolbar order.
+        for (const office::CommandBarComboBoxPtr& oBox : VisibleBoxes(olComboBar, ApplyComboType)) {
+          ComboType = oBox->HelpContextId();
+          sComboCriteria = mSinkCombo::GetExplCombo(oBox->Tag())->Criteria();
+          const std::string sMenuType = oBox->TooltipText();
+          if (sComboCriteria == "#Group.Menu.Item#" || sMenuType == "Email Address") {
+            sComboQueryString =
+                mQueries::GroupQueryString(ApplyComboType, mQueries::BuildGroupString(olComboBar, oBox));
+          } else if (sComboCriteria.find(',') != std::string::npos) {
+            sComboQueryString = mQueries::BuildMultiString(sComboCriteria, sMenuType, ComboType, oBox->ListIndex());
+          } else {
+            sComboQueryString = mQueries::BuildQueryString(sComboCriteria, sMenuType, ComboType, oBox->ListIndex());
+          }
+          sQueryString += sComboQueryString;
+        }
+        SaveExplorerBar(olExplorer, olComboBar, ApplyComboType);
+        if (ApplyComboType == 1) {
+          if (sQueryString.empty()) {
+            RemoveViewFilter(olExplorer);
+          } else {
+            mQueries::AddFilterString(olExplorer, sQueryString);
+          }
+        } else if (ApplyComboType == 2) {
+          switch (G().gSearchEngineType) {
+            case 4:
+              AddInstantSearchString(olExplorer, sQueryString, 0, false);
+              break;
+            case 8:
+              AddLookeenSearchString(olExplorer, sQueryString);
+              break;
+            case 16:
+              AddTaglocitySearchString(olExplorer, sQueryString, 0, false);
+              break;
+            default:
+              break;
+          }
+        }
+      });
   if (bDone || ApplyComboType != 2) return;
   IgnoreErrors([&] { mActions::RemoveExplorerComboBoxes(olComboBar, 2); });
   IgnoreErrors([&] { SaveExplorerBar(olExplorer, olComboBar, 2); });

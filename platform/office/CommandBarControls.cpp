@@ -331,6 +331,23 @@ std::int32_t CommandBarControl::Top() {
   return y;
 }
 
+bool CommandBarControl::IsPriorityDropped() {
+  faults.MaybeFail("IsPriorityDropped");
+  Check("IsPriorityDropped");
+  auto bar = bar_.lock();
+  if (!bar || !visible_ || !bar->width_) return false;
+  const bool vertical = bar->position_ == msoBarLeft || bar->position_ == msoBarRight || bar->type_ == msoBarTypePopup;
+  if (vertical) return false;
+  // The bar's grip and border take 7 pixels before the first control and 3
+  // after the last.
+  std::int32_t right = 7;
+  for (auto& c : bar->Items()) {
+    if (c->visible_) right += c->DefaultWidth();
+    if (c.get() == this) break;
+  }
+  return right + 3 > *bar->width_;
+}
+
 std::int32_t CommandBarControl::Width() {
   faults.MaybeFail("Width");
   Check("Width");

@@ -446,6 +446,10 @@ public:
   std::int32_t Height();
   void Height(std::int32_t value);
   void Delete(bool temporary = false);
+  // Whether the control is left off its bar for lack of room: a horizontal
+  // bar narrower than its controls drops those that no longer fit, from the
+  // last one on (they move into the bar's overflow menu).
+  bool IsPriorityDropped();
   // Runs the control's action as a click does, without the user: the
   // control's events by Tag, then (unless cancelled) its default action.
   // Fails on a disabled control.

@@ -1,5 +1,7 @@
 #include "platform/peers/Lookeen.h"
 
+#include <algorithm>
+
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -21,6 +23,53 @@ HWND BuildSearchWindow(platform::Windows& w, HWND window, bool lookeen8, const R
   const HWND box = MakeRecordingControl(w, strip, kFormsComboBox, "", log, {}, pid);
   MakeWindow(w, strip, kFormsButton, "Search", pid);
   return box;
+}
+
+// The toolbar's edit box: a rich edit that records what reaches it. The
+// caret is kept as a byte offset into the box's text (UTF-8).
+HWND MakeToolbarEdit(platform::Windows& w, HWND barWindow, const ReceivedPtr& log) {
+  platform::WindowSpec spec;
+  spec.className = "RichEdit20W";
+  spec.parent = barWindow;
+  spec.rect = {0, 0, 160, 20};
+  platform::Windows* win = &w;
+  auto caret = std::make_shared<std::size_t>(0);
+  spec.proc = [win, log, caret](HWND hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+    if (msg == platform::WM_SETTEXT) {
+      log->texts.emplace_back(reinterpret_cast<const char*>(lParam));
+      *caret = 0;
+    } else if (msg == platform::WM_LBUTTONUP) {
+      ++log->clicks;
+    } else if (msg == platform::WM_KEYDOWN) {
+      std::string text = win->GetWindowText(hwnd);
+      *caret = std::min(*caret, text.size());
+      switch (static_cast<int>(wParam)) {
+        case platform::VK_END:
+          *caret = text.size();
+          break;
+        case platform::VK_HOME:
+          *caret = 0;
+          break;
+        case platform::VK_BACK:
+          if (*caret > 0) {
+            std::size_t from = *caret - 1;
+            while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+            text.erase(from, *caret - from);
+            *caret = from;
+            win->DefWindowProc(hwnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(text.c_str()));
+          }
+          break;
+        case platform::VK_RETURN:
+          log->searches.push_back(text);
+          break;
+        default:
+          break;
+      }
+      return platform::LRESULT{0};
+    }
+    return win->DefWindowProc(hwnd, msg, wParam, lParam);
+  };
+  return w.CreateWindowEx(spec);
 }
 
 }  // namespace
@@ -46,9 +95,12 @@ std::shared_ptr<Lookeen> Lookeen::Install(const outlook::ApplicationPtr& app, Op
     peer->hotKeyWindow_ = w.CreateWindowEx(spec);
     w.RegisterHotKey(peer->hotKeyWindow_, kShortcutId, platform::MOD_CONTROL | platform::MOD_SHIFT, 'L');
   }
-  if (peer->options_.pane) {
+  if (peer->options_.pane || peer->options_.toolbar) {
     Lookeen* self = peer.get();
-    peer->newExplorer_ = OnEveryMainWindow(app, [self](const outlook::ExplorerPtr& e) { self->AddPane(e); });
+    peer->newExplorer_ = OnEveryMainWindow(app, [self](const outlook::ExplorerPtr& e) {
+      if (self->options_.pane) self->AddPane(e);
+      if (self->options_.toolbar) self->AddToolbar(e);
+    });
   }
   return peer;
 }
@@ -57,6 +109,7 @@ Lookeen::Lookeen(const outlook::ApplicationPtr& app, Options options) : app_(app
 
 Lookeen::~Lookeen() {
   newExplorer_.Disconnect();
+  for (auto& [main, bar] : toolbars_) bar.update.Disconnect();
   if (app_.expired()) return;
   platform::Windows& w = Win();
   if (w.IsWindow(searchWindow_)) w.DestroyWindow(searchWindow_);
@@ -100,6 +153,46 @@ void Lookeen::AddPane(const outlook::ExplorerPtr& explorer) {
   const HWND strip = MakeWindow(w, search, kFormsWindow, "toolStrip1");
   pane.box = MakeRecordingControl(w, strip, kFormsComboBox, "", pane.log);
   panes_[explorer->Hwnd()] = std::move(pane);
+}
+
+void Lookeen::AddToolbar(const outlook::ExplorerPtr& explorer) {
+  if (app_.expired() || !explorer || explorer->IsClosed() || toolbars_.contains(explorer->Hwnd())) return;
+  const office::CommandBarsPtr bars = explorer->CommandBars();
+  if (!bars) return;
+  Bar entry;
+  entry.bar = bars->Add(std::string(kToolbarName), office::msoBarTop, false, true);
+  entry.bar->Controls()->Add(office::msoControlComboBox, {}, {}, {}, true);
+  entry.bar->Visible(true);
+  const HWND main = explorer->Hwnd();
+  Lookeen* self = this;
+  const std::weak_ptr<outlook::Explorer> weak = explorer;
+  entry.update = bars->OnUpdate.Connect([self, weak] {
+    if (const outlook::ExplorerPtr e = weak.lock()) self->ToolbarBox(e);
+  });
+  toolbars_[main] = std::move(entry);
+  ToolbarBox(explorer);
+}
+
+office::CommandBarPtr Lookeen::Toolbar(const outlook::ExplorerPtr& explorer) const {
+  const auto it = explorer ? toolbars_.find(explorer->Hwnd()) : toolbars_.end();
+  return it == toolbars_.end() ? nullptr : it->second.bar;
+}
+
+HWND Lookeen::ToolbarBox(const outlook::ExplorerPtr& explorer) {
+  const auto it = explorer ? toolbars_.find(explorer->Hwnd()) : toolbars_.end();
+  if (it == toolbars_.end() || app_.expired()) return 0;
+  platform::Windows& w = Win();
+  Bar& entry = it->second;
+  const HWND barWindow = entry.bar->Deleted() ? 0 : static_cast<HWND>(entry.bar->Hwnd());
+  if (barWindow == 0 || !w.IsWindow(barWindow)) return entry.box = 0;
+  if (entry.box != 0 && w.IsWindow(entry.box) && w.GetParent(entry.box) == barWindow) return entry.box;
+  entry.box = MakeToolbarEdit(w, barWindow, entry.log);
+  return entry.box;
+}
+
+const Received* Lookeen::ToolbarBoxReceived(const outlook::ExplorerPtr& explorer) const {
+  const auto it = explorer ? toolbars_.find(explorer->Hwnd()) : toolbars_.end();
+  return it == toolbars_.end() ? nullptr : it->second.log.get();
 }
 
 HWND Lookeen::PaneBox(const outlook::ExplorerPtr& explorer) const {

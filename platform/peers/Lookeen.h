@@ -13,6 +13,16 @@
 //   pane (Lookeen 8): main window > "AdxTaskPane" > "Lookeen 8 Search" >
 //     "toolStrip1" > combo box.
 // The shortcut is a system-wide hot key held by a hidden window of the add-in.
+//
+// Lookeen for Outlook 2003 and 2007 also puts its toolbar "Axonic Lookeen"
+// into every main window: an Office command bar whose combo box is the quick
+// search box. Office makes the bar's window ("MsoCommandBar", in the dock
+// window of its side, or a top-level window while it floats); the box's edit
+// window ("RichEdit20W") lies in it and is made anew whenever Office makes
+// the bar's window anew (Office tells its add-ins by the command bars'
+// OnUpdate). The edit box behaves as a rich edit does: a text set puts the
+// caret before the first character, End moves it behind the last, Backspace
+// takes the character before it away, Enter runs the search for the text.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -20,6 +30,7 @@
 #include <string>
 
 #include "platform/Events.h"
+#include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/peers/PeerWindows.h"
 #include "platform/win/Types.h"
@@ -37,7 +48,10 @@ public:
     bool shortcut = true;
     // The description Lookeen registers among Outlook's COM add-ins.
     std::string description = "Lookeen Desktop Search";
+    // Outlook 2003 and 2007: the toolbar "Axonic Lookeen" in every main window.
+    bool toolbar = false;
   };
+  static constexpr const char* kToolbarName = "Axonic Lookeen";
 
   // Lookeen joins Outlook: its entry among the COM add-ins, its shortcut and,
   // with a pane, its pane in every main window open now and later.
@@ -64,6 +78,13 @@ public:
   platform::HWND PaneBox(const outlook::ExplorerPtr& explorer) const;
   const Received* PaneBoxReceived(const outlook::ExplorerPtr& explorer) const;
 
+  // The toolbar of a main window (nullptr: none), its edit box (made again
+  // in the bar's window when Office made that anew; 0 while the bar has no
+  // window) and what the box got; the record lasts over new windows.
+  office::CommandBarPtr Toolbar(const outlook::ExplorerPtr& explorer) const;
+  platform::HWND ToolbarBox(const outlook::ExplorerPtr& explorer);
+  const Received* ToolbarBoxReceived(const outlook::ExplorerPtr& explorer) const;
+
   // A window of another program that looks like Lookeen's search window
   // (caption, classes, tool strip and combo box), of the process pid;
   // answers its combo box, which records into log.
@@ -73,6 +94,7 @@ public:
 private:
   Lookeen(const outlook::ApplicationPtr& app, Options options);
   void AddPane(const outlook::ExplorerPtr& explorer);
+  void AddToolbar(const outlook::ExplorerPtr& explorer);
   platform::Windows& Win() const;
   std::weak_ptr<outlook::Application> app_;
   Options options_;
@@ -87,6 +109,13 @@ private:
     ReceivedPtr log = std::make_shared<Received>();
   };
   std::map<platform::HWND, Pane> panes_;  // by main window
+  struct Bar {
+    office::CommandBarPtr bar;
+    platform::HWND box = 0;
+    ReceivedPtr log = std::make_shared<Received>();
+    platform::Connection update;
+  };
+  std::map<platform::HWND, Bar> toolbars_;  // by main window
 };
 
 }  // namespace qy::peers

@@ -3,6 +3,8 @@
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
 
 namespace qy::peers {
@@ -12,6 +14,14 @@ using platform::HWND;
 std::shared_ptr<Taglocity> Taglocity::Install(const outlook::ApplicationPtr& app, Options options) {
   std::shared_ptr<Taglocity> peer(new Taglocity(app, std::move(options)));
   app->AddIns()->Add("Taglocity.Connect", peer->options_.description, true);
+  if (peer->options_.searchFolder) {
+    const outlook::FolderPtr root = app->Session()->GetDefaultFolder(outlook::olFolderInbox)->Parent();
+    bool found = false;
+    const outlook::FoldersPtr folders = root->Folders();
+    for (std::int32_t i = 1; i <= folders->Count() && !found; ++i)
+      found = folders->Item(i)->Name() == kTaglocitySearchFolder;
+    if (!found) folders->Add(kTaglocitySearchFolder);
+  }
   Taglocity* self = peer.get();
   peer->newExplorer_ = OnEveryMainWindow(app, [self](const outlook::ExplorerPtr& e) { self->AddPane(e); });
   return peer;

@@ -26,6 +26,7 @@
 namespace qy::peers {
 
 inline constexpr const char* kTaglocityCue = "Type your search keywords here";
+inline constexpr const char* kTaglocitySearchFolder = "Taglocity Search";
 
 class Taglocity {
 public:
@@ -34,6 +35,10 @@ public:
     std::string description = "Taglocity 3.2";
     // Outlook 2007 and older: the pane has its Reset button.
     bool resetButton = true;
+    // Taglocity shows its searches in its search folder "Taglocity Search",
+    // right below the root of the default store; with this set it makes the
+    // folder when it is missing (its setup does that once).
+    bool searchFolder = false;
   };
   // The pane of one main window.
   struct Pane {
