@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "addin/ExplWrap.h"
+#include "addin/mSinkExpl.h"
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
 #include "categories/mActionsCopy.h"
@@ -12,6 +14,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Vb.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -44,6 +47,14 @@ void Request(std::string_view signature, const std::string& argument, Body&& bod
   TopLevel({signature, [&] { return Values{argument}; }}, [&] { body(); });
 }
 
+// The wrapper of the active main window.
+mSinkExpl::ExplWrapPtr ActiveExplWrap() {
+  outlook::ExplorerPtr olExplorer = ActiveExplorer();
+  office::CommandBarPtr olComboBar;
+  std::string sKey;
+  return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, false);
+}
+
 }  // namespace
 
 void CategorizeWithKeys(const outlook::ExplorerPtr& olExplorer, std::string sCategories, std::int32_t lActionSetting) {
@@ -65,6 +76,38 @@ void CategorizeWithKeys(const outlook::ExplorerPtr& olExplorer, std::string sCat
            }
          });
 }
+
+namespace {
+
+// The active main window's wrapper: its state, or the search box its
+// searches go to read or written.
+void SearchRequest(const std::string& request, const std::string& argument, std::string& answer) {
+  outlook::ExplorerPtr olExplorer = ActiveExplorer();
+  office::CommandBarPtr olNoComboBar;
+  std::string sNoKey;
+  std::shared_ptr<ExplWrap> oExplWrap;
+  Request("HostCommands.Search(sRequest)", request,
+          [&] { oExplWrap = mSinkExpl::GetExplWrap(olExplorer, olNoComboBar, sNoKey, false); });
+  if (!oExplWrap) {
+    answer = "the active main window has no wrapper";
+  } else if (request == "wrapper-state") {
+    answer = oExplWrap->DescribeState();
+  } else if (request == "search-read") {
+    Request("HostCommands.SearchRead", request, [&] {
+      platform::HWND hWndBox = oExplWrap->hWndInstantSearch();
+      answer = hWndBox == 0 ? "no search box is shown"
+                            : "the search box holds \"" + oExplWrap->CurrentSearchString(hWndBox) + "\"";
+    });
+  } else {
+    Request("HostCommands.SearchWrite(sSearchString)", argument, [&] {
+      platform::HWND hWndBox = oExplWrap->hWndInstantSearch();
+      oExplWrap->CurrentSearchString(hWndBox, argument);
+      answer = "written into the search box";
+    });
+  }
+}
+
+}  // namespace
 
 bool Run(const std::vector<std::string>& words, std::string& answer) {
   answer.clear();
@@ -95,6 +138,32 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     Request("HostCommands.Folders", request, [] { frmFolders::ShowDialog(); });
   } else if (request == "wizard") {
     Request("HostCommands.Wizard", request, [] { frmDerazozade::ShowWizard(0); });
+  } else if (request == "wrapper-state" || request == "search-read" || request == "search-write") {
+    SearchRequest(request, argument, answer);
+  } else if (request == "lookeen-search") {
+    // lookeen-search <operator index> <term>: a search picked from the
+    // ribbon, its term given with the query builder's leading " AND ".
+    std::string sQuery = " AND " + (words.size() > 2 ? words[2] : std::string());
+    const auto lIndex = static_cast<std::int32_t>(argument.empty() ? 1 : vb::Val(argument));
+    Request("HostCommands.LookeenSearch(sQuery)", sQuery,
+            [&] { ActiveExplWrap()->AddLookeen2010SearchString(sQuery, lIndex, true, false); });
+    if (ActiveExplWrap()->PeerSearch().lookeenRetryArmed)
+      answer = "Lookeen's search window is opening (Ctrl+Shift+L): the query follows in a second";
+    else
+      answer = "the add-in's query: \"" + sQuery + "\"";
+  } else if (request == "taglocity-reset") {
+    Request("HostCommands.TaglocityReset", request, [] { ActiveExplWrap()->ResetTaglocitySearch(); });
+  } else if (request == "peer-boxes") {
+    Request("HostCommands.PeerBoxes", request, [&] {
+      const mSinkExpl::ExplWrapPtr oExplWrap = ActiveExplWrap();
+      std::ostringstream text;
+      text << "Taglocity search box " << oExplWrap->hWndTaglocitySearch() << ", Lookeen pane box "
+           << oExplWrap->hWndLookeenSearch();
+      const ExplWrap::PeerSearchState state = oExplWrap->PeerSearch();
+      text << ", Taglocity Reset button " << state.taglocityReset << ", Lookeen retry "
+           << (state.lookeenRetryArmed ? "armed" : "not armed");
+      answer = text.str();
+    });
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

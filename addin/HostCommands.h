@@ -24,6 +24,11 @@ namespace qy::HostCommands {
 //   folders                 the watched-folders dialog, modal
 //   undo-document | conversations
 //                           the document as indented XML, in answer
+//   wrapper-state           the active main window's wrapper: key, handles
+//                           found, timers armed
+//   search-read | search-write <text>
+//                           the search box the active main window's searches
+//                           go to, read or written by its wrapper
 // answer receives what the host shows besides (a document, or why nothing
 // changed). False for a request it does not know.
 bool Run(const std::vector<std::string>& words, std::string& answer);

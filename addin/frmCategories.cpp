@@ -75,6 +75,14 @@ void frmCategories::Startup() {
   PassOn({"frmCategories.Startup"}, [&] { Note("Startup"); });
 }
 
+void frmCategories::ClearCategoryEditor() {
+  PassOn({"frmCategories.ClearCategoryEditor"}, [&] { Note("ClearCategoryEditor"); });
+}
+
+void frmCategories::ReloadCategories() {
+  PassOn({"frmCategories.ReloadCategories"}, [&] { Note("ReloadCategories"); });
+}
+
 void frmCategories::ForceLoad() {
   PassOn({"frmCategories.ForceLoad"}, [&] {
     Note("ForceLoad");

@@ -63,6 +63,14 @@ public:
   void ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource);
   // Start-up after the form was loaded into its pane.
   void Startup();
+  // Set before loading: the form is loaded at the window's start-up.
+  void Startup(bool bStartup) { mbStartup_ = bStartup; }
+  bool IsStartup() const { return mbStartup_; }
+  // Empties the editor's grid (its records deleted, the grid populated
+  // again).
+  void ClearCategoryEditor();
+  // Re-reads the categories of the current selection.
+  void ReloadCategories();
   // Loads the form when needed and opens its pane at its dock position.
   void ForceLoad();
   // Saves the docking layout of the editor's current dock position.
@@ -110,6 +118,7 @@ private:
   bool mbReloadSelectionEnabled_ = true;
   bool mbClosing_ = false;
   bool mbDragging_ = false;
+  bool mbStartup_ = false;
   std::vector<std::string> received_;
   std::int32_t unloadCount_ = 0;
 };

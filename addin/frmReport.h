@@ -50,6 +50,9 @@ public:
   forms::PictureBox picOverlay{*this, "picOverlay"};
   forms::IconLabel iconOverlay{*this, "iconOverlay", &picOverlay};
   forms::Label lblOverlay{*this, "lblOverlay", &picOverlay};
+  // The progress of a rebuild of the menus, shown while gbStatusProgressBar
+  // is set (0 to 100).
+  forms::ProgressBar ProgressBar{*this, "ProgressBar"};
   codejock::CommandBars CommandBars;
   codejock::DockingPane DockingPaneManager;
 

@@ -1,9 +1,14 @@
 // frmUpdates: the hidden update form; while it is loaded an update check
 // runs.
 //
-// Least form: the update check comes with the updates subsystem. Until then
-// nothing loads the form, so it is never loaded; unloading it ends its state.
+// Least form: loading the form starts the check's action timer, which waits
+// 60000 ms when the check is the automatic one of the run
+// (gbAutomaticUpdateCheck) and 100 ms otherwise. The check of the update
+// file itself comes with the updates subsystem; until then the timer's tick
+// ends the check and unloads the form.
 #pragma once
+#include <cstdint>
+
 #include "platform/win/Types.h"
 
 namespace qy::frmUpdates {
@@ -14,6 +19,11 @@ bool Loaded();
 // monitor).
 void hWndOwner(platform::HWND hWnd);
 platform::HWND hWndOwner();
+// Loads the form without showing it: the check starts. Loading a loaded form
+// does nothing.
+void Load();
+// The interval of the running check's action timer (0 when none is armed).
+std::int32_t ActionTimerInterval();
 // Unloads the form.
 void Unload();
 

@@ -230,11 +230,6 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
       });
 }
 
-void UpdateRecentMenus(const std::string& sComboSource) {
-  PassOn({"mComboDoc.UpdateRecentMenus(sComboSource)", [&] { return Values{sComboSource}; }},
-         [&] { Raise(ERR_SAVE_ONLY, "The toolbar's recent lists are not built yet."); });
-}
-
 void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail) {
   PassOn({"mComboDoc.UpdateRecentInspCatMenu(olComboBar,bWordMail)",
           [&] {

@@ -58,6 +58,12 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
 // Rebuilds the recent popups of the combo sets named by sComboSource
 // ("Tags", "Filters", "Searches") on every main window's toolbar.
 void UpdateRecentMenus(const std::string& sComboSource);
+// Refills the "Recent Categorizations" popup of a main window's toolbar
+// (PopupType 1) or of the item context menu (32) from the global list and,
+// on Outlook 2003 and 2007 with a scoped ComboBoxSaveOption, its scope
+// popup from the list of olExplorer's scope. Failures are passed on.
+void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                             std::int32_t PopupType);
 // Rebuilds the recent-categorization popup of an item window's toolbar
 // (bWordMail: the Word e-mail editor's toolbar).
 void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail);
@@ -67,5 +73,14 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
 // beyond 60 entries the oldest goes. An empty string is not stored.
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource);
+// Rebuilds the recent-categorization popup of every main window's toolbar.
+void UpdateAllRecentCatMenus();
+
+// Makes the search text the newest entry of the recent searches
+// (SearchStrings/Recent): an entry of the same text is removed first, the
+// oldest go while 60 or more remain; the ribbon's recent-search controls are
+// refreshed. An empty text is ignored. Never fails towards its caller: a
+// failure is logged (sSource names the caller in the record only).
+void SaveRecentSearch(const std::string& sSearchString, const std::string& sSource);
 
 }  // namespace qy::mComboDoc

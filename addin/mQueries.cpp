@@ -296,14 +296,4 @@ bool CriteriaMatch(const std::string& sCriteria, const std::string& sCriteriaMat
                 });
 }
 
-void ReApplySearch(const outlook::ExplorerPtr& olExplorer) {
-  (void)olExplorer;
-  // Only Outlook 2007 with its Instant Search re-runs anything. That re-run
-  // comes with the query and search subsystem; until then a call leaves the
-  // window's search as it is.
-  const Globals& g = G();
-  if (g.glOutlookVersion != 12 || g.gSearchEngineType != 4) return;
-  HuntERR31::Trace("mQueries.ReApplySearch: the search re-run is not available yet; nothing done");
-}
-
 }  // namespace qy::mQueries

@@ -13,6 +13,7 @@
 
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
 
 namespace qy::mQueries {
 
@@ -97,8 +98,39 @@ bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& s
 // Whether a visible group box of the bar belongs to the sub-group sNodeName.
 bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNodeName);
 
+// --- Filters and searches of a main window ---------------------------------------
+// The filter that every item passes (message size at least 0): it stands
+// for no filter and reads back as none.
+inline constexpr const char* kMatchAllFilter = "\"http://schemas.microsoft.com/mapi/proptag/0x0e080003\" >= 0";
+// The search text that every item matches; the search box reads as empty
+// while it holds it.
+inline constexpr const char* kMatchAllSearch = "size:>=0";
+// Writes the DASL filter into the main window's current view and saves the
+// view ("" removes the filter; on Outlook 2003 it stores the match-all
+// filter). A leading AND/OR is dropped. No current view: ERR_CANCEL; any
+// other failure, a refused filter included: a message for the user.
+void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& sFilterString);
+// The filter of the main window's current view; "" for none or the
+// match-all filter. Failures are passed on.
+std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer);
+// Runs a search in the main window's Instant Search: on Outlook 2007 by
+// Explorer.Search over the current folder, then (every version) by writing
+// the text into the window's search box. While gbApplyInstantSearch is off it
+// only keeps the text in gsInstantSearchString. Failures are passed on:
+// ERR_CANCEL for an empty text, else a message for the user.
+void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
+
 // Outlook 2007 with Instant Search: runs the main window's current search
-// again. Records that the search re-run is not there yet and does nothing.
+// again over the changed view (clears it, then runs it); with an empty box
+// in an "All ..." search folder under a filter it searches kMatchAllSearch.
 void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
+
+// --- Outlook's own dialog boxes ------------------------------------------------------
+// Opens Outlook's Filter dialog (captioned "Custom Filter") on the active
+// main window with sCriteria and answers the DASL filter the user left in
+// it, or sCriteria when the user cancelled. hWndOwner: the window the
+// dialog is opened for (0 for none). Failures go to the caller as
+// ERR_MESSAGE with a message for the user.
+std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner);
 
 }  // namespace qy::mQueries

@@ -9,11 +9,11 @@
 #include "addin/frmReport.h"
 #include "addin/mComboDoc.h"
 #include "addin/mEditor.h"
-#include "addin/mMenus.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -443,6 +443,24 @@ std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer) {
                   std::string sNoKey;
                   return GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0);
                 });
+}
+
+bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString) {
+  return TopLevel(
+      {"mSinkExpl.SetCurrentSearchString(olExplorer,sSearchString)",
+       [&] {
+         return Values{ExplorerArg(olExplorer), sSearchString};
+       },
+       {},
+       {},
+       ERR_SAVE_ONLY},
+      [&] {
+        office::CommandBarPtr olNoComboBar;
+        std::string sNoKey;
+        GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
+        return true;
+      },
+      false);
 }
 
 // --- Notifications to all main windows ---------------------------------------------

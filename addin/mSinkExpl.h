@@ -72,6 +72,9 @@ platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPt
 // Outlook 2003 and 2007: the handle from the toolbar's "Key" button.
 platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar);
 std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer);
+// Writes the text into the window's Instant Search box: true when written;
+// a failure is logged (ERR_SAVE_ONLY) and gives false.
+bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
 
 // --- Notifications to all main windows -------------------------------------------
 void UpdateCEThemes(const std::string& sSource);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "addin/frmHidden.h"
 
@@ -16,6 +17,11 @@ namespace qy::mThemes {
 // plus 4 on Outlook 2010 and 8 from Outlook 2013 on. Outlook 2003 answers 0
 // and also sets glOfficeTheme to 0. The caller stores the result.
 std::int32_t CurrentOfficeTheme();
+
+// Re-applies the theme and font choices to the Menu Builder window and its
+// Editor and Clipboard panes: the group of the theme popup lPopupID, or all
+// of them with -1. Nothing while the Menu Builder is not loaded.
+void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
 
 // The theme manager's Office font (gOfficeFont): empty until built.
 std::shared_ptr<StdFont>& OfficeFont();

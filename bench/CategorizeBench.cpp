@@ -1,7 +1,7 @@
 // The categorize engine on a large selection of the emulated Outlook 2013:
 // adding, replacing and removing a category on 10,000 selected mail items
-// (undo step and progress window included) next to a plain loop that writes
-// and saves the same items, undo and redo of such a step, and the automatic
+// (undo step and progress window included) next to a plain loop that reads,
+// writes and saves the same items, undo and redo of such a step, and the automatic
 // categorizing of arriving mail from the conversation memory. Per-item times
 // come from the items-processed rate; heap_per_item (bytes the heap keeps
 // after a run, per item) shows whether memory grows linearly with the
@@ -19,6 +19,7 @@
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/Process.h"
+#include "core/mTools.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -52,6 +53,9 @@ public:
     g.gsErrorFileName = folder_ / "Error.log";
     g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
     g.gsActionsFileName = folder_ / "Settings" / "Actions.xml";
+    // The Dialog program in its place, as the first progress window the
+    // add-in ever showed left it: the runs measure the steady state.
+    mTools::LoadDataIntoFile("Dialog.exe", folder_ / "Dialog.exe", false);
     std::string xml =
         "<Mailbox><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
         "<Folder Name=\"Inbox\" Default=\"Inbox\">";
@@ -85,6 +89,15 @@ public:
   // Every item's categories as the plain loop writes them.
   void SetAll(const std::string& categories) {
     for (const auto& item : items_) {
+      item->Categories(categories);
+      item->Save();
+    }
+  }
+  // The plain loop's job: each item's categories read, and written and
+  // saved where they change, the Outlook calls the engine cannot do without.
+  [[gnu::noinline]] void Recategorize(const std::string& categories) {
+    for (const auto& item : items_) {
+      if (item->Categories() == categories) continue;
       item->Categories(categories);
       item->Save();
     }
@@ -143,7 +156,7 @@ void BM_PlainLoop(benchmark::State& state) {
     state.PauseTiming();
     mailbox.SetAll(step.before);
     state.ResumeTiming();
-    mailbox.SetAll(step.after);
+    mailbox.Recategorize(step.after);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

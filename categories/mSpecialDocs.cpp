@@ -50,7 +50,9 @@ std::int64_t TodayNumber() {
 }
 
 pugi::xml_node LoadedRoot(const XmlDocPtr& doc, const char* sWhat) {
-  HuntERR31::Check(doc && doc->document_element(), ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
+  // The message is built only for the failure: every item of a run asks.
+  const bool bLoaded = doc && doc->document_element();
+  if (!bLoaded) HuntERR31::Check(false, ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
   return doc->document_element();
 }
 

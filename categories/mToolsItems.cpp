@@ -126,9 +126,15 @@ std::shared_ptr<ItemWrap> CleanItems::Find(const std::string& sKey) const {
 }
 
 void CleanItems::Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey) {
-  if (keys_.count(sKey)) Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
-  keys_.emplace(sKey, items_.size());
+  if (!keys_.try_emplace(sKey, items_.size()).second)
+    Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
   items_.push_back(std::move(oItemWrap));
+}
+
+void CleanItems::Reserve(std::int32_t lCount) {
+  if (lCount <= 0) return;
+  items_.reserve(static_cast<std::size_t>(lCount));
+  keys_.reserve(static_cast<std::size_t>(lCount));
 }
 
 // --- Kinds and saving ----------------------------------------------------------
@@ -271,6 +277,7 @@ CleanItems GetCleanItemsCollection(const outlook::ExplorerPtr& olExplorer, const
               lSelectionCount = olSelection->Count();
             }))
           return CleanItems();
+        colCleanItems.Reserve(lItemCount);
         const std::int32_t lVersion = G().glOutlookVersion;
         if (lVersion > 14) AddCleanResponseItem(olExplorer->ActiveInlineResponse(), colCleanItems);
         if (lVersion > 12)
@@ -341,8 +348,8 @@ void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanI
             oItemWrap->AssignProperties(oWrapped, lItemIndex, tally);
             oWrapped.reset();
             if (oItemWrap->IsValid()) {
-              const std::string sKey = oItemWrap->Key();
-              IgnoreErrors([&] { colCleanItems.Add(oItemWrap, sKey); });
+              const std::string& sKey = oItemWrap->Key();
+              IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap), sKey); });
             }
           },
           {});

@@ -30,6 +30,9 @@ public:
   std::shared_ptr<ItemWrap> Find(const std::string& sKey) const;
   // Adds the wrapper under its key; 457 when the key is there already.
   void Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey);
+  // Room for lCount wrappers, so that a large selection is collected
+  // without the index being rebuilt on the way.
+  void Reserve(std::int32_t lCount);
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 

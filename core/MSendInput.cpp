@@ -308,8 +308,8 @@ bool EnsureCapsLockOff() {
       false);
 }
 
-// The window that keyboard input reaches lies in this process: the focus
-// window of the process in the foreground.
+}  // namespace
+
 bool FocusInThisProcess() {
   platform::Windows& w = Win();
   const std::uint32_t self = w.GetCurrentProcessId();
@@ -325,8 +325,6 @@ bool FocusInThisProcess() {
   w.GetWindowThreadProcessId(hWndFocus, &pid);
   return pid == self;
 }
-
-}  // namespace
 
 bool MySendKeys(const std::string& sKeyStrokes, HWND hWndFocus) {
   std::int32_t lIndex = 0;

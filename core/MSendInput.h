@@ -25,4 +25,8 @@ namespace qy::MSendInput {
 // notation pass to the caller, with nothing sent.
 bool MySendKeys(const std::string& sKeyStrokes, platform::HWND hWndFocus);
 
+// Whether keyboard input would reach a window of this (Outlook's) process:
+// the foreground window and the focus window are this process's.
+bool FocusInThisProcess();
+
 }  // namespace qy::MSendInput

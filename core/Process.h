@@ -77,6 +77,7 @@ struct Globals {
   bool gbInit = false;
   bool gbOLStartupComplete = false;
   bool gbUpdatesChecked = false;
+  bool gbAutomaticUpdateCheck = false;  // the update form was started by the first main window
   bool gbOLAppSet = false;
   bool gbDerazozadeMenu = false;
   bool gbFilterMenu = false;
@@ -87,6 +88,12 @@ struct Globals {
   bool gbChanges = false;        // the Menu Builder's document has unsaved changes
   bool gbLoadError = false;      // the menus file is to count as failed at the next load
   bool gbProgressBar = false;
+  // The progress of the long run in progress: the step reached of the total
+  // (the percent shown is step / total x 100); gbStatusProgressBar: the Menu
+  // Builder shows it in its status bar instead of the progress window.
+  std::int32_t glProgressStep = 0;
+  std::int32_t glTotalProgressSteps = 0;
+  bool gbStatusProgressBar = false;
   bool gbClipboardSaved = false;
 
   std::shared_ptr<outlook::Application> golApp;
@@ -135,6 +142,7 @@ struct Globals {
   bool gbMenusReloading = false;
   bool gbReportWizardLoad = false;
   bool gbApplyInstantSearch = true;
+  std::string gsInstantSearchString;  // the search collected while gbApplyInstantSearch is off
   bool gbReloadWordMenu = true;
   bool gbResinkWordMenu = false;
   bool gbDockDragStarted = false;

@@ -44,8 +44,24 @@ constexpr platform::WPARAM kTrue = 0xFFFFFFFFu;
 
 constexpr std::int32_t kFloating = office::msoBarFloating;
 
-// The text of the dock window of a side (positions 0 to 3); "" otherwise.
-std::string DockText(std::int32_t position) {
+// The bar window captioned sCaption in the dock of hWndOwner for position
+// (0 to 3); 0 when the dock or the bar is missing.
+HWND BarInDock(HWND hWndOwner, std::int32_t position, const std::string& sCaption) {
+  const std::string dock = CommandBarDockText(position);
+  if (dock.empty()) return 0;
+  platform::Windows& w = Win();
+  const HWND hWndDock = w.FindWindowEx(hWndOwner, 0, "MsoCommandBarDock", dock.c_str());
+  if (hWndDock == 0) return 0;
+  return w.FindWindowEx(hWndDock, 0, "MsoCommandBar", sCaption.c_str());
+}
+
+bool IsDockText(const std::string& sText) {
+  return text::Left(sText, 7) == "MsoDock";
+}
+
+}  // namespace
+
+std::string CommandBarDockText(std::int32_t position) {
   switch (position) {
     case office::msoBarLeft:
       return "MsoDockLeft";
@@ -59,23 +75,6 @@ std::string DockText(std::int32_t position) {
       return {};
   }
 }
-
-// The bar window captioned sCaption in the dock of hWndOwner for position
-// (0 to 3); 0 when the dock or the bar is missing.
-HWND BarInDock(HWND hWndOwner, std::int32_t position, const std::string& sCaption) {
-  const std::string dock = DockText(position);
-  if (dock.empty()) return 0;
-  platform::Windows& w = Win();
-  const HWND hWndDock = w.FindWindowEx(hWndOwner, 0, "MsoCommandBarDock", dock.c_str());
-  if (hWndDock == 0) return 0;
-  return w.FindWindowEx(hWndDock, 0, "MsoCommandBar", sCaption.c_str());
-}
-
-bool IsDockText(const std::string& sText) {
-  return text::Left(sText, 7) == "MsoDock";
-}
-
-}  // namespace
 
 WindowLock::~WindowLock() {
   Unlock();

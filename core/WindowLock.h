@@ -17,6 +17,10 @@
 
 namespace qy {
 
+// The text of the dock window that holds a command bar at an Office bar
+// position (0 to 3: "MsoDockLeft" ... "MsoDockBottom"); "" for any other.
+std::string CommandBarDockText(std::int32_t position);
+
 class WindowLock {
 public:
   WindowLock() = default;

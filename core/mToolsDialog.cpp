@@ -211,6 +211,12 @@ void SaveProgressBarSettings(const std::string& sCaption, const mShared::WindowO
 void UpdateProgressBar(const std::shared_ptr<outlook::Explorer>& olExplorer, const std::string& sCaption,
                        std::int32_t& lItemNumber, std::int32_t lItemCount, bool bDoEvents) {
   ProgressState& state = P().State<ProgressState>();
+  // Most items of a long run leave the whole percent as it was: that case
+  // (which cannot fail) returns before the handler is set up.
+  if (lItemCount > 0 && lItemNumber >= 0) {
+    if (lItemCount < lItemNumber) lItemNumber = lItemCount;
+    if (Percent(lItemNumber, lItemCount) == state.lLastProgressCounter) return;
+  }
   std::int32_t lProgressCounter = 0;
   PassOn({"mTools.UpdateProgressBar(olExplorer,sCaption,lItemNumber,lItemCount,bDoEvents)",
           [&] {

@@ -241,6 +241,12 @@ void OutlookHost::LoadAddIns() {
         auto app = weak.lock();
         return app ? app->ActiveWindow() : office::ObjectRef();
       });
+      // A pane lives in its window's top-level window.
+      a.panes->SetWindows(&machine_.windows(), [](const office::ObjectRef& window) -> std::uint32_t {
+        if (window.Kind() == office::ObjectKind::Explorer) return window.As<outlook::Explorer>()->Hwnd();
+        if (window.Kind() == office::ObjectKind::Inspector) return window.As<outlook::Inspector>()->Hwnd();
+        return 0;
+      });
       o.taskPanes = a.panes;
     }
     o.ribbon.addInName = r.description;

@@ -486,6 +486,22 @@ void ScriptRunner::FolderCommand(const std::vector<std::string>& w) {
             (view ? ", view " + Quoted(view->HostName()) : std::string()));
 }
 
+void ScriptRunner::FilterCommand(const std::vector<std::string>& w) {
+  Want(w, 2, 10000, "filter <DASL condition>|off");
+  auto explorer = ActiveExplorer();
+  auto view = explorer->ShownView();
+  if (!view) Fail("the folder shown has no view");
+  // The condition as written: its property names keep their quotes.
+  const std::string text = w.size() == 2 && w[1] == "off" ? std::string() : RestOfLine();
+  try {
+    view->HostSetFilter(text);
+  } catch (const platform::ComError& e) {
+    Fail(std::string("Outlook refuses the filter: ") + e.what());
+  }
+  out_.Line(text.empty() ? "the view " + Quoted(view->HostName()) + " shows every item"
+                         : "the view " + Quoted(view->HostName()) + " shows the items where " + text);
+}
+
 void ScriptRunner::ViewCommand(const std::vector<std::string>& w) {
   Want(w, 2, 2, "view <name>");
   auto explorer = ActiveExplorer();
@@ -780,14 +796,18 @@ void ScriptRunner::RemoveCommand(const std::vector<std::string>& w) {
   out_.Line("the user deletes " + relative.generic_string() + " from the add-in's folder");
 }
 
+std::string ScriptRunner::RestOfLine() const {
+  std::size_t at = line_.find_first_of(" \t");
+  at = at == std::string::npos ? line_.size() : line_.find_first_not_of(" \t", at);
+  return at == std::string::npos ? std::string() : line_.substr(at);
+}
+
 void ScriptRunner::UserCommand(const std::vector<std::string>& w, bool dialog) {
   const std::string usage = std::string(dialog ? "dialog-user" : "user") +
                             " <line of the scripted user>, e.g. when \"Open\" press \"Cancel\"";
   Want(w, 2, 10000, usage);
   // The words after the command as written: the user's script keeps its quotes.
-  std::size_t at = line_.find_first_of(" \t");
-  at = at == std::string::npos ? line_.size() : line_.find_first_not_of(" \t", at);
-  const std::string text = at == std::string::npos ? std::string() : line_.substr(at);
+  const std::string text = RestOfLine();
   if (text.empty()) Fail("usage: " + usage);
   forms::User probe(outlook_.Machine());
   probe.LoadScript(text);  // ScriptError tells what cannot be read, before anything changes
@@ -835,6 +855,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        kTurns},
       {"", "view", "<name>", "switches to the view of the folder", [](R& r, const Words& w) { r.ViewCommand(w); },
        kRunning, kTurns},
+      {"", "filter", "<condition>|off",
+       "filters the view shown by a DASL condition, as the view's SQL\nfilter does "
+       "(filter \"urn:schemas:httpmail:read\" = 0); off removes it",
+       [](R& r, const Words& w) { r.FilterCommand(w); }, kRunning, kTurns},
       {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
        "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
        "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\"",
@@ -874,6 +898,28 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the Auto Derazozade wizard (its pages' steps and the folder\n"
        "picker's answers go in user lines first)",
        [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
+      {"", "dialog", "categories|customize|options",
+       "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
+       "2007) or the options (2010 and later); user lines answer it",
+       [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
+      {"Search boxes and other add-ins (in the active main window)", "install", "<peer>",
+       "installs another add-in into Outlook: contact-manager", [](R& r, const Words& w) { r.InstallCommand(w); },
+       kRunning, kTurns},
+      {"", "search", "type|enter|read <box> [<text>]",
+       "\nthe user types the text into a search box (outlook,\ncontact-manager), presses Enter in it, or reads it",
+       [](R& r, const Words& w) { r.SearchCommand(w); }, kRunning, kTurns},
+      {"", "addin-search", "read|write [<text>]",
+       "the add-in reads or writes the search box the window's\nsearches go to",
+       [](R& r, const Words& w) { r.AddInSearchCommand(w); }, kRunning, kTurns},
+      {"Other add-ins", "peer", "install|search|open|close|lookalike ...",
+       "Taglocity or Lookeen joins Outlook (peer install taglocity\n[noreset], peer install lookeen [8] [pane] "
+       "[noshortcut]);\n"
+       "the user searches in a box of theirs (peer search\ntaglocity|lookeen|lookeen-pane <text>); Lookeen's window\n"
+       "opens or closes; another program shows a window like\nLookeen's (peer lookalike <caption>); the add-in sends "
+       "a\n"
+       "Lookeen search (peer addin-search <operator> <term>),\nresets Taglocity's (peer addin-reset) or shows "
+       "the\nboxes its wrapper found (peer addin-boxes)",
+       [](R& r, const Words& w) { r.PeerCommand(w); }, kRunning, kTurns},
       {"Time, the user and the add-in", "advance", "<time>",
        "lets time pass through the message loop: 500, 500ms, 2s, 1min",
        [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},
@@ -911,13 +957,20 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.PrintItems(w); }, kRunning, kLooks},
       {"", "print view", "", "the view shown, with its XML", [](R& r, const Words&) { r.PrintView(); }, kRunning,
        kLooks},
+      {"", "print list", "",
+       "the items the active main window lists: the view's filter and\norder, narrowed by the search in force",
+       [](R& r, const Words&) { r.PrintList(); }, kRunning, kLooks},
       {"", "print categories", "", "Outlook's master category list (2007 and later)",
        [](R& r, const Words&) { r.PrintCategories(); }, kRunning, kLooks},
       {"", "print commandbars", "", "the command bars of the active window",
        [](R& r, const Words&) { r.PrintCommandBars(); }, kRunning, kLooks},
       {"", "print ribbon", "", "the add-in's ribbon controls in the active window",
        [](R& r, const Words&) { r.PrintRibbon(); }, kRunning, kLooks},
+      {"", "print peers", "", "what the other add-ins' search boxes show and received",
+       [](R& r, const Words&) { r.PrintPeers(); }, kRunning, kLooks},
       {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},
+      {"", "print wrapper", "", "the add-in's wrapper of the active main window (handles, timers)",
+       [](R& r, const Words&) { r.PrintWrapper(); }, kRunning, kLooks},
       {"", "print undo", "", "the add-in's undo document (its categorization steps)",
        [](R& r, const Words&) { r.PrintAddInDocument("undo-document", "the add-in's undo document"); }, kRunning,
        kLooks},

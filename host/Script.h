@@ -3,6 +3,8 @@
 // use the same commands; `help` (and --help) lists them.
 #pragma once
 #include <istream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "platform/office/OfficeTypes.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/peers/Lookeen.h"
+#include "platform/peers/Taglocity.h"
 
 namespace qy::host {
 
@@ -41,6 +45,8 @@ private:
 class ScriptRunner {
 public:
   ScriptRunner(OutlookHost& outlook, Output& out);
+  // The peer add-ins installed by the script, by their names.
+  using PeerMap = std::map<std::string, std::shared_ptr<void>, std::less<>>;
 
   // Runs the lines of the source (inside a modal loop of Outlook the next
   // lines run there); at its end a running Outlook quits. Answers whether
@@ -73,6 +79,7 @@ private:
   void SelectCommand(const std::vector<std::string>& words);
   void FolderCommand(const std::vector<std::string>& words);
   void ViewCommand(const std::vector<std::string>& words);
+  void FilterCommand(const std::vector<std::string>& words);
   void DeliverCommand(const std::vector<std::string>& words);
   void SendCommand(const std::vector<std::string>& words);
   void EditCommand(const std::vector<std::string>& words);
@@ -94,6 +101,7 @@ private:
   void FoldersCommand(const std::vector<std::string>& words);
   void CopyCommand(const std::vector<std::string>& words);
   void WizardCommand(const std::vector<std::string>& words);
+  void DialogCommand(const std::vector<std::string>& words);
   void PrintAddInDocument(const std::string& request, const std::string& title);
   // The request with the modifier keys that words name from keysFrom on held
   // down while it runs; shows the action, the add-in's answer and the
@@ -106,10 +114,20 @@ private:
   // The items selected in the main window, a line each.
   void SelectionLines(const outlook::ExplorerPtr& explorer);
 
+  // Search boxes, peer add-ins and the add-in's wrapper (ScriptSearch.cpp).
+  void InstallCommand(const std::vector<std::string>& words);
+  void SearchCommand(const std::vector<std::string>& words);
+  void AddInSearchCommand(const std::vector<std::string>& words);
+  void PrintWrapper();
+  // Other makers' add-ins with search boxes (ScriptPeers.cpp).
+  void PeerCommand(const std::vector<std::string>& words);
+  void PrintPeers();
+
   // print ...
   void PrintWindows();
   void PrintItems(const std::vector<std::string>& words);
   void PrintView();
+  void PrintList();
   void PrintCategories();
   void PrintCommandBars();
   void PrintRibbon();
@@ -141,8 +159,17 @@ private:
   Output& out_;
   LineSource* source_ = nullptr;
   std::string line_;  // the line being run, as written (the user's lines keep their quotes)
+  // The text after the command word of the line being run, as written.
+  std::string RestOfLine() const;
   int failures_ = 0;
   int nesting_ = 0;
+  PeerMap installedPeers_;
+  // The installed peers, and look-alike boxes of another program.
+  struct Peers {
+    std::shared_ptr<peers::Taglocity> taglocity;
+    std::shared_ptr<peers::Lookeen> lookeen;
+    std::vector<std::pair<platform::HWND, peers::ReceivedPtr>> lookAlikes;
+  } peers_;
 };
 
 }  // namespace qy::host

@@ -209,6 +209,18 @@ void ScriptRunner::PrintView() {
   out_.Lines(view->HostXML(), "| ");
 }
 
+void ScriptRunner::PrintList() {
+  auto explorer = ActiveExplorer();
+  auto view = explorer->ShownView();
+  const auto search = explorer->HostActiveSearch();
+  const auto items = explorer->HostListedItems();
+  out_.Line(Describe(explorer) + " lists " + std::to_string(items.size()) + " item(s) of " +
+            explorer->ShownFolder()->HostPath() + (view ? ", view " + Quoted(view->HostName()) : std::string()) +
+            (search.query.empty() ? std::string() : ", search " + Quoted(search.query)) + ":");
+  Output::Nest nest(out_);
+  for (const auto& item : items) out_.Line(ItemLine(item));
+}
+
 void ScriptRunner::PrintCategories() {
   if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " keeps no master category list of its own");
   auto categories = outlook_.App()->Ns()->MasterCategories();

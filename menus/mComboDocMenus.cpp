@@ -119,7 +119,10 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
                    failure.flags = EA_DEFAULT;
                  } else {
                    failure.error.number = ERR_MENU_LOAD;
-                   bRetry = true;
+                   // A forced pass that fails without the user's answer (the
+                   // load-error window could not be shown) is not forced
+                   // again: the next request for the menus tries anew.
+                   bRetry = !bLoadError;
                  }
                },
            .after =

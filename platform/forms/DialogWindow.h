@@ -1,5 +1,6 @@
-// Internal to platform/forms: the system's own modal windows (message boxes,
-// file windows) as windows of class "#32770" in the window tree. Each owns its
+// Internal to the platform layer: the system's own modal windows (message
+// boxes, file windows; Office's and Outlook's own dialogs) as windows of
+// class "#32770" (or the class the dialog has) in the window tree. Each owns its
 // window for as long as it waits, disables its owner's top-level window
 // meanwhile, and lets the scripted user answer inside its modal loop; a step
 // that leaves it open hands it to the user again (the next expectation, or
@@ -21,11 +22,12 @@ namespace qy::forms::detail {
 
 class DialogWindow : public UserTarget {
 public:
-  DialogWindow(platform::Machine& machine, platform::HWND owner, std::string caption);
+  DialogWindow(platform::Machine& machine, platform::HWND owner, std::string caption, std::string className = "#32770");
   ~DialogWindow() override;
 
   platform::HWND hwnd() const { return hwnd_; }
   const std::string& caption() const { return caption_; }
+  const std::string& className() const { return className_; }
   // Creates the window (hidden) with its client size in pixels, centred on
   // the owner (or the primary screen).
   void Open(int clientWidth, int clientHeight);
@@ -51,10 +53,23 @@ private:
 
   platform::HWND owner_ = 0;  // the owner's top-level window
   std::string caption_;
+  std::string className_;
   platform::HWND hwnd_ = 0;
   platform::HWND defaultChild_ = 0;
   bool ownerDisabled_ = false;
 };
+
+// What the user sees of a list window: its caption, class and label.
+WindowInfo DescribeListWindow(const DialogWindow& window, const std::string& label);
+// The OK and Cancel buttons of a list window, right-aligned at top (OK the
+// default).
+void AddOkCancel(DialogWindow& window, int top);
+// The two buttons of a window that is accepted (OK, Open, Save) or
+// cancelled, as the user sees them.
+void DescribeAcceptCancel(WindowInfo& info, const char* accept);
+// What a press, click or answer on those buttons means: IDOK or IDCANCEL;
+// any other button fails for the window (named as "the window \"...\"").
+int AcceptCancelAnswer(const Step& step, const char* accept, const std::string& window);
 
 // A system message box shown to the scripted user; answers the button's id.
 int ShowMessageBoxWindow(platform::Machine& machine, User& user, platform::HWND owner, const std::string& text,

@@ -94,8 +94,8 @@ namespace detail {
 // DialogWindow
 // ---------------------------------------------------------------------------
 
-DialogWindow::DialogWindow(Machine& machine, HWND owner, std::string caption)
-    : machine_(machine), win_(machine.windows()), caption_(std::move(caption)) {
+DialogWindow::DialogWindow(Machine& machine, HWND owner, std::string caption, std::string className)
+    : machine_(machine), win_(machine.windows()), caption_(std::move(caption)), className_(std::move(className)) {
   if (owner && win_.IsWindow(owner)) owner_ = win_.GetAncestor(owner, GA_ROOT);
 }
 
@@ -116,7 +116,7 @@ void DialogWindow::Open(int clientWidth, int clientHeight) {
   const int left = area.left + (area.right - area.left - w) / 2;
   const int top = area.top + (area.bottom - area.top - h) / 2;
   WindowSpec spec;
-  spec.className = "#32770";
+  spec.className = className_;
   spec.text = caption_;
   spec.owner = owner_;
   spec.rect = {left, top, left + w, top + h};
@@ -367,8 +367,6 @@ int ShowMessageBoxWindow(Machine& machine, User& user, HWND owner, const std::st
 // The file window
 // ---------------------------------------------------------------------------
 
-namespace {
-
 // A list window (choice or check list) as the user sees it before its list:
 // caption, class and label.
 WindowInfo DescribeListWindow(const DialogWindow& window, const std::string& label) {
@@ -376,20 +374,16 @@ WindowInfo DescribeListWindow(const DialogWindow& window, const std::string& lab
   info.kind = WindowKind::Form;
   info.hwnd = window.hwnd();
   info.caption = window.caption();
-  info.className = "#32770";
+  info.className = window.className();
   info.texts.push_back(label);
   return info;
 }
 
-// The OK and Cancel buttons of a list window, right-aligned at top (OK the
-// default).
 void AddOkCancel(DialogWindow& window, int top) {
   window.SetDefaultChild(window.AddChild("Button", "OK", IDOK, {192, top, 267, top + 23}));
   window.AddChild("Button", "Cancel", IDCANCEL, {273, top, 348, top + 23});
 }
 
-// The two buttons of a window that is accepted (OK, Open, Save) or
-// cancelled, as the user sees them.
 void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
   for (const char* b : {accept, "Cancel"}) {
     ControlInfo c;
@@ -402,8 +396,6 @@ void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
   }
 }
 
-// What a press, click or answer on those buttons means: IDOK or IDCANCEL;
-// any other button fails for the window (named as "the window \"...\"").
 int AcceptCancelAnswer(const Step& step, const char* accept, const std::string& window) {
   if (step.kind == Step::Kind::Answer) {
     if (step.number == IDOK || step.number == IDCANCEL) return static_cast<int>(step.number);
@@ -414,6 +406,8 @@ int AcceptCancelAnswer(const Step& step, const char* accept, const std::string& 
   if (t == "cancel" || t == "2") return IDCANCEL;
   throw UserActionError("The " + window + " has no button \"" + step.target + "\"");
 }
+
+namespace {
 
 class FileWindow : public DialogWindow {
 public:
@@ -705,13 +699,14 @@ private:
 class CheckListWindow : public DialogWindow {
 public:
   CheckListWindow(Machine& machine, HWND owner, const std::string& caption, std::string label,
-                  const std::vector<std::string>& items, std::vector<bool> ticked)
+                  const std::vector<std::string>& items, std::vector<bool> ticked, int listId)
       : DialogWindow(machine, owner, caption), label_(std::move(label)), items_(items), ticked_(std::move(ticked)) {
     ticked_.resize(items_.size(), false);
     const int rows = static_cast<int>(items_.size());
     const int listBottom = 34 + 20 * std::max(rows, 1);
     Open(360, listBottom + 40);
     AddChild("Static", label_, kStaticId, {12, 12, 348, 30});
+    if (listId != 0) AddChild("SysListView32", "", listId, {12, 34, 348, listBottom});
     for (int i = 0; i < rows; ++i) {
       AddChild("Button", items_[static_cast<std::size_t>(i)], kFirstBoxId + i, {12, 34 + 20 * i, 348, 52 + 20 * i});
     }
@@ -829,8 +824,8 @@ std::optional<int> ChooseFromList(Machine& machine, HWND owner, const std::strin
 
 std::optional<std::vector<bool>> ChooseChecked(Machine& machine, HWND owner, const std::string& caption,
                                                const std::string& label, const std::vector<std::string>& items,
-                                               const std::vector<bool>& ticked) {
-  detail::CheckListWindow window(machine, owner, caption, label, items, ticked);
+                                               const std::vector<bool>& ticked, int listId) {
+  detail::CheckListWindow window(machine, owner, caption, label, items, ticked, listId);
   window.RunModal();
   return window.Ticked();
 }

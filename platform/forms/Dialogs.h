@@ -79,9 +79,13 @@ std::optional<int> ChooseFromList(platform::Machine& machine, platform::HWND own
 
 // The ticks of the items when the user pressed OK (one per item), or nothing
 // when the user cancelled. ticked: the items ticked when the window opens.
+// listId: the dialog item id of a list-view control ("SysListView32") that
+// holds the rows, as in programs whose check list is a list view (0: the
+// rows are plain check boxes).
 std::optional<std::vector<bool>> ChooseChecked(platform::Machine& machine, platform::HWND owner,
                                                const std::string& caption, const std::string& label,
-                                               const std::vector<std::string>& items, const std::vector<bool>& ticked);
+                                               const std::vector<std::string>& items, const std::vector<bool>& ticked,
+                                               int listId = 0);
 
 // The filter pairs (description, pattern) of a filter text.
 std::vector<std::pair<std::string, std::string>> ParseFilter(const std::string& filter);

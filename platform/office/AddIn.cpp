@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "platform/office/OfficeText.h"
+#include "platform/win/Windows.h"
 
 namespace qy::office {
+
+namespace {
+// Posted to a pane's docked window: the pane floats as a window of its own.
+constexpr std::uint32_t kBecomeFloating = platform::WM_APP + 0x51;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // CallbackTable
@@ -75,6 +81,7 @@ void CustomTaskPane::Visible(bool value) {
 void CustomTaskPane::SetVisible(bool value) {
   if (visible_ == value) return;
   visible_ = value;
+  Layout();
   auto self = shared_from_this();
   VisibleStateChange.Raise(self);
 }
@@ -96,8 +103,112 @@ void CustomTaskPane::DockPosition(std::int32_t value) {
 void CustomTaskPane::SetDock(std::int32_t position) {
   if (dock_ == position) return;
   dock_ = position;
+  if (windows_ && frame_) {
+    if (position == msoCTPDockPositionFloating) {
+      // Office makes the floating window when its message loop runs next.
+      windows_->PostMessage(frame_, kBecomeFloating, 0, 0);
+    } else if (float_) {
+      windows_->SetParent(container_, frame_);
+      if (windows_->IsWindow(float_)) windows_->DestroyWindow(float_);
+      float_ = 0;
+    }
+  }
+  Layout();
   auto self = shared_from_this();
   DockPositionStateChange.Raise(self);
+}
+
+void CustomTaskPane::AttachWindows(platform::Windows& windows, std::uint32_t mainWindow) {
+  if (frame_ || !windows.IsWindow(mainWindow)) return;
+  windows_ = &windows;
+  main_ = mainWindow;
+  std::weak_ptr<CustomTaskPane> weak = weak_from_this();
+  platform::WindowSpec frame;
+  frame.className = "MsoWorkPane";
+  frame.text = title_;
+  frame.parent = mainWindow;
+  frame.visible = false;
+  frame.proc = [weak, &windows](platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
+                                platform::LPARAM lParam) -> platform::LRESULT {
+    if (msg == kBecomeFloating) {
+      if (auto pane = weak.lock()) pane->BecomeFloating();
+      return 0;
+    }
+    return windows.DefWindowProc(hwnd, msg, wParam, lParam);
+  };
+  frame_ = windows.CreateWindowEx(frame);
+  platform::WindowSpec content;
+  content.className = "MsoWorkPaneContent";
+  content.parent = frame_;
+  container_ = windows.CreateWindowEx(content);
+  if (content_) content_->Site(container_);
+  Layout();
+}
+
+void CustomTaskPane::BecomeFloating() {
+  if (deleted_ || !windows_ || float_ || dock_ != msoCTPDockPositionFloating || !windows_->IsWindow(main_)) return;
+  platform::RECT owner{};
+  windows_->GetWindowRect(main_, owner);
+  platform::WindowSpec spec;
+  spec.className = "MsoWorkPane";
+  spec.text = title_;
+  spec.owner = main_;
+  spec.rect = {owner.left + 60, owner.top + 60, owner.left + 60 + width_, owner.top + 60 + height_};
+  spec.frame = {4, 22, 4, 4};
+  spec.visible = false;
+  float_ = windows_->CreateWindowEx(spec);
+  windows_->SetParent(container_, float_);
+  Layout();
+}
+
+void CustomTaskPane::Layout() {
+  if (!windows_ || !frame_ || !windows_->IsWindow(frame_)) return;
+  platform::RECT main{};
+  windows_->GetWindowRect(main_, main);
+  const platform::RECT client{main.left + 8, main.top + 30, main.right - 8, main.bottom - 8};
+  platform::RECT rect = client;
+  switch (dock_) {
+    case msoCTPDockPositionLeft:
+      rect.right = client.left + width_;
+      break;
+    case msoCTPDockPositionRight:
+      rect.left = client.right - width_;
+      break;
+    case msoCTPDockPositionTop:
+      rect.bottom = client.top + height_;
+      break;
+    case msoCTPDockPositionBottom:
+      rect.top = client.bottom - height_;
+      break;
+    default:
+      break;
+  }
+  const bool floating = float_ != 0 && windows_->IsWindow(float_);
+  if (floating) {
+    platform::RECT at{};
+    windows_->GetWindowRect(float_, at);
+    windows_->SetWindowPos(float_, 0, at.left, at.top, width_, height_,
+                           platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  } else {
+    platform::POINT origin{rect.left, rect.top};
+    windows_->ScreenToClient(main_, origin);
+    windows_->SetWindowPos(frame_, 0, origin.x, origin.y, rect.right - rect.left, rect.bottom - rect.top,
+                           platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  }
+  const platform::HWND host = floating ? float_ : frame_;
+  platform::RECT inside{};
+  windows_->GetClientRect(host, inside);
+  windows_->SetWindowPos(container_, 0, 0, 0, inside.right, inside.bottom,
+                         platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  windows_->ShowWindow(frame_, visible_ && !floating && !deleted_ ? platform::SW_SHOWNA : platform::SW_HIDE);
+  if (floating) windows_->ShowWindow(float_, visible_ && !deleted_ ? platform::SW_SHOWNA : platform::SW_HIDE);
+}
+
+void CustomTaskPane::DestroyWindows() {
+  if (!windows_) return;
+  if (float_ && windows_->IsWindow(float_)) windows_->DestroyWindow(float_);
+  if (frame_ && windows_->IsWindow(frame_)) windows_->DestroyWindow(frame_);
+  float_ = frame_ = container_ = 0;
 }
 
 bool CustomTaskPane::Allowed(std::int32_t position) const {
@@ -139,6 +250,7 @@ void CustomTaskPane::Width(std::int32_t value) {
     throw MethodFailed("Width", "_CustomTaskPane");
   if (value < 0) throw InvalidCall();
   width_ = value;
+  Layout();
 }
 
 std::int32_t CustomTaskPane::Height() {
@@ -154,6 +266,7 @@ void CustomTaskPane::Height(std::int32_t value) {
     throw MethodFailed("Height", "_CustomTaskPane");
   if (value < 0) throw InvalidCall();
   height_ = value;
+  Layout();
 }
 
 void CustomTaskPane::Delete() {
@@ -161,6 +274,7 @@ void CustomTaskPane::Delete() {
   Check("Delete");
   deleted_ = true;
   visible_ = false;
+  DestroyWindows();
 }
 
 void CustomTaskPane::UserClose() {
@@ -179,6 +293,7 @@ void CustomTaskPane::UserResize(std::int32_t width, std::int32_t height) {
   if (deleted_) return;
   if (width >= 0) width_ = width;
   if (height >= 0) height_ = height;
+  Layout();
 }
 
 // ---------------------------------------------------------------------------
@@ -221,6 +336,10 @@ CustomTaskPanePtr CTPFactory::CreateCTP(const std::string& progId, const std::st
                               }),
                panes_.end());
   panes_.push_back(pane);
+  if (windows_ && windowOf_) {
+    const std::uint32_t hwnd = windowOf_(window);
+    if (hwnd) pane->AttachWindows(*windows_, hwnd);
+  }
   PaneCreated.Raise(pane);
   return pane;
 }

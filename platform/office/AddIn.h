@@ -20,6 +20,10 @@
 #include "platform/Faults.h"
 #include "platform/office/OfficeTypes.h"
 
+namespace qy::platform {
+class Windows;  // platform/win/Windows.h
+}
+
 namespace qy::office {
 
 class COMAddIn;
@@ -182,10 +186,20 @@ public:
   virtual std::string ProgId() const = 0;
   // The control's window inside the pane (0 without the window tree).
   virtual std::uint32_t Hwnd() const { return 0; }
+  // The pane gives the control the window it lives in.
+  virtual void Site(std::uint32_t /*hwnd*/) {}
 };
 using TaskPaneContentPtr = std::shared_ptr<TaskPaneContent>;
 
 // A custom task pane of one window.
+//
+// With the window tree (AttachWindows) the pane is a window of class
+// "MsoWorkPane" (text: the title) inside the main window, holding the
+// content control's window (class "MsoWorkPaneContent"), shown while the
+// pane is visible. A pane set floating becomes a top-level "MsoWorkPane"
+// window of its own, owned by the main window, once the message loop has
+// run (until then its content is still inside the main window); docked
+// again, the content goes back into the docked window.
 class CustomTaskPane : public std::enable_shared_from_this<CustomTaskPane> {
 public:
   CustomTaskPane(std::string title, TaskPaneContentPtr content, ObjectRef window);
@@ -218,6 +232,12 @@ public:
   bool UserDock(std::int32_t position);  // dragging it; false when restricted
   void UserResize(std::int32_t width, std::int32_t height);
   bool Deleted() const { return deleted_; }
+  // Host side: the pane's windows in the main window mainWindow.
+  void AttachWindows(platform::Windows& windows, std::uint32_t mainWindow);
+  // The docked window, the floating one (0 while docked) and the content's.
+  std::uint32_t DockedHwnd() const { return frame_; }
+  std::uint32_t FloatingHwnd() const { return float_; }
+  std::uint32_t ContentHwnd() const { return container_; }
 
   platform::Faults faults;
 
@@ -226,6 +246,15 @@ private:
   bool Allowed(std::int32_t position) const;
   void SetVisible(bool value);
   void SetDock(std::int32_t position);
+  // The windows follow the dock position, size and visibility.
+  void Layout();
+  void BecomeFloating();
+  void DestroyWindows();
+  platform::Windows* windows_ = nullptr;
+  std::uint32_t main_ = 0;
+  std::uint32_t frame_ = 0;
+  std::uint32_t float_ = 0;
+  std::uint32_t container_ = 0;
   std::string title_;
   TaskPaneContentPtr content_;
   WeakObjectRef window_;
@@ -265,6 +294,12 @@ public:
   // Host side.
   void RegisterControl(const std::string& progId, ControlMaker maker);
   void SetActiveWindow(std::function<ObjectRef()> activeWindow) { activeWindow_ = std::move(activeWindow); }
+  // The window tree and the top-level window of a window object: panes get
+  // windows (see CustomTaskPane) when both are given.
+  void SetWindows(platform::Windows* windows, std::function<std::uint32_t(const ObjectRef&)> windowOf) {
+    windows_ = windows;
+    windowOf_ = std::move(windowOf);
+  }
   std::vector<CustomTaskPanePtr> Panes() const;
   void DeleteAll();
   // Raised for every pane created.
@@ -278,6 +313,8 @@ public:
 private:
   std::vector<std::pair<std::string, ControlMaker>> controls_;
   std::function<ObjectRef()> activeWindow_;
+  platform::Windows* windows_ = nullptr;
+  std::function<std::uint32_t(const ObjectRef&)> windowOf_;
   std::vector<std::weak_ptr<CustomTaskPane>> panes_;
 };
 
@@ -288,6 +325,9 @@ public:
       : progId_(std::move(progId)), hwnd_(hwnd) {}
   std::string ProgId() const override { return progId_; }
   std::uint32_t Hwnd() const override { return hwnd_; }
+  void Site(std::uint32_t hwnd) override {
+    if (hwnd_ == 0) hwnd_ = hwnd;
+  }
 
 private:
   std::string progId_;

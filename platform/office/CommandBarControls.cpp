@@ -237,6 +237,19 @@ void CommandBarControl::BeginGroup(bool value) {
   beginGroup_ = value;
 }
 
+std::int32_t CommandBarControl::Priority() {
+  faults.MaybeFail("Priority");
+  Check("Priority");
+  return priority_;
+}
+
+void CommandBarControl::Priority(std::int32_t value) {
+  faults.MaybeFail("Priority");
+  Check("Priority");
+  if (value < 0 || value > 7) throw InvalidCall();
+  priority_ = value;
+}
+
 std::int32_t CommandBarControl::Id() {
   faults.MaybeFail("Id");
   Check("Id");
@@ -318,6 +331,23 @@ std::int32_t CommandBarControl::Top() {
   return y;
 }
 
+bool CommandBarControl::IsPriorityDropped() {
+  faults.MaybeFail("IsPriorityDropped");
+  Check("IsPriorityDropped");
+  auto bar = bar_.lock();
+  if (!bar || !visible_ || !bar->width_) return false;
+  const bool vertical = bar->position_ == msoBarLeft || bar->position_ == msoBarRight || bar->type_ == msoBarTypePopup;
+  if (vertical) return false;
+  // The bar's grip and border take 7 pixels before the first control and 3
+  // after the last.
+  std::int32_t right = 7;
+  for (auto& c : bar->Items()) {
+    if (c->visible_) right += c->DefaultWidth();
+    if (c.get() == this) break;
+  }
+  return right + 3 > *bar->width_;
+}
+
 std::int32_t CommandBarControl::Width() {
   faults.MaybeFail("Width");
   Check("Width");
@@ -364,7 +394,13 @@ void CommandBarControl::DeleteTree() {
 void CommandBarControl::Execute() {
   faults.MaybeFail("Execute");
   Check("Execute");
-  if (!enabled_ || type_ == msoControlPopup) throw MethodFailed("Execute", ObjectName());
+  if (!enabled_) throw MethodFailed("Execute", ObjectName());
+  // A popup's action is to drop its menu down, as a click on it does.
+  if (auto popup = dynamic_cast<CommandBarPopup*>(this)) {
+    popup->OpenMenu();
+    return;
+  }
+  if (type_ == msoControlPopup) throw MethodFailed("Execute", ObjectName());
   Fire();
 }
 
@@ -525,9 +561,15 @@ CommandBarPtr CommandBarPopup::CommandBar() {
 
 bool CommandBarPopup::UserClick() {
   if (!Clickable()) return false;
-  menu_->visible_ = true;
-  menu_->UpdateWindow();
+  OpenMenu();
   return true;
+}
+
+void CommandBarPopup::OpenMenu() {
+  if (!menu_) return;
+  menu_->visible_ = true;
+  ++openCount_;
+  menu_->UpdateWindow();
 }
 
 void CommandBarPopup::CloseMenu() {

@@ -429,6 +429,10 @@ public:
   void Enabled(bool value);
   bool BeginGroup();
   void BeginGroup(bool value);
+  // Which controls a docked bar drops first when its row is too short: 0
+  // to 7 (1: never dropped), 3 for a new control; other values fail.
+  std::int32_t Priority();
+  void Priority(std::int32_t value);
   // The built-in id, 1 for a custom control.
   std::int32_t Id();
   std::int32_t Type();
@@ -442,6 +446,10 @@ public:
   std::int32_t Height();
   void Height(std::int32_t value);
   void Delete(bool temporary = false);
+  // Whether the control is left off its bar for lack of room: a horizontal
+  // bar narrower than its controls drops those that no longer fit, from the
+  // last one on (they move into the bar's overflow menu).
+  bool IsPriorityDropped();
   // Runs the control's action as a click does, without the user: the
   // control's events by Tag, then (unless cancelled) its default action.
   // Fails on a disabled control.
@@ -492,6 +500,7 @@ protected:
   bool visible_ = true;
   bool enabled_ = true;
   bool beginGroup_ = false;
+  std::int32_t priority_ = 3;
   std::int32_t id_ = 1;
   std::int32_t type_ = msoControlButton;
   bool builtIn_ = false;
@@ -547,11 +556,14 @@ public:
   // The popup's own bar (Type msoBarTypePopup); its controls are the popup's.
   CommandBarPtr CommandBar();
 
-  // Host side: clicking a popup opens it (the bar's Visible is True while
-  // open) and raises nothing; CloseMenu closes it again.
+  // Host side: clicking a popup, or its Execute, opens it (the bar's
+  // Visible is True while open) and raises nothing; CloseMenu closes it
+  // again. OpenCount: how often it was opened.
   bool UserClick() override;
+  void OpenMenu();
   void CloseMenu();
   bool IsOpen() const;
+  std::int32_t OpenCount() const { return openCount_; }
 
   const char* ObjectName() const override { return "CommandBarPopup"; }
   void RaiseFor(const CommandBarControlPtr&, bool&) override {}
@@ -561,6 +573,7 @@ public:
 private:
   friend class CommandBarControls;
   CommandBarPtr menu_;
+  std::int32_t openCount_ = 0;
 };
 
 // A combo box, edit box or drop-down list (types 2, 3 and 4).

@@ -9,12 +9,14 @@
 #include "platform/Machine.h"
 #include "platform/SystemClock.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/FilterDialog.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Internal.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Mailbox.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/outlook/SearchFolderDialogs.h"
 #include "platform/win/Windows.h"
 #include "platform/word/Word.h"
 
@@ -134,6 +136,8 @@ void Application::DefineBuiltInControls() {
   commandBars_->DefineBuiltIn(30124, "Current &View", office::msoControlPopup);
   commandBars_->DefineBuiltIn(1661, "&Refresh Current View", office::msoControlButton);
   commandBars_->DefineBuiltIn(9340, "Check for &Updates", office::msoControlButton);
+  commandBars_->DefineBuiltIn(kFilterControlId, "&Filter...", office::msoControlButton);
+  commandBars_->DefineBuiltIn(kNewSearchFolderControlId, "Search Fol&der...", office::msoControlButton);
 }
 
 void Application::OnCommand(const office::CommandExecution& execution) {
@@ -142,6 +146,10 @@ void Application::OnCommand(const office::CommandExecution& execution) {
   if (!explorer || explorer->IsClosed()) return;
   if (execution.id == 1661) {
     explorer->RefreshView();
+  } else if (execution.id == kFilterControlId) {
+    RunFilterDialog(machine_, explorer);
+  } else if (execution.id == kNewSearchFolderControlId) {
+    RunNewSearchFolderDialog(machine_, explorer);
   } else if (execution.onAction == kCurrentViewAction) {
     if (auto folder = explorer->ShownFolder())
       if (auto view = folder->FindView(execution.parameter)) explorer->SwitchView(view);

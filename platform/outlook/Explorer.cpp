@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Internal.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/outlook/SearchQuery.h"
 #include "platform/win/Windows.h"
 
 namespace qy::outlook {
@@ -167,15 +169,14 @@ void Explorer::Init() {
     const HWND searchParent = version == 12 ? listHost : hwnd_;
     const RECT searchArea = version == 12 ? RECT{listArea.left, listArea.top, listArea.right, listArea.top + 30}
                                           : RECT{client.left + 220, client.top + 30, client.right, client.top + 60};
-    const HWND searchHost = MakeChild(w, searchParent, "AfxWndW", "", 1, searchArea);
-    const HWND docHost = MakeChild(w, searchHost, "NetUINativehWndHost", "NUIDocumentWindow", 0, searchArea);
+    searchHost_ = MakeChild(w, searchParent, "AfxWndW", "", 1, searchArea);
+    const HWND docHost = MakeChild(w, searchHost_, "NetUINativehWndHost", "NUIDocumentWindow", 0, searchArea);
     const HWND netUi = MakeChild(w, docHost, "NetUIhWnd", "", 0, searchArea);
     MakeChild(w, netUi, "NetUICtrlNotifySink", "", 0,
               {searchArea.left, searchArea.top, searchArea.left + 20, searchArea.bottom});
     const HWND sink = MakeChild(w, netUi, "NetUICtrlNotifySink", "", 0,
                                 {searchArea.right - 300, searchArea.top, searchArea.right, searchArea.bottom});
-    searchBox_ = MakeChild(w, sink, version == 12 ? "RichEdit20W" : "RichEdit60W", "", 0,
-                           {searchArea.right - 300, searchArea.top, searchArea.right, searchArea.bottom});
+    MakeSearchBox(sink, {searchArea.right - 300, searchArea.top, searchArea.right, searchArea.bottom});
   }
 
   // The command bars: docked in the window on Outlook 2003 and 2007; later
@@ -328,8 +329,10 @@ void Explorer::Select(const std::vector<ItemPtr>& items) {
 
 void Explorer::Select(const std::vector<ItemPtr>& items, const std::vector<ItemPtr>& conversations) {
   if (closed_) return;
-  auto selectable = [this](const ItemPtr& item) {
-    return item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_;
+  auto view = ShownView();
+  auto selectable = [this, &view](const ItemPtr& item) {
+    return item && !item->IsDeleted() && item->IsStored() && item->HostParent() == folder_ &&
+           (!view || view->Shows(*item));
   };
   std::vector<ItemPtr> selection;
   for (const auto& item : items)
@@ -367,18 +370,140 @@ std::string Explorer::InstantSearchText() {
   return searchBox_ ? Win().GetWindowText(searchBox_) : std::string();
 }
 
+// ---------------------------------------------------------------------------
+// Instant Search
+// ---------------------------------------------------------------------------
+
+// The box is a rich edit control: it keeps its text, takes typed characters
+// and Backspace, and tells Outlook of every change; Outlook starts the search
+// for the new text when its loop turns (a message it posts to the box), or at
+// once on Enter.
+void Explorer::MakeSearchBox(HWND sink, const RECT& rect) {
+  auto app = app_.lock();
+  auto& w = app->Windows();
+  constexpr std::uint32_t kRunPendingSearch = platform::WM_USER + 0x51;
+  std::weak_ptr<Explorer> weak = std::static_pointer_cast<Explorer>(shared_from_this());
+  WindowSpec spec;
+  spec.className = app->MajorVersion() == 12 ? "RichEdit20W" : "RichEdit60W";
+  spec.parent = sink;
+  spec.rect = rect;
+  spec.proc = [weak, &w](HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
+                         platform::LPARAM lParam) -> platform::LRESULT {
+    auto self = weak.lock();
+    auto changed = [&] {
+      if (!self || self->settingSearchText_) return;
+      if (!self->searchTextPending_) w.PostMessage(hwnd, kRunPendingSearch, 0, 0);
+      self->searchTextPending_ = true;
+    };
+    switch (msg) {
+      case platform::WM_SETTEXT: {
+        const platform::LRESULT result = w.DefWindowProc(hwnd, msg, wParam, lParam);
+        changed();
+        return result;
+      }
+      case platform::WM_CHAR: {
+        std::string text = w.GetWindowText(hwnd);
+        if (wParam == '\b') {
+          while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+          if (!text.empty()) text.pop_back();
+        } else if (wParam >= 0x20) {
+          text += static_cast<char>(wParam);
+        } else {
+          return 0;
+        }
+        w.DefWindowProc(hwnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(text.c_str()));
+        changed();
+        return 0;
+      }
+      case platform::WM_KEYDOWN:
+        if (self && wParam == platform::VK_RETURN && !self->closed_) {
+          self->searchTextPending_ = false;
+          self->RunSearch(w.GetWindowText(hwnd), olSearchScopeCurrentFolder);
+        }
+        return 0;
+      case kRunPendingSearch:
+        if (self && self->searchTextPending_ && !self->closed_) {
+          self->searchTextPending_ = false;
+          self->RunSearch(w.GetWindowText(hwnd), olSearchScopeCurrentFolder);
+        }
+        return 0;
+      default:
+        return w.DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+  };
+  searchBox_ = w.CreateWindowEx(spec);
+}
+
+void Explorer::RunSearch(const std::string& query, std::int32_t scope) {
+  // An empty box with no search in force runs nothing.
+  if (query.empty() && activeSearch_.query.empty()) return;
+  activeSearch_ = {query, query.empty() ? olSearchScopeCurrentFolder : scope};
+  searches_.push_back(activeSearch_);
+  auto app = app_.lock();
+  activeQuery_ = query.empty() || !app ? nullptr : SearchQuery::Parse(query, app->Machine().system().Regional());
+}
+
+std::vector<ItemPtr> Explorer::HostListedItems() const {
+  auto view = ShownView();
+  auto app = app_.lock();
+  if (!activeQuery_ || !app) return view ? view->Rows() : folder_->ListedItems();
+  const FilterTime time = FilterTimeOf(*app);
+  std::vector<ItemPtr> found;
+  for (const auto& folder : SearchFolders(folder_, activeSearch_.scope))
+    for (const auto& item : folder->ListedItems())
+      if (activeQuery_->Matches(*item, time)) found.push_back(item);
+  return view ? view->Arrange(std::move(found)) : found;
+}
+
+void Explorer::Search(const std::string& query, std::int32_t searchScope) {
+  Enter("Search");
+  auto app = app_.lock();
+  const std::int32_t version = app ? app->MajorVersion() : 15;
+  if (version < 12) throw NotSupported();
+  const std::int32_t maxScope = version == 12 ? olSearchScopeAllFolders : olSearchScopeCurrentStore;
+  if (searchScope < olSearchScopeCurrentFolder || searchScope > maxScope) throw InvalidArgument();
+  // The search runs in the user interface: without the box shown there is
+  // nothing to run it in.
+  if (!searchBox_ || !Win().IsWindowVisible(searchBox_)) throw OperationFailed();
+  settingSearchText_ = true;
+  Win().SetWindowText(searchBox_, query);
+  settingSearchText_ = false;
+  searchTextPending_ = false;
+  RunSearch(query, searchScope);
+}
+
+void Explorer::ClearSearch() {
+  Enter("ClearSearch");
+  auto app = app_.lock();
+  if (!app || app->MajorVersion() < 12) throw NotSupported();
+  if (!searchBox_) return;
+  settingSearchText_ = true;
+  Win().SetWindowText(searchBox_, "");
+  settingSearchText_ = false;
+  searchTextPending_ = false;
+  RunSearch("", olSearchScopeCurrentFolder);
+}
+
+void Explorer::HostShowWebView(bool shown) {
+  if (closed_ || shown == webViewShown_) return;
+  webViewShown_ = shown;
+  if (searchHost_) Win().ShowWindow(searchHost_, shown ? platform::SW_HIDE : platform::SW_SHOW);
+  if (itemList_) Win().ShowWindow(itemList_, shown ? platform::SW_HIDE : platform::SW_SHOW);
+}
+
 void Explorer::DefaultSelection() {
   selection_.clear();
   headers_.clear();
+  auto view = ShownView();
   for (auto& [folder, items] : folderSelections_) {
     if (folder.lock() != folder_) continue;
     for (const auto& weak : items)
-      if (auto item = weak.lock(); item && !item->IsDeleted() && item->HostParent() == folder_)
+      if (auto item = weak.lock();
+          item && !item->IsDeleted() && item->HostParent() == folder_ && (!view || view->Shows(*item)))
         selection_.push_back(item);
     if (!selection_.empty()) return;
   }
   // Otherwise Outlook selects the top row of a table view.
-  auto view = ShownView();
   if (!view || view->ViewType() != olTableView) return;
   const auto rows = view->Rows();
   if (!rows.empty()) selection_.push_back(rows.front());

@@ -12,6 +12,13 @@
 //   "NetUINativehWndHost" "NUIDocumentWindow" > "NetUIhWnd" >
 //   "NetUICtrlNotifySink" windows, the second of which holds the edit box
 //   ("RichEdit20W" on 2007, "RichEdit60W" later).
+// Instant Search (Outlook 2007 and later): a text that reaches the box (the
+// user typing, WM_SETTEXT) starts Outlook's search of the current folder for
+// it when the message loop turns next (an empty box ends the search); Enter
+// in the box runs it at once. Search(query, scope) fills the box and runs the
+// search at once, as the box's Search button does; ClearSearch empties the box
+// and ends it. While a folder's web view (a folder home page) replaces the
+// item list, the box is hidden.
 // The command bars' docks ("MsoCommandBarDock") are made in it by the
 // command bars (Outlook 2003 and 2007).
 //
@@ -41,9 +48,25 @@
 
 namespace qy::outlook {
 
+class SearchQuery;
+
 // The OnAction of the entries of the "Current View" menu (built-in popup
 // 30124): running one shows the view named by its Parameter.
 inline constexpr const char* kCurrentViewAction = "OutlookCurrentView";
+
+// OlSearchScope: the folders an Instant Search covers (the last three from
+// Outlook 2010 on).
+inline constexpr std::int32_t olSearchScopeCurrentFolder = 0;
+inline constexpr std::int32_t olSearchScopeAllFolders = 1;
+inline constexpr std::int32_t olSearchScopeAllOutlookItems = 2;
+inline constexpr std::int32_t olSearchScopeSubfolders = 3;
+inline constexpr std::int32_t olSearchScopeCurrentStore = 4;
+
+// One Instant Search that Outlook ran in a main window.
+struct InstantSearchRun {
+  std::string query;  // empty: the search was ended
+  std::int32_t scope = olSearchScopeCurrentFolder;
+};
 
 // A main window's selection at the moment it was asked for: the selected
 // items or, as Selection.GetSelection(olConversationHeaders) answers it
@@ -118,6 +141,11 @@ public:
   // Outlook 2013 and later: the reply or forward being written in the
   // reading pane, or nothing.
   ItemPtr ActiveInlineResponse();
+  // Outlook 2007 and later: runs an Instant Search for the query over the
+  // scope (OlSearchScope; 2007 knows the first two), as the box's Search
+  // button does; ClearSearch ends the search and empties the box.
+  void Search(const std::string& query, std::int32_t searchScope = olSearchScopeCurrentFolder);
+  void ClearSearch();
 
   struct Events {
     platform::Event<> Activate;
@@ -150,7 +178,8 @@ public:
   SelectionPtr MakeSelection();
   office::ObjectRef Ref();
   // The user selects these items (SelectionChange when the selection
-  // changes). Items of other folders are not selectable and are left out.
+  // changes). Items of other folders and items the view's filter hides are
+  // not selectable and are left out.
   void Select(const std::vector<ItemPtr>& items);
   // Outlook 2010 and later, a view showing conversations: the user selects
   // these items and the headers of the conversations the items of
@@ -166,6 +195,18 @@ public:
   // The Instant Search box (0 on Outlook 2003) and its text.
   platform::HWND InstantSearchHwnd() const { return searchBox_; }
   std::string InstantSearchText();
+  // The searches Outlook ran in this window, in order, and the one in force
+  // now (its query empty when none is).
+  const std::vector<InstantSearchRun>& HostSearches() const { return searches_; }
+  InstantSearchRun HostActiveSearch() const { return activeSearch_; }
+  // What the window's item list shows: the items of the view shown (its
+  // filter and order) or, while a search is in force, the items over the
+  // search's scope that match it, filtered and ordered by the view.
+  std::vector<ItemPtr> HostListedItems() const;
+  // A folder's web view replaces the item list (true) or gives way to it
+  // again: the Instant Search box hides and shows with the list.
+  void HostShowWebView(bool shown);
+  bool HostWebViewShown() const { return webViewShown_; }
   platform::HWND ItemListHwnd() const { return itemList_; }
   // An item left its folder or was deleted: it leaves the selection.
   void ItemGone(const ItemPtr& item);
@@ -194,7 +235,19 @@ private:
   std::vector<std::pair<std::weak_ptr<Folder>, std::vector<std::weak_ptr<outlook::Item>>>> folderSelections_;
   NavigationPanePtr navigationPane_;
   platform::HWND searchBox_ = 0;
+  platform::HWND searchHost_ = 0;
   platform::HWND itemList_ = 0;
+  // The Instant Search: the runs, the one in force, and whether the box's
+  // text changed since the last run (the search then starts when the loop
+  // turns).
+  void MakeSearchBox(platform::HWND sink, const platform::RECT& rect);
+  void RunSearch(const std::string& query, std::int32_t scope);
+  std::vector<InstantSearchRun> searches_;
+  InstantSearchRun activeSearch_;
+  std::shared_ptr<const SearchQuery> activeQuery_;
+  bool searchTextPending_ = false;
+  bool settingSearchText_ = false;
+  bool webViewShown_ = false;
   std::map<std::int32_t, bool> panes_;
 };
 

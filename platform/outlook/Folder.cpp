@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
+#include <sstream>
 
+#include "platform/Machine.h"
 #include "platform/outlook/Application.h"
+#include "platform/outlook/Dasl.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Internal.h"
@@ -318,7 +321,7 @@ void Folder::Description(const std::string& value) {
 std::int32_t Folder::UnReadItemCount() {
   Enter("UnReadItemCount");
   std::int32_t count = 0;
-  for (const auto& item : items_)
+  for (const auto& item : ListedItems())
     if (item->Supports("UnRead")) {
       auto value = item->HostGet("UnRead");
       if (value && std::get<bool>(*value)) ++count;
@@ -536,7 +539,15 @@ void Items::Enter(const char* member) {
 std::vector<ItemPtr> Items::Ordered() const {
   auto folder = folder_.lock();
   if (!folder) return {};
-  std::vector<ItemPtr> list = folder->StoredItems();
+  std::vector<ItemPtr> list = folder->ListedItems();
+  if (!restrictions_.empty()) {
+    auto app = folder->App();
+    const FilterTime time = app ? FilterTimeOf(*app) : FilterTime::At(0, 0);
+    std::erase_if(list, [&](const ItemPtr& item) {
+      return std::any_of(restrictions_.begin(), restrictions_.end(),
+                         [&](const auto& filter) { return !filter->Matches(*item, time); });
+    });
+  }
   if (!sortProperty_.empty()) {
     const std::string property = sortProperty_;
     const bool descending = descending_;
@@ -551,7 +562,8 @@ std::vector<ItemPtr> Items::Ordered() const {
 
 std::int32_t Items::Count() {
   Enter("Count");
-  return static_cast<std::int32_t>(folder_.lock()->StoredItems().size());
+  if (!restrictions_.empty()) return static_cast<std::int32_t>(Ordered().size());
+  return static_cast<std::int32_t>(folder_.lock()->ListedItems().size());
 }
 
 ItemPtr Items::Item(std::int32_t index) {
@@ -648,6 +660,21 @@ void Items::Sort(const std::string& property, bool descending) {
   descending_ = descending;
 }
 
+ItemsPtr Items::Restrict(const std::string& filter) {
+  Enter("Restrict");
+  auto folder = folder_.lock();
+  auto app = folder->App();
+  if (detail::Trim(filter).empty()) throw platform::ComError(kHrInvalidArg, "The condition is not valid.");
+  platform::RegionalSettings regional;
+  if (app) regional = app->Machine().system().Regional();
+  auto restricted = std::make_shared<outlook::Items>(folder);
+  restricted->sortProperty_ = sortProperty_;
+  restricted->descending_ = descending_;
+  restricted->restrictions_ = restrictions_;
+  restricted->restrictions_.push_back(DaslFilter::ParseRestriction(filter, regional));
+  return restricted;
+}
+
 FolderPtr Items::Parent() {
   Enter("Parent");
   return folder_.lock();
@@ -696,9 +723,44 @@ void View::Name(const std::string& value) {
   }
 }
 
+std::shared_ptr<const DaslFilter> ParseViewFilter(const Application& app, const std::string& xml) {
+  const std::string text = ViewFilterText(xml);
+  if (text.empty()) return nullptr;
+  return DaslFilter::Parse(text, DaslFilter::Language::Dasl, app.Machine().system().Regional());
+}
+
+std::shared_ptr<const DaslFilter> View::HostFilter() const {
+  if (!filterParsed_) {
+    auto folder = folder_.lock();
+    auto app = folder ? folder->App() : nullptr;
+    if (!app) return nullptr;
+    filter_ = ParseViewFilter(*app, xml_);
+    filterParsed_ = true;
+  }
+  return filter_;
+}
+
+bool View::Shows(const Item& item) const {
+  auto filter = HostFilter();
+  if (!filter) return true;
+  auto folder = folder_.lock();
+  auto app = folder ? folder->App() : nullptr;
+  return !app || filter->Matches(item, FilterTimeOf(*app));
+}
+
 std::vector<ItemPtr> View::Rows() const {
   auto folder = folder_.lock();
   if (!folder) return {};
+  return Arrange(folder->ListedItems());
+}
+
+std::vector<ItemPtr> View::Arrange(std::vector<ItemPtr> rows) const {
+  if (auto filter = HostFilter()) {
+    auto folder = folder_.lock();
+    auto app = folder ? folder->App() : nullptr;
+    const FilterTime time = app ? FilterTimeOf(*app) : FilterTime::At(0, 0);
+    std::erase_if(rows, [&](const ItemPtr& item) { return !filter->Matches(*item, time); });
+  }
   struct Order {
     std::string property;
     bool descending;
@@ -710,7 +772,6 @@ std::vector<ItemPtr> View::Rows() const {
       if (const char* property = PropertyOfDasl(detail::Trim(order.child_value("prop"))))
         orders.push_back({property, SameNoCase(detail::Trim(order.child_value("sort")), "desc")});
   }
-  std::vector<ItemPtr> rows = folder->StoredItems();
   std::stable_sort(rows.begin(), rows.end(), [&](const ItemPtr& a, const ItemPtr& b) {
     for (const Order& order : orders) {
       const auto va = SortValue(a, order.property);
@@ -732,7 +793,53 @@ void View::XML(const std::string& value) {
   faults.MaybeFail("XML=");
   if (deleted_) throw ObjectNotFound();
   if (!ValidXml(value)) throw OperationFailed("The view definition is not valid.");
+  auto folder = folder_.lock();
+  auto app = folder ? folder->App() : nullptr;
+  auto filter = app ? ParseViewFilter(*app, value) : nullptr;
   xml_ = value;
+  filter_ = std::move(filter);
+  filterParsed_ = app != nullptr;
+}
+
+std::string View::Filter() {
+  Enter("Filter");
+  auto folder = folder_.lock();
+  auto app = folder ? folder->App() : nullptr;
+  if (!app || app->MajorVersion() < 12) throw NotSupported();
+  return ViewFilterText(xml_);
+}
+
+void View::Filter(const std::string& value) {
+  faults.MaybeFail("Filter=");
+  if (deleted_) throw ObjectNotFound();
+  auto folder = folder_.lock();
+  auto app = folder ? folder->App() : nullptr;
+  if (!app || app->MajorVersion() < 12) throw NotSupported();
+  HostSetFilter(value);
+}
+
+void View::HostSetFilter(const std::string& value) {
+  auto folder = folder_.lock();
+  auto app = folder ? folder->App() : nullptr;
+  if (!app) throw ObjectNotFound();
+  const std::string text = detail::Trim(value);
+  auto filter =
+      text.empty() ? nullptr : DaslFilter::Parse(text, DaslFilter::Language::Dasl, app->Machine().system().Regional());
+  pugi::xml_document doc;
+  if (!doc.load_string(xml_.c_str(), pugi::parse_default | pugi::parse_declaration)) throw OperationFailed();
+  auto root = doc.document_element();
+  auto element = root.child("filter");
+  if (text.empty()) {
+    root.remove_child(element);
+  } else {
+    if (!element) element = root.append_child("filter");
+    element.text().set(text.c_str());
+  }
+  std::ostringstream out;
+  doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+  xml_ = out.str();
+  filter_ = std::move(filter);
+  filterParsed_ = true;
 }
 
 std::int32_t View::ViewType() {
@@ -793,6 +900,7 @@ void View::Reset() {
   Enter("Reset");
   if (!standard_) throw OperationFailed("Only a standard view can be reset.");
   xml_ = originalXml_;
+  filterParsed_ = false;
   savedXml_ = originalXml_;
 }
 

@@ -17,10 +17,14 @@
 
 namespace qy::outlook {
 
+class DaslFilter;
+
 // OlShowItemCount.
 inline constexpr std::int32_t olNoItemCount = 0;
 inline constexpr std::int32_t olShowUnreadItemCount = 1;
 inline constexpr std::int32_t olShowTotalItemCount = 2;
+
+struct SearchDefinition;
 
 class Folder : public std::enable_shared_from_this<Folder> {
 public:
@@ -74,6 +78,10 @@ public:
   std::string HostPath() const;
   // The stored items, in storage order.
   const std::vector<ItemPtr>& StoredItems() const { return items_; }
+  // A search folder's definition (SearchFolders.h); none for other folders.
+  std::shared_ptr<SearchDefinition> searchDefinition;
+  // The items the folder shows: its stored items, or a search folder's.
+  std::vector<ItemPtr> ListedItems() const;
   const std::vector<FolderPtr>& Children() const { return children_; }
   FolderPtr ParentFolder() const { return parent_.lock(); }
   FolderPtr AddChild(const std::string& name, std::int32_t defaultItemType);
@@ -167,6 +175,10 @@ public:
   // Orders this collection by a property ("[ReceivedTime]" or
   // "ReceivedTime"); items without the property sort first.
   void Sort(const std::string& property, bool descending = false);
+  // A new collection of the items that pass the filter: Jet ("[Subject] =
+  // 'x'") or, after "@SQL=", DASL; this collection's restriction and order
+  // carry over. A filter Outlook cannot read fails (0x80020009).
+  ItemsPtr Restrict(const std::string& filter);
   FolderPtr Parent();
 
   struct Events {
@@ -185,6 +197,8 @@ private:
   std::string sortProperty_;
   bool descending_ = false;
   std::int32_t cursor_ = 0;
+  // The filters of Restrict, all of which an item passes.
+  std::vector<std::shared_ptr<const DaslFilter>> restrictions_;
 };
 
 class View : public std::enable_shared_from_this<View> {
@@ -195,9 +209,14 @@ public:
   std::string Name();
   void Name(const std::string& value);
   // The view's definition; writing it takes effect at once in the windows
-  // showing the view (Save keeps it).
+  // showing the view (Save keeps it). A definition whose <filter> Outlook
+  // cannot read is refused (0x80020009), the view unchanged.
   std::string XML();
   void XML(const std::string& value);
+  // Outlook 2007 and later: the DASL text of the definition's <filter> ("" for
+  // none); writing it rewrites that element (an empty text removes it).
+  std::string Filter();
+  void Filter(const std::string& value);
   std::int32_t ViewType();
   bool Standard();
   std::int32_t SaveOption();
@@ -222,9 +241,18 @@ public:
   const std::string& HostXML() const { return xml_; }
   const std::string& SavedXML() const { return savedXml_; }
   bool IsDeleted() const { return deleted_; }
-  // The folder's items in the order the view lists them, by the <orderby>
-  // of its definition (grouping and filters are not applied).
+  // The folder's items the view lists: those its <filter> lets through, in
+  // the order of its <orderby> (grouping is not applied).
   std::vector<ItemPtr> Rows() const;
+  // These items as the view would list them: filtered and ordered.
+  std::vector<ItemPtr> Arrange(std::vector<ItemPtr> items) const;
+  // Whether the view's filter lets the item through.
+  bool Shows(const Item& item) const;
+  // Filter's write without its checks (any version): the <filter> element
+  // rewritten, or removed for an empty text.
+  void HostSetFilter(const std::string& value);
+  // The parsed filter of the definition, nothing for none.
+  std::shared_ptr<const DaslFilter> HostFilter() const;
 
 private:
   void Enter(const char* member);
@@ -238,7 +266,14 @@ private:
   std::int32_t saveOption_;
   bool lockUserChanges_ = false;
   bool deleted_ = false;
+  // The filter parsed from xml_ (kept until the definition changes).
+  mutable std::shared_ptr<const DaslFilter> filter_;
+  mutable bool filterParsed_ = false;
 };
+
+// The filter of a view definition parsed by the machine's regional settings:
+// nothing when it has none; a filter Outlook cannot read fails.
+std::shared_ptr<const DaslFilter> ParseViewFilter(const Application& app, const std::string& xml);
 
 class Views : public std::enable_shared_from_this<Views> {
 public:

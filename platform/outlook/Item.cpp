@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/Machine.h"
 #include "platform/forms/Dialogs.h"
@@ -250,8 +252,14 @@ bool TypeMatches(PropType type, const PropValue& value) {
 }  // namespace detail
 
 const PropInfo* FindProp(const std::string& name) {
-  for (const auto& info : PropTable())
-    if (name == info.name) return &info;
+  // Names as the table spells them are found by an index built once; other
+  // spellings by the case-insensitive walk.
+  static const std::unordered_map<std::string_view, const PropInfo*> exact = [] {
+    std::unordered_map<std::string_view, const PropInfo*> index;
+    for (const auto& info : PropTable()) index.emplace(info.name, &info);
+    return index;
+  }();
+  if (auto it = exact.find(name); it != exact.end()) return it->second;
   for (const auto& info : PropTable())
     if (SameNoCase(name, info.name)) return &info;
   return nullptr;
@@ -294,11 +302,21 @@ std::int32_t Item::Version() const {
   return app ? app->MajorVersion() : 15;
 }
 
-bool Item::Supports(const std::string& name) const {
+namespace {
+
+// The property of that name when items of the family have it in the
+// version, else nothing.
+const PropInfo* CarriedProp(const std::string& name, std::int32_t version, std::uint32_t family) {
   const PropInfo* info = FindProp(name);
-  if (!info) return false;
-  const std::uint32_t families = Version() >= 12 ? info->familiesFrom12 : info->families;
-  return (families & info_->family) != 0;
+  if (!info) return nullptr;
+  const std::uint32_t families = version >= 12 ? info->familiesFrom12 : info->families;
+  return (families & family) != 0 ? info : nullptr;
+}
+
+}  // namespace
+
+bool Item::Supports(const std::string& name) const {
+  return CarriedProp(name, Version(), info_->family) != nullptr;
 }
 
 void Item::Enter(const char* member) {
@@ -380,21 +398,23 @@ void Item::Store(const std::string& name, const PropValue& value, bool raiseChan
 
 PropValue Item::Read(const char* name) {
   Enter(name);
-  RequireSupport(name);
-  return Value(*FindProp(name));
+  const PropInfo* info = CarriedProp(name, Version(), info_->family);
+  if (!info) throw NotSupported();
+  return Value(*info);
 }
 
 void Item::Write(const char* name, const PropValue& value) {
   EnterSet(name);
-  RequireSupport(name);
-  const PropInfo* info = FindProp(name);
-  if (info->readOnly) throw NotSupported();
-  if (!TypeMatches(info->type, value)) throw TypeMismatch();
-  if (std::string(name) == "Importance") {
+  const PropInfo* carried = CarriedProp(name, Version(), info_->family);
+  if (!carried) throw NotSupported();
+  const PropInfo& info = *carried;
+  if (info.readOnly) throw NotSupported();
+  if (!TypeMatches(info.type, value)) throw TypeMismatch();
+  if (std::string_view(name) == "Importance") {
     const auto v = std::get<std::int32_t>(value);
     if (v < olImportanceLow || v > olImportanceHigh) throw InvalidArgument();
   }
-  Store(info->name, value, true);
+  Store(info.name, value, true);
 }
 
 std::string Item::ReadText(const char* name) {

@@ -257,7 +257,9 @@ void Item::ShowCategoriesDialog() {
                                               "checkboxes next to each item."
                                             : "Available categories:";
   const platform::HWND owner = app->Machine().windows().GetActiveWindow();
-  const auto chosen = forms::ChooseChecked(app->Machine(), owner, caption, label, names, ticked);
+  // From 2007 the names are rows of a list view (dialog item 4640).
+  const auto chosen =
+      forms::ChooseChecked(app->Machine(), owner, caption, label, names, ticked, Version() >= 12 ? 4640 : 0);
   if (!chosen) return;
   // The names the item keeps stay in their order; newly ticked ones follow
   // in the order of the list.

@@ -421,6 +421,11 @@ private:
     if (type < 0) type = olTableView;
     if (type == olBusinessCardView && version_ < 12) Fail(node, "business card views exist from Outlook 2007 on");
     const std::int32_t saveOption = LongAttr(node, "SaveOption", olViewSaveOptionThisFolderEveryone);
+    try {
+      ParseViewFilter(*app_, xml);
+    } catch (const platform::ComError& e) {
+      Fail(node, std::string("the view's filter is refused: ") + e.what());
+    }
     folder->AddView(std::make_shared<View>(folder, name, type, xml, BoolAttr(node, "Standard", true), saveOption));
   }
 

@@ -213,6 +213,40 @@ void Windows::DispatchInput(const QueuedInput& queued) {
   }
 }
 
+bool Windows::RegisterHotKey(HWND hwnd, int id, std::uint32_t modifiers, std::uint32_t vk) {
+  if (!FindOrFail(hwnd)) return false;
+  const std::uint32_t mods = modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN);
+  for (const HotKey& k : hotKeys_) {
+    if ((k.modifiers == mods && k.vk == vk) || (k.hwnd == hwnd && k.id == id)) {
+      system_.SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+      return false;
+    }
+  }
+  hotKeys_.push_back({hwnd, id, mods, vk});
+  return true;
+}
+
+bool Windows::UnregisterHotKey(HWND hwnd, int id) {
+  const auto before = hotKeys_.size();
+  std::erase_if(hotKeys_, [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
+  if (hotKeys_.size() == before) {
+    system_.SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
+    return false;
+  }
+  return true;
+}
+
+const Windows::HotKey* Windows::HotKeyFor(int vk) const {
+  std::uint32_t mods = 0;
+  if (SyncDown(VK_MENU)) mods |= MOD_ALT;
+  if (SyncDown(VK_CONTROL)) mods |= MOD_CONTROL;
+  if (SyncDown(VK_SHIFT)) mods |= MOD_SHIFT;
+  if (SyncDown(VK_LWIN) || SyncDown(VK_RWIN)) mods |= MOD_WIN;
+  for (const HotKey& k : hotKeys_)
+    if (k.vk == static_cast<std::uint32_t>(vk) && k.modifiers == mods) return &k;
+  return nullptr;
+}
+
 // A key reaches the focus window of the process in the foreground (its active
 // window when nothing has the focus), translated as TranslateMessage does.
 void Windows::DispatchKey(const KEYBDINPUT& key) {
@@ -224,6 +258,14 @@ void Windows::DispatchKey(const KEYBDINPUT& key) {
   const int side = unicode ? vk : Side(vk, extended);
   const bool wasDown = keys_[side].down;
   if (!unicode) PressSync(side, !up);
+
+  if (!up && !unicode) {
+    if (const HotKey* hotKey = HotKeyFor(Generic(vk))) {
+      PostMessage(hotKey->hwnd, WM_HOTKEY, static_cast<WPARAM>(hotKey->id),
+                  static_cast<LPARAM>(hotKey->modifiers | (hotKey->vk << 16)));
+      return;
+    }
+  }
 
   const Window* fg = Find(foreground_);
   const std::uint32_t pid = fg ? fg->pid : currentProcessId_;

@@ -331,6 +331,7 @@ void Windows::FinishDestroy(HWND hwnd) {
   }
   if (foreground_ == hwnd) foreground_ = 0;
   if (lockedWindow_ == hwnd) lockedWindow_ = 0;
+  std::erase_if(hotKeys_, [&](const HotKey& k) { return k.hwnd == hwnd; });
   for (HWND h : Find(desktop_)->children) {
     Window* o = Find(h);
     if (o->owner == hwnd) o->owner = 0;
@@ -941,6 +942,12 @@ void Windows::Activate(HWND root, bool makeForeground) {
   BringOwnedAbove(*w);
   const HWND old = active_[pid];
   if (old == root) return;
+  const std::vector<Hook> hooks = cbtHooks_;
+  for (const Hook& hook : hooks) {
+    if (hook.pid != pid || !(*hook.proc)) continue;
+    if ((*hook.proc)(HCBT_ACTIVATE, static_cast<WPARAM>(root), 0) != 0) return;
+    if (!IsWindow(root)) return;
+  }
   active_[pid] = root;
   if (old && IsWindow(old)) {
     Call(old, WM_NCACTIVATE, 0, 0);
@@ -949,6 +956,21 @@ void Windows::Activate(HWND root, bool makeForeground) {
   if (!IsWindow(root) || active_[pid] != root) return;
   Call(root, WM_NCACTIVATE, 1, 0);
   Call(root, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(old));
+}
+
+HHOOK Windows::SetWindowsHookEx(int idHook, HOOKPROC proc) {
+  if (idHook != WH_CBT || !proc) return 0;
+  const HHOOK handle = nextHook_;
+  nextHook_ += 4;
+  cbtHooks_.push_back({handle, currentProcessId_, std::make_shared<HOOKPROC>(std::move(proc))});
+  return handle;
+}
+
+bool Windows::UnhookWindowsHookEx(HHOOK hook) {
+  const auto it = std::find_if(cbtHooks_.begin(), cbtHooks_.end(), [hook](const Hook& h) { return h.handle == hook; });
+  if (it == cbtHooks_.end()) return false;
+  cbtHooks_.erase(it);
+  return true;
 }
 
 // The active window leaves (hidden, minimized, destroyed): its owner, or

@@ -39,6 +39,12 @@ namespace qy::platform {
 using WNDPROC = std::function<LRESULT(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam)>;
 // A timer callback: (window, WM_TIMER, timer id, tick count).
 using TIMERPROC = std::function<void(HWND hwnd, std::uint32_t msg, std::uintptr_t idEvent, std::uint32_t time)>;
+// A thread's hook procedure (SetWindowsHookEx); WH_CBT's HCBT_ACTIVATE gets
+// the window about to be activated as wParam.
+using HOOKPROC = std::function<LRESULT(int code, WPARAM wParam, LPARAM lParam)>;
+using HHOOK = std::uint32_t;
+inline constexpr int WH_CBT = 5;
+inline constexpr int HCBT_ACTIVATE = 5;
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -76,6 +82,7 @@ inline constexpr std::uint32_t WM_SYSCHAR = 0x0106;
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr std::uint32_t WM_TIMER = 0x0113;
+inline constexpr std::uint32_t WM_HOTKEY = 0x0312;  // wParam: the hot key's id; lParam: modifiers | vk << 16
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
@@ -85,6 +92,20 @@ inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr std::uint32_t WM_USER = 0x0400;
 inline constexpr std::uint32_t WM_APP = 0x8000;
+// List and combo boxes: texts as char* buffers in lParam (UTF-8); a
+// selection change by the user's keys notifies the parent with WM_COMMAND
+// (the id, and LBN_SELCHANGE / CBN_SELCHANGE in the high word).
+inline constexpr std::uint32_t LB_SETCURSEL = 0x0186;
+inline constexpr std::uint32_t LB_GETCURSEL = 0x0188;
+inline constexpr std::uint32_t LB_GETTEXT = 0x0189;
+inline constexpr std::uint32_t LB_GETCOUNT = 0x018B;
+inline constexpr std::uint32_t CB_GETCOUNT = 0x0146;
+inline constexpr std::uint32_t CB_GETCURSEL = 0x0147;
+inline constexpr std::uint32_t CB_GETLBTEXT = 0x0148;
+inline constexpr std::uint32_t CB_SETCURSEL = 0x014E;
+inline constexpr std::uint32_t LBN_SELCHANGE = 1;
+inline constexpr std::uint32_t CBN_SELCHANGE = 1;
+inline constexpr std::int64_t LB_ERR = -1;
 
 // WM_ACTIVATE states.
 inline constexpr WPARAM WA_INACTIVE = 0;
@@ -262,6 +283,14 @@ inline constexpr int VK_OEM_5 = 0xDC;       // \|
 inline constexpr int VK_OEM_6 = 0xDD;       // ]}
 inline constexpr int VK_OEM_7 = 0xDE;       // '"
 inline constexpr int VK_PACKET = 0xE7;
+
+// RegisterHotKey modifiers.
+inline constexpr std::uint32_t MOD_ALT = 0x0001;
+inline constexpr std::uint32_t MOD_CONTROL = 0x0002;
+inline constexpr std::uint32_t MOD_SHIFT = 0x0004;
+inline constexpr std::uint32_t MOD_WIN = 0x0008;
+inline constexpr long ERROR_HOTKEY_ALREADY_REGISTERED = 1409;
+inline constexpr long ERROR_HOTKEY_NOT_REGISTERED = 1419;
 
 inline constexpr std::uint32_t INPUT_MOUSE = 0;
 inline constexpr std::uint32_t INPUT_KEYBOARD = 1;
@@ -601,6 +630,11 @@ public:
   // Queues the message for the loop. hwnd 0 posts a message to the thread,
   // which no window handles (see ThreadMessages).
   bool PostMessage(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
+  // A hook of this process's thread: WH_CBT only, called with HCBT_ACTIVATE
+  // before a top-level window of the process becomes its active window (a
+  // nonzero answer keeps the window from being activated). 0 for another kind.
+  HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc);
+  bool UnhookWindowsHookEx(HHOOK hook);
   // What a window procedure hands on for the messages it does not handle:
   // WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH keep the text, WM_SETREDRAW
   // the redraw state, WM_SETFONT / WM_GETFONT the font (as the standard
@@ -671,6 +705,14 @@ public:
   std::uint32_t SendInput(std::uint32_t count, const INPUT* inputs, int cbSize);
   void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags, std::uint32_t extraInfo);
   void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data, std::uint32_t extraInfo);
+  // A system-wide hot key: pressing vk while exactly the modifiers are held
+  // posts WM_HOTKEY to hwnd instead of handing the key to the focus window.
+  // False with ERROR_HOTKEY_ALREADY_REGISTERED when any window holds the
+  // combination, ERROR_INVALID_WINDOW_HANDLE for a bad window. The hot keys
+  // of a window go with it.
+  bool RegisterHotKey(HWND hwnd, int id, std::uint32_t modifiers, std::uint32_t vk);
+  // False with ERROR_HOTKEY_NOT_REGISTERED when hwnd has no hot key id.
+  bool UnregisterHotKey(HWND hwnd, int id);
   // Every record SendInput, keybd_event and mouse_event were given.
   const std::vector<INPUT>& SentInputs() const { return sentInputs_; }
   void ClearSentInputs() { sentInputs_.clear(); }
@@ -819,6 +861,24 @@ private:
   std::vector<ThreadMessage> threadMessages_;
   std::function<bool(std::uint32_t)> idleWait_;
   int loopDepth_ = 0;
+
+  struct HotKey {
+    HWND hwnd = 0;
+    int id = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t vk = 0;
+  };
+  // The hot key a key press makes, or null.
+  const HotKey* HotKeyFor(int vk) const;
+  std::vector<HotKey> hotKeys_;
+
+  struct Hook {
+    HHOOK handle = 0;
+    std::uint32_t pid = 0;
+    std::shared_ptr<HOOKPROC> proc;
+  };
+  std::vector<Hook> cbtHooks_;
+  HHOOK nextHook_ = 0x00C10010;
 
   KeyState keys_[256];
   bool altAlone_ = false;  // Alt went down and no other key since: its release is a system key

@@ -387,6 +387,31 @@ void GroupContact(Canvas& c) {
   c.Fill(body, person);
 }
 
+Shape Funnel() {
+  return Polygon({{0.08, 0.12}, {0.92, 0.12}, {0.58, 0.52}, {0.58, 0.90}, {0.42, 0.80}, {0.42, 0.52}});
+}
+
+void Filter(Canvas& c) {
+  c.Fill(Funnel(), {70, 120, 190});
+}
+
+Shape Plus() {
+  return [](double x, double y) {
+    return (x >= 0.70 && x <= 0.82 && y >= 0.54 && y <= 0.98) || (x >= 0.54 && x <= 0.98 && y >= 0.70 && y <= 0.82);
+  };
+}
+
+void NewFilter(Canvas& c) {
+  c.Fill(Placed(Funnel(), 0.0, 0.0, 0.8), {70, 120, 190});
+  c.Fill(Plus(), {40, 150, 60});
+}
+
+void NewSearch(Canvas& c) {
+  c.Fill(Placed(Disk(0.40, 0.40, 0.22), 0.0, 0.0, 0.8), kLens);
+  c.Fill(Placed(Magnifier(), 0.0, 0.0, 0.8), kOutline);
+  c.Fill(Plus(), {40, 150, 60});
+}
+
 void Options(Canvas& c) {
   const Rgb gear = {100, 110, 125};
   const Shape wheel = [](double x, double y) {
@@ -425,6 +450,9 @@ std::function<void(Canvas&)> Glyph(const std::string& name) {
       {"QYSEARCH", QYSearch},
       {"GROUPCONTACT", GroupContact},
       {"OPTIONS", Options},
+      {"FILTER", Filter},
+      {"NEWFILTER", NewFilter},
+      {"NEWSEARCH", NewSearch},
   };
   for (const auto& [glyphName, draw] : glyphs)
     if (name == glyphName) return draw;
@@ -438,12 +466,39 @@ std::function<void(Canvas&)> Glyph(const std::string& name) {
 // bitmap without the file header): "<Name>" is the 16 x 16 face with 24 bits
 // per pixel, "<Name>Mask" its one-bit mask, white where the button's
 // background shows through. Outlook 2003 takes the flat faces ("Undo"),
-// Outlook 2007 the shaded ones ("Undo2007").
+// Outlook 2007 the shaded ones ("Undo2007"). The faces of the menu entries
+// show magenta (red 255, green 0, blue 255) where the background shows, so
+// that they can be pasted through the clipboard with magenta as the
+// see-through colour; the category colour faces ("Color100" to "Color125")
+// share the one mask "ColorMask".
 struct ToolbarFace {
   const char* name;
   const char* glyph;
+  bool flat;
+  bool shaded;
+  bool magenta;
 };
-constexpr ToolbarFace kToolbarFaces[] = {{"Undo", "UNDO"}, {"Redo", "REDO"}};
+constexpr ToolbarFace kToolbarFaces[] = {
+    {"Undo", "UNDO", true, true, false},
+    {"Redo", "REDO", true, true, false},
+    {"Category", "CATEGORYRED", true, false, true},
+    {"GroupCategory", "GROUPCATEGORY", true, true, true},
+    {"GroupFilter", "FILTER", true, false, true},
+    {"GroupSearch", "GROUPSEARCH", true, false, true},
+    {"GroupContact", "GROUPCONTACT", true, false, true},
+    {"Quillory", "QUILLORY", true, false, true},
+    {"Actions", "ACTIONS", false, true, true},
+    {"ApplyActions", "APPLYACTIONS", false, true, true},
+    {"DisableActions", "DISABLEACTIONS", false, true, true},
+    {"Search", "QYSEARCH", true, false, true},
+    {"EditCategories", "CATEGORYEDITOR", true, true, true},
+    {"NewFilter", "NEWFILTER", true, false, true},
+    {"OutlookView", "LAYOUT", true, false, true},
+    {"NewSearch", "NEWSEARCH", true, false, true},
+    {"Derazozade", "OPTIONS", true, true, true},
+    {"Copy", "COPY", true, true, true},
+    {"Paste", "PASTE", true, true, true},
+};
 constexpr int kToolbarFaceSize = 16;
 
 void PutU16(std::string& out, std::uint16_t v) {
@@ -478,8 +533,9 @@ bool Opaque(const std::vector<std::uint8_t>& rgba, int size, int x, int y) {
   return rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] >= 128;
 }
 
-// The face: the glyph's colours where it covers the pixel, white elsewhere.
-std::string FaceDib(const Canvas& canvas) {
+// The face: the glyph's colours where it covers the pixel, white (or
+// magenta) elsewhere.
+std::string FaceDib(const Canvas& canvas, bool magenta) {
   const int n = canvas.size();
   const std::vector<std::uint8_t> rgba = canvas.Rgba();
   std::string out = DibHeader(n, 24, {});
@@ -488,7 +544,8 @@ std::string FaceDib(const Canvas& canvas) {
     for (int x = 0; x < n; ++x) {
       const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * n + x) * 4];
       const bool opaque = Opaque(rgba, n, x, y);
-      for (int k = 2; k >= 0; --k) row += static_cast<char>(opaque ? p[k] : 255);  // blue, green, red
+      const std::uint8_t background[3] = {255, static_cast<std::uint8_t>(magenta ? 0 : 255), 255};
+      for (int k = 2; k >= 0; --k) row += static_cast<char>(opaque ? p[k] : background[k]);  // blue, green, red
     }
     row.resize((row.size() + 3) / 4 * 4, '\0');
     out += row;
@@ -587,12 +644,24 @@ int main(int argc, char** argv) {
   }
   for (const ToolbarFace& face : kToolbarFaces) {
     for (const bool shaded : {false, true}) {
+      if (!(shaded ? face.shaded : face.flat)) continue;
+      const auto draw = Glyph(face.glyph);
+      if (!draw) {
+        std::fprintf(stderr, "qy_make_icons: no artwork for %s\n", face.glyph);
+        return 1;
+      }
       Canvas canvas(kToolbarFaceSize, shaded);
-      Glyph(face.glyph)(canvas);
+      draw(canvas);
       const std::string name = std::string(face.name) + (shaded ? "2007" : "");
-      icons.push_back({name, FaceDib(canvas)});
+      icons.push_back({name, FaceDib(canvas, face.magenta)});
       icons.push_back({name + "Mask", MaskDib(canvas)});
     }
+  }
+  for (int c = 100; c <= 125; ++c) {
+    Canvas canvas(kToolbarFaceSize, false);
+    ColorSquare(canvas, c - 100);
+    icons.push_back({"Color" + std::to_string(c), FaceDib(canvas, true)});
+    if (c == 100) icons.push_back({"ColorMask", MaskDib(canvas)});
   }
   std::sort(icons.begin(), icons.end(), [](const Icon& a, const Icon& b) { return a.name < b.name; });
   for (std::size_t i = 1; i < icons.size(); ++i) {

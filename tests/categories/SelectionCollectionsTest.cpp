@@ -183,5 +183,30 @@ TEST_F(SelectionCollectionsTest, TheProgressWindowFollowsAndOtherFailuresPassOn)
   EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("lSelectionCount=2"));
 }
 
+TEST(SelectionCollectionsCleanItemsTest, AKeyStandsOnceAtItsFirstPlaceWhateverRoomWasReserved) {
+  for (const std::int32_t reserved : {0, 1, 100}) {
+    SCOPED_TRACE(reserved);
+    mTools::CleanItems items;
+    items.Reserve(reserved);
+    auto first = std::make_shared<ItemWrap>();
+    auto second = std::make_shared<ItemWrap>();
+    items.Add(first, "A");
+    items.Add(second, "B");
+    std::int32_t number = 0;
+    try {
+      items.Add(std::make_shared<ItemWrap>(), "A");
+    } catch (const PendingError& e) {
+      number = e.number;
+    }
+    EXPECT_EQ(number, 457);
+    EXPECT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Item(1), first);
+    EXPECT_EQ(items.Item(2), second);
+    EXPECT_EQ(items.Find("A"), first);
+    EXPECT_EQ(items.Find("B"), second);
+    EXPECT_EQ(items.Find("C"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace qy::test

@@ -172,7 +172,7 @@ TEST_F(IconResourcesTest, TheToolbarFacesAreBitmapsWhoseMasksLetTheBackgroundSho
   // Found without regard to case; a face that is not carried fails as a
   // missing resource does.
   EXPECT_EQ(mGraphics::LoadResBitmap("undo2007mask")->pixels, mGraphics::LoadResBitmap("Undo2007Mask")->pixels);
-  EXPECT_EQ(RaisedBy([] { mGraphics::LoadResBitmap("Copy"); }).number, 326);
+  EXPECT_EQ(RaisedBy([] { mGraphics::LoadResBitmap("NoSuchFace"); }).number, 326);
 }
 
 }  // namespace

@@ -75,6 +75,18 @@ TEST_F(ProgressProtocolTest, AnUnchangedPercentTouchesNothingNotEvenAPendingCanc
   EXPECT_EQ(Progress("Value"), "0");
   EXPECT_EQ(Progress("Cancel"), "True");
   EXPECT_TRUE(machine->processes().Started().empty()) << "no cancel prompt was asked for";
+
+  // An item beyond the count is the last one for the caller as well, also
+  // when its percent is the one already shown.
+  mShared::SaveRegSetting("Progress Bar", "Cancel", "False");
+  item = 4;
+  ASSERT_EQ(Update(item, 4), 0);  // 100
+  EXPECT_EQ(Progress("Value"), "100");
+  mShared::SaveRegSetting("Progress Bar", "Value", "unchanged");
+  item = 7;
+  ASSERT_EQ(Update(item, 4), 0);  // 100 again
+  EXPECT_EQ(item, 4);
+  EXPECT_EQ(Progress("Value"), "unchanged");
 }
 
 TEST_F(ProgressProtocolTest, ACountOfZeroFailsAsTheDivisionDoesAndIsRecorded) {

@@ -191,6 +191,37 @@ TEST_F(DialogProgramTest, MessageBoxesAnswerTheButtonThatWasPressed) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(DialogProgramTest, AProgramThatDiffersInAnyByteIsReplacedAndTheCarriedOneIsLeftAlone) {
+  const std::string embedded = Embedded();
+  ASSERT_GT(embedded.size(), 2u);
+  std::string lastByte = embedded;
+  lastByte.back() = static_cast<char>(lastByte.back() ^ 1);
+  std::string middleByte = embedded;
+  middleByte[middleByte.size() / 2] = static_cast<char>(middleByte[middleByte.size() / 2] ^ 0x40);
+  struct Case {
+    const char* what;
+    std::string present;
+  };
+  const std::vector<Case> cases = {
+      {"one byte changed at the end", lastByte}, {"one byte changed in the middle", middleByte},
+      {"one byte longer", embedded + '\0'},      {"one byte shorter", embedded.substr(0, embedded.size() - 1)},
+      {"the carried program", embedded},
+  };
+  const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(Program(), c.present);
+    fs::permissions(Program(), fs::perms::owner_all, fs::perm_options::add);
+    fs::last_write_time(Program(), old);
+    Script("when messagebox \"Quillory\" containing \"The menus were saved.\" answer ok");
+    EXPECT_EQ(mTools::DialogBox("The menus were saved.", 64), 1);
+    EXPECT_EQ(ScriptLeft(), "") << "the carried program showed the box";
+    EXPECT_EQ(ReadFile(Program()), embedded);
+    EXPECT_EQ(fs::last_write_time(Program()) == old, c.present == embedded) << "written again only when it differed";
+  }
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(DialogProgramTest, FileWindowsSetTheMenusFileOnlyWhenAFileWasChosen) {
   const fs::path work = addIn_ / "Menus" / "Work.xml";
   WriteFile(work, "<Menus/>");

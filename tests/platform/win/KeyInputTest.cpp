@@ -178,5 +178,44 @@ TEST_F(KeyInputTest, MouseClickGoesToTheWindowUnderTheCursor) {
   EXPECT_EQ(p, (POINT{0, 1079}));
 }
 
+// A hot key takes its combination from the focus window and posts WM_HOTKEY
+// to the window that holds it; other combinations of the same key, and the
+// key's release, still reach the focus window.
+TEST_F(KeyDelivery, AHotKeyIsPostedToItsWindowInsteadOfTheFocusWindow) {
+  only_.push_back(WM_HOTKEY);
+  const HWND holder = Make("Holder", "");
+  ASSERT_TRUE(win().RegisterHotKey(holder, 7, MOD_CONTROL | MOD_SHIFT, 'L'));
+  win().SetFocus(edit_);
+  log_.clear();
+  win().SendInput(4, std::vector<INPUT>{Key(VK_CONTROL), Key(VK_SHIFT), Key('L'), Key('L', KEYEVENTF_KEYUP)}.data(),
+                  sizeof(INPUT));
+  win().DoEvents();
+  ASSERT_EQ(log_.size(), 4u);  // Ctrl and Shift down, the hot key, L up
+  EXPECT_EQ(log_[2], (Logged{holder, WM_HOTKEY, 7, static_cast<LPARAM>((MOD_CONTROL | MOD_SHIFT) | ('L' << 16))}));
+  EXPECT_EQ(log_[3].hwnd, edit_);
+  EXPECT_EQ(log_[3].msg, static_cast<std::uint32_t>(WM_KEYUP));
+  win().SendInput(2, std::vector<INPUT>{Key(VK_SHIFT, KEYEVENTF_KEYUP), Key('L')}.data(), sizeof(INPUT));
+  log_.clear();
+  win().DoEvents();
+  ASSERT_EQ(log_.size(), 3u);  // Shift up, then Ctrl+L alone reaches the focus window
+  EXPECT_EQ(log_[1].hwnd, edit_);
+  EXPECT_EQ(log_[1].msg, static_cast<std::uint32_t>(WM_KEYDOWN));
+  EXPECT_EQ(log_[1].wParam, static_cast<WPARAM>('L'));
+}
+
+TEST_F(KeyInputTest, AHotKeyIsHeldOnceAndGoesWithItsWindow) {
+  const HWND first = Make("First", "");
+  const HWND second = Make("Second", "");
+  EXPECT_TRUE(win().RegisterHotKey(first, 1, MOD_CONTROL | MOD_SHIFT, 'L'));
+  EXPECT_FALSE(win().RegisterHotKey(second, 1, MOD_CONTROL | MOD_SHIFT, 'L'));
+  EXPECT_EQ(LastError(), ERROR_HOTKEY_ALREADY_REGISTERED);
+  EXPECT_FALSE(win().UnregisterHotKey(second, 1));
+  EXPECT_EQ(LastError(), ERROR_HOTKEY_NOT_REGISTERED);
+  win().DestroyWindow(first);
+  EXPECT_TRUE(win().RegisterHotKey(second, 1, MOD_CONTROL | MOD_SHIFT, 'L'));
+  EXPECT_TRUE(win().UnregisterHotKey(second, 1));
+  EXPECT_FALSE(win().UnregisterHotKey(second, 1));
+}
+
 }  // namespace
 }  // namespace qy::platform::testing

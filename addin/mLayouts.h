@@ -1,0 +1,58 @@
+// mLayouts: the layouts document (Layouts.xml, goLayoutsDoc) and the column
+// widths of Outlook's table views that the add-in keeps in it.
+//
+// The document's root "Layouts" (Version "1.0", CategoryEditorSharedPosition
+// "0" to "3") holds ItemType elements (Type: the folders' default item type),
+// which hold View (Name) and Folder (EntryID, StoreID) elements. A View with
+// ColumnWidthsApply "0" carries the column settings of every folder of its
+// item type showing a view of its name; "1" leaves them to the window's
+// Folder element beside it. The element holding the settings has
+// ColumnWidthsSetting ("0" Outlook manages the widths, "1" automatic sizing,
+// "2" locked widths) and a Columns element with one column (Width,
+// Property) per view column.
+//
+// The Category Editor's state lives in one scope element chosen by the
+// root's CategoryEditorSharedPosition (0 the root, 1 the ItemType, 2 its
+// View, 3 its Folder) as a TaskPane element (Outlook 2010 and later) or a
+// Docks element with one Dock per dock position.
+//
+// Built so far: loading the document, the Category Editor's scope elements,
+// finding the governing Columns and writing the widths (and the reading
+// pane's state) back into the view. Saving pane layouts into the document
+// and the layout dialog are not built yet.
+#pragma once
+#include <pugixml.hpp>
+#include <string>
+
+#include "platform/outlook/OutlookTypes.h"
+
+namespace qy::mLayouts {
+
+// Makes sure goLayoutsDoc is loaded. True only when this call loaded it and
+// neither the file nor its backup existed (an empty document was made).
+bool LoadLayoutsDoc();
+// The TaskPane (bTaskPane True) or Docks element of the window's Category
+// Editor scope, created with the missing scope elements when bCreate; a
+// null node otherwise. bTaskPane comes back False when the window's item
+// type cannot be read.
+pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, bool bCreate, bool& bTaskPane);
+// The Dock element of the position in the scope's Docks, or a null node;
+// creates nothing.
+pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr& olExplorer, std::int32_t DockPosition);
+// The Columns element that governs the window's current view, or a null
+// node; bAutoSize comes back True for automatic sizing, False for locked
+// widths, unchanged when no setting applies.
+pugi::xml_node GetLayoutColumnsElement(const outlook::ExplorerPtr& olExplorer, bool& bAutoSize);
+// Writes the stored widths and the automatic-sizing switch into the window's
+// current view and saves the view; nothing without a governing Columns.
+void SetViewColumnWidths(const outlook::ExplorerPtr& olExplorer);
+// Makes the current view's reading-pane entry follow the window and saves
+// the view. Records its own failures (never shown).
+void SaveCurrentViewPlusReadingPane(const outlook::ExplorerPtr& olExplorer);
+// Brings the reading-pane entry of a view's XML in line with bReadingPane;
+// sViewXML is replaced only when the answer is True (a change was made).
+bool SetReadingPane(std::string& sViewXML, bool bReadingPane);
+// A view definition as Outlook stores it: no declaration, no indentation.
+std::string ViewXMLText(const pugi::xml_document& oDoc);
+
+}  // namespace qy::mLayouts

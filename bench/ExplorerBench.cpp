@@ -1,0 +1,200 @@
+// Folder and selection switches in two main windows of the emulated Outlook
+// (2007 and 2013), with the add-in connected (its wrappers follow every
+// switch, reload the Category Editor and read the selection on their
+// timers) and without it: time per switch of each, and their ratio
+// (addin_ratio, the add-in's switch against Outlook's own; the aim is at
+// most 2). One iteration is 1,000 switches, each a folder switch in one
+// window and a new selection in the other, and the message loop run until
+// the deferred reads are done.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "addin/ExplWrap.h"
+#include "addin/dsrAddIn.h"
+#include "addin/frmCategories.h"
+#include "addin/mSinkExpl.h"
+#include "core/Process.h"
+#include "core/mSettings.h"
+#include "platform/Machine.h"
+#include "platform/office/AddInHost.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/Mailbox.h"
+#include "platform/outlook/Session.h"
+#include "platform/win/Windows.h"
+
+namespace {
+
+using namespace qy;
+
+constexpr int kSwitches = 1000;
+constexpr int kItems = 200;
+
+std::string MailboxXml() {
+  std::string xml = "<Mailbox><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">";
+  for (const char* folder : {"Inbox", "Projects"}) {
+    xml += std::string("<Folder Name=\"") + folder + "\"" +
+           (std::string(folder) == "Inbox" ? " Default=\"Inbox\"" : " ItemType=\"Mail\"") + ">";
+    for (int i = 0; i < kItems; ++i)
+      xml += std::string("<Item Id=\"") + folder + std::to_string(i) + "\" Subject=\"Mail " + std::to_string(i) +
+             "\" Categories=\"Business\"/>";
+    xml += "</Folder>";
+  }
+  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
+    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
+  xml +=
+      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
+      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store>"
+      "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"\\\\Mailbox - Anna Lee\\Projects\"/></Mailbox>";
+  return xml;
+}
+
+// One emulated Outlook with its two main windows; with bAddIn the add-in is
+// connected at start-up, as Office loads it.
+class Outlook {
+public:
+  Outlook(std::int32_t version, bool bAddIn) {
+    machine_ = platform::Machine::InMemory();
+    machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
+    folder_ = std::filesystem::temp_directory_path() /
+              ("qy-bench-explorer-" + std::to_string(::getpid()) + (bAddIn ? "-a" : "-o"));
+    std::filesystem::create_directories(folder_ / "Menus");
+    std::filesystem::create_directories(folder_ / "Settings");
+    app_ = outlook::LoadMailboxText(MailboxXml(), version, *machine_);
+    app_->SetQuitWhenLastWindowCloses(false);
+    session_ = std::make_unique<outlook::Session>(app_);
+    for (const char* folder : {"Inbox", "\\\\Mailbox - Anna Lee\\Projects"}) {
+      folders_.push_back(session_->Folder(folder));
+      items_.push_back(folders_.back()->StoredItems());
+    }
+    if (!bAddIn) return;
+    Process& p = Process::Reset(*machine_);
+    p.module.path = folder_ / "Quillory.dll";
+    p.module.major = 2;
+    p.module.minor = 1;
+    p.module.revision = 0;
+    p.module.instance = 0x10000000;
+    p.g.gsAppFolder = folder_;
+    p.g.gsAppTitle = "Quillory";
+    p.g.gsAppVersion = "2.1.0";
+    p.g.gsErrorFileName = folder_ / "Error.log";
+    p.g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
+    std::filesystem::path menus = folder_ / "Menus" / "Menus.xml";
+    {
+      std::FILE* f = std::fopen(menus.string().c_str(), "wb");
+      std::fputs("<?xml version=\"1.0\"?><Menus/>", f);
+      std::fclose(f);
+    }
+    office::AddInHost::Options o;
+    o.officeVersion = version;
+    o.application = office::ObjectRef(office::ObjectKind::Application, app_, "Application");
+    o.entry = app_->AddIns()->Add(dsrAddIn::kProgID, "Quillory Add-in for Outlook");
+    o.create = [] { return std::make_shared<dsrAddIn>(); };
+    if (version >= 12) {
+      auto panes = std::make_shared<office::CTPFactory>();
+      panes->RegisterControl(ExplWrap::kTaskPaneProgID,
+                             [] { return std::make_shared<office::SimpleTaskPaneContent>(ExplWrap::kTaskPaneProgID); });
+      o.taskPanes = panes;
+    }
+    host_ = std::make_unique<office::AddInHost>(o);
+    mSettings::SaveXMLSetting("Settings", "MenusFileName", menus.string());
+    const bool bConnected = host_->Connect(office::ext_cm_Startup);
+    host_->StartupComplete();
+    if (!bConnected || mSinkExpl::ExplWraps().size() != 2) throw std::runtime_error("the add-in did not start");
+  }
+  ~Outlook() {
+    if (std::getenv("QY_BENCH_SHOW_LOG"))
+      std::system(
+          ("head -c 3000 " + (folder_ / "Error.log").string() + " 2>/dev/null; ls -la " + folder_.string()).c_str());
+    if (host_) {
+      host_.reset();
+      Process::Clear();
+    }
+    session_.reset();
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // The switches of one iteration: window w = i % 2 shows the other folder,
+  // the other window selects another item; the message loop then runs the
+  // deferred work (each switch is 0.7 s apart, so no quick succession).
+  void Switch(int i) {
+    const int w = i % 2;
+    const outlook::ExplorerPtr window = app_->Explorers()->Item(w + 1);
+    const outlook::ExplorerPtr other = app_->Explorers()->Item(2 - w);
+    const std::size_t shown = window->ShownFolder() == folders_[0] ? 1 : 0;
+    session_->SwitchFolder(window, folders_[shown]);
+    const std::size_t otherFolder = other->ShownFolder() == folders_[0] ? 0 : 1;
+    session_->Select(other, {items_[otherFolder][static_cast<std::size_t>(i) % items_[otherFolder].size()]});
+    machine_->windows().Advance(700);
+  }
+
+  // The selection reads the windows' Category Editors received.
+  double EditorReads() const {
+    double n = 0;
+    for (const auto& wrap : mSinkExpl::ExplWraps())
+      if (const auto& form = wrap->ExistingCategoryEditor())
+        for (const std::string& call : form->Received()) n += call == "ReadCategories" ? 1 : 0;
+    return n;
+  }
+
+private:
+  std::unique_ptr<platform::Machine> machine_;
+  std::filesystem::path folder_;
+  outlook::ApplicationPtr app_;
+  std::unique_ptr<outlook::Session> session_;
+  std::unique_ptr<office::AddInHost> host_;
+  std::vector<outlook::FolderPtr> folders_;
+  std::vector<std::vector<outlook::ItemPtr>> items_;
+};
+
+double RunSwitches(Outlook& outlook) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSwitches; ++i) outlook.Switch(i);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FolderAndSelectionSwitches(benchmark::State& state) {
+  const auto version = static_cast<std::int32_t>(state.range(0));
+  double addIn = 0;
+  double plain = 0;
+  double reads = 0;
+  for (auto _ : state) {
+    double seconds = 0;
+    {
+      Outlook outlook(version, false);
+      plain += RunSwitches(outlook);
+    }
+    {
+      Outlook outlook(version, true);
+      seconds = RunSwitches(outlook);
+      reads += outlook.EditorReads();
+    }
+    addIn += seconds;
+    state.SetIterationTime(seconds);
+  }
+  const double runs = static_cast<double>(state.iterations()) * kSwitches;
+  state.counters["addin_us_per_switch"] = addIn / runs * 1e6;
+  state.counters["outlook_us_per_switch"] = plain / runs * 1e6;
+  state.counters["addin_ratio"] = plain > 0 ? addIn / plain : 0;
+  state.counters["editor_reads_per_switch"] = reads / runs;
+}
+
+BENCHMARK(BM_FolderAndSelectionSwitches)
+    ->Arg(12)
+    ->Arg(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
