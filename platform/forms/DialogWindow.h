@@ -43,6 +43,10 @@ protected:
   // A button was pressed (by id) or the window closed (IDCANCEL from
   // WM_CLOSE / Escape; IDOK for Enter).
   virtual void OnCommand(int id) = 0;
+  // The user's steps on an OK / Cancel window: a press, click or answer on
+  // its two buttons, Close / Cancel, Enter / Escape become OnCommand(IDOK or
+  // IDCANCEL). Answers false for any other step.
+  bool PerformAcceptCancelStep(const Step& step);
   platform::Machine& machine_;
   platform::Windows& win_;
 

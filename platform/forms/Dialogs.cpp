@@ -396,6 +396,26 @@ void DescribeAcceptCancel(WindowInfo& info, const char* accept) {
   }
 }
 
+bool DialogWindow::PerformAcceptCancelStep(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Press:
+    case Step::Kind::Click:
+    case Step::Kind::Answer:
+      OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption_ + "\""));
+      return true;
+    case Step::Kind::Cancel:
+    case Step::Kind::Close:
+      OnCommand(IDCANCEL);
+      return true;
+    case Step::Kind::Key:
+      if (step.number == VK_RETURN) OnCommand(IDOK);
+      if (step.number == VK_ESCAPE) OnCommand(IDCANCEL);
+      return true;
+    default:
+      return false;
+  }
+}
+
 int AcceptCancelAnswer(const Step& step, const char* accept, const std::string& window) {
   if (step.kind == Step::Kind::Answer) {
     if (step.number == IDOK || step.number == IDCANCEL) return static_cast<int>(step.number);
@@ -633,21 +653,8 @@ public:
         Select(index);
         return;
       }
-      case Step::Kind::Press:
-      case Step::Kind::Click:
-      case Step::Kind::Answer:
-        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
-        return;
-      case Step::Kind::Cancel:
-      case Step::Kind::Close:
-        done_ = true;
-        return;
-      case Step::Kind::Key:
-        if (step.number == VK_RETURN) Accept();
-        if (step.number == VK_ESCAPE) done_ = true;
-        return;
       default:
-        NotAStepFor(step, "the window \"" + caption() + "\"");
+        if (!PerformAcceptCancelStep(step)) NotAStepFor(step, "the window \"" + caption() + "\"");
     }
   }
 
@@ -750,21 +757,10 @@ public:
           OnCommand(kFirstBoxId + index);
           return;
         }
-        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
-        return;
-      case Step::Kind::Answer:
-        OnCommand(AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
-        return;
-      case Step::Kind::Cancel:
-      case Step::Kind::Close:
-        done_ = true;
-        return;
-      case Step::Kind::Key:
-        if (step.number == VK_RETURN) OnCommand(IDOK);
-        if (step.number == VK_ESCAPE) done_ = true;
+        PerformAcceptCancelStep(step);
         return;
       default:
-        NotAStepFor(step, "the window \"" + caption() + "\"");
+        if (!PerformAcceptCancelStep(step)) NotAStepFor(step, "the window \"" + caption() + "\"");
     }
   }
 

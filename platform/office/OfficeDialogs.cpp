@@ -148,21 +148,8 @@ public:
         win_.SetWindowText(list_, ThemeName());
         return;
       }
-      case Step::Kind::Press:
-      case Step::Kind::Click:
-      case Step::Kind::Answer:
-        OnCommand(forms::detail::AcceptCancelAnswer(step, "OK", "window \"" + caption() + "\""));
-        return;
-      case Step::Kind::Close:
-      case Step::Kind::Cancel:
-        done_ = true;
-        return;
-      case Step::Kind::Key:
-        if (step.number == platform::VK_RETURN) OnCommand(platform::IDOK);
-        if (step.number == platform::VK_ESCAPE) done_ = true;
-        return;
       default:
-        NotAStepFor(step, "the window \"" + caption() + "\"");
+        if (!PerformAcceptCancelStep(step)) NotAStepFor(step, "the window \"" + caption() + "\"");
     }
   }
   bool Finished() override { return done_; }

@@ -40,6 +40,10 @@ void OutlookDialog::RunDriven() {
   if (owner && win_.IsWindow(owner) && win_.IsWindowVisible(owner)) win_.SetActiveWindow(owner);
 }
 
+OutlookDialog::~OutlookDialog() {
+  if (hwnd() && win_.IsWindow(hwnd())) win_.DestroyWindow(hwnd());
+}
+
 HWND OutlookDialog::AddButton(int id, const std::string& caption, RECT rect) {
   labels_[id] = caption;
   return AddChild("Button", caption, id, rect);

@@ -22,6 +22,8 @@ namespace qy::outlook {
 class OutlookDialog : public forms::detail::DialogWindow {
 public:
   OutlookDialog(platform::Machine& machine, platform::HWND owner, std::string caption);
+  // The window goes while the lists its controls answer from still exist.
+  ~OutlookDialog() override;
 
   // Runs until the dialog closes: with the scripted user, or driven by
   // messages alone.

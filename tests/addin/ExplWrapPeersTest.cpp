@@ -20,6 +20,7 @@
 #include "platform/outlook/NameSpace.h"
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
+#include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {
@@ -39,15 +40,6 @@ protected:
     wrap = std::make_shared<ExplWrap>();
     wrap->Key("1");
     wrap->Explorer(explorer);
-  }
-  // The user's recent searches, oldest first.
-  std::vector<std::string> RecentSearches() {
-    std::vector<std::string> texts;
-    if (!G().goComboDoc) return texts;
-    for (pugi::xml_node n :
-         G().goComboDoc->document_element().child("SearchStrings").child("Recent").children("Search"))
-      texts.emplace_back(n.attribute("SearchString").value());
-    return texts;
   }
   // A window of another program (kOtherProgram) with the class and text.
   platform::HWND Foreign(platform::HWND parent, const std::string& className, const std::string& text) {
@@ -211,7 +203,7 @@ TEST_F(LookeenTest, TheOperatorJoinsTheNewTermToWhatTheBoxHolds) {
     Win().SetWindowText(lookeen->SearchBox(), c.box);
     EXPECT_EQ(Send("Travel", c.index), c.sent);
     EXPECT_EQ(lookeen->SearchBoxReceived().searches.back(), c.sent);
-    EXPECT_EQ(RecentSearches().back(), c.sent);
+    EXPECT_EQ(RecentSearchTexts().back(), c.sent);
     EXPECT_EQ(wrap->PeerSearch().lookeenSearchString, " AND Travel");
     EXPECT_EQ(wrap->PeerSearch().lookeenDropDownIndex, c.index);
   }
@@ -288,7 +280,7 @@ TEST_F(LookeenTest, ASecondFirstTryReplacesTheKeptQueryAndOneRetryRuns) {
   EXPECT_EQ(RaisedBy([&] { Send("Second", 1); }).number, ERR_CANCEL);
   Advance(2000);
   EXPECT_EQ(lookeen->SearchBoxReceived().searches, (std::vector<std::string>{"Second"}));
-  EXPECT_EQ(RecentSearches(), (std::vector<std::string>{"Second"}));
+  EXPECT_EQ(RecentSearchTexts(), (std::vector<std::string>{"Second"}));
 }
 
 // Without the shortcut the search window never opens: the retry tells the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ inline std::string SearchMailbox(const std::string& windows) {
          "</Store>"
          "<Store Name=\"Business Contact Manager\"><Folder Name=\"Business Contacts\" ItemType=\"Contact\"/></Store>" +
          windows + "</Mailbox>";
+}
+
+// The user's recent searches as the add-in keeps them, oldest first.
+inline std::vector<std::string> RecentSearchTexts() {
+  std::vector<std::string> texts;
+  if (!G().goComboDoc) return texts;
+  for (pugi::xml_node n : G().goComboDoc->document_element().child("SearchStrings").child("Recent").children("Search"))
+    texts.emplace_back(n.attribute("SearchString").value());
+  return texts;
 }
 
 class ExplWrapSearchTest : public OutlookTest {

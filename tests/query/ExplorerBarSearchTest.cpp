@@ -55,14 +55,6 @@ protected:
     mSinkExpl::ResetExplWraps();
     ExplWrapSearchTest::TearDown();
   }
-  std::vector<std::string> RecentSearches() {
-    std::vector<std::string> texts;
-    if (!G().goComboDoc) return texts;
-    for (pugi::xml_node n :
-         G().goComboDoc->document_element().child("SearchStrings").child("Recent").children("Search"))
-      texts.emplace_back(n.attribute("SearchString").value());
-    return texts;
-  }
   std::string Instant(std::string text, std::int32_t index, bool shift) {
     mExplorerBar::AddInstantSearchString(explorer, text, index, shift);
     return text;
@@ -168,7 +160,7 @@ TEST_F(ExplorerBarSearchTest, TheCriterionIsJoinedToTheBoxByTheRibbonsOperatorOr
     EXPECT_EQ(Instant(kTerm, c.index, c.shift), c.sent) << c.box << " " << c.index;
     EXPECT_EQ(explorer->InstantSearchText(), c.sent);
     EXPECT_EQ(explorer->HostSearches().back().query, c.sent);
-    EXPECT_EQ(RecentSearches().back(), c.sent);
+    EXPECT_EQ(RecentSearchTexts().back(), c.sent);
   }
   // Shift held down now counts as Shift at the pick.
   Win().SetWindowText(explorer->InstantSearchHwnd(), "from:(Ben)");
@@ -186,7 +178,7 @@ TEST_F(ExplorerBarSearchTest, TaglocitysCueCountsAsAnEmptyBoxAndItsTextIsJoinedO
   EXPECT_EQ(TaglocityBox().searches,
             (std::vector<std::string>{"NOT (category:(Red))", "NOT (category:(Red)) OR (from:(Ben))"}));
   EXPECT_EQ(TaglocityBox().clicks, 2);
-  EXPECT_EQ(RecentSearches().back(), "NOT (category:(Red)) OR (from:(Ben))");
+  EXPECT_EQ(RecentSearchTexts().back(), "NOT (category:(Red)) OR (from:(Ben))");
   EXPECT_EQ(explorer->CurrentFolder()->Name(), peers::kTaglocitySearchFolder);
 }
 
@@ -204,7 +196,7 @@ TEST_F(ExplorerBarSearchTest, Outlook2007SearchesTheWholeQueryAndAnEmptyOneEndsO
   StartSearch(12, 4);
   EXPECT_EQ(Instant(" AND category:(Red)", 2, true), "category:(Red)");
   EXPECT_EQ(explorer->HostActiveSearch().query, "category:(Red)");
-  EXPECT_THAT(RecentSearches(), IsEmpty());
+  EXPECT_THAT(RecentSearchTexts(), IsEmpty());
 
   // While the menus are rebuilt the search in force runs again.
   G().gbMenusReloading = true;
@@ -238,7 +230,7 @@ TEST_F(ExplorerBarSearchTest, AHiddenInstantSearchBoxShowsTheInformationAndSends
             "The Outlook Instant Search text input box is currently not visible.  "
             "Please switch to a view where the input box is visible and try again.");
   EXPECT_TRUE(explorer->HostSearches().empty());
-  EXPECT_THAT(RecentSearches(), IsEmpty());
+  EXPECT_THAT(RecentSearchTexts(), IsEmpty());
   EXPECT_THAT(ErrorLogText(), ::testing::Not(HasSubstr("mExplorerBar.AddInstantSearchString")));
 }
 
@@ -286,7 +278,7 @@ TEST_F(ExplorerBarSearchTest, AMissingTaglocityFolderIsExplainedWithHelpAndLogge
                 viewer.string(), (AppFolder() / "Quillory.chm").string() + "::/html\\Taglocity Search Engine.htm"}));
   EXPECT_THAT(TaglocityBox().texts, IsEmpty());
   EXPECT_EQ(TaglocityBox().clicks, 0);
-  EXPECT_THAT(RecentSearches(), IsEmpty());
+  EXPECT_THAT(RecentSearchTexts(), IsEmpty());
 }
 
 // --- Lookeen's toolbar --------------------------------------------------------------------
@@ -302,7 +294,7 @@ TEST_F(ExplorerBarSearchTest, LookeensBoxGetsTheTextAndHoldsExactlyItWhenEnterAr
   EXPECT_EQ(box.searches, (std::vector<std::string>{"(category:Red)"}));
   EXPECT_EQ(box.clicks, 1);
   // The toolbar keeps its own lists.
-  EXPECT_THAT(RecentSearches(), IsEmpty());
+  EXPECT_THAT(RecentSearchTexts(), IsEmpty());
 }
 
 TEST_F(ExplorerBarSearchTest, AFloatingLookeenBarIsFoundAmongOutlooksTopLevelWindowsOnly) {
@@ -363,7 +355,7 @@ TEST_F(ExplorerBarSearchTest, AnEmptyTextTouchesNoWindowOfTaglocityOrLookeen) {
   EXPECT_THAT(TaglocityBox().texts, IsEmpty());
   EXPECT_EQ(TaglocityBox().clicks, 0);
   EXPECT_THAT(lookeen->ToolbarBoxReceived(explorer)->texts, IsEmpty());
-  EXPECT_THAT(RecentSearches(), IsEmpty());
+  EXPECT_THAT(RecentSearchTexts(), IsEmpty());
   EXPECT_EQ(ErrorLogText(), "");
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/outlook/Dasl.h"
+#include "platform/outlook/SearchFolders.h"
 #include "platform/outlook/SearchQuery.h"
 #include "tests/platform/outlook/OutlookFixture.h"
 
@@ -387,6 +388,30 @@ TEST_F(FilterTest, TheSearchInForceNarrowsTheListOverItsScope) {
   session->SwitchFolder(explorer, Folder("DeletedItems"));
   explorer->Search("category:=Business", olSearchScopeAllFolders);
   EXPECT_THAT(IdsOf(explorer->HostListedItems()), ::testing::Contains("gone"));
+}
+
+// A search folder lists the items of its scope that its criteria match; a
+// criteria Outlook cannot read lists nothing.
+TEST_F(FilterTest, ASearchFolderListsWhatItsCriteriaMatch) {
+  const auto inbox = Folder("Inbox");
+  const auto listed = [&](const std::string& criteria, bool subfolders) {
+    SearchDefinition definition;
+    definition.scope = {inbox};
+    definition.includeSubfolders = subfolders;
+    definition.criteria = criteria;
+    static int n = 0;
+    const auto folder = CreateSearchFolder(inbox->OwnerStore(), "Found " + std::to_string(++n), definition, 1);
+    std::vector<ItemPtr> items;
+    auto all = folder->Items();
+    for (auto item = all->GetFirst(); item; item = all->GetNext()) items.push_back(item);
+    EXPECT_EQ(all->Count(), static_cast<std::int32_t>(items.size()));
+    return Sorted(IdsOf(items));
+  };
+  const std::string business = "\"urn:schemas-microsoft-com:office:office#Keywords\" = 'Business'";
+  EXPECT_THAT(listed(business, true), ::testing::ElementsAre("budget", "plan"));
+  EXPECT_THAT(listed(business, false), ::testing::ElementsAre("budget"));
+  EXPECT_THAT(listed("", false), ::testing::ElementsAre("budget", "future", "old", "trip"));
+  EXPECT_THAT(listed("\"urn:schemas:httpmail:read\" ==", true), ::testing::IsEmpty());
 }
 
 }  // namespace
