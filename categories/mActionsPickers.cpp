@@ -1,5 +1,7 @@
 #include "categories/mActionsPickers.h"
 
+#include <memory>
+
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
@@ -9,6 +11,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/pellwin/DialogWatcher.h"
 #include "platform/win/Windows.h"
 
 namespace qy::mActions {
@@ -87,6 +90,17 @@ std::string CategoryPicker(const std::string& sCategories, forms::Form* frmOwner
                      olItem = G().golApp->CreateItem(outlook::olMailItem);
                    }
                    olItem->Categories(sCategories);
+                   // Pellwin watches for Outlook's categories dialog and gives
+                   // it the caption; the watcher's own failures do not count.
+                   std::unique_ptr<pellwin::DialogWatcher> oWatcher;
+                   IgnoreErrors([&] {
+                     oWatcher = std::make_unique<pellwin::DialogWatcher>(P().machine());
+                     oWatcher->Caption(sCaption);
+                     oWatcher->OwnerhWnd(hWndOwner);
+                     oWatcher->Action(pellwin::kWatchFolderPicker);
+                     if (G().glOutlookVersion > 11) oWatcher->ListViewMode(true);
+                     oWatcher->Start();
+                   });
                    olItem->ShowCategoriesDialog();
                    sResult = olItem->Categories();
                    if (bMailItem) {

@@ -26,7 +26,8 @@ public:
   ~DialogWindow() override;
 
   platform::HWND hwnd() const { return hwnd_; }
-  const std::string& caption() const { return caption_; }
+  // The caption the window shows now (another program may have changed it).
+  std::string caption() const;
   const std::string& className() const { return className_; }
   // Creates the window (hidden) with its client size in pixels, centred on
   // the owner (or the primary screen).

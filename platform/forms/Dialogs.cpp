@@ -104,6 +104,10 @@ DialogWindow::~DialogWindow() {
   if (hwnd_ && win_.IsWindow(hwnd_)) win_.DestroyWindow(hwnd_);
 }
 
+std::string DialogWindow::caption() const {
+  return hwnd_ && win_.IsWindow(hwnd_) ? win_.GetWindowText(hwnd_) : caption_;
+}
+
 void DialogWindow::Open(int clientWidth, int clientHeight) {
   const int dpiX = win_.LogPixelsX();
   const int dpiY = win_.LogPixelsY();

@@ -19,6 +19,7 @@ struct DialogWatcher::State {
   std::int32_t action = 0;
   HWND owner = 0;
   std::string caption;
+  bool listViewMode = false;
   std::string sql;
   bool canceled = false;
   HWND found = 0;
@@ -54,7 +55,10 @@ bool Expected(const DialogWatcher::State& s, HWND hwnd) {
     return false;
   }
   if (s.action & kWatchFilterDialog) return win.GetDlgItem(hwnd, kFilterSqlItem) != 0;
-  if (s.action & kWatchFolderPicker) return win.GetDlgItem(hwnd, kFolderTreeItem) != 0;
+  if (s.action & kWatchFolderPicker) {
+    if (win.GetDlgItem(hwnd, kFolderTreeItem) != 0) return true;
+    return s.listViewMode ? win.GetDlgItem(hwnd, kCategoryListItem) != 0 : win.GetWindowText(hwnd) == "Categories";
+  }
   return (s.action & kWatchNextDialog) != 0;
 }
 
@@ -124,6 +128,13 @@ void DialogWatcher::Stop() {
   Unhook(*state_);
 }
 
+bool DialogWatcher::ListViewMode() const {
+  return state_->listViewMode;
+}
+void DialogWatcher::ListViewMode(bool on) {
+  state_->listViewMode = on;
+}
+
 void DialogWatcher::Start() {
   Unhook(*state_);
   state_->found = 0;
@@ -138,7 +149,11 @@ void DialogWatcher::Start() {
     if (!Expected(*s, hwnd)) return 0;
     s->found = hwnd;
     Unhook(*s);
-    if (s->action & kWatchFilterDialog) TakeFilterDialog(s, hwnd);
+    if (s->action & kWatchFilterDialog) {
+      TakeFilterDialog(s, hwnd);
+    } else if ((s->action & kWatchFolderPicker) && !s->caption.empty()) {
+      s->machine.windows().SetWindowText(hwnd, s->caption);
+    }
     WriteDialogHandle(s->machine.registry(), hwnd);
     return 0;
   });

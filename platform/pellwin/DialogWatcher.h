@@ -19,7 +19,10 @@
 //      OK the watcher keeps the SQL text the user left in it and turns the OK
 //      into a Cancel, so that Outlook applies nothing to the view itself;
 //      Cancel sets Canceled.
-//   4  Outlook's folder picker (a dialog with the folder tree).
+//   4  one of Outlook's pickers: the folder picker (a dialog with the folder
+//      tree) or the categories dialog (with the list-view mode: the one of
+//      Outlook 2007 and later, whose names are a list view; without it:
+//      Outlook 2003's, captioned "Categories"); a caption given is put on it.
 //   8  the next dialog box of any kind.
 //   16 owner-window mode: only dialog boxes owned by the owner window's
 //      top-level window are taken; alone it watches for nothing.
@@ -44,6 +47,7 @@ inline constexpr std::int32_t kWatchOwnedOnly = 16;
 // The dialog items the watcher recognises Outlook's dialogs by.
 inline constexpr int kFilterSqlItem = 0x1190;   // the Filter dialog's SQL text
 inline constexpr int kFolderTreeItem = 0x1200;  // the folder picker's tree
+inline constexpr int kCategoryListItem = 4640;  // the categories dialog's list (2007 and later)
 
 class DialogWatcher {
 public:
@@ -58,6 +62,9 @@ public:
   void OwnerhWnd(platform::HWND hwnd);
   const std::string& Caption() const;
   void Caption(const std::string& text);
+  // The list-view mode of the categories picker (Outlook 2007 and later).
+  bool ListViewMode() const;
+  void ListViewMode(bool on);
   const std::string& SQL() const;
   void SQL(const std::string& text);
   // Begins the watch (a watch already running starts again).

@@ -267,7 +267,7 @@ public:
 TEST_F(PickerTest, OnAMailItemThePickerAnswersTheChoiceAndLeavesTheItemAsItWas) {
   Start(12);
   platform::HWND hWndOwner = 0;
-  User().When("Color Categories").Tick("Green").Untick("Blue").Press("OK");
+  User().When("Choose Outlook Categories").Tick("Green").Untick("Blue").Press("OK");
   const std::string sChosen =
       mActions::CategoryPicker("Red, Blue", nullptr, hWndOwner, "Choose Outlook Categories", Item("second"));
   EXPECT_EQ(sChosen, "Red, Green");
@@ -290,7 +290,7 @@ TEST_F(PickerTest, WithoutAMailItemATemporaryOneCarriesTheDialogAndTheOwnerWaits
     bool topmostMeanwhile = false;
     const std::size_t itemsBefore = session->Folder("Inbox")->Items()->Count();
     User()
-        .When("Color Categories")
+        .When("Choose Outlook Categories")
         .Do([&](forms::UserTarget&) {
           disabledMeanwhile = !Win().IsWindowEnabled(expected);
           topmostMeanwhile = (Win().GetWindowLong(expected, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST) != 0;
@@ -319,9 +319,9 @@ TEST_F(PickerTest, ACancelledDialogAnswersThePresetCategories) {
   Start(11);
   platform::HWND hWndOwner = 0;
   // Outlook 2003 lists its registry master list, then the item's own names.
-  User().When("Categories").Tick("Red").Untick("VIP").Cancel();
+  User().When("Choose Outlook Categories").Tick("Red").Untick("VIP").Cancel();
   EXPECT_EQ(mActions::CategoryPicker("VIP", nullptr, hWndOwner, "Choose Outlook Categories", nullptr), "VIP");
-  User().When("Categories").Tick("Red").Untick("VIP").Press("OK");
+  User().When("Choose Outlook Categories").Tick("Red").Untick("VIP").Press("OK");
   EXPECT_EQ(mActions::CategoryPicker("VIP", nullptr, hWndOwner, "Choose Outlook Categories", nullptr), "Red");
 }
 
