@@ -15,6 +15,7 @@
 #include "addin/mDockData.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mLayouts.h"
+#include "addin/mQueries.h"
 #include "addin/mSettingsTaskPane.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mThemes.h"
@@ -32,7 +33,6 @@ using HuntERR31::Trace;
 
 namespace {
 
-constexpr std::string_view kAllSearchFolder = "\\search folders\\All ";
 constexpr std::string_view kNoAutoSizing = "<autosizing>0";
 constexpr const char* kCalendarSwitch = "Calendar Switch";
 
@@ -78,9 +78,9 @@ void ExplWrap::molExplorer_BeforeFolderSwitch(const outlook::FolderPtr& NewFolde
                  IgnoreErrors([&] {
                    const outlook::FolderPtr olLeft = molExplorer_->CurrentFolder();
                    if (!olLeft) return;
-                   if (Contains(NewFolder->FolderPath(), kAllSearchFolder)) {
+                   if (mQueries::IsAllItemsSearchFolder(NewFolder->FolderPath())) {
                      msOLAutoViewSwitchStatus_ = olLeft->EntryID() + olLeft->StoreID();
-                   } else if (Contains(olLeft->FolderPath(), kAllSearchFolder)) {
+                   } else if (mQueries::IsAllItemsSearchFolder(olLeft->FolderPath())) {
                      if (!CurrentSearchString(0).empty() ||
                          msOLAutoViewSwitchStatus_ != NewFolder->EntryID() + NewFolder->StoreID())
                        msOLAutoViewSwitchStatus_.clear();
@@ -216,7 +216,7 @@ void ExplWrap::molExplorer_ViewSwitch() {
                     mExplorerBar::SaveExplorerBar(molExplorer_, molComboBar_, 2);
                     ResetCurrentSearchString(CurrentSearchString(0), bAllFolders);
                   };
-                  if (Contains(mSinkExpl::ExplFolderPath(molExplorer_), kAllSearchFolder)) {
+                  if (mQueries::IsAllItemsSearchFolder(mSinkExpl::ExplFolderPath(molExplorer_))) {
                     keepBoxes(true);
                   } else if (msOLAutoViewSwitchStatus_ == kCalendarSwitch) {
                     msOLAutoViewSwitchStatus_.clear();

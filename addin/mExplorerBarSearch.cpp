@@ -265,7 +265,7 @@ void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
                mQueries::ApplySearch(olExplorer, sSearchString);
                return;
              }
-             if (mSinkExpl::ExplFolderPath(olExplorer).find("\\search folders\\All ") != std::string::npos &&
+             if (mQueries::IsAllItemsSearchFolder(mSinkExpl::ExplFolderPath(olExplorer)) &&
                  !mQueries::CurrentFilterString(olExplorer).empty()) {
                mQueries::ApplySearch(olExplorer, mQueries::kMatchAllSearch);
              } else {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -102,6 +103,11 @@ bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNod
 // The filter that every item passes (message size at least 0): it stands
 // for no filter and reads back as none.
 inline constexpr const char* kMatchAllFilter = "\"http://schemas.microsoft.com/mapi/proptag/0x0e080003\" >= 0";
+// Whether a folder path is one of Outlook's "All ..." search folders (the
+// test is case-sensitive, as Outlook writes the path).
+inline bool IsAllItemsSearchFolder(std::string_view sFolderPath) {
+  return sFolderPath.find("\\search folders\\All ") != std::string_view::npos;
+}
 // The search text that every item matches; the search box reads as empty
 // while it holds it.
 inline constexpr const char* kMatchAllSearch = "size:>=0";

@@ -23,10 +23,9 @@ std::string ExplorerValue(const outlook::ExplorerPtr& olExplorer) {
   return olExplorer ? "Explorer" : "Nothing";
 }
 
-// The folder is one of Outlook's "All ..." search folders (the test is
-// case-sensitive, as the folder path is written by Outlook).
+// The window shows one of Outlook's "All ..." search folders.
 bool InAllItemsSearchFolder(const outlook::ExplorerPtr& olExplorer) {
-  return mSinkExpl::ExplFolderPath(olExplorer).find("\\search folders\\All ") != std::string::npos;
+  return IsAllItemsSearchFolder(mSinkExpl::ExplFolderPath(olExplorer));
 }
 
 // A filter text without its leading operator: "AND" within the first five

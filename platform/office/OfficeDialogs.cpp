@@ -1,10 +1,10 @@
 #include "platform/office/OfficeDialogs.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "platform/Machine.h"
+#include "platform/Names.h"
 #include "platform/Registry.h"
 #include "platform/forms/DialogWindow.h"
 #include "platform/forms/User.h"
@@ -23,11 +23,6 @@ constexpr int kDescriptionId = 36;  // the Customize dialog's description box
 constexpr int kCloseId = 2;         // IDCANCEL
 constexpr int kThemeListId = 1001;
 constexpr const char* kThemeList = "Office Theme";
-
-std::string Fold(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 class CustomizeDialog : public forms::detail::DialogWindow {
 public:
@@ -58,7 +53,7 @@ public:
     switch (step.kind) {
       case Step::Kind::Press:
       case Step::Kind::Click:
-        if (Fold(step.target) != "close") {
+        if (!platform::names::EqualNoCase(step.target, "Close")) {
           throw UserActionError("The window \"Customize\" has no button \"" + step.target + "\"");
         }
         done_ = true;
@@ -130,7 +125,7 @@ public:
     switch (step.kind) {
       case Step::Kind::Choose:
       case Step::Kind::Pick: {
-        if (Fold(step.target) != Fold(kThemeList)) {
+        if (!platform::names::EqualNoCase(step.target, kThemeList)) {
           throw UserActionError("The window \"" + caption() + "\" has no list \"" + step.target + "\"");
         }
         int index = -1;
@@ -138,7 +133,7 @@ public:
           index = static_cast<int>(step.number);
         } else {
           for (std::size_t i = 0; i < themes_.size(); ++i)
-            if (Fold(themes_[i].name) == Fold(step.text)) index = static_cast<int>(i);
+            if (platform::names::EqualNoCase(themes_[i].name, step.text)) index = static_cast<int>(i);
         }
         if (index < 0 || index >= static_cast<int>(themes_.size())) {
           throw UserActionError("The list \"Office Theme\" has no item \"" +
