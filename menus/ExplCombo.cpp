@@ -43,4 +43,13 @@ void ClearExplCombos() {
   Registry().combos.clear();
 }
 
+void AddExplorerComboBox(std::string sCaption, std::string /*sCriteria*/, std::string /*sNodeName*/,
+                         const std::string& /*sMenuType*/, std::int32_t /*lComboType*/,
+                         const outlook::ExplorerPtr& /*olExplorer*/, const office::CommandBarPtr& /*olComboBar*/,
+                         const std::string& /*sMenusFileName*/, std::optional<bool> /*bExpand*/,
+                         std::optional<bool> /*bExtend*/, std::string& /*sExplComboID*/, std::int32_t /*lListIndex*/) {
+  // The toolbar's combo boxes are not built yet: nothing is added.
+  HuntERR31::Trace("mSinkCombo.AddExplorerComboBox: the toolbar's combo boxes are not built yet: " + sCaption);
+}
+
 }  // namespace qy::mSinkCombo

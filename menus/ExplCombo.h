@@ -7,12 +7,15 @@
 // menu entry, its list and its change event belong to the toolbar's combo
 // boxes, which are not built yet.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/office/CommandBars.h"
+#include "platform/outlook/OutlookTypes.h"
 
 namespace qy {
 
@@ -50,5 +53,17 @@ void AddExplCombo(const ExplComboPtr& oExplCombo);
 ExplComboPtr GetExplCombo(const std::string& sTag);
 void RemoveExplCombo(const std::string& sTag);
 void ClearExplCombos();
+
+// Adds a temporary combo box for one criterion to its kind's group of the
+// main window's toolbar (lComboType 0 categories, 1 filter, 2 search) and
+// registers its wrapper. sExplComboID names a box to leave out of the
+// duplicate test and receives the new box's Tag; it keeps what the caller
+// passed when nothing was added. A list index of -1 gives the kind's
+// default operator. Errors are handled inside: the caller always goes on.
+void AddExplorerComboBox(std::string sCaption, std::string sCriteria, std::string sNodeName,
+                         const std::string& sMenuType, std::int32_t lComboType, const outlook::ExplorerPtr& olExplorer,
+                         const office::CommandBarPtr& olComboBar, const std::string& sMenusFileName,
+                         std::optional<bool> bExpand, std::optional<bool> bExtend, std::string& sExplComboID,
+                         std::int32_t lListIndex);
 
 }  // namespace qy::mSinkCombo
