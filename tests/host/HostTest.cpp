@@ -400,7 +400,7 @@ TEST_F(HostTest, PrintListShowsWhatTheViewFilterAndTheSearchLeave) {
                                 "filter \"urn:schemas-microsoft-com:office:office#Keywords\" = 'Travel'\n"
                                 "print list\n"
                                 "filter off\n"
-                                "search type outlook lisbon\n"
+                                "peer type outlook lisbon\n"
                                 "advance 1s\n"
                                 "print list\n"
                                 "filter \"urn:schemas:httpmail:read\" ==\n");
@@ -767,7 +767,7 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
       "peer addin-boxes\n"
       "peer search taglocity budget\n"
       "peer addin-reset\n";
-  if (version >= 14) script += "peer addin-search 1 Travel\nadvance 1s\npeer addin-search 3 Plans\n";
+  if (version >= 14) script += "peer addin-lookeen 1 Travel\nadvance 1s\npeer addin-lookeen 3 Plans\n";
   script += "print peers\n";
   const HostRun run = RunScript(version, script);
   ExpectCleanRun(run);
@@ -778,9 +778,9 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
                                  "  searches run (Enter): none\n  clicks: 1\n"));
   } else {
     EXPECT_THAT(peers, HasSubstr("Taglocity search box of main window 1: shows \"budget\""));
-    EXPECT_THAT(Joined(Block(run.output, "peer addin-search 1 Travel")),
+    EXPECT_THAT(Joined(Block(run.output, "peer addin-lookeen 1 Travel")),
                 HasSubstr("Lookeen's search window is opening (Ctrl+Shift+L)"));
-    EXPECT_THAT(Joined(Block(run.output, "peer addin-search 3 Plans")),
+    EXPECT_THAT(Joined(Block(run.output, "peer addin-lookeen 3 Plans")),
                 HasSubstr("the add-in's query: \"Travel OR (Plans)\""));
     EXPECT_THAT(peers, HasSubstr("Lookeen search window's box: shows \"Travel OR (Plans)\"\n"
                                  "  texts set: \"Travel\", \"Travel OR (Plans)\"\n"
