@@ -860,9 +860,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "(filter \"urn:schemas:httpmail:read\" = 0); off removes it",
        [](R& r, const Words& w) { r.FilterCommand(w); }, kRunning, kTurns},
       {"", "query", "filter|search <caption> [> <caption> ...]",
-       "\nthe user picks the entry at that path of the add-in's Filter\n"
-       "or Search menu: on the ribbon (2010 and later) or in the\n"
-       "toolbar (2003, 2007); e.g. query filter Categories > Red",
+       "\nthe user picks the entry at that path of the add-in's menus:\n"
+       "the toolbar's Filter or Search menu (2003, 2007), the ribbon's\n"
+       "Search menu (2010 and later); e.g. query filter Categories > Business",
        [](R& r, const Words& w) { r.QueryCommand(w); }, kRunning, kTurns},
       {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
        "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
@@ -914,9 +914,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "Lookeen [8] [pane] [noshortcut] (its window on Ctrl+Shift+L)",
        [](R& r, const Words& w) { r.PeerInstall(w); }, kRunning, kTurns},
       {"", "peer type", "<box> <text>",
-       "\nthe user types the text into a box, a key at a time; the boxes:\n"
-       "outlook (Instant Search), contact-manager, taglocity,\n"
-       "lookeen (its search window), lookeen-pane",
+       "the user types the text into a box, a key at a time\n"
+       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane)",
        [](R& r, const Words& w) { r.PeerType(w); }, kRunning, kTurns},
       {"", "peer enter", "<box>", "the user presses Enter in the box",
        [](R& r, const Words& w) { r.PeerEnter(w); }, kRunning, kTurns},

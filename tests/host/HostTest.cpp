@@ -791,6 +791,181 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostPeersTest, ::testing::Values(12, 14, 15));
 
+// --- Filters, searches and the menus they come from ---------------------------------------
+
+fs::path SceneFile(const std::string& name) {
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / name;
+}
+
+// The add-in's data files are UTF-16LE with a byte-order mark; the menus file
+// holds ASCII only, so a byte of each pair is its text.
+std::string AsciiOfUtf16(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  return text;
+}
+
+class HostMenusTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  fs::path MenusFile() const { return AddInFolder() / "Menus" / "Menus.xml"; }
+  // The add-in's first start writes the menus file.
+  std::string FirstStart(std::int32_t version) {
+    ExpectCleanRun(RunScript(version, "quit\n"));
+    return AsciiOfUtf16(ReadFile(MenusFile()));
+  }
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  }
+};
+
+// The menus file no longer parses and its backup is there: the add-in's
+// load-error window offers the backup, the user loads it, the backup is copied
+// to a new menus file that the add-in loads and keeps in its settings, and on
+// Outlook 2003 and 2007 the toolbar's menus show the backup's entries.
+TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  WriteFile(AddInFolder() / "Menus" / "Menus.bak.xml", Utf16(Replaced(good, "&amp;Business", "&amp;Business (kept)")));
+  WriteFile(MenusFile(), "<Node Level=\"0\"><Node.1 ");
+  const HostRun run =
+      RunScript(version, ReadFile(SceneFile("menus-backup.txt")),
+                {"--diagnostics", "--user", "when \"Quillory File Load Error\" press cmdLoadBackup", "--dialog-user",
+                 "when messagebox \"Quillory\" containing \"copied to a new file\" answer ok"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Error.log | Error: LoadMenus Error Report 'Couldn't find end of Start Tag Node.1"))
+      << run.output;
+  EXPECT_THAT(ReadFile(AddInFolder() / "DebugCurrent.log"), HasSubstr("frmLoadError.Form_Load"));
+  const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
+  EXPECT_THAT(Joined(Block(run.output, "print files")), HasSubstr("Menus/New Menus.xml")) << run.output;
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), Replaced(good, "&amp;Business", "&amp;Business (kept)"));
+  EXPECT_EQ(ReadFile(MenusFile()), "<Node Level=\"0\"><Node.1 ");
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
+  if (version <= 12) {
+    EXPECT_THAT(Joined(Block(run.output, "print commandbars")),
+                HasSubstr("button \"&Business (kept)\" tag=\"Filter.Node.1.1\""))
+        << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostMenusTest, ::testing::Values(11, 12, 15));
+
+class HostToolbarMenusTest : public HostMenusTest {};
+
+// Outlook 2003 and 2007: the toolbar's Filter and Search popups hold the menu
+// document's entries; the user picks a filter, an entry of several categories
+// and a search, each reaching the add-in's dispatcher with the entry's tag.
+// Where the dispatcher's step for a menu entry is built, the pick changes the
+// view's filter (or the search) and the list shows what it leaves.
+TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
+  const std::int32_t version = GetParam();
+  const HostRun run = RunScript(version, ReadFile(SceneFile("menus.txt")));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n"
+                              "      popup \"&Categories\" tag=\"Node.1\"\n"
+                              "        button \"&Business\" tag=\"Filter.Node.1.1\"\n"))
+      << bars;
+  EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
+
+  struct Pick {
+    std::string command;
+    std::string entry;  // the button picked
+    std::string tag;
+    bool filter;
+    std::vector<std::string> categories;  // a listed item carries one of them
+  };
+  const std::vector<Pick> picks = {
+      {"query filter Categories > Business", "button \"&Business\"", "Filter.Node.1.1", true, {"Business"}},
+      {"query filter Projects > Alpha and Beta",
+       "button \"Alpha &and Beta\"",
+       "Filter.Node.2.3",
+       true,
+       {"Project Alpha", "Project Beta"}},
+      {"query search Projects > Project Alpha",
+       "button \"Project &Alpha\"",
+       "Search.Node.2.1",
+       false,
+       {"Project Alpha"}},
+  };
+  for (std::size_t n = 0; n < picks.size(); ++n) {
+    const Pick& pick = picks[n];
+    SCOPED_TRACE(pick.command);
+    const std::string block = Joined(Block(run.output, pick.command));
+    EXPECT_THAT(block, HasSubstr("the user picks " + pick.entry + " tag=\"" + pick.tag + "\"")) << block;
+    const std::vector<std::string> list = Block(run.output, "print list", static_cast<int>(n));
+    ASSERT_FALSE(list.empty()) << run.output;
+    if (block.find("The toolbar action \"AddPathToComboBar\" is not built yet.") != std::string::npos) {
+      // The dispatcher's step for a menu entry is not built: it got the
+      // entry and recorded that; the view and the search stay as they were.
+      EXPECT_THAT(block, HasSubstr("sCtrlTag='" + pick.tag + "'")) << block;
+      EXPECT_THAT(block, HasSubstr("afterwards the view's filter is none, the search in force none")) << block;
+      EXPECT_THAT(list.front(), HasSubstr(version == 11 ? "lists 8 item(s)" : "lists 10 item(s)"));
+      continue;
+    }
+    EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
+    EXPECT_THAT(block, Not(HasSubstr(pick.filter ? "the view's filter is none" : "the search in force none"))) << block;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      bool carries = false;
+      for (const std::string& category : pick.categories)
+        carries = carries || list[i].find(category) != std::string::npos;
+      EXPECT_TRUE(carries) << list[i];
+    }
+  }
+  // A path that leaves the menu is the script's mistake, told with what the menu shows.
+  const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
+  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Business\", "
+                                      "\"Personal\", \"Important\", \"Follow Up\", \"Waiting\", \"Ideas\")"))
+      << wrong.output;
+}
+
+// A menu document of an older version whose entries carry other names: the
+// add-in renumbers it as it loads, so the toolbar's menus carry the names by
+// position; the file is not rewritten.
+TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsRenumberedAsItLoads) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  ASSERT_THAT(good, HasSubstr("Version=\"")) << good;
+  const std::size_t at = good.find("Version=\"") + 9;
+  const std::string current = good.substr(at, good.find('"', at) - at);
+  const std::string old =
+      Replaced(Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\""), "Node.2", "Node.9");
+  WriteFile(MenusFile(), Utf16(old));
+  const HostRun run = RunScript(version, ReadFile(SceneFile("menus-upgrade.txt")));
+  ExpectCleanRun(run);
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"Node.2\"\n"
+                              "        button \"Project &Alpha\" tag=\"Filter.Node.2.1\""))
+      << bars;
+  EXPECT_THAT(bars, Not(HasSubstr("Node.9"))) << bars;
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
+
+// Outlook 2013: the ribbon has no filter menu; a search is picked from the
+// search group's "Search Quillory" menu, whose entries the add-in gives when
+// it opens.
+TEST_F(HostTest, ASearchIsPickedFromTheRibbonsSearchMenu) {
+  const HostRun run = RunScript(15,
+                                "query filter Categories > Business\n"
+                                "query search Categories > Business\n"
+                                "print list\n");
+  EXPECT_THAT(run.output, HasSubstr("error: the add-in's ribbon (Outlook 2013) has no Filter menu")) << run.output;
+  const std::string block = Joined(Block(run.output, "query search Categories > Business"));
+  EXPECT_THAT(block, HasSubstr("the user opens the dynamic menu TabMail.grpQYSearch.RootMenu \"Search Quillory\""))
+      << block;
+  if (block.find("the menu opens empty") != std::string::npos) {
+    // The menu's content is not built yet: the add-in records that.
+    EXPECT_THAT(block, HasSubstr("Error.log | Error: The ribbon's root menu is not built yet.")) << block;
+    return;
+  }
+  EXPECT_THAT(block, HasSubstr("the user opens \"Categories\"")) << block;
+  EXPECT_THAT(block, HasSubstr("the search in force \"")) << block;
+}
+
 // --- Two main windows following their switches ---------------------------------------
 
 TEST_F(HostTest, TwoMainWindowsFollowTheirFolderViewAndSelectionSwitches) {
