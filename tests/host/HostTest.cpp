@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <pugixml.hpp>
 #include <regex>
@@ -790,6 +791,40 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostPeersTest, ::testing::Values(12, 14, 15));
+
+// The peer commands name every box the same way: the user and the add-in at
+// Outlook's box, the contact manager's and Lookeen's; a box of an add-in that
+// is missing, an unknown box and an unknown verb are told apart.
+TEST_F(HostTest, ThePeerCommandsReachEveryBoxByItsName) {
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"peer addin-write travel", "the add-in writes \"travel\" into the active main window's search box"},
+      {"peer read outlook", "Outlook's Instant Search box holds \"travel\""},
+      {"peer enter outlook", "Outlook's search in force: \"travel\""},
+      {"peer addin-read", "the search box holds \"travel\""},
+      {"peer install contact-manager", "the Business Contact Manager is installed"},
+      {"peer read contact-manager", "the Business Contact Manager's search box holds \"\" (hidden)"},
+      {"peer read lookeen", "error: Lookeen is not installed"},
+      {"peer install lookeen noshortcut", "Lookeen 2010 is installed, without its shortcut"},
+      {"peer search lookeen Plans", "error: Lookeen's search window is closed"},
+      {"peer open lookeen", "the user opens Lookeen's search window"},
+      {"peer search lookeen Plans", "the user searches for \"Plans\" in the box of Lookeen's search window"},
+      {"peer read lookeen", "the box of Lookeen's search window holds \"Plans\""},
+      {"peer install lookeen", "error: Lookeen is installed already"},
+      {"peer read nosuch",
+       "error: no search box \"nosuch\" (known: outlook, contact-manager, taglocity, lookeen, "
+       "lookeen-pane)"},
+      {"peer frobnicate", "error: no peer command \"frobnicate\""},
+  };
+  std::string script;
+  for (const auto& [command, expected] : steps) script += command + "\n";
+  const HostRun run = RunScript(15, script);
+  std::map<std::string, int> seen;
+  for (const auto& [command, expected] : steps) {
+    EXPECT_THAT(Joined(Block(run.output, command, seen[command]++)), HasSubstr(expected)) << command << "\n"
+                                                                                          << run.output;
+  }
+  EXPECT_THAT(run.output, HasSubstr("5 command(s) failed")) << run.output;
+}
 
 // --- Filters, searches and the menus they come from ---------------------------------------
 
