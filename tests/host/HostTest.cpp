@@ -887,7 +887,41 @@ TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostMenusTest, ::testing::Values(11, 12, 15));
 
-class HostToolbarMenusTest : public HostMenusTest {};
+class HostToolbarMenusTest : public HostMenusTest {
+protected:
+  struct Pick {
+    std::string command;
+    std::string entry;  // the button picked
+    std::string tag;
+    bool filter;
+    std::vector<std::string> categories;  // a listed item carries one of them
+  };
+  // The pick reached the add-in's dispatcher with the entry's tag, and the
+  // list after it (the n-th "print list") shows what the pick leaves.
+  static void ExpectPick(const HostRun& run, const Pick& pick, int n, std::size_t all) {
+    SCOPED_TRACE(pick.command);
+    const std::string block = Joined(Block(run.output, pick.command));
+    EXPECT_THAT(block, HasSubstr("the user picks " + pick.entry + " tag=\"" + pick.tag + "\"")) << block;
+    const std::vector<std::string> list = Block(run.output, "print list", n);
+    ASSERT_FALSE(list.empty()) << run.output;
+    if (block.find("The toolbar action \"AddPathToComboBar\" is not built yet.") != std::string::npos) {
+      // The dispatcher's step for a menu entry is not built: it got the
+      // entry and recorded that; the view and the search stay as they were.
+      EXPECT_THAT(block, HasSubstr("sCtrlTag='" + pick.tag + "'")) << block;
+      EXPECT_THAT(block, HasSubstr("afterwards the view's filter is none, the search in force none")) << block;
+      EXPECT_THAT(list.front(), HasSubstr("lists " + std::to_string(all) + " item(s)"));
+      return;
+    }
+    EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
+    EXPECT_THAT(block, Not(HasSubstr(pick.filter ? "the view's filter is none" : "the search in force none"))) << block;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      bool carries = false;
+      for (const std::string& category : pick.categories)
+        carries = carries || list[i].find(category) != std::string::npos;
+      EXPECT_TRUE(carries) << list[i];
+    }
+  }
+};
 
 // Outlook 2003 and 2007: the toolbar's Filter and Search popups hold the menu
 // document's entries; the user picks a filter, an entry of several categories
@@ -905,50 +939,23 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
       << bars;
   EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
 
-  struct Pick {
-    std::string command;
-    std::string entry;  // the button picked
-    std::string tag;
-    bool filter;
-    std::vector<std::string> categories;  // a listed item carries one of them
-  };
-  const std::vector<Pick> picks = {
-      {"query filter Categories > Business", "button \"&Business\"", "Filter.Node.1.1", true, {"Business"}},
-      {"query filter Projects > Alpha and Beta",
-       "button \"Alpha &and Beta\"",
-       "Filter.Node.2.3",
-       true,
-       {"Project Alpha", "Project Beta"}},
-      {"query search Projects > Project Alpha",
-       "button \"Project &Alpha\"",
-       "Search.Node.2.1",
-       false,
-       {"Project Alpha"}},
-  };
-  for (std::size_t n = 0; n < picks.size(); ++n) {
-    const Pick& pick = picks[n];
-    SCOPED_TRACE(pick.command);
-    const std::string block = Joined(Block(run.output, pick.command));
-    EXPECT_THAT(block, HasSubstr("the user picks " + pick.entry + " tag=\"" + pick.tag + "\"")) << block;
-    const std::vector<std::string> list = Block(run.output, "print list", static_cast<int>(n));
-    ASSERT_FALSE(list.empty()) << run.output;
-    if (block.find("The toolbar action \"AddPathToComboBar\" is not built yet.") != std::string::npos) {
-      // The dispatcher's step for a menu entry is not built: it got the
-      // entry and recorded that; the view and the search stay as they were.
-      EXPECT_THAT(block, HasSubstr("sCtrlTag='" + pick.tag + "'")) << block;
-      EXPECT_THAT(block, HasSubstr("afterwards the view's filter is none, the search in force none")) << block;
-      EXPECT_THAT(list.front(), HasSubstr(version == 11 ? "lists 8 item(s)" : "lists 10 item(s)"));
-      continue;
-    }
-    EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
-    EXPECT_THAT(block, Not(HasSubstr(pick.filter ? "the view's filter is none" : "the search in force none"))) << block;
-    for (std::size_t i = 1; i < list.size(); ++i) {
-      bool carries = false;
-      for (const std::string& category : pick.categories)
-        carries = carries || list[i].find(category) != std::string::npos;
-      EXPECT_TRUE(carries) << list[i];
-    }
-  }
+  const std::size_t all = version == 11 ? 8 : 10;
+  ExpectPick(run, {"query filter Categories > Business", "button \"&Business\"", "Filter.Node.1.1", true, {"Business"}},
+             0, all);
+  ExpectPick(run,
+             {"query filter Projects > Alpha and Beta",
+              "button \"Alpha &and Beta\"",
+              "Filter.Node.2.3",
+              true,
+              {"Project Alpha", "Project Beta"}},
+             1, all);
+  ExpectPick(run,
+             {"query search Projects > Project Alpha",
+              "button \"Project &Alpha\"",
+              "Search.Node.2.1",
+              false,
+              {"Project Alpha"}},
+             2, all);
   // A path that leaves the menu is the script's mistake, told with what the menu shows.
   const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
   EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Business\", "
@@ -979,6 +986,33 @@ TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsRenumberedAsItLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
+
+// A group popup: its first entry, generated with the popup's group criterion,
+// stands for every criterion below it; the Filter menu shows it as "Any ...".
+TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
+  const std::int32_t version = GetParam();
+  std::string menus = FirstStart(version);
+  const std::string popup = "<Node.2 Level=\"1\" PopupType=\"255\" Caption=\"&amp;Projects\" Criteria=\"\"";
+  ASSERT_THAT(menus, HasSubstr(popup)) << menus;
+  menus = Replaced(menus, popup, Replaced(popup, "Criteria=\"\"", "Criteria=\"#Group.Menu.Item#\""));
+  const std::size_t first = menus.find("<Node.2.1 ");
+  ASSERT_NE(first, std::string::npos) << menus;
+  menus.insert(first,
+               "<Node.2.0 Level=\"2\" PopupType=\"255\" Caption=\"All Projects\" Criteria=\"#Group.Menu.Item#\" "
+               "DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" MenuType=\"Category\" SortOrder=\"1\" "
+               "Priority=\"2\" BeginGroup=\"0\"/>\r\n\t\t");
+  WriteFile(MenusFile(), Utf16(menus));
+  const HostRun run =
+      RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Projects > Any Projects\nprint list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  ExpectPick(run,
+             {"query filter Projects > Any Projects",
+              "button \"Any Projects\"",
+              "Filter.Node.2.1",
+              true,
+              {"Project Alpha", "Project Beta"}},
+             0, version == 11 ? 8 : 10);
+}
 
 // Outlook 2013: the ribbon has no filter menu; a search is picked from the
 // search group's "Search Quillory" menu, whose entries the add-in gives when
