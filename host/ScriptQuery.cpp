@@ -66,6 +66,24 @@ std::string ViewFilter(const outlook::ViewPtr& view) {
   return doc.child("view").child("filter").text().get();
 }
 
+// The Home tab of a main window that shows a folder of that item type.
+const char* HomeTab(std::int32_t itemType) {
+  switch (itemType) {
+    case outlook::olAppointmentItem:
+      return "TabCalendar";
+    case outlook::olContactItem:
+      return "TabContacts";
+    case outlook::olTaskItem:
+      return "TabTasks";
+    case outlook::olJournalItem:
+      return "TabJournals";
+    case outlook::olNoteItem:
+      return "TabNotes";
+    default:
+      return "TabMail";
+  }
+}
+
 }  // namespace
 
 void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
@@ -124,6 +142,10 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
     if (kind == "filter")
       Fail("the add-in's ribbon (" + ProductName(outlook_.Version()) +
            ") has no Filter menu: filters are picked from the toolbar of Outlook 2003 and 2007");
+    // The menu of the Home tab Outlook shows for the folder's kind of item,
+    // else the first one shown.
+    const std::string homeRoot =
+        std::string(HomeTab(explorer->ShownFolder()->HostItemType())) + ".grpQYSearch.RootMenu";
     office::RibbonWindowPtr ribbon;
     std::string rootId;
     for (const auto& a : outlook_.AddIns()) {
@@ -131,12 +153,12 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
       if (it == a->ribbons.end() || !it->second.ribbon) continue;
       for (const auto& info : it->second.ribbon->Controls()) {
         if (info.tag != "Explorer.grpQYSearch.RootMenu") continue;
-        // The first one the user sees: the group on a shown tab.
-        if (it->second.ribbon->Visible(info.id) && it->second.ribbon->Visible(info.parentId)) {
+        if (!it->second.ribbon->Visible(info.id) || !it->second.ribbon->Visible(info.parentId)) continue;
+        if (rootId.empty() || info.id == homeRoot) {
           ribbon = it->second.ribbon;
           rootId = info.id;
-          break;
         }
+        if (info.id == homeRoot) break;
       }
       if (ribbon) break;
     }

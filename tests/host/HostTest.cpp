@@ -1015,17 +1015,23 @@ TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
 }
 
 // Outlook 2013: the ribbon has no filter menu; a search is picked from the
-// search group's "Search Quillory" menu, whose entries the add-in gives when
-// it opens.
+// "Search Quillory" menu of the search group on the Home tab of the folder
+// shown, whose entries the add-in gives when it opens.
 TEST_F(HostTest, ASearchIsPickedFromTheRibbonsSearchMenu) {
   const HostRun run = RunScript(15,
                                 "query filter Categories > Business\n"
                                 "query search Categories > Business\n"
-                                "print list\n");
+                                "print list\n"
+                                "folder Calendar\n"
+                                "query search Categories > Business\n");
   EXPECT_THAT(run.output, HasSubstr("error: the add-in's ribbon (Outlook 2013) has no Filter menu")) << run.output;
   const std::string block = Joined(Block(run.output, "query search Categories > Business"));
   EXPECT_THAT(block, HasSubstr("the user opens the dynamic menu TabMail.grpQYSearch.RootMenu \"Search Quillory\""))
       << block;
+  // In the calendar the Calendar tab's search group is the one shown.
+  EXPECT_THAT(Joined(Block(run.output, "query search Categories > Business", 1)),
+              HasSubstr("the user opens the dynamic menu TabCalendar.grpQYSearch.RootMenu"))
+      << run.output;
   if (block.find("the menu opens empty") != std::string::npos) {
     // The menu's content is not built yet: the add-in records that.
     EXPECT_THAT(block, HasSubstr("Error.log | Error: The ribbon's root menu is not built yet.")) << block;
