@@ -240,11 +240,11 @@ void ScriptRunner::Dispatch(const std::vector<std::string>& w) {
   const Command* command = Named(c);
   // A command of two words (print windows) is found by its second word.
   if (command && command->name != c) {
-    if (w.size() < 2) Fail("usage: " + c + " <what> (help lists what can be printed)");
+    if (w.size() < 2) Fail("usage: " + c + " <what> (help lists the " + c + " commands)");
     command = Named(c, Lower(w[1]));
     if (!command) {
       RequireRunning();
-      Fail("cannot print \"" + w[1] + "\" (help lists what can be printed)");
+      Fail("no " + c + " command \"" + w[1] + "\" (help lists the " + c + " commands)");
     }
   }
   if (!command) {
@@ -859,6 +859,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "filters the view shown by a DASL condition, as the view's SQL\nfilter does "
        "(filter \"urn:schemas:httpmail:read\" = 0); off removes it",
        [](R& r, const Words& w) { r.FilterCommand(w); }, kRunning, kTurns},
+      {"", "query", "filter|search <caption> [> <caption> ...]",
+       "\nthe user picks the entry at that path of the add-in's menus:\n"
+       "the toolbar's Filter or Search menu (2003, 2007), the ribbon's\n"
+       "Search menu (2010 and later); e.g. query filter Categories > Business",
+       [](R& r, const Words& w) { r.QueryCommand(w); }, kRunning, kTurns},
       {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
        "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
        "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\"",
@@ -902,24 +907,39 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",
        [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
-      {"Search boxes and other add-ins (in the active main window)", "install", "<peer>",
-       "installs another add-in into Outlook: contact-manager", [](R& r, const Words& w) { r.InstallCommand(w); },
+      {"Search boxes and other add-ins (in the active main window)", "peer install",
+       "contact-manager|taglocity|lookeen ...",
+       "\nanother add-in joins Outlook: the Business Contact Manager,\n"
+       "Taglocity [noreset] (its pane in every main window) or\n"
+       "Lookeen [8] [pane] [noshortcut] (its window on Ctrl+Shift+L)",
+       [](R& r, const Words& w) { r.PeerInstall(w); }, kRunning, kTurns},
+      {"", "peer type", "<box> <text>",
+       "the user types the text into a box, a key at a time\n"
+       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane)",
+       [](R& r, const Words& w) { r.PeerType(w); }, kRunning, kTurns},
+      {"", "peer enter", "<box>", "the user presses Enter in the box",
+       [](R& r, const Words& w) { r.PeerEnter(w); }, kRunning, kTurns},
+      {"", "peer search", "<box> <text>", "the user pastes the text into the box and presses Enter",
+       [](R& r, const Words& w) { r.PeerSearch(w); }, kRunning, kTurns},
+      {"", "peer read", "<box>", "what the box shows", [](R& r, const Words& w) { r.PeerRead(w); }, kRunning,
+       kLooks},
+      {"", "peer open", "lookeen", "the user opens Lookeen's search window",
+       [](R& r, const Words& w) { r.PeerWindow(w); }, kRunning, kTurns},
+      {"", "peer close", "lookeen", "the user closes it", [](R& r, const Words& w) { r.PeerWindow(w); }, kRunning,
+       kTurns},
+      {"", "peer lookalike", "<caption>", "another program shows a window that looks like Lookeen's",
+       [](R& r, const Words& w) { r.PeerLookAlike(w); }, kRunning, kTurns},
+      {"", "peer addin-read", "", "the add-in reads the box the window's searches go to",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"", "peer addin-write", "<text>", "the add-in writes the text into that box",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"", "peer addin-lookeen", "<operator> <term>",
+       "the add-in sends a Lookeen search as its ribbon does\n(operator 1 AND, 2 AND NOT, 3 OR, 4 OR NOT)",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"", "peer addin-reset", "", "the add-in resets Taglocity's search", [](R& r, const Words& w) { r.PeerAddIn(w); },
        kRunning, kTurns},
-      {"", "search", "type|enter|read <box> [<text>]",
-       "\nthe user types the text into a search box (outlook,\ncontact-manager), presses Enter in it, or reads it",
-       [](R& r, const Words& w) { r.SearchCommand(w); }, kRunning, kTurns},
-      {"", "addin-search", "read|write [<text>]",
-       "the add-in reads or writes the search box the window's\nsearches go to",
-       [](R& r, const Words& w) { r.AddInSearchCommand(w); }, kRunning, kTurns},
-      {"Other add-ins", "peer", "install|search|open|close|lookalike ...",
-       "Taglocity or Lookeen joins Outlook (peer install taglocity\n[noreset], peer install lookeen [8] [pane] "
-       "[noshortcut]);\n"
-       "the user searches in a box of theirs (peer search\ntaglocity|lookeen|lookeen-pane <text>); Lookeen's window\n"
-       "opens or closes; another program shows a window like\nLookeen's (peer lookalike <caption>); the add-in sends "
-       "a\n"
-       "Lookeen search (peer addin-search <operator> <term>),\nresets Taglocity's (peer addin-reset) or shows "
-       "the\nboxes its wrapper found (peer addin-boxes)",
-       [](R& r, const Words& w) { r.PeerCommand(w); }, kRunning, kTurns},
+      {"", "peer addin-boxes", "", "the other add-ins' boxes the add-in's wrapper found",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
       {"Time, the user and the add-in", "advance", "<time>",
        "lets time pass through the message loop: 500, 500ms, 2s, 1min",
        [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},

@@ -13,6 +13,7 @@
 
 #include "platform/office/OfficeTypes.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/peers/ContactManager.h"
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
 
@@ -45,8 +46,14 @@ private:
 class ScriptRunner {
 public:
   ScriptRunner(OutlookHost& outlook, Output& out);
-  // The peer add-ins installed by the script, by their names.
-  using PeerMap = std::map<std::string, std::shared_ptr<void>, std::less<>>;
+  // The other makers' add-ins the script installed, and look-alike boxes
+  // of another program.
+  struct Peers {
+    std::shared_ptr<peers::ContactManager> contactManager;
+    std::shared_ptr<peers::Taglocity> taglocity;
+    std::shared_ptr<peers::Lookeen> lookeen;
+    std::vector<std::pair<platform::HWND, peers::ReceivedPtr>> lookAlikes;
+  };
 
   // Runs the lines of the source (inside a modal loop of Outlook the next
   // lines run there); at its end a running Outlook quits. Answers whether
@@ -114,14 +121,25 @@ private:
   // The items selected in the main window, a line each.
   void SelectionLines(const outlook::ExplorerPtr& explorer);
 
-  // Search boxes, peer add-ins and the add-in's wrapper (ScriptSearch.cpp).
-  void InstallCommand(const std::vector<std::string>& words);
-  void SearchCommand(const std::vector<std::string>& words);
-  void AddInSearchCommand(const std::vector<std::string>& words);
-  void PrintWrapper();
-  // Other makers' add-ins with search boxes (ScriptPeers.cpp).
-  void PeerCommand(const std::vector<std::string>& words);
+  // The peer commands: search boxes, other makers' add-ins with boxes, the
+  // add-in at the boxes (ScriptPeers.cpp).
+  void PeerInstall(const std::vector<std::string>& words);
+  void PeerType(const std::vector<std::string>& words);
+  void PeerEnter(const std::vector<std::string>& words);
+  void PeerSearch(const std::vector<std::string>& words);
+  void PeerRead(const std::vector<std::string>& words);
+  void PeerWindow(const std::vector<std::string>& words);
+  void PeerLookAlike(const std::vector<std::string>& words);
+  void PeerAddIn(const std::vector<std::string>& words);
+  // The box of that name in the active main window (fails when it has none).
+  platform::HWND PeerBox(const std::string& name, std::string& description) const;
+  // Outlook's search in force in the active main window, when there is one.
+  void PeerSearchInForce();
   void PrintPeers();
+  void PrintWrapper();
+
+  // Filters and searches picked from the add-in's menus (ScriptQuery.cpp).
+  void QueryCommand(const std::vector<std::string>& words);
 
   // print ...
   void PrintWindows();
@@ -163,13 +181,7 @@ private:
   std::string RestOfLine() const;
   int failures_ = 0;
   int nesting_ = 0;
-  PeerMap installedPeers_;
-  // The installed peers, and look-alike boxes of another program.
-  struct Peers {
-    std::shared_ptr<peers::Taglocity> taglocity;
-    std::shared_ptr<peers::Lookeen> lookeen;
-    std::vector<std::pair<platform::HWND, peers::ReceivedPtr>> lookAlikes;
-  } peers_;
+  Peers peers_;
 };
 
 }  // namespace qy::host

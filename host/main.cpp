@@ -19,6 +19,7 @@
 #include "host/Output.h"
 #include "host/Script.h"
 #include "platform/Machine.h"
+#include "platform/forms/User.h"
 #include "platform/outlook/Mailbox.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,10 @@ struct Options {
   std::string start = "03/07/2012 09:00:00";
   bool diagnostics = false;
   bool help = false;
+  // The scripted user's lines from before the start: for Outlook's windows
+  // and for the Dialog program's.
+  std::vector<std::string> users;
+  std::vector<std::string> dialogUsers;
 };
 
 const char* const kUsage = R"(Usage: qy-outlook [options]
@@ -65,6 +70,10 @@ Options:
                           the machine's clock at the start (default 03/07/2012 09:00:00);
                           time only moves when the script lets it (advance)
   --diagnostics           switch the add-in's trace (DebugCurrent.log) on before the start
+  --user LINE             what the user will do in Outlook's windows from the start on,
+                          as the script command user (for windows of the start-up);
+                          may be given more than once
+  --dialog-user LINE      the same for the Dialog program's windows (dialog-user)
   --help                  this text
 
 Output: each command is echoed as "> command", followed by what happened,
@@ -130,6 +139,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--start") {
       if (!value(v)) return false;
       o.start = v;
+    } else if (arg == "--user") {
+      if (!value(v)) return false;
+      o.users.push_back(v);
+    } else if (arg == "--dialog-user") {
+      if (!value(v)) return false;
+      o.dialogUsers.push_back(v);
     } else {
       error = "unknown option " + arg;
       return false;
@@ -193,6 +208,22 @@ int main(int argc, char** argv) {
       if (options.diagnostics) {
         EnableDiagnostics(installation.addInFolder);
         out.Line("diagnostics on: Settings/Settings.xml has Diagnostics=True in its Errors section");
+      }
+      // The user's lines for the windows of the start-up, as the script
+      // commands user and dialog-user read them.
+      if (!options.users.empty()) {
+        forms::User& user = forms::User::Attach(*machine);
+        user.OnUnexpected(forms::Unexpected::DefaultButton);
+        for (const std::string& line : options.users) {
+          user.LoadScript(line);
+          out.Line("the user will do in Outlook's windows: " + line);
+        }
+      }
+      for (const std::string& line : options.dialogUsers) {
+        forms::User probe(*machine);
+        probe.LoadScript(line);
+        forms::User::AppendScript(forms::User::ScriptFileFor(machine->folder()), line);
+        out.Line("the user will do in the Dialog program's windows: " + line);
       }
     }
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <pugixml.hpp>
 #include <regex>
@@ -400,7 +401,7 @@ TEST_F(HostTest, PrintListShowsWhatTheViewFilterAndTheSearchLeave) {
                                 "filter \"urn:schemas-microsoft-com:office:office#Keywords\" = 'Travel'\n"
                                 "print list\n"
                                 "filter off\n"
-                                "search type outlook lisbon\n"
+                                "peer type outlook lisbon\n"
                                 "advance 1s\n"
                                 "print list\n"
                                 "filter \"urn:schemas:httpmail:read\" ==\n");
@@ -767,7 +768,7 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
       "peer addin-boxes\n"
       "peer search taglocity budget\n"
       "peer addin-reset\n";
-  if (version >= 14) script += "peer addin-search 1 Travel\nadvance 1s\npeer addin-search 3 Plans\n";
+  if (version >= 14) script += "peer addin-lookeen 1 Travel\nadvance 1s\npeer addin-lookeen 3 Plans\n";
   script += "print peers\n";
   const HostRun run = RunScript(version, script);
   ExpectCleanRun(run);
@@ -778,9 +779,9 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
                                  "  searches run (Enter): none\n  clicks: 1\n"));
   } else {
     EXPECT_THAT(peers, HasSubstr("Taglocity search box of main window 1: shows \"budget\""));
-    EXPECT_THAT(Joined(Block(run.output, "peer addin-search 1 Travel")),
+    EXPECT_THAT(Joined(Block(run.output, "peer addin-lookeen 1 Travel")),
                 HasSubstr("Lookeen's search window is opening (Ctrl+Shift+L)"));
-    EXPECT_THAT(Joined(Block(run.output, "peer addin-search 3 Plans")),
+    EXPECT_THAT(Joined(Block(run.output, "peer addin-lookeen 3 Plans")),
                 HasSubstr("the add-in's query: \"Travel OR (Plans)\""));
     EXPECT_THAT(peers, HasSubstr("Lookeen search window's box: shows \"Travel OR (Plans)\"\n"
                                  "  texts set: \"Travel\", \"Travel OR (Plans)\"\n"
@@ -790,6 +791,255 @@ TEST_P(HostPeersTest, TheAddInFindsAndDrivesTheOtherAddInsBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostPeersTest, ::testing::Values(12, 14, 15));
+
+// The peer commands name every box the same way: the user and the add-in at
+// Outlook's box, the contact manager's and Lookeen's; a box of an add-in that
+// is missing, an unknown box and an unknown verb are told apart.
+TEST_F(HostTest, ThePeerCommandsReachEveryBoxByItsName) {
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"peer addin-write travel", "the add-in writes \"travel\" into the active main window's search box"},
+      {"peer read outlook", "Outlook's Instant Search box holds \"travel\""},
+      {"peer enter outlook", "Outlook's search in force: \"travel\""},
+      {"peer addin-read", "the search box holds \"travel\""},
+      {"peer install contact-manager", "the Business Contact Manager is installed"},
+      {"peer read contact-manager", "the Business Contact Manager's search box holds \"\" (hidden)"},
+      {"peer read lookeen", "error: Lookeen is not installed"},
+      {"peer install lookeen noshortcut", "Lookeen 2010 is installed, without its shortcut"},
+      {"peer search lookeen Plans", "error: Lookeen's search window is closed"},
+      {"peer open lookeen", "the user opens Lookeen's search window"},
+      {"peer search lookeen Plans", "the user searches for \"Plans\" in the box of Lookeen's search window"},
+      {"peer read lookeen", "the box of Lookeen's search window holds \"Plans\""},
+      {"peer install lookeen", "error: Lookeen is installed already"},
+      {"peer read nosuch",
+       "error: no search box \"nosuch\" (known: outlook, contact-manager, taglocity, lookeen, "
+       "lookeen-pane)"},
+      {"peer frobnicate", "error: no peer command \"frobnicate\""},
+  };
+  std::string script;
+  for (const auto& [command, expected] : steps) script += command + "\n";
+  const HostRun run = RunScript(15, script);
+  std::map<std::string, int> seen;
+  for (const auto& [command, expected] : steps) {
+    EXPECT_THAT(Joined(Block(run.output, command, seen[command]++)), HasSubstr(expected)) << command << "\n"
+                                                                                          << run.output;
+  }
+  EXPECT_THAT(run.output, HasSubstr("5 command(s) failed")) << run.output;
+}
+
+// --- Filters, searches and the menus they come from ---------------------------------------
+
+fs::path SceneFile(const std::string& name) {
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / name;
+}
+
+// The add-in's data files are UTF-16LE with a byte-order mark; the menus file
+// holds ASCII only, so a byte of each pair is its text.
+std::string AsciiOfUtf16(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  return text;
+}
+
+class HostMenusTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  fs::path MenusFile() const { return AddInFolder() / "Menus" / "Menus.xml"; }
+  // The add-in's first start writes the menus file.
+  std::string FirstStart(std::int32_t version) {
+    ExpectCleanRun(RunScript(version, "quit\n"));
+    return AsciiOfUtf16(ReadFile(MenusFile()));
+  }
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  }
+};
+
+// The menus file no longer parses and its backup is there: the add-in's
+// load-error window offers the backup, the user loads it, the backup is copied
+// to a new menus file that the add-in loads and keeps in its settings, and on
+// Outlook 2003 and 2007 the toolbar's menus show the backup's entries.
+TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  WriteFile(AddInFolder() / "Menus" / "Menus.bak.xml", Utf16(Replaced(good, "&amp;Business", "&amp;Business (kept)")));
+  WriteFile(MenusFile(), "<Node Level=\"0\"><Node.1 ");
+  const HostRun run =
+      RunScript(version, ReadFile(SceneFile("menus-backup.txt")),
+                {"--diagnostics", "--user", "when \"Quillory File Load Error\" press cmdLoadBackup", "--dialog-user",
+                 "when messagebox \"Quillory\" containing \"copied to a new file\" answer ok"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Error.log | Error: LoadMenus Error Report 'Couldn't find end of Start Tag Node.1"))
+      << run.output;
+  EXPECT_THAT(ReadFile(AddInFolder() / "DebugCurrent.log"), HasSubstr("frmLoadError.Form_Load"));
+  const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
+  EXPECT_THAT(Joined(Block(run.output, "print files")), HasSubstr("Menus/New Menus.xml")) << run.output;
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), Replaced(good, "&amp;Business", "&amp;Business (kept)"));
+  EXPECT_EQ(ReadFile(MenusFile()), "<Node Level=\"0\"><Node.1 ");
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
+  if (version <= 12) {
+    EXPECT_THAT(Joined(Block(run.output, "print commandbars")),
+                HasSubstr("button \"&Business (kept)\" tag=\"Filter.Node.1.1\""))
+        << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostMenusTest, ::testing::Values(11, 12, 15));
+
+class HostToolbarMenusTest : public HostMenusTest {
+protected:
+  struct Pick {
+    std::string command;
+    std::string entry;  // the button picked
+    std::string tag;
+    bool filter;
+    std::vector<std::string> categories;  // a listed item carries one of them
+  };
+  // The pick reached the add-in's dispatcher with the entry's tag, and the
+  // list after it (the n-th "print list") shows what the pick leaves.
+  static void ExpectPick(const HostRun& run, const Pick& pick, int n, std::size_t all) {
+    SCOPED_TRACE(pick.command);
+    const std::string block = Joined(Block(run.output, pick.command));
+    EXPECT_THAT(block, HasSubstr("the user picks " + pick.entry + " tag=\"" + pick.tag + "\"")) << block;
+    const std::vector<std::string> list = Block(run.output, "print list", n);
+    ASSERT_FALSE(list.empty()) << run.output;
+    if (block.find("The toolbar action \"AddPathToComboBar\" is not built yet.") != std::string::npos) {
+      // The dispatcher's step for a menu entry is not built: it got the
+      // entry and recorded that; the view and the search stay as they were.
+      EXPECT_THAT(block, HasSubstr("sCtrlTag='" + pick.tag + "'")) << block;
+      EXPECT_THAT(block, HasSubstr("afterwards the view's filter is none, the search in force none")) << block;
+      EXPECT_THAT(list.front(), HasSubstr("lists " + std::to_string(all) + " item(s)"));
+      return;
+    }
+    EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
+    EXPECT_THAT(block, Not(HasSubstr(pick.filter ? "the view's filter is none" : "the search in force none"))) << block;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      bool carries = false;
+      for (const std::string& category : pick.categories)
+        carries = carries || list[i].find(category) != std::string::npos;
+      EXPECT_TRUE(carries) << list[i];
+    }
+  }
+};
+
+// Outlook 2003 and 2007: the toolbar's Filter and Search popups hold the menu
+// document's entries; the user picks a filter, an entry of several categories
+// and a search, each reaching the add-in's dispatcher with the entry's tag.
+// Where the dispatcher's step for a menu entry is built, the pick changes the
+// view's filter (or the search) and the list shows what it leaves.
+TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
+  const std::int32_t version = GetParam();
+  const HostRun run = RunScript(version, ReadFile(SceneFile("menus.txt")));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n"
+                              "      popup \"&Categories\" tag=\"Node.1\"\n"
+                              "        button \"&Business\" tag=\"Filter.Node.1.1\"\n"))
+      << bars;
+  EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
+
+  const std::size_t all = version == 11 ? 8 : 10;
+  ExpectPick(run, {"query filter Categories > Business", "button \"&Business\"", "Filter.Node.1.1", true, {"Business"}},
+             0, all);
+  ExpectPick(run,
+             {"query filter Projects > Alpha and Beta",
+              "button \"Alpha &and Beta\"",
+              "Filter.Node.2.3",
+              true,
+              {"Project Alpha", "Project Beta"}},
+             1, all);
+  ExpectPick(run,
+             {"query search Projects > Project Alpha",
+              "button \"Project &Alpha\"",
+              "Search.Node.2.1",
+              false,
+              {"Project Alpha"}},
+             2, all);
+  // A path that leaves the menu is the script's mistake, told with what the menu shows.
+  const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
+  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Business\", "
+                                      "\"Personal\", \"Important\", \"Follow Up\", \"Waiting\", \"Ideas\")"))
+      << wrong.output;
+}
+
+// A menu document of an older version whose entries carry other names: the
+// add-in renumbers it as it loads, so the toolbar's menus carry the names by
+// position; the file is not rewritten.
+TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsRenumberedAsItLoads) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  ASSERT_THAT(good, HasSubstr("Version=\"")) << good;
+  const std::size_t at = good.find("Version=\"") + 9;
+  const std::string current = good.substr(at, good.find('"', at) - at);
+  const std::string old =
+      Replaced(Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\""), "Node.2", "Node.9");
+  WriteFile(MenusFile(), Utf16(old));
+  const HostRun run = RunScript(version, ReadFile(SceneFile("menus-upgrade.txt")));
+  ExpectCleanRun(run);
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"Node.2\"\n"
+                              "        button \"Project &Alpha\" tag=\"Filter.Node.2.1\""))
+      << bars;
+  EXPECT_THAT(bars, Not(HasSubstr("Node.9"))) << bars;
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
+
+// A group popup: its first entry, generated with the popup's group criterion,
+// stands for every criterion below it; the Filter menu shows it as "Any ...".
+TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
+  const std::int32_t version = GetParam();
+  std::string menus = FirstStart(version);
+  const std::string popup = "<Node.2 Level=\"1\" PopupType=\"255\" Caption=\"&amp;Projects\" Criteria=\"\"";
+  ASSERT_THAT(menus, HasSubstr(popup)) << menus;
+  menus = Replaced(menus, popup, Replaced(popup, "Criteria=\"\"", "Criteria=\"#Group.Menu.Item#\""));
+  const std::size_t first = menus.find("<Node.2.1 ");
+  ASSERT_NE(first, std::string::npos) << menus;
+  menus.insert(first,
+               "<Node.2.0 Level=\"2\" PopupType=\"255\" Caption=\"All Projects\" Criteria=\"#Group.Menu.Item#\" "
+               "DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" MenuType=\"Category\" SortOrder=\"1\" "
+               "Priority=\"2\" BeginGroup=\"0\"/>\r\n\t\t");
+  WriteFile(MenusFile(), Utf16(menus));
+  const HostRun run =
+      RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Projects > Any Projects\nprint list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  ExpectPick(run,
+             {"query filter Projects > Any Projects",
+              "button \"Any Projects\"",
+              "Filter.Node.2.1",
+              true,
+              {"Project Alpha", "Project Beta"}},
+             0, version == 11 ? 8 : 10);
+}
+
+// Outlook 2013: the ribbon has no filter menu; a search is picked from the
+// "Search Quillory" menu of the search group on the Home tab of the folder
+// shown, whose entries the add-in gives when it opens.
+TEST_F(HostTest, ASearchIsPickedFromTheRibbonsSearchMenu) {
+  const HostRun run = RunScript(15,
+                                "query filter Categories > Business\n"
+                                "query search Categories > Business\n"
+                                "print list\n"
+                                "folder Calendar\n"
+                                "query search Categories > Business\n");
+  EXPECT_THAT(run.output, HasSubstr("error: the add-in's ribbon (Outlook 2013) has no Filter menu")) << run.output;
+  const std::string block = Joined(Block(run.output, "query search Categories > Business"));
+  EXPECT_THAT(block, HasSubstr("the user opens the dynamic menu TabMail.grpQYSearch.RootMenu \"Search Quillory\""))
+      << block;
+  // In the calendar the Calendar tab's search group is the one shown.
+  EXPECT_THAT(Joined(Block(run.output, "query search Categories > Business", 1)),
+              HasSubstr("the user opens the dynamic menu TabCalendar.grpQYSearch.RootMenu"))
+      << run.output;
+  if (block.find("the menu opens empty") != std::string::npos) {
+    // The menu's content is not built yet: the add-in records that.
+    EXPECT_THAT(block, HasSubstr("Error.log | Error: The ribbon's root menu is not built yet.")) << block;
+    return;
+  }
+  EXPECT_THAT(block, HasSubstr("the user opens \"Categories\"")) << block;
+  EXPECT_THAT(block, HasSubstr("the search in force \"")) << block;
+}
 
 // --- Two main windows following their switches ---------------------------------------
 
