@@ -176,11 +176,14 @@ void ExplCombo::InitializeCombo() {
            if (NumberText(oElement.attribute("Priority").value()) < 4) {
              pugi::xml_node oHead, oParentEntry;
              const pugi::xml_node oFirstSibling = oElement.parent().first_child();
+             // The top level of the menu document has no head entry: its
+             // first entry stands for no group of the others.
+             const bool bInPopup = std::string_view(oElement.parent().name()) != "Node";
              if (msCriteria == kGroupString) {
                mbGroup = true;
                mbGroupHead = true;
                oHead = oElement;
-             } else if (std::string_view(oFirstSibling.attribute("Criteria").value()) == kGroupString) {
+             } else if (bInPopup && std::string_view(oFirstSibling.attribute("Criteria").value()) == kGroupString) {
                mbGroup = true;
                oHead = oFirstSibling;
              } else if (sMenuType == "Email Address" || sMenuType == "From Email Address" ||

@@ -34,7 +34,8 @@ constexpr const char* kGroup = "#Group.Menu.Item#";
 
 // The menus file (example data): the group popup Palette holds the group
 // Colours (Red, Green, Blue and the sub-group Dark) and the entry Solo; the
-// popup Work is a category of its own with the child Urgent; Tasks holds the
+// popup Work is a category of its own with the child Urgent and the group
+// Team (Ann, Bob); Tasks holds the
 // built-in task states; Anna is an e-mail address with its From entry;
 // Lonely is a group with one member.
 constexpr const char* kMenus = R"(<Node>
@@ -57,6 +58,11 @@ constexpr const char* kMenus = R"(<Node>
 <Node.2 Caption="Work" Criteria="Work" MenuType="Category" Priority="1" PopupType="255">
  <Node.2.1 Caption="Work" Criteria="Work" MenuType="Category" Priority="2" PopupType="255"/>
  <Node.2.2 Caption="Urgent" Criteria="Urgent" MenuType="Category" Priority="1" PopupType="255"/>
+ <Node.2.3 Caption="Team" Criteria="#Group.Menu.Item#" MenuType="Category" Priority="1" PopupType="255">
+  <Node.2.3.1 Caption="All Team" Criteria="#Group.Menu.Item#" MenuType="Category" Priority="2" PopupType="255"/>
+  <Node.2.3.2 Caption="Ann" Criteria="Ann" MenuType="Category" Priority="1" PopupType="255"/>
+  <Node.2.3.3 Caption="Bob" Criteria="Bob" MenuType="Category" Priority="1" PopupType="255"/>
+ </Node.2.3>
 </Node.2>
 <Node.3 Caption="Tasks" Criteria="" MenuType="Task" Priority="4" PopupType="255">
  <Node.3.1 Caption="Not &amp;Started" Criteria="Not Started" MenuType="Task" Priority="4" PopupType="22"/>
@@ -67,6 +73,7 @@ constexpr const char* kMenus = R"(<Node>
 <Node.4 Caption="Anna" Criteria="anna@example.com" MenuType="Email Address" Priority="1" PopupType="255">
  <Node.4.1 Caption="Any Anna" Criteria="anna@example.com" MenuType="Email Address" Priority="2" PopupType="255"/>
  <Node.4.2 Caption="&amp;From Anna" Criteria="MenuType.From Email Address.anna@example.com" MenuType="From Email Address" Priority="3" PopupType="255"/>
+ <Node.4.3 Caption="&amp;To Anna" Criteria="MenuType.To Email Address.anna@example.com" MenuType="To Email Address" Priority="3" PopupType="255"/>
 </Node.4>
 <Node.5 Caption="Lonely" Criteria="#Group.Menu.Item#" MenuType="Category" Priority="1" PopupType="255">
  <Node.5.1 Caption="All Lonely" Criteria="#Group.Menu.Item#" MenuType="Category" Priority="2" PopupType="255"/>
@@ -333,15 +340,15 @@ TEST_F(ExplComboTest, SearchBoxesFollowWhatTheSearchEngineCanSearch) {
   EXPECT_EQ(Box(tag)->Caption(), "Received Today");
   EXPECT_EQ(Add("Outlook Item Type", "Mail", "Node.8.2", "Outlook Item Type", 2), "");
   G().gSearchEngineType = 16;
-  EXPECT_NE(Add("Mail", "Mail", "Node.8.2", "Outlook Item Type", 2), "");
+  EXPECT_NE(Add("Mail", "Mail", "Node.Standard", "Outlook Item Type", 2), "");
   // Lookeen: every date field is "Date"; no status criteria.
   G().gSearchEngineType = 8;
   tag = Add("Received Yesterday", "Received.Yesterday", "Node.8.3", "Date", 2);
   EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), "Date.Yesterday");
   EXPECT_EQ(Box(tag)->Caption(), "Date Yesterday");
   for (const char* menuType : {"Size", "Sensitivity", "Flag", "Importance", "Read Status"})
-    EXPECT_EQ(Add("Big", "Large", "Node.8.4", menuType, 2), "") << menuType;
-  EXPECT_NE(Add("Big", "Large", "Node.8.4", "Size", 1), "") << "filters are not limited";
+    EXPECT_EQ(Add("Big", "Large", "Node.Standard", menuType, 2), "") << menuType;
+  EXPECT_NE(Add("Big", "Large", "Node.Standard", "Size", 1), "") << "filters are not limited";
 }
 
 TEST_F(ExplComboTest, ABoxWhoseEntryIsGoneIsHiddenAndNotRegistered) {
@@ -353,8 +360,8 @@ TEST_F(ExplComboTest, ABoxWhoseEntryIsGoneIsHiddenAndNotRegistered) {
   EXPECT_FALSE(RemoveVisible("RemoveFilters"));
   // A group caption too short for its list.
   EXPECT_EQ(Add("Al", kGroup, "Node.1.2.1", "Category", 1), "");
-  // The numbers of failed boxes are not given again.
-  EXPECT_EQ(Add("Red", "Red", "Node.1.2.2", "Category", 1), "Expl.3");
+  // The number of a wrapper whose binding failed is not given again.
+  EXPECT_EQ(Add("Red", "Red", "Node.1.2.2", "Category", 1), "Expl.2");
 }
 
 // --- Choices in the list --------------------------------------------------------------------
@@ -421,7 +428,7 @@ TEST_F(ExplComboTest, TheExpandedListOfAGroupMemberFollowsTheWorkedExample) {
   const std::string cat = Add("Red", "Red", "Node.1.2.2", "Category", 0);
   ASSERT_TRUE(Box(cat)->UserSelect(3));
   EXPECT_THAT(Items(Box(cat)), ElementsAre("Red", "Remove", "Retract List", "All Colours", "Green", "Blue", "All Dark",
-                                           "Parent: Any Palette"));
+                                           "Hidden", "Parent: Any Palette"));
   // Retracting takes the lists away again.
   ASSERT_TRUE(Box(cat)->UserSelect(3));
   EXPECT_THAT(Items(Box(cat)), ElementsAre("Red", "Remove", "Expand List"));
@@ -477,12 +484,10 @@ TEST_F(ExplComboTest, ExtendedListsShowChildrenOrTheLevelAbove) {
   EXPECT_THAT(Items(box), ElementsAre("Work", "Not Work", "Or Work", "Or Not Work", "Remove", "Expand List"));
   ASSERT_TRUE(box->UserSelect(6));
   EXPECT_THAT(Items(box), ElementsAre("Work", "Not Work", "Or Work", "Or Not Work", "Remove", "Retract List",
-                                      "Any "
-                                      "Palette",
-                                      "Anna", "Any Lonely", "Expand Child List"));
+                                      "Any Palette", "Any Anna", "Any Lonely", "Expand Child List"));
   ASSERT_TRUE(box->UserSelect(10));
   EXPECT_EQ(box->List(10), "Retract Child List");
-  EXPECT_THAT(Items(box).back(), "Urgent");
+  EXPECT_THAT(Items(box).back(), "Any Team");
   EXPECT_EQ(Attr(work, "Extend"), "True");
   // The choice of a child re-targets the box; with ComboReHideChildren the
   // extended list closes when the box is written.
@@ -491,16 +496,21 @@ TEST_F(ExplComboTest, ExtendedListsShowChildrenOrTheLevelAbove) {
   EXPECT_EQ(Attr(work, "Extend"), "False");
   EXPECT_FALSE(mSinkCombo::GetExplCombo(work)->Extended());
 
-  // A group head: the members, and the level above as parent list.
-  const std::string colours = Add("All Colours", kGroup, "Node.1.2.1", "Category", 1);
-  box = Box(colours);
+  // A group head in a category popup: the members, the popup's head as
+  // parent, and the popup's other entries as parent list.
+  const std::string team = Add("All Team", kGroup, "Node.2.3.1", "Category", 1);
+  box = Box(team);
   ASSERT_TRUE(box->UserSelect(5));
-  EXPECT_THAT(Items(box), ElementsAre("All Colours", "No Colours", "Any Colours", "Remove", "Retract List", "Red",
-                                      "Green", "Blue", "Any Dark", "Parent: Any Palette", "Expand Parent List"));
-  ASSERT_TRUE(box->UserSelect(11));
-  EXPECT_THAT(Items(box),
-              ElementsAre("All Colours", "No Colours", "Any Colours", "Remove", "Retract List", "Red", "Green", "Blue",
-                          "Any Dark", "Parent: Any Palette", "Retract Parent List", "Solo"));
+  EXPECT_THAT(Items(box), ElementsAre("All Team", "No Team", "Any Team", "Remove", "Retract List", "Ann", "Bob",
+                                      "Parent: Work", "Expand Parent List"));
+  ASSERT_TRUE(box->UserSelect(9));
+  EXPECT_THAT(Items(box), ElementsAre("All Team", "No Team", "Any Team", "Remove", "Retract List", "Ann", "Bob",
+                                      "Parent: Work", "Retract Parent List", "Urgent"));
+  // The parent item re-targets the box to the popup's head.
+  ASSERT_TRUE(box->UserSelect(8));
+  EXPECT_EQ(box->Caption(), "Work");
+  EXPECT_EQ(box->DescriptionText(), "Node.2.1");
+  EXPECT_EQ(box->ListIndex(), 1);
 }
 
 TEST_F(ExplComboTest, ListsOnlyShowEntriesOfTheKindsMenu) {
