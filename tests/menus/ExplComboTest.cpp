@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/mActionsCombos.h"
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
 #include "core/Process.h"
@@ -666,6 +667,78 @@ TEST_F(ExplComboTest, ClosingAWindowDropsItsWrappersOnly) {
   ASSERT_NE(other, "");
   session->CloseExplorer(Explorer(1));
   EXPECT_THAT(mSinkCombo::ExplComboKeys(), ElementsAre(other));
+}
+
+}  // namespace
+}  // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+// --- Removing and cleaning -----------------------------------------------------------------
+
+TEST_F(ExplComboTest, RemovingAKindTakesItsBoxesAndWrappersAndHidesItsRemoveButtonOnly) {
+  Begin();
+  const std::string work = Add("Work", "Work", "Node.2.1", "Category", 0);
+  const std::string red = Add("Red", "Red", "Node.1.2.2", "Category", 1);
+  const std::string green = Add("Green", "Green", "Node.1.2.3", "Category", 1);
+  const std::string blue = Add("Blue", "Blue", "Node.1.2.4", "Category", 2);
+  Box(green)->Visible(false);
+  mActions::RemoveExplorerComboBoxes(bar, 1);
+  EXPECT_THAT(Layout(), Not(Contains("<Red>")));
+  EXPECT_THAT(Layout(), Not(Contains("<Green>"))) << "hidden boxes of the kind go too";
+  EXPECT_THAT(mSinkCombo::ExplComboKeys(), ElementsAre(work, blue));
+  EXPECT_ANY_THROW(mSinkCombo::GetExplCombo(red));
+  EXPECT_FALSE(RemoveVisible("RemoveFilters"));
+  EXPECT_TRUE(RemoveVisible("RemoveExplorerTags"));
+  EXPECT_TRUE(RemoveVisible("RemoveSearches"));
+
+  // A kind without boxes: its button is hidden all the same; no bar: nothing.
+  bar->FindControl({}, {}, std::string("RemoveFilters"))->Visible(true);
+  mActions::RemoveExplorerComboBoxes(bar, 1);
+  EXPECT_FALSE(RemoveVisible("RemoveFilters"));
+  mActions::RemoveExplorerComboBoxes(nullptr, 0);
+  EXPECT_TRUE(RemoveVisible("RemoveExplorerTags"));
+}
+
+TEST_F(ExplComboTest, CleaningDeletesTheHiddenBoxesOfEveryKindAndKeepsTheVisibleOnes) {
+  Begin();
+  const std::string work = Add("Work", "Work", "Node.2.1", "Category", 0);
+  const std::string solo = Add("Solo", "Solo", "Node.1.3", "Category", 0);
+  const std::string red = Add("Red", "Red", "Node.1.2.2", "Category", 1);
+  const std::string green = Add("Green", "Green", "Node.1.2.3", "Category", 1);
+  const std::string blue = Add("Blue", "Blue", "Node.1.2.4", "Category", 2);
+  for (const std::string& tag : {solo, green, blue}) Box(tag)->Visible(false);
+  mActions::CleanComboBar(bar);
+  EXPECT_THAT(mSinkCombo::ExplComboKeys(), ElementsAre(work, red));
+  std::vector<std::string> boxes;
+  for (const std::string& item : Layout())
+    if (item.front() == '<') boxes.push_back(item);
+  EXPECT_THAT(boxes, ElementsAre("<Work>", "<Red>"));
+  EXPECT_TRUE(RemoveVisible("RemoveSearches")) << "the Remove buttons keep their state";
+}
+
+TEST_F(ExplComboTest, AnItemWindowsToolbarLosesAllItsBoxesAndItsRemoveButton) {
+  Begin();
+  for (const char* removeTag : {"RemoveInspectorTags", "RemoveWordTags"}) {
+    SCOPED_TRACE(removeTag);
+    const auto bars = office::CommandBars::Create(office::CommandBarSystem::Create(12));
+    const office::CommandBarPtr toolbar = bars->Add(std::string("Quillory"), office::msoBarTop, false, true);
+    const auto remove = toolbar->Controls()->Add(office::msoControlButton, {}, {}, {}, true);
+    remove->Tag(removeTag);
+    for (std::int32_t kind : {0, 1, 2}) {
+      const auto box = toolbar->Controls()->Add(office::msoControlComboBox, {}, {}, {}, true);
+      box->HelpContextId(kind);
+      box->Tag("Insp." + std::to_string(kind + 1));
+      box->Visible(kind != 1);
+    }
+    mActions::CleanComboBar(toolbar);
+    EXPECT_EQ(toolbar->Controls()->Count(), 3) << "the hidden box goes";
+    mActions::RemoveInspectorTags(toolbar);
+    EXPECT_EQ(toolbar->Controls()->Count(), 1);
+    EXPECT_FALSE(remove->Visible());
+  }
+  mActions::RemoveInspectorTags(nullptr);
 }
 
 }  // namespace
