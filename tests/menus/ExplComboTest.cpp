@@ -15,8 +15,10 @@
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "menus/ExplCombo.h"
+#include "platform/forms/User.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/FilterDialog.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
 #include "tests/addin/ExplWrapFixture.h"
@@ -545,6 +547,50 @@ TEST_F(ExplComboTest, ACustomFilterBoxOffersChangeFilter) {
   EXPECT_EQ(Attr(tag, "MenusFileName"), "Custom");
   const std::string group = Add("All Custom", kGroup, "Node.Custom", "Outlook Filter", 1);
   EXPECT_THAT(Items(Box(group)), ElementsAre("All Custom", "No Custom", "Any Custom", "Remove"));
+}
+
+TEST_F(ExplComboTest, ChangeFilterEditsTheCriteriaInOutlooksFilterDialog) {
+  const std::string unread = "\"urn:schemas:httpmail:read\" = 0";
+  const std::string subject = "\"urn:schemas:httpmail:subject\" LIKE '%Budget%'";
+  struct Case {
+    const char* step;
+    std::string typed;
+    std::string criteria;
+    bool visible;
+  };
+  const Case cases[] = {{"OK", subject, subject, true}, {"Cancel", subject, unread, true}, {"OK", "", "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + " " + c.typed);
+    Begin();
+    const std::string tag = Add("Custom", unread, "Node.Custom", "Outlook Filter", 1);
+    auto box = Box(tag);
+    forms::User::Attach(*machine)
+        .When("Custom Filter")
+        .Type(std::to_string(outlook::kFilterSqlEditId), c.typed)
+        .Press(c.step);
+    ASSERT_TRUE(box->UserSelect(6));
+    EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.criteria);
+    EXPECT_EQ(box->Visible(), c.visible);
+    EXPECT_EQ(box->ListIndex(), 1) << "the operator stays";
+    if (c.visible) {
+      EXPECT_EQ(Attr(tag, "Criteria"), c.criteria);
+    }
+    EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->ApplyPending()) << "written and applied again";
+    forms::User::Detach(*machine);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ExplComboTest, ACategoryChoiceSavesTheCategoryBoxesOfTheScope) {
+  Begin();
+  const std::string tag = Add("Work", "Work", "Node.2.1", "Category", 0, -1, true);
+  EXPECT_FALSE(mExplorerBar::ComboVisible(Explorer(), 0, false));
+  // Work's siblings: the groups above; the choice re-targets the box.
+  ASSERT_TRUE(Box(tag)->UserSelect(4));
+  EXPECT_EQ(Box(tag)->Caption(), "All Palette");
+  Advance(100);
+  EXPECT_TRUE(mExplorerBar::ComboVisible(Explorer(), 0, false));
 }
 
 // --- Date boxes ---------------------------------------------------------------------------
