@@ -531,6 +531,23 @@ TEST_F(ExplComboTest, ListsOnlyShowEntriesOfTheKindsMenu) {
   EXPECT_THAT(Items(Box(anna)), ElementsAre("Any Anna", "Remove", "Retract List"));
 }
 
+TEST_F(ExplComboTest, AnAddressEntryOffersItsAddressAsAGroup) {
+  Begin();
+  const std::string tag =
+      Add("&From Anna", "MenuType.From Email Address.anna@example.com", "Node.4.2", "From Email Address", 1, -1, true);
+  auto box = Box(tag);
+  ASSERT_NE(box, nullptr);
+  EXPECT_THAT(Items(box), ElementsAre("From Anna", "Not From Anna", "Or From Anna", "Or Not From Anna", "Remove",
+                                      "Retract List", "All Anna", "No Anna", "Any Anna", "To Anna"));
+  ASSERT_TRUE(box->UserSelect(8));
+  EXPECT_EQ(box->Caption(), "Any Anna");
+  EXPECT_EQ(box->DescriptionText(), "Node.4.1");
+  EXPECT_EQ(box->TooltipText(), "Email Address");
+  EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), kGroup);
+  EXPECT_EQ(box->ListIndex(), 2) << "No";
+  EXPECT_EQ(box->List(2), "No Anna");
+}
+
 TEST_F(ExplComboTest, ReHidingSettingsCollapseSavedListsWhenTheBoxIsWritten) {
   Begin();
   G().gbComboReHideSiblings = true;
