@@ -395,6 +395,33 @@ TEST_F(ExplComboTest, AnOperatorIsWrittenAndAppliedOnceAfterTheLastQuickChoice) 
   EXPECT_FALSE(explCombo->ApplyPending());
 }
 
+// The toolbars of Outlook 2003 and 2007, where the boxes live.
+class ExplComboVersionTest : public ExplComboTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ExplComboVersionTest, AFilterBoxIsAddedChosenAppliedAndRemoved) {
+  Begin(GetParam());
+  const std::string tag = Add("Red", "Red", "Node.1.2.2", "Category", 1);
+  auto box = Box(tag);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(RemoveVisible("RemoveFilters"));
+  ASSERT_TRUE(box->UserSelect(3));
+  Advance(100);
+  EXPECT_THAT(ViewXml(), HasSubstr("Red"));
+  EXPECT_EQ(Attr(tag, "ComboText"), "Or Red");
+  ASSERT_TRUE(box->UserSelect(5));
+  EXPECT_FALSE(box->Visible());
+  EXPECT_FALSE(RemoveVisible("RemoveFilters"));
+  Advance(100);
+  EXPECT_THAT(ViewXml(), Not(HasSubstr("Red"))) << "applied again without the removed box";
+  mActions::CleanComboBar(bar);
+  EXPECT_THAT(mSinkCombo::ExplComboKeys(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, ExplComboVersionTest, ::testing::Values(11, 12),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return info.param == 11 ? "Outlook2003" : "Outlook2007";
+                         });
+
 TEST_F(ExplComboTest, RemoveHidesTheBoxAndItsKindsRemoveButtonWhenItWasTheLast) {
   Begin();
   const std::string red = Add("Red", "Red", "Node.1.2.2", "Category", 1);
