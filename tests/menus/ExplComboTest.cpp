@@ -212,6 +212,14 @@ TEST_F(ExplComboTest, ACategoryBoxHoldsItsCaptionAndRemoveOnly) {
   EXPECT_EQ(box->Parameter(), "2");
 }
 
+TEST_F(ExplComboTest, TheMenusFileIsStoredWithBarsForBackslashes) {
+  Begin();
+  G().gsMenusFileName = "C:\\Data\\Menus.xml";
+  const std::string tag = Add("Red", "Red", "Node.1.2.2", "Category", 1);
+  EXPECT_EQ(Attr(tag, "MenusFileName"), "C:|Data|Menus.xml");
+  EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->MenusFileName(), "C:\\Data\\Menus.xml") << "the empty name became it";
+}
+
 TEST_F(ExplComboTest, EqualBoxesAreAddedOnceUnlessDuplicatesAreAllowed) {
   Begin();
   EXPECT_NE(Add("Red", "Red", "Node.1.2.2", "Category", 1), "");
