@@ -158,10 +158,12 @@ std::vector<std::string> ExplComboKeys();
 
 // Adds a temporary combo box for one criterion to its kind's group of the
 // main window's toolbar (lComboType 0 categories, 1 filter, 2 search) and
-// registers its wrapper. sExplComboID names a box to leave out of the
-// duplicate test and receives the new box's Tag; it keeps what the caller
-// passed when nothing was added. A list index of -1 gives the kind's
-// default operator. Errors are handled inside: the caller always goes on.
+// registers its wrapper, unless an equal visible box of the kind is there
+// (or the criteria is empty, or the search engine cannot search for it).
+// sExplComboID receives the new box's Tag; it keeps what the caller passed
+// when nothing was added. A list index of -1 gives the kind's default
+// operator. Errors are handled inside (a box made before the failure stays
+// hidden until the bar is cleaned): the caller always goes on.
 void AddExplorerComboBox(std::string sCaption, std::string sCriteria, std::string sNodeName,
                          const std::string& sMenuType, std::int32_t lComboType, const outlook::ExplorerPtr& olExplorer,
                          const office::CommandBarPtr& olComboBar, const std::string& sMenusFileName,
