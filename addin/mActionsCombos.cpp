@@ -5,8 +5,20 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/ExplCombo.h"
 
 namespace qy::mActions {
+namespace {
+
+using office::ObjectKind;
+
+// The wrappers of the item windows' combo boxes are not kept yet: a box of
+// an item window's toolbar goes without one.
+void RemoveInspComboWrapper(const office::CommandBarControlPtr& oControl) {
+  HuntERR31::Trace("mActions: the item window's combo box wrappers are not kept yet: " + oControl->Tag());
+}
+
+}  // namespace
 
 const char* RemoveButtonTag(std::int32_t ComboType) {
   switch (ComboType) {
@@ -22,26 +34,64 @@ const char* RemoveButtonTag(std::int32_t ComboType) {
 }
 
 void RemoveExplorerComboBoxes(const office::CommandBarPtr& olComboBar, std::int32_t RemoveComboType) {
+  std::int32_t ComboType = 0;
   PassOn({"mActions.RemoveExplorerComboBoxes(olComboBar,RemoveComboType)",
           [&] {
             return Values{Variant::Object("CommandBar", olComboBar != nullptr), RemoveComboType};
-          }},
+          },
+          "ComboType", [&] { return Values{ComboType}; }},
+         [&] {
+           HuntERR31::Trace("mActions.RemoveExplorerComboBoxes Type:" + std::to_string(RemoveComboType));
+           if (!olComboBar) return;
+           // From the last control to the first: deleting moves the ones after.
+           const office::CommandBarControlsPtr olControls = olComboBar->Controls();
+           for (std::int32_t i = olControls->Count(); i >= 1; --i) {
+             const office::CommandBarControlPtr oControl = olControls->Item(i);
+             if (oControl->Type() != office::msoControlComboBox) continue;
+             ComboType = oControl->HelpContextId();
+             if (ComboType != RemoveComboType) continue;
+             mSinkCombo::RemoveExplCombo(oControl);
+             oControl->Delete();
+           }
+           mExplorerBar::SetRemoveButtonVisible(olComboBar, RemoveComboType, false);
+         });
+}
+
+void RemoveInspectorTags(const office::CommandBarPtr& olComboBar) {
+  PassOn({"mActions.RemoveInspectorTags(olComboBar)",
+          [&] { return Values{Variant::Object("CommandBar", olComboBar != nullptr)}; }},
          [&] {
            if (!olComboBar) return;
-           // The boxes are collected first: deleting changes the positions.
-           std::vector<office::CommandBarControlPtr> boxes;
            const office::CommandBarControlsPtr olControls = olComboBar->Controls();
-           const std::int32_t lCount = olControls->Count();
-           for (std::int32_t i = 1; i <= lCount; ++i) {
+           for (std::int32_t i = olControls->Count(); i >= 1; --i) {
              const office::CommandBarControlPtr oControl = olControls->Item(i);
-             if (oControl->Type() == office::msoControlComboBox && oControl->HelpContextId() == RemoveComboType)
-               boxes.push_back(oControl);
+             if (oControl->Type() != office::msoControlComboBox) continue;
+             RemoveInspComboWrapper(oControl);
+             oControl->Delete();
            }
-           for (const office::CommandBarControlPtr& oBox : boxes) oBox->Delete();
-           const std::string sRemoveTag = RemoveButtonTag(RemoveComboType);
-           if (sRemoveTag.empty()) return;
-           const office::CommandBarControlPtr oRemove = olComboBar->FindControl({}, {}, sRemoveTag);
+           office::CommandBarControlPtr oRemove = olComboBar->FindControl({}, {}, std::string("RemoveInspectorTags"));
+           if (!oRemove) oRemove = olComboBar->FindControl({}, {}, std::string("RemoveWordTags"));
            if (oRemove) oRemove->Visible(false);
+         });
+}
+
+void CleanComboBar(const office::CommandBarPtr& olComboBar) {
+  PassOn({"mActions.CleanComboBar(olComboBar)",
+          [&] { return Values{Variant::Object("CommandBar", olComboBar != nullptr)}; }},
+         [&] {
+           if (!olComboBar) HuntERR31::RaiseObjectNotSet();
+           const bool bExplorer = olComboBar->Parent().Kind() == ObjectKind::Explorer;
+           const office::CommandBarControlsPtr olControls = olComboBar->Controls();
+           for (std::int32_t i = olControls->Count(); i >= 1; --i) {
+             const office::CommandBarControlPtr oControl = olControls->Item(i);
+             if (oControl->Type() != office::msoControlComboBox || oControl->Visible()) continue;
+             if (bExplorer) {
+               mSinkCombo::RemoveExplCombo(oControl);
+             } else {
+               RemoveInspComboWrapper(oControl);
+             }
+             oControl->Delete();
+           }
          });
 }
 
