@@ -300,7 +300,11 @@ void frmSearch::OpenCustomSearchDialog() {
     moOwnerWatcher->OwnerhWnd(hWnd());
     moOwnerWatcher->Action(pellwin::kWatchOwnedOnly);
     ClearDialogHandleSetting();
-    moDialogWatcher->Action(pellwin::kWatchNextDialog);
+    // Only a dialog that Outlook's New Search Folder dialog owns: a custom
+    // dialog closed just before gives the activation back to the New Search
+    // Folder dialog itself, which is not the one waited for.
+    moDialogWatcher->Action(pellwin::kWatchNextDialog | pellwin::kWatchOwnedOnly);
+    moDialogWatcher->OwnerhWnd(mhWndSearchFolderDialog);
     moDialogWatcher->Start();
     PressKey(mhSearchFolderList, platform::VK_DOWN);
     PostCommand(mhWndSearchFolderDialog, kOpenCustomDialog);
