@@ -93,9 +93,18 @@ protected:
 TEST_F(CustomSearchTest, CreateFolderMakesTheNamedSearchFolderOverTheChosenMailboxAndShowsIt) {
   for (std::int32_t version : {11, 12}) {
     Start(version);
+    // A control left from an earlier run is replaced, never doubled.
+    comboBar->Controls()->Add(office::msoControlButton, outlook::kNewSearchFolderControlId);
+    std::size_t controls = 0;
     Seen seen;
-    ExpectForm(seen).Type("txtFolderName", "Unread Budget").Press("Create Folder");
+    ExpectForm(seen)
+        .Do([&](forms::UserTarget&) {
+          controls = explorer->CommandBars()->FindControls(std::nullopt, outlook::kNewSearchFolderControlId).size();
+        })
+        .Type("txtFolderName", "Unread Budget")
+        .Press("Create Folder");
     mQueries::CustomSearch();
+    EXPECT_EQ(controls, 1u) << version;
     EXPECT_THAT(seen.mailboxes, ElementsAre("Mailbox - Anna Lee", "Archive")) << version;
     EXPECT_EQ(seen.mailbox, 0) << version;
     EXPECT_EQ(seen.include, "Mailbox - Anna Lee") << version;
@@ -145,6 +154,55 @@ TEST_F(CustomSearchTest, ChoosingAnotherMailboxReopensOutlooksCustomDialogOnIt) 
   const outlook::FolderPtr folder = SearchFolder(1, "Old Things");
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(folder->Items()->Count(), 1);
+}
+
+TEST_F(CustomSearchTest, BrowseTakesTheFoldersTickedInOutlooksPickerWhichStaysOnTop) {
+  for (std::int32_t version : {11, 12}) {
+    Start(version);
+    Seen seen;
+    std::string include;
+    bool topmost = false;
+    ExpectForm(seen)
+        .Press("...")
+        .Do([&](forms::UserTarget&) { include = frmSearch::Instance()->txtInclude.Text(); })
+        .Type("txtFolderName", "Sent")
+        .Press("Create Folder");
+    user->When("Select Folder(s)")
+        .Wait(50)
+        .Do([&](forms::UserTarget& target) {
+          const platform::HWND picker = target.DescribeWindow().hwnd;
+          topmost = (Win().GetWindowLong(picker, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST) != 0;
+        })
+        .Untick("Mailbox - Anna Lee")
+        .Tick("Sent Items")
+        .Press("OK");
+    mQueries::CustomSearch();
+    EXPECT_EQ(include, "Sent Items") << version;
+    // Outlook 2003's picker is left as Outlook puts it.
+    EXPECT_EQ(topmost, version > 11) << version;
+    const outlook::FolderPtr folder = SearchFolder(0, "Sent");
+    ASSERT_NE(folder, nullptr) << version;
+    EXPECT_EQ(folder->Items()->Count(), 1) << version;
+  }
+}
+
+TEST_F(CustomSearchTest, TheBoxesShownBeforeStayOnlyWhenTheUserKeepsThem) {
+  for (const bool keep : {false, true}) {
+    Start(12);
+    // A filter box shown for the Inbox before the search folder is made.
+    const office::CommandBarControlPtr box = comboBar->Controls()->Add(office::msoControlComboBox, {}, {}, {}, true);
+    box->HelpContextId(1);
+    Seen seen;
+    auto& expectation = ExpectForm(seen).Type("txtFolderName", keep ? "Kept" : "Fresh");
+    if (keep) expectation.Tick("chkUseExisting");
+    expectation.Press("Create Folder");
+    mQueries::CustomSearch();
+    ASSERT_NE(SearchFolder(0, keep ? "Kept" : "Fresh"), nullptr) << keep;
+    std::size_t filterBoxes = 0;
+    for (const office::CommandBarControlPtr& control : comboBar->Controls()->All())
+      if (control->Type() == office::msoControlComboBox && control->HelpContextId() == 1) ++filterBoxes;
+    EXPECT_EQ(filterBoxes, keep ? 1u : 0u) << keep;
+  }
 }
 
 TEST_F(CustomSearchTest, CancelAndTheCloseBoxLeaveEverythingAsItWas) {
