@@ -8,6 +8,7 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "core/mGraphics.h"
 #include "core/mShared.h"
 #include "core/mSharedWindows.h"
 #include "platform/Ansi.h"
@@ -34,6 +35,7 @@ constexpr WPARAM kCommandOK = 1;
 constexpr WPARAM kCommandCancel = 2;
 constexpr WPARAM kCommandYes = 6;
 
+constexpr int kFolderIcon = 1;
 constexpr double kTimeOutSeconds = 3;
 constexpr const char* kTimedOut = "My Search Folder dialog timed out.";
 constexpr const char* kSendTimedOut = "SendMessage to an Outlook search folder dialog timed out.";
@@ -187,6 +189,10 @@ void frmSearch::Design() {
   cmdCancel.Cancel(true);
   cmdCancel.Move(4050, 5490, 1245, 375);
   SearchTimer.Enabled(false);
+  for (const std::int32_t lSize : {16, 24, 32, 48}) {
+    ImageManager.AddIcon(kFolderIcon, std::make_shared<forms::Picture>(
+                                          forms::Picture{forms::vbPicTypeIcon, lSize, lSize, "Search Folder", {}, 0}));
+  }
 }
 
 std::unique_ptr<pellwin::DialogWatcher> frmSearch::NewWatcher() {
@@ -217,6 +223,9 @@ void frmSearch::Form_Load() {
       button->Font(Font());
     }
     tabSearch.Font(Font());
+    const std::int32_t lIconSize = mGraphics::FormIconSize();
+    imgFolders.IconWidth(lIconSize);
+    imgFolders.Icon(ImageManager.Icon(kFolderIcon, lIconSize));
     if (!mShared::CenterToRegRect(hWnd(), "Dialog", -1, 0)) {
       mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmSearch"));
     }

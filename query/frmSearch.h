@@ -74,6 +74,7 @@ public:
   forms::CommandButton cmdCreateFolder{*this, "cmdCreateFolder"};
   forms::CommandButton cmdCancel{*this, "cmdCancel"};
   forms::Timer SearchTimer{*this, "SearchTimer"};
+  forms::ImageManager ImageManager{*this, "ImageManager"};
 
   // --- Events -----------------------------------------------------------------
   void Form_Load() override;
