@@ -245,6 +245,29 @@ TEST_F(CustomSearchTest, TheCriteriaButtonKeepsTheFilterBuiltInOutlooksFilterDia
   EXPECT_EQ(sql, kUnread);
 }
 
+TEST_F(CustomSearchTest, TheFilterDialogIsPutOnTopOnlyWhileTheFormCoversItsCentre) {
+  for (const bool covered : {true, false}) {
+    Start(12);
+    bool topmost = !covered;
+    user->When("Filtered Search Folder", forms::WindowKind::Form)
+        .Wait(300)
+        .Do([&](forms::UserTarget&) {
+          if (!covered) frmSearch::Instance()->Move(0, 0);
+        })
+        .Press("Criteria...")
+        .Press("Cancel");
+    user->When("Custom Filter")
+        .Wait(50)
+        .Do([&](forms::UserTarget& target) {
+          const platform::HWND dialog = target.DescribeWindow().hwnd;
+          topmost = (Win().GetWindowLong(dialog, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST) != 0;
+        })
+        .Press("Cancel");
+    mQueries::CustomSearch();
+    EXPECT_EQ(topmost, covered);
+  }
+}
+
 TEST_F(CustomSearchTest, WithoutOutlooksDialogTheFormGivesUpAfterThreeSecondsAndCancels) {
   Start(12);
   user->When("Quillory Error", forms::WindowKind::Form).Press("Close");
