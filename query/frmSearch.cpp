@@ -262,7 +262,7 @@ void frmSearch::Form_Unload(int& Cancel) {
 }
 
 void frmSearch::Form_Terminate() {
-  HuntERR31::Trace("frmSearch.Form_Terminate");
+  // The global instance is dropped by Release.
 }
 
 // --- Outlook's dialogs ------------------------------------------------------------------
@@ -422,7 +422,10 @@ void frmSearch::cmdCriteria_Click() {
 void frmSearch::cmdCreateFolder_Click() {
   const bool bDone = TopLevel({"frmSearch.cmdCreateFolder_Click"}, [&] {
     moDialogWatcher = NewWatcher();
-    Win().SetWindowText(Win().GetDlgItem(mhWndCustomSearchDialog, kCustomName), txtFolderName.Text());
+    // The name goes over in the system's code page, as Outlook's window takes it.
+    const std::string sName = platform::ansi::ToUtf8(platform::ansi::FromUtf8(txtFolderName.Text()));
+    Send(Win().GetDlgItem(mhWndCustomSearchDialog, kCustomName), platform::WM_SETTEXT, 0,
+         reinterpret_cast<LPARAM>(sName.c_str()));
     ClearDialogHandleSetting();
     moDialogWatcher->Action(pellwin::kWatchNextDialog);
     moDialogWatcher->Start();
