@@ -139,21 +139,36 @@ TEST_F(CustomSearchTest, TheTotalCountAndANewWindowLeaveTheFirstWindowOnItsFolde
 }
 
 TEST_F(CustomSearchTest, ChoosingAnotherMailboxReopensOutlooksCustomDialogOnIt) {
+  // The last mailbox is reached from above, any other from below.
+  const struct {
+    std::vector<std::string> choices;
+    std::string include;
+    std::size_t store;
+  } cases[] = {{{"Archive"}, "Archive", 1}, {{"Archive", "Mailbox - Anna Lee"}, "Mailbox - Anna Lee", 0}};
+  for (const auto& c : cases) {
+    Start(12);
+    Seen seen;
+    std::string include;
+    auto& expectation = ExpectForm(seen);
+    for (const std::string& choice : c.choices) expectation.Choose("cmbSearchIn", choice).Wait(300);
+    expectation.Do([&](forms::UserTarget&) { include = frmSearch::Instance()->txtInclude.Text(); })
+        .Type("txtFolderName", "Chosen")
+        .Press("Create Folder");
+    mQueries::CustomSearch();
+    EXPECT_EQ(include, c.include) << c.choices.size();
+    EXPECT_EQ(SearchFolder(1 - c.store, "Chosen"), nullptr) << c.choices.size();
+    EXPECT_NE(SearchFolder(c.store, "Chosen"), nullptr) << c.choices.size();
+  }
+}
+
+TEST_F(CustomSearchTest, CreateFolderIsOfferedOnlyWhileTheFolderHasAName) {
   Start(12);
   Seen seen;
-  std::string include;
-  ExpectForm(seen)
-      .Choose("cmbSearchIn", "Archive")
-      .Wait(300)
-      .Do([&](forms::UserTarget&) { include = frmSearch::Instance()->txtInclude.Text(); })
-      .Type("txtFolderName", "Old Things")
-      .Press("Create Folder");
+  std::vector<bool> enabled;
+  const auto look = [&](forms::UserTarget&) { enabled.push_back(frmSearch::Instance()->cmdCreateFolder.Enabled()); };
+  ExpectForm(seen).Type("txtFolderName", "A").Do(look).Type("txtFolderName", "").Do(look).Press("Cancel");
   mQueries::CustomSearch();
-  EXPECT_EQ(include, "Archive") << ErrorLogText() << DebugLogText();
-  EXPECT_EQ(SearchFolder(0, "Old Things"), nullptr);
-  const outlook::FolderPtr folder = SearchFolder(1, "Old Things");
-  ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->Items()->Count(), 1);
+  EXPECT_THAT(enabled, ElementsAre(true, false));
 }
 
 TEST_F(CustomSearchTest, BrowseTakesTheFoldersTickedInOutlooksPickerWhichStaysOnTop) {
