@@ -246,18 +246,26 @@ TEST_F(CustomSearchTest, CancelAndTheCloseBoxLeaveEverythingAsItWas) {
 }
 
 TEST_F(CustomSearchTest, TheCriteriaButtonKeepsTheFilterBuiltInOutlooksFilterDialog) {
-  Start(12);
-  Seen seen;
-  std::string sql;
-  user->When("Filtered Search Folder", forms::WindowKind::Form)
-      .Wait(300)
-      .Press("Criteria...")
-      .Wait(100)
-      .Do([&](forms::UserTarget&) { sql = frmSearch::Instance()->SQLString(); })
-      .Press("Cancel");
-  user->When("Custom Filter").Type(std::to_string(outlook::kFilterSqlEditId), kUnread).Press("OK");
-  mQueries::CustomSearch();
-  EXPECT_EQ(sql, kUnread);
+  for (std::int32_t version : {11, 12}) {
+    Start(version);
+    std::string sql;
+    bool enabledAgain = false;
+    user->When("Filtered Search Folder", forms::WindowKind::Form)
+        .Wait(300)
+        .Press("Criteria...")
+        .Wait(100)
+        .Do([&](forms::UserTarget&) {
+          sql = frmSearch::Instance()->SQLString();
+          enabledAgain = frmSearch::Instance()->Enabled();
+        })
+        .Press("Cancel");
+    user->When("Custom Filter").Type(std::to_string(outlook::kFilterSqlEditId), kUnread).Press("OK");
+    mQueries::CustomSearch();
+    EXPECT_EQ(sql, kUnread) << version;
+    EXPECT_TRUE(enabledAgain) << version;
+    // The Filter dialog's OK left the Inbox's view alone.
+    EXPECT_EQ(mQueries::CurrentFilterString(explorer), "") << version;
+  }
 }
 
 TEST_F(CustomSearchTest, TheFilterDialogIsPutOnTopOnlyWhileTheFormCoversItsCentre) {
