@@ -5,7 +5,6 @@
 
 #include "addin/frmCatActions.h"
 #include "addin/frmLayouts.h"
-#include "addin/frmSearch.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
@@ -20,6 +19,7 @@
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "query/frmSearch.h"
 
 namespace qy {
 namespace {
@@ -248,7 +248,7 @@ void frmHidden::MySearchTimer_Timer() {
   auto self = shared_from_this();
   TopLevel({"frmHidden.MySearchTimer_Timer"}, [&] {
     SwitchOff(mMySearchTimer);
-    frmSearch::Show();
+    frmSearch::ShowModal();
   });
 }
 

@@ -4,9 +4,19 @@
 #include <array>
 #include <string_view>
 
+#include "addin/mQueries.h"
+#include "addin/mSinkExpl.h"
 #include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Text.h"
+#include "core/mSharedWindows.h"
+#include "core/mTools.h"
+#include "menus/ExplCombo.h"
+#include "platform/Machine.h"
+#include "platform/System.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Explorer.h"
 
 namespace qy::mExplorerBar {
 namespace {
@@ -58,6 +68,71 @@ constexpr std::array<std::string_view, 45> kActions = {"AddPathToComboBar",
                                                        "RecentSearches",
                                                        "RecentCategorizations"};
 
+constexpr const char* kFilterViewMessage =
+    "Items cannot be filtered in the current Outlook view.\r\n"
+    "Please switch to a view where items can be filtered and try again.";
+
+// The break a long message carries where a line may end: CR LF on Windows
+// XP and older, nothing on later Windows.
+std::string MessageLineBreak() {
+  platform::OsVersionInfo info;
+  if (P().machine().system().GetVersionEx(info) && info.majorVersion < 6) return std::string(text::kCrLf);
+  return {};
+}
+
+// The menu prefix of a control's tag: the text before its first ".".
+std::string TagPrefix(const std::string& sCtrlTag) {
+  return sCtrlTag.substr(0, sCtrlTag.find('.'));
+}
+
+// Outlook's Filter dialog: the filter built there becomes a filter box, and
+// the toolbar's filters are applied.
+void CreateCustomFilter(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {
+  mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+  const std::string sQuery = mQueries::CustomFilter("", 0);
+  if (sQuery.empty()) return;
+  std::string sExplComboID;
+  mSinkCombo::AddExplorerComboBox("Custom Filter", sQuery, "Node.Custom", "Outlook Filter", 1, olExplorer, olComboBar,
+                                  "", std::nullopt, std::nullopt, sExplComboID, -1);
+  ApplyExplorerBar(olExplorer, olComboBar, 1);
+  mQueries::ReApplySearch(olExplorer);
+}
+
+// The text of the window's Instant Search box becomes a search box.
+void CreateCustomSearch(outlook::ExplorerPtr olExplorer, const office::CommandBarPtr& olComboBar) {
+  const std::string sSearch = mSinkExpl::GetCurrentSearchString(olExplorer);
+  if (sSearch.empty()) {
+    const std::string sBreak = MessageLineBreak();
+    mTools::DialogBox("Custom Search adds the currently active Instant Search criteria to " + sBreak +
+                          "a Combo Box on the " + G().gsAppTitle + " toolbar.  For this to work, a " + sBreak +
+                          "search criteria needs to be active in the Instant Search text box.\r\n\r\n"
+                          "Please enter a search criteria in the Instant Search text box and " +
+                          sBreak + "then try the Custom Search command again.",
+                      64, "Custom Search", mShared::WindowObject(olExplorer));
+    return;
+  }
+  std::string sExplComboID;
+  mSinkCombo::AddExplorerComboBox("Custom Search", sSearch, "Node.Custom", "Outlook Search", 2, olExplorer, olComboBar,
+                                  "", std::nullopt, std::nullopt, sExplComboID, -1);
+  ApplyExplorerBar(olExplorer, olComboBar, 2);
+}
+
+// Each Item and Each Category: filter boxes from the Filter menu (once the
+// view is known to take a filter), search boxes from any other.
+void EachItemRow(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                 const office::CommandBarButtonPtr& Ctrl, bool bEachCategory) {
+  std::int32_t lComboType = 2;
+  if (TagPrefix(Ctrl->Tag()) == "Filter") {
+    mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+    lComboType = 1;
+  }
+  if (bEachCategory) {
+    mQueries::EachItemCategory(olExplorer, olComboBar, lComboType);
+  } else {
+    mQueries::EachItem(olExplorer, olComboBar, lComboType);
+  }
+}
+
 }  // namespace
 
 void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
@@ -81,6 +156,23 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
            if (sAction == "PasteExplorerCategories") {
              mActions::PasteExplorerCategories(olExplorer,
                                                "mExplorerBar.ExplorerControlReturn.PasteExplorerCategories");
+             return;
+           }
+           if (sAction == "CreateCustomFilter") {
+             CreateCustomFilter(olExplorer, olComboBar);
+             return;
+           }
+           if (sAction == "CreateCustomSearch") {
+             CreateCustomSearch(olExplorer, olComboBar);
+             return;
+           }
+           if (sAction == "CreateSearchFolder") {
+             mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+             mQueries::CustomSearch();
+             return;
+           }
+           if (sAction == "EachItemCategory" || sAction == "EachItem") {
+             EachItemRow(olExplorer, olComboBar, Ctrl, sAction == "EachItemCategory");
              return;
            }
            if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;

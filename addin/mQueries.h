@@ -139,4 +139,24 @@ void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
 // ERR_MESSAGE with a message for the user.
 std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner);
 
+// Creates a filtered search folder for the active main window through
+// Outlook's New Search Folder dialog and the add-in's "Filtered Search
+// Folder" form, then puts the custom filter chosen there on the toolbar and
+// applies the toolbar's boxes to the new folder. Cancelled: nothing changes.
+// Failures go to the caller as ERR_MESSAGE with a message for the user.
+void CustomSearch();
+
+// --- Boxes from the selection's categories --------------------------------------------
+// Each Item: one box ("Item Categories") per selected item with categories,
+// holding its whole category list; the first an AND term, the others OR
+// terms; a list the bar already holds is skipped. lComboType 1 adds and
+// applies filter boxes (and runs the search again), 2 search boxes. No box
+// added: an information box says so. Failures are passed on.
+void EachItem(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar, std::int32_t lComboType);
+// Each Category: one box per category name of the selection, each an AND
+// term (the adding routine drops repeats unless duplicates are allowed).
+// Otherwise as EachItem.
+void EachItemCategory(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                      std::int32_t lComboType);
+
 }  // namespace qy::mQueries

@@ -4,19 +4,28 @@
 #include <memory>
 #include <string>
 
+#include "addin/frmHidden.h"
+#include "addin/mExplorerBar.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
+#include "core/mSharedWindows.h"
+#include "menus/ExplCombo.h"
 #include "platform/Machine.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
 #include "platform/pellwin/DialogWatcher.h"
+#include "platform/win/Windows.h"
+#include "query/frmSearch.h"
 
 namespace qy::mQueries {
 namespace {
 
 constexpr std::int32_t kFilterControl = 1752;
+constexpr std::int32_t kNewSearchFolderControl = 7790;
 
 // The main window's toolbar, or Nothing.
 office::CommandBarPtr FindComboBar(const outlook::ExplorerPtr& olExplorer) {
@@ -85,6 +94,80 @@ std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner)
              failure.error.number = ERR_MESSAGE;
              failure.error.helpFile =
                  "The Custom Filter dialog failed to open.\r\nPlease restart Outlook and try again.";
+           },
+       .flags = EA_DEFAULT});
+}
+
+void CustomSearch() {
+  std::string sSQLString;
+  Handled(
+      ErrSite{"mQueries.CustomSearch",
+              {},
+              "SQLString,gbGetExplorerBar",
+              [&] {
+                return Values{sSQLString, G().gbGetExplorerBar};
+              }},
+      [&] {
+        outlook::ExplorerPtr olExplorer;
+        mSinkExpl::EnsureExplorer(olExplorer);
+        if (!olExplorer) Raise(ERR_MESSAGE, "There is no active Explorer.");
+        const office::CommandBarPtr olComboBar = FindComboBar(olExplorer);
+        if (!olComboBar) Raise(ERR_MESSAGE, "The ComboBar could not be found.");
+        const outlook::FolderPtr olFormerFolder = olExplorer->CurrentFolder();
+        const office::CommandBarControlPtr olButton = FreshBuiltInButton(olComboBar, kNewSearchFolderControl);
+        mShared::SaveObjRect("Dialog", mShared::WindowObject(olExplorer), false);
+        G().gbGetExplorerBar = false;
+        // The form comes up inside the modal loop of Outlook's dialog.
+        frmHidden::Instance()->ShowMySearch();
+        {
+          pellwin::DialogWatcher oWatcher(P().machine());
+          oWatcher.Action(pellwin::kWatchNextDialog);
+          oWatcher.Start();
+          olButton->Execute();
+          olButton->Delete();
+        }
+        // A form that never came up made nothing either.
+        const std::shared_ptr<frmSearch> oForm = frmSearch::Exists() ? frmSearch::Instance() : nullptr;
+        if (!oForm || oForm->Canceled()) {
+          G().gbGetExplorerBar = true;
+          frmSearch::Release();
+          return;
+        }
+        sSQLString = oForm->SQLString();
+        const bool bUseExisting = oForm->chkUseExisting.Value() == forms::vbChecked;
+        const bool bNumberUnread = oForm->optNumberUnread.Value();
+        const bool bNewWindow = oForm->chkNewWindow.Value() == forms::vbChecked;
+        Win().DoEvents();
+        if (!bUseExisting) {
+          bool bSearchCombosAdded = false;
+          mExplorerBar::GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
+        }
+        if (!sSQLString.empty()) {
+          std::string sExplComboID;
+          mSinkCombo::AddExplorerComboBox("Custom Filter", sSQLString, "Node.Custom", "Outlook Filter", 1, olExplorer,
+                                          olComboBar, "", std::nullopt, std::nullopt, sExplComboID, -1);
+        }
+        mExplorerBar::SaveExplorerBar(olExplorer, olComboBar, 0);
+        mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, 1);
+        mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, 2);
+        G().gbGetExplorerBar = true;
+        const outlook::FolderPtr olSearchFolder = olExplorer->CurrentFolder();
+        olSearchFolder->ShowItemCount(bNumberUnread ? outlook::olShowUnreadItemCount : outlook::olShowTotalItemCount);
+        if (bNewWindow) {
+          olExplorer->CurrentFolder(olFormerFolder);
+          Win().DoEvents();
+          const outlook::ExplorerPtr olNewExplorer = olSearchFolder->GetExplorer();
+          olNewExplorer->Display();
+        }
+        frmSearch::Release();
+      },
+      {.cleanUp =
+           [](Failure& failure) {
+             IgnoreErrors([] { frmSearch::Release(); });
+             failure.error.number = ERR_MESSAGE;
+             failure.error.helpFile =
+                 "The Filtered Search Folder dialog failed to open.\r\nPlease restart Outlook and try again.";
+             G().gbGetExplorerBar = true;
            },
        .flags = EA_DEFAULT});
 }

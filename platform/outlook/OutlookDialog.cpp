@@ -106,6 +106,9 @@ LRESULT OutlookDialog::ListProc(HWND h, std::uint32_t msg, WPARAM wp, LPARAM lp)
     case CB_GETLBTEXT:
       if (at < 0 || at >= count) return LB_ERR;
       return CopyOut(box.items[static_cast<std::size_t>(at)], lp);
+    case CB_GETLBTEXTLEN:
+      if (at < 0 || at >= count) return LB_ERR;
+      return static_cast<LRESULT>(box.items[static_cast<std::size_t>(at)].size());
     case WM_KEYDOWN: {
       int next = box.selection;
       if (wp == static_cast<WPARAM>(VK_UP)) next = box.selection <= 0 ? 0 : box.selection - 1;

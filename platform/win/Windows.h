@@ -102,6 +102,7 @@ inline constexpr std::uint32_t LB_GETCOUNT = 0x018B;
 inline constexpr std::uint32_t CB_GETCOUNT = 0x0146;
 inline constexpr std::uint32_t CB_GETCURSEL = 0x0147;
 inline constexpr std::uint32_t CB_GETLBTEXT = 0x0148;
+inline constexpr std::uint32_t CB_GETLBTEXTLEN = 0x0149;
 inline constexpr std::uint32_t CB_SETCURSEL = 0x014E;
 inline constexpr std::uint32_t LBN_SELCHANGE = 1;
 inline constexpr std::uint32_t CBN_SELCHANGE = 1;

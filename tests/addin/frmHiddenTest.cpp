@@ -8,6 +8,8 @@
 #include "addin/frmHidden.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
+#include "core/mShared.h"
+#include "platform/forms/User.h"
 #include "platform/win/Windows.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/OutlookVersions.h"
@@ -217,13 +219,19 @@ TEST_F(HiddenFormTest, DeferredWindowsOpenOnceAfterTheirDelay) {
   Win().Advance(1000);
   EXPECT_EQ(Count(DebugLog(), "frmLayouts.Show"), 1u);
 
+  // No New Search Folder dialog stands behind the search form here: it finds
+  // no dialog under the handle and closes itself.
+  mShared::SaveRegSetting("Dialog", "hWndDialog", "4242");
+  forms::User& user = forms::User::Attach(*machine);
+  user.When("Filtered Search Folder", forms::WindowKind::Form).Wait(1000);
   form->ShowCatActions();
   form->ShowMySearch();
   Win().Advance(50);
   EXPECT_EQ(Count(DebugLog(), "frmCatActions.Show"), 0u);
   Win().Advance(60);
   EXPECT_EQ(Count(DebugLog(), "frmCatActions.Show"), 1u);
-  EXPECT_EQ(Count(DebugLog(), "frmSearch.Show"), 1u);
+  EXPECT_EQ(Count(DebugLog(), "frmSearch.Form_Load"), 1u);
+  forms::User::Detach(*machine);
 }
 
 struct EngineCase {
