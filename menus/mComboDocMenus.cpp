@@ -367,7 +367,9 @@ void RemoveOrphanComboElements(const std::string& sMenusFileName, bool bRemoveAl
 void ReCreateComboDoc() {
   std::string sCriteria, sComboBarID;
   std::int32_t lComboIndex = 0;
-  PassOn({"mComboDoc.ReCreateComboDoc", {}, "sCriteria, sComboBarID,lComboIndex",
+  PassOn({"mComboDoc.ReCreateComboDoc",
+          {},
+          "sCriteria, sComboBarID,lComboIndex",
           [&] {
             return Values{sCriteria, sComboBarID, lComboIndex};
           }},

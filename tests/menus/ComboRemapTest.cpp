@@ -97,8 +97,8 @@ protected:
   }
   static std::string Box(const std::string& node, const std::string& caption, const std::string& criteria,
                          const std::string& menuType = "Category", const std::string& more = {}) {
-    return "<ComboBox MenusFileName=\"" + File() + "\" Node=\"" + node + "\" Caption=\"" + caption +
-           "\" Criteria=\"" + criteria + "\" MenuType=\"" + menuType + "\" ListIndex=\"1\"" + more + "/>";
+    return "<ComboBox MenusFileName=\"" + File() + "\" Node=\"" + node + "\" Caption=\"" + caption + "\" Criteria=\"" +
+           criteria + "\" MenuType=\"" + menuType + "\" ListIndex=\"1\"" + more + "/>";
   }
   static std::string File() { return text::Replace(G().gsMenusFileName, "\\", "|"); }
   // Each set of a list as "Node Caption Criteria|..." of its boxes.
@@ -133,16 +133,14 @@ TEST_F(ComboRemapTest, AfterTheMenuBuildersSaveTheBoxesFollowTheirEntriesOrGoWhe
 
   SaveInMenuBuilder();
 
-  EXPECT_THAT(Sets(tags), ElementsAre("Node.2 Job Work|Node.1 Home Home|", "Node.5 Unread Read|",
-                                      "Node.1 Work Work|"));
+  EXPECT_THAT(Sets(tags), ElementsAre("Node.2 Job Work|Node.1 Home Home|", "Node.5 Unread Read|", "Node.1 Work Work|"));
   EXPECT_STREQ(tags.child("ComboBar").child("ComboBox").attribute("ComboText").value(), "Job; Job");
   EXPECT_THAT(Sets(scope), ElementsAre("Node.1 Home Home|"));
   EXPECT_THAT(Sets(Section("Searches").child("Recent")), ElementsAre("Node.Standard Today Today|"));
   // Every set has the identity of the boxes it holds now.
   EXPECT_EQ(std::string(tags.child("ComboBar").attribute("ID").value()),
             mActions::CreateIDString("JobWorkCategory1HomeHomeCategory1"));
-  EXPECT_EQ(std::string(scope.child("ComboBar").attribute("ID").value()),
-            mActions::CreateIDString("HomeHomeCategory"));
+  EXPECT_EQ(std::string(scope.child("ComboBar").attribute("ID").value()), mActions::CreateIDString("HomeHomeCategory"));
   EXPECT_EQ(std::string(Section("Searches").child("Recent").child("ComboBar").attribute("ID").value()),
             mActions::CreateIDString("TodayToday"));
   EXPECT_THAT(mComboDoc::CachedMenuDocs(), IsEmpty()) << "the stored copy leaves the cache";
