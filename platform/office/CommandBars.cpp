@@ -41,7 +41,9 @@ bool SearchIn(const CommandBar& bar, const std::optional<std::int32_t>& type, co
       out.push_back(c);
       if (firstOnly) return true;
     }
-    if (recursive) {
+    // Only a control added as a popup is one: the others are passed
+    // without a look at their class.
+    if (recursive && c->TypeValue() == msoControlPopup) {
       if (const auto* popup = dynamic_cast<const CommandBarPopup*>(c.get())) {
         const CommandBarPtr menu = popup->Menu();
         if (menu && SearchIn(*menu, type, id, tag, visible, recursive, firstOnly, out)) return true;
