@@ -71,6 +71,14 @@ pugi::xml_node GetMatchingMenuElement(const pugi::xml_node& oComboElement);
 // changed (all of them with bRemoveAllComboElements); a set left empty goes,
 // the others get a new ID. ComboBar.xml is not saved here.
 void RemoveOrphanComboElements(const std::string& sMenusFileName, bool bRemoveAllComboElements);
+// After the Menu Builder saved changes to the current menus file: the saved
+// boxes of that file follow their entries to their new names, captions and
+// criteria (from the marks on the "OldGlobalDoc" copy); boxes of deleted
+// entries, or of entries whose kind changed, go with any set left empty;
+// built-in entries' boxes and other files' boxes stay. Then every set of the
+// document gets its ID anew and the old copy leaves the cache. Failures are
+// recorded and passed on, leaving the old copy cached.
+void ReCreateComboDoc();
 // Loads into the cache every menus file the combo boxes below oElement name.
 // Empties oElement of its ComboBox elements: callers pass a copy.
 void ValidateExistingMenuDocs(pugi::xml_node oElement);

@@ -12,6 +12,7 @@
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/XmlBuild.h"
@@ -19,6 +20,7 @@
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
+#include "platform/win/Windows.h"
 
 namespace qy::mComboDoc {
 namespace {
@@ -76,6 +78,34 @@ bool Differs(const pugi::xml_attribute& a, const pugi::xml_attribute& b) {
   return a && b && std::string_view(a.value()) != std::string_view(b.value());
 }
 
+enum class BoxFate { kKeep, kRemove, kFollow };
+
+// What becomes of a saved box of the current menus file after the Menu
+// Builder's save, from its entry in the copy of the file as stored before
+// (oOld, null when that entry is missing) and the marks the save left on it.
+BoxFate FollowOf(const pugi::xml_node& oBox, const pugi::xml_node& oOld) {
+  if (!oOld) return BoxFate::kRemove;
+  // Built-in entries and the Menu Builder entry keep their names.
+  if (vb::CLng(vb::Val(oOld.attribute("Priority").value())) > 3) return BoxFate::kKeep;
+  if (!oOld.attribute("Node")) return BoxFate::kRemove;
+  const pugi::xml_attribute caption = oOld.attribute("Caption");
+  if (caption && oBox.attribute("Caption") &&
+      text::Replace(caption.value(), "&", "") != oBox.attribute("Caption").value())
+    return BoxFate::kRemove;
+  const pugi::xml_attribute criteria = oBox.attribute("Criteria");
+  const pugi::xml_attribute menuType = oBox.attribute("MenuType");
+  if (Differs(criteria, oOld.attribute("Criteria")) || Differs(menuType, oOld.attribute("MenuType")) ||
+      Differs(menuType, oOld.attribute("NewMenuType")))
+    return BoxFate::kRemove;
+  // A leaf that became a group, or a group that became a leaf.
+  if (const pugi::xml_attribute newCriteria = oOld.attribute("NewCriteria"); newCriteria && criteria) {
+    const bool bGroupBefore = std::string_view(criteria.value()) == "#Group.Menu.Item#";
+    const bool bGroupAfter = std::string_view(newCriteria.value()) == "#Group.Menu.Item#";
+    if (bGroupBefore != bGroupAfter) return BoxFate::kRemove;
+  }
+  return BoxFate::kFollow;
+}
+
 }  // namespace
 
 void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
@@ -103,11 +133,14 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
             g.gbGlobalDocLoading = false;
             mSinkExpl::ReloadCEConstraints();
             RemoveMenuDoc(g.gsMenusFileName);
-            // The saved combo boxes of this file whose entries are gone or
-            // changed are dropped (also after the Menu Builder's reload: the
-            // re-mapping of saved boxes to renamed entries belongs to the
-            // combo boxes' own upkeep).
-            RemoveOrphanComboElements(g.gsMenusFileName, false);
+            // After the Menu Builder saved changes the saved combo boxes of
+            // this file follow their entries to their new names; any other
+            // reload drops those whose entries are gone or changed.
+            if (g.gbMenusReloading && g.gbChanges) {
+              ReCreateComboDoc();
+            } else {
+              RemoveOrphanComboElements(g.gsMenusFileName, false);
+            }
             if (g.glOutlookVersion < 14) CalcButtonCounts();
             if (g.glOutlookVersion > 11) mRibbonBar::InvalidateRibbons("RootMenu", 31);
           },
@@ -328,6 +361,62 @@ void RemoveOrphanComboElements(const std::string& sMenusFileName, bool bRemoveAl
              }
            }
            Trace("mComboDoc.RemoveOrphanComboElements.1");
+         });
+}
+
+void ReCreateComboDoc() {
+  std::string sCriteria, sComboBarID;
+  std::int32_t lComboIndex = 0;
+  PassOn({"mComboDoc.ReCreateComboDoc",
+          {},
+          "sCriteria, sComboBarID,lComboIndex",
+          [&] {
+            return Values{sCriteria, sComboBarID, lComboIndex};
+          }},
+         [&] {
+           Trace("mComboDoc.ReCreateComboDoc");
+           LoadComboDoc();
+           const XmlDocPtr& oComboDoc = G().goComboDoc;
+           if (!oComboDoc) HuntERR31::RaiseObjectNotSet();
+           const XmlDocPtr oOldGlobalDoc = GetMenuDoc(kOldGlobalDoc);
+           // The file's name is compared in code, never put into a query.
+           const std::string sFileKey = ComboFileName(G().gsMenusFileName);
+           std::vector<pugi::xml_node> boxes;
+           for (const pugi::xml_node& box : ComboBoxes(oComboDoc->document_element()))
+             if (sFileKey == box.attribute("MenusFileName").value()) boxes.push_back(box);
+           for (std::size_t i = boxes.size(); i-- > 0;) {
+             pugi::xml_node box = boxes[i];
+             lComboIndex = static_cast<std::int32_t>(i + 1);
+             sCriteria = box.attribute("Criteria").value();
+             sComboBarID = box.parent().attribute("ID").value();
+             const pugi::xml_node old = mFiles::GetMenuElement(oOldGlobalDoc, box.attribute("Node").value());
+             switch (FollowOf(box, old)) {
+               case BoxFate::kKeep:
+                 break;
+               case BoxFate::kRemove: {
+                 pugi::xml_node oComboBar = box.parent();
+                 oComboBar.remove_child(box);
+                 if (!oComboBar.first_child()) oComboBar.parent().remove_child(oComboBar);
+                 break;
+               }
+               case BoxFate::kFollow: {
+                 const std::string sOldCaption = box.attribute("Caption").value();
+                 const std::string sNewCaption = text::Replace(old.attribute("NewCaption").value(), "&", "");
+                 xml::Set(box, "Node", old.attribute("Node").value());
+                 xml::Set(box, "Caption", sNewCaption);
+                 xml::Set(box, "Criteria", old.attribute("NewCriteria").value());
+                 if (pugi::xml_attribute text = box.attribute("ComboText"))
+                   text.set_value(text::Replace(text.value(), sOldCaption, sNewCaption).c_str());
+                 break;
+               }
+             }
+             Win().DoEvents();
+           }
+           // Every set of every file and list gets its ID from the boxes it
+           // holds now.
+           for (const pugi::xpath_node& n : oComboDoc->select_nodes("//ComboBar"))
+             xml::Set(n.node(), "ID", ComboBarID(n.node()));
+           RemoveMenuDoc(kOldGlobalDoc);
          });
 }
 

@@ -2,6 +2,7 @@
 // renumbering a menu document, and finding an entry by its element name.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "addin/mComboDoc.h"
 #include "builder/mReport.h"
@@ -50,12 +51,18 @@ void ShowLoadError(const Window& w, std::int32_t lQuitOption) {
 }
 
 // Copies an attribute the entry has (a missing one is written empty).
+// The value is copied as it is, without a text of its own in between.
 void CopyAttribute(const pugi::xml_node& oFrom, pugi::xml_node oTo, const char* sName) {
-  xml::Set(oTo, sName, oFrom.attribute(sName).value());
+  if (!oTo) HuntERR31::RaiseObjectNotSet();
+  pugi::xml_attribute a = oTo.attribute(sName);
+  if (!a) a = oTo.append_attribute(sName);
+  if (!a.set_value(oFrom.attribute(sName).value())) HuntERR31::RaiseObjectNotSet();
 }
 
 bool IsTrue(const pugi::xml_attribute& a) {
-  const std::string v = a.value();
+  // Most entries carry no such mark: an empty value is no "true" in any case.
+  const std::string_view v = a.value();
+  if (v.empty()) return false;
   return text::EqualsNoCase(v, "true") || v == "1" || v == "-1";
 }
 

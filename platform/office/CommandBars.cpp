@@ -28,23 +28,35 @@ bool Matches(const CommandBarControl& c, const std::optional<std::int32_t>& type
   return true;
 }
 
-// Depth-first over a bar's controls; into popups when `recursive`.
-void Search(const CommandBarPtr& bar, const std::optional<std::int32_t>& type, const std::optional<std::int32_t>& id,
-            const std::optional<std::string>& tag, bool visible, bool recursive, bool firstOnly,
-            std::vector<CommandBarControlPtr>& out) {
-  if (!bar || bar->Deleted()) return;
-  if (visible && !bar->EffectivelyVisible()) return;
-  auto items = bar->Items();
-  for (auto& c : items) {
-    if (Matches(*c, type, id, tag, visible)) out.push_back(c);
-    if (firstOnly && !out.empty()) return;
-    if (recursive) {
-      if (auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c)) {
-        Search(popup->Menu(), type, id, tag, visible, recursive, firstOnly, out);
-        if (firstOnly && !out.empty()) return;
+// Depth-first over a bar's controls; into popups when `recursive`. The walk
+// takes no reference of its own to the controls it passes: only a match is
+// copied out.
+bool SearchIn(const CommandBar& bar, const std::optional<std::int32_t>& type, const std::optional<std::int32_t>& id,
+              const std::optional<std::string>& tag, bool visible, bool recursive, bool firstOnly,
+              std::vector<CommandBarControlPtr>& out) {
+  if (bar.Deleted()) return false;
+  if (visible && !bar.EffectivelyVisible()) return false;
+  for (const CommandBarControlPtr& c : bar.Items()) {
+    if (Matches(*c, type, id, tag, visible)) {
+      out.push_back(c);
+      if (firstOnly) return true;
+    }
+    // Only a control added as a popup is one: the others are passed
+    // without a look at their class.
+    if (recursive && c->TypeValue() == msoControlPopup) {
+      if (const auto* popup = dynamic_cast<const CommandBarPopup*>(c.get())) {
+        const CommandBarPtr menu = popup->Menu();
+        if (menu && SearchIn(*menu, type, id, tag, visible, recursive, firstOnly, out)) return true;
       }
     }
   }
+  return false;
+}
+
+void Search(const CommandBarPtr& bar, const std::optional<std::int32_t>& type, const std::optional<std::int32_t>& id,
+            const std::optional<std::string>& tag, bool visible, bool recursive, bool firstOnly,
+            std::vector<CommandBarControlPtr>& out) {
+  if (bar) SearchIn(*bar, type, id, tag, visible, recursive, firstOnly, out);
 }
 
 }  // namespace

@@ -794,9 +794,18 @@ const ContextMenuCase kContextMenuCases[] = {{"Outlook2007ContextMenuOn", 12, "T
 using HubContextMenuTest = PerParam<HubTest, ContextMenuCase>;
 INSTANTIATE_TEST_SUITE_P(Cases, HubContextMenuTest, ::testing::ValuesIn(kContextMenuCases), CaseName<ContextMenuCase>);
 
-TEST_P(HubContextMenuTest, DISABLED_TheItemContextMenuOfOutlook2007GetsThePopupAndItsLevelsAfterTheEvent) {
+TEST_P(HubContextMenuTest, TheItemContextMenuOfOutlook2007GetsThePopupAndItsLevelsAfterTheEvent) {
   const ContextMenuCase& c = GetParam();
   StartOutlook(c.version, Main());
+  // A menus file whose entries the item context menu shows (every menu
+  // shows categories): a category and a group with one category below it.
+  WriteBytes(MenusFile(),
+             "<?xml version=\"1.0\"?><Node Version=\"2.1.197\">"
+             "<Node.1 Caption=\"Urgent\" Criteria=\"Urgent\" DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" "
+             "Priority=\"1\" BeginGroup=\"0\"/>"
+             "<Node.2 Caption=\"&amp;Projects\" Criteria=\"#Group.Menu.Item#\" MenuTypeIndex=\"1\" Priority=\"1\" "
+             "BeginGroup=\"0\"><Node.2.1 Caption=\"Alpha\" Criteria=\"Alpha\" MenuTypeIndex=\"1\" Priority=\"1\" "
+             "BeginGroup=\"0\"/></Node.2></Node>");
   mSettings::SaveXMLSetting("Options", "ContextMenu", c.contextMenuOption);
   Connect();
   const office::CommandBarPtr menu = session->ItemContextMenu(app->Explorers()->Item(1));
@@ -820,6 +829,14 @@ TEST_P(HubContextMenuTest, DISABLED_TheItemContextMenuOfOutlook2007GetsThePopupA
     ASSERT_TRUE(root);
     EXPECT_GT(root->Controls()->Count(), 0) << "the first level is built";
     EXPECT_THAT(mSinkButton::RegisteredKeys("Context"), Not(IsEmpty()));
+    EXPECT_TRUE(root->Enabled());
+    const auto urgent = menu->FindControl(std::nullopt, std::nullopt, std::string("Context.Node.1"), false, true);
+    ASSERT_TRUE(urgent);
+    EXPECT_EQ(urgent->DescriptionText(), "AddPathToComboBar");
+    EXPECT_FALSE(menu->FindControl(std::nullopt, std::nullopt, std::string("Context.Node.2.1"), false, true));
+    Win().Advance(500);
+    EXPECT_TRUE(menu->FindControl(std::nullopt, std::nullopt, std::string("Context.Node.2.1"), false, true))
+        << "the next level follows on the loader's own tick";
   }
   EXPECT_THAT(ErrorLog(), Not(HasSubstr("mMenus.LoadMenusByLevels")));
 }

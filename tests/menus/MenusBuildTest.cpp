@@ -18,6 +18,9 @@
 #include "menus/mRibbonBar.h"
 #include "platform/Clipboard.h"
 #include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Mailbox.h"
 #include "platform/win/Windows.h"
 #include "tests/core/Fixture.h"
 
@@ -41,11 +44,14 @@ std::string Entry(const std::string& name, int level, int popupType, const std::
   return children.empty() ? s + "/>" : s + ">" + children + "</" + name + ">";
 }
 
-// The built-in part (Tools, a recent popup, Standard) and one user group.
+// The built-in part (Tools, a recent popup with its scope popup and entry
+// template, Standard) and one user group.
 std::string Document(const std::string& groupChildren, const std::string& rest = {}) {
   return "<Node Version=\"2.1.197\">" + Entry("DerazozadeItems", 1, 1, "Categori&ze Items", "Derazozade", 4) +
          Entry("Tools", 1, 7, "Tools", "", 4, "BeginGroup=\"1\"", Entry("Tools.1", 2, 7, "Help", "Help", 4)) +
-         Entry("RecentFilters", 1, 2, "Recent Filters", "", 4, {}, Entry("RecentFilters.1", 2, 2, "(none)", "", 4)) +
+         Entry("RecentFilters", 1, 2, "Recent Filters", "", 4, {},
+               Entry("RecentFiltersThisFolderOnly", 2, 2, "This Folder Only", "", 4, {},
+                     Entry("RecentFiltersButton", 3, 2, "(none)", "", 4))) +
          Entry("Node.4", 1, 255, "Standard", "", 4, {}, Entry("Node.4.1", 2, 255, "Today", "Date", 4)) +
          Entry("Node.5", 1, 255, "&Projects", "Category", 1, "OldNodeName=\"Node.5\"", groupChildren) + rest +
          "</Node>";
@@ -65,9 +71,14 @@ protected:
     G().glOutlookVersion = 11;
     system = office::CommandBarSystem::Create(11);
     bars = office::CommandBars::Create(system);
-    bar = bars->Add(std::string("Quillory"), office::msoBarTop, false, true);
+    bar = AddToolbar(bars);
+  }
+  // The add-in's toolbar with the Derazozade and Filter root popups and
+  // their remove buttons.
+  static office::CommandBarPtr AddToolbar(const office::CommandBarsPtr& owner) {
+    office::CommandBarPtr toolbar = owner->Add(std::string("Quillory"), office::msoBarTop, false, true);
     const auto add = [&](std::int32_t type, const std::string& tag, const std::string& description) {
-      const auto c = bar->Controls()->Add(type, std::nullopt, std::nullopt, std::nullopt, true);
+      const auto c = toolbar->Controls()->Add(type, std::nullopt, std::nullopt, std::nullopt, true);
       c->Tag(tag);
       c->DescriptionText(description);
       return c;
@@ -76,6 +87,7 @@ protected:
     add(office::msoControlButton, "RemoveExplorerTags", "RemoveExplorerTags");
     add(office::msoControlPopup, "Filter.RootMenu", "2");
     add(office::msoControlButton, "RemoveFilters", "RemoveFilterBoxes");
+    return toolbar;
   }
   void Load(const std::string& xml) {
     auto doc = std::make_shared<XmlDoc>();
@@ -117,9 +129,9 @@ TEST_F(MenusBuildTest, AtOnceEachMenuShowsItsEntriesWithGroupRulesAndTheStandard
   // The Filter menu: "Any" for the group entry, the Standard popup renamed.
   EXPECT_THAT(Tree(Root("Filter.RootMenu")),
               ElementsAre("|Tools Tools", "  Filter.Tools.1 Help", "RecentFilters Recent Filters",
-                          "  Filter.RecentFilters.1 (none)", "Node.4 Standard Filters", "  Filter.Node.4.1 Today",
-                          "|Node.5 &Projects", "  Filter.Node.5.1 Any Projects", "  |Filter.Node.5.2 Alpha",
-                          "  Filter.Node.5.3 Beta"));
+                          "  RecentFiltersThisFolderOnly This Folder Only", "    Filter.RecentFiltersButton (none)",
+                          "Node.4 Standard Filters", "  Filter.Node.4.1 Today", "|Node.5 &Projects",
+                          "  Filter.Node.5.1 Any Projects", "  |Filter.Node.5.2 Alpha", "  Filter.Node.5.3 Beta"));
   // The mark of the first user entry lives only during a build.
   EXPECT_STREQ(G().goGlobalDoc->select_node("/Node/Node.5").node().attribute("BeginGroup").value(), "0");
   const auto alpha = std::static_pointer_cast<office::CommandBarButton>(Find("Filter.Node.5.2"));
@@ -310,7 +322,46 @@ TEST_F(MenusBuildTest, ExpandParentsOpensThePathFromTheTopDown) {
 
 // --- Paced building ---------------------------------------------------------------------
 
-TEST_F(MenusBuildTest, DISABLED_APacedBuildAddsOneLevelPerTickAndEndsWhenNoLevelIsLeft) {
+// The paced build on the toolbar of a main window of Outlook 2003: after the
+// second level the build refreshes the window's recent popups and reads the
+// window's folder.
+class MenusPacedTest : public MenusBuildTest {
+protected:
+  void SetUp() override {
+    MenusBuildTest::SetUp();
+    app = outlook::LoadMailboxText(
+        "<Mailbox><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
+        "<Folder Name=\"Inbox\" Default=\"Inbox\"><Item Id=\"m1\" Subject=\"Budget\"/></Folder>"
+        "<Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Contacts\" Default=\"Contacts\"/>"
+        "<Folder Name=\"Tasks\" Default=\"Tasks\"/><Folder Name=\"Notes\" Default=\"Notes\"/>"
+        "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
+        "<Folder Name=\"Outbox\" Default=\"Outbox\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
+        "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/>"
+        "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store>"
+        "<Explorer Folder=\"Inbox\"/></Mailbox>",
+        11, *machine);
+    app->SetQuitWhenLastWindowCloses(false);
+    G().golApp = app;
+    G().gsCombosFileName = AppFolder() / "Settings" / "ComboBar.xml";
+    explorer = app->Explorers()->Item(1);
+    ASSERT_TRUE(explorer);
+    bars = explorer->CommandBars();
+    bar = AddToolbar(bars);
+  }
+  void TearDown() override {
+    bar.reset();
+    bars.reset();
+    explorer.reset();
+    G().golApp.reset();
+    app.reset();
+    MenusBuildTest::TearDown();
+  }
+
+  outlook::ApplicationPtr app;
+  outlook::ExplorerPtr explorer;
+};
+
+TEST_F(MenusPacedTest, APacedBuildAddsOneLevelPerTickAndEndsWhenNoLevelIsLeft) {
   Load(Document(Entry("Node.5.1", 2, 255, "A", "Category", 1, {}, Entry("Node.5.1.1", 3, 255, "B", "Category", 1))));
   G().gbBackupFile = true;
   mMenus::LoadMenusByLevels(bar, "test", false, false);
@@ -320,11 +371,11 @@ TEST_F(MenusBuildTest, DISABLED_APacedBuildAddsOneLevelPerTickAndEndsWhenNoLevel
   Win().Advance(499);
   EXPECT_FALSE(Find("Node.5.1"));
   Win().Advance(1);
-  EXPECT_TRUE(Find("Node.5.1"));
+  ASSERT_TRUE(Find("Node.5.1")) << ErrorLog();
   EXPECT_FALSE(Find("Derazozade.Node.5.1.1"));
   EXPECT_TRUE(G().gbBackupFile);
   Win().Advance(500);
-  EXPECT_TRUE(Find("Derazozade.Node.5.1.1"));
+  ASSERT_TRUE(Find("Derazozade.Node.5.1.1")) << ErrorLog();
   EXPECT_TRUE(Find("Filter.Node.5.1.1"));
   EXPECT_FALSE(G().gbBackupFile);
   EXPECT_THAT(mMenus::RunningPopupMenus(), IsEmpty());
@@ -334,14 +385,14 @@ TEST_F(MenusBuildTest, DISABLED_APacedBuildAddsOneLevelPerTickAndEndsWhenNoLevel
   EXPECT_STREQ(G().goGlobalDoc->select_node("/Node/Node.5").node().attribute("BeginGroup").value(), "0");
 }
 
-TEST_F(MenusBuildTest, DISABLED_ASecondPacedBuildOfTheSameBarReplacesTheFirstWithoutRepeatingEntries) {
+TEST_F(MenusPacedTest, ASecondPacedBuildOfTheSameBarReplacesTheFirstWithoutRepeatingEntries) {
   Load(Document(Projects()));
   mMenus::LoadMenusByLevels(bar, "first", false, false);
   mMenus::LoadMenusByLevels(bar, "second", false, false);
   EXPECT_THAT(mMenus::RunningPopupMenus(), ElementsAre("2"));
   Win().Advance(2000);
   const auto tree = Tree(Root("Derazozade.RootMenu"));
-  EXPECT_EQ(std::count(tree.begin(), tree.end(), "  Derazozade.Node.5.2 Alpha"), 1) << ::testing::PrintToString(tree);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "  |Derazozade.Node.5.2 Alpha"), 1) << ::testing::PrintToString(tree);
   EXPECT_EQ(Root("Derazozade.RootMenu")->Controls()->Count(), 4);
   // And a build of a bar that was built before starts from empty popups.
   mMenus::LoadMenusByLevels(bar, "third", false, false);
@@ -361,7 +412,7 @@ TEST_F(MenusBuildTest, APacedBuildWithoutBarOrRootPopupsStartsNothing) {
   EXPECT_THAT(mMenus::RunningPopupMenus(), IsEmpty());
 }
 
-TEST_F(MenusBuildTest, DISABLED_AnEntryWhoseParentIsNotShownIsNotBuiltNorItsDescendants) {
+TEST_F(MenusPacedTest, AnEntryWhoseParentIsNotShownIsNotBuiltNorItsDescendants) {
   Load(Document(Projects(), Entry("Node.6", 1, 2, "Only Filters", "Category", 1, {},
                                   Entry("Node.6.1", 2, 255, "Child", "Category", 1))));
   mMenus::LoadMenusByLevels(bar, "test", false, false);
