@@ -4,7 +4,7 @@
 
 #include "addin/CBar.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/frmUpdates.h"
 #include "addin/mThemes.h"
 #include "core/HuntERR31.h"
@@ -110,7 +110,7 @@ platform::HWND ExplWrap::hWndExplorer() {
 }
 
 std::shared_ptr<frmCategories> ExplWrap::frmCategories() {
-  if (!mfrmCategories_) mfrmCategories_ = std::make_shared<qy::frmCategories>();
+  if (!mfrmCategories_) mfrmCategories_ = forms::New<qy::frmCategories>(P().machine());
   return mfrmCategories_;
 }
 

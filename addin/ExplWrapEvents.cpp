@@ -8,7 +8,7 @@
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
 #include "addin/clsAddIn.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mSettingsTaskPane.h"
 #include "addin/mSettingsTaskPaneFloat.h"

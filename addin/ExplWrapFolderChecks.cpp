@@ -8,7 +8,7 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mDockData.h"
 #include "addin/mLayouts.h"

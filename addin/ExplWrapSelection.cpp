@@ -7,7 +7,7 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"

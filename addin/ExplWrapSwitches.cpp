@@ -9,7 +9,7 @@
 #include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mComboDoc.h"
 #include "addin/mDockData.h"

@@ -6,7 +6,7 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mSettingsTaskPane.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

@@ -10,7 +10,7 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mComboDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

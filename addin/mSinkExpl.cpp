@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/frmClipboard.h"
 #include "addin/frmEditor.h"
 #include "addin/frmReport.h"

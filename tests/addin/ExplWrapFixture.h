@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mSinkExpl.h"
 #include "core/Process.h"
 #include "core/mSettings.h"

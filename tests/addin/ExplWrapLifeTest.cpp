@@ -10,7 +10,7 @@
 
 #include "addin/CBar.h"
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/frmUpdates.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mThemes.h"

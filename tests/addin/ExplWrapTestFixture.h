@@ -8,7 +8,7 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "core/Process.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Explorer.h"

@@ -11,7 +11,7 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/dsrAddIn.h"
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "platform/office/AddInHost.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "addin/frmCategories.h"
+#include "editor/frmCategories.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
 #include "menus/mRibbonBar.h"
