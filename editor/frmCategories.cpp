@@ -547,7 +547,7 @@ void frmCategories::ForceLoad() {
       oDock.ShowPane(1);
       Tag(std::to_string(mlLastDockPosition_));
       mbLoaded_ = true;
-      SaveCEDockLayouts();
+      WriteDockLayout();
       if (mbStartup_) BeginStartupTimer();
     }
     mbForceLoading_ = false;
@@ -559,7 +559,13 @@ void frmCategories::ForceLoad() {
 void frmCategories::SaveCEDockLayouts() {
   PassOn({"frmCategories.SaveCEDockLayouts"}, [&] {
     Note("SaveCEDockLayouts");
-    if (G().glOutlookVersion > 12 || Tag().empty()) return;
+    WriteDockLayout();
+  });
+}
+
+void frmCategories::WriteDockLayout() {
+  PassOn({"frmCategories.WriteDockLayout"}, [&] {
+    if (!IsLoaded() || G().glOutlookVersion > 12 || Tag().empty()) return;
     const std::int32_t lDockPosition = vb::CLng(Variant(Tag()));
     bool bTaskPane = false;
     pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(Explorer(), true, bTaskPane);
@@ -604,7 +610,7 @@ void frmCategories::ReloadMasterCategories() {
            if (!bReadCategories) return;
            ReadMasterCategories();
            bool bLoadCategories = mbViewMasterCategories_;
-           ReadCategories(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
+           ReadCategoriesNow(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
          });
 }
 
@@ -663,7 +669,7 @@ void frmCategories::ClearCategoryEditor() {
 void frmCategories::ReloadCategories() {
   PassOn({"frmCategories.ReloadCategories"}, [&] {
     Note("ReloadCategories");
-    if (mbLoaded_) ReadCategories(true, true, "frmCategories.ReloadCategories");
+    if (mbLoaded_) ReadCategoriesNow(true, true, "frmCategories.ReloadCategories");
   });
 }
 

@@ -234,7 +234,9 @@ private:
   void AddMenuCategories(std::int32_t lCheckValue);
   void AddCategory(const std::string& sCategory, std::int32_t& lCheckValue);
   bool VerifyCheckedRows();
+  void WriteDockLayout();
   // Reading.
+  void ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource);
   void ReadItemCategories(bool& bLoadCategories, const std::string& sSource);
   void HandleReadCategoriesError(bool& bLoadCategories, bool bSaveError);
   void WriteCategories();

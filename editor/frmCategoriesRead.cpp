@@ -26,6 +26,10 @@ constexpr std::int32_t kProgressPane = 301;
 
 void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   Note("ReadCategories");
+  ReadCategoriesNow(bLoadCategories, bForceRead, sSource);
+}
+
+void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   std::int32_t lItemCount = 0;
   bool bSaveError = false;
   Handled(
@@ -43,7 +47,7 @@ void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const 
         const Globals& g = G();
         platform::Windows& win = Win();
         HuntERR31::Trace("frmCategories.ReadCategories Source:" + sSource + " ID:" + msExplWrapKey_);
-        if (mbSavingCategories_) return;
+        if (mbSavingCategories_ || !mbLoaded_) return;
         outlook::ExplorerPtr olExplorer = Explorer();
         mSinkExpl::EnsureExplorer(olExplorer);
         HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");

@@ -11,6 +11,7 @@
 #include "core/qyTimer.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
+#include "tests/editor/EditorFixture.h"
 #include "tests/addin/ExplWrapTestFixture.h"
 #include "tests/core/Fixture.h"
 
@@ -36,9 +37,7 @@ protected:
     return popup;
   }
   std::shared_ptr<frmCategories> LoadedEditor() {
-    auto form = wrap->frmCategories();
-    form->Load();
-    return form;
+    return LoadEditorInPane(wrap, explorer);
   }
   std::vector<office::CommandExecutionRecord> Executions() { return app->CommandBarSystem()->Executions(); }
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/frmCategories.h"
+#include "tests/editor/EditorFixture.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
 #include "menus/mRibbonBar.h"
@@ -99,7 +100,7 @@ TEST_F(SinkExplTest, KillExplRemovesOnlyTheVeryWrapperUnderItsKey) {
 TEST_F(SinkExplTest, UnloadCategoryEditorsLeavesEditorsThatWereNeverShown) {
   Start(12, "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/>");
   const auto wraps = mSinkExpl::ExplWraps();
-  wraps[1]->frmCategories()->Load();
+  LoadEditorInPane(wraps[1], app->Explorers()->Item(2));
   mSinkExpl::UnloadCategoryEditors();
   EXPECT_FALSE(wraps[1]->ExistingCategoryEditor()->Loaded());
   EXPECT_EQ(wraps[1]->ExistingCategoryEditor()->UnloadCount(), 1);
