@@ -48,9 +48,15 @@ struct ColumnDesign {
   std::int32_t width;  // 0: the small icon size + 2
 };
 constexpr ColumnDesign kColumns[kColumnCount] = {
-    {"Item", "", 0},           {"Caption", "Caption", 100}, {"Criteria", "Categories", 100},
-    {"Type", "Type", 100},     {"Level", "Level", 35},      {"Sort", "Sort", 35},
-    {"Address", "Address", 100}, {"Selected", "Selected", 100}, {"Expanded", "Expanded", 100},
+    {"Item", "", 0},
+    {"Caption", "Caption", 100},
+    {"Criteria", "Categories", 100},
+    {"Type", "Type", 100},
+    {"Level", "Level", 35},
+    {"Sort", "Sort", 35},
+    {"Address", "Address", 100},
+    {"Selected", "Selected", 100},
+    {"Expanded", "Expanded", 100},
 };
 
 // The image ids the report images hold on Outlook 2003 / on later versions,
@@ -178,103 +184,103 @@ void frmCategories::CreateCommands() {
 // --- Loading --------------------------------------------------------------------------
 
 void frmCategories::Form_Load() {
-  Handled(
-      {"frmCategories.Form_Load", {}, "mhWndFolderBar,mhWndExplorer",
-       [&] {
-         return Values{vb::Hex(static_cast<std::int32_t>(mhWndFolderBar_)),
-                       vb::Hex(static_cast<std::int32_t>(mhWndExplorer_))};
-       }},
-      [&] {
-        const Globals& g = G();
-        HuntERR31::Trace("frmCategories.Form_Load ID:" + msExplWrapKey_);
-        faults.MaybeFail("Load");
-        for (forms::Timer* timer :
-             {&ActionTimer, &MouseMoveTimer, &DragTimer, &NoDragTimer, &StartupTimer, &ReadCategoriesTimer})
-          timer->Enabled(false);
-        picOverlay.Visible(false);
-        mbLoaded_ = false;
-        mbClosing_ = false;
-        mbSavingCategories_ = false;
-
-        mlCategoryDialogErrorCount_ = vb::CLng(mSettings::GetXMLSetting("Errors", "ErrorCatDialogCount", 0));
-        mbCategoryDialogError_ = mlCategoryDialogErrorCount_ > 1;
-        picFrame.BorderStyle(g.glOfficeTheme == 8 || g.glOfficeTheme == 19 ? 0 : 1);
-
-        AttachPane();
-        if (!mbLoaded_ && !mbForceLoading_) {
-          mbUnload_ = true;
-          ActionTimer.Interval(1);
-          ActionTimer.Enabled(true);
-          return;
-        }
-
-        mbForceLoading_ = false;
-        mbUnload_ = false;
-        mbContainerCollapsed_ = false;
-        mbAddToOutlookCategories_ = false;
-        mbResizeDockingHolder_ = false;
-        mbHighlightCE_ = false;
-        mbSkipReload_ = false;
-        mbDragging_ = false;
-        mbNoDrag_ = false;
-        mbClientWindowLocked_ = false;
-        mbReloadView_ = false;
-
-        CommandBars.EnableActions();
-        CommandBars.EnableCustomization(true);
-
-        if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
-          CommandBars.Bar(3).Reset();
-          mSettings::SaveXMLSetting(kSection, "ResetFilterBarClearButton", false);
-        }
-        CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->DescriptionText("Filter Categories");
-        CommandBars.Bar(3).EnableDocking = 83;
-
-        msIdleText_ = g.glOutlookVersion >= 15 ? "CATEGORIES: 0" : "0 Categories";
-        CommandBars.GetStatusBar().IdleText(msIdleText_);
-
-        EnableAddToButtons();
-
-        CommandBars.Action(cmd::ID_FILE_SAVE)->Enabled(true);
-        CommandBars.Action(cmd::ID_TOOLS_DISABLE_CAT_ACTIONS)->Checked(g.gbDisableCatActions);
-        mbViewMasterCategories_ = mSettings::GetXMLSettingFlag(kSection, "ViewMasterCategories", true);
-        mbViewReloadAfterSave_ = mSettings::GetXMLSettingFlag(kSection, "ViewReloadAfterSave", true);
-        mbViewReloadAfterSelection_ = mSettings::GetXMLSettingFlag(kSection, "ViewReloadAfterSelection", true);
-        const bool bViewStatusBar = mSettings::GetXMLSettingFlag(kSection, "ViewStatusBar", true);
-        mbViewMenuCategories_ = mSettings::GetXMLSettingFlag(kSection, "ViewMenuCategories", false);
-        CommandBars.Action(cmd::ID_VIEW_MASTER_CATEGORIES)->Checked(mbViewMasterCategories_);
-        CommandBars.Action(cmd::ID_VIEW_RELOAD_AFTER_SAVE)->Checked(mbViewReloadAfterSave_);
-        CommandBars.Action(cmd::ID_VIEW_RELOAD_AFTER_SELECTION)->Checked(mbViewReloadAfterSelection_);
-        CommandBars.Action(cmd::ID_VIEW_STATUS_BAR)->Checked(bViewStatusBar);
-        CommandBars.Action(cmd::ID_VIEW_MENU_CATEGORIES)->Checked(mbViewMenuCategories_);
-        CommandBars.GetStatusBar().Visible(CommandBars.Action(cmd::ID_VIEW_STATUS_BAR)->Checked());
-
-        // The commands this Outlook cannot serve.
-        const bool bOld = g.glOutlookVersion < 14;
-        for (std::int32_t id : {cmd::ID_CATEGORIES_MENU_SEARCH, cmd::ID_CATEGORIES_ADDTOSEARCH,
-                                cmd::ID_CATEGORIES_ADDTOSEARCH_OR, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH,
-                                cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR})
-          CommandBars.Action(id)->Visible(!(bOld && g.gSearchEngineType == 0));
-        for (std::int32_t id : {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_ADDTOFILTER,
-                                cmd::ID_CATEGORIES_ADDTOFILTER_OR, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER,
-                                cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR})
-          CommandBars.Action(id)->Visible(bOld);
-
-        LoadIcons();
-        InitializeCategoryEditor();
-        CategoryEditor.EnableDragDrop("CEFormat", 5);
-        if (g.glOutlookVersion >= 15) ScrollBarVert.Visible(false);
-        // The theme of the editor (UpdateCETheme) is applied by its theme code.
-        if (mbStartup_ && mbLoaded_) BeginStartupTimer();
-      },
-      {.recorded =
+  Handled({"frmCategories.Form_Load",
+           {},
+           "mhWndFolderBar,mhWndExplorer",
            [&] {
-             mbUnload_ = true;
-             IgnoreErrors([&] {
-               ActionTimer.Interval(1);
-               ActionTimer.Enabled(true);
-             });
-           }});
+             return Values{vb::Hex(static_cast<std::int32_t>(mhWndFolderBar_)),
+                           vb::Hex(static_cast<std::int32_t>(mhWndExplorer_))};
+           }},
+          [&] {
+            const Globals& g = G();
+            HuntERR31::Trace("frmCategories.Form_Load ID:" + msExplWrapKey_);
+            faults.MaybeFail("Load");
+            for (forms::Timer* timer :
+                 {&ActionTimer, &MouseMoveTimer, &DragTimer, &NoDragTimer, &StartupTimer, &ReadCategoriesTimer})
+              timer->Enabled(false);
+            picOverlay.Visible(false);
+            mbLoaded_ = false;
+            mbClosing_ = false;
+            mbSavingCategories_ = false;
+
+            mlCategoryDialogErrorCount_ = vb::CLng(mSettings::GetXMLSetting("Errors", "ErrorCatDialogCount", 0));
+            mbCategoryDialogError_ = mlCategoryDialogErrorCount_ > 1;
+            picFrame.BorderStyle(g.glOfficeTheme == 8 || g.glOfficeTheme == 19 ? 0 : 1);
+
+            AttachPane();
+            if (!mbLoaded_ && !mbForceLoading_) {
+              mbUnload_ = true;
+              ActionTimer.Interval(1);
+              ActionTimer.Enabled(true);
+              return;
+            }
+
+            mbForceLoading_ = false;
+            mbUnload_ = false;
+            mbContainerCollapsed_ = false;
+            mbAddToOutlookCategories_ = false;
+            mbResizeDockingHolder_ = false;
+            mbHighlightCE_ = false;
+            mbSkipReload_ = false;
+            mbDragging_ = false;
+            mbNoDrag_ = false;
+            mbClientWindowLocked_ = false;
+            mbReloadView_ = false;
+
+            CommandBars.EnableActions();
+            CommandBars.EnableCustomization(true);
+
+            if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
+              CommandBars.Bar(3).Reset();
+              mSettings::SaveXMLSetting(kSection, "ResetFilterBarClearButton", false);
+            }
+            CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->DescriptionText("Filter Categories");
+            CommandBars.Bar(3).EnableDocking = 83;
+
+            msIdleText_ = g.glOutlookVersion >= 15 ? "CATEGORIES: 0" : "0 Categories";
+            CommandBars.GetStatusBar().IdleText(msIdleText_);
+
+            EnableAddToButtons();
+
+            CommandBars.Action(cmd::ID_FILE_SAVE)->Enabled(true);
+            CommandBars.Action(cmd::ID_TOOLS_DISABLE_CAT_ACTIONS)->Checked(g.gbDisableCatActions);
+            mbViewMasterCategories_ = mSettings::GetXMLSettingFlag(kSection, "ViewMasterCategories", true);
+            mbViewReloadAfterSave_ = mSettings::GetXMLSettingFlag(kSection, "ViewReloadAfterSave", true);
+            mbViewReloadAfterSelection_ = mSettings::GetXMLSettingFlag(kSection, "ViewReloadAfterSelection", true);
+            const bool bViewStatusBar = mSettings::GetXMLSettingFlag(kSection, "ViewStatusBar", true);
+            mbViewMenuCategories_ = mSettings::GetXMLSettingFlag(kSection, "ViewMenuCategories", false);
+            CommandBars.Action(cmd::ID_VIEW_MASTER_CATEGORIES)->Checked(mbViewMasterCategories_);
+            CommandBars.Action(cmd::ID_VIEW_RELOAD_AFTER_SAVE)->Checked(mbViewReloadAfterSave_);
+            CommandBars.Action(cmd::ID_VIEW_RELOAD_AFTER_SELECTION)->Checked(mbViewReloadAfterSelection_);
+            CommandBars.Action(cmd::ID_VIEW_STATUS_BAR)->Checked(bViewStatusBar);
+            CommandBars.Action(cmd::ID_VIEW_MENU_CATEGORIES)->Checked(mbViewMenuCategories_);
+            CommandBars.GetStatusBar().Visible(CommandBars.Action(cmd::ID_VIEW_STATUS_BAR)->Checked());
+
+            // The commands this Outlook cannot serve.
+            const bool bOld = g.glOutlookVersion < 14;
+            for (std::int32_t id :
+                 {cmd::ID_CATEGORIES_MENU_SEARCH, cmd::ID_CATEGORIES_ADDTOSEARCH, cmd::ID_CATEGORIES_ADDTOSEARCH_OR,
+                  cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR})
+              CommandBars.Action(id)->Visible(!(bOld && g.gSearchEngineType == 0));
+            for (std::int32_t id :
+                 {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_ADDTOFILTER, cmd::ID_CATEGORIES_ADDTOFILTER_OR,
+                  cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR})
+              CommandBars.Action(id)->Visible(bOld);
+
+            LoadIcons();
+            InitializeCategoryEditor();
+            CategoryEditor.EnableDragDrop("CEFormat", 5);
+            if (g.glOutlookVersion >= 15) ScrollBarVert.Visible(false);
+            // The theme of the editor (UpdateCETheme) is applied by its theme code.
+            if (mbStartup_ && mbLoaded_) BeginStartupTimer();
+          },
+          {.recorded = [&] {
+            mbUnload_ = true;
+            IgnoreErrors([&] {
+              ActionTimer.Interval(1);
+              ActionTimer.Enabled(true);
+            });
+          }});
 }
 
 // Puts the form's window into its pane: the task pane's docking control from
@@ -334,7 +340,9 @@ void frmCategories::LoadIcons() {
 void frmCategories::InitializeCategoryEditor() {
   std::int32_t lIconSize = 0;
   std::int32_t lColumn = 0;
-  PassOn({"frmCategories.InitializeCategoryEditor", {}, "lIconSize,lColumn",
+  PassOn({"frmCategories.InitializeCategoryEditor",
+          {},
+          "lIconSize,lColumn",
           [&] {
             return Values{lIconSize, lColumn};
           }},
@@ -346,8 +354,7 @@ void frmCategories::InitializeCategoryEditor() {
            columns.DeleteAll();
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
              const ColumnDesign& d = kColumns[lColumn];
-             codejock::ReportColumnPtr column =
-                 columns.Add(lColumn, d.caption, d.width == 0 ? lIconSize + 2 : d.width);
+             codejock::ReportColumnPtr column = columns.Add(lColumn, d.caption, d.width == 0 ? lIconSize + 2 : d.width);
              column->InternalName(d.internalName);
              column->Resizable(true);
            }
@@ -423,8 +430,7 @@ void frmCategories::BeginStartupTimer() {
 }
 
 void frmCategories::StartupTimer_Timer() {
-  Handled({"frmCategories.StartupTimer_Timer", {}, "lClockCount", [&] { return Values{mlClockCount_}; },
-           ERR_SAVE_ONLY},
+  Handled({"frmCategories.StartupTimer_Timer", {}, "lClockCount", [&] { return Values{mlClockCount_}; }, ERR_SAVE_ONLY},
           [&] {
             if (mlClockCount_ > 100) {
               StartupTimer.Enabled(false);
@@ -438,13 +444,12 @@ void frmCategories::StartupTimer_Timer() {
             ProgressBar.Value(mlClockCount_);
             Refresh();
           },
-          {.recorded =
-               [&] {
-                 IgnoreErrors([&] {
-                   StartupTimer.Enabled(false);
-                   UpdateIdleText();
-                 });
-               }});
+          {.recorded = [&] {
+            IgnoreErrors([&] {
+              StartupTimer.Enabled(false);
+              UpdateIdleText();
+            });
+          }});
 }
 
 void frmCategories::InitStatusProgressBar(const std::string& sCaption) {
@@ -599,19 +604,18 @@ void frmCategories::ResetDisableCatActions() {
 
 void frmCategories::ReloadMasterCategories() {
   bool bReadCategories = true;
-  PassOn({"frmCategories.ReloadMasterCategories", {}, "bReadCategories", [&] { return Values{bReadCategories}; }},
-         [&] {
-           Note("ReloadMasterCategories");
-           if (!mbLoaded_) return;
-           if (ActiveControl() == &CategoryEditor) return;
-           if (picOverlay.Tag() == "Loaded") return;
-           if (G().glOutlookVersion < 12 && msMasterCategories_ == mCategories::GetRegMasterCategoriesString())
-             bReadCategories = false;
-           if (!bReadCategories) return;
-           ReadMasterCategories();
-           bool bLoadCategories = mbViewMasterCategories_;
-           ReadCategoriesNow(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
-         });
+  PassOn({"frmCategories.ReloadMasterCategories", {}, "bReadCategories", [&] { return Values{bReadCategories}; }}, [&] {
+    Note("ReloadMasterCategories");
+    if (!mbLoaded_) return;
+    if (ActiveControl() == &CategoryEditor) return;
+    if (picOverlay.Tag() == "Loaded") return;
+    if (G().glOutlookVersion < 12 && msMasterCategories_ == mCategories::GetRegMasterCategoriesString())
+      bReadCategories = false;
+    if (!bReadCategories) return;
+    ReadMasterCategories();
+    bool bLoadCategories = mbViewMasterCategories_;
+    ReadCategoriesNow(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
+  });
 }
 
 void frmCategories::ReloadConstraints() {
@@ -679,10 +683,9 @@ void frmCategories::EnableAddToButtons() {
     const bool bChecked = bRecords && VerifyCheckedRows();
     for (std::int32_t id : {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_MENU_SEARCH})
       CommandBars.Action(id)->Enabled(bRecords);
-    for (std::int32_t id :
-         {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR,
-          cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR,
-          cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES})
+    for (std::int32_t id : {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR,
+                            cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR,
+                            cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES})
       CommandBars.Action(id)->Enabled(bChecked);
   });
 }
@@ -707,8 +710,7 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
     std::vector<std::pair<std::string, std::string>> names;  // the lower-case text, the text
     for (pugi::xpath_node found : oDoc->select_nodes("//*[@MenuTypeIndex='1']")) {
       const std::string sCriteria = found.node().attribute("Criteria").value();
-      if (sCriteria.empty() || sCriteria == "#Group.Menu.Item#" || sCriteria.find(',') != std::string::npos)
-        continue;
+      if (sCriteria.empty() || sCriteria == "#Group.Menu.Item#" || sCriteria.find(',') != std::string::npos) continue;
       const std::string sKey = text::Fold(sCriteria);
       const auto at = std::lower_bound(names.begin(), names.end(), sKey,
                                        [](const auto& entry, const std::string& key) { return entry.first < key; });
@@ -722,23 +724,23 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
 
 void frmCategories::Selection(const outlook::SelectionPtr& olSelection) {
   std::int32_t lSelectionCount = 0;
-  PassOn({"frmCategories.Selection(olSelection)", [&] { return Values{Variant::Object("Selection", olSelection != nullptr)}; },
-          "lSelectionCount,mbLargeSelection",
-          [&] {
-            return Values{lSelectionCount, mbLargeSelection_};
-          }},
-         [&] {
-           Note("Selection");
-           molSelection_ = olSelection;
-           lSelectionCount = olSelection ? olSelection->Count() : 0;
-           if (lSelectionCount == 0) {
-             mbLargeSelection_ = false;
-             if (IsLoaded()) listCategories.Clear();
-             return;
-           }
-           mbLargeSelection_ =
-               (lSelectionCount > 100 && G().glOutlookVersion < 14) || lSelectionCount > 4000;
-         });
+  PassOn(
+      {"frmCategories.Selection(olSelection)",
+       [&] { return Values{Variant::Object("Selection", olSelection != nullptr)}; }, "lSelectionCount,mbLargeSelection",
+       [&] {
+         return Values{lSelectionCount, mbLargeSelection_};
+       }},
+      [&] {
+        Note("Selection");
+        molSelection_ = olSelection;
+        lSelectionCount = olSelection ? olSelection->Count() : 0;
+        if (lSelectionCount == 0) {
+          mbLargeSelection_ = false;
+          if (IsLoaded()) listCategories.Clear();
+          return;
+        }
+        mbLargeSelection_ = (lSelectionCount > 100 && G().glOutlookVersion < 14) || lSelectionCount > 4000;
+      });
 }
 
 }  // namespace qy

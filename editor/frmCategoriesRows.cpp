@@ -73,7 +73,9 @@ void frmCategories::AddItemCategories() {
   int lIndex = 0;
   std::string sCategory;
   std::int32_t lCheckValue = 0;
-  PassOn({"frmCategories.AddItemCategories()", {}, "lIndex,sCategory,lCheckValue",
+  PassOn({"frmCategories.AddItemCategories()",
+          {},
+          "lIndex,sCategory,lCheckValue",
           [&] {
             return Values{lIndex, sCategory, lCheckValue};
           }},
@@ -87,8 +89,7 @@ void frmCategories::AddItemCategories() {
          });
 }
 
-void frmCategories::AddCategoriesCollection(const std::vector<std::string>* colCategories,
-                                            std::int32_t lCheckState) {
+void frmCategories::AddCategoriesCollection(const std::vector<std::string>* colCategories, std::int32_t lCheckState) {
   std::size_t lCategoryItem = 0;
   PassOn({"frmCategories.AddCategoriesCollection(colCategories,lCheckState)",
           [&] {

@@ -11,9 +11,9 @@
 #include "core/qyTimer.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
-#include "tests/editor/EditorFixture.h"
 #include "tests/addin/ExplWrapTestFixture.h"
 #include "tests/core/Fixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {
@@ -36,9 +36,7 @@ protected:
     popup->Caption(tag);
     return popup;
   }
-  std::shared_ptr<frmCategories> LoadedEditor() {
-    return LoadEditorInPane(wrap, explorer);
-  }
+  std::shared_ptr<frmCategories> LoadedEditor() { return LoadEditorInPane(wrap, explorer); }
   std::vector<office::CommandExecutionRecord> Executions() { return app->CommandBarSystem()->Executions(); }
 };
 

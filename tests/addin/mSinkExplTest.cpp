@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/frmCategories.h"
-#include "tests/editor/EditorFixture.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "editor/frmCategories.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {
