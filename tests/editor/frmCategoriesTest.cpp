@@ -14,6 +14,7 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "editor/frmCategories.h"
+#include "platform/outlook/Item.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -32,7 +33,9 @@ std::string EditorMailboxXml(std::int32_t extraItems) {
       "<Item Id=\"ab\" Subject=\"One\" Categories=\"Alpha, Business\"/>"
       "<Item Id=\"bc\" Subject=\"Two\" Categories=\"Business, Cedar\"/>"
       "<Item Id=\"b\" Subject=\"Three\" Categories=\" Business \"/>"
-      "<Item Id=\"none\" Subject=\"Four\"/>";
+      "<Item Id=\"none\" Subject=\"Four\"/>"
+      "<Item Id=\"semi\" Subject=\"Five\" Categories=\"Alpha;Cedar\"/>"
+      "<Item Id=\"a2\" Subject=\"Six\" Categories=\"Alpha\"/>";
   for (std::int32_t i = 0; i < extraItems; ++i)
     items += "<Item Id=\"x" + std::to_string(i) + "\" Subject=\"More\" Categories=\"Alpha\"/>";
   return "<Mailbox><Categories>"
@@ -233,6 +236,72 @@ TEST_P(EditorTest, TheLoadMirrorsTheSettingsAndHidesWhatTheVersionCannotServe) {
             GetParam() >= 15 ? 2055 : (GetParam() == 14 ? 2052 : 2045));
 }
 
+TEST_P(EditorTest, TheWorkingListHoldsEachNameOnceMixedFirstThenTheNamesAllItemsCarry) {
+  StartEditor(GetParam());
+  const auto listed = [&] {
+    std::vector<std::string> entries;
+    const forms::ListBox& list = Editor().listCategories;
+    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i) + " " + std::to_string(list.ItemData(i)));
+    return entries;
+  };
+  struct Case {
+    std::vector<std::string> ids;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{"ab", "bc", "b"}, {"Cedar 11", "Alpha 11", "Business 12"}},
+      {{"semi"}, {"Alpha 12", "Cedar 12"}},  // ";" separates names as "," does
+      {{"a2", "none"}, {"Alpha 11"}},
+      {{"none", "a2"}, {"Alpha 11"}},
+      {{"b", "a2"}, {"Alpha 11", "Business 11"}},
+  };
+  for (const Case& c : cases) {
+    SelectAndRead(c.ids);
+    EXPECT_EQ(listed(), c.expected) << c.ids.front() << " ... " << c.ids.back();
+  }
+  // An item whose categories cannot be read is passed over.
+  Item("ab")->faults.Fail("Categories", 0x80004005, "Unspecified error");
+  SelectAndRead({"a2", "ab", "semi"});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Cedar 11", "Alpha 12"}));
+  EXPECT_EQ(ErrorLog(), "") << "reading never reports a skipped item";
+}
+
+TEST_P(EditorTest, NothingIsReadWhileTheWindowIsNotInFront) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  ASSERT_EQ(Rows().front(), (Row{"Business", 12, 108}));
+  const std::size_t reads = Reads();
+  Select({"ab"});
+  // Another window comes to the front before the wrapper reads.
+  ASSERT_TRUE(Win().SetForegroundWindow(Editor().hWnd()));
+  Advance(2000);
+  EXPECT_GT(Reads(), reads) << "the wrapper asked for the read";
+  EXPECT_EQ(Rows().front(), (Row{"Business", 12, 108})) << "the rows of the former selection stay";
+  EXPECT_EQ(Editor().listCategories.ListCount(), 1);
+}
+
+TEST_P(EditorTest, TheStartUpProgressHoldsTheStatusBarForAboutTwoSeconds) {
+  StartEditor(GetParam());
+  Wrap()->frmCategories()->Unload();
+  Editor().Startup(true);
+  LoadEditorInPane(Wrap(), Explorer());
+  ASSERT_TRUE(Editor().StartupTimer.Enabled());
+  Advance(200);
+  codejock::StatusBar& status = Editor().CommandBars.GetStatusBar();
+  EXPECT_FALSE(status.FindPane(0)->Visible);
+  EXPECT_TRUE(status.FindPane(103)->Visible);
+  EXPECT_EQ(status.FindPane(103)->Text, "Startup");
+  EXPECT_GT(Editor().ProgressBar.Value(), 0);
+  const std::string idle = Editor().IdleText();
+  Editor().UpdateIdleText();
+  EXPECT_EQ(Editor().IdleText(), idle) << "the idle text waits for the progress";
+  Advance(2500);
+  EXPECT_FALSE(Editor().StartupTimer.Enabled());
+  EXPECT_FALSE(Editor().IsStartup());
+  EXPECT_TRUE(status.FindPane(0)->Visible);
+  EXPECT_FALSE(status.FindPane(103)->Visible);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, EditorTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
@@ -257,6 +326,20 @@ TEST_F(EditorTest, Outlook2007SetsTheLargeSelectionAbove100ItemsAndLaterVersions
   Editor().Selection(Explorer()->Selection());
   EXPECT_FALSE(Editor().LargeSelection());
   EXPECT_EQ(Editor().listCategories.ListCount(), 0);
+}
+
+TEST_F(EditorTest, Outlook2003ShowsTheMasterListAllMixedForALargeSelection) {
+  StartEditor(11, 101);
+  SelectAndRead({"ab"});
+  EXPECT_THAT(Rows(),
+              ElementsAre(Row{"Alpha", 12, -1}, Row{"Business", 12, -1}, Row{"Holiday", 10, -1}, Row{"Travel", 10, -1}))
+      << "no colour images on Outlook 2003";
+  std::vector<std::string> ids;
+  for (int i = 0; i < 101; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_TRUE(Editor().LargeSelection());
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 11, -1}, Row{"Holiday", 11, -1}, Row{"Travel", 11, -1}))
+      << "the items are not read: every master category is mixed";
 }
 
 TEST_F(EditorTest, Outlook2007LoadsOnlyIntoAnOpenPaneAndAForcedLoadOpensIt) {
