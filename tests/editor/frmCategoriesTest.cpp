@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "addin/mLayouts.h"
+#include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "editor/frmCategories.h"
+#include "editor/mCategoriesEditor.h"
 #include "platform/outlook/Item.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/editor/EditorFixture.h"
@@ -340,6 +342,44 @@ TEST_F(EditorTest, Outlook2003ShowsTheMasterListAllMixedForALargeSelection) {
   ASSERT_TRUE(Editor().LargeSelection());
   EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 11, -1}, Row{"Holiday", 11, -1}, Row{"Travel", 11, -1}))
       << "the items are not read: every master category is mixed";
+}
+
+TEST_F(EditorTest, OpeningTheEditorFromAMenuForcesThePaneOpenAndReadsTheSelection) {
+  StartEditor(12);
+  SelectAndRead({"b"});
+  const auto form = Wrap()->frmCategories();
+  form->Unload();
+  mLayouts::LoadLayoutsDoc();
+  bool bTaskPane = false;
+  pugi::xml_node docks = mLayouts::GetLayoutDocksElement(Explorer(), true, bTaskPane);
+  while (docks.first_child()) docks.remove_child(docks.first_child());
+  Select({"ab"});
+
+  // The user had closed the pane: an ordinary opening reads nothing.
+  mCategories::LoadCategoryEditor(Explorer(), false);
+  EXPECT_FALSE(form->Loaded());
+  Advance(20);
+  EXPECT_FALSE(form->IsLoaded());
+
+  mCategories::LoadCategoryEditor(Explorer(), true);
+  ASSERT_TRUE(form->Loaded());
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Alpha", 12, 100}, Row{"Business", 12, 108}, Row{"Holiday", 10, 100},
+                                  Row{"Travel", 10, 101}));
+  EXPECT_EQ(form->picFrame.Left(), 0);
+}
+
+TEST_F(EditorTest, Outlook2003ReloadsTheMasterListOnlyWhenTheRegistrysListChanged) {
+  StartEditor(11);
+  G().gbDiagnostics = true;
+  const std::string kRead = "frmCategories.ReadCategories Source:frmCategories.ReloadMasterCategories";
+  Editor().ReloadMasterCategories();
+  EXPECT_EQ(Count(DebugLogText(), kRead), 0u) << "the same list as read last";
+  std::vector<std::string> names = Editor().MasterCategories();
+  names.push_back("Garden");
+  mCategories::CopyToRegMasterCategories(names);
+  Editor().ReloadMasterCategories();
+  EXPECT_EQ(Count(DebugLogText(), kRead), 1u);
+  EXPECT_EQ(Editor().MasterCategories().back(), "Garden");
 }
 
 TEST_F(EditorTest, Outlook2007LoadsOnlyIntoAnOpenPaneAndAForcedLoadOpensIt) {
