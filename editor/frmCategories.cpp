@@ -486,6 +486,8 @@ void frmCategories::ActionTimer_Timer() {
     }
     if (mbAddToOutlookCategories_) {
       mbAddToOutlookCategories_ = false;
+      if (moCheckedConstraints_)
+        mCategories::AddToOutlookCategories(CategoryEditor, *moCheckedConstraints_, mhWndExplorer_);
       return;
     }
     if (mbHighlightCE_) {

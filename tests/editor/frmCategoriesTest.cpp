@@ -382,6 +382,21 @@ TEST_F(EditorTest, Outlook2003ReloadsTheMasterListOnlyWhenTheRegistrysListChange
   EXPECT_EQ(Editor().MasterCategories().back(), "Garden");
 }
 
+TEST_F(EditorTest, AFailedReadFallsBackToTheItemsAndLogsWhatItFound) {
+  StartEditor(12, 101);
+  std::vector<std::string> ids;
+  for (int i = 0; i < 101; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_TRUE(Editor().LargeSelection());
+  Editor().Selection()->faults.Fail("Count", 0x80004005, "Unspecified error");
+  Editor().ReloadCategories();
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("Call Stack: frmCategories.ReadCategories(bLoadCategories=True, bForceRead=True"));
+  EXPECT_THAT(log, HasSubstr("Saving the Categories List"));
+  EXPECT_EQ(Editor().listCategories.ListCount(), 0) << "the fallback found no items to read";
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 10, 108}, Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}));
+}
+
 TEST_F(EditorTest, Outlook2007LoadsOnlyIntoAnOpenPaneAndAForcedLoadOpensIt) {
   StartEditor(12);
   const auto form = Wrap()->frmCategories();
