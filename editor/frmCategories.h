@@ -155,7 +155,6 @@ public:
   // Selection changes reload the editor: False while Outlook's client window
   // is locked, else the option "Reload After Selection Change".
   bool ReloadSelectionEnabled() const { return !mbClientWindowLocked_ && mbViewReloadAfterSelection_; }
-  void ReloadSelectionEnabled(bool bEnabled) { mbViewReloadAfterSelection_ = bEnabled; }
   // The form is closing; a drag of its pane between dock positions runs.
   bool Closing() const { return mbClosing_; }
   bool Dragging() const { return mbDragging_; }

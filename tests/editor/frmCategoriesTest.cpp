@@ -304,6 +304,30 @@ TEST_P(EditorTest, TheStartUpProgressHoldsTheStatusBarForAboutTwoSeconds) {
   EXPECT_FALSE(status.FindPane(103)->Visible);
 }
 
+TEST_P(EditorTest, TheFanOutsRefreshTheCommandTheChoiceListAndTheRows) {
+  mSettings::SaveXMLSetting("Category Editor", "ViewMenuCategories", true);
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  G().gbDisableCatActions = true;
+  Editor().ResetDisableCatActions();
+  EXPECT_TRUE(Editor().CommandBars.Action(cmd::ID_TOOLS_DISABLE_CAT_ACTIONS)->Checked());
+
+  auto doc = std::make_shared<pugi::xml_document>();
+  doc->load_string("<Menus><Item Criteria=\"Garden\" MenuTypeIndex=\"1\"/></Menus>");
+  G().goGlobalDoc = doc;
+  Editor().ReloadConstraints();
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100},
+                                  Row{"Travel", 10, 101}));
+
+  // The client window locked by the docked pane holds the selection reads.
+  EXPECT_TRUE(Editor().ReloadSelectionEnabled());
+  Editor().ClientWindowLocked(true);
+  EXPECT_FALSE(Editor().ReloadSelectionEnabled());
+  Editor().SkipReload(true);
+  EXPECT_TRUE(Editor().SkipReload());
+  EXPECT_FALSE(Editor().SkipReload()) << "one-shot";
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, EditorTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
