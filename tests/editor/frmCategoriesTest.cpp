@@ -319,6 +319,13 @@ TEST_P(EditorTest, TheFanOutsRefreshTheCommandTheChoiceListAndTheRows) {
   EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100},
                                   Row{"Travel", 10, 101}));
 
+  // Nothing is rebuilt while the overlay of a colour picker covers the grid.
+  Editor().picOverlay.Visible(true);
+  SelectAndRead({"ab"});
+  EXPECT_EQ(Rows().size(), 4u);
+  EXPECT_EQ(Rows().front(), (Row{"Business", 12, 108}));
+  Editor().picOverlay.Visible(false);
+
   // The client window locked by the docked pane holds the selection reads.
   EXPECT_TRUE(Editor().ReloadSelectionEnabled());
   Editor().ClientWindowLocked(true);
