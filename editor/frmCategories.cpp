@@ -467,13 +467,6 @@ void frmCategories::InitStatusProgressBar(const std::string& sCaption) {
   Refresh();
 }
 
-void frmCategories::Startup() {
-  PassOn({"frmCategories.Startup"}, [&] {
-    Note("Startup");
-    if (mbLoaded_) BeginStartupTimer();
-  });
-}
-
 // --- The action timer and unloading --------------------------------------------------
 
 void frmCategories::ActionTimer_Timer() {

@@ -129,8 +129,6 @@ public:
   // Set before loading: the form is loaded at the window's start-up.
   void Startup(bool bStartup) { mbStartup_ = bStartup; }
   bool IsStartup() const { return mbStartup_; }
-  // Start-up after the form was loaded into its pane: the start-up progress.
-  void Startup();
   // Arms the start-up progress of the status bar (20 ms ticks).
   void BeginStartupTimer();
   // Empties the editor's grid.
