@@ -4,7 +4,6 @@
 
 #include "addin/CBar.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
 #include "addin/frmUpdates.h"
 #include "addin/mThemes.h"
 #include "core/HuntERR31.h"
@@ -14,6 +13,7 @@
 #include "core/Vb.h"
 #include "core/mFiles.h"
 #include "core/qyTimer.h"
+#include "editor/frmCategories.h"
 #include "menus/mMenus.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
@@ -110,7 +110,7 @@ platform::HWND ExplWrap::hWndExplorer() {
 }
 
 std::shared_ptr<frmCategories> ExplWrap::frmCategories() {
-  if (!mfrmCategories_) mfrmCategories_ = std::make_shared<qy::frmCategories>();
+  if (!mfrmCategories_) mfrmCategories_ = forms::New<qy::frmCategories>(P().machine());
   return mfrmCategories_;
 }
 

@@ -8,7 +8,6 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mDockData.h"
 #include "addin/mLayouts.h"
@@ -16,6 +15,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
+#include "editor/frmCategories.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"

@@ -7,13 +7,13 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmCategories.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "editor/frmCategories.h"
 #include "platform/outlook/Explorer.h"
 
 namespace qy {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
 #include "addin/frmClipboard.h"
 #include "addin/frmEditor.h"
 #include "addin/frmReport.h"
@@ -13,6 +12,7 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "editor/frmCategories.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"

@@ -221,4 +221,8 @@ void SaveCategoriesDoc(const outlook::CategoriesPtr& olCategories) {
          [&] { WriteCategoriesFile(ReadOutlookList(olCategories)); });
 }
 
+void ForgetCategoriesCache() {
+  S().cache.reset();
+}
+
 }  // namespace qy::mRibbonBar

@@ -141,5 +141,7 @@ void SaveCategoriesDoc(const outlook::CategoriesPtr& olCategories);
 // The colour of the first category of sCriteria (names separated by "," or
 // ";") that the cache holds with a colour; 0 when none has one.
 std::int32_t GetCategoryColor(const std::string& sCriteria);
+// Forgets the cache; the next question loads it again.
+void ForgetCategoriesCache();
 
 }  // namespace qy::mRibbonBar

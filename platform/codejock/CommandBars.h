@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Faults.h"
 
@@ -26,6 +27,13 @@ public:
   void Enabled(bool value) { enabled_ = value; }
   bool Visible() const { return visible_; }
   void Visible(bool value) { visible_ = value; }
+  // The id of the image-store icon the command shows (0: its own id).
+  std::int32_t IconId() const { return iconId_ == 0 ? id_ : iconId_; }
+  void IconId(std::int32_t id) { iconId_ = id; }
+  const std::string& TooltipText() const { return tooltip_; }
+  void TooltipText(const std::string& text) { tooltip_ = text; }
+  const std::string& DescriptionText() const { return description_; }
+  void DescriptionText(const std::string& text) { description_ = text; }
 
 private:
   friend class CommandBars;
@@ -35,8 +43,59 @@ private:
   bool checked_ = false;
   bool enabled_ = true;
   bool visible_ = true;
+  std::int32_t iconId_ = 0;
+  std::string tooltip_;
+  std::string description_;
 };
 using CommandBarActionPtr = std::shared_ptr<CommandBarAction>;
+
+// One bar of the set (menu bar, toolbar): its title, its commands in order,
+// where it may dock (XTPBarFlags) and whether it is shown.
+struct CommandBar {
+  std::string Title;
+  std::vector<std::int32_t> Controls;
+  std::vector<std::int32_t> DesignedControls;
+  bool Visible = true;
+  std::int32_t EnableDocking = 0;
+  // Puts the designed controls back (Reset).
+  void Reset() { Controls = DesignedControls; }
+};
+
+// A pane of the status bar.
+struct StatusBarPane {
+  std::int32_t Id = 0;
+  std::string Text;
+  bool Visible = true;
+  std::uintptr_t Handle = 0;  // the window shown in the pane (0: text)
+};
+
+// The status bar: the idle text shown in its first text pane while no
+// command is described, and its panes.
+class StatusBar {
+public:
+  bool Visible() const { return visible_; }
+  void Visible(bool value) { visible_ = value; }
+  const std::string& IdleText() const { return idleText_; }
+  void IdleText(const std::string& text) { idleText_ = text; }
+  StatusBarPane& AddPane(std::int32_t id);
+  // The pane of an id (nullptr: none).
+  StatusBarPane* FindPane(std::int32_t id);
+  std::int32_t PaneCount() const { return static_cast<std::int32_t>(panes_.size()); }
+  void RemoveAll() { panes_.clear(); }
+
+private:
+  bool visible_ = true;
+  std::string idleText_;
+  std::vector<StatusBarPane> panes_;
+};
+
+// A key that runs a command (KeyBindings): the virtual key, the modifier
+// flags (FCONTROL 8, FSHIFT 4, FALT 16) and the command id.
+struct KeyBinding {
+  std::int32_t Flags = 0;
+  std::int32_t Key = 0;
+  std::int32_t Command = 0;
+};
 
 class CommandBars {
 public:
@@ -46,6 +105,26 @@ public:
   CommandBarActionPtr Action(std::int32_t id) const;
   std::int32_t ActionCount() const { return static_cast<std::int32_t>(actions_.size()); }
   void DeleteAllActions() { actions_.clear(); }
+  // Whether the commands are addressed through the action list
+  // (EnableActions) and whether the user may customise the bars.
+  bool ActionsEnabled() const { return actionsEnabled_; }
+  void EnableActions() { actionsEnabled_ = true; }
+  bool EnableCustomization() const { return customization_; }
+  void EnableCustomization(bool value) { customization_ = value; }
+  // The icon size of every bar and control, in pixels.
+  std::int32_t IconSize() const { return iconSize_; }
+  void IconSize(std::int32_t pixels) { iconSize_ = pixels; }
+
+  // The bars, by position from 1 (the menu bar first).
+  CommandBar& AddBar(const std::string& title, std::vector<std::int32_t> controls);
+  std::int32_t Count() const { return static_cast<std::int32_t>(bars_.size()); }
+  // Error 9 outside 1 to Count.
+  CommandBar& Bar(std::int32_t index);
+  StatusBar& GetStatusBar() { return statusBar_; }
+
+  std::vector<KeyBinding>& KeyBindings() { return keyBindings_; }
+  // The command a key runs (0: none).
+  std::int32_t BoundCommand(std::int32_t key, std::int32_t flags) const;
 
   // The user picks the command: Execute is raised with its id when the
   // command exists, is visible and is enabled; answers whether it was.
@@ -56,6 +135,12 @@ public:
 
 private:
   std::map<std::int32_t, CommandBarActionPtr> actions_;
+  bool actionsEnabled_ = false;
+  bool customization_ = false;
+  std::int32_t iconSize_ = 16;
+  std::vector<CommandBar> bars_;
+  StatusBar statusBar_;
+  std::vector<KeyBinding> keyBindings_;
 };
 
 }  // namespace qy::codejock

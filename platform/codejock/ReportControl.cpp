@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Names.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextMetrics.h"
 #include "platform/forms/Types.h"
@@ -121,6 +122,16 @@ ReportColumnPtr ReportColumns::Add(std::int32_t itemIndex, const std::string& ca
   return column;
 }
 
+ReportColumnPtr ReportColumnOrder::Column(std::int32_t index) const {
+  if (!InRange(index, list_.size())) OutOfRange("ReportColumnOrder.Column");
+  return list_[static_cast<std::size_t>(index)];
+}
+
+void ReportColumnOrder::Add(const ReportColumnPtr& column) {
+  std::erase(list_, column);
+  list_.push_back(column);
+}
+
 // --- Rows ---------------------------------------------------------------------------
 
 bool ReportRow::Selected() const {
@@ -194,8 +205,46 @@ ReportRowPtr ReportControl::FindRow(const ReportRecord& record) const {
   return nullptr;
 }
 
+namespace {
+
+// Orders two item values as the grid sorts them: empty values first, then
+// numbers by size, then texts without regard to case.
+int CompareValues(const ReportValue& a, const ReportValue& b) {
+  if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
+  if (const auto* n = std::get_if<std::int32_t>(&a)) {
+    const std::int32_t m = std::get<std::int32_t>(b);
+    return *n < m ? -1 : (*n > m ? 1 : 0);
+  }
+  if (const auto* t = std::get_if<std::string>(&a)) {
+    const std::string x = platform::names::FoldUtf8(*t);
+    const std::string y = platform::names::FoldUtf8(std::get<std::string>(b));
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<ReportRecordPtr> ReportControl::Sorted(const ReportRecords& records) const {
+  std::vector<ReportRecordPtr> out = records.All();
+  const std::vector<ReportColumnPtr>& keys = g_.columns.SortOrder().All();
+  if (keys.empty()) return out;
+  std::stable_sort(out.begin(), out.end(), [&](const ReportRecordPtr& a, const ReportRecordPtr& b) {
+    for (const ReportColumnPtr& key : keys) {
+      const std::int32_t i = key->ItemIndex();
+      const bool hasA = InRange(i, static_cast<std::size_t>(a->ItemCount()));
+      const bool hasB = InRange(i, static_cast<std::size_t>(b->ItemCount()));
+      const ReportValue none;
+      const int c = CompareValues(hasA ? a->Item(i)->Value() : none, hasB ? b->Item(i)->Value() : none);
+      if (c != 0) return key->SortAscending() ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  return out;
+}
+
 void ReportControl::AddRows(const ReportRecords& records) {
-  for (const ReportRecordPtr& record : records.All()) {
+  for (const ReportRecordPtr& record : Sorted(records)) {
     if (!record->Visible()) continue;
     auto row = std::make_shared<ReportRow>();
     row->grid_ = this;

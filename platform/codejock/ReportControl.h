@@ -196,6 +196,29 @@ public:
   // Whether only entries of the list may be chosen (ConstraintEdit).
   bool ConstraintEdit() const { return constraintEdit_; }
   void ConstraintEdit(bool value) { constraintEdit_ = value; }
+  // The internal name the program gives the column.
+  const std::string& InternalName() const { return internalName_; }
+  void InternalName(const std::string& text) { internalName_ = text; }
+  // The header's tooltip and the icon id the header shows (kNoIcon: none).
+  const std::string& Tooltip() const { return tooltip_; }
+  void Tooltip(const std::string& text) { tooltip_ = text; }
+  std::int32_t HeaderIcon() const { return headerIcon_; }
+  void HeaderIcon(std::int32_t id) { headerIcon_ = id; }
+  // The direction the column sorts in while it is in the sort order.
+  bool SortAscending() const { return sortAscending_; }
+  void SortAscending(bool value) { sortAscending_ = value; }
+  // Whether a header click sorts by the column.
+  bool Sortable() const { return sortable_; }
+  void Sortable(bool value) { sortable_ = value; }
+  // Whether the user may drag the column out of the header / to another
+  // place in it.
+  bool AllowRemove() const { return allowRemove_; }
+  void AllowRemove(bool value) { allowRemove_ = value; }
+  bool AllowDrag() const { return allowDrag_; }
+  void AllowDrag(bool value) { allowDrag_ = value; }
+  // Whether the column takes the width the other columns leave.
+  bool AutoSize() const { return autoSize_; }
+  void AutoSize(bool value) { autoSize_ = value; }
 
 private:
   friend class ReportColumns;
@@ -208,21 +231,52 @@ private:
   std::int32_t alignment_ = 0;
   bool constraintEdit_ = false;
   ReportConstraintsPtr constraints_ = std::make_shared<ReportConstraints>();
+  std::string internalName_;
+  std::string tooltip_;
+  std::int32_t headerIcon_ = kNoIcon;
+  bool sortAscending_ = true;
+  bool sortable_ = true;
+  bool allowRemove_ = true;
+  bool allowDrag_ = true;
+  bool autoSize_ = true;
 };
 using ReportColumnPtr = std::shared_ptr<ReportColumn>;
 
-class ReportColumns {
+// The columns the grid sorts by, first key first (SortOrder); each column
+// sorts in its own direction (ReportColumn::SortAscending).
+class ReportColumnOrder {
 public:
   std::int32_t Count() const { return static_cast<std::int32_t>(list_.size()); }
+  // Error 9 outside 0 to Count - 1.
   ReportColumnPtr Column(std::int32_t index) const;
-  // The column of an item index (nullptr: none).
-  ReportColumnPtr Find(std::int32_t itemIndex) const;
-  ReportColumnPtr Add(std::int32_t itemIndex, const std::string& caption, std::int32_t width);
+  // Adds the column as the last key (a column already there moves there).
+  void Add(const ReportColumnPtr& column);
   void DeleteAll() { list_.clear(); }
   const std::vector<ReportColumnPtr>& All() const { return list_; }
 
 private:
   std::vector<ReportColumnPtr> list_;
+};
+
+class ReportColumns {
+public:
+  std::int32_t Count() const { return static_cast<std::int32_t>(list_.size()); }
+  // The sort keys.
+  ReportColumnOrder& SortOrder() { return sortOrder_; }
+  const ReportColumnOrder& SortOrder() const { return sortOrder_; }
+  ReportColumnPtr Column(std::int32_t index) const;
+  // The column of an item index (nullptr: none).
+  ReportColumnPtr Find(std::int32_t itemIndex) const;
+  ReportColumnPtr Add(std::int32_t itemIndex, const std::string& caption, std::int32_t width);
+  void DeleteAll() {
+    list_.clear();
+    sortOrder_.DeleteAll();
+  }
+  const std::vector<ReportColumnPtr>& All() const { return list_; }
+
+private:
+  std::vector<ReportColumnPtr> list_;
+  ReportColumnOrder sortOrder_;
 };
 
 class ReportControl;
@@ -236,6 +290,12 @@ struct ReportPaintManager {
   std::uint32_t SelectedRowBackColor = forms::vbButtonFace;
   std::int32_t HorizontalGridStyle = xtpReportGridSolid;
   std::int32_t VerticalGridStyle = xtpReportGridNoLines;
+  // The text the grid shows while it has no rows.
+  std::string NoItemsText = "There are no items to show.";
+  // Whether the selected rows are painted highlighted / the focused cell is
+  // framed.
+  bool HighlightSelection = true;
+  bool DrawFocusRect = true;
 };
 
 // The tooltips of the items (ToolTipContext).
@@ -292,8 +352,9 @@ public:
   const std::vector<ReportRowPtr>& Rows() const;
   // The row of a record (nullptr: not shown).
   ReportRowPtr FindRow(const ReportRecord& record) const;
-  // Shows the records: the rows are made afresh; selection and focus stay
-  // with the records still shown.
+  // Shows the records: the rows are made afresh, each level of records in
+  // the order of the sort keys; selection and focus stay with the records
+  // still shown.
   void Populate();
   // Redraws the grid (counted, for tests).
   void Redraw();
@@ -331,6 +392,29 @@ public:
 
   bool ShowHeader() const { return g_.showHeader; }
   void ShowHeader(bool value) { g_.showHeader = value; }
+  // What the user may do with the header's columns: remove them, drag them
+  // to another place, drag their widths.
+  bool AllowColumnRemove() const { return g_.allowColumnRemove; }
+  void AllowColumnRemove(bool value) { g_.allowColumnRemove = value; }
+  bool AllowColumnReorder() const { return g_.allowColumnReorder; }
+  void AllowColumnReorder(bool value) { g_.allowColumnReorder = value; }
+  bool AllowColumnResize() const { return g_.allowColumnResize; }
+  void AllowColumnResize(bool value) { g_.allowColumnResize = value; }
+  // Whether the grid sizes its columns to its width (AutoColumnSizing).
+  bool AutoColumnSizing() const { return g_.autoColumnSizing; }
+  void AutoColumnSizing(bool value) { g_.autoColumnSizing = value; }
+  // Whether more than one row can be selected.
+  bool MultipleSelection() const { return g_.multipleSelection; }
+  void MultipleSelection(bool value) { g_.multipleSelection = value; }
+  // Drag and drop of rows (EnableDragDrop): the clipboard format's name and
+  // the flags (1 the grid takes drops, 2 rows are dragged as a copy, 4 as a
+  // move); an empty name: none.
+  void EnableDragDrop(const std::string& format, std::int32_t flags) {
+    g_.dragFormat = format;
+    g_.dragFlags = flags;
+  }
+  const std::string& DragDropFormat() const { return g_.dragFormat; }
+  std::int32_t DragDropFlags() const { return g_.dragFlags; }
   std::int32_t TopRowIndex() const { return g_.topRow; }
   void TopRowIndex(std::int32_t index) { g_.topRow = index; }
 
@@ -355,8 +439,18 @@ private:
     forms::ImageManager* icons = nullptr;
     bool focusSubItems = false;
     platform::HWND vScrollBar = 0;
+    bool allowColumnRemove = true;
+    bool allowColumnReorder = true;
+    bool allowColumnResize = true;
+    bool autoColumnSizing = true;
+    bool multipleSelection = true;
+    std::string dragFormat;
+    std::int32_t dragFlags = 0;
   };
   void AddRows(const ReportRecords& records);
+  // The records of the collection in the order of the sort keys (the
+  // collection's order where the keys give none).
+  std::vector<ReportRecordPtr> Sorted(const ReportRecords& records) const;
   Grid g_;
   std::int32_t redraws_ = 0;
 };

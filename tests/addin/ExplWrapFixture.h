@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
 #include "addin/mSinkExpl.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "editor/frmCategories.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

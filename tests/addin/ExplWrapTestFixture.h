@@ -8,8 +8,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmCategories.h"
 #include "core/Process.h"
+#include "editor/frmCategories.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Explorer.h"
 #include "tests/addin/mSinkInspFixture.h"

@@ -13,6 +13,7 @@
 #include "platform/outlook/Application.h"
 #include "tests/addin/ExplWrapTestFixture.h"
 #include "tests/core/Fixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {
@@ -35,11 +36,7 @@ protected:
     popup->Caption(tag);
     return popup;
   }
-  std::shared_ptr<frmCategories> LoadedEditor() {
-    auto form = wrap->frmCategories();
-    form->Load();
-    return form;
-  }
+  std::shared_ptr<frmCategories> LoadedEditor() { return LoadEditorInPane(wrap, explorer); }
   std::vector<office::CommandExecutionRecord> Executions() { return app->CommandBarSystem()->Executions(); }
 };
 

@@ -11,9 +11,9 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/dsrAddIn.h"
-#include "addin/frmCategories.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "editor/frmCategories.h"
 #include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

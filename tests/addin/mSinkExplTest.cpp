@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "addin/frmCategories.h"
 #include "addin/mSinkExpl.h"
 #include "core/mSettings.h"
+#include "editor/frmCategories.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(SinkExplTest, KillExplRemovesOnlyTheVeryWrapperUnderItsKey) {
 TEST_F(SinkExplTest, UnloadCategoryEditorsLeavesEditorsThatWereNeverShown) {
   Start(12, "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/>");
   const auto wraps = mSinkExpl::ExplWraps();
-  wraps[1]->frmCategories()->Load();
+  LoadEditorInPane(wraps[1], app->Explorers()->Item(2));
   mSinkExpl::UnloadCategoryEditors();
   EXPECT_FALSE(wraps[1]->ExistingCategoryEditor()->Loaded());
   EXPECT_EQ(wraps[1]->ExistingCategoryEditor()->UnloadCount(), 1);

@@ -173,6 +173,7 @@ TEST_F(CategoryCacheTest, WithoutOutlooksListTheCacheComesFromTheFile) {
 }
 
 TEST_F(CategoryCacheTest, WithoutOutlooksListOrFileThereIsNoCacheUntilOutlookAnswers) {
+  mRibbonBar::ForgetCategoriesCache();  // the editors' first read at start-up filled it
   FailOutlook();
   EXPECT_EQ(mRibbonBar::Get2007MasterCategories(), nullptr);
   EXPECT_EQ(mRibbonBar::GetCategoryColor("Work"), 0);

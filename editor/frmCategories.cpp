@@ -1,0 +1,741 @@
+#include "editor/frmCategories.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+
+#include "addin/mDockData.h"
+#include "addin/mLayouts.h"
+#include "addin/mSinkExpl.h"
+#include "categories/mCategories.h"
+#include "categories/mToolsItems.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/ProcessWindows.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/XmlBuild.h"
+#include "core/mGraphics.h"
+#include "core/mSettings.h"
+#include "core/mSharedWindows.h"
+#include "menus/mRibbonBar.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Item.h"
+#include "platform/win/Windows.h"
+
+namespace qy {
+namespace {
+
+namespace cmd = CategoryEditorCommand;
+
+constexpr const char* kSection = "Category Editor";
+// The status bar's panes: the idle text, the progress caption and the
+// progress bar.
+constexpr std::int32_t kIdlePane = 0;
+constexpr std::int32_t kProgressCaptionPane = 103;
+constexpr std::int32_t kProgressPane = 301;
+// The number of cells of a row (MenuColumn Item 0 ... Expanded 8).
+constexpr std::int32_t kColumnCount = 9;
+constexpr std::int32_t kItemColumn = 0;
+constexpr std::int32_t kCaptionColumn = 1;
+constexpr std::int32_t kCriteriaColumn = 2;
+constexpr std::int32_t kSelectedColumn = 7;
+constexpr std::int32_t kExpandedColumn = 8;
+constexpr std::int32_t kNoSortColumn = 9;
+
+struct ColumnDesign {
+  const char* internalName;
+  const char* caption;
+  std::int32_t width;  // 0: the small icon size + 2
+};
+constexpr ColumnDesign kColumns[kColumnCount] = {
+    {"Item", "", 0},
+    {"Caption", "Caption", 100},
+    {"Criteria", "Categories", 100},
+    {"Type", "Type", 100},
+    {"Level", "Level", 35},
+    {"Sort", "Sort", 35},
+    {"Address", "Address", 100},
+    {"Selected", "Selected", 100},
+    {"Expanded", "Expanded", 100},
+};
+
+// The image ids the report images hold on Outlook 2003 / on later versions,
+// and the check boxes with their hover images.
+const std::vector<std::int32_t>& ReportImageIds(bool bOutlook2003) {
+  static const std::vector<std::int32_t> k2003 = {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 31, 32, 33, 34};
+  static const std::vector<std::int32_t> kLater = [] {
+    std::vector<std::int32_t> ids = {2, 3, 4, 5, 6, 7, 8, 9, 14, 31, 32, 33, 34};
+    for (std::int32_t i = 0; i <= 25; ++i) ids.push_back(100 + i);
+    for (std::int32_t i = 0; i <= 25; ++i) ids.push_back(200 + i);
+    return ids;
+  }();
+  return bOutlook2003 ? k2003 : kLater;
+}
+constexpr std::int32_t kCheckBoxImageIds[] = {10, 11, 12, 20, 21, 22};
+
+forms::PicturePtr ImagePicture(const std::string& sSet, std::int32_t lId, std::int32_t lSize) {
+  auto picture = std::make_shared<forms::Picture>();
+  picture->Type = forms::vbPicTypeIcon;
+  picture->Width = lSize;
+  picture->Height = lSize;
+  picture->Name = sSet + ":" + std::to_string(lId);
+  return picture;
+}
+
+std::int32_t CellNumber(const codejock::ReportRecordPtr& record, std::int32_t lItem) {
+  const codejock::ReportValue& value = record->Item(lItem)->Value();
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
+  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
+  return 0;
+}
+
+}  // namespace
+
+frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, "frmCategories") {
+  CreateCommands();
+  StartupTimer.TimerEvent = [this] { StartupTimer_Timer(); };
+  ActionTimer.TimerEvent = [this] { ActionTimer_Timer(); };
+}
+
+frmCategories::~frmCategories() = default;
+
+void frmCategories::Note(const char* member) {
+  faults.MaybeFail(member);
+  received_.emplace_back(member);
+}
+
+void frmCategories::Design() {
+  BorderStyle(forms::vbBSNone);
+  ShowInTaskbar(false);
+  ControlBox(false);
+  Caption("Category Editor");
+  CategoryEditor.Tag("CategoryEditor");
+  listCategories.Visible(false);
+  listCheckedCategories.Visible(false);
+  picOverlay.Visible(false);
+  for (forms::Timer* timer :
+       {&ReadCategoriesTimer, &StartupTimer, &ActionTimer, &DragTimer, &MouseMoveTimer, &NoDragTimer})
+    timer->Enabled(false);
+  ProgressBar.Min(0);
+  ProgressBar.Max(101);
+}
+
+// The command set as the form's design holds it: the commands, the bars
+// that show them and the status bar's panes.
+void frmCategories::CreateCommands() {
+  struct Command {
+    std::int32_t id;
+    const char* caption;
+    const char* category;
+  };
+  static const Command kCommands[] = {
+      {1026, "Toolbars", "Toolbars"},
+      {1027, "&Menu Bar", "Toolbars"},
+      {1028, "&Standard", "Toolbars"},
+      {cmd::ID_HELP_HELP, "&Category Editor Help", "Help"},
+      {cmd::ID_VIEW_MENU_CATEGORIES, "Include All &Menu Builder Categories", "Tools"},
+      {cmd::ID_VIEW_MASTER_CATEGORIES, "Include &Outlook Master Categories", "Tools"},
+      {cmd::ID_VIEW_RELOAD, "&Reload Categories", "Tools"},
+      {cmd::ID_VIEW_RELOAD_AFTER_SAVE, "Reload &After Derazozade", "Tools"},
+      {cmd::ID_VIEW_RELOAD_AFTER_SELECTION, "Reload After Selection &Change", "Tools"},
+      {cmd::ID_CATEGORIES_ADDTOFILTER, "Filter Highlighted using \"And\"", "Filter"},
+      {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, "Filter Checked using \"And\"", "Filter"},
+      {cmd::ID_CATEGORIES_ADDTOSEARCH, "Search for Highlighted using \"And\"", "Search"},
+      {cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, "Search for Checked using \"And\"", "Search"},
+      {cmd::ID_CATEGORIES, "Tools", "Menu Bar"},
+      {cmd::ID_CATEGORIES_MENU_FILTER, "Add Categories to Filter", "Filter"},
+      {cmd::ID_CATEGORIES_MENU_SEARCH, "Add Categories to Search", "Search"},
+      {cmd::ID_CATEGORIES_ADDTOFILTER_OR, "Filter Highlighted using \"Or\"", "Filter"},
+      {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR, "Filter Checked using \"Or\"", "Filter"},
+      {cmd::ID_CATEGORIES_ADDTOSEARCH_OR, "Search for Highlighted using \"Or\"", "Search"},
+      {cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR, "Search for Checked using \"Or\"", "Search"},
+      {cmd::ID_CATEGORIES_VIEW_LAYOUT, "&Category Editor Layout...", "Tools"},
+      {cmd::ID_FILTERBAR_FILTER, "Filter", "Filter Bar"},
+      {2042, "&Filter Bar", "Toolbars"},
+      {2043, "Switch Focus", "Commands"},
+      {cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES, "&Edit Outlook Master Categories", "Tools"},
+      {cmd::ID_TOOLS_EDIT_CAT_ACTIONS, "Create Category Actions...", "Tools"},
+      {cmd::ID_TOOLS_DISABLE_CAT_ACTIONS, "Disable All Category Actions", "Tools"},
+      {cmd::ID_TOOLS_APPLY_CAT_ACTIONS, "Apply Actions to Selected Item(s)", "Tools"},
+      {cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES, "A&dd Checked to Outlook Categories", "Tools"},
+      {cmd::ID_FILTERBAR_CLEARFILTER, "Clear Filter", "Filter Bar"},
+      {35001, "&Customize", "Toolbars"},
+      {cmd::ID_FILE_SAVE, "Apply Categories to &Selected Item(s)", "Tools"},
+      {57665, "Close", "Commands"},
+      {cmd::ID_VIEW_STATUS_BAR, "&Status Bar", "View"},
+  };
+  for (const Command& c : kCommands) CommandBars.AddAction(c.id, c.caption, c.category);
+  CommandBars.AddBar("Menu Bar", {cmd::ID_CATEGORIES});
+  CommandBars.AddBar("Standard", {cmd::ID_FILE_SAVE, cmd::ID_VIEW_RELOAD, cmd::ID_CATEGORIES_MENU_FILTER,
+                                  cmd::ID_CATEGORIES_MENU_SEARCH, cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES});
+  CommandBars.AddBar("Filter Bar", {cmd::ID_FILTERBAR_FILTER, cmd::ID_FILTERBAR_CLEARFILTER});
+  // The designed key bindings: Ctrl+S, Ctrl+Shift+Z, Ctrl+Alt+Z, Ctrl+Alt+A.
+  constexpr std::int32_t FCONTROL = 8, FSHIFT = 4, FALT = 16;
+  CommandBars.KeyBindings() = {{FCONTROL, 'S', cmd::ID_FILE_SAVE},
+                               {FCONTROL | FSHIFT, 'Z', 2043},
+                               {FCONTROL | FALT, 'Z', cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES},
+                               {FCONTROL | FALT, 'A', cmd::ID_TOOLS_APPLY_CAT_ACTIONS}};
+  codejock::StatusBar& status = CommandBars.GetStatusBar();
+  status.AddPane(kIdlePane);
+  status.AddPane(kProgressCaptionPane).Visible = false;
+  status.AddPane(kProgressPane).Visible = false;
+}
+
+// --- Loading --------------------------------------------------------------------------
+
+void frmCategories::Form_Load() {
+  Handled({"frmCategories.Form_Load",
+           {},
+           "mhWndFolderBar,mhWndExplorer",
+           [&] {
+             return Values{vb::Hex(static_cast<std::int32_t>(mhWndFolderBar_)),
+                           vb::Hex(static_cast<std::int32_t>(mhWndExplorer_))};
+           }},
+          [&] {
+            const Globals& g = G();
+            HuntERR31::Trace("frmCategories.Form_Load ID:" + msExplWrapKey_);
+            faults.MaybeFail("Load");
+            for (forms::Timer* timer :
+                 {&ActionTimer, &MouseMoveTimer, &DragTimer, &NoDragTimer, &StartupTimer, &ReadCategoriesTimer})
+              timer->Enabled(false);
+            picOverlay.Visible(false);
+            mbLoaded_ = false;
+            mbClosing_ = false;
+            mbSavingCategories_ = false;
+
+            mlCategoryDialogErrorCount_ = vb::CLng(mSettings::GetXMLSetting("Errors", "ErrorCatDialogCount", 0));
+            mbCategoryDialogError_ = mlCategoryDialogErrorCount_ > 1;
+            picFrame.BorderStyle(g.glOfficeTheme == 8 || g.glOfficeTheme == 19 ? 0 : 1);
+
+            AttachPane();
+            if (!mbLoaded_ && !mbForceLoading_) {
+              mbUnload_ = true;
+              ActionTimer.Interval(1);
+              ActionTimer.Enabled(true);
+              return;
+            }
+
+            mbForceLoading_ = false;
+            mbUnload_ = false;
+            mbContainerCollapsed_ = false;
+            mbAddToOutlookCategories_ = false;
+            mbResizeDockingHolder_ = false;
+            mbHighlightCE_ = false;
+            mbSkipReload_ = false;
+            mbDragging_ = false;
+            mbNoDrag_ = false;
+            mbClientWindowLocked_ = false;
+            mbReloadView_ = false;
+
+            CommandBars.EnableActions();
+            CommandBars.EnableCustomization(true);
+
+            if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
+              CommandBars.Bar(3).Reset();
+              mSettings::SaveXMLSetting(kSection, "ResetFilterBarClearButton", false);
+            }
+            CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->DescriptionText("Filter Categories");
+            CommandBars.Bar(3).EnableDocking = 83;
+
+            msIdleText_ = g.glOutlookVersion >= 15 ? "CATEGORIES: 0" : "0 Categories";
+            CommandBars.GetStatusBar().IdleText(msIdleText_);
+
+            EnableAddToButtons();
+
+            CommandBars.Action(cmd::ID_FILE_SAVE)->Enabled(true);
+            CommandBars.Action(cmd::ID_TOOLS_DISABLE_CAT_ACTIONS)->Checked(g.gbDisableCatActions);
+            mbViewMasterCategories_ = mSettings::GetXMLSettingFlag(kSection, "ViewMasterCategories", true);
+            mbViewReloadAfterSave_ = mSettings::GetXMLSettingFlag(kSection, "ViewReloadAfterSave", true);
+            mbViewReloadAfterSelection_ = mSettings::GetXMLSettingFlag(kSection, "ViewReloadAfterSelection", true);
+            const bool bViewStatusBar = mSettings::GetXMLSettingFlag(kSection, "ViewStatusBar", true);
+            mbViewMenuCategories_ = mSettings::GetXMLSettingFlag(kSection, "ViewMenuCategories", false);
+            CommandBars.Action(cmd::ID_VIEW_MASTER_CATEGORIES)->Checked(mbViewMasterCategories_);
+            CommandBars.Action(cmd::ID_VIEW_RELOAD_AFTER_SAVE)->Checked(mbViewReloadAfterSave_);
+            CommandBars.Action(cmd::ID_VIEW_RELOAD_AFTER_SELECTION)->Checked(mbViewReloadAfterSelection_);
+            CommandBars.Action(cmd::ID_VIEW_STATUS_BAR)->Checked(bViewStatusBar);
+            CommandBars.Action(cmd::ID_VIEW_MENU_CATEGORIES)->Checked(mbViewMenuCategories_);
+            CommandBars.GetStatusBar().Visible(CommandBars.Action(cmd::ID_VIEW_STATUS_BAR)->Checked());
+
+            // The commands this Outlook cannot serve.
+            const bool bOld = g.glOutlookVersion < 14;
+            for (std::int32_t id :
+                 {cmd::ID_CATEGORIES_MENU_SEARCH, cmd::ID_CATEGORIES_ADDTOSEARCH, cmd::ID_CATEGORIES_ADDTOSEARCH_OR,
+                  cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR})
+              CommandBars.Action(id)->Visible(!(bOld && g.gSearchEngineType == 0));
+            for (std::int32_t id :
+                 {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_ADDTOFILTER, cmd::ID_CATEGORIES_ADDTOFILTER_OR,
+                  cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR})
+              CommandBars.Action(id)->Visible(bOld);
+
+            LoadIcons();
+            InitializeCategoryEditor();
+            CategoryEditor.EnableDragDrop("CEFormat", 5);
+            if (g.glOutlookVersion >= 15) ScrollBarVert.Visible(false);
+            // The theme of the editor (UpdateCETheme) is applied by its theme code.
+            if (mbStartup_ && mbLoaded_) BeginStartupTimer();
+          },
+          {.recorded = [&] {
+            mbUnload_ = true;
+            IgnoreErrors([&] {
+              ActionTimer.Interval(1);
+              ActionTimer.Enabled(true);
+            });
+          }});
+}
+
+// Puts the form's window into its pane: the task pane's docking control from
+// Outlook 2010 on; before, the first dock position whose editor pane the
+// stored layouts show open (a forced load opens it at its last position).
+void frmCategories::AttachPane() {
+  const platform::HWND hWnd = this->hWnd();
+  if (G().glOutlookVersion > 12) {
+    if (!mqyTaskPane_) HuntERR31::RaiseObjectNotSet();
+    if (!DockTaskPane.FindPane(1)) DockTaskPane.CreatePane(1, 200, 400, codejock::DockLeftOf)->Title("Categories");
+    DockTaskPane.FindPane(1)->Handle(hWnd);
+    DockTaskPane.ShowPane(1);
+    mbLoaded_ = true;
+    return;
+  }
+  Tag("");
+  for (std::int32_t lDockPosition = 0; lDockPosition <= 2; ++lDockPosition) {
+    bool bHidden = false;
+    if (mDockData::CEClosed(Explorer(), lDockPosition, false, bHidden)) continue;
+    codejock::DockingPane& oDock = Dock[static_cast<std::size_t>(lDockPosition)];
+    if (!oDock.FindPane(1)) oDock.CreatePane(1, 200, 400, codejock::DockLeftOf)->Title("Categories");
+    oDock.FindPane(1)->Handle(hWnd);
+    Tag(std::to_string(lDockPosition));
+    mlLastDockPosition_ = lDockPosition;
+    mbLoaded_ = true;
+    return;
+  }
+}
+
+void frmCategories::LoadIcons() {
+  std::int32_t lIconSize = 0;
+  PassOn({"frmCategories.LoadIcons", {}, "lIconSize", [&] { return Values{lIconSize}; }}, [&] {
+    lIconSize = vb::CLng(mGraphics::FormIconSize() / 2.0);
+    CommandBars.IconSize(lIconSize);
+    const std::int32_t v = G().glOutlookVersion;
+    const int group = v == 11 || v == 12 ? 0 : (v == 14 ? 1 : 2);
+    struct IconRow {
+      std::int32_t id;
+      std::int32_t icons[3];
+    };
+    static const IconRow kIcons[] = {
+        {cmd::ID_CATEGORIES, {2031, 2031, 2058}},
+        {cmd::ID_CATEGORIES_VIEW_LAYOUT, {2039, 2039, 2059}},
+        {cmd::ID_TOOLS_EDIT_CAT_ACTIONS, {2045, 2052, 2055}},
+        {cmd::ID_TOOLS_DISABLE_CAT_ACTIONS, {2046, 2053, 2056}},
+        {cmd::ID_TOOLS_APPLY_CAT_ACTIONS, {2047, 2054, 2057}},
+        {cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES, {2044, 2065, 2064}},
+        {cmd::ID_CATEGORIES_MENU_SEARCH, {2034, 2034, 2060}},
+        {cmd::ID_VIEW_RELOAD, {2023, 2023, 2061}},
+        {cmd::ID_FILE_SAVE, {57603, 57603, 2062}},
+        {cmd::ID_HELP_HELP, {1034, 2067, 2063}},
+    };
+    for (const IconRow& row : kIcons) CommandBars.Action(row.id)->IconId(row.icons[group]);
+  });
+}
+
+void frmCategories::InitializeCategoryEditor() {
+  std::int32_t lIconSize = 0;
+  std::int32_t lColumn = 0;
+  PassOn({"frmCategories.InitializeCategoryEditor",
+          {},
+          "lIconSize,lColumn",
+          [&] {
+            return Values{lIconSize, lColumn};
+          }},
+         [&] {
+           const Globals& g = G();
+           HuntERR31::Trace("frmCategories.InitializeCategoryEditor ID:" + msExplWrapKey_);
+           lIconSize = mGraphics::IconSizeSmall();
+           codejock::ReportColumns& columns = CategoryEditor.Columns();
+           columns.DeleteAll();
+           for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
+             const ColumnDesign& d = kColumns[lColumn];
+             codejock::ReportColumnPtr column = columns.Add(lColumn, d.caption, d.width == 0 ? lIconSize + 2 : d.width);
+             column->InternalName(d.internalName);
+             column->Resizable(true);
+           }
+           // The saved layout of the grid would come back here (the widths
+           // and the sort among it); visibility and the check column's
+           // width are set below whatever it held.
+           for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
+             columns.Find(lColumn)->Visible(false);
+             columns.Find(lColumn)->AllowRemove(false);
+           }
+           const codejock::ReportColumnPtr check = columns.Find(kItemColumn);
+           check->Resizable(false);
+           check->Width(lIconSize + 2);
+           check->Visible(true);
+           check->Tooltip("Sort by: Checkbox");
+           check->HeaderIcon(14);
+           check->AutoSize(false);
+           const codejock::ReportColumnPtr name = columns.Find(kCriteriaColumn);
+           name->Visible(true);
+           name->AutoSize(true);
+           CategoryEditor.AllowColumnRemove(false);
+           CategoryEditor.AllowColumnReorder(false);
+           CategoryEditor.AllowColumnResize(false);
+           CategoryEditor.AutoColumnSizing(true);
+           CategoryEditor.MultipleSelection(true);
+           CategoryEditor.FocusSubItems(false);
+           codejock::ReportPaintManager& paint = CategoryEditor.PaintManager();
+           paint.HorizontalGridStyle = codejock::xtpReportGridNoLines;
+           paint.VerticalGridStyle = codejock::xtpReportGridNoLines;
+           paint.NoItemsText = "No categories to display.";
+           paint.DrawFocusRect = false;
+
+           moCategoryConstraints_ = columns.Find(kSelectedColumn)->ConstraintsPtr();
+           moCheckedConstraints_ = columns.Find(kExpandedColumn)->ConstraintsPtr();
+           LoadCategoryConstraints(moCategoryConstraints_.get());
+           ReadMasterCategories();
+
+           // The images: the report images of the version, then the check boxes.
+           std::string sSet;
+           if (g.glOutlookVersion == 11) {
+             sSet = "ReportImages(11)";
+           } else if (g.glOutlookVersion > 15) {
+             sSet = "ReportImages(" + std::to_string(15000 + lIconSize) + ")";
+           } else {
+             sSet = "ReportImages(" + std::to_string(g.glOutlookVersion * 1000 + lIconSize) + ")";
+           }
+           for (std::int32_t id : ReportImageIds(g.glOutlookVersion == 11))
+             imgCategoryEditor.AddIcon(id, ImagePicture(sSet, id, lIconSize));
+           for (std::int32_t id : kCheckBoxImageIds)
+             imgCategoryEditor.AddIcon(id, ImagePicture("CheckBoxImages", id, lIconSize));
+           CategoryEditor.Icons(&imgCategoryEditor);
+           CategoryEditor.SetCustomVerticalScrollBar(ScrollBarVert.hWnd());
+         });
+}
+
+void frmCategories::ReadMasterCategories() {
+  if (G().glOutlookVersion < 12) {
+    mCategories::GetRegMasterCategories(mcolMasterCategories_, msMasterCategories_);
+  } else {
+    const std::shared_ptr<const mRibbonBar::CategoryNames> names = mRibbonBar::Get2007MasterCategories();
+    mcolMasterCategories_ = names ? *names : std::vector<std::string>{};
+  }
+}
+
+// --- Start-up progress ------------------------------------------------------------
+
+void frmCategories::BeginStartupTimer() {
+  PassOn({"frmCategories.BeginStartupTimer", {}, {}, {}, ERR_SAVE_ONLY}, [&] {
+    HuntERR31::Trace("frmCategories.BeginStartupTimer ID:" + msExplWrapKey_);
+    StartupTimer.Interval(20);
+    StartupTimer.Enabled(true);
+  });
+}
+
+void frmCategories::StartupTimer_Timer() {
+  Handled({"frmCategories.StartupTimer_Timer", {}, "lClockCount", [&] { return Values{mlClockCount_}; }, ERR_SAVE_ONLY},
+          [&] {
+            if (mlClockCount_ > 100) {
+              StartupTimer.Enabled(false);
+              mbStartup_ = false;
+              mlClockCount_ = 0;
+              UpdateIdleText();
+              return;
+            }
+            if (mlClockCount_ == 0) InitStatusProgressBar("Startup");
+            ++mlClockCount_;
+            ProgressBar.Value(mlClockCount_);
+            Refresh();
+          },
+          {.recorded = [&] {
+            IgnoreErrors([&] {
+              StartupTimer.Enabled(false);
+              UpdateIdleText();
+            });
+          }});
+}
+
+void frmCategories::InitStatusProgressBar(const std::string& sCaption) {
+  codejock::StatusBar& status = CommandBars.GetStatusBar();
+  if (codejock::StatusBarPane* caption = status.FindPane(kProgressCaptionPane)) {
+    caption->Text = sCaption;
+    caption->Visible = true;
+  }
+  if (codejock::StatusBarPane* progress = status.FindPane(kProgressPane)) {
+    progress->Handle = picProgress.hWnd();
+    progress->Visible = true;
+  }
+  ProgressBar.Value(0);
+  if (codejock::StatusBarPane* idle = status.FindPane(kIdlePane)) idle->Visible = false;
+  Refresh();
+}
+
+// --- The action timer and unloading --------------------------------------------------
+
+void frmCategories::ActionTimer_Timer() {
+  TopLevel({"frmCategories.ActionTimer_Timer"}, [&] {
+    ActionTimer.Enabled(false);
+    if (mbUnload_) {
+      mbUnload_ = false;
+      forms::Form::Unload();
+      return;
+    }
+    if (mbAddToOutlookCategories_) {
+      mbAddToOutlookCategories_ = false;
+      if (moCheckedConstraints_)
+        mCategories::AddToOutlookCategories(CategoryEditor, *moCheckedConstraints_, mhWndExplorer_);
+      return;
+    }
+    if (mbHighlightCE_) {
+      mbHighlightCE_ = false;
+      return;
+    }
+    if (mbResizeDockingHolder_) mbResizeDockingHolder_ = false;
+  });
+}
+
+bool frmCategories::Unload() {
+  if (!IsLoaded()) return true;
+  faults.MaybeFail("Unload");
+  return forms::Form::Unload();
+}
+
+void frmCategories::Form_Unload(int& Cancel) {
+  TopLevel({"frmCategories.Form_Unload(Cancel)", [&] { return Values{Cancel}; }, {}, {}, ERR_SAVE_ONLY}, [&] {
+    HuntERR31::Trace("frmCategories.Form_Unload ID:" + msExplWrapKey_);
+    mbStartup_ = false;
+    if (mbLoaded_) {
+      mbClosing_ = true;
+      if (G().glOutlookVersion < 14) {
+        MouseMoveTimer.Enabled(false);
+        DragTimer.Enabled(false);
+      }
+      mbLoaded_ = false;
+      mbForceLoading_ = false;
+      mbUnload_ = false;
+      mbSavingCategories_ = false;
+      mbContainerCollapsed_ = false;
+      mbAddToOutlookCategories_ = false;
+      mbResizeDockingHolder_ = false;
+      mbHighlightCE_ = false;
+      mbDragging_ = false;
+      mbNoDrag_ = false;
+      mbSkipReload_ = false;
+      mbClientWindowLocked_ = false;
+      ActionTimer.Enabled(false);
+      StartupTimer.Enabled(false);
+      mbClosing_ = false;
+      ++unloadCount_;
+    }
+    molExplorer_.reset();
+    molSelection_.reset();
+    mcolMasterCategories_.clear();
+    moCategoryConstraints_.reset();
+    moCheckedConstraints_.reset();
+  });
+}
+
+void frmCategories::ForceLoad() {
+  PassOn({"frmCategories.ForceLoad"}, [&] {
+    Note("ForceLoad");
+    if (!IsLoaded()) {
+      mbForceLoading_ = true;
+      Load();
+    }
+    if (!mbLoaded_ && IsLoaded()) {
+      // Opens the pane at its last place.
+      codejock::DockingPane& oDock = Dock[static_cast<std::size_t>(mlLastDockPosition_)];
+      if (!oDock.FindPane(1)) oDock.CreatePane(1, 200, 400, codejock::DockLeftOf)->Title("Categories");
+      oDock.FindPane(1)->Handle(hWnd());
+      oDock.ShowPane(1);
+      Tag(std::to_string(mlLastDockPosition_));
+      mbLoaded_ = true;
+      WriteDockLayout();
+      if (mbStartup_) BeginStartupTimer();
+    }
+    mbForceLoading_ = false;
+  });
+}
+
+// Keeps the editor pane open at its current position in the window's stored
+// layouts, so that the next ordinary load finds it there.
+void frmCategories::SaveCEDockLayouts() {
+  PassOn({"frmCategories.SaveCEDockLayouts"}, [&] {
+    Note("SaveCEDockLayouts");
+    WriteDockLayout();
+  });
+}
+
+void frmCategories::WriteDockLayout() {
+  PassOn({"frmCategories.WriteDockLayout"}, [&] {
+    if (!IsLoaded() || G().glOutlookVersion > 12 || Tag().empty()) return;
+    const std::int32_t lDockPosition = vb::CLng(Variant(Tag()));
+    bool bTaskPane = false;
+    pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(Explorer(), true, bTaskPane);
+    if (!oDocks) return;
+    if (pugi::xml_node oOld = mLayouts::GetLayoutDockElement(Explorer(), lDockPosition)) oDocks.remove_child(oOld);
+    pugi::xml_node oDock = xml::Append(oDocks, "Dock");
+    xml::Set(oDock, "Position", std::to_string(lDockPosition));
+    pugi::xml_node oPane = xml::Append(oDock, "Pane-1");
+    xml::Set(oPane, "Type", "0");
+    xml::Set(oPane, "Title", "Categories");
+    xml::Set(oPane, "DockingHolder", "2");
+    xml::Set(oPane, "LastHolder", "2");
+    pugi::xml_node oHolder = xml::Append(oDock, "Pane-2");
+    xml::Set(oHolder, "Type", "1");
+    xml::Set(oHolder, "Panes", "1");
+  });
+}
+
+// --- Members the wrapper and the fan-outs call ----------------------------------------
+
+void frmCategories::UpdateCETheme(const std::string& sSource) {
+  PassOn({"frmCategories.UpdateCETheme(sSource)", [&] { return Values{sSource}; }}, [&] { Note("UpdateCETheme"); });
+}
+
+void frmCategories::ResetDisableCatActions() {
+  PassOn({"frmCategories.ResetDisableCatActions"}, [&] {
+    Note("ResetDisableCatActions");
+    CommandBars.Action(cmd::ID_TOOLS_DISABLE_CAT_ACTIONS)->Checked(G().gbDisableCatActions);
+  });
+}
+
+void frmCategories::ReloadMasterCategories() {
+  bool bReadCategories = true;
+  PassOn({"frmCategories.ReloadMasterCategories", {}, "bReadCategories", [&] { return Values{bReadCategories}; }}, [&] {
+    Note("ReloadMasterCategories");
+    if (!mbLoaded_) return;
+    if (ActiveControl() == &CategoryEditor) return;
+    if (picOverlay.Tag() == "Loaded") return;
+    if (G().glOutlookVersion < 12 && msMasterCategories_ == mCategories::GetRegMasterCategoriesString())
+      bReadCategories = false;
+    if (!bReadCategories) return;
+    ReadMasterCategories();
+    bool bLoadCategories = mbViewMasterCategories_;
+    ReadCategoriesNow(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
+  });
+}
+
+void frmCategories::ReloadConstraints() {
+  PassOn({"frmCategories.ReloadConstraints"}, [&] {
+    Note("ReloadConstraints");
+    if (!mbLoaded_) return;
+    LoadCategoryConstraints(moCategoryConstraints_.get());
+    LoadCategories(true);
+  });
+}
+
+void frmCategories::RefreshIcons() {
+  PassOn({"frmCategories.RefreshIcons"}, [&] {
+    Note("RefreshIcons");
+    if (!mbLoaded_ || G().glOutlookVersion < 12) return;
+    for (const codejock::ReportRecordPtr& record : CategoryEditor.Records().All()) {
+      const codejock::ReportRecordItemPtr item = record->Item(kCriteriaColumn);
+      const std::string sName = item->Caption();
+      item->Icon(100 + mRibbonBar::GetCategoryColor(sName));
+    }
+    CategoryEditor.Redraw();
+  });
+}
+
+void frmCategories::RedrawLockedClientWindow() {
+  PassOn({"frmCategories.RedrawLockedClientWindow"}, [&] { Note("RedrawLockedClientWindow"); });
+}
+
+void frmCategories::InstallNoDragDialog() {
+  PassOn({"frmCategories.InstallNoDragDialog"}, [&] { Note("InstallNoDragDialog"); });
+}
+
+void frmCategories::ReloadView(bool bReload) {
+  mbReloadView_ = bReload;
+  Note("ReloadView");
+}
+
+bool frmCategories::SkipReload() {
+  const bool bSkip = mbSkipReload_;
+  mbSkipReload_ = false;
+  return bSkip;
+}
+
+void frmCategories::ClearCategoryEditor() {
+  PassOn({"frmCategories.ClearCategoryEditor"}, [&] {
+    Note("ClearCategoryEditor");
+    if (!mbLoaded_) return;
+    CategoryEditor.Records().DeleteAll();
+    CategoryEditor.Populate();
+    EnableAddToButtons();
+    UpdateIdleText();
+  });
+}
+
+void frmCategories::ReloadCategories() {
+  PassOn({"frmCategories.ReloadCategories"}, [&] {
+    Note("ReloadCategories");
+    if (mbLoaded_) ReadCategoriesNow(true, true, "frmCategories.ReloadCategories");
+  });
+}
+
+void frmCategories::EnableAddToButtons() {
+  PassOn({"frmCategories.EnableAddToButtons"}, [&] {
+    const bool bRecords = CategoryEditor.Records().Count() > 0;
+    const bool bChecked = bRecords && VerifyCheckedRows();
+    for (std::int32_t id : {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_MENU_SEARCH})
+      CommandBars.Action(id)->Enabled(bRecords);
+    for (std::int32_t id : {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR,
+                            cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR,
+                            cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES})
+      CommandBars.Action(id)->Enabled(bChecked);
+  });
+}
+
+bool frmCategories::VerifyCheckedRows() {
+  for (const codejock::ReportRowPtr& row : CategoryEditor.Rows())
+    if (CellNumber(row->Record(), kItemColumn) != kCategoryUnchecked) return true;
+  return false;
+}
+
+void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstraints) {
+  PassOn({"frmCategories.LoadCategoryConstraints(oConstraints)"}, [&] {
+    if (!oConstraints || mbLoadingConstraints_) return;
+    const XmlDocPtr& oDoc = G().goGlobalDoc;
+    if (!oDoc) return;
+    mbLoadingConstraints_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{mbLoadingConstraints_};
+    oConstraints->DeleteAll();
+    std::vector<std::pair<std::string, std::string>> names;  // the lower-case text, the text
+    for (pugi::xpath_node found : oDoc->select_nodes("//*[@MenuTypeIndex='1']")) {
+      const std::string sCriteria = found.node().attribute("Criteria").value();
+      if (sCriteria.empty() || sCriteria == "#Group.Menu.Item#" || sCriteria.find(',') != std::string::npos) continue;
+      const std::string sKey = text::Fold(sCriteria);
+      const auto at = std::lower_bound(names.begin(), names.end(), sKey,
+                                       [](const auto& entry, const std::string& key) { return entry.first < key; });
+      if (at != names.end() && at->first == sKey) continue;
+      names.insert(at, {sKey, sCriteria});
+    }
+    std::int32_t lData = 0;
+    for (const auto& entry : names) oConstraints->Add(entry.second, ++lData);
+  });
+}
+
+void frmCategories::Selection(const outlook::SelectionPtr& olSelection) {
+  std::int32_t lSelectionCount = 0;
+  PassOn(
+      {"frmCategories.Selection(olSelection)",
+       [&] { return Values{Variant::Object("Selection", olSelection != nullptr)}; }, "lSelectionCount,mbLargeSelection",
+       [&] {
+         return Values{lSelectionCount, mbLargeSelection_};
+       }},
+      [&] {
+        Note("Selection");
+        molSelection_ = olSelection;
+        lSelectionCount = olSelection ? olSelection->Count() : 0;
+        if (lSelectionCount == 0) {
+          mbLargeSelection_ = false;
+          if (IsLoaded()) listCategories.Clear();
+          return;
+        }
+        mbLargeSelection_ = (lSelectionCount > 100 && G().glOutlookVersion < 14) || lSelectionCount > 4000;
+      });
+}
+
+}  // namespace qy

@@ -1,0 +1,292 @@
+// frmCategories: the Category Editor form of one main window. It lists the
+// categories of the window's selected items as rows with three-state check
+// boxes (CategoryCheckState: 10 unchecked, 11 mixed, 12 checked; the value
+// is also the image of the row's check box), beside the master categories
+// and, when asked, the categories of the menu document.
+//
+// Its wrapper (ExplWrap::frmCategories) creates the instance on first use
+// without loading it, binds ExplWrap, Explorer, ExplWrapKey and hWndExplorer
+// (on Outlook 2010 and later also qyTaskPane) and then loads it; Selection
+// and ReadCategories are used only while Loaded is True. On Outlook 2003 and
+// 2007 the form's window is the content of a docking pane beside a part of
+// the main window (DockPosition 0 navigation pane, 1 item list, 2 To-Do Bar;
+// the form's Tag holds the position); on Outlook 2010 and later it fills the
+// window's custom task pane "Categories". An ordinary load that finds no open
+// pane leaves Loaded False and unloads the form at the next tick of its
+// action timer.
+//
+// The working lists: listCategories holds, after a read, each name of the
+// selection once with 11 (some items carry it) or 12 (all do), the first
+// value winning; listCheckedCategories holds during a read the names every
+// item merged so far carries (its item data is the entry's mark), and while
+// the rows are built the names already shown.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Faults.h"
+#include "platform/codejock/CommandBars.h"
+#include "platform/codejock/DockingPane.h"
+#include "platform/codejock/ReportControl.h"
+#include "platform/forms/Form.h"
+#include "platform/office/AddIn.h"
+#include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
+
+namespace qy {
+
+class ExplWrap;
+
+// The check value of a category row.
+inline constexpr std::int32_t kCategoryUnchecked = 10;
+inline constexpr std::int32_t kCategoryMixed = 11;
+inline constexpr std::int32_t kCategoryChecked = 12;
+
+// The commands of the editor's command bars that the form addresses by id.
+namespace CategoryEditorCommand {
+inline constexpr std::int32_t ID_HELP_HELP = 1034;
+inline constexpr std::int32_t ID_VIEW_MENU_CATEGORIES = 2020;
+inline constexpr std::int32_t ID_VIEW_MASTER_CATEGORIES = 2021;
+inline constexpr std::int32_t ID_VIEW_RELOAD = 2023;
+inline constexpr std::int32_t ID_VIEW_RELOAD_AFTER_SAVE = 2024;
+inline constexpr std::int32_t ID_VIEW_RELOAD_AFTER_SELECTION = 2025;
+inline constexpr std::int32_t ID_CATEGORIES_ADDTOFILTER = 2027;
+inline constexpr std::int32_t ID_CATEGORIES_ADDCHECKEDTOFILTER = 2028;
+inline constexpr std::int32_t ID_CATEGORIES_ADDTOSEARCH = 2029;
+inline constexpr std::int32_t ID_CATEGORIES_ADDCHECKEDTOSEARCH = 2030;
+inline constexpr std::int32_t ID_CATEGORIES = 2031;
+inline constexpr std::int32_t ID_CATEGORIES_MENU_FILTER = 2033;
+inline constexpr std::int32_t ID_CATEGORIES_MENU_SEARCH = 2034;
+inline constexpr std::int32_t ID_CATEGORIES_ADDTOFILTER_OR = 2035;
+inline constexpr std::int32_t ID_CATEGORIES_ADDCHECKEDTOFILTER_OR = 2036;
+inline constexpr std::int32_t ID_CATEGORIES_ADDTOSEARCH_OR = 2037;
+inline constexpr std::int32_t ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR = 2038;
+inline constexpr std::int32_t ID_CATEGORIES_VIEW_LAYOUT = 2039;
+inline constexpr std::int32_t ID_FILTERBAR_FILTER = 2041;
+inline constexpr std::int32_t ID_TOOLS_EDIT_OUTLOOK_CATEGORIES = 2044;
+inline constexpr std::int32_t ID_TOOLS_EDIT_CAT_ACTIONS = 2045;
+inline constexpr std::int32_t ID_TOOLS_DISABLE_CAT_ACTIONS = 2046;
+inline constexpr std::int32_t ID_TOOLS_APPLY_CAT_ACTIONS = 2047;
+inline constexpr std::int32_t ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES = 2049;
+inline constexpr std::int32_t ID_FILTERBAR_CLEARFILTER = 2051;
+inline constexpr std::int32_t ID_FILE_SAVE = 57603;
+inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
+}  // namespace CategoryEditorCommand
+
+class frmCategories : public forms::Form {
+public:
+  explicit frmCategories(platform::Machine& machine);
+  ~frmCategories() override;
+
+  // --- What the owner binds before it loads the form ------------------------------
+  void ExplWrap(const std::shared_ptr<qy::ExplWrap>& oExplWrap) { mExplWrap_ = oExplWrap; }
+  void Explorer(const outlook::ExplorerPtr& olExplorer) { molExplorer_ = olExplorer; }
+  void qyTaskPane(const office::TaskPaneContentPtr& oTaskPane) { mqyTaskPane_ = oTaskPane; }
+  void ExplWrapKey(const std::string& sKey) { msExplWrapKey_ = sKey; }
+  void hWndExplorer(platform::HWND hWnd) { mhWndExplorer_ = hWnd; }
+
+  // True while the pane is attached and the editor usable.
+  bool Loaded() const { return mbLoaded_; }
+  // Unloads a loaded form (its Form_Unload runs); false when it was not
+  // unloaded.
+  bool Unload();
+
+  // --- Reloads other subsystems fan out to every loaded editor --------------------
+  void UpdateCETheme(const std::string& sSource);
+  void ResetDisableCatActions();
+  void ReloadMasterCategories();
+  void ReloadConstraints();
+  // Gives every row's Categories cell its category's colour image again
+  // (Outlook 2007 and later) and redraws the grid.
+  void RefreshIcons();
+  void RedrawLockedClientWindow();
+
+  // --- The selection and its categories -------------------------------------------
+  // The current selection; decides whether it is a large one (more than 100
+  // items on Outlook 2003 and 2007, more than 4000 on any version).
+  void Selection(const outlook::SelectionPtr& olSelection);
+  const outlook::SelectionPtr& Selection() const { return molSelection_; }
+  // Reads the selection's categories into the working lists and, with
+  // bLoadCategories, rebuilds the rows. Never shows a message: expected
+  // stops end silently, other failures go to the error log and the editor
+  // falls back to reading the items one by one.
+  void ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource);
+  // Rebuilds every row from the working list, the master list and the menu
+  // categories as the view options say, in the remembered sort order.
+  void LoadCategories(bool bLoadMenuCategories);
+  // Sets the status bar's idle text from the number of rows.
+  void UpdateIdleText();
+  // Enables the commands that need rows, or checked rows.
+  void EnableAddToButtons();
+  // Fills the category choice list from the menu document's category
+  // entries.
+  void LoadCategoryConstraints(codejock::ReportConstraints* oConstraints);
+
+  // --- Start-up, loading and the pane --------------------------------------------
+  // Set before loading: the form is loaded at the window's start-up.
+  void Startup(bool bStartup) { mbStartup_ = bStartup; }
+  bool IsStartup() const { return mbStartup_; }
+  // Arms the start-up progress of the status bar (20 ms ticks).
+  void BeginStartupTimer();
+  // Empties the editor's grid.
+  void ClearCategoryEditor();
+  // Re-reads the categories of the current selection.
+  void ReloadCategories();
+  // Loads the form when needed and opens its pane at its last dock position.
+  void ForceLoad();
+  // Saves the docking layout of the editor's current dock position.
+  void SaveCEDockLayouts();
+  // Arms the timer that hooks the reading pane and re-applies the columns.
+  void InstallNoDragDialog();
+  // The next view switch reloads the editor's view.
+  void ReloadView(bool bReload);
+  bool ReloadView() const { return mbReloadView_; }
+  // An apply of the editor's check boxes to the items is running.
+  bool SavingCategories() const { return mbSavingCategories_; }
+  void SavingCategories(bool bSaving) { mbSavingCategories_ = bSaving; }
+  // One-shot: set after the editor's own save; reading it clears it.
+  bool SkipReload();
+  void SkipReload(bool bSkip) { mbSkipReload_ = bSkip; }
+  // Selection changes reload the editor: False while Outlook's client window
+  // is locked, else the option "Reload After Selection Change".
+  bool ReloadSelectionEnabled() const { return !mbClientWindowLocked_ && mbViewReloadAfterSelection_; }
+  // The form is closing; a drag of its pane between dock positions runs.
+  bool Closing() const { return mbClosing_; }
+  bool Dragging() const { return mbDragging_; }
+  void Dragging(bool bDragging) { mbDragging_ = bDragging; }
+  // Outlook's client window is locked while the pane is docked.
+  void ClientWindowLocked(bool bLocked) { mbClientWindowLocked_ = bLocked; }
+
+  // The view options as the form holds them.
+  bool ViewMasterCategories() const { return mbViewMasterCategories_; }
+  bool ViewMenuCategories() const { return mbViewMenuCategories_; }
+  bool ViewReloadAfterSave() const { return mbViewReloadAfterSave_; }
+  bool LargeSelection() const { return mbLargeSelection_; }
+  const std::string& IdleText() const { return msIdleText_; }
+  bool CategoryDialogError() const { return mbCategoryDialogError_; }
+  // The master categories the rows show.
+  const std::vector<std::string>& MasterCategories() const { return mcolMasterCategories_; }
+  // The category choice list of the grid (hidden column 7) and the scratch
+  // list of the checked rows (hidden column 8).
+  const codejock::ReportConstraintsPtr& CategoryConstraints() const { return moCategoryConstraints_; }
+  const codejock::ReportConstraintsPtr& CheckedConstraints() const { return moCheckedConstraints_; }
+
+  // The members the form was asked to run while loaded, in order (names
+  // without the form's prefix: "UpdateCETheme", "RefreshIcons", ...).
+  const std::vector<std::string>& Received() const { return received_; }
+  std::int32_t UnloadCount() const { return unloadCount_; }
+
+  // Failures on demand (as the emulated objects have): a member named here
+  // fails ("Unload", "UpdateCETheme", "ReadCategories", ...).
+  platform::Faults faults;
+
+  // --- Controls --------------------------------------------------------------------
+  forms::PictureBox picFrame{*this, "picFrame"};
+  forms::PictureBox picCategoryEditor{*this, "picCategoryEditor", &picFrame};
+  codejock::ReportControl CategoryEditor{*this, "CategoryEditor", &picCategoryEditor};
+  codejock::ScrollBar ScrollBarVert{*this, "ScrollBarVert", &picCategoryEditor};
+  forms::PictureBox picOverlay{*this, "picOverlay"};
+  forms::IconLabel iconOverlay{*this, "iconOverlay", &picOverlay};
+  forms::Label lblOverlay{*this, "lblOverlay", &picOverlay};
+  forms::PictureBox picProgress{*this, "picProgress"};
+  forms::ProgressBar ProgressBar{*this, "ProgressBar", &picProgress};
+  forms::Label lblWidth{*this, "lblWidth", &picProgress};
+  forms::ListBox listCategories{*this, "listCategories"};
+  forms::ListBox listCheckedCategories{*this, "listCheckedCategories"};
+  // The grid's images: the report images of the Outlook version and the
+  // check boxes.
+  forms::ImageManager imgCategoryEditor{*this, "imgCategoryEditor"};
+  forms::Timer ReadCategoriesTimer{*this, "ReadCategoriesTimer"};
+  forms::Timer StartupTimer{*this, "StartupTimer"};
+  forms::Timer ActionTimer{*this, "ActionTimer"};
+  forms::Timer DragTimer{*this, "DragTimer"};
+  forms::Timer MouseMoveTimer{*this, "MouseMoveTimer"};
+  forms::Timer NoDragTimer{*this, "NoDragTimer"};
+  codejock::CommandBars CommandBars;
+  std::array<codejock::DockingPane, 3> Dock;
+  codejock::DockingPane DockTaskPane;
+
+  // --- Events ----------------------------------------------------------------------
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  void StartupTimer_Timer();
+  void ActionTimer_Timer();
+
+protected:
+  void Design() override;
+
+private:
+  void Note(const char* member);
+  void CreateCommands();
+  void LoadIcons();
+  void InitializeCategoryEditor();
+  void AttachPane();
+  void InitStatusProgressBar(const std::string& sCaption);
+  // Rows.
+  void AddItemCategories();
+  void AddCategoriesCollection(const std::vector<std::string>* colCategories, std::int32_t lCheckState);
+  void AddMenuCategories(std::int32_t lCheckValue);
+  void AddCategory(const std::string& sCategory, std::int32_t& lCheckValue);
+  bool VerifyCheckedRows();
+  void WriteDockLayout();
+  // Reading.
+  void ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource);
+  void ReadItemCategories(bool& bLoadCategories, const std::string& sSource);
+  void HandleReadCategoriesError(bool& bLoadCategories, bool bSaveError);
+  void WriteCategories();
+  void AddCategoryToList(const std::string& sCategory, std::int32_t lCheckValue);
+  void AddCategoriesToList(const std::string& sCategories, bool bFirstRow);
+  void AddItemCategoriesToList(const outlook::ItemPtr& oItem, bool bFirstRow);
+  void ReadMasterCategories();
+
+  std::weak_ptr<qy::ExplWrap> mExplWrap_;
+  // The main window; the wrapper holds it, the form only refers to it.
+  outlook::ExplorerPtr Explorer() const { return molExplorer_.lock(); }
+  std::weak_ptr<outlook::Explorer> molExplorer_;
+  office::TaskPaneContentPtr mqyTaskPane_;
+  std::string msExplWrapKey_;
+  platform::HWND mhWndExplorer_ = 0;
+  platform::HWND mhWndFolderBar_ = 0;
+  outlook::SelectionPtr molSelection_;
+
+  bool mbLoaded_ = false;
+  bool mbForceLoading_ = false;
+  bool mbUnload_ = false;
+  bool mbAddToOutlookCategories_ = false;
+  bool mbResizeDockingHolder_ = false;
+  bool mbHighlightCE_ = false;
+  bool mbDragging_ = false;
+  bool mbNoDrag_ = false;
+  bool mbContainerCollapsed_ = false;
+  bool mbClientWindowLocked_ = false;
+  bool mbStartup_ = false;
+  bool mbReloadView_ = false;
+  bool mbSkipReload_ = false;
+  bool mbSavingCategories_ = false;
+  bool mbClosing_ = false;
+  bool mbViewMasterCategories_ = true;
+  bool mbViewReloadAfterSave_ = true;
+  bool mbViewReloadAfterSelection_ = true;
+  bool mbViewMenuCategories_ = false;
+  bool mbLargeSelection_ = false;
+  bool mbLoadingConstraints_ = false;
+  std::int32_t mlSortColumnItemIndex_ = 9;
+  std::int32_t mlCategoryDialogErrorCount_ = 0;
+  bool mbCategoryDialogError_ = false;
+  std::string msIdleText_;
+  std::string msMasterCategories_;
+  std::vector<std::string> mcolMasterCategories_;
+  codejock::ReportConstraintsPtr moCategoryConstraints_;
+  codejock::ReportConstraintsPtr moCheckedConstraints_;
+  // The dock position the pane was last attached at (Outlook 2003 and 2007).
+  std::int32_t mlLastDockPosition_ = 1;
+  std::int32_t mlClockCount_ = 0;
+
+  std::vector<std::string> received_;
+  std::int32_t unloadCount_ = 0;
+};
+
+}  // namespace qy

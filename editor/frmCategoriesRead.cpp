@@ -1,0 +1,293 @@
+// Reading the selection's categories into the Category Editor's working
+// lists, and the status bar's idle text that counts the rows.
+#include <algorithm>
+
+#include "addin/mSinkExpl.h"
+#include "categories/mCategories.h"
+#include "categories/mToolsItems.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/ProcessWindows.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mSettings.h"
+#include "editor/frmCategories.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Item.h"
+#include "platform/win/Windows.h"
+
+namespace qy {
+namespace {
+
+constexpr std::int32_t kIdlePane = 0;
+constexpr std::int32_t kProgressCaptionPane = 103;
+constexpr std::int32_t kProgressPane = 301;
+
+}  // namespace
+
+void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
+  Note("ReadCategories");
+  ReadCategoriesNow(bLoadCategories, bForceRead, sSource);
+}
+
+void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
+  std::int32_t lItemCount = 0;
+  bool bSaveError = false;
+  Handled({"frmCategories.ReadCategories(bLoadCategories,bForceRead,sSource)",
+           [&] {
+             return Values{bLoadCategories, bForceRead, sSource};
+           },
+           "lItemCount,mbLargeSelection,glTotalCategoryReadCount,bSaveError,mlCategoryDialogErrorCount,"
+           "mbCategoryDialogError",
+           [&] {
+             return Values{lItemCount, mbLargeSelection_,           G().glTotalCategoryReadCount,
+                           bSaveError, mlCategoryDialogErrorCount_, mbCategoryDialogError_};
+           }},
+          [&] {
+            const Globals& g = G();
+            platform::Windows& win = Win();
+            HuntERR31::Trace("frmCategories.ReadCategories Source:" + sSource + " ID:" + msExplWrapKey_);
+            if (mbSavingCategories_ || !mbLoaded_) return;
+            outlook::ExplorerPtr olExplorer = Explorer();
+            mSinkExpl::EnsureExplorer(olExplorer);
+            HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
+            molExplorer_ = olExplorer;
+            if (!molSelection_) {
+              mSinkExpl::ValidateExplorerSelection(olExplorer, "");
+              molSelection_ = olExplorer->Selection();
+            }
+            bSaveError = true;
+            if (mbLargeSelection_) {
+              lItemCount = molSelection_->Count();
+            } else {
+              std::int32_t lSelectionCount = 0;
+              lItemCount = mTools::GetItemCount(molSelection_, lSelectionCount);
+            }
+            const bool bDialogRoad =
+                bForceRead && lItemCount > 1 && !mbCategoryDialogError_ && g.glOutlookVersion == 12;
+            if (!bDialogRoad) {
+              const platform::HWND hWndFocus = win.GetFocus();
+              if (hWndFocus && CategoryEditor.hWnd() && win.GetParent(hWndFocus) == CategoryEditor.hWnd() &&
+                  sSource != "frmCategories.ReloadCategories")
+                return;
+              if (lItemCount == 0) {
+                listCategories.Clear();
+                LoadCategories(false);
+                return;
+              }
+              if (mbContainerCollapsed_) return;
+              if (win.GetForegroundWindow() != mhWndExplorer_) return;
+              if (picOverlay.Tag() == "Loaded") return;
+              std::string sScanSource;
+              if (g.glOutlookVersion > 12) {
+                sScanSource = sSource;
+              } else if (lItemCount == 1) {
+                sScanSource = sSource + ".1";
+              } else if (mbCategoryDialogError_ && !mbLargeSelection_) {
+                sScanSource = sSource + ".2";
+              }
+              if (!sScanSource.empty()) {
+                ReadItemCategories(bLoadCategories, sScanSource);
+                if (bLoadCategories) LoadCategories(false);
+                return;
+              }
+              if (mbHighlightCE_) return;
+              const platform::HWND hWndPopup = win.FindWindow("MsoCommandBarPopup", nullptr);
+              if (hWndPopup && win.IsWindowVisible(hWndPopup)) return;
+            }
+            // Outlook 2003 and 2007, several items: Outlook 2003 does not read a
+            // large selection (the rows become the master list, all mixed);
+            // otherwise the items are read one by one.
+            if (g.glOutlookVersion < 12 && mbLargeSelection_) {
+              listCategories.Clear();
+              if (bLoadCategories) LoadCategories(false);
+              return;
+            }
+            ReadItemCategories(bLoadCategories, sSource);
+            if (bLoadCategories) LoadCategories(false);
+          },
+          {.cleanUp =
+               [&](Failure& failure) {
+                 if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
+               },
+           .after = [&] { HandleReadCategoriesError(bLoadCategories, bSaveError); }});
+}
+
+// The item scan: every item of the selection, one after the other.
+void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string& sSource) {
+  std::int32_t lIndex = 0;
+  Handled({"frmCategories.ReadItemCategories(bLoadCategories,sSource)",
+           [&] {
+             return Values{bLoadCategories, sSource};
+           },
+           "lIndex", [&] { return Values{lIndex}; }},
+          [&] {
+            listCategories.Clear();
+            listCheckedCategories.Clear();
+            if (!molSelection_) HuntERR31::RaiseObjectNotSet();
+            std::int32_t lSelectionCount = 0;
+            const std::vector<outlook::ItemPtr> colItems = mTools::GetItemsCollection(molSelection_, lSelectionCount);
+            for (const outlook::ItemPtr& oItem : colItems) {
+              AddItemCategoriesToList(oItem, lIndex == 0);
+              ++lIndex;
+            }
+            for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
+              AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
+            ++G().glTotalCategoryReadCount;
+            UpdateIdleText();
+          },
+          {.cleanUp = [&](Failure& failure) {
+            bLoadCategories = false;
+            if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
+          }});
+}
+
+void frmCategories::HandleReadCategoriesError(bool& bLoadCategories, bool bSaveError) {
+  TopLevel({"frmCategories.HandleReadCategoriesError(bLoadCategories,bSaveError)",
+            [&] {
+              return Values{bLoadCategories, bSaveError};
+            },
+            "mlCategoryDialogErrorCount,mbCategoryDialogError",
+            [&] {
+              return Values{mlCategoryDialogErrorCount_, mbCategoryDialogError_};
+            },
+            ERR_SAVE_ONLY},
+           [&] {
+             std::string sPontStringPath, sMasterCategoriesPath;
+             mCategories::RestoreOutlookRegistry(sPontStringPath, sMasterCategoriesPath);
+             ReadItemCategories(bLoadCategories, "frmCategories.HandleReadCategoriesError");
+             if (bLoadCategories) LoadCategories(false);
+             if (bSaveError && mSettings::GetXMLSettingFlag("Errors", "ReportCatStats", true)) WriteCategories();
+           });
+}
+
+void frmCategories::WriteCategories() {
+  int lIndex = 0;
+  std::string sCategory;
+  std::int32_t lCheckValue = 0;
+  std::string sCategories;
+  Handled({"frmCategories.WriteCategories",
+           {},
+           "lIndex,sCategory,lCheckValue,sCategories",
+           [&] {
+             return Values{lIndex, sCategory, lCheckValue, sCategories};
+           }},
+          [&] {
+            for (lIndex = 0; lIndex < listCategories.ListCount(); ++lIndex) {
+              sCategory = listCategories.List(lIndex);
+              lCheckValue = listCategories.ItemData(lIndex);
+              sCategories += "\r\n" + std::to_string(lCheckValue) + "," + sCategory;
+            }
+            HuntERR31::Check(false, ERR_SAVE_ONLY, "Saving the Categories List");
+          },
+          {});
+}
+
+void frmCategories::AddCategoryToList(const std::string& sCategory, std::int32_t lCheckValue) {
+  PassOn({"frmCategories.AddCategoryToList(sCategory,lCheckValue)",
+          [&] {
+            return Values{sCategory, lCheckValue};
+          }},
+         [&] {
+           for (int i = 0; i < listCategories.ListCount(); ++i)
+             if (listCategories.List(i) == sCategory) return;
+           listCategories.AddItem(sCategory);
+           listCategories.ItemData(listCategories.NewIndex(), lCheckValue);
+         });
+}
+
+void frmCategories::AddCategoriesToList(const std::string& sCategories, bool bFirstRow) {
+  PassOn({"frmCategories.AddCategoriesToList(sCategories,bFirstRow)",
+          [&] {
+            return Values{sCategories, bFirstRow};
+          }},
+         [&] {
+           forms::ListBox& checked = listCheckedCategories;
+           const bool bNoCheckedCategories = checked.ListCount() == 0;
+           if (!bNoCheckedCategories && sCategories.empty()) {
+             for (int i = 0; i < checked.ListCount(); ++i) AddCategoryToList(checked.List(i), kCategoryMixed);
+             checked.Clear();
+           }
+           for (const std::string& sPiece : text::Split(sCategories, ",")) {
+             const std::string sName = text::Trim(sPiece);
+             if (bFirstRow) {
+               checked.AddItem(sName);
+               checked.ItemData(checked.NewIndex(), 1);
+             } else if (bNoCheckedCategories) {
+               AddCategoryToList(sName, kCategoryMixed);
+             } else {
+               int found = -1;
+               for (int i = 0; i < checked.ListCount(); ++i)
+                 if (checked.List(i) == sName) {
+                   found = i;
+                   break;
+                 }
+               if (found < 0) {
+                 AddCategoryToList(sName, kCategoryMixed);
+               } else {
+                 checked.ItemData(found, 1);
+               }
+             }
+           }
+           for (int i = checked.ListCount() - 1; i >= 0; --i) {
+             if (checked.ItemData(i) != 0) {
+               checked.ItemData(i, 0);
+             } else {
+               AddCategoryToList(checked.List(i), kCategoryMixed);
+               checked.RemoveItem(i);
+             }
+           }
+         });
+}
+
+void frmCategories::AddItemCategoriesToList(const outlook::ItemPtr& oItem, bool bFirstRow) {
+  PassOn({"frmCategories.AddItemCategoriesToList(oItem,bFirstRow)",
+          [&] {
+            return Values{Variant::Object("Item", oItem != nullptr), bFirstRow};
+          }},
+         [&] {
+           std::string sCategories;
+           bool bRead = false;
+           IgnoreErrors([&] {
+             sCategories = oItem->Categories();
+             bRead = true;
+           });
+           if (!bRead) return;
+           std::replace(sCategories.begin(), sCategories.end(), ';', ',');
+           AddCategoriesToList(sCategories, bFirstRow);
+         });
+}
+
+void frmCategories::UpdateIdleText() {
+  std::int32_t lCategoryCount = 0;
+  TopLevel({"frmCategories.UpdateIdleText",
+            {},
+            "lCategoryCount,msIdleText",
+            [&] {
+              return Values{lCategoryCount, msIdleText_};
+            },
+            ERR_SAVE_ONLY},
+           [&] {
+             HuntERR31::Trace("frmCategories.UpdateIdleText ID:" + msExplWrapKey_);
+             if (StartupTimer.Enabled()) return;
+             lCategoryCount = CategoryEditor.Records().Count();
+             if (G().glOutlookVersion >= 15) {
+               msIdleText_ = "CATEGORIES: " + std::to_string(lCategoryCount);
+             } else {
+               msIdleText_ = lCategoryCount == 1 ? "1 Category" : std::to_string(lCategoryCount) + " Categories";
+             }
+             codejock::StatusBar& status = CommandBars.GetStatusBar();
+             codejock::StatusBarPane* idle = status.FindPane(kIdlePane);
+             if (!idle) return;
+             if (idle->Visible) {
+               status.IdleText(msIdleText_);
+               return;
+             }
+             status.IdleText(msIdleText_);
+             for (std::int32_t id : {kProgressCaptionPane, kProgressPane})
+               if (codejock::StatusBarPane* pane = status.FindPane(id)) pane->Visible = false;
+             idle->Visible = true;
+           });
+}
+
+}  // namespace qy

@@ -1,0 +1,46 @@
+#include "editor/mCategoriesEditor.h"
+
+#include <memory>
+#include <string>
+
+#include "addin/ExplWrap.h"
+#include "addin/mSinkExpl.h"
+#include "core/HuntERR31.h"
+#include "editor/frmCategories.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Explorer.h"
+
+namespace qy::mCategories {
+
+void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad) {
+  PassOn({"mCategories.LoadCategoryEditor(olExplorer)",
+          [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr)}; }},
+         [&] {
+           outlook::ExplorerPtr olWindow = olExplorer;
+           office::CommandBarPtr olComboBar;
+           std::string sKey;
+           const mSinkExpl::ExplWrapPtr oExplWrap = mSinkExpl::GetExplWrap(olWindow, olComboBar, sKey, false);
+           HuntERR31::Check(oExplWrap != nullptr, ERR_GENERAL,
+                            "The Explorer object could not be found in the collection");
+           const std::shared_ptr<frmCategories> form = oExplWrap->frmCategories();
+           form->ExplWrap(oExplWrap);
+           form->Explorer(olExplorer);
+           form->hWndExplorer(oExplWrap->hWndExplorer());
+           if (bForceLoad) {
+             form->ForceLoad();
+           } else {
+             form->Load();
+           }
+           if (!form->Loaded()) return;
+           if (bForceLoad) form->picFrame.Move(0, 0, form->ScaleWidth(), form->ScaleHeight());
+           bool bSelection = false;
+           IgnoreErrors([&] {
+             form->Selection(olExplorer->Selection());
+             bSelection = true;
+           });
+           if (!bSelection) return;
+           form->ReadCategories(true, false, "mCategories.LoadCategoryEditor");
+         });
+}
+
+}  // namespace qy::mCategories

@@ -1,0 +1,74 @@
+// The report grid's sort order: Populate shows each level of records in the
+// order of the sort keys, numbers by size and texts without regard to case,
+// keeping the records' order where the keys give none.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codejock/ReportControl.h"
+#include "platform/forms/Form.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+namespace qy::forms::testing {
+namespace {
+
+using CodejockReportControlTest = FormsTest;
+
+class frmGrid : public Form {
+public:
+  explicit frmGrid(platform::Machine& m) : Form(m, "frmGrid") {}
+  codejock::ReportControl Grid{*this, "Grid"};
+
+  void AddRow(std::int32_t check, const std::string& name) {
+    const codejock::ReportRecordPtr record = Grid.Records().Add();
+    record->AddItem(check);
+    record->AddItem(name);
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> names;
+    for (const auto& row : Grid.Rows())
+      names.push_back(std::to_string(std::get<std::int32_t>(row->Record()->Item(0)->Value())) + " " +
+                      std::get<std::string>(row->Record()->Item(1)->Value()));
+    return names;
+  }
+};
+
+TEST_F(CodejockReportControlTest, PopulateOrdersTheRowsByTheSortKeysEachInItsDirection) {
+  auto frm = New<frmGrid>(machine());
+  auto& grid = frm->Grid;
+  const auto check = grid.Columns().Add(0, "", 18);
+  const auto name = grid.Columns().Add(1, "Name", 100);
+  frm->AddRow(10, "beta");
+  frm->AddRow(12, "Delta");
+  frm->AddRow(10, "Alpha");
+  frm->AddRow(11, "charlie");
+  frm->AddRow(12, "alpha");
+
+  grid.Populate();
+  EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"10 beta", "12 Delta", "10 Alpha", "11 charlie", "12 alpha"}))
+      << "without keys the records' order";
+
+  check->SortAscending(false);
+  grid.Columns().SortOrder().Add(check);
+  name->SortAscending(true);
+  grid.Columns().SortOrder().Add(name);
+  grid.Populate();
+  EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"12 alpha", "12 Delta", "11 charlie", "10 Alpha", "10 beta"}));
+
+  // Adding a key that is there already moves it to the end.
+  grid.Columns().SortOrder().Add(check);
+  ASSERT_EQ(grid.Columns().SortOrder().Count(), 2);
+  EXPECT_EQ(grid.Columns().SortOrder().Column(0), name);
+  grid.Populate();
+  EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"12 alpha", "10 Alpha", "10 beta", "11 charlie", "12 Delta"}))
+      << "names equal without regard to case are ordered by the second key";
+
+  grid.Columns().SortOrder().DeleteAll();
+  grid.Records().DeleteAll();
+  grid.Populate();
+  EXPECT_EQ(grid.RowCount(), 0);
+}
+
+}  // namespace
+}  // namespace qy::forms::testing
