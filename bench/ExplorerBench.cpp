@@ -18,10 +18,10 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/dsrAddIn.h"
-#include "addin/frmCategories.h"
 #include "addin/mSinkExpl.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "editor/frmCategories.h"
 #include "platform/Machine.h"
 #include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"

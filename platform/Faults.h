@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/ComError.h"
 
@@ -27,7 +28,10 @@ public:
   }
   void Before(const std::string& member, std::function<void()> action) { before_[member] = std::move(action); }
 
-  void MaybeFail(const std::string& member) {
+  void MaybeFail(std::string_view member) {
+    // Every emulated member asks on each call: nothing to look up in the
+    // usual case of no fault and no slow member.
+    if (faults_.empty() && before_.empty()) return;
     if (auto slow = before_.find(member); slow != before_.end()) {
       const std::function<void()> action = slow->second;
       action();
@@ -38,6 +42,12 @@ public:
     if (f.remaining > 0 && --it->second.remaining == 0) faults_.erase(it);
     throw ComError(f.number, f.description);
   }
+  // The member's name with a suffix ("Categories" and "=" for its setter),
+  // joined only when there is something to look up.
+  void MaybeFail(std::string_view member, std::string_view suffix) {
+    if (faults_.empty() && before_.empty()) return;
+    MaybeFail(std::string(member) + std::string(suffix));
+  }
 
 private:
   struct Fault {
@@ -45,8 +55,8 @@ private:
     std::string description;
     int remaining;
   };
-  std::map<std::string, Fault> faults_;
-  std::map<std::string, std::function<void()>> before_;
+  std::map<std::string, Fault, std::less<>> faults_;
+  std::map<std::string, std::function<void()>, std::less<>> before_;
 };
 
 }  // namespace qy::platform

@@ -195,7 +195,7 @@ void Folder::Enter(const char* member) {
   faults.MaybeFail(member);
 }
 void Folder::EnterSet(const char* member) {
-  faults.MaybeFail(std::string(member) + "=");
+  faults.MaybeFail(member, "=");
 }
 
 std::string Folder::Name() {

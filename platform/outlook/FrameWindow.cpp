@@ -23,7 +23,7 @@ void FrameWindow<Self>::Enter(const char* member) {
 
 template <class Self>
 void FrameWindow<Self>::EnterSet(const char* member) {
-  faults.MaybeFail(std::string(member) + "=");
+  faults.MaybeFail(member, "=");
   if (closed_) throw WindowClosed(kind_);
 }
 

@@ -325,7 +325,7 @@ void Item::Enter(const char* member) {
 }
 
 void Item::EnterSet(const char* member) {
-  faults.MaybeFail(std::string(member) + "=");
+  faults.MaybeFail(member, "=");
   if (deleted_) throw ItemMovedOrDeleted();
 }
 
