@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Process.h"
+#include "core/mSharedWindows.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -90,7 +91,26 @@ std::int32_t ItemDropDownIndex();
 void ItemDropDownIndex(std::int32_t value);
 
 // Menus and states.
+// The content of a dynamic menu (getContent), chosen by the control's tag:
+// the menu document's entries shown in that menu, with their ids, labels,
+// tags, supertips, pictures and separators; a root "menu" alone for a tag
+// that is none of the four. The search menu without a search engine fails
+// with ERR_GENERAL.
 std::string CreateRibbonRootMenu(const office::IRibbonControlPtr& Ctrl);
+// Appends to oRibbonElement the elements for the children of the menu
+// document's oElement that the menu PopupType shows; sAction is the id
+// prefix of the buttons. Recursive.
+void CreateRibbonSubMenus(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const pugi::xml_node& oElement,
+                          const std::string& sAction, std::int32_t PopupType);
+// The picture attribute ("image" or "imageMso", or none) of a menu button.
+void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbonChild);
+// The categories a picked Derazozade entry stands for, appended to
+// sCategories and normalised: the entry's own, those of the enclosing
+// entries that carry a category, and for a group entry every category
+// entry of its menu and nested menus. False, after the "Blank Menu Item
+// Criteria" message over objWindow, for an entry without criteria and
+// children: the pick then ends without changing any item.
+bool CategoriesFromMenu(std::string& sCategories, pugi::xml_node oElement, const mShared::WindowObject& objWindow);
 std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl);
 std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl);
 bool EnableRecentRibbonCatMenu();
@@ -104,7 +124,24 @@ bool Quillory_RibbonVisible(const std::string& sCtrlTag);
 bool GetVisibleExplorerGroup(const std::string& sTabName);
 // The same, and then "SearchMenuInHomeTab" (default True).
 bool GetVisibleExplorerSearchGroup(const std::string& sTabName);
+
+// --- Dispatch ---------------------------------------------------------------------
+// A click of one of the add-in's ribbon controls, routed by the window it
+// came from: a main window (or a selection of one, from an item context
+// menu) runs the action of the control's tag; an item window's click is not
+// routed yet. Failures are recorded and passed on.
 void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
+// A dynamic-menu entry id split into its node name, menu part and the
+// keystrokes that re-open its root menu ("%" and the keys part, or
+// "NoSendKeys"). An id with fewer than two "." fails.
+void ParseExplCtrlID(const office::IRibbonControlPtr& Ctrl, std::string& sCtrlID, std::string& sAction,
+                     std::string& sSendKeys);
+// Runs the action named by the control's tag for the main window.
+void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const office::IRibbonControlPtr& Ctrl);
+// Filter and search picks of the search menu (not built yet: they fail
+// with ERR_SAVE_ONLY saying so).
+void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction);
+void AddDateToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction);
 
 // Outlook 2007: puts the add-in's popup (caption gsAppTitle, tag
 // "Derazozade.RootMenu") into the item context menu goContextMenuBar, in the
