@@ -176,7 +176,9 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
   std::string sCtrlID, sCriteria, sAction, sSendKeys;
   bool bProgressBar = false;
   PassOn({"mRibbonBar.ExplRibbonControlReturn(olExplorer,Ctrl)",
-          [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr), ControlArg(Ctrl)}; },
+          [&] {
+            return Values{Variant::Object("Explorer", olExplorer != nullptr), ControlArg(Ctrl)};
+          },
           "sCtrlID,sCriteria, sAction,sSendKeys,bProgressBar",
           [&] {
             return Values{sCtrlID, sCriteria, sAction, sSendKeys, bProgressBar};
@@ -195,8 +197,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              }
              if (!CategoriesFromMenu(sCriteria, oElement, mShared::WindowObject(olExplorer))) return;
              const bool bNoCtrl = ModifierRule(olExplorer, sCriteria, kTriggerMenu, bProgressBar);
-             if (bNoCtrl && !bProgressBar && g.gbAutoExpandMenu)
-               ReopenMenu(olExplorer, sSendKeys);
+             if (bNoCtrl && !bProgressBar && g.gbAutoExpandMenu) ReopenMenu(olExplorer, sSendKeys);
              mComboDoc::SaveRecentCategorization(sCriteria, nullptr,
                                                  "mRibbonBar.ExplRibbonControlReturn.AddPathToComboBar");
            } else if (sTag == "AddDateToComboBar") {
@@ -227,7 +228,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              // The viewer is started by its full path with the page as its
              // one argument; a failure is recorded by the shell helper.
              mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
-                              g.gsAppFolder.string() + "\\Quillory.chm::/html\\Introduction.htm", "", "open", 1,
+                              (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Introduction.htm", "", "open", 1,
                               false);
            } else if (sTag == "Layout") {
              frmLayouts::Explorer(olExplorer);
@@ -294,7 +295,8 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
          });
 }
 
-void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction) {
+void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement,
+                    const std::string& sAction) {
   PassOn({"mRibbonBar.AddPathToQuery(olExplorer,oElement,sAction)",
           [&] {
             return Values{Variant::Object("Explorer", olExplorer != nullptr), xml::ElementArg(oElement), sAction};
@@ -302,7 +304,8 @@ void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node
          [&] { NotBuilt("The ribbon's search criteria"); });
 }
 
-void AddDateToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction) {
+void AddDateToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement,
+                    const std::string& sAction) {
   PassOn({"mRibbonBar.AddDateToQuery(olExplorer,oElement,sAction)",
           [&] {
             return Values{Variant::Object("Explorer", olExplorer != nullptr), xml::ElementArg(oElement), sAction};

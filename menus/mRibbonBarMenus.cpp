@@ -133,119 +133,117 @@ void SubMenus(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const pugi::xm
 }  // namespace
 
 bool CategoriesFromMenu(std::string& sCategories, pugi::xml_node oElement, const mShared::WindowObject& objWindow) {
-  return PassOn({"mRibbonBar.CategoriesFromMenu(sCategories,oElement,objWindow)",
-                 [&] {
-                   return Values{sCategories, ElementArg(oElement), Variant::Object("Object")};
-                 }},
-                [&]() -> bool {
-                  Trace("mRibbonBar.CategoriesFromMenu");
-                  if (!oElement) HuntERR31::RaiseObjectNotSet();
-                  if (Attr(oElement, "Criteria").empty() && !HasChildElements(oElement)) {
-                    mTools::DialogBox(
-                        "The criteria for the selected menu item is blank.\n\n"
-                        "Please use the Menu Builder to add a criteria to\n"
-                        "the item and then try selecting the item again.",
-                        64, "Blank Menu Item Criteria", objWindow);
-                    return false;
-                  }
-                  while (oElement && std::string(oElement.name()) != "Node") {
-                    const std::string c = Attr(oElement, "Criteria");
-                    if (c == kGroupCriteria) {
-                      for (pugi::xml_node child = oElement.parent().first_child(); child;
-                           child = child.next_sibling()) {
-                        if (child.type() != pugi::node_element) continue;
-                        const std::string sChildCriteria = Attr(child, "Criteria");
-                        if (sChildCriteria == kGroupCriteria) {
-                          if (HasChildElements(child))
-                            CategoriesFromMenu(sCategories, FirstChildElement(child), objWindow);
-                        } else if (Opt(child, "MenuType") == "Category") {
-                          sCategories += ", " + sChildCriteria;
-                        }
-                      }
-                    } else if (!c.empty() && Opt(oElement, "MenuType") == "Category") {
-                      sCategories += ", " + c;
-                    }
-                    oElement = oElement.parent();
-                    while (oElement && std::string(oElement.name()) != "Node" &&
-                           Opt(oElement, "Criteria") == kGroupCriteria)
-                      oElement = oElement.parent();
-                  }
-                  HuntERR31::Check(static_cast<bool>(oElement), VBERR_OBJECT_NOT_SET,
-                                   "Object variable or With block variable not set");
-                  bool bAllRepeats = false;
-                  sCategories = mQueries::RemoveRepeats(sCategories, bAllRepeats);
-                  return true;
-                });
+  return PassOn(
+      {"mRibbonBar.CategoriesFromMenu(sCategories,oElement,objWindow)",
+       [&] {
+         return Values{sCategories, ElementArg(oElement), Variant::Object("Object")};
+       }},
+      [&]() -> bool {
+        Trace("mRibbonBar.CategoriesFromMenu");
+        if (!oElement) HuntERR31::RaiseObjectNotSet();
+        if (Attr(oElement, "Criteria").empty() && !HasChildElements(oElement)) {
+          mTools::DialogBox(
+              "The criteria for the selected menu item is blank.\n\n"
+              "Please use the Menu Builder to add a criteria to\n"
+              "the item and then try selecting the item again.",
+              64, "Blank Menu Item Criteria", objWindow);
+          return false;
+        }
+        while (oElement && std::string(oElement.name()) != "Node") {
+          const std::string c = Attr(oElement, "Criteria");
+          if (c == kGroupCriteria) {
+            for (pugi::xml_node child = oElement.parent().first_child(); child; child = child.next_sibling()) {
+              if (child.type() != pugi::node_element) continue;
+              const std::string sChildCriteria = Attr(child, "Criteria");
+              if (sChildCriteria == kGroupCriteria) {
+                if (HasChildElements(child)) CategoriesFromMenu(sCategories, FirstChildElement(child), objWindow);
+              } else if (Opt(child, "MenuType") == "Category") {
+                sCategories += ", " + sChildCriteria;
+              }
+            }
+          } else if (!c.empty() && Opt(oElement, "MenuType") == "Category") {
+            sCategories += ", " + c;
+          }
+          oElement = oElement.parent();
+          while (oElement && std::string(oElement.name()) != "Node" && Opt(oElement, "Criteria") == kGroupCriteria)
+            oElement = oElement.parent();
+        }
+        HuntERR31::Check(static_cast<bool>(oElement), VBERR_OBJECT_NOT_SET,
+                         "Object variable or With block variable not set");
+        bool bAllRepeats = false;
+        sCategories = mQueries::RemoveRepeats(sCategories, bAllRepeats);
+        return true;
+      });
 }
 
 void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbonChild) {
-  PassOn({"mRibbonBar.AssignRibbonButtonFace(oItem,oRibbonChild)",
-          [&] {
-            return Values{ElementArg(oItem), ElementArg(oRibbonChild)};
-          }},
-         [&] {
-           const std::string sCriteria = Opt(oItem, "Criteria");
-           const std::string sMenuType = Opt(oItem, "MenuType");
-           const std::string sCaption = Opt(oItem, "Caption");
-           const bool b2013 = G().glOutlookVersion >= 15;
-           const auto image = [&](const std::string& name) { xml::Set(oRibbonChild, "image", name); };
-           const auto mso = [&](const std::string& name) { xml::Set(oRibbonChild, "imageMso", name); };
-           const auto contact = [&] { b2013 ? mso("GroupAssignments") : image("GroupContact"); };
-           if (sCriteria == kGroupCriteria) {
-             if (sMenuType == "Category") {
-               image("GroupCategory");
-             } else if (sMenuType == "Outlook Search" || sMenuType == "Lookeen Search" ||
-                        sMenuType == "Taglocity Search") {
-               image("GroupSearch");
-             } else {
-               contact();
-             }
-             return;
-           }
-           if (sMenuType == "Category") {
-             image("Color" + std::to_string(100 + GetCategoryColor(sCriteria)));
-           } else if (sMenuType == "Email Address") {
-             contact();
-           } else if (sMenuType == "From Email Address" || sMenuType == "To Email Address" ||
-                      sMenuType == "CC Email Address" || sMenuType == "BCC Email Address") {
-             mso("NewContact");
-           } else if (sMenuType == "Outlook Search" || sMenuType == "Lookeen Search" ||
-                      sMenuType == "Taglocity Search") {
-             mso("InstantSearch");
-           } else if (sMenuType == "Date") {
-             mso("QuickSearchMeetings");
-           } else if (sMenuType == "Read Status") {
-             if (sCaption == "&Read") mso("QuickSearchUnread");
-             if (sCaption == "&Unread") mso("QuickSearchHasEmailAddress");
-           } else if (sMenuType == "Importance") {
-             if (sCriteria == "High") mso("HighImportance");
-             if (sCriteria == "Low") mso("LowImportance");
-           } else if (sMenuType == "Flag") {
-             if (sCriteria == "Flagged") mso("FlagMessage");
-             if (sCriteria == "Completed Flag") mso("QuickSearchAllCompleted");
-           } else if (sMenuType == "Sensitivity") {
-             if (sCriteria == "Private") mso("Private");
-           } else if (sMenuType == "Has Attachments") {
-             if (sCaption == "&Attachments") mso("QuickSearchHasAttachments");
-           } else if (sMenuType == "Has Categories") {
-             if (sCaption == "&Categories") mso("QuickSearchCategories");
-             if (sCaption == "&No Categories") mso("QuickSearchNoCategories");
-           } else if (sMenuType == "Edit Menu") {
-             image("QuillorySmall");
-           } else if (sMenuType == "Help") {
-             mso("Help");
-           } else if (sMenuType == "Clear All Categories") {
-             mso("QuickSearchNoCategories");
-           } else if (sMenuType == "Copy Categories") {
-             image("Copy");
-           } else if (sMenuType == "Paste Categories") {
-             image("Paste");
-           } else if (sMenuType == "Apply Cat Actions") {
-             image("ApplyActions");
-           } else {
-             image("Null");
-           }
-         });
+  PassOn(
+      {"mRibbonBar.AssignRibbonButtonFace(oItem,oRibbonChild)",
+       [&] {
+         return Values{ElementArg(oItem), ElementArg(oRibbonChild)};
+       }},
+      [&] {
+        const std::string sCriteria = Opt(oItem, "Criteria");
+        const std::string sMenuType = Opt(oItem, "MenuType");
+        const std::string sCaption = Opt(oItem, "Caption");
+        const bool b2013 = G().glOutlookVersion >= 15;
+        const auto image = [&](const std::string& name) { xml::Set(oRibbonChild, "image", name); };
+        const auto mso = [&](const std::string& name) { xml::Set(oRibbonChild, "imageMso", name); };
+        const auto contact = [&] { b2013 ? mso("GroupAssignments") : image("GroupContact"); };
+        if (sCriteria == kGroupCriteria) {
+          if (sMenuType == "Category") {
+            image("GroupCategory");
+          } else if (sMenuType == "Outlook Search" || sMenuType == "Lookeen Search" ||
+                     sMenuType == "Taglocity Search") {
+            image("GroupSearch");
+          } else {
+            contact();
+          }
+          return;
+        }
+        if (sMenuType == "Category") {
+          image("Color" + std::to_string(100 + GetCategoryColor(sCriteria)));
+        } else if (sMenuType == "Email Address") {
+          contact();
+        } else if (sMenuType == "From Email Address" || sMenuType == "To Email Address" ||
+                   sMenuType == "CC Email Address" || sMenuType == "BCC Email Address") {
+          mso("NewContact");
+        } else if (sMenuType == "Outlook Search" || sMenuType == "Lookeen Search" || sMenuType == "Taglocity Search") {
+          mso("InstantSearch");
+        } else if (sMenuType == "Date") {
+          mso("QuickSearchMeetings");
+        } else if (sMenuType == "Read Status") {
+          if (sCaption == "&Read") mso("QuickSearchUnread");
+          if (sCaption == "&Unread") mso("QuickSearchHasEmailAddress");
+        } else if (sMenuType == "Importance") {
+          if (sCriteria == "High") mso("HighImportance");
+          if (sCriteria == "Low") mso("LowImportance");
+        } else if (sMenuType == "Flag") {
+          if (sCriteria == "Flagged") mso("FlagMessage");
+          if (sCriteria == "Completed Flag") mso("QuickSearchAllCompleted");
+        } else if (sMenuType == "Sensitivity") {
+          if (sCriteria == "Private") mso("Private");
+        } else if (sMenuType == "Has Attachments") {
+          if (sCaption == "&Attachments") mso("QuickSearchHasAttachments");
+        } else if (sMenuType == "Has Categories") {
+          if (sCaption == "&Categories") mso("QuickSearchCategories");
+          if (sCaption == "&No Categories") mso("QuickSearchNoCategories");
+        } else if (sMenuType == "Edit Menu") {
+          image("QuillorySmall");
+        } else if (sMenuType == "Help") {
+          mso("Help");
+        } else if (sMenuType == "Clear All Categories") {
+          mso("QuickSearchNoCategories");
+        } else if (sMenuType == "Copy Categories") {
+          image("Copy");
+        } else if (sMenuType == "Paste Categories") {
+          image("Paste");
+        } else if (sMenuType == "Apply Cat Actions") {
+          image("ApplyActions");
+        } else {
+          image("Null");
+        }
+      });
 }
 
 namespace {
@@ -270,8 +268,8 @@ void SubMenus(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const pugi::xm
                xml::Append(oRibbonElement, "menuSeparator", {{"id", sNode + ".Separator"}});
              if (HasChildElements(c)) {
                const std::string sCaption = Opt(c, "Caption");
-               pugi::xml_node oMenu =
-                   xml::Append(oRibbonElement, "menu", {{"id", sNode}, {"label", sCaption.empty() ? "Blank" : sCaption}});
+               pugi::xml_node oMenu = xml::Append(oRibbonElement, "menu",
+                                                  {{"id", sNode}, {"label", sCaption.empty() ? "Blank" : sCaption}});
                SubMenus(oRibbonDoc, oMenu, c, sAction, PopupType, mark);
              } else {
                pugi::xml_node oButton = xml::Append(oRibbonElement, "button",

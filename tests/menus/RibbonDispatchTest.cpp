@@ -1,0 +1,258 @@
+// The ribbon's click dispatch in Outlook 2010 and 2013: Derazozade picks
+// with the modifier keys and the option ShiftReplace, item context menu
+// picks, paste, recent categorizations, the re-opening keystrokes, the
+// category-action switch, help, and clicks the dispatcher refuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "addin/mSinkExpl.h"
+#include "categories/mActionsCopy.h"
+#include "categories/mSpecialDocs.h"
+#include "core/mActions.h"
+#include "core/mSettings.h"
+#include "menus/MenuDoc.h"
+#include "menus/mRibbonBar.h"
+#include "platform/Processes.h"
+#include "platform/office/Ribbon.h"
+#include "platform/outlook/Item.h"
+#include "resources/Resources.h"
+#include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/core/OutlookVersions.h"
+
+namespace qy::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Two mails with categories of their own; one of them in a loose spelling
+// that any categorize run would normalise.
+std::string DispatchMailbox() {
+  return "<Mailbox>"
+         "<Categories><Category Name=\"Business\" Color=\"1\"/><Category Name=\"Personal\" Color=\"8\"/>"
+         "</Categories>"
+         "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
+         "<Folder Name=\"Inbox\" Default=\"Inbox\">"
+         "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Red\"/>"
+         "<Item Id=\"m2\" Subject=\"Plans\" Categories=\"Red ,Blue,red\"/></Folder>"
+         "<Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Contacts\" Default=\"Contacts\"/>"
+         "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
+         "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>"
+         "<Folder Name=\"Notes\" Default=\"Notes\"/><Folder Name=\"Outbox\" Default=\"Outbox\"/>"
+         "<Folder Name=\"Sent Items\" Default=\"SentMail\"/><Folder Name=\"Tasks\" Default=\"Tasks\"/>"
+         "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+}
+
+class RibbonDispatchTest : public AddInTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  void SetUp() override {
+    AddInTest::SetUp();
+    app = outlook::LoadMailboxText(DispatchMailbox(), GetParam(), *machine);
+    app->SetQuitWhenLastWindowCloses(false);
+    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
+    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
+    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    ASSERT_TRUE(G().gbInit);
+    G().gbDisableCatActions = true;
+    G().gbShiftReplace = true;
+    explorer = app->Explorers()->Item(1);
+    explorer->Select({app->FixtureItem("m1"), app->FixtureItem("m2")});
+    window = host->Ribbon()->OpenWindow("Microsoft.Outlook.Explorer", ExplorerRef());
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->OpenMenu(kRootMenu).empty());
+  }
+  void TearDown() override {
+    for (int vk : {platform::VK_CONTROL, platform::VK_SHIFT}) Win().SetKeyState(vk, false);
+    AddInTest::TearDown();
+  }
+  office::ObjectRef ExplorerRef() { return office::ObjectRef(office::ObjectKind::Explorer, explorer, "Explorer"); }
+  std::string Categories(const char* id) { return app->FixtureItem(id)->Categories(); }
+  void Hold(bool ctrl, bool shift) {
+    Win().SetKeyState(platform::VK_CONTROL, ctrl);
+    Win().SetKeyState(platform::VK_SHIFT, shift);
+  }
+  // A click as Office passes it to the add-in's button callback.
+  void Click(const std::string& id, const std::string& tag, office::ObjectRef context) {
+    addIn->Quillory_RibbonButtonHandler(std::make_shared<office::RibbonControl>(id, tag, std::move(context)));
+  }
+  std::string NewestRecent() {
+    pugi::xpath_node_set list = G().goComboDoc->select_nodes("/ComboBars/Categorizations/Recent/Categorization");
+    return list.empty() ? "(none)" : list[list.size() - 1].node().attribute("Categories").value();
+  }
+  platform::HWND ExplorerWindow() {
+    outlook::ExplorerPtr olExplorer = explorer;
+    office::CommandBarPtr noBar;
+    std::string noKey;
+    return mSinkExpl::GetExplWrap(olExplorer, noBar, noKey, false)->hWndExplorer();
+  }
+
+  static constexpr const char* kRootMenu = "TabMail.grpQYDerazozade.RootMenu";
+  static constexpr const char* kBusiness = "hz.Derazozade.Node.1.1";  // the category "Business"
+  outlook::ExplorerPtr explorer;
+  office::RibbonWindowPtr window;
+};
+INSTANTIATE_TEST_SUITE_P(Versions, RibbonDispatchTest, ::testing::Values(14, 15), VersionName);
+
+TEST_P(RibbonDispatchTest, APickCategorizesTheSelectionByTheModifierKeysAndTheOption) {
+  struct Case {
+    bool shiftReplace, ctrl, shift;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {true, false, false, "Red", "Red, Business"},  // a plain pick appends
+      {true, false, true, "Red", "Business"},        // Shift replaces
+      {true, true, false, "Red, Business", "Red"},   // Ctrl removes
+      {true, true, true, "Red, Business", "Red"},    // Ctrl wins over Shift
+      {false, false, false, "Red", "Business"},      // the option turned round: a plain pick replaces
+      {false, false, true, "Red", "Red, Business"},  // and Shift appends
+  };
+  for (const Case& c : cases) {
+    app->FixtureItem("m1")->Categories(c.before);
+    G().gbShiftReplace = c.shiftReplace;
+    Hold(c.ctrl, c.shift);
+    ASSERT_TRUE(window->Click(kBusiness));
+    EXPECT_EQ(Categories("m1"), c.after) << c.shiftReplace << c.ctrl << c.shift;
+    EXPECT_EQ(NewestRecent(), "Business");
+  }
+  EXPECT_TRUE(mSpecialDocs::GetUndoElement(true)) << "the picks can be undone";
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, AGroupPickTakesEveryCategoryOfItsMenuAndUndoRestores) {
+  Hold(false, false);
+  // The Categories menu made a group with its "All" entry first.
+  pugi::xml_node menu = mFiles::GetMenuElement(G().goGlobalDoc, "Node.1");
+  menu.attribute("Criteria") = "#Group.Menu.Item#";
+  pugi::xml_node all = menu.prepend_copy(menu.first_child());
+  all.set_name("Node.1.9");
+  all.attribute("Criteria") = "#Group.Menu.Item#";
+  all.attribute("Priority") = "2";
+  Click("hz.Derazozade.Node.1.9", "AddPathToComboBar", ExplorerRef());
+  EXPECT_EQ(Categories("m1"), "Red, Business, Personal, Important, Follow Up, Waiting, Ideas");
+  Click("TabMail.grpQYDerazozade.RibbonUndo", "RibbonUndo", ExplorerRef());
+  EXPECT_EQ(Categories("m1"), "Red");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, AContextMenuPickActsOnTheWindowOfTheSelectionAndSendsNoKeys) {
+  mSettings::SaveXMLSetting("Options", "AutoExpandMenu", true);
+  G().gbAutoExpandMenu = true;
+  Win().SetForegroundWindow(ExplorerWindow());
+  Win().ClearSentInputs();
+  Hold(false, false);
+  Click("NoSendKeys.Derazozade.Node.1.1", "AddPathToComboBar",
+        office::ObjectRef(office::ObjectKind::Selection, explorer->Selection(), "Selection"));
+  EXPECT_EQ(Categories("m1"), "Red, Business");
+  EXPECT_TRUE(Win().SentInputs().empty());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, TheMenuReopensOnlyAfterAPlainPickWhileTheClickedWindowIsInFront) {
+  G().gbAutoExpandMenu = true;
+  Hold(false, false);
+  Win().SetForegroundWindow(ExplorerWindow());
+  Win().ClearSentInputs();
+  ASSERT_TRUE(window->Click(kBusiness));
+  EXPECT_FALSE(Win().SentInputs().empty()) << "Alt, the tab's and the menu's keytips";
+  // Ctrl: no re-opening.
+  Win().ClearSentInputs();
+  Hold(true, false);
+  ASSERT_TRUE(window->Click(kBusiness));
+  EXPECT_TRUE(Win().SentInputs().empty());
+  // Another window in front: the keys are not sent to it.
+  Hold(false, false);
+  Win().SetForegroundWindow(0);
+  ASSERT_TRUE(window->Click(kBusiness));
+  EXPECT_TRUE(Win().SentInputs().empty());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, RemovingOrPastingNothingLeavesTheItemsAsTheyAre) {
+  // Nothing copied: Paste changes nothing, whichever keys are held.
+  G().gsPasteCategories.clear();
+  for (bool shift : {false, true}) {
+    for (bool ctrl : {false, true}) {
+      Hold(ctrl, shift);
+      Click("TabMail.grpQYDerazozade.RibbonPaste", "RibbonPaste", ExplorerRef());
+      EXPECT_EQ(Categories("m2"), "Red ,Blue,red") << ctrl << shift;
+    }
+  }
+  // A "Blank" recent categorization removed with Ctrl changes nothing.
+  pugi::xml_node recent = G().goComboDoc->select_node("/ComboBars/Categorizations/Recent").node();
+  pugi::xml_node blank = recent.append_child("Categorization");
+  blank.append_attribute("ID") = "";
+  blank.append_attribute("Categories") = "";
+  Hold(true, false);
+  Click("RecentRibbonCategorizations1", "RecentCategorizations", ExplorerRef());
+  EXPECT_EQ(Categories("m2"), "Red ,Blue,red");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, CopyAndPasteCarryTheCategoriesOfTheSelection) {
+  Hold(false, false);
+  explorer->Select({app->FixtureItem("m1")});
+  Click("TabMail.grpQYDerazozade.RibbonCopy", "RibbonCopy", ExplorerRef());
+  EXPECT_EQ(G().gsPasteCategories, "Red");
+  explorer->Select({app->FixtureItem("m2")});
+  Hold(false, true);  // Shift replaces
+  Click("TabMail.grpQYDerazozade.RibbonPaste", "PasteExplorerCategories", ExplorerRef());
+  EXPECT_EQ(Categories("m2"), "Red");
+  EXPECT_EQ(NewestRecent(), "Red");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, TheCategoryActionSwitchIsInvertedStoredAndRefreshed) {
+  const bool before = G().gbDisableCatActions;
+  auto ui = host->Ribbon()->Ui();
+  ui->ClearRequests();
+  Click("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions", ExplorerRef());
+  EXPECT_EQ(G().gbDisableCatActions, !before);
+  EXPECT_EQ(mSettings::GetXMLSettingFlag("Options", "DisableCatActions", before), !before);
+  const std::vector<std::string> ids = ui->InvalidatedControls();
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), "tabExplorerQuillory.grpQYActions.DisableCatActions");
+  EXPECT_EQ(ids[1], "tabInspectorQuillory.grpQYActions.DisableCatActions");
+  EXPECT_EQ(ids.back(), GetParam() > 14 ? "TabMessage.grpQYDerazozade.DisableCatActions.2"
+                                        : "TabDailyTaskList.grpQYDerazozade.DisableCatActions.2");
+}
+
+TEST_P(RibbonDispatchTest, HelpStartsTheViewerByItsFullPathWithThePageAsItsArgument) {
+  const std::filesystem::path windows = root / "Machine" / "Windows";
+  std::filesystem::create_directories(windows);
+  std::filesystem::copy_file("/bin/true", windows / "hh.exe");
+  machine->system().SetEnvironmentVariable("SystemRoot", windows.string());
+  Click("tabExplorerQuillory.grpQYOptions.Help", "Help", ExplorerRef());
+  ASSERT_EQ(machine->processes().Started().size(), 1u);
+  EXPECT_EQ(machine->processes().Started().front().arguments,
+            (std::vector<std::string>{(windows / "hh.exe").string(),
+                                      (AppFolder() / "Quillory.chm").string() + "::/html\\Introduction.htm"}));
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonDispatchTest, ClicksTheDispatcherCannotRunChangeNothing) {
+  Hold(false, false);
+  // A tag outside the table: nothing, and nothing recorded.
+  Click(kBusiness, "SomethingElse", ExplorerRef());
+  EXPECT_EQ(Categories("m1"), "Red");
+  EXPECT_EQ(ErrorLog(), "");
+  // A context of another kind is recorded only.
+  Click(kBusiness, "AddPathToComboBar", office::ObjectRef(office::ObjectKind::Document, explorer, "Document"));
+  EXPECT_EQ(Categories("m1"), "Red");
+  EXPECT_THAT(ErrorLog(), HasSubstr("Invalid Ctrl.Context of type Document"));
+  // An id without its parts, and a node the document does not hold.
+  Click("Node", "AddPathToComboBar", ExplorerRef());
+  EXPECT_THAT(ErrorLog(), HasSubstr("mRibbonBar.ParseExplCtrlID(Ctrl,sCtrlID,sAction,sSendKeys)"));
+  Click("hz.Derazozade.Node.99", "AddPathToComboBar", ExplorerRef());
+  EXPECT_THAT(ErrorLog(), HasSubstr("mRibbonBar.ExplRibbonControlReturn(olExplorer,Ctrl)"));
+  EXPECT_EQ(Categories("m1"), "Red");
+  EXPECT_EQ(Categories("m2"), "Red ,Blue,red");
+}
+
+}  // namespace
+}  // namespace qy::test
