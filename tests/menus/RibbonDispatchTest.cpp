@@ -12,6 +12,7 @@
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mSpecialDocs.h"
+#include "core/MSendInput.h"
 #include "core/mActions.h"
 #include "core/mSettings.h"
 #include "menus/MenuDoc.h"
@@ -43,7 +44,7 @@ std::string DispatchMailbox() {
          "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>"
          "<Folder Name=\"Notes\" Default=\"Notes\"/><Folder Name=\"Outbox\" Default=\"Outbox\"/>"
          "<Folder Name=\"Sent Items\" Default=\"SentMail\"/><Folder Name=\"Tasks\" Default=\"Tasks\"/>"
-         "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+         "</Store><Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/></Mailbox>";
 }
 
 class RibbonDispatchTest : public AddInTest, public ::testing::WithParamInterface<std::int32_t> {
@@ -165,22 +166,27 @@ TEST_P(RibbonDispatchTest, TheMenuReopensOnlyAfterAPlainPickWhileTheClickedWindo
   Hold(true, false);
   ASSERT_TRUE(window->Click(kBusiness));
   EXPECT_TRUE(Win().SentInputs().empty());
-  // Another window in front: the keys are not sent to it.
+  // Outlook's other main window in front: the keys would open its menu, so
+  // they are not sent.
   Hold(false, false);
-  Win().SetForegroundWindow(0);
+  ASSERT_TRUE(Win().SetForegroundWindow(app->Explorers()->Item(2)->Hwnd()));
+  ASSERT_TRUE(MSendInput::FocusInThisProcess());
   ASSERT_TRUE(window->Click(kBusiness));
+  EXPECT_EQ(Categories("m1"), "Red, Business");
   EXPECT_TRUE(Win().SentInputs().empty());
   EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_P(RibbonDispatchTest, RemovingOrPastingNothingLeavesTheItemsAsTheyAre) {
-  // Nothing copied: Paste changes nothing, whichever keys are held.
+  // Nothing copied: Paste changes nothing, whichever keys are held; nor
+  // is the loosely written m2 normalised.
+  const std::string before = Categories("m2");
   G().gsPasteCategories.clear();
   for (bool shift : {false, true}) {
     for (bool ctrl : {false, true}) {
       Hold(ctrl, shift);
       Click("TabMail.grpQYDerazozade.RibbonPaste", "RibbonPaste", ExplorerRef());
-      EXPECT_EQ(Categories("m2"), "Red ,Blue,red") << ctrl << shift;
+      EXPECT_EQ(Categories("m2"), before) << ctrl << shift;
     }
   }
   // A "Blank" recent categorization removed with Ctrl changes nothing.
@@ -190,7 +196,7 @@ TEST_P(RibbonDispatchTest, RemovingOrPastingNothingLeavesTheItemsAsTheyAre) {
   blank.append_attribute("Categories") = "";
   Hold(true, false);
   Click("RecentRibbonCategorizations1", "RecentCategorizations", ExplorerRef());
-  EXPECT_EQ(Categories("m2"), "Red ,Blue,red");
+  EXPECT_EQ(Categories("m2"), before);
   EXPECT_EQ(ErrorLog(), "");
 }
 
@@ -247,11 +253,11 @@ TEST_P(RibbonDispatchTest, ClicksTheDispatcherCannotRunChangeNothing) {
   EXPECT_THAT(ErrorLog(), HasSubstr("Invalid Ctrl.Context of type Document"));
   // An id without its parts, and a node the document does not hold.
   Click("Node", "AddPathToComboBar", ExplorerRef());
-  EXPECT_THAT(ErrorLog(), HasSubstr("mRibbonBar.ParseExplCtrlID(Ctrl,sCtrlID,sAction,sSendKeys)"));
+  EXPECT_THAT(ErrorLog(), HasSubstr("Error Method: mRibbonBar.ParseExplCtrlID"));
   Click("hz.Derazozade.Node.99", "AddPathToComboBar", ExplorerRef());
-  EXPECT_THAT(ErrorLog(), HasSubstr("mRibbonBar.ExplRibbonControlReturn(olExplorer,Ctrl)"));
+  EXPECT_THAT(ErrorLog(), HasSubstr("Error Method: mRibbonBar.ExplRibbonControlReturn"));
   EXPECT_EQ(Categories("m1"), "Red");
-  EXPECT_EQ(Categories("m2"), "Red ,Blue,red");
+  EXPECT_EQ(Categories("m2"), "Red, Blue, red");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/office/Ribbon.h"
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/core/ErrorUiFixture.h"
 #include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
@@ -120,16 +121,25 @@ TEST_F(RibbonDynamicMenusTest, CategoriesOfAnEntryComeFromItAndItsMenus) {
   EXPECT_TRUE(machine->ui().Shown().empty());
 }
 
-TEST_F(RibbonDynamicMenusTest, ABlankEntryShowsItsMessageAndEndsThePick) {
+// The message goes through the Dialog program, a second process.
+class BlankEntryTest : public ErrorUiTest {};
+
+TEST_F(BlankEntryTest, ABlankEntryShowsItsMessageAndEndsThePick) {
+  auto doc = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(doc->load_string(kMenuDoc));
+  G().goGlobalDoc = doc;
+  DialogWill(
+      "when messagebox \"Blank Menu Item Criteria\" containing \"The criteria for the selected menu item is "
+      "blank.\" answer ok");
   std::string categories;
-  EXPECT_FALSE(mRibbonBar::CategoriesFromMenu(categories, Entry("Node.6"), {}));
+  EXPECT_FALSE(mRibbonBar::CategoriesFromMenu(categories, doc->select_node("//Node.6").node(), {}));
   EXPECT_EQ(categories, "");
-  ASSERT_EQ(machine->ui().Shown().size(), 1u);
-  EXPECT_EQ(machine->ui().Shown()[0].caption, "Blank Menu Item Criteria");
-  EXPECT_THAT(machine->ui().Shown()[0].text, HasSubstr("The criteria for the selected menu item is blank."));
+  EXPECT_EQ(DialogRuns(), 1u);
+  EXPECT_EQ(DialogScriptLeft(), "");
+  EXPECT_EQ(Log(), "");
   // An entry that is not in the document fails under the signature.
   EXPECT_THROW(mRibbonBar::CategoriesFromMenu(categories, pugi::xml_node(), {}), PendingError);
-  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("mRibbonBar.CategoriesFromMenu(sCategories,oElement,objWindow)"));
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Error Method: mRibbonBar.CategoriesFromMenu"));
 }
 
 TEST_F(RibbonDynamicMenusTest, TheExplorerDerazozadeMenuShowsItsEntriesWithGroupSeparators) {
@@ -279,7 +289,8 @@ TEST_F(RibbonDynamicMenusTest, AShownEntryWithoutBeginGroupEndsTheBuild) {
   EXPECT_THROW(mRibbonBar::CreateRibbonRootMenu(
                    Control("TabMail.grpQYDerazozade.RootMenu", "Explorer.grpQYDerazozade.RootMenu")),
                PendingError);
-  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("mRibbonBar.CreateRibbonRootMenu(Ctrl)"));
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Error Method: mRibbonBar.CreateRibbonRootMenu"));
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Invalid use of Null"));
 }
 
 // --- Office opens the menus -------------------------------------------------------------
