@@ -3,13 +3,16 @@
 // id, the kept IRibbonUI and its invalidation, the search drop-downs' state,
 // and the ribbon's menus and dispatcher.
 //
-// Built so far: the customUI documents with every tab, group and control,
-// the visibility rules, the recent menus, the identifiers' keys parts, the
-// IRibbonUI and invalidation, the drop-down state and the master category
-// cache (categories/mRibbonBarCategories.cpp). The root menus' contents (from
-// the menu document) and the dispatcher of the ribbon's commands are not
-// built yet: they fail with ERR_SAVE_ONLY and a text saying so, which the
-// add-in object's callbacks record in the error log.
+// Built: the customUI documents with every tab, group and control, the
+// visibility rules, the recent menus, the identifiers' keys parts, the
+// IRibbonUI and invalidation, the drop-down state, the master category
+// cache (categories/mRibbonBarCategories.cpp), the dynamic menus from the
+// menu document (mRibbonBarMenus.cpp), the main window's click dispatch
+// (mRibbonBarDispatch.cpp) and the search menu's criteria
+// (mRibbonBarCriteria.cpp). An item window's click, the about box, the
+// Category Action Settings dialog and the Menu Builder are not built yet:
+// they fail with ERR_SAVE_ONLY and a text saying so, which the add-in
+// object's callbacks record in the error log.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -138,10 +141,33 @@ void ParseExplCtrlID(const office::IRibbonControlPtr& Ctrl, std::string& sCtrlID
                      std::string& sSendKeys);
 // Runs the action named by the control's tag for the main window.
 void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const office::IRibbonControlPtr& Ctrl);
-// Filter and search picks of the search menu (not built yet: they fail
-// with ERR_SAVE_ONLY saying so).
+
+// --- Filter and search criteria ------------------------------------------------------
+// A pick of the search menu: the picked entry and every entry above it with
+// a criterion of its own become one query for the search engine in use,
+// joined to the text in its search box by the item drop-down's operator
+// (negated for a group on None). A leaf without criterion shows the "Blank
+// Menu Item Criteria" message and sends nothing.
 void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction);
+// A date entry: the date picker opens for its criterion ("Received.On")
+// and applies the completed criterion itself.
 void AddDateToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction);
+// The operator of one term (1 AND, 2 AND NOT, 3 OR, 4 OR NOT; 0 none): set
+// from the entry's kind, its caption ("Unread", "No Categories", "No
+// Attachments" negate) and the group drop-down.
+void UpdateCriteria(std::string sCaption, std::string sCriteria, std::string sNodeName, std::string sMenuType,
+                    std::int32_t& lListIndex, std::int32_t& lComboType);
+// The item drop-down's operator, negated for a group while the group
+// drop-down is on None.
+std::int32_t UpdatedItemDropDownIndex(bool bGroup);
+// The query text of one criterion (lComboType 1 filter, 2 search); a group
+// or e-mail address entry gives the joined terms of its leaves.
+std::string BuildRibbonQueryString(const std::string& sNodeName, const std::string& sCriteria,
+                                   const std::string& sMenuType, std::int32_t lListIndex, std::int32_t lComboType);
+// The joined terms of the leaves of the group (or of the address) of the
+// menu entry sNodeName; ERR_GENERAL when the entry is not in the document.
+std::string BuildRibbonGroupString(const std::string& sNodeName, const std::string& sCriteria,
+                                   const std::string& sMenuType, std::int32_t lListIndex, std::int32_t lComboType);
 
 // Outlook 2007: puts the add-in's popup (caption gsAppTitle, tag
 // "Derazozade.RootMenu") into the item context menu goContextMenuBar, in the

@@ -295,22 +295,4 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
          });
 }
 
-void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement,
-                    const std::string& sAction) {
-  PassOn({"mRibbonBar.AddPathToQuery(olExplorer,oElement,sAction)",
-          [&] {
-            return Values{Variant::Object("Explorer", olExplorer != nullptr), xml::ElementArg(oElement), sAction};
-          }},
-         [&] { NotBuilt("The ribbon's search criteria"); });
-}
-
-void AddDateToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement,
-                    const std::string& sAction) {
-  PassOn({"mRibbonBar.AddDateToQuery(olExplorer,oElement,sAction)",
-          [&] {
-            return Values{Variant::Object("Explorer", olExplorer != nullptr), xml::ElementArg(oElement), sAction};
-          }},
-         [&] { NotBuilt("The ribbon's date criteria"); });
-}
-
 }  // namespace qy::mRibbonBar

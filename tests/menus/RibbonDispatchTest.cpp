@@ -20,6 +20,7 @@
 #include "platform/Processes.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Item.h"
+#include "query/frmDatePicker.h"
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/OutlookVersions.h"
@@ -258,6 +259,130 @@ TEST_P(RibbonDispatchTest, ClicksTheDispatcherCannotRunChangeNothing) {
   EXPECT_THAT(ErrorLog(), HasSubstr("Error Method: mRibbonBar.ExplRibbonControlReturn"));
   EXPECT_EQ(Categories("m1"), "Red");
   EXPECT_EQ(Categories("m2"), "Red, Blue, red");
+}
+
+// --- Search picks ---------------------------------------------------------------------
+
+// A search menu with a category popup (Work: its Any entry, Projects) and a
+// group of categories (Finance: its All entry, Tax, Audit), shown in the
+// search menu of Instant Search.
+const char* kSearchEntries = R"(<Root>
+  <Node.8 Caption="Work" Criteria="Work" MenuType="Category" PopupType="4" Priority="1" BeginGroup="0" DescriptionText="">
+    <Node.8.1 Caption="Any Work" Criteria="Work" MenuType="Category" PopupType="4" Priority="2" BeginGroup="0" DescriptionText="AddPathToComboBar"/>
+    <Node.8.2 Caption="Projects" Criteria="Projects" MenuType="Category" PopupType="4" Priority="1" BeginGroup="0" DescriptionText="AddPathToComboBar"/>
+    <Node.8.3 Caption="Nothing" Criteria="" MenuType="Category" PopupType="4" Priority="1" BeginGroup="0" DescriptionText="AddPathToComboBar"/>
+  </Node.8>
+  <Node.9 Caption="Finance" Criteria="#Group.Menu.Item#" MenuType="Category" PopupType="4" Priority="1" BeginGroup="0" DescriptionText="">
+    <Node.9.1 Caption="All Finance" Criteria="#Group.Menu.Item#" MenuType="Category" PopupType="4" Priority="2" BeginGroup="0" DescriptionText="AddPathToComboBar"/>
+    <Node.9.2 Caption="Tax" Criteria="Tax" MenuType="Category" PopupType="4" Priority="1" BeginGroup="0" DescriptionText="AddPathToComboBar"/>
+    <Node.9.3 Caption="Audit" Criteria="Audit" MenuType="Category" PopupType="4" Priority="1" BeginGroup="0" DescriptionText="AddPathToComboBar"/>
+  </Node.9>
+  <Node.10 Caption="Standard" Criteria="" MenuType="" PopupType="4" Priority="4" BeginGroup="0" DescriptionText="">
+    <Node.10.1 Caption="Received" Criteria="" MenuType="" PopupType="4" Priority="4" BeginGroup="0" DescriptionText="">
+      <Node.10.1.1 Caption="On" Criteria="Received.On" MenuType="Date" PopupType="4" Priority="4" BeginGroup="0" DescriptionText="AddDateToComboBar"/>
+    </Node.10.1>
+  </Node.10>
+</Root>)";
+
+class RibbonSearchPickTest : public RibbonDispatchTest {
+protected:
+  void SetUp() override {
+    RibbonDispatchTest::SetUp();
+    if (HasFatalFailure()) return;
+    XmlDoc entries;
+    ASSERT_TRUE(entries.load_string(kSearchEntries));
+    for (pugi::xml_node e : entries.document_element().children()) G().goGlobalDoc->document_element().append_copy(e);
+    G().gSearchEngineType = 4;
+    mRibbonBar::GroupDropDownIndex(3);
+    mRibbonBar::ItemDropDownIndex(1);
+    Hold(false, false);
+  }
+  // The query Outlook's Instant Search ran last ("" for none).
+  std::string LastSearch() { return explorer->HostSearches().empty() ? "" : explorer->HostSearches().back().query; }
+  std::size_t Searches() { return explorer->HostSearches().size(); }
+  void Pick(const std::string& node, const std::string& tag = "AddPathToComboBar") {
+    Click("NoSendKeys.Search." + node, tag, ExplorerRef());
+  }
+  static std::size_t Count(const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Versions, RibbonSearchPickTest, ::testing::Values(14, 15), VersionName);
+
+TEST_P(RibbonSearchPickTest, APickSearchesForItAndEveryEntryAboveItWithACriterion) {
+  ASSERT_FALSE(window->OpenMenu("TabMail.grpQYSearch.RootMenu").empty());
+  ASSERT_TRUE(window->Click("NoSendKeys.Search.Node.8.2"));
+  EXPECT_EQ(LastSearch(), "category:=\"Projects\" AND category:=\"Work\"");
+  // The Any entry stands for its popup: Work once.
+  Pick("Node.8.1");
+  EXPECT_EQ(Count(LastSearch(), "\"Work\""), 2u) << LastSearch();  // the earlier search and this term
+  EXPECT_EQ(Count(LastSearch(), "\"Projects\""), 1u) << LastSearch();
+  // An entry of the built-in searches.
+  Pick("Node.4.2");
+  EXPECT_THAT(LastSearch(), HasSubstr("importance:high"));
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonSearchPickTest, AGroupOnNoneJoinsItsLeavesByOrAndNegatesTheWhole) {
+  mRibbonBar::GroupDropDownIndex(2);
+  Pick("Node.9.1");
+  const std::string query = LastSearch();
+  EXPECT_THAT(query, HasSubstr("NOT"));
+  EXPECT_THAT(query, HasSubstr("category:=\"Tax\" OR category:=\"Audit\""));
+  // The operators the terms and the whole get.
+  EXPECT_EQ(mRibbonBar::UpdatedItemDropDownIndex(true), 2);
+  EXPECT_EQ(mRibbonBar::UpdatedItemDropDownIndex(false), 1);
+  mRibbonBar::ItemDropDownIndex(3);
+  EXPECT_EQ(mRibbonBar::UpdatedItemDropDownIndex(true), 4);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(RibbonSearchPickTest, WithoutAnEngineNothingIsSentAndADateOpensThePicker) {
+  G().gSearchEngineType = 0;
+  Pick("Node.8.2");
+  EXPECT_EQ(Searches(), 0u);
+  G().gSearchEngineType = 4;
+  Pick("Node.10.1.1", "AddDateToComboBar");
+  ASSERT_TRUE(frmDatePicker::Exists());
+  EXPECT_EQ(frmDatePicker::Instance()->CurrentCriteria(), "Received.On");
+  EXPECT_EQ(Searches(), 0u) << "the picker applies the date itself";
+  frmDatePicker::Instance()->Unload();
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+class RibbonCriteriaOperators : public CoreTest {};
+
+TEST_F(RibbonCriteriaOperators, TheCaptionAndKindSetTheOperatorOfATerm) {
+  struct Case {
+    const char* caption;
+    const char* criteria;
+    const char* menuType;
+    std::int32_t engine;
+    std::int32_t group;
+    std::int32_t expected;
+  } cases[] = {
+      {"&Unread", "x", "Read Status", 4, 3, 2},
+      {"&Read", "x", "Read Status", 4, 3, 1},
+      {"&No Categories", "x", "Has Categories", 4, 3, 2},
+      {"No Attachments", "x", "Has Attachments", 4, 3, 2},
+      {"&Read", "x", "Read Status", 8, 3, 0},       // Lookeen has no term for it
+      {"Mail", "x", "Outlook Item Type", 4, 3, 0},  // only Taglocity has one
+      {"Mail", "x", "Outlook Item Type", 16, 3, 1},
+      {"All X", "#Group.Menu.Item#", "Category", 4, 1, 1},
+      {"All X", "#Group.Menu.Item#", "Category", 4, 2, 3},  // None: leaves joined by OR
+      {"Any X", "a@b", "Email Address", 4, 2, 2},
+      {"X", "", "Category", 4, 3, 0},
+  };
+  for (const Case& c : cases) {
+    G().gSearchEngineType = c.engine;
+    mRibbonBar::GroupDropDownIndex(c.group);
+    std::int32_t lListIndex = 0;
+    std::int32_t lComboType = 2;
+    mRibbonBar::UpdateCriteria(c.caption, c.criteria, "Node.1", c.menuType, lListIndex, lComboType);
+    EXPECT_EQ(lListIndex, c.expected) << c.caption << "/" << c.menuType << "/" << c.engine;
+  }
 }
 
 }  // namespace

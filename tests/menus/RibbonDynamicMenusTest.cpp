@@ -135,6 +135,13 @@ TEST_F(BlankEntryTest, ABlankEntryShowsItsMessageAndEndsThePick) {
   EXPECT_FALSE(mRibbonBar::CategoriesFromMenu(categories, doc->select_node("//Node.6").node(), {}));
   EXPECT_EQ(categories, "");
   EXPECT_EQ(DialogRuns(), 1u);
+  // A search pick of it shows the same message and searches nothing.
+  G().gSearchEngineType = 4;
+  DialogWill(
+      "when messagebox \"Blank Menu Item Criteria\" containing \"the item, and then try selecting the item "
+      "again.\" answer ok");
+  mRibbonBar::AddPathToQuery(nullptr, doc->select_node("//Node.6").node(), "Search");
+  EXPECT_EQ(DialogRuns(), 2u);
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(Log(), "");
   // An entry that is not in the document fails under the signature.
