@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "addin/ExplWrap.h"
+#include "addin/frmUpdates.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mSpecialDocs.h"
@@ -259,6 +261,47 @@ TEST_P(RibbonDispatchTest, ClicksTheDispatcherCannotRunChangeNothing) {
   EXPECT_THAT(ErrorLog(), HasSubstr("Error Method: mRibbonBar.ExplRibbonControlReturn"));
   EXPECT_EQ(Categories("m1"), "Red");
   EXPECT_EQ(Categories("m2"), "Red, Blue, red");
+}
+
+TEST_P(RibbonDispatchTest, TheOtherCommandsReachTheirActions) {
+  Hold(false, false);
+  outlook::ExplorerPtr olExplorer = explorer;
+  office::CommandBarPtr noBar;
+  std::string noKey;
+  const mSinkExpl::ExplWrapPtr wrap = mSinkExpl::GetExplWrap(olExplorer, noBar, noKey, false);
+  Click("tabExplorerQuillory.grpQYCategoryEditor.Close", "CloseCE", ExplorerRef());
+  EXPECT_FALSE(wrap->TaskPaneIsVisible());
+  Click("tabExplorerQuillory.grpQYCategoryEditor.EditCategories", "EditCategories", ExplorerRef());
+  EXPECT_TRUE(wrap->TaskPaneIsVisible());
+  Click("tabExplorerQuillory.grpQYCategoryEditor.Right", "CEPositionRight", ExplorerRef());
+  EXPECT_EQ(wrap->TaskPane()->DockPosition(), 2);
+  Click("tabExplorerQuillory.grpQYCategoryEditor.Top", "CEPositionTop", ExplorerRef());
+  EXPECT_EQ(wrap->TaskPane()->DockPosition(), 1);
+  // Category actions run on the selection without changing its categories.
+  Click("tabExplorerQuillory.grpQYActions.ApplyCatActions", "ApplyCatActions", ExplorerRef());
+  EXPECT_EQ(Categories("m1"), "Red");
+  Click("tabExplorerQuillory.grpQYOptions.Updates", "Updates", ExplorerRef());
+  EXPECT_TRUE(frmUpdates::Loaded());
+  frmUpdates::Unload();
+  // A recent search goes to Instant Search and becomes the newest again.
+  G().gSearchEngineType = 4;
+  pugi::xml_node searches = G().goComboDoc->select_node("/ComboBars/SearchStrings/Recent").node();
+  for (const char* text : {"plans", "budget"}) searches.append_child("Search").append_attribute("SearchString") = text;
+  Click("RecentRibbonSearches2", "RecentSearches", ExplorerRef());
+  ASSERT_FALSE(explorer->HostSearches().empty());
+  EXPECT_THAT(explorer->HostSearches().back().query, HasSubstr("plans"));
+  // Every selected item loses its categories.
+  Click("TabMail.grpQYDerazozade.ClearAllTags", "ClearAllTags", ExplorerRef());
+  EXPECT_EQ(Categories("m1"), "");
+  EXPECT_EQ(Categories("m2"), "");
+  EXPECT_EQ(ErrorLog(), "");
+  // What is not there yet says so in the log.
+  for (const char* tag : {"About", "SettingsCatActions"})
+    Click("tabExplorerQuillory.grpQYOptions.X", tag, ExplorerRef());
+  Click("hz.Derazozade.Node.1.1", "EditMenu", ExplorerRef());
+  EXPECT_EQ(G().gsActionNode, "Node.1.1");
+  for (const char* what : {"The about box", "The Category Action Settings dialog", "The Menu Builder"})
+    EXPECT_THAT(ErrorLog(), HasSubstr(std::string(what) + " is not built yet.")) << what;
 }
 
 // --- Search picks ---------------------------------------------------------------------
