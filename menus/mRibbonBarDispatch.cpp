@@ -64,23 +64,18 @@ mSinkExpl::ExplWrapPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
 
 // The categories c with the modifier keys as they are now: Ctrl removes,
 // Shift does what the option ShiftReplace says, a plain pick the opposite.
-// Answers whether the categorize run took place without Ctrl (a re-opening
-// of the menu may follow). Removing no categories changes nothing, so it is
-// not run at all.
+// Answers whether the pick was made without Ctrl (a re-opening of the menu
+// may follow). Adding or removing no categories (a group without any, a
+// "Blank" recent entry) changes nothing, so no run is made: a run would
+// still rewrite each item's categories in their normal form.
 bool ModifierRule(const outlook::ExplorerPtr& olExplorer, std::string sCategories, std::int32_t lTrigger,
                   bool& bProgressBar) {
   const bool bShiftReplace = G().gbShiftReplace;
-  if (KeyHeld(platform::VK_CONTROL)) {
-    if (!sCategories.empty() || lTrigger == kTriggerBySubject)
-      mActions::TagItems(olExplorer, sCategories, false, true, lTrigger, bProgressBar);
-    return false;
-  }
-  if (KeyHeld(platform::VK_SHIFT)) {
-    mActions::TagItems(olExplorer, sCategories, bShiftReplace, false, lTrigger, bProgressBar);
-  } else {
-    mActions::TagItems(olExplorer, sCategories, !bShiftReplace, false, lTrigger, bProgressBar);
-  }
-  return true;
+  const bool bCtrl = KeyHeld(platform::VK_CONTROL);
+  const bool bReplace = !bCtrl && (KeyHeld(platform::VK_SHIFT) ? bShiftReplace : !bShiftReplace);
+  if (sCategories.empty() && lTrigger != kTriggerBySubject && !bReplace) return !bCtrl;
+  mActions::TagItems(olExplorer, sCategories, bReplace, bCtrl, lTrigger, bProgressBar);
+  return !bCtrl;
 }
 
 // The lIndex-th newest entry (1 the newest) of a recent list of the

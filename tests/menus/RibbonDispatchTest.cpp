@@ -200,6 +200,19 @@ TEST_P(RibbonDispatchTest, RemovingOrPastingNothingLeavesTheItemsAsTheyAre) {
   Hold(true, false);
   Click("RecentRibbonCategorizations1", "RecentCategorizations", ExplorerRef());
   EXPECT_EQ(Categories("m2"), before);
+  // Nor does adding or removing a group without categories.
+  pugi::xml_node group = G().goGlobalDoc->document_element().append_child("Node.9");
+  for (const char* node : {"Node.9", "Node.9.1"}) {
+    pugi::xml_node e = std::string(node) == "Node.9" ? group : group.append_child(node);
+    e.append_attribute("Caption") = "Empty";
+    e.append_attribute("Criteria") = "#Group.Menu.Item#";
+    e.append_attribute("MenuType") = "Category";
+  }
+  for (bool ctrl : {false, true}) {
+    Hold(ctrl, false);
+    Click("hz.Derazozade.Node.9.1", "AddPathToComboBar", ExplorerRef());
+    EXPECT_EQ(Categories("m2"), before) << ctrl;
+  }
   EXPECT_EQ(ErrorLog(), "");
 }
 
