@@ -334,3 +334,33 @@ TEST_P(DynamicMenusInOffice, TheDefaultMenuDocumentOpensInEveryMenuWithoutAFault
 
 }  // namespace
 }  // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+// Item windows of Outlook 2007 (the first schema), 2010 and 2013.
+class ItemWindowMenusInOffice : public AddInTest, public ::testing::WithParamInterface<std::int32_t> {};
+INSTANTIATE_TEST_SUITE_P(Versions, ItemWindowMenusInOffice, ::testing::Values(12, 14, 15), VersionName);
+
+TEST_P(ItemWindowMenusInOffice, TheItemWindowsDerazozadeMenuOpensWithoutAFaultOfOffice) {
+  StartOutlook(GetParam(), "<Explorer Folder=\"Inbox\"/><Inspector Item=\"m1\"/>");
+  WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
+  MakeHost();
+  ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+  host->StartupComplete();
+  office::RibbonWindowPtr window = host->Ribbon()->OpenWindow(
+      "Microsoft.Outlook.Mail.Read",
+      office::ObjectRef(office::ObjectKind::Inspector, app->Inspectors()->Item(1), "Inspector"));
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->OpenMenu("tabInspector.grpQYDerazozade.RootMenu").empty());
+  const std::string content = window->MenuContent("tabInspector.grpQYDerazozade.RootMenu");
+  EXPECT_THAT(content, HasSubstr("id=\"hz.Node.1.1\""));
+  EXPECT_THAT(content, HasSubstr(GetParam() < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009));
+  std::string faults;
+  for (const office::RibbonError& e : host->Ribbon()->Errors()) faults += e.message + "\n";
+  EXPECT_EQ(faults, "");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+}  // namespace
+}  // namespace qy::test
