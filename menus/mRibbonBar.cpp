@@ -92,16 +92,16 @@ constexpr std::array<ContextualTab, 5> kContextualTabs = {{
 // Outlook's item context menus that receive the add-in's menu, and the
 // entry it stands before.
 constexpr std::array<std::pair<const char*, const char*>, 10> kContextMenus = {{
-    {"ContextMenuMailItem", "DerazozadeMenu"},
-    {"ContextMenuMultipleItems", "DerazozadeMenu"},
-    {"ContextMenuCalendarItem", "DerazozadeMenu"},
-    {"ContextMenuTaskItem", "DerazozadeMenu"},
-    {"ContextMenuContactItem", "DerazozadeMenu"},
-    {"ContextMenuJournalItem", "DerazozadeMenu"},
-    {"ContextMenuNoteItem", "DerazozadeMenu"},
+    {"ContextMenuMailItem", "CategorizeMenu"},
+    {"ContextMenuMultipleItems", "CategorizeMenu"},
+    {"ContextMenuCalendarItem", "CategorizeMenu"},
+    {"ContextMenuTaskItem", "CategorizeMenu"},
+    {"ContextMenuContactItem", "CategorizeMenu"},
+    {"ContextMenuJournalItem", "CategorizeMenu"},
+    {"ContextMenuNoteItem", "CategorizeMenu"},
     {"ContextMenuCategories", "ClearAllCategories"},
-    {"ContextMenuFlaggedMailItem", "DerazozadeMenu"},
-    {"ContextMenuFlaggedContactItem", "DerazozadeMenu"},
+    {"ContextMenuFlaggedMailItem", "CategorizeMenu"},
+    {"ContextMenuFlaggedContactItem", "CategorizeMenu"},
 }};
 
 // The keytip path that re-opens a Derazozade root menu, by tab part: the
@@ -156,10 +156,6 @@ std::vector<std::string> InvalidationIds(const std::string& sControlID, std::int
     }
   }
   return ids;
-}
-
-[[noreturn]] void NotBuilt(const std::string& sWhat) {
-  Raise(ERR_SAVE_ONLY, sWhat + " is not built yet.");
 }
 
 }  // namespace
@@ -320,8 +316,10 @@ void InvalidateRibbons(const std::string& sControlID, std::int32_t lRibbonType) 
       oRibbon->Invalidate();
       return;
     }
-    // The first refused request ends the whole request silently.
-    for (const std::string& id : InvalidationIds(sControlID, lRibbonType)) oRibbon->InvalidateControl(id);
+    // Every id is asked for: one that Office refuses (a tab this window does
+    // not load) leaves the others to be refreshed.
+    for (const std::string& id : InvalidationIds(sControlID, lRibbonType))
+      IgnoreErrors([&] { oRibbon->InvalidateControl(id); });
   });
 }
 
@@ -336,16 +334,6 @@ std::int32_t ItemDropDownIndex() {
 }
 void ItemDropDownIndex(std::int32_t value) {
   S().ItemDropDownIndex = value;
-}
-
-std::string CreateRibbonRootMenu(const office::IRibbonControlPtr& Ctrl) {
-  return PassOn({"mRibbonBar.CreateRibbonRootMenu(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-                [&]() -> std::string { NotBuilt("The ribbon's root menu"); });
-}
-
-void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
-  PassOn({"mRibbonBar.RibbonControlReturn(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }},
-         [&] { NotBuilt("The ribbon's command dispatcher"); });
 }
 
 void DisplayContextMenu() {

@@ -3,13 +3,16 @@
 // id, the kept IRibbonUI and its invalidation, the search drop-downs' state,
 // and the ribbon's menus and dispatcher.
 //
-// Built so far: the customUI documents with every tab, group and control,
-// the visibility rules, the recent menus, the identifiers' keys parts, the
-// IRibbonUI and invalidation, the drop-down state and the master category
-// cache (categories/mRibbonBarCategories.cpp). The root menus' contents (from
-// the menu document) and the dispatcher of the ribbon's commands are not
-// built yet: they fail with ERR_SAVE_ONLY and a text saying so, which the
-// add-in object's callbacks record in the error log.
+// Built: the customUI documents with every tab, group and control, the
+// visibility rules, the recent menus, the identifiers' keys parts, the
+// IRibbonUI and invalidation, the drop-down state, the master category
+// cache (categories/mRibbonBarCategories.cpp), the dynamic menus from the
+// menu document (mRibbonBarMenus.cpp), the main window's click dispatch
+// (mRibbonBarDispatch.cpp) and the search menu's criteria
+// (mRibbonBarCriteria.cpp). An item window's click, the about box, the
+// Category Action Settings dialog and the Menu Builder are not built yet:
+// they fail with ERR_SAVE_ONLY and a text saying so, which the add-in
+// object's callbacks record in the error log.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "core/Process.h"
+#include "core/mSharedWindows.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -90,7 +94,26 @@ std::int32_t ItemDropDownIndex();
 void ItemDropDownIndex(std::int32_t value);
 
 // Menus and states.
+// The content of a dynamic menu (getContent), chosen by the control's tag:
+// the menu document's entries shown in that menu, with their ids, labels,
+// tags, supertips, pictures and separators; a root "menu" alone for a tag
+// that is none of the four. The search menu without a search engine fails
+// with ERR_GENERAL.
 std::string CreateRibbonRootMenu(const office::IRibbonControlPtr& Ctrl);
+// Appends to oRibbonElement the elements for the children of the menu
+// document's oElement that the menu PopupType shows; sAction is the id
+// prefix of the buttons. Recursive.
+void CreateRibbonSubMenus(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const pugi::xml_node& oElement,
+                          const std::string& sAction, std::int32_t PopupType);
+// The picture attribute ("image" or "imageMso", or none) of a menu button.
+void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbonChild);
+// The categories a picked Derazozade entry stands for, appended to
+// sCategories and normalised: the entry's own, those of the enclosing
+// entries that carry a category, and for a group entry every category
+// entry of its menu and nested menus. False, after the "Blank Menu Item
+// Criteria" message over objWindow, for an entry without criteria and
+// children: the pick then ends without changing any item.
+bool CategoriesFromMenu(std::string& sCategories, pugi::xml_node oElement, const mShared::WindowObject& objWindow);
 std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl);
 std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl);
 bool EnableRecentRibbonCatMenu();
@@ -104,7 +127,47 @@ bool Quillory_RibbonVisible(const std::string& sCtrlTag);
 bool GetVisibleExplorerGroup(const std::string& sTabName);
 // The same, and then "SearchMenuInHomeTab" (default True).
 bool GetVisibleExplorerSearchGroup(const std::string& sTabName);
+
+// --- Dispatch ---------------------------------------------------------------------
+// A click of one of the add-in's ribbon controls, routed by the window it
+// came from: a main window (or a selection of one, from an item context
+// menu) runs the action of the control's tag; an item window's click is not
+// routed yet. Failures are recorded and passed on.
 void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
+// A dynamic-menu entry id split into its node name, menu part and the
+// keystrokes that re-open its root menu ("%" and the keys part, or
+// "NoSendKeys"). An id with fewer than two "." fails.
+void ParseExplCtrlID(const office::IRibbonControlPtr& Ctrl, std::string& sCtrlID, std::string& sAction,
+                     std::string& sSendKeys);
+// Runs the action named by the control's tag for the main window.
+void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const office::IRibbonControlPtr& Ctrl);
+
+// --- Filter and search criteria ------------------------------------------------------
+// A pick of the search menu: the picked entry and every entry above it with
+// a criterion of its own become one query for the search engine in use,
+// joined to the text in its search box by the item drop-down's operator
+// (negated for a group on None). A leaf without criterion shows the "Blank
+// Menu Item Criteria" message and sends nothing.
+void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction);
+// A date entry: the date picker opens for its criterion ("Received.On")
+// and applies the completed criterion itself.
+void AddDateToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oElement, const std::string& sAction);
+// The operator of one term (1 AND, 2 AND NOT, 3 OR, 4 OR NOT; 0 none): set
+// from the entry's kind, its caption ("Unread", "No Categories", "No
+// Attachments" negate) and the group drop-down.
+void UpdateCriteria(std::string sCaption, std::string sCriteria, std::string sNodeName, std::string sMenuType,
+                    std::int32_t& lListIndex, std::int32_t& lComboType);
+// The item drop-down's operator, negated for a group while the group
+// drop-down is on None.
+std::int32_t UpdatedItemDropDownIndex(bool bGroup);
+// The query text of one criterion (lComboType 1 filter, 2 search); a group
+// or e-mail address entry gives the joined terms of its leaves.
+std::string BuildRibbonQueryString(const std::string& sNodeName, const std::string& sCriteria,
+                                   const std::string& sMenuType, std::int32_t lListIndex, std::int32_t lComboType);
+// The joined terms of the leaves of the group (or of the address) of the
+// menu entry sNodeName; ERR_GENERAL when the entry is not in the document.
+std::string BuildRibbonGroupString(const std::string& sNodeName, const std::string& sCriteria,
+                                   const std::string& sMenuType, std::int32_t lListIndex, std::int32_t lComboType);
 
 // Outlook 2007: puts the add-in's popup (caption gsAppTitle, tag
 // "Derazozade.RootMenu") into the item context menu goContextMenuBar, in the

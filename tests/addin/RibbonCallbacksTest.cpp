@@ -108,10 +108,14 @@ TEST_F(CoreTest, InvalidationWithoutARibbonOrWithARefusingOneNeverFails) {
   ui->faults.Fail("InvalidateControl", 0x80004005, "Unspecified error", 1);
   mRibbonBar::Ribbon(ui);
   mRibbonBar::InvalidateRibbons("RootMenu", 31);
-  // The first refusal ended the request: nothing else was asked, nothing
-  // recorded.
-  EXPECT_TRUE(ui->Requests().empty());
+  // The refused id is passed over: every other id of the request is asked
+  // for, and nothing is recorded.
+  const std::vector<std::string> asked = ui->InvalidatedControls();
+  ASSERT_EQ(asked.size(), 24u);
+  EXPECT_EQ(asked.front(), "tabInspectorQuillory.grpQYDerazozade.RootMenu");
+  EXPECT_EQ(asked.back(), "TabJournals.grpQYSearch.RootMenu");
   EXPECT_EQ(ReadAnsi(AppFolder() / "Error.log"), "");
+  ui->ClearRequests();
   mRibbonBar::InvalidateRibbons("RootMenu", 2);
   EXPECT_EQ(ui->Requests().size(), 2u);
 }
@@ -197,14 +201,15 @@ TEST_F(RibbonCallbackTest, DialogLauncherOpensTheOptionsOnTheRibbonPageOnlyForTh
 
 TEST_F(RibbonCallbackTest, ToggleBehavesAsTheButtonWhateverThePressedState) {
   ConnectAndStart();
+  const bool bBefore = G().gbDisableCatActions;
   addIn->Quillory_RibbonButtonHandler(
-      Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"));
-  const std::string afterButton = ErrorLog();
-  EXPECT_THAT(afterButton, HasSubstr("dsrAddIn.Quillory_RibbonButtonHandler(Ctrl={IRibbonControl})"));
+      Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions", ExplorerRef(1)));
+  EXPECT_EQ(G().gbDisableCatActions, !bBefore);
+  // The toggle's pressed state is not what counts: the flag is inverted.
   addIn->Quillory_RibbonToggleHandler(
-      Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions"), true);
-  EXPECT_THAT(ErrorLog(), HasSubstr("dsrAddIn.Quillory_RibbonToggleHandler(Ctrl={IRibbonControl}, Pressed=True)"));
-  EXPECT_THAT(ErrorLog(), HasSubstr("The ribbon's command dispatcher is not built yet."));
+      Control("tabExplorerQuillory.grpQYActions.DisableCatActions", "DisableCatActions", ExplorerRef(1)), !bBefore);
+  EXPECT_EQ(G().gbDisableCatActions, bBefore);
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(RibbonCallbackTest, CloseButtonFollowsTheTaskPaneOfTheContextsWindow) {
