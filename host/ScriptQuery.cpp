@@ -170,12 +170,16 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
       out_.Line("the menu opens empty: the add-in gave it no entries");
       return;
     }
+    // The entries of a dynamic menu's content stand at its first level;
+    // those of a menu inside it under that menu's id.
     std::string menuId = rootId;
+    bool contentLevel = true;
     for (std::size_t step = 0; step < path.size(); ++step) {
       const office::RibbonControlInfo* found = nullptr;
       std::vector<std::string> captions;
       for (const auto& info : shown) {
-        if (info.parentId != menuId || info.id.empty() || !ribbon->Visible(info.id)) continue;
+        const bool inMenu = contentLevel ? info.depth == 0 : info.parentId == menuId;
+        if (!inMenu || info.id.empty() || !ribbon->Visible(info.id)) continue;
         const std::string label = Readable(ribbon->Label(info.id));
         if (label.empty()) continue;
         captions.push_back(label);
@@ -190,7 +194,8 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
       if (!last) {
         if (!menu) Fail(Quoted(path[step]) + " is an entry, not a menu: it ends the path");
         out_.Line("the user opens " + Quoted(path[step]));
-        if (found->type == "dynamicMenu") {
+        contentLevel = found->type == "dynamicMenu";
+        if (contentLevel) {
           shown = ribbon->OpenMenu(id);
           if (shown.empty()) {
             out_.Line("the menu opens empty: the add-in gave it no entries");

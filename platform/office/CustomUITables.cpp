@@ -4507,7 +4507,6 @@ _3DTiltDownClassic	button	abcefgjklmnopqrstw
 _3DTiltLeftClassic	button	abcefgjklmnopqrstw
 _3DTiltRightClassic	button	abcefgjklmnopqrstw
 _3DTiltUpClassic	button	abcefgjklmnopqrstw
-DerazozadeMenu	menu	abcdegijklmpqsvw
 )qytable";
 
 }  // namespace qy::office::detail

@@ -23,6 +23,7 @@
 #include "query/frmSearch.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/Fixture.h"
+#include "tests/query/SearchFolderMailbox.h"
 
 namespace qy::test {
 namespace {
@@ -32,23 +33,10 @@ using ::testing::HasSubstr;
 
 const std::string kUnread = "\"urn:schemas:httpmail:read\" = 0";
 
-const char* kSearchMailbox = R"(<Mailbox>
-  <Store Name="Mailbox - Anna Lee" Default="True">
-    <Folder Name="Inbox" Default="Inbox">
-      <Item Id="budget" Class="Mail" Subject="Budget" UnRead="True"/>
-      <Item Id="lunch" Class="Mail" Subject="Lunch" UnRead="False"/>
-      <Folder Name="Projects"><Item Id="plan" Class="Mail" Subject="Plan" UnRead="True"/></Folder>
-    </Folder>
-    <Folder Name="Sent Items" Default="SentMail"><Item Id="sent" Class="Mail" Subject="Re: Budget"/></Folder>
-  </Store>
-  <Store Name="Archive"><Folder Name="Old"><Item Id="old" Class="Mail" Subject="Old"/></Folder></Store>
-  <Explorer Folder="Inbox" Selection="budget"/>
-</Mailbox>)";
-
 class CustomSearchTest : public OutlookTest {
 protected:
   void Start(std::int32_t version) {
-    StartOutlook(version, kSearchMailbox);
+    StartOutlook(version, kSearchFolderMailbox);
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     G().gbGetExplorerBar = true;

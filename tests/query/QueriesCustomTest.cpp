@@ -20,6 +20,7 @@
 #include "platform/win/Windows.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/Fixture.h"
+#include "tests/query/SearchFolderMailbox.h"
 
 namespace qy::test {
 namespace {
@@ -28,23 +29,10 @@ const std::string kUnread = "\"urn:schemas:httpmail:read\" = 0";
 const std::string kSubject = "\"urn:schemas:httpmail:subject\" LIKE '%Budget%'";
 const std::string kSqlItem = std::to_string(outlook::kFilterSqlEditId);
 
-const char* kCustomMailbox = R"(<Mailbox>
-  <Store Name="Mailbox - Anna Lee" Default="True">
-    <Folder Name="Inbox" Default="Inbox">
-      <Item Id="budget" Class="Mail" Subject="Budget" UnRead="True"/>
-      <Item Id="lunch" Class="Mail" Subject="Lunch" UnRead="False"/>
-      <Folder Name="Projects"><Item Id="plan" Class="Mail" Subject="Plan" UnRead="True"/></Folder>
-    </Folder>
-    <Folder Name="Sent Items" Default="SentMail"><Item Id="sent" Class="Mail" Subject="Re: Budget"/></Folder>
-  </Store>
-  <Store Name="Archive"><Folder Name="Old"><Item Id="old" Class="Mail" Subject="Old"/></Folder></Store>
-  <Explorer Folder="Inbox" Selection="budget"/>
-</Mailbox>)";
-
 class QueriesCustomTest : public OutlookTest {
 protected:
   void Start(std::int32_t version) {
-    StartOutlook(version, kCustomMailbox);
+    StartOutlook(version, kSearchFolderMailbox);
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     explorer = app->Explorers()->Item(1);

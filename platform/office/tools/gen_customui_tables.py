@@ -165,11 +165,6 @@ def raw_chunks(text, name):
     return '\n'.join(out) + '\n'
 
 
-# Controls this emulated Outlook also knows under a name of its own: its
-# categorize menu in the item context menus is "DerazozadeMenu".
-ALIASES = {'DerazozadeMenu': 'CategorizeMenu'}
-
-
 def control_ids(path):
     rows = []
     ribbons = []
@@ -181,8 +176,6 @@ def control_ids(path):
             if r and r not in ribbons:
                 ribbons.append(r)
         rows.append((idmso, kinds, [r for r in rib.split(',') if r]))
-    for alias, original in ALIASES.items():
-        rows += [(alias, kinds, rib) for idmso, kinds, rib in rows if idmso == original]
     ribbons.sort()
     letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'
     text = '#' + ','.join(ribbons) + '\n'
