@@ -95,9 +95,7 @@ void AddPathToComboBar(pugi::xml_node oElement, const office::CommandBarPtr& olC
                           Variant::Object("Explorer", olExplorer != nullptr), sAction};
           },
           "sNodeName,sCaption,sCriteria,sMenuType,lPriority,lComboType,bExplorer",
-          [&] {
-            return Values{sNodeName, sCaption, sCriteria, sMenuType, lPriority, lComboType, bExplorer};
-          }},
+          [&] { return Values{sNodeName, sCaption, sCriteria, sMenuType, lPriority, lComboType, bExplorer}; }},
          [&] {
            if (!oElement || !olExplorer || !olComboBar) HuntERR31::RaiseObjectNotSet();
            if (std::string_view(oElement.attribute("Criteria").value()).empty() &&

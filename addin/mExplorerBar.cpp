@@ -181,7 +181,10 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
                           Variant::Object("CommandBar", olComboBar != nullptr),
                           Variant::Object("CommandBarButton", Ctrl != nullptr)};
           },
-          "sCaption, sCriteria, sTag, sAction", [&] { return Values{sCaption, sCriteria, sTag, sAction}; }},
+          "sCaption, sCriteria, sTag, sAction",
+          [&] {
+            return Values{sCaption, sCriteria, sTag, sAction};
+          }},
          [&] {
            HuntERR31::Trace("mExplorerBar.ExplorerControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
