@@ -173,7 +173,8 @@ protected:
     const std::string caption = text::Replace(criteria, ".", " ");
     for (const char* prefix : {"", "Not ", "Or ", "Or Not "}) box->AddItem(std::string(prefix) + caption);
     box->ListIndex(1);
-    mSinkCombo::AddExplCombo(std::make_shared<ExplCombo>("Expl.1", saved.append_child("ComboBox"), "Standard", criteria));
+    mSinkCombo::AddExplCombo(
+        std::make_shared<ExplCombo>("Expl.1", saved.append_child("ComboBox"), "Standard", criteria));
     G().gsActionNode = "Expl.1";
   }
   void OpenFromToolbar() {
