@@ -1,6 +1,7 @@
 // The toolbar's combo sets saved per scope in the combo-bar document: storing
 // a set with its recent lists, asking for a stored set, restoring and
 // applying sets.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,33 @@ pugi::xml_node StoredSet(const outlook::ExplorerPtr& olExplorer, std::int32_t Co
   if (!oSet || !oSet.first_child()) return {};
   return oSet;
 }
+
+// The toolbars whose boxes are being rebuilt now. Applying a filter on
+// Outlook 2003 applies the view again, whose ViewSwitch asks the same
+// toolbar for a rebuild while the first one is still applying: that inner
+// rebuild is left out, the outer one finishes the work.
+std::vector<const office::CommandBar*>& RebuildingBars() {
+  static std::vector<const office::CommandBar*> bars;
+  return bars;
+}
+
+class RebuildMark {
+public:
+  explicit RebuildMark(const office::CommandBar* bar) : bar_(bar) { RebuildingBars().push_back(bar_); }
+  ~RebuildMark() {
+    auto& bars = RebuildingBars();
+    bars.erase(std::find(bars.begin(), bars.end(), bar_));
+  }
+  RebuildMark(const RebuildMark&) = delete;
+  RebuildMark& operator=(const RebuildMark&) = delete;
+  static bool Marked(const office::CommandBar* bar) {
+    const auto& bars = RebuildingBars();
+    return std::find(bars.begin(), bars.end(), bar) != bars.end();
+  }
+
+private:
+  const office::CommandBar* bar_;
+};
 
 // An attribute a stored box must have.
 std::string StoredValue(const pugi::xml_node& oComboBox, const char* sName) {
@@ -281,6 +309,12 @@ void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comman
           }},
          [&] {
            Trace("mExplorerBar.GetExplorerBar");
+           bSearchCombosAdded = false;
+           if (RebuildMark::Marked(olComboBar.get())) {
+             Trace("mExplorerBar.GetExplorerBar: the toolbar's rebuild is running already");
+             return;
+           }
+           const RebuildMark oMark(olComboBar.get());
            // The bar is not redrawn until the restore has ended.
            WindowLock oLock;
            if (olComboBar) oLock.LockComboBar(olComboBar, "mExplorerBar.GetExplorerBar", false);
