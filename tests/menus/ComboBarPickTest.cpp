@@ -310,6 +310,36 @@ TEST_F(ComboBarPickTest, ADateEntryThatAsksForADayOpensThePickerUnderItsNewBox) 
   frmDatePicker::Instance()->Hide();
 }
 
+TEST_F(ComboBarPickTest, WithAutoExpandMenuThePickedMenuOpensAgain) {
+  Begin();
+  G().gbAutoExpandMenu = true;
+  auto root = [&](const char* tag) {
+    return std::dynamic_pointer_cast<office::CommandBarPopup>(bar->FindControl({}, {}, std::string(tag)));
+  };
+  // Without the Taglocity add-in the menu opens at once.
+  // The menus are loaded: their root popups are enabled.
+  root("Filter.RootMenu")->Enabled(true);
+  root("Search.RootMenu")->Enabled(true);
+  Pick("Filter.Node.2.2");
+  EXPECT_EQ(root("Filter.RootMenu")->OpenCount(), 1);
+  EXPECT_EQ(root("Search.RootMenu")->OpenCount(), 0);
+  // With it, a filter pick leaves the opening to the window's wrapper (its
+  // timer), and a search pick of another engine than Instant Search opens
+  // at once.
+  G().gbTaglocityInstalled = true;
+  Pick("Filter.Node.2.3");
+  EXPECT_EQ(root("Filter.RootMenu")->OpenCount(), 1);
+  EXPECT_EQ(Wrap()->ExpandedPopup(), root("Filter.RootMenu"));
+  G().gSearchEngineType = 8;
+  Pick("Search.Node.3.2");
+  EXPECT_EQ(root("Search.RootMenu")->OpenCount(), 1);
+  // Without the option nothing opens.
+  G().gbAutoExpandMenu = false;
+  G().gbTaglocityInstalled = false;
+  Pick("Filter.Node.1.2");
+  EXPECT_EQ(root("Filter.RootMenu")->OpenCount(), 1);
+}
+
 // --- Stored sets per scope --------------------------------------------------------------------
 
 TEST_F(ComboBarPickTest, AFolderSwitchStoresAndRestoresTheBoxesOfEachFolder) {
