@@ -377,6 +377,52 @@ TEST_F(ComboBarPickTest, AFolderSwitchStoresAndRestoresTheBoxesOfEachFolder) {
   EXPECT_THAT(Listed(), IsEmpty());
 }
 
+// Outlook 2003 applies the view again for a new filter, and the view switch
+// that follows rebuilds the toolbar's boxes, whose filter applies the view
+// once more: that second switch leaves the running rebuild alone.
+TEST_F(ComboBarPickTest, OnOutlook2003WithoutInstantSearchAFilterPickRebuildsTheBoxesOnce) {
+  Begin(11);
+  G().gSearchEngineType = 0;
+  Pick("Filter.Node.1.2");
+  EXPECT_THAT(Boxes(1), ElementsAre("Urgent", "Work"));
+  EXPECT_THAT(Listed(), ElementsAre("Work and Urgent"));
+  EXPECT_EQ(ErrorLog(), "");
+  // The picked boxes were rebuilt from the stored set by the view switch.
+  EXPECT_THAT(mSinkCombo::ExplComboKeys(), ElementsAre("Expl.3", "Expl.4"));
+}
+
+TEST_F(ComboBarPickTest, StoredSearchBoxesAreRebuiltAndSearchedAgain) {
+  Begin();
+  Pick("Search.Node.2.2");
+  Explorer()->ClearSearch();
+  ASSERT_EQ(Listed().size(), kAllSubjects.size());
+  bool searchAdded = false;
+  mExplorerBar::GetExplorerBar(Explorer(), bar, 2, searchAdded);
+  EXPECT_TRUE(searchAdded);
+  EXPECT_THAT(Boxes(2), ElementsAre("Red"));
+  EXPECT_THAT(Listed(), ElementsAre("Red only"));
+  // Without a search engine the search boxes are neither removed nor rebuilt.
+  G().gSearchEngineType = 0;
+  const std::vector<std::string> keys = mSinkCombo::ExplComboKeys();
+  mExplorerBar::GetExplorerBar(Explorer(), bar, 2, searchAdded);
+  EXPECT_FALSE(searchAdded);
+  EXPECT_EQ(mSinkCombo::ExplComboKeys(), keys);
+}
+
+TEST_F(ComboBarPickTest, AStoredBoxOfAMenusFileThatIsGoneIsNotRebuilt) {
+  Begin();
+  Pick("Filter.Node.2.2");
+  pugi::xml_node box = G().goComboDoc->document_element().child("Filters").find_node([](const pugi::xml_node& n) {
+    return std::string_view(n.name()) == "ComboBox" && std::string_view(n.parent().parent().name()) != "Recent";
+  });
+  ASSERT_TRUE(box);
+  box.attribute("MenusFileName").set_value((AppFolder() / "Menus" / "Gone.xml").string().c_str());
+  bool searchAdded = false;
+  mExplorerBar::GetExplorerBar(Explorer(), bar, 1, searchAdded);
+  EXPECT_THAT(Boxes(1), IsEmpty());
+  EXPECT_EQ(Listed().size(), kAllSubjects.size());
+}
+
 TEST_F(ComboBarPickTest, ARestoredSetKeepsItsOperatorsAndTheSameID) {
   Begin();
   Pick("Filter.Node.2.2");
