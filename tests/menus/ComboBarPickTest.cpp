@@ -308,6 +308,11 @@ TEST_F(ComboBarPickTest, ADateEntryThatAsksForADayOpensThePickerUnderItsNewBox) 
   EXPECT_EQ(G().gsActionNode, "Expl.1");
   EXPECT_TRUE(frmDatePicker::Exists() && frmDatePicker::Instance()->Visible());
   frmDatePicker::Instance()->Hide();
+  // The same entry again: the box is there already, so no box and no picker.
+  Pick("Filter.Node.6.1.2", "AddDateToComboBar", "Date");
+  EXPECT_THAT(Boxes(1), ElementsAre("Received On"));
+  EXPECT_EQ(G().gsActionNode, "");
+  EXPECT_FALSE(frmDatePicker::Instance()->Visible());
 }
 
 TEST_F(ComboBarPickTest, WithAutoExpandMenuThePickedMenuOpensAgain) {
