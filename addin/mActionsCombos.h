@@ -3,8 +3,11 @@
 // ComboType (0 categories, 1 filters, 2 searches) in HelpContextId.
 #pragma once
 #include <cstdint>
+#include <pugixml.hpp>
+#include <string>
 
 #include "platform/office/CommandBars.h"
+#include "platform/outlook/OutlookTypes.h"
 
 namespace qy::mActions {
 
@@ -22,6 +25,21 @@ void RemoveInspectorTags(const office::CommandBarPtr& olComboBar);
 // removed, or hidden as duplicates) with their wrappers; visible boxes and
 // the Remove buttons stay. Failures are passed on.
 void CleanComboBar(const office::CommandBarPtr& olComboBar);
+
+// A pick of the menu entry oElement in the toolbar's menu sAction
+// ("Derazozade", "Filter" or "Search"; the tag's prefix) of a main window:
+// an entry with blank criteria and no children only shows "Blank Menu Item
+// Criteria". Otherwise, after the view check of the Derazozade and Filter
+// menus, the hidden boxes are cleaned away and the entry and every entry
+// above it with criteria of its own become boxes of the menu's kind, nearest
+// first (a generated group entry stands for its group, a built-in criterion
+// or date passes over the popups of its alternatives, an e-mail address
+// stands as its "Any " entry; a kind the menu does not take adds nothing).
+// Then the category boxes are stored, the filter applied (and the search run
+// again) or the search applied, and with AutoExpandMenu the menu opens
+// again. Failures are passed on; boxes added before one stay.
+void AddPathToComboBar(pugi::xml_node oElement, const office::CommandBarPtr& olComboBar,
+                       const outlook::ExplorerPtr& olExplorer, const std::string& sAction);
 
 // The Tag of the Remove button of a ComboType ("" for another number).
 const char* RemoveButtonTag(std::int32_t ComboType);

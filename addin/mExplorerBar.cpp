@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "addin/mActionsCombos.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsCopy.h"
@@ -13,10 +14,12 @@
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "menus/ExplCombo.h"
+#include "menus/MenuDoc.h"
 #include "platform/Machine.h"
 #include "platform/System.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "query/frmDatePicker.h"
 
 namespace qy::mExplorerBar {
 namespace {
@@ -85,6 +88,40 @@ std::string TagPrefix(const std::string& sCtrlTag) {
   return sCtrlTag.substr(0, sCtrlTag.find('.'));
 }
 
+// The control's Tag split into the menu's name (before the first ".") and
+// the entry's element name (the Tag without the menu's name and its dot). A
+// Tag without "." cannot be split.
+void SplitTag(const std::string& sCtrlTag, std::string& sAction, std::string& sTag) {
+  const std::size_t lDot = sCtrlTag.find('.');
+  if (lDot == std::string::npos) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+  sAction = sCtrlTag.substr(0, lDot);
+  sTag = text::Replace(sCtrlTag, sAction + ".", "");
+}
+
+// A date entry that asks for a day ("On", "On or Before", "On or After"):
+// its box is added and the date picker completes it under the box.
+void AddDateRow(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                const office::CommandBarButtonPtr& Ctrl, std::string& sCaption, std::string& sCriteria,
+                std::string& sTag, std::string& sMenu) {
+  mActions::CleanComboBar(olComboBar);
+  SplitTag(Ctrl->Tag(), sMenu, sTag);
+  std::int32_t lComboType = 2;
+  if (sMenu == "Filter") {
+    mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+    lComboType = 1;
+  }
+  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, sTag);
+  if (!oElement) HuntERR31::RaiseObjectNotSet();
+  sCriteria = oElement.attribute("Criteria").value();
+  sCaption = text::Replace(sCriteria, ".", " ");
+  Globals& g = G();
+  g.gsActionNode.clear();
+  mSinkCombo::AddExplorerComboBox(sCaption, sCriteria, "Node.Standard", Ctrl->TooltipText(), lComboType, olExplorer,
+                                  olComboBar, "", std::nullopt, std::nullopt, g.gsActionNode, -1);
+  if (g.gsActionNode.empty()) return;
+  frmDatePicker::Instance()->Show(forms::vbModeless);
+}
+
 // Outlook's Filter dialog: the filter built there becomes a filter box, and
 // the toolbar's filters are applied.
 void CreateCustomFilter(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {
@@ -137,18 +174,35 @@ void EachItemRow(const outlook::ExplorerPtr& olExplorer, const office::CommandBa
 
 void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                            const office::CommandBarButtonPtr& Ctrl) {
-  std::string sAction;
+  std::string sCaption, sCriteria, sTag, sAction;
   PassOn({"mExplorerBar.ExplorerControlReturn(olExplorer,olComboBar,Ctrl)",
           [&] {
             return Values{Variant::Object("Explorer", olExplorer != nullptr),
                           Variant::Object("CommandBar", olComboBar != nullptr),
                           Variant::Object("CommandBarButton", Ctrl != nullptr)};
           },
-          "sAction", [&] { return Values{sAction}; }},
+          "sCaption, sCriteria, sTag, sAction",
+          [&] {
+            return Values{sCaption, sCriteria, sTag, sAction};
+          }},
          [&] {
            HuntERR31::Trace("mExplorerBar.ExplorerControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
            sAction = Ctrl->DescriptionText();
+           if (sAction == "AddPathToComboBar") {
+             SplitTag(Ctrl->Tag(), sAction, sTag);
+             if (sAction != "Derazozade" || G().gbAddToComboBar) {
+               const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, sTag);
+               mActions::AddPathToComboBar(oElement, olComboBar, olExplorer, sAction);
+               return;
+             }
+             // A category picked to categorize the selection at once.
+             Raise(ERR_SAVE_ONLY, "The toolbar action \"AddPathToComboBar\" is not built yet for a direct pick.");
+           }
+           if (sAction == "AddDateToComboBar") {
+             AddDateRow(olExplorer, olComboBar, Ctrl, sCaption, sCriteria, sTag, sAction);
+             return;
+           }
            if (sAction == "CopyExplorerCategories") {
              mActions::CopyExplorerCategories(olExplorer);
              return;

@@ -1,24 +1,26 @@
 // mExplorerBar: the main-window toolbar's code (Outlook 2003 and 2007).
 //
-// Built so far: the bridge to the search engines' boxes (mExplorerBarSearch),
-// the dispatcher's entry, which every click of the toolbar's
-// buttons and menu entries reaches, and its Copy and Paste rows (the copy
-// buffer). The other rows of its action table (the categorize engine's
-// menus, combo-box sets, queries and windows the actions call) are not
-// built yet: such an action fails with ERR_SAVE_ONLY and a
-// text saying so, which the click's handler records in the error log; any
-// other action does nothing.
+// The dispatcher's entry, which every click of the toolbar's buttons and
+// menu entries reaches, with the rows built so far: menu picks of the
+// Filter and Search menus (and of the Derazozade menu while AddToComboBar is
+// on) and date entries become combo boxes, Copy and Paste (the copy
+// buffer), Custom Filter and Search, Each Item and Each Category. A direct
+// category pick and the other rows of its action table (the categorize
+// engine's menus, windows the actions call) are not built yet: such an
+// action fails with ERR_SAVE_ONLY and a text saying so, which the click's
+// handler records in the error log; any other action does nothing. Also
+// the bridge to the search engines' boxes (mExplorerBarSearch).
 //
 // The saved combo sets per scope (ComboBar.xml, sections "Tags", "Filters",
 // "Searches"): a scope element holds its set as one "ComboBar" element (ID,
-// one "ComboBox" child per box in toolbar order) and its "Recent" list of
-// such sets, at most 60, oldest first; the section's own "Recent" is the
-// global list. A stored box is described by its control (Caption,
-// Parameter as its criteria, TooltipText as its menu type, ListIndex, Text).
-// Applying the boxes of a type joins their terms (each box's criteria from
-// its wrapper) into the view's filter or the search engine's query. The
-// rebuilding of boxes from a stored set is not built yet: a restore that
-// meets boxes fails with ERR_SAVE_ONLY saying so.
+// one "ComboBox" child per box in toolbar order: a copy of the attributes
+// of the box's wrapper element, Caption, Criteria, Node, MenuType,
+// ListIndex, MenusFileName, Expand, Extend and ComboText) and its "Recent"
+// list of such sets, at most 60, oldest first; the section's own "Recent" is
+// the global list. Applying the boxes of a type joins their terms (each
+// box's criteria from its wrapper) into the view's filter or the search
+// engine's query; restoring rebuilds the boxes of a stored set through
+// mSinkCombo.AddExplorerComboBox.
 #pragma once
 #include <cstdint>
 #include <string>

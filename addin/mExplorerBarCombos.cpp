@@ -1,6 +1,7 @@
 // The toolbar's combo sets saved per scope in the combo-bar document: storing
 // a set with its recent lists, asking for a stored set, restoring and
 // applying sets.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,10 +13,13 @@
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
 #include "core/WindowLock.h"
 #include "core/XmlBuild.h"
 #include "core/mActions.h"
 #include "menus/ExplCombo.h"
+#include "menus/MenuDoc.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 
@@ -24,8 +28,10 @@ namespace {
 
 using HuntERR31::Trace;
 
+constexpr std::string_view kGroupString = "#Group.Menu.Item#";
 constexpr std::string_view kAllSearchFolder = "\\search folders\\All ";
 constexpr std::size_t kMaxRecentSets = 60;
+constexpr std::int32_t kInvalidUseOfNull = 94;
 
 Variant ExplorerArg(const outlook::ExplorerPtr& olExplorer) {
   return Variant::Object("Explorer", olExplorer != nullptr);
@@ -82,14 +88,59 @@ void AddToRecent(pugi::xml_node oRecent, const pugi::xml_node& oComboBar, const 
   oRecent.append_copy(oComboBar);
 }
 
-// The stored set of a scope with at least one child node, or a null node.
-pugi::xml_node StoredSet(const outlook::ExplorerPtr& olExplorer, std::int32_t ComboType) {
+// The stored set of a scope, after the menus files its boxes name were
+// loaded (boxes of a file that cannot be loaded, or of an entry that is
+// gone, leave the document then); a null node when there is none.
+pugi::xml_node CheckedSet(const outlook::ExplorerPtr& olExplorer, std::int32_t ComboType) {
   std::string sComboType;
   const pugi::xml_node oScope = mComboDoc::GetComboBoxSaveElement(olExplorer, ComboType, sComboType, false);
   if (!oScope) return {};
   const pugi::xml_node oSet = oScope.child("ComboBar");
+  if (!oSet) return {};
+  pugi::xml_document oCheck;
+  mComboDoc::ValidateExistingMenuDocs(oCheck.append_copy(oSet));
+  return oScope.child("ComboBar");
+}
+
+// The stored set of a scope with at least one child node, or a null node.
+pugi::xml_node StoredSet(const outlook::ExplorerPtr& olExplorer, std::int32_t ComboType) {
+  const pugi::xml_node oSet = CheckedSet(olExplorer, ComboType);
   if (!oSet || !oSet.first_child()) return {};
   return oSet;
+}
+
+// The toolbars whose boxes are being rebuilt now. Applying a filter on
+// Outlook 2003 applies the view again, whose ViewSwitch asks the same
+// toolbar for a rebuild while the first one is still applying: that inner
+// rebuild is left out, the outer one finishes the work.
+std::vector<const office::CommandBar*>& RebuildingBars() {
+  static std::vector<const office::CommandBar*> bars;
+  return bars;
+}
+
+class RebuildMark {
+public:
+  explicit RebuildMark(const office::CommandBar* bar) : bar_(bar) { RebuildingBars().push_back(bar_); }
+  ~RebuildMark() {
+    auto& bars = RebuildingBars();
+    bars.erase(std::find(bars.begin(), bars.end(), bar_));
+  }
+  RebuildMark(const RebuildMark&) = delete;
+  RebuildMark& operator=(const RebuildMark&) = delete;
+  static bool Marked(const office::CommandBar* bar) {
+    const auto& bars = RebuildingBars();
+    return std::find(bars.begin(), bars.end(), bar) != bars.end();
+  }
+
+private:
+  const office::CommandBar* bar_;
+};
+
+// An attribute a stored box must have.
+std::string StoredValue(const pugi::xml_node& oComboBox, const char* sName) {
+  const pugi::xml_attribute a = oComboBox.attribute(sName);
+  if (!a) Raise(kInvalidUseOfNull, "Invalid use of Null");
+  return a.value();
 }
 
 // No filter box is left: the view's filter goes. The view is saved without
@@ -157,15 +208,15 @@ void SaveExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comma
              if (!oScope) oScope = mComboDoc::GetComboBoxSaveElement(olExplorer, 0, sComboSource, true);
              if (!oScope) continue;
              if (!oComboBar) oComboBar = xml::Append(oScope, "ComboBar");
-             sCriteria = oBox->Parameter();
-             const std::string sListIndex = std::to_string(oBox->ListIndex());
-             xml::Append(oComboBar, "ComboBox",
-                         {{"Caption", oBox->Caption()},
-                          {"Criteria", sCriteria},
-                          {"MenuType", oBox->TooltipText()},
-                          {"ListIndex", sListIndex},
-                          {"ComboText", oBox->Text()}});
-             sComboBarID += oBox->Caption() + sCriteria + oBox->TooltipText() + sListIndex;
+             // The box's state as its wrapper keeps it, without the lists.
+             const pugi::xml_node oWrapped = mSinkCombo::GetExplCombo(oBox->Tag())->ComboElement();
+             if (!oWrapped) HuntERR31::RaiseObjectNotSet();
+             pugi::xml_node oCopy = oComboBar.append_child(oWrapped.name());
+             for (const pugi::xml_attribute& a : oWrapped.attributes())
+               oCopy.append_attribute(a.name()).set_value(a.value());
+             sCriteria = oCopy.attribute("Criteria").value();
+             sComboBarID += oBox->Caption() + (sCriteria == kGroupString ? oBox->DescriptionText() : sCriteria) +
+                            oBox->TooltipText() + std::to_string(oBox->ListIndex());
            }
            if (oComboBar) {
              const std::string sID = mActions::CreateIDString(sComboBarID);
@@ -245,14 +296,25 @@ void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comm
 
 void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                     std::int32_t lMaxComboType, bool& bSearchCombosAdded) {
-  std::int32_t lComboType = 0;
+  std::int32_t lComboType = 0, lListIndex = 0;
+  std::string sComboNodeName, sCaption, sCriteria, sMenuType, sMenusFileName, sNodeName;
   PassOn({"mExplorerBar.GetExplorerBar(olExplorer,olComboBar,lMaxComboType,bSearchCombosAdded)",
           [&] {
             return Values{ExplorerArg(olExplorer), ComboBarArg(olComboBar), lMaxComboType, bSearchCombosAdded};
           },
-          "lComboType", [&] { return Values{lComboType}; }},
+          "sComboNodeName, sCaption, sCriteria, sMenuType, lListIndex, sMenusFileName, sNodeName, lComboType",
+          [&] {
+            return Values{sComboNodeName, sCaption,       sCriteria, sMenuType,
+                          lListIndex,     sMenusFileName, sNodeName, lComboType};
+          }},
          [&] {
            Trace("mExplorerBar.GetExplorerBar");
+           bSearchCombosAdded = false;
+           if (RebuildMark::Marked(olComboBar.get())) {
+             Trace("mExplorerBar.GetExplorerBar: the toolbar's rebuild is running already");
+             return;
+           }
+           const RebuildMark oMark(olComboBar.get());
            // The bar is not redrawn until the restore has ended.
            WindowLock oLock;
            if (olComboBar) oLock.LockComboBar(olComboBar, "mExplorerBar.GetExplorerBar", false);
@@ -267,9 +329,28 @@ void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comman
              lMaxComboType = 1;
            }
            for (lComboType = g.gbDerazozadeMenu ? 0 : 1; lComboType <= lMaxComboType; ++lComboType) {
-             if (StoredSet(olExplorer, lComboType)) {
-               if (lComboType == 2) bSearchCombosAdded = true;
-               Raise(ERR_SAVE_ONLY, "The toolbar's combo boxes cannot be rebuilt from a stored set yet.");
+             const pugi::xml_node oSet = CheckedSet(olExplorer, lComboType);
+             if (oSet) {
+               // Adding a box may load menus files, which can change the
+               // document: the boxes are read from a copy.
+               pugi::xml_document oStored;
+               for (const pugi::xml_node& oComboBox : oStored.append_copy(oSet).children()) {
+                 if (oComboBox.type() != pugi::node_element) continue;
+                 sComboNodeName = oComboBox.name();
+                 sCaption = StoredValue(oComboBox, "Caption");
+                 sCriteria = StoredValue(oComboBox, "Criteria");
+                 sNodeName = StoredValue(oComboBox, "Node");
+                 sMenuType = StoredValue(oComboBox, "MenuType");
+                 lListIndex = vb::CLng(std::string_view(StoredValue(oComboBox, "ListIndex")));
+                 sMenusFileName = text::Replace(StoredValue(oComboBox, "MenusFileName"), "|", "\\");
+                 const bool bExpand = vb::CBool(std::string_view(StoredValue(oComboBox, "Expand")));
+                 const bool bExtend = vb::CBool(std::string_view(StoredValue(oComboBox, "Extend")));
+                 std::string sExplComboID;
+                 mSinkCombo::AddExplorerComboBox(sCaption, sCriteria, sNodeName, sMenuType, lComboType, olExplorer,
+                                                 olComboBar, sMenusFileName, bExpand, bExtend, sExplComboID,
+                                                 lListIndex);
+                 if (lComboType == 2) bSearchCombosAdded = true;
+               }
              }
              switch (lComboType) {
                case 0:
@@ -279,7 +360,11 @@ void GetExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comman
                  ApplyExplorerBar(olExplorer, olComboBar, 1);
                  break;
                default:
-                 mComboDoc::UpdateRecentMenus("Searches");
+                 if (bSearchCombosAdded) {
+                   ApplyExplorerBar(olExplorer, olComboBar, 2);
+                 } else {
+                   mComboDoc::UpdateRecentMenus("Searches");
+                 }
                  break;
              }
            }

@@ -297,7 +297,12 @@ void frmDatePicker::DatePicker_SelectionChanged() {
           molComboBox->AddItem("Not " + sCaption, 1);
           molComboBox->AddItem(sCaption, 1);
           molComboBox->ListIndex(1);
-          mSinkCombo::GetExplCombo(molComboBox->Tag())->Criteria(msCriteria);
+          mSinkCombo::SetComboWidth(molComboBox);
+          // The wrapper binds the box again: its element and lists follow
+          // the new criterion.
+          const ExplComboPtr oExplCombo = mSinkCombo::GetExplCombo(molComboBox->Tag());
+          oExplCombo->Criteria(msCriteria);
+          oExplCombo->Combo(molComboBox);
         } else {
           msCriteria += "." + sDate;
           // The ribbon's term of a plain date criterion (no group, no

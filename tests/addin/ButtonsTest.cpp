@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "addin/mQueries.h"
 #include "addin/mSinkButton.h"
 #include "addin/mSinkInsp.h"
 #include "tests/addin/mSinkInspFixture.h"
@@ -56,18 +57,39 @@ TEST_F(ButtonRegistryTest, AFixedTagHasOneWrapperForAllWindowsTheNewestOne) {
 
 TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {
   StartOutlook(11);
+  G().goGlobalDoc = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(G().goGlobalDoc->load_string(
+      "<Node><Node.1 Caption=\"Colours\" Criteria=\"\" MenuType=\"Category\" Priority=\"1\">"
+      "<Node.1.1 Caption=\"Red\" Criteria=\"Red\" MenuType=\"Category\" Priority=\"1\"/></Node.1></Node>"));
   auto explorer = session->OpenExplorer(session->Folder("Inbox"));
   auto bar = Toolbar(explorer->CommandBars());
-  auto root = std::dynamic_pointer_cast<office::CommandBarPopup>(
-      bar->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
-  root->Tag("Derazozade.RootMenu");
-  auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(
-      root->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
-  auto entry = Button(sub->Controls(), "Derazozade.Node.1.1", "AddPathToComboBar");
-  mSinkButton::AddDerazozadeButton(entry);
-  entry->Execute();
+  const auto entry = [&](const std::string& menu) {
+    auto root = std::dynamic_pointer_cast<office::CommandBarPopup>(
+        bar->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+    root->Tag(menu + ".RootMenu");
+    auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(
+        root->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true));
+    return Button(sub->Controls(), menu + ".Node.1.1", "AddPathToComboBar");
+  };
+  // A Filter entry: its box lands on the toolbar and the view is filtered.
+  auto red = entry("Filter");
+  mSinkButton::AddFilterButton(red);
+  red->Execute();
   EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
-  EXPECT_THAT(ErrorLogText(), HasSubstr("\"AddPathToComboBar\" is not built yet"));
+  auto box = bar->FindControl(office::msoControlComboBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Caption(), "Red");
+  EXPECT_EQ(box->HelpContextId(), 1);
+  EXPECT_THAT(mQueries::CurrentFilterString(explorer), HasSubstr("Red"));
+  // (This bare toolbar has no window of its own to lock: the lock records
+  // that only.)
+  EXPECT_THAT(ErrorLogText(), ::testing::Not(HasSubstr("ExplButton.m_objButton_Click")));
+  // A Derazozade entry categorizes at once, which is not built yet.
+  auto direct = entry("Derazozade");
+  mSinkButton::AddDerazozadeButton(direct);
+  direct->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
+  EXPECT_THAT(ErrorLogText(), HasSubstr("\"AddPathToComboBar\" is not built yet for a direct pick"));
 }
 
 TEST_F(ButtonRegistryTest, AnActionOutsideTheTableDoesNothing) {

@@ -210,7 +210,8 @@ TEST_F(AllSearchFolderTest, ACalendarViewWithSavedSearchBoxesIsMarkedAndItsSetDr
   // The search boxes saved for the calendar's scope after the switch.
   std::string section = "Searches";
   pugi::xml_node scope = mComboDoc::GetComboBoxSaveElement(Explorer(), 2, section, true);
-  xml::Append(xml::Append(scope, "ComboBar", {{"ID", "1"}}), "ComboBox", {{"Caption", "Blue"}, {"ComboText", "Blue"}});
+  xml::Append(xml::Append(scope, "ComboBar", {{"ID", "1"}}), "ComboBox",
+              {{"Caption", "Blue"}, {"MenusFileName", "Custom"}, {"ComboText", "Blue"}});
   Advance(2000);
   Select({"a1"});
   Advance(10);
@@ -224,7 +225,8 @@ TEST_F(AllSearchFolderTest, ACalendarViewWithSavedSearchBoxesIsMarkedAndItsSetDr
 TEST_F(AllSearchFolderTest, EmptyingTheSearchBoxDropsTheSavedSearchBoxesAtTheNextSelection) {
   std::string section = "Searches";
   pugi::xml_node scope = mComboDoc::GetComboBoxSaveElement(Explorer(), 2, section, true);
-  xml::Append(xml::Append(scope, "ComboBar", {{"ID", "1"}}), "ComboBox", {{"Caption", "Blue"}, {"ComboText", "Blue"}});
+  xml::Append(xml::Append(scope, "ComboBar", {{"ID", "1"}}), "ComboBox",
+              {{"Caption", "Blue"}, {"MenusFileName", "Custom"}, {"ComboText", "Blue"}});
   AddCombo(2, "Blue");
   Advance(2000);
   Select({"m3"});

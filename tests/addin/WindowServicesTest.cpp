@@ -12,6 +12,7 @@
 #include "addin/mLayouts.h"
 #include "addin/mSettingsTaskPaneFloat.h"
 #include "core/XmlBuild.h"
+#include "menus/ExplCombo.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {
@@ -153,8 +154,13 @@ TEST_F(WindowServicesTest, TheReadingPaneEntryFollowsTheWindow) {
 
 TEST_F(WindowServicesTest, ASavedComboSetIsTheScopesAndTheNewestOfBothRecentLists) {
   Start(12);
-  auto box = AddCombo(2, "Blue");
-  box->Parameter("Blue");
+  // A search box with its wrapper, as the toolbar adds it.
+  std::string tag;
+  mSinkCombo::AddExplorerComboBox("Blue", "Blue", "Node.Custom", "Outlook Search", 2, Explorer(), Wrap()->ComboBar(),
+                                  "", std::nullopt, std::nullopt, tag, -1);
+  auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(
+      Wrap()->ComboBar()->FindControl(office::msoControlComboBox, {}, tag));
+  ASSERT_NE(box, nullptr);
   mExplorerBar::SaveExplorerBar(Explorer(), Wrap()->ComboBar(), 2);
   mExplorerBar::SaveExplorerBar(Explorer(), Wrap()->ComboBar(), 2);
   EXPECT_TRUE(mExplorerBar::ComboVisible(Explorer(), 2, false));
@@ -164,6 +170,7 @@ TEST_F(WindowServicesTest, ASavedComboSetIsTheScopesAndTheNewestOfBothRecentList
   // 60 other sets push the first out.
   for (int i = 0; i < 60; ++i) {
     box->Caption("Set " + std::to_string(i));
+    mSinkCombo::GetExplCombo(tag)->Combo(box);
     mExplorerBar::SaveExplorerBar(Explorer(), Wrap()->ComboBar(), 2);
   }
   EXPECT_EQ(std::distance(global.children("ComboBar").begin(), global.children("ComboBar").end()), 60);

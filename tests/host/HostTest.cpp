@@ -893,41 +893,45 @@ protected:
     std::string command;
     std::string entry;  // the button picked
     std::string tag;
-    bool filter;
-    std::vector<std::string> categories;  // a listed item carries one of them
+    std::string afterwards;           // the view's filter and the search after the pick
+    std::vector<std::string> listed;  // the ids of the items the next list shows
+    std::string error = {};           // a failure the add-in records, if any
   };
-  // The pick reached the add-in's dispatcher with the entry's tag, and the
-  // list after it (the n-th "print list") shows what the pick leaves.
-  static void ExpectPick(const HostRun& run, const Pick& pick, int n, std::size_t all) {
+  static std::string Keywords(const std::string& category) {
+    return "\"urn:schemas-microsoft-com:office:office#Keywords\" LIKE '" + category + "'";
+  }
+  // The pick reached the add-in's dispatcher with the entry's tag, left the
+  // filter and search told, and the list after it (the n-th "print list")
+  // shows exactly the items expected.
+  static void ExpectPick(const HostRun& run, const Pick& pick, int n) {
     SCOPED_TRACE(pick.command);
     const std::string block = Joined(Block(run.output, pick.command));
     EXPECT_THAT(block, HasSubstr("the user picks " + pick.entry + " tag=\"" + pick.tag + "\"")) << block;
+    EXPECT_THAT(block, HasSubstr("afterwards " + pick.afterwards + "\n")) << block;
+    if (pick.error.empty()) {
+      EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
+    } else {
+      EXPECT_THAT(block, HasSubstr("Error.log | Error: " + pick.error)) << block;
+    }
     const std::vector<std::string> list = Block(run.output, "print list", n);
     ASSERT_FALSE(list.empty()) << run.output;
-    if (block.find("The toolbar action \"AddPathToComboBar\" is not built yet.") != std::string::npos) {
-      // The dispatcher's step for a menu entry is not built: it got the
-      // entry and recorded that; the view and the search stay as they were.
-      EXPECT_THAT(block, HasSubstr("sCtrlTag='" + pick.tag + "'")) << block;
-      EXPECT_THAT(block, HasSubstr("afterwards the view's filter is none, the search in force none")) << block;
-      EXPECT_THAT(list.front(), HasSubstr("lists " + std::to_string(all) + " item(s)"));
-      return;
-    }
-    EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
-    EXPECT_THAT(block, Not(HasSubstr(pick.filter ? "the view's filter is none" : "the search in force none"))) << block;
+    EXPECT_THAT(list.front(), HasSubstr("lists " + std::to_string(pick.listed.size()) + " item(s)")) << Joined(list);
+    std::vector<std::string> ids;
     for (std::size_t i = 1; i < list.size(); ++i) {
-      bool carries = false;
-      for (const std::string& category : pick.categories)
-        carries = carries || list[i].find(category) != std::string::npos;
-      EXPECT_TRUE(carries) << list[i];
+      const std::string line = list[i].substr(list[i].find_first_not_of(' '));
+      ids.push_back(line.substr(0, line.find(':')));
     }
+    EXPECT_EQ(ids, pick.listed) << Joined(list);
   }
 };
 
 // Outlook 2003 and 2007: the toolbar's Filter and Search popups hold the menu
 // document's entries; the user picks a filter, an entry of several categories
 // and a search, each reaching the add-in's dispatcher with the entry's tag.
-// Where the dispatcher's step for a menu entry is built, the pick changes the
-// view's filter (or the search) and the list shows what it leaves.
+// Each pick adds its box to the toolbar and applies the boxes of its kind:
+// the filter boxes join with AND, so the second filter leaves no Inbox item;
+// the search goes to Instant Search on Outlook 2007 and to Taglocity on
+// Outlook 2003, whose search folder this mailbox lacks.
 TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   const std::int32_t version = GetParam();
   const HostRun run = RunScript(version, ReadFile(SceneFile("menus.txt")));
@@ -939,28 +943,82 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
       << bars;
   EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
 
-  const std::size_t all = version == 11 ? 8 : 10;
-  ExpectPick(run, {"query filter Categories > Business", "button \"&Business\"", "Filter.Node.1.1", true, {"Business"}},
-             0, all);
+  const std::string business = "the view's filter is \"" + Keywords("Business") + "\"";
+  ExpectPick(run,
+             {"query filter Categories > Business",
+              "button \"&Business\"",
+              "Filter.Node.1.1",
+              business + ", the search in force none",
+              {"budget", "meeting"}},
+             0);
+  const std::string both = "the view's filter is \"" + Keywords("Business") + " AND (" + Keywords("Project Alpha") +
+                           " AND " + Keywords("Project Beta") + ")\"";
   ExpectPick(run,
              {"query filter Projects > Alpha and Beta",
               "button \"Alpha &and Beta\"",
               "Filter.Node.2.3",
-              true,
-              {"Project Alpha", "Project Beta"}},
-             1, all);
-  ExpectPick(run,
-             {"query search Projects > Project Alpha",
-              "button \"Project &Alpha\"",
-              "Search.Node.2.1",
-              false,
-              {"Project Alpha"}},
-             2, all);
+              both + ", the search in force none",
+              {}},
+             1);
+  if (version == 12) {
+    ExpectPick(run,
+               {"query search Projects > Project Alpha",
+                "button \"Project &Alpha\"",
+                "Search.Node.2.1",
+                both + ", the search in force \"category:=\"Project Alpha\"\"",
+                {}},
+               2);
+  } else {
+    ExpectPick(run,
+               {"query search Projects > Project Alpha",
+                "button \"Project &Alpha\"",
+                "Search.Node.2.1",
+                both + ", the search in force none",
+                {},
+                "The Taglocity Search folder could not be found"},
+               2);
+  }
   // A path that leaves the menu is the script's mistake, told with what the menu shows.
   const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
   EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Business\", "
                                       "\"Personal\", \"Important\", \"Follow Up\", \"Waiting\", \"Ideas\")"))
       << wrong.output;
+}
+
+// Outlook 2007: a search pick lists what Instant Search finds.
+TEST_F(HostMenusTest, ASearchPickListsWhatInstantSearchFinds) {
+  const HostRun search =
+      RunScript(12, "activate explorer 1\nadvance 3s\nquery search Categories > Personal\nprint list\n");
+  EXPECT_EQ(search.exitCode, 0) << search.output;
+  EXPECT_THAT(Joined(Block(search.output, "query search Categories > Personal")),
+              HasSubstr("afterwards the view's filter is none, the search in force \"category:=\"Personal\"\""));
+  EXPECT_THAT(Joined(Block(search.output, "print list")),
+              HasSubstr("lists 1 item(s) of \\\\Mailbox - Anna Lee\\Inbox, view \"Messages\", search "
+                        "\"category:=\"Personal\"\":\n"
+                        "  trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]\n"))
+      << search.output;
+  EXPECT_THAT(search.output, Not(HasSubstr("Error.log | Error:"))) << search.output;
+}
+
+// The filter boxes belong to the folder shown: another folder starts without
+// them, and coming back brings them and their filter again.
+TEST_F(HostMenusTest, FilterBoxesStayWithTheirFolder) {
+  const HostRun run = RunScript(12,
+                                "activate explorer 1\nadvance 3s\n"
+                                "query filter Categories > Personal\nprint list\n"
+                                "folder Calendar\nprint list\n"
+                                "folder Inbox\nprint list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const auto listed = [&](int n) { return Joined(Block(run.output, "print list", n)); };
+  EXPECT_THAT(listed(0), HasSubstr("lists 1 item(s)"));
+  EXPECT_THAT(listed(0), HasSubstr("trip: Mail \"RE: Trip to Lisbon\""));
+  // The Calendar has no filter boxes: its items without Personal show.
+  EXPECT_THAT(listed(1), HasSubstr("lists 2 item(s) of \\\\Mailbox - Anna Lee\\Calendar"));
+  EXPECT_THAT(listed(1), HasSubstr("review: Appointment \"Budget review\" [Business]"));
+  // Back in the Inbox its box is rebuilt and filters again.
+  EXPECT_THAT(listed(2), HasSubstr("lists 1 item(s) of \\\\Mailbox - Anna Lee\\Inbox"));
+  EXPECT_THAT(listed(2), HasSubstr("trip: Mail \"RE: Trip to Lisbon\""));
+  EXPECT_THAT(run.output, Not(HasSubstr("Error.log | Error:"))) << run.output;
 }
 
 // A menu document of an older version whose entries carry other names: the
@@ -1009,9 +1067,11 @@ TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
              {"query filter Projects > Any Projects",
               "button \"Any Projects\"",
               "Filter.Node.2.1",
-              true,
-              {"Project Alpha", "Project Beta"}},
-             0, version == 11 ? 8 : 10);
+              // Every entry of the group: the two projects and the entry of both.
+              "the view's filter is \"(" + Keywords("Project Alpha") + " OR " + Keywords("Project Beta") + " OR (" +
+                  Keywords("Project Alpha") + " AND " + Keywords("Project Beta") + "))\", the search in force none",
+              {}},
+             0);
 }
 
 // Outlook 2013: the ribbon has no filter menu; a search is picked from the

@@ -173,7 +173,8 @@ protected:
     const std::string caption = text::Replace(criteria, ".", " ");
     for (const char* prefix : {"", "Not ", "Or ", "Or Not "}) box->AddItem(std::string(prefix) + caption);
     box->ListIndex(1);
-    mSinkCombo::AddExplCombo(std::make_shared<ExplCombo>("Expl.1", pugi::xml_node(), "Standard", criteria));
+    mSinkCombo::AddExplCombo(
+        std::make_shared<ExplCombo>("Expl.1", saved.append_child("ComboBox"), "Standard", criteria));
     G().gsActionNode = "Expl.1";
   }
   void OpenFromToolbar() {
@@ -184,6 +185,8 @@ protected:
   office::CommandBarPtr bar;
   office::CommandBarControlPtr remove;
   office::CommandBarComboBoxPtr box;
+  // The state the box's wrapper keeps.
+  pugi::xml_document saved;
 };
 
 TEST_F(DatePickerToolbarTest, APickWritesTheBoxAndTheToolbarsFilterIsAppliedWhenThePickerCloses) {
@@ -191,7 +194,17 @@ TEST_F(DatePickerToolbarTest, APickWritesTheBoxAndTheToolbarsFilterIsAppliedWhen
   AddDateBox(1, "Received.On");
   OpenFromToolbar();
   EXPECT_EQ(picker->Left(), box->Left() * picker->TwipsPerPixelX());
+  const std::int32_t widthBefore = box->Width();
   Pick("03/07/2012");
+  // The box is measured for its new caption, and its wrapper's state
+  // (what the toolbar saves) is written again from it.
+  const std::int32_t width = box->Width();
+  EXPECT_NE(width, widthBefore);
+  mSinkCombo::SetComboWidth(box);
+  EXPECT_EQ(box->Width(), width);
+  const pugi::xml_node element = mSinkCombo::GetExplCombo("Expl.1")->ComboElement();
+  EXPECT_STREQ(element.attribute("Criteria").value(), "Received.On.03/07/2012");
+  EXPECT_STREQ(element.attribute("Caption").value(), "Received On 3/7/2012");
   EXPECT_EQ(box->Caption(), "Received On 3/7/2012");
   ASSERT_EQ(box->ListCount(), 4);
   EXPECT_EQ(box->List(1), "Received On 3/7/2012");

@@ -148,6 +148,60 @@ TEST_F(QueriesEachTest, UnreadableCategoriesAndAnUnreadableSelectionCountAsNone)
   EXPECT_THAT(ErrorLogText(), ::testing::Not(HasSubstr("mQueries.Each")));
 }
 
+// The boxes the commands add are real toolbar boxes: their wrappers hold
+// the criteria, and the filter of all of them is applied to the view.
+class QueriesEachBoxesTest : public QueriesEachTest {
+protected:
+  struct Shown {
+    std::string caption, criteria;
+    std::int32_t listIndex;
+    bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& b, std::ostream* os) {
+      *os << "<" << b.caption << "|" << b.criteria << "|" << b.listIndex << ">";
+    }
+  };
+  std::vector<Shown> Boxes(std::int32_t kind) {
+    std::vector<Shown> out;
+    for (const auto& c : comboBar->Controls()->All()) {
+      auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(c);
+      if (!box || !box->Visible() || box->HelpContextId() != kind) continue;
+      out.push_back({box->Caption(), mSinkCombo::GetExplCombo(box->Tag())->Criteria(), box->ListIndex()});
+    }
+    return out;
+  }
+  std::vector<std::string> Listed() {
+    std::vector<std::string> out;
+    for (const auto& item : explorer->HostListedItems()) out.push_back(item->Subject());
+    return out;
+  }
+};
+
+TEST_F(QueriesEachBoxesTest, EachItemAddsOneBoxPerDifferentListJoinedByOr) {
+  Start();
+  Select({"a1", "ab", "a2"});
+  mQueries::EachItem(explorer, comboBar, 1);
+  // Alpha twice gives one box; the boxes after the first join by "Or".
+  EXPECT_EQ(Boxes(1), (std::vector<Shown>{{"Item Categories", "Alpha", 1}, {"Item Categories", "Alpha, Beta", 3}}));
+  EXPECT_EQ(G().gsMessage, "");
+  EXPECT_THAT(Listed(), ::testing::ElementsAre("One", "Two", "Three"));
+  // Run again: the lists are on the bar already.
+  mQueries::EachItem(explorer, comboBar, 1);
+  EXPECT_EQ(Boxes(1).size(), 2u);
+  EXPECT_EQ(G().gsMessage, NoCategoriesMessage("Each Item", "Filter"));
+}
+
+TEST_F(QueriesEachBoxesTest, EachCategoryAddsOneBoxPerCategoryJoinedByAnd) {
+  Start();
+  Select({"a1", "ab", "a2"});
+  mQueries::EachItemCategory(explorer, comboBar, 1);
+  EXPECT_EQ(Boxes(1), (std::vector<Shown>{{"Alpha", "Alpha", 1}, {"Beta", "Beta", 1}}));
+  EXPECT_THAT(Listed(), ::testing::ElementsAre("Two"));
+  // As search boxes they leave the view's filter alone.
+  mQueries::EachItemCategory(explorer, comboBar, 2);
+  EXPECT_EQ(Boxes(2), (std::vector<Shown>{{"Alpha", "Alpha", 1}, {"Beta", "Beta", 1}}));
+  EXPECT_EQ(Boxes(1).size(), 2u);
+}
+
 // --- The toolbar's rows ---------------------------------------------------------------------
 
 class ToolbarQueryRowsTest : public QueriesEachTest {
