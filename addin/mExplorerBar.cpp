@@ -4,10 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "addin/ExplWrap.h"
 #include "addin/mActionsCombos.h"
+#include "addin/mComboDoc.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsCopy.h"
+#include "categories/mActionsDerazozade.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -15,6 +18,7 @@
 #include "core/mTools.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
+#include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/System.h"
 #include "platform/office/CommandBars.h"
@@ -154,6 +158,32 @@ void CreateCustomSearch(outlook::ExplorerPtr olExplorer, const office::CommandBa
   ApplyExplorerBar(olExplorer, olComboBar, 2);
 }
 
+// A category entry of the toolbar's Derazozade menu picked while entries do
+// not go to the category boxes: the selection is categorized at once with
+// the modifier keys, the categories become the newest recent
+// categorization, and with AutoExpandMenu the menu opens again for the next
+// pick. A blank entry has shown its message and changes nothing.
+void DirectCategoryPick(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
+                        const std::string& sTag) {
+  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, sTag);
+  if (!oElement) HuntERR31::RaiseObjectNotSet();
+  std::string sCategories;
+  if (!mRibbonBar::CategoriesFromMenu(sCategories, oElement, mShared::WindowObject(olExplorer))) return;
+  bool bProgressBar = false;
+  mActions::TagItemsByModifierKeys(olExplorer, sCategories, 2, bProgressBar);
+  mComboDoc::SaveRecentCategorization(sCategories, olExplorer, "mExplorerBar.ExplorerControlReturn.AddPathToComboBar");
+  if (!G().gbAutoExpandMenu) return;
+  IgnoreErrors([&] {
+    outlook::ExplorerPtr olNoExplorer;
+    office::CommandBarPtr olBar = olComboBar;
+    std::string sNoKey;
+    const mSinkExpl::ExplWrapPtr wrapper = mSinkExpl::GetExplWrap(olNoExplorer, olBar, sNoKey, false);
+    const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+        olComboBar->FindControl(office::msoControlPopup, std::nullopt, std::string("Derazozade.RootMenu")));
+    if (wrapper && popup) wrapper->ExpandMenu(popup);
+  });
+}
+
 // Each Item and Each Category: filter boxes from the Filter menu (once the
 // view is known to take a filter), search boxes from any other.
 void EachItemRow(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
@@ -196,8 +226,8 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
                mActions::AddPathToComboBar(oElement, olComboBar, olExplorer, sAction);
                return;
              }
-             // A category picked to categorize the selection at once.
-             Raise(ERR_SAVE_ONLY, "The toolbar action \"AddPathToComboBar\" is not built yet for a direct pick.");
+             DirectCategoryPick(olExplorer, olComboBar, sTag);
+             return;
            }
            if (sAction == "AddDateToComboBar") {
              AddDateRow(olExplorer, olComboBar, Ctrl, sCaption, sCriteria, sTag, sAction);

@@ -417,4 +417,16 @@ void HandleCatError(std::int32_t lItemCount, const std::string& sErrorCount, std
          });
 }
 
+bool TagItemsByModifierKeys(const outlook::ExplorerPtr& olExplorer, std::string sCategories,
+                            std::int32_t lActionSetting, bool& bProgressBar) {
+  platform::Windows& windows = P().machine().windows();
+  const bool bShiftReplace = G().gbShiftReplace;
+  const bool bCtrl = windows.GetAsyncKeyState(platform::VK_CONTROL) < 0;
+  const bool bReplace = !bCtrl && (windows.GetAsyncKeyState(platform::VK_SHIFT) < 0 ? bShiftReplace : !bShiftReplace);
+  // The conversation-memory run (0) has no categories of its own.
+  if (sCategories.empty() && lActionSetting != 0 && !bReplace) return !bCtrl;
+  TagItems(olExplorer, sCategories, bReplace, bCtrl, lActionSetting, bProgressBar);
+  return !bCtrl;
+}
+
 }  // namespace qy::mActions

@@ -42,6 +42,14 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
 void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,
               std::int32_t lActionSetting, bool& bProgressBar);
 
+// TagItems with the modifier keys held now: Ctrl removes sCategories, Shift
+// replaces the items' own when the option ShiftReplace is on and adds
+// otherwise, a plain pick does the opposite of Shift. Adding or removing no
+// categories (a group without any, a "Blank" recent entry) changes nothing,
+// so no run is made. Answers whether the pick was made without Ctrl.
+bool TagItemsByModifierKeys(const outlook::ExplorerPtr& olExplorer, std::string sCategories,
+                            std::int32_t lActionSetting, bool& bProgressBar);
+
 // The categories of the toolbar's visible category boxes (a group box adds
 // its group's categories), in their normal form; stored as the window's
 // recent categorization when not empty. Failures are recorded and passed on.

@@ -50,10 +50,6 @@ platform::Windows& Win() {
   return P().machine().windows();
 }
 
-bool KeyHeld(std::int32_t vk) {
-  return Win().GetAsyncKeyState(vk) < 0;
-}
-
 // The wrapper of the main window.
 mSinkExpl::ExplWrapPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
@@ -62,20 +58,9 @@ mSinkExpl::ExplWrapPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
   return mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
-// The categories c with the modifier keys as they are now: Ctrl removes,
-// Shift does what the option ShiftReplace says, a plain pick the opposite.
-// Answers whether the pick was made without Ctrl (a re-opening of the menu
-// may follow). Adding or removing no categories (a group without any, a
-// "Blank" recent entry) changes nothing, so no run is made: a run would
-// still rewrite each item's categories in their normal form.
-bool ModifierRule(const outlook::ExplorerPtr& olExplorer, std::string sCategories, std::int32_t lTrigger,
+bool ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger,
                   bool& bProgressBar) {
-  const bool bShiftReplace = G().gbShiftReplace;
-  const bool bCtrl = KeyHeld(platform::VK_CONTROL);
-  const bool bReplace = !bCtrl && (KeyHeld(platform::VK_SHIFT) ? bShiftReplace : !bShiftReplace);
-  if (sCategories.empty() && lTrigger != kTriggerBySubject && !bReplace) return !bCtrl;
-  mActions::TagItems(olExplorer, sCategories, bReplace, bCtrl, lTrigger, bProgressBar);
-  return !bCtrl;
+  return mActions::TagItemsByModifierKeys(olExplorer, sCategories, lTrigger, bProgressBar);
 }
 
 // The lIndex-th newest entry (1 the newest) of a recent list of the

@@ -84,12 +84,13 @@ TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {
   // (This bare toolbar has no window of its own to lock: the lock records
   // that only.)
   EXPECT_THAT(ErrorLogText(), ::testing::Not(HasSubstr("ExplButton.m_objButton_Click")));
-  // A Derazozade entry categorizes at once, which is not built yet.
+  // A Derazozade entry reaches the dispatcher the same way; it categorizes
+  // the selection at once (tested with the toolbar's picks).
   auto direct = entry("Derazozade");
   mSinkButton::AddDerazozadeButton(direct);
   direct->Execute();
   EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
-  EXPECT_THAT(ErrorLogText(), HasSubstr("\"AddPathToComboBar\" is not built yet for a direct pick"));
+  EXPECT_THAT(ErrorLogText(), HasSubstr("mActions.TagItems(olExplorer={Explorer}, sDerazozadeCategories='Red'"));
 }
 
 TEST_F(ButtonRegistryTest, AnActionOutsideTheTableDoesNothing) {

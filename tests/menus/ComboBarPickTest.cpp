@@ -262,6 +262,38 @@ TEST_F(ComboBarPickTest, ADerazozadePickAddsStoredCategoryBoxesOnlyWhileAddToCom
   EXPECT_THAT(Boxes(0), ElementsAre("Urgent", "Work"));
 }
 
+// With AddToComboBar off a category entry categorizes the selection at once:
+// with ShiftReplace on a plain pick adds, Shift replaces, Ctrl removes; an
+// entry brings the categories of the entries above it, a group entry every
+// category of its menu; a blank entry only says so.
+TEST_F(ComboBarPickTest, ADerazozadePickCategorizesTheSelectionAtOnceWithTheModifierKeys) {
+  Begin();
+  G().gbShiftReplace = true;
+  Select({"w", "red"});
+  platform::Windows& keys = P().machine().windows();
+  Pick("Derazozade.Node.1.2");
+  EXPECT_EQ(Item("w")->Categories(), "Work, Urgent");
+  EXPECT_EQ(Item("red")->Categories(), "Red, Urgent, Work");
+  keys.SetKeyState(platform::VK_SHIFT, true);
+  Pick("Derazozade.Node.2.1");
+  keys.SetKeyState(platform::VK_SHIFT, false);
+  EXPECT_EQ(Item("w")->Categories(), "Red, Blue");
+  keys.SetKeyState(platform::VK_CONTROL, true);
+  Pick("Derazozade.Node.2.2");
+  keys.SetKeyState(platform::VK_CONTROL, false);
+  EXPECT_EQ(Item("red")->Categories(), "Blue");
+  // The picks are the newest recent categorizations, a removal too.
+  const pugi::xpath_node_set recent = G().goComboDoc->select_nodes("/ComboBars/Categorizations/Recent/Categorization");
+  ASSERT_FALSE(recent.empty());
+  EXPECT_STREQ(recent[recent.size() - 1].node().attribute("Categories").value(), "Red");
+  // A blank entry shows its message and leaves the items as they are.
+  Pick("Derazozade.Node.7.1");
+  EXPECT_THAT(G().gsMessage, HasSubstr("The criteria for the selected menu item is blank."));
+  EXPECT_EQ(Item("w")->Categories(), "Blue");
+  // Nothing was put on the toolbar.
+  EXPECT_THAT(Boxes(0), IsEmpty());
+}
+
 TEST_F(ComboBarPickTest, ABlankEntryOnlySaysSoAndAPopupWithoutCriteriaIsPassedOver) {
   Begin();
   Pick("Filter.Node.7.1");
