@@ -30,24 +30,27 @@ bool HasReports(std::string_view sSectionName) {
   return sSectionName == "Menu Builder" || sSectionName == "Category Editor" || sSectionName == "Category Actions";
 }
 
-// The first node that path selects below context, with $name bound to name.
-// Names are never part of the path text.
-pugi::xml_node SelectNamed(pugi::xml_node context, const char* path, const std::string& name) {
-  if (!context) return {};
-  pugi::xpath_variable_set vars;
-  vars.set("name", name.c_str());
-  const pugi::xpath_query query(path, &vars);
-  return context.select_node(query).node();
+// Whether a section element bears the name (a section without a Name bears none).
+bool Named(pugi::xml_node section, const std::string& sName) {
+  const pugi::xml_attribute name = section.attribute("Name");
+  return name && sName == name.value();
 }
 
-// The Section child of the root whose Name is sSectionName.
+// The Section child of the root whose Name is sSectionName (compared in
+// code: every setting read asks, and a name never becomes query text).
 pugi::xml_node FindSection(pugi::xml_node root, const std::string& sSectionName) {
-  return SelectNamed(root, "Section[@Name=$name]", sSectionName);
+  for (pugi::xml_node section : root.children("Section"))
+    if (Named(section, sSectionName)) return section;
+  return {};
 }
 
-// The Properties of the section named sSectionName.
+// The Properties of the section named sSectionName: the first Properties
+// element of the sections of that name, in document order.
 pugi::xml_node FindProperties(pugi::xml_node root, const std::string& sSectionName) {
-  return SelectNamed(root, "Section[@Name=$name]/Properties", sSectionName);
+  for (pugi::xml_node section : root.children("Section"))
+    if (Named(section, sSectionName))
+      if (pugi::xml_node properties = section.child("Properties")) return properties;
+  return {};
 }
 
 // The first Property that has an attribute named sProperty.
