@@ -1,0 +1,88 @@
+// Applying the Category Editor's rows to the selected items: what checked,
+// mixed and unchecked rows give each item, renamed rows, the replace mode
+// with a filter, and the rows standing as read after an apply.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/editor/ChecksFixture.h"
+
+namespace qy::test {
+namespace {
+
+using SaveChecksTest = ChecksTest;
+
+TEST_P(SaveChecksTest, CheckedRowsAreGivenMixedRowsKeptAndUncheckedRowsTaken) {
+  StartEditor(GetParam());
+  SelectAndRead({"br", "b", "work"});
+  ASSERT_EQ(Check("Blue"), 11);
+  ASSERT_EQ(Check("Red"), 11);
+  ASSERT_EQ(Check("work"), 11);
+  Click("Bonus");  // 10 -> 12
+  Click("Red");    // 11 -> 10
+  Editor().SaveCategories();
+  EXPECT_EQ(Categories("br"), "Blue, Bonus");
+  EXPECT_EQ(Categories("b"), "Blue, Bonus");
+  EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
+  EXPECT_FALSE(Editor().SavingCategories());
+}
+
+TEST_P(SaveChecksTest, AMixedRowKeepsTheNameAsTheRowWritesIt) {
+  StartEditor(GetParam());
+  SelectAndRead({"b", "work"});
+  // The row of "work" renamed to Work: the item that had it gets the new
+  // name, the other stays without it.
+  RowOf("work")->Record()->Item(2)->Value(std::string("Work"));
+  Editor().SaveCategories();
+  EXPECT_EQ(Categories("work"), "Work, Extra");
+  EXPECT_EQ(Categories("b"), "Blue");
+}
+
+TEST_P(SaveChecksTest, ShiftReplacesWithTheShownRowsOnly) {
+  StartEditor(GetParam());
+  G().gbShiftReplace = true;
+  SelectAndRead({"br"});
+  Grid().FilterText("blue");
+  Grid().Populate();
+  ASSERT_EQ(Grid().RowCount(), 1);
+  Win().SetKeyState(platform::VK_SHIFT, true);
+  Editor().SaveCategories();
+  Win().SetKeyState(platform::VK_SHIFT, false);
+  EXPECT_EQ(Categories("br"), "Blue") << "the rows the filter hides leave the item";
+}
+
+TEST_P(SaveChecksTest, WithoutReloadTheRowsStandAsReadAfterTheApply) {
+  StartEditor(GetParam());
+  mSettings::SaveXMLSetting("Category Editor", "ViewReloadAfterSave", false);
+  Wrap()->frmCategories()->Unload();
+  LoadEditorInPane(Wrap(), Explorer());
+  ASSERT_FALSE(Editor().ViewReloadAfterSave());
+  SelectAndRead({"br", "b"});
+  Click("Red");  // 11 -> 10
+  Click("Red");  // 10 -> 12
+  RowOf("Bonus")->Record()->Item(2)->Value(std::string());
+  Editor().SaveCategories();
+  EXPECT_EQ(Categories("b"), "Blue, Red");
+  for (const auto& row : Grid().Rows()) {
+    const auto& record = row->Record();
+    EXPECT_EQ(record->Item(1)->Value(), record->Item(2)->Value());
+    EXPECT_EQ(record->Item(8)->Value(), record->Item(0)->Value());
+  }
+  EXPECT_TRUE(Editor().SkipReload()) << "the saved items do not make the editor read again";
+}
+
+TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  Select({});
+  Editor().SaveCategories();
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_FALSE(Editor().SavingCategories());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace qy::test
