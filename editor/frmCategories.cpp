@@ -124,6 +124,9 @@ void frmCategories::Design() {
   CategoryEditor.MouseMove = [this](int b, int s, double x, double y) {
     CategoryEditor_MouseMove(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
   };
+  CategoryEditor.MouseUp = [this](int b, int s, double x, double y) {
+    CategoryEditor_MouseUp(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+  };
   CategoryEditor.KeyDown = [this](int& k, int s) { CategoryEditor_KeyDown(k, s); };
   CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
 }

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/frmColorPicker.h"
 #include "platform/Faults.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
@@ -79,7 +80,7 @@ inline constexpr std::int32_t ID_FILE_SAVE = 57603;
 inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 }  // namespace CategoryEditorCommand
 
-class frmCategories : public forms::Form {
+class frmCategories : public forms::Form, public ColorPickerOwner {
 public:
   explicit frmCategories(platform::Machine& machine);
   ~frmCategories() override;
@@ -225,6 +226,12 @@ public:
   // pointer over a check box or a colour shows its hover image.
   void CategoryEditor_MouseDown(int Button, int Shift, std::int32_t x, std::int32_t y);
   void CategoryEditor_MouseMove(int Button, int Shift, std::int32_t x, std::int32_t y);
+  // A left release on a category's colour opens the colour picker over the
+  // cell (Outlook 2007 and later).
+  void CategoryEditor_MouseUp(int Button, int Shift, std::int32_t x, std::int32_t y);
+  // The members the colour picker runs by name: "RefreshIcons" and
+  // "RedrawLockedClientWindow".
+  void CallByName(std::string_view sMethod) override;
   // Enter applies the rows, Tab goes to the filter box; Space cycles the
   // selected rows, Esc clears the filter, other keys find a row by the
   // first letters of its name.

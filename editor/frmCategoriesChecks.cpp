@@ -143,6 +143,47 @@ void frmCategories::CategoryEditor_MouseMove(int Button, int Shift, std::int32_t
            });
 }
 
+void frmCategories::CategoryEditor_MouseUp(int Button, int Shift, std::int32_t x, std::int32_t y) {
+  std::int32_t lHitTestInfoCode = 0;
+  TopLevel({"frmCategories.CategoryEditor_MouseUp(Button,Shift,x,y)",
+            [&] {
+              return Values{Button, Shift, x, y};
+            },
+            "HitTestInfoCode", [&] { return Values{lHitTestInfoCode}; }},
+           [&] {
+             if (G().glOutlookVersion < 12) return;
+             const codejock::ReportHitTestInfo hit = CategoryEditor.HitTest(x, y);
+             lHitTestInfoCode = hit.HitTestInfoCode;
+             if (lHitTestInfoCode != codejock::xtpHitTestReportArea || (Button & forms::vbLeftButton) == 0 ||
+                 !hit.Row || !hit.Column || hit.Column->ItemIndex() != kCriteriaColumn)
+               return;
+             // The picker opens only on the colour image, and only one at a
+             // time.
+             if (frmColorPicker::Exists() && frmColorPicker::Instance().Loaded()) return;
+             const codejock::ReportRecordItemPtr cell = hit.Row->Record()->Item(kCriteriaColumn);
+             const platform::RECT r = hit.Row->ItemRect(cell);
+             const std::int32_t s = mGraphics::IconSizeSmall();
+             if (!(r.left + 1 < x && x < r.left + s + 2 && r.top + 1 < y && y < r.bottom - 1)) return;
+             CategoryEditor.SelectOnly(hit.Row);
+             frmColorPicker& picker = frmColorPicker::Instance();
+             picker.frmOwner(shared_from_this());
+             picker.Report(&CategoryEditor);
+             picker.Item(cell);
+             picker.LeftEdge(r.left);
+             picker.TopEdge(r.top);
+             picker.RightEdge(r.right);
+             picker.BottomEdge(r.bottom);
+             picker.hWndExplorer(mhWndExplorer_);
+             picker.Load();
+           });
+}
+
+void frmCategories::CallByName(std::string_view sMethod) {
+  if (sMethod == "RefreshIcons") return RefreshIcons();
+  if (sMethod == "RedrawLockedClientWindow") return RedrawLockedClientWindow();
+  Raise(438, "Object doesn't support this property or method");
+}
+
 void frmCategories::CategoryEditor_KeyDown(int& KeyCode, int Shift) {
   TopLevel({"frmCategories.CategoryEditor_KeyDown(KeyCode,Shift)",
             [&] {

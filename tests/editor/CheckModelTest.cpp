@@ -107,7 +107,7 @@ TEST_P(CheckModelTest, SpaceCyclesEverySelectedRowAndModifiersOnlyClearTheTypedT
 
 TEST_P(CheckModelTest, TypedLettersFindRowsByTheirFirstLetters) {
   StartEditor(GetParam());
-  SelectAndRead({"none"});
+  SelectAndRead({"b"});
   ASSERT_EQ(Grid().RowCount(), 3);
   const auto focused = [&] { return std::get<std::string>(Grid().FocusedRow()->Record()->Item(2)->Value()); };
   Key('B');
@@ -186,6 +186,24 @@ TEST_P(CheckModelTest, EnterAppliesTheRowsButNotWhileANameIsEdited) {
   EXPECT_EQ(Editor().TypedText(), "") << "no key reached the grid's handlers";
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("b"), "Blue, Red");
+}
+
+TEST_P(CheckModelTest, AReleaseOnTheColourOpensThePickerOverTheCell) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  const auto pickerOpen = [] { return frmColorPicker::Exists() && frmColorPicker::Instance().Loaded(); };
+  // Right of the colour image the release opens nothing.
+  const auto [rx, ry] = At("Bonus", 2, false);
+  Grid().UserMouseDown(forms::vbLeftButton, 0, rx, ry);
+  Grid().UserMouseUp(forms::vbLeftButton, 0, rx, ry);
+  EXPECT_FALSE(pickerOpen());
+  const auto [x, y] = At("Bonus", 2);
+  Grid().UserMouseUp(forms::vbRightButton, 0, x, y);
+  EXPECT_FALSE(pickerOpen());
+  Grid().UserMouseUp(forms::vbLeftButton, 0, x, y);
+  ASSERT_TRUE(pickerOpen());
+  EXPECT_THAT(Grid().SelectedRows(), ElementsAre(RowOf("Bonus")));
+  EXPECT_EQ(Check("Bonus"), 10) << "the colour is no check box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CheckModelTest, ::testing::Values(12, 15),

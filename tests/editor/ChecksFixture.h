@@ -18,7 +18,10 @@ namespace qy::test {
 
 // The master list Blue, Bonus and Red; items whose categories the tests read
 // and write.
-inline std::string ChecksMailboxXml() {
+inline std::string ChecksMailboxXml(std::int32_t extraItems) {
+  std::string more;
+  for (std::int32_t i = 0; i < extraItems; ++i)
+    more += "<Item Id=\"x" + std::to_string(i) + "\" Subject=\"More\" Categories=\"Red\"/>";
   return "<Mailbox><Categories>"
          "<Category Name=\"Blue\" Color=\"8\"/><Category Name=\"Bonus\" Color=\"1\"/>"
          "<Category Name=\"Red\" Color=\"0\"/></Categories>"
@@ -28,7 +31,8 @@ inline std::string ChecksMailboxXml() {
          "<Item Id=\"br\" Subject=\"One\" Categories=\"Blue, Red\"/>"
          "<Item Id=\"b\" Subject=\"Two\" Categories=\"Blue\"/>"
          "<Item Id=\"work\" Subject=\"Three\" Categories=\"work, Extra\"/>"
-         "<Item Id=\"none\" Subject=\"Four\"/>"
+         "<Item Id=\"none\" Subject=\"Four\"/>" +
+         more +
          "</Folder>"
          "<Folder Name=\"Notes\" Default=\"Notes\"/><Folder Name=\"Calendar\" Default=\"Calendar\"/>"
          "<Folder Name=\"Contacts\" Default=\"Contacts\"/><Folder Name=\"Tasks\" Default=\"Tasks\"/>"
@@ -40,8 +44,8 @@ inline std::string ChecksMailboxXml() {
 
 class ChecksTest : public ExplWrapTest, public ::testing::WithParamInterface<std::int32_t> {
 protected:
-  void StartEditor(std::int32_t version) {
-    app = outlook::LoadMailboxText(ChecksMailboxXml(), version, *machine);
+  void StartEditor(std::int32_t version, std::int32_t extraItems = 0) {
+    app = outlook::LoadMailboxText(ChecksMailboxXml(extraItems), version, *machine);
     app->SetQuitWhenLastWindowCloses(false);
     WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
     mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
@@ -51,6 +55,8 @@ protected:
     ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
     host->StartupComplete();
     ShowEditor();
+    // The grid as large as a pane beside the item list shows it.
+    Grid().Move(0, 0, 250 * 15, 400 * 15);
   }
   frmCategories& Editor() { return *Form(); }
   codejock::ReportControl& Grid() { return Editor().CategoryEditor; }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "categories/mSpecialDocs.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {
@@ -19,10 +20,10 @@ TEST_P(SaveChecksTest, CheckedRowsAreGivenMixedRowsKeptAndUncheckedRowsTaken) {
   ASSERT_EQ(Check("work"), 11);
   Click("Bonus");  // 10 -> 12
   Click("Red");    // 11 -> 10
-  Editor().SaveCategories();
+  Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("br"), "Blue, Bonus");
   EXPECT_EQ(Categories("b"), "Blue, Bonus");
-  EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
+  EXPECT_EQ(Categories("work"), "work, Extra, Bonus") << "in the order of the records";
   EXPECT_FALSE(Editor().SavingCategories());
 }
 
@@ -56,12 +57,14 @@ TEST_P(SaveChecksTest, WithoutReloadTheRowsStandAsReadAfterTheApply) {
   Wrap()->frmCategories()->Unload();
   LoadEditorInPane(Wrap(), Explorer());
   ASSERT_FALSE(Editor().ViewReloadAfterSave());
+  Grid().Move(0, 0, 250 * 15, 400 * 15);
   SelectAndRead({"br", "b"});
   Click("Red");  // 11 -> 10
   Click("Red");  // 10 -> 12
   RowOf("Bonus")->Record()->Item(2)->Value(std::string());
-  Editor().SaveCategories();
-  EXPECT_EQ(Categories("b"), "Blue, Red");
+  Key(platform::VK_RETURN);
+  // Every record takes part, in the order of the records.
+  EXPECT_EQ(Categories("b"), "Red, Blue");
   for (const auto& row : Grid().Rows()) {
     const auto& record = row->Record();
     EXPECT_EQ(record->Item(1)->Value(), record->Item(2)->Value());
@@ -70,11 +73,32 @@ TEST_P(SaveChecksTest, WithoutReloadTheRowsStandAsReadAfterTheApply) {
   EXPECT_TRUE(Editor().SkipReload()) << "the saved items do not make the editor read again";
 }
 
+TEST_P(SaveChecksTest, OnlyChangedItemsAreWrittenAndRecordedForUndo) {
+  StartEditor(GetParam(), 11);
+  std::vector<std::string> ids = {"br", "b"};
+  for (int i = 0; i < 11; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_EQ(Check("Red"), 11);
+  Click("Blue");  // 11 -> 10
+  const auto before = Item("x0")->LastModificationTime();
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("br"), "Red");
+  EXPECT_EQ(Categories("b"), "");
+  EXPECT_EQ(Categories("x0"), "Red");
+  EXPECT_EQ(Item("x0")->LastModificationTime(), before) << "an item that keeps its string is not written";
+  const pugi::xml_node step = mSpecialDocs::GetUndoElement(true);
+  std::vector<std::string> recorded;
+  for (const pugi::xml_node item : step.children("Item")) recorded.push_back(item.attribute("Categories").value());
+  EXPECT_THAT(recorded, ::testing::UnorderedElementsAre("Blue, Red", "Blue"));
+  // Eleven or more selected items show the progress in the status bar.
+  EXPECT_EQ(Editor().ProgressBar.Value(), 100);
+}
+
 TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
   StartEditor(GetParam());
   SelectAndRead({"b"});
   Select({});
-  Editor().SaveCategories();
+  Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("b"), "Blue");
   EXPECT_FALSE(Editor().SavingCategories());
 }
