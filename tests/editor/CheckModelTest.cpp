@@ -201,7 +201,8 @@ TEST_P(CheckModelTest, AReleaseOnTheColourOpensThePickerOverTheCell) {
   Grid().UserMouseUp(forms::vbRightButton, 0, x, y);
   EXPECT_FALSE(pickerOpen());
   Grid().UserMouseUp(forms::vbLeftButton, 0, x, y);
-  ASSERT_TRUE(pickerOpen());
+  Advance(10);  // the picker's set-up
+  ASSERT_TRUE(pickerOpen()) << ErrorLog();
   EXPECT_THAT(Grid().SelectedRows(), ElementsAre(RowOf("Bonus")));
   EXPECT_EQ(Check("Bonus"), 10) << "the colour is no check box";
 }
