@@ -23,6 +23,12 @@ TEST_P(SaveChecksTest, CheckedRowsAreGivenMixedRowsKeptAndUncheckedRowsTaken) {
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("br"), "Blue, Bonus");
   EXPECT_EQ(Categories("b"), "Blue, Bonus");
+  if (GetParam() < 14) {
+    // Docked beside the item list, the editor repaints Outlook's locked
+    // client window after the apply.
+    EXPECT_EQ(Editor().Tag(), "1");
+    EXPECT_THAT(Editor().Received(), ::testing::Contains("RedrawLockedClientWindow"));
+  }
   EXPECT_EQ(Categories("work"), "work, Extra, Bonus") << "in the order of the records";
   EXPECT_FALSE(Editor().SavingCategories());
 }
@@ -38,17 +44,31 @@ TEST_P(SaveChecksTest, AMixedRowKeepsTheNameAsTheRowWritesIt) {
   EXPECT_EQ(Categories("b"), "Blue");
 }
 
-TEST_P(SaveChecksTest, ShiftReplacesWithTheShownRowsOnly) {
+TEST_P(SaveChecksTest, ShiftTogglesBetweenAddingAndReplacingWithTheShownRows) {
   StartEditor(GetParam());
-  G().gbShiftReplace = true;
-  SelectAndRead({"br"});
-  Grid().FilterText("blue");
-  Grid().Populate();
-  ASSERT_EQ(Grid().RowCount(), 1);
-  Win().SetKeyState(platform::VK_SHIFT, true);
-  Editor().SaveCategories();
-  Win().SetKeyState(platform::VK_SHIFT, false);
-  EXPECT_EQ(Categories("br"), "Blue") << "the rows the filter hides leave the item";
+  struct Case {
+    bool shiftReplace;
+    bool shift;
+    const char* result;
+  };
+  // Replacing writes the shown rows only: the row the filter hides leaves
+  // the item; adding writes every record.
+  for (const Case& c : {Case{true, true, "Blue"}, Case{true, false, "Blue, Red"}, Case{false, false, "Blue"},
+                        Case{false, true, "Blue, Red"}}) {
+    SCOPED_TRACE(std::string(c.shiftReplace ? "ShiftReplace" : "no ShiftReplace") + (c.shift ? " shift" : ""));
+    session->EditItem(Item("br"), "Categories", std::string("Blue, Red"));
+    G().gbShiftReplace = c.shiftReplace;
+    SelectAndRead({"none"});
+    SelectAndRead({"br"});
+    Grid().FilterText("blue");
+    Grid().Populate();
+    ASSERT_EQ(Grid().RowCount(), 1);
+    Win().SetKeyState(platform::VK_SHIFT, c.shift);
+    Key(platform::VK_RETURN);
+    Win().SetKeyState(platform::VK_SHIFT, false);
+    EXPECT_EQ(Categories("br"), c.result);
+    Grid().FilterText("");
+  }
 }
 
 TEST_P(SaveChecksTest, WithoutReloadTheRowsStandAsReadAfterTheApply) {
