@@ -20,6 +20,7 @@
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
+#include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
@@ -38,6 +39,8 @@ constexpr std::int32_t kExpandedColumn = 8;
 // Item kinds the steps tell apart (see mTools::ValidOutlookItem).
 constexpr std::int32_t kKindInvalid = 1;
 constexpr std::int32_t kKindDocument = 5;
+// The window class of Outlook's item list.
+constexpr const char* kItemListClass = "SUPERGRID";
 // The trigger of the category actions for the editor.
 constexpr std::int32_t kTriggerEditor = 4;
 
@@ -219,6 +222,9 @@ void frmCategories::SaveCategories() {
              mActions::HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber,
                                       tally.sErrDescription, tally.lErrLine, tally.sErrMethod,
                                       "frmCategories.SaveCategories");
+           // The keyboard goes back to Outlook's item list.
+           const platform::HWND hWndItemList = mTools::FindEnumeratedChildWindow(mhWndExplorer_, kItemListClass, "");
+           if (hWndItemList != 0) w.SetFocus(hWndItemList);
          });
 }
 

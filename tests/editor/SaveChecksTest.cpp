@@ -31,6 +31,7 @@ TEST_P(SaveChecksTest, CheckedRowsAreGivenMixedRowsKeptAndUncheckedRowsTaken) {
   }
   EXPECT_EQ(Categories("work"), "work, Extra, Bonus") << "in the order of the records";
   EXPECT_FALSE(Editor().SavingCategories());
+  EXPECT_EQ(Win().GetFocus(), Explorer()->ItemListHwnd()) << "the keyboard goes back to the item list";
 }
 
 TEST_P(SaveChecksTest, AMixedRowKeepsTheNameAsTheRowWritesIt) {
