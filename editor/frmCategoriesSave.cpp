@@ -85,7 +85,6 @@ void frmCategories::SaveCategories() {
   bool bMarkAsRead = false;
   bool bReplace = false;
   bool bEnabled = true;
-  bool bStatusBar = false;
   std::int32_t lSelectionCount = 0;
   std::int32_t lItemCount = 0;
   std::int32_t lItemNumber = 0;
@@ -153,7 +152,6 @@ void frmCategories::SaveCategories() {
              progress.Open(olExplorer, "Preparing selected items...", "frmCategories.SaveCategories", true);
              bEnabled = false;
            } else if (lSelectionCount > 10) {
-             bStatusBar = true;
              InitStatusProgressBar("Saving");
            }
 
@@ -196,7 +194,6 @@ void frmCategories::SaveCategories() {
            } else {
              UpdateIdleText();
            }
-           (void)bStatusBar;
            olExplorer->Activate();
            mSpecialDocs::EnableUndoRedoButtons();
            SavingCategories(false);
