@@ -124,6 +124,26 @@ TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
   EXPECT_FALSE(Editor().SavingCategories());
 }
 
+// Outlook 2003 does not read a large selection: every master category shows
+// as mixed, and the categories no row names stay on the items.
+TEST_F(SaveChecksTest, Outlook2003KeepsTheNamesNoRowNamesOnALargeSelection) {
+  StartEditor(11, 100);
+  std::vector<std::string> ids = {"br", "work"};
+  for (int i = 0; i < 100; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_TRUE(Editor().LargeSelection());
+  ASSERT_EQ(Check("Blue"), 11);
+  ASSERT_EQ(Check("Red"), 11);
+  Click("Blue");   // 11 -> 10
+  Click("Bonus");  // 11 -> 10 -> 12
+  Click("Bonus");
+  ASSERT_EQ(Check("Bonus"), 12);
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("br"), "Bonus, Red");
+  EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
+  EXPECT_EQ(Categories("x0"), "Bonus, Red");
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
