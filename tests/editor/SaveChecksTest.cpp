@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "addin/HostCommands.h"
 #include "categories/mSpecialDocs.h"
 #include "tests/editor/ChecksFixture.h"
 
@@ -113,6 +114,18 @@ TEST_P(SaveChecksTest, OnlyChangedItemsAreWrittenAndRecordedForUndo) {
   EXPECT_THAT(recorded, ::testing::UnorderedElementsAre("Blue, Red", "Blue"));
   // Eleven or more selected items show the progress in the status bar.
   EXPECT_EQ(Editor().ProgressBar.Value(), 100);
+}
+
+TEST_P(SaveChecksTest, TheHostClicksACheckBoxAndApplies) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  std::string answer;
+  ASSERT_TRUE(HostCommands::Run({"editor-check", "Red"}, answer));
+  EXPECT_EQ(answer, "\"Red\" is now checked");
+  ASSERT_TRUE(HostCommands::Run({"editor-check", "Green"}, answer));
+  EXPECT_EQ(answer, "the Category Editor shows no row \"Green\": nothing changes");
+  ASSERT_TRUE(HostCommands::Run({"editor-apply"}, answer));
+  EXPECT_EQ(Categories("b"), "Blue, Red");
 }
 
 TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
