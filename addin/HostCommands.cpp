@@ -74,6 +74,9 @@ void EditorRequest(const std::string& request, const std::string& argument, std:
     for (const codejock::ReportRowPtr& row : grid.Rows()) {
       const codejock::ReportRecordPtr& record = row->Record();
       if (record->Item(2)->Caption() != argument) continue;
+      // The user scrolls a row out of view into view first.
+      if (row->Index() < grid.TopRowIndex() || row->Index() >= grid.TopRowIndex() + grid.RowsPerPage())
+        grid.TopRowIndex(row->Index());
       const platform::RECT r = row->ItemRect(record->Item(0));
       const std::int32_t x = (r.left + r.right) / 2;
       const std::int32_t y = (r.top + r.bottom) / 2;
