@@ -3,7 +3,9 @@
 // from the rows' check values, the category actions of the editor, the undo
 // record of every changed item, the recent categorization and the rows
 // standing as read afterwards.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "addin/mComboDoc.h"
 #include "addin/mQueries.h"
@@ -56,16 +58,28 @@ std::string Text(const codejock::ReportValue& value) {
   return {};
 }
 
-// Takes the name out of the framed list ", a, b, ": every occurrence of the
-// framed name, in the letter case the list first has it, becomes ", ".
-void RemoveFromResidue(std::string& sResidue, const std::string& sName) {
-  const std::string sFramed = text::Fold(", " + sName + ", ");
-  while (true) {
-    const std::size_t at = text::Fold(sResidue).find(sFramed);
-    if (at == std::string::npos) return;
-    const std::string sFound = sResidue.substr(at, sFramed.size());
-    sResidue = text::Replace(sResidue, sFound, ", ");
+// The names of a category string, trimmed, empty ones left out; ";" counts
+// as a separator as "," does, and a bare "," separates as ", " does.
+std::vector<std::string> CategoryNames(const std::string& sCategories) {
+  std::vector<std::string> names;
+  std::string sName;
+  const auto take = [&] {
+    std::string sTrimmed = text::Trim(sName);
+    if (!sTrimmed.empty()) names.push_back(std::move(sTrimmed));
+    sName.clear();
+  };
+  for (const char c : sCategories) {
+    if (c == ',' || c == ';')
+      take();
+    else
+      sName += c;
   }
+  take();
+  return names;
+}
+
+bool HasName(const std::vector<std::string>& names, const std::string& sName) {
+  return std::ranges::any_of(names, [&](const std::string& n) { return text::EqualsNoCase(n, sName); });
 }
 
 }  // namespace
@@ -274,30 +288,23 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
            // items: the categories no row names stay.
            const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
            const std::string sFramedOld = ", " + text::Replace(oItemWrap.Categories(), ";", ",") + ", ";
-           const std::string sFramedOldLower = text::Fold(sFramedOld);
-           sResidue = sFramedOld;
+           const std::vector<std::string> colOldNames = CategoryNames(sFramedOld);
+           std::vector<std::string> colResidue = colOldNames;
            std::string sNewList;
            for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
              const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
              const std::string sCaption = Text(record->Item(kCaptionColumn)->Value());
              const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
-             switch (Number(record->Item(kItemColumn)->Value())) {
-               case kCategoryChecked:
-                 sNewList += ", " + sCriteria;
-                 break;
-               case kCategoryMixed:
-                 if (sFramedOldLower.find(text::Fold(", " + sCaption + ", ")) != std::string::npos)
-                   sNewList += ", " + sCriteria;
-                 if (bKeepUnnamed) RemoveFromResidue(sResidue, sCaption);
-                 break;
-               case kCategoryUnchecked:
-                 if (bKeepUnnamed) RemoveFromResidue(sResidue, sCaption);
-                 break;
-               default:
-                 break;
+             const std::int32_t lValue = Number(record->Item(kItemColumn)->Value());
+             if (lValue == kCategoryChecked) {
+               sNewList += ", " + sCriteria;
+             } else if (lValue == kCategoryMixed && HasName(colOldNames, sCaption)) {
+               sNewList += ", " + sCriteria;
              }
+             if (bKeepUnnamed && (lValue == kCategoryMixed || lValue == kCategoryUnchecked))
+               std::erase_if(colResidue, [&](const std::string& n) { return text::EqualsNoCase(n, sCaption); });
            }
-           sResidue = mQueries::RemoveComma(sResidue);
+           sResidue = text::Join(colResidue, ", ");
            if (bKeepUnnamed) sNewList += ", " + sResidue;
            bool bAllRepeats = false;
            sItemCategoriesNew = mQueries::RemoveRepeats(sNewList, bAllRepeats);

@@ -31,7 +31,8 @@ inline std::string ChecksMailboxXml(std::int32_t extraItems) {
          "<Item Id=\"br\" Subject=\"One\" Categories=\"Blue, Red\"/>"
          "<Item Id=\"b\" Subject=\"Two\" Categories=\"Blue\"/>"
          "<Item Id=\"work\" Subject=\"Three\" Categories=\"work, Extra\"/>"
-         "<Item Id=\"none\" Subject=\"Four\"/>" +
+         "<Item Id=\"none\" Subject=\"Four\"/>"
+         "<Item Id=\"semi\" Subject=\"Five\" Categories=\"Red;Bonus\"/>" +
          more +
          "</Folder>"
          "<Folder Name=\"Notes\" Default=\"Notes\"/><Folder Name=\"Calendar\" Default=\"Calendar\"/>"

@@ -46,6 +46,17 @@ TEST_P(SaveChecksTest, AMixedRowKeepsTheNameAsTheRowWritesIt) {
   EXPECT_EQ(Categories("b"), "Blue");
 }
 
+TEST_P(SaveChecksTest, AMixedRowKeepsANameThatASemicolonSeparates) {
+  StartEditor(GetParam());
+  SelectAndRead({"semi", "b"});
+  ASSERT_EQ(Check("Red"), 11);
+  ASSERT_EQ(Check("Bonus"), 11);
+  Key(platform::VK_RETURN);
+  // Both stay, written with ", " in the order of the records.
+  EXPECT_EQ(Categories("semi"), "Bonus, Red");
+  EXPECT_EQ(Categories("b"), "Blue");
+}
+
 TEST_P(SaveChecksTest, ShiftTogglesBetweenAddingAndReplacingWithTheShownRows) {
   StartEditor(GetParam());
   struct Case {
