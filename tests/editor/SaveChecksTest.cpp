@@ -6,6 +6,8 @@
 
 #include "addin/HostCommands.h"
 #include "categories/mSpecialDocs.h"
+#include "core/frmMessage.h"
+#include "platform/forms/User.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {
@@ -137,6 +139,27 @@ TEST_P(SaveChecksTest, TheHostClicksACheckBoxAndApplies) {
   EXPECT_EQ(answer, "the Category Editor shows no row \"Green\": nothing changes");
   ASSERT_TRUE(HostCommands::Run({"editor-apply"}, answer));
   EXPECT_EQ(Categories("b"), "Blue, Red");
+}
+
+TEST_P(SaveChecksTest, AnItemThatCannotBeSavedIsCountedAndTheRunGoesOn) {
+  StartEditor(GetParam());
+  SelectAndRead({"b", "br"});
+  Item("b")->faults.Fail("Close", static_cast<std::int32_t>(0x80004005), "The operation failed.");
+  Item("b")->faults.Fail("Save", static_cast<std::int32_t>(0x80004005), "The operation failed.");
+  forms::User& user = forms::User::Attach(*machine);
+  std::vector<std::string> shown;
+  user.When("Categorization Error", forms::WindowKind::Form)
+      .Do([&](forms::UserTarget&) { shown.push_back(frmMessage::Instance()->lblMessage.Caption()); })
+      .Press("OK");
+  Click("Bonus");  // 10 -> 12
+  Key(platform::VK_RETURN);
+  EXPECT_TRUE(Item("b")->IsDirty());
+  EXPECT_FALSE(Item("br")->IsDirty());
+  EXPECT_EQ(Categories("br"), "Red, Blue, Bonus");
+  // One summary after the run.
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_THAT(shown[0], ::testing::HasSubstr("The operation failed."));
+  EXPECT_FALSE(Editor().SavingCategories());
 }
 
 TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
