@@ -393,8 +393,15 @@ void ReportControl::EditItem(const ReportRowPtr& row, const ReportColumnPtr& col
   const ReportRecordItemPtr item = row->Record()->Item(column->ItemIndex());
   g_.edit.item = item;
   g_.edit.text = item->Caption();
-  g_.edit.original = g_.edit.text;
+  g_.edit.undo = g_.edit.text;
   g_.edit.caret = g_.edit.text.size();
+  g_.edit.lastChange = 0;
+}
+
+void ReportControl::EditChange(int kind) {
+  // A run of the same change is undone at once.
+  if (g_.edit.lastChange != kind) g_.edit.undo = g_.edit.text;
+  g_.edit.lastChange = kind;
 }
 
 void ReportControl::EditKey(int keyCode, int shift) {
@@ -418,19 +425,26 @@ void ReportControl::EditKey(int keyCode, int shift) {
     g_.edit = {};
   } else if (keyCode == VK_BACK) {
     if (caret > 0) {
+      EditChange(2);
       const std::size_t at = prev(caret);
       text.erase(at, caret - at);
       caret = at;
     }
   } else if (keyCode == VK_DELETE) {
-    if (caret < text.size()) text.erase(caret, next(caret) - caret);
+    if (caret < text.size()) {
+      EditChange(3);
+      text.erase(caret, next(caret) - caret);
+    }
   } else if (keyCode == VK_LEFT) {
     if (caret > 0) caret = prev(caret);
+    g_.edit.lastChange = 0;
   } else if (keyCode == VK_RIGHT) {
     if (caret < text.size()) caret = next(caret);
+    g_.edit.lastChange = 0;
   } else if (keyCode == 'Z' && (shift & forms::vbCtrlMask) != 0) {
-    text = g_.edit.original;
+    std::swap(text, g_.edit.undo);
     caret = text.size();
+    g_.edit.lastChange = 0;
   }
   Redraw();
 }
@@ -524,6 +538,7 @@ void ReportControl::UserKey(int keyCode, int shift) {
 void ReportControl::UserChar(const std::string& character) {
   Touch();
   if (g_.edit.item.expired()) return;
+  EditChange(1);
   g_.edit.text.insert(g_.edit.caret, character);
   g_.edit.caret += character.size();
   Redraw();

@@ -444,8 +444,10 @@ public:
   // to the edit control, not to the grid's own handlers: printable
   // characters are typed at the caret, Backspace and Delete remove the
   // character before / after the caret, Left and Right move the caret,
-  // Ctrl+Z takes back the typing, Enter ends it keeping the text, Esc ends
-  // it discarding the text.
+  // Ctrl+Z undoes the last change as an edit control does (one level; a run
+  // of typing or of deleting counts as one change; Ctrl+Z again redoes it),
+  // Enter ends it keeping the text, Esc ends it discarding the text. The
+  // clipboard is never used.
   void EditItem(const ReportRowPtr& row, const ReportColumnPtr& column);
   // The item being edited (nullptr: none) and the edit control's text.
   ReportRecordItemPtr EditedItem() const { return g_.edit.item.lock(); }
@@ -502,13 +504,15 @@ private:
     struct Edit {
       std::weak_ptr<ReportRecordItem> item;
       std::string text;
-      std::string original;
+      std::string undo;
       std::size_t caret = 0;
+      int lastChange = 0;  // 0 none, 1 typing, 2 Backspace, 3 Delete
     } edit;
   };
   bool PassesFilter(const ReportRecord& record) const;
   void ScrollIntoView(std::int32_t index);
   void EditKey(int keyCode, int shift);
+  void EditChange(int kind);
   void AddRows(const ReportRecords& records);
   // The records of the collection in the order of the sort keys (the
   // collection's order where the keys give none).
