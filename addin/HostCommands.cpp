@@ -15,6 +15,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "editor/frmCategories.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -53,6 +54,44 @@ mSinkExpl::ExplWrapPtr ActiveExplWrap() {
   office::CommandBarPtr olComboBar;
   std::string sKey;
   return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, false);
+}
+
+// The user in the active main window's Category Editor: a left press on the
+// check box of the named category's row (editor-check), or Enter in its grid
+// (editor-apply, with the modifier keys as the keyboard holds them).
+void EditorRequest(const std::string& request, const std::string& argument, std::string& answer) {
+  Request("HostCommands.Editor(sCategory)", argument, [&] {
+    const std::shared_ptr<frmCategories> form = ActiveExplWrap()->frmCategories();
+    if (!form || !form->Loaded()) {
+      answer = "the Category Editor is not shown: nothing changes";
+      return;
+    }
+    codejock::ReportControl& grid = form->CategoryEditor;
+    if (request == "editor-apply") {
+      grid.UserKey(platform::VK_RETURN, 0);
+      return;
+    }
+    for (const codejock::ReportRowPtr& row : grid.Rows()) {
+      const codejock::ReportRecordPtr& record = row->Record();
+      if (record->Item(2)->Caption() != argument) continue;
+      // The user scrolls a row out of view into view first.
+      if (row->Index() < grid.TopRowIndex() || row->Index() >= grid.TopRowIndex() + grid.RowsPerPage())
+        grid.TopRowIndex(row->Index());
+      const platform::RECT r = row->ItemRect(record->Item(0));
+      const std::int32_t x = (r.left + r.right) / 2;
+      const std::int32_t y = (r.top + r.bottom) / 2;
+      grid.UserMouseDown(1, 0, x, y);
+      grid.UserMouseUp(1, 0, x, y);
+      const codejock::ReportValue& value = record->Item(0)->Value();
+      const std::int32_t lValue = std::holds_alternative<std::int32_t>(value) ? std::get<std::int32_t>(value) : 0;
+      answer = "\"" + argument + "\" is now " +
+               (lValue == kCategoryChecked ? "checked"
+                : lValue == kCategoryMixed ? "mixed"
+                                           : "unchecked");
+      return;
+    }
+    answer = "the Category Editor shows no row \"" + argument + "\": nothing changes";
+  });
 }
 
 }  // namespace
@@ -164,6 +203,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
            << (state.lookeenRetryArmed ? "armed" : "not armed");
       answer = text.str();
     });
+  } else if (request == "editor-check" || request == "editor-apply") {
+    EditorRequest(request, argument, answer);
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

@@ -22,6 +22,10 @@ namespace qy::HostCommands {
 //   undo-selected | redo-selected
 //                           the selected items' own newest records
 //   folders                 the watched-folders dialog, modal
+//   editor-check <category>
+//                           a left press on the check box of the category's
+//                           row in the Category Editor; answer: its new state
+//   editor-apply            Enter in the Category Editor's grid
 //   undo-document | conversations
 //                           the document as indented XML, in answer
 //   wrapper-state           the active main window's wrapper: key, handles

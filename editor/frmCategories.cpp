@@ -118,6 +118,17 @@ void frmCategories::Design() {
     timer->Enabled(false);
   ProgressBar.Min(0);
   ProgressBar.Max(101);
+  CategoryEditor.MouseDown = [this](int b, int s, double x, double y) {
+    CategoryEditor_MouseDown(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+  };
+  CategoryEditor.MouseMove = [this](int b, int s, double x, double y) {
+    CategoryEditor_MouseMove(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+  };
+  CategoryEditor.MouseUp = [this](int b, int s, double x, double y) {
+    CategoryEditor_MouseUp(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+  };
+  CategoryEditor.KeyDown = [this](int& k, int s) { CategoryEditor_KeyDown(k, s); };
+  CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
 }
 
 // The command set as the form's design holds it: the commands, the bars

@@ -24,9 +24,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "categories/frmColorPicker.h"
 #include "platform/Faults.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
@@ -39,6 +41,8 @@
 namespace qy {
 
 class ExplWrap;
+class ItemWrap;
+struct ErrorTally;
 
 // The check value of a category row.
 inline constexpr std::int32_t kCategoryUnchecked = 10;
@@ -76,7 +80,7 @@ inline constexpr std::int32_t ID_FILE_SAVE = 57603;
 inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 }  // namespace CategoryEditorCommand
 
-class frmCategories : public forms::Form {
+class frmCategories : public forms::Form, public ColorPickerOwner {
 public:
   explicit frmCategories(platform::Machine& machine);
   ~frmCategories() override;
@@ -215,6 +219,40 @@ public:
   void StartupTimer_Timer();
   void ActionTimer_Timer();
 
+  // --- The user in the grid (frmCategoriesChecks.cpp) ----------------------------
+  // Mouse events of the grid: Button 1 left, 2 right; Shift 1 Shift, 2 Ctrl,
+  // 4 Alt; x and y in the grid's client pixels. A left press on a check box
+  // cycles the row, a right press in the rows shows the "Tools" menu; the
+  // pointer over a check box or a colour shows its hover image.
+  void CategoryEditor_MouseDown(int Button, int Shift, std::int32_t x, std::int32_t y);
+  void CategoryEditor_MouseMove(int Button, int Shift, std::int32_t x, std::int32_t y);
+  // A left release on a category's colour opens the colour picker over the
+  // cell (Outlook 2007 and later).
+  void CategoryEditor_MouseUp(int Button, int Shift, std::int32_t x, std::int32_t y);
+  // The members the colour picker runs by name: "RefreshIcons" and
+  // "RedrawLockedClientWindow".
+  void CallByName(std::string_view sMethod) override;
+  // Enter applies the rows, Tab goes to the filter box; Space cycles the
+  // selected rows, Esc clears the filter, other keys find a row by the
+  // first letters of its name.
+  void CategoryEditor_KeyDown(int& KeyCode, int Shift);
+  void CategoryEditor_KeyUp(int& KeyCode, int Shift);
+  // Moves the row's check value once through its cycle: a row read as mixed
+  // runs 11, 10, 12, 11, any other alternates between 10 and 12.
+  void UpdateCheckBoxValue(const codejock::ReportRecordPtr& xRecord);
+  // The typed text of the row search.
+  const std::string& TypedText() const { return sLastValue_; }
+
+  // --- Applying the rows to the selected items (frmCategoriesSave.cpp) -----------
+  // Writes the rows' check values to every selected item: checked rows give
+  // their category, mixed rows keep it where an item has it, unchecked rows
+  // take it away; the category actions of the editor run on each item, one
+  // undo step records the old categories. The option "ShiftReplace" (on by
+  // default) makes a plain apply add (every record takes part) and an apply
+  // with Shift held replace (only the rows shown take part); off, the other
+  // way round.
+  void SaveCategories();
+
 protected:
   void Design() override;
 
@@ -241,6 +279,23 @@ private:
   void AddCategoriesToList(const std::string& sCategories, bool bFirstRow);
   void AddItemCategoriesToList(const outlook::ItemPtr& oItem, bool bFirstRow);
   void ReadMasterCategories();
+  // Checks and the row search.
+  void ResetTypedText();
+  void FindRowByKey(int KeyCode);
+  // Applying.
+  std::int32_t CategoryEditorRowCount(bool bReplace);
+  codejock::ReportRecordPtr CategoryEditorRow(bool bReplace, std::int32_t lIndex);
+  void SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
+                          std::int32_t lCategoryEditorCount, bool bReplace, bool bMarkAsRead,
+                          const std::string& sFolderName, ErrorTally& tally, std::int32_t lItemNumber);
+  void SaveRecentCECategorization(std::int32_t lCategoryEditorCount, bool bReplace);
+
+  // The row search's typed text; the hover cell.
+  std::string sLastKey_;
+  std::string sLastValue_;
+  std::int32_t lLastIndex_ = -1;
+  std::optional<double> NowTime_;
+  std::weak_ptr<codejock::ReportRecordItem> xHotItem_;
 
   std::weak_ptr<qy::ExplWrap> mExplWrap_;
   // The main window; the wrapper holds it, the form only refers to it.

@@ -903,6 +903,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the Auto Derazozade wizard (its pages' steps and the folder\n"
        "picker's answers go in user lines first)",
        [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
+      {"", "editor", "check <category> | apply [shift] [ctrl]",
+       "\nthe user clicks the check box of the category's row in the\n"
+       "active main window's Category Editor, or presses Enter in it\n"
+       "to apply the rows to the selection (Shift toggles between adding\n"
+       "and replacing as the option ShiftReplace says)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "dialog", "categories|customize|options",
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",

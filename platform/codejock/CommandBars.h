@@ -34,9 +34,13 @@ public:
   void TooltipText(const std::string& text) { tooltip_ = text; }
   const std::string& DescriptionText() const { return description_; }
   void DescriptionText(const std::string& text) { description_ = text; }
+  // The text of the command's edit box (an edit control on a bar).
+  const std::string& Text() const { return text_; }
+  void Text(const std::string& text) { text_ = text; }
 
 private:
   friend class CommandBars;
+  std::string text_;
   std::int32_t id_ = 0;
   std::string caption_;
   std::string category_;
@@ -131,6 +135,15 @@ public:
   bool UserExecute(std::int32_t id);
   std::function<void(std::int32_t id)> Execute;
 
+  // Shows the popup of the command id (a menu of a bar) as context menu at
+  // the pointer; the popups shown, in order (the user dismisses each).
+  void ShowContextPopup(std::int32_t id) { contextPopups_.push_back(id); }
+  const std::vector<std::int32_t>& ContextPopups() const { return contextPopups_; }
+  // The command whose edit box has the keyboard focus (0: none); giving an
+  // edit box the focus.
+  std::int32_t FocusedEdit() const { return focusedEdit_; }
+  void FocusEdit(std::int32_t id) { focusedEdit_ = id; }
+
   platform::Faults faults;
 
 private:
@@ -141,6 +154,8 @@ private:
   std::vector<CommandBar> bars_;
   StatusBar statusBar_;
   std::vector<KeyBinding> keyBindings_;
+  std::vector<std::int32_t> contextPopups_;
+  std::int32_t focusedEdit_ = 0;
 };
 
 }  // namespace qy::codejock

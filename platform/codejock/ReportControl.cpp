@@ -245,7 +245,7 @@ std::vector<ReportRecordPtr> ReportControl::Sorted(const ReportRecords& records)
 
 void ReportControl::AddRows(const ReportRecords& records) {
   for (const ReportRecordPtr& record : Sorted(records)) {
-    if (!record->Visible()) continue;
+    if (!record->Visible() || !PassesFilter(*record)) continue;
     auto row = std::make_shared<ReportRow>();
     row->grid_ = this;
     row->record_ = record;
@@ -282,10 +282,15 @@ std::int32_t ReportControl::RowHeight() const {
 ReportHitTestInfo ReportControl::HitTest(std::int32_t x, std::int32_t y) const {
   ReportHitTestInfo info;
   const std::int32_t top = g_.showHeader ? kHeaderHeight : 0;
-  if (x < 0 || y < top) return info;
+  if (x < 0 || y < 0) return info;
   platform::RECT client{};
   if (hwnd_ && Parent().windows().GetClientRect(hwnd_, client) && (x >= client.right || y >= client.bottom))
     return info;
+  if (y < top) {
+    info.HitTestInfoCode = xtpHitTestHeader;
+    return info;
+  }
+  info.HitTestInfoCode = xtpHitTestReportArea;
   const std::int32_t index = g_.topRow + (y - top) / RowHeight();
   if (!InRange(index, g_.rows.size())) return info;
   std::int32_t left = 0;
@@ -335,6 +340,208 @@ ReportRowPtr ReportControl::FocusedRow() const {
 void ReportControl::FocusedRow(const ReportRowPtr& row) {
   Touch();
   g_.focused = row ? row->Record() : nullptr;
+  if (row) ScrollIntoView(row->Index());
+}
+
+bool ReportControl::PassesFilter(const ReportRecord& record) const {
+  if (g_.filterText.empty()) return true;
+  const std::string wanted = platform::names::FoldUtf8(g_.filterText);
+  for (const ReportColumnPtr& column : g_.columns.All()) {
+    if (!column->Visible() || !InRange(column->ItemIndex(), static_cast<std::size_t>(record.ItemCount()))) continue;
+    if (platform::names::FoldUtf8(record.Item(column->ItemIndex())->Caption()).find(wanted) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+std::int32_t ReportControl::RowsPerPage() const {
+  Touch();
+  std::int32_t height = 0;
+  platform::RECT client{};
+  if (hwnd_ && Parent().windows().GetClientRect(hwnd_, client)) height = client.bottom - client.top;
+  if (g_.showHeader) height -= kHeaderHeight;
+  return std::max(1, height / RowHeight());
+}
+
+void ReportControl::ScrollIntoView(std::int32_t index) {
+  const std::int32_t page = RowsPerPage();
+  if (index < g_.topRow)
+    g_.topRow = index;
+  else if (index >= g_.topRow + page)
+    g_.topRow = index - page + 1;
+  g_.topRow = std::clamp(g_.topRow, 0, std::max(0, static_cast<std::int32_t>(g_.rows.size()) - 1));
+}
+
+void ReportControl::MoveDownPage() {
+  Touch();
+  if (g_.rows.empty()) return;
+  const ReportRowPtr focused = FocusedRow();
+  const std::int32_t from = focused ? focused->Index() : 0;
+  const std::int32_t to = std::min(static_cast<std::int32_t>(g_.rows.size()) - 1, from + RowsPerPage() - 1);
+  FocusedRow(g_.rows[static_cast<std::size_t>(to)]);
+}
+
+void ReportControl::EditItem(const ReportRowPtr& row, const ReportColumnPtr& column) {
+  Touch();
+  if (!row || !column) {
+    if (const ReportRecordItemPtr item = g_.edit.item.lock()) item->Value(g_.edit.text);
+    g_.edit = {};
+    return;
+  }
+  if (!column->Editable() || !InRange(column->ItemIndex(), static_cast<std::size_t>(row->Record()->ItemCount())))
+    return;
+  const ReportRecordItemPtr item = row->Record()->Item(column->ItemIndex());
+  g_.edit.item = item;
+  g_.edit.text = item->Caption();
+  g_.edit.undo = g_.edit.text;
+  g_.edit.caret = g_.edit.text.size();
+  g_.edit.lastChange = 0;
+}
+
+void ReportControl::EditChange(int kind) {
+  // A run of the same change is undone at once.
+  if (g_.edit.lastChange != kind) g_.edit.undo = g_.edit.text;
+  g_.edit.lastChange = kind;
+}
+
+void ReportControl::EditKey(int keyCode, int shift) {
+  using namespace platform;
+  std::string& text = g_.edit.text;
+  std::size_t& caret = g_.edit.caret;
+  // The caret stands on whole UTF-8 characters.
+  const auto prev = [&](std::size_t at) {
+    do --at;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    return at;
+  };
+  const auto next = [&](std::size_t at) {
+    do ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    return at;
+  };
+  if (keyCode == VK_RETURN) {
+    EditItem(nullptr, nullptr);
+  } else if (keyCode == VK_ESCAPE) {
+    g_.edit = {};
+  } else if (keyCode == VK_BACK) {
+    if (caret > 0) {
+      EditChange(2);
+      const std::size_t at = prev(caret);
+      text.erase(at, caret - at);
+      caret = at;
+    }
+  } else if (keyCode == VK_DELETE) {
+    if (caret < text.size()) {
+      EditChange(3);
+      text.erase(caret, next(caret) - caret);
+    }
+  } else if (keyCode == VK_LEFT) {
+    if (caret > 0) caret = prev(caret);
+    g_.edit.lastChange = 0;
+  } else if (keyCode == VK_RIGHT) {
+    if (caret < text.size()) caret = next(caret);
+    g_.edit.lastChange = 0;
+  } else if (keyCode == 'Z' && (shift & forms::vbCtrlMask) != 0) {
+    std::swap(text, g_.edit.undo);
+    caret = text.size();
+    g_.edit.lastChange = 0;
+  }
+  Redraw();
+}
+
+void ReportControl::UserMouseDown(int button, int shift, std::int32_t x, std::int32_t y) {
+  Touch();
+  if (!g_.edit.item.expired()) EditItem(nullptr, nullptr);
+  platform::Windows& win = Parent().windows();
+  if (hwnd_ && win.IsWindowEnabled(hwnd_) && win.GetFocus() != hwnd_) win.SetFocus(hwnd_);
+  if (MouseDown) {
+    const auto handler = MouseDown;
+    UserScope scope(*this);
+    handler(button, shift, x, y);
+  }
+  if ((button & forms::vbLeftButton) == 0) return;
+  const ReportHitTestInfo info = HitTest(x, y);
+  if (!info.Row) return;
+  if ((shift & forms::vbCtrlMask) != 0 && g_.multipleSelection) {
+    info.Row->Selected(!info.Row->Selected());
+  } else if ((shift & forms::vbShiftMask) != 0 && g_.multipleSelection && FocusedRow()) {
+    const std::int32_t a = std::min(FocusedRow()->Index(), info.Row->Index());
+    const std::int32_t b = std::max(FocusedRow()->Index(), info.Row->Index());
+    g_.selected.clear();
+    for (std::int32_t i = a; i <= b; ++i) g_.selected.push_back(g_.rows[static_cast<std::size_t>(i)]->Record());
+  } else {
+    SelectOnly(info.Row);
+  }
+  FocusedRow(info.Row);
+  Redraw();
+}
+
+void ReportControl::UserMouseMove(int button, int shift, std::int32_t x, std::int32_t y) {
+  Touch();
+  if (!MouseMove) return;
+  const auto handler = MouseMove;
+  UserScope scope(*this);
+  handler(button, shift, x, y);
+}
+
+void ReportControl::UserMouseUp(int button, int shift, std::int32_t x, std::int32_t y) {
+  Touch();
+  if (!MouseUp) return;
+  const auto handler = MouseUp;
+  UserScope scope(*this);
+  handler(button, shift, x, y);
+}
+
+void ReportControl::UserKey(int keyCode, int shift) {
+  using namespace platform;
+  Touch();
+  if (!g_.edit.item.expired()) {
+    EditKey(keyCode, shift);
+    return;
+  }
+  UserScope scope(*this);
+  int key = keyCode;
+  if (KeyDown) {
+    const auto handler = KeyDown;
+    handler(key, shift);
+  }
+  if (key != 0 && !g_.rows.empty()) {
+    const ReportRowPtr focused = FocusedRow();
+    const std::int32_t at = focused ? focused->Index() : -1;
+    const std::int32_t last = static_cast<std::int32_t>(g_.rows.size()) - 1;
+    std::int32_t to = -1;
+    if (key == VK_DOWN)
+      to = std::min(last, at + 1);
+    else if (key == VK_UP)
+      to = std::max(0, at - 1);
+    else if (key == VK_HOME)
+      to = 0;
+    else if (key == VK_END)
+      to = last;
+    else if (key == VK_NEXT)
+      to = std::min(last, std::max(at, 0) + RowsPerPage() - 1);
+    else if (key == VK_PRIOR)
+      to = std::max(0, at - RowsPerPage() + 1);
+    if (to >= 0) {
+      SelectOnly(g_.rows[static_cast<std::size_t>(to)]);
+      FocusedRow(g_.rows[static_cast<std::size_t>(to)]);
+      Redraw();
+    }
+  }
+  key = keyCode;
+  if (KeyUp) {
+    const auto handler = KeyUp;
+    handler(key, shift);
+  }
+}
+
+void ReportControl::UserChar(const std::string& character) {
+  Touch();
+  if (g_.edit.item.expired()) return;
+  EditChange(1);
+  g_.edit.text.insert(g_.edit.caret, character);
+  g_.edit.caret += character.size();
+  Redraw();
 }
 
 }  // namespace qy::codejock

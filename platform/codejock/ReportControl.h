@@ -333,7 +333,15 @@ struct ReportHitTestInfo {
   ReportRowPtr Row;
   ReportColumnPtr Column;
   ReportRecordItemPtr Item;
+  // The area of the point (XTPReportHitTestInfoCode): 0 outside the grid, 2
+  // the header, 3 the rows area (below the last row too).
+  std::int32_t HitTestInfoCode = 0;
 };
+
+// Area codes of a hit test.
+inline constexpr std::int32_t xtpHitTestUnknown = 0;
+inline constexpr std::int32_t xtpHitTestHeader = 2;
+inline constexpr std::int32_t xtpHitTestReportArea = 3;
 
 class ReportControl : public forms::Control {
 public:
@@ -418,6 +426,52 @@ public:
   std::int32_t TopRowIndex() const { return g_.topRow; }
   void TopRowIndex(std::int32_t index) { g_.topRow = index; }
 
+  // The text filter (FilterText): Populate shows only the records one of
+  // whose shown columns contains the text, without regard to case; empty:
+  // every record.
+  const std::string& FilterText() const { return g_.filterText; }
+  void FilterText(const std::string& text) { g_.filterText = text; }
+  // The number of whole rows the rows area shows.
+  std::int32_t RowsPerPage() const;
+  // Moves the focus one page down (PageDown), scrolling as little as needed
+  // to keep the focused row in view. Setting the focused row from code also
+  // scrolls it into view.
+  void MoveDownPage();
+
+  // In-place editing: EditItem(row, column) opens the editor over the cell
+  // of an editable column (the text of the item's value), EditItem(nullptr,
+  // nullptr) ends it, keeping what was typed. While it is open the keys go
+  // to the edit control, not to the grid's own handlers: printable
+  // characters are typed at the caret, Backspace and Delete remove the
+  // character before / after the caret, Left and Right move the caret,
+  // Ctrl+Z undoes the last change as an edit control does (one level; a run
+  // of typing or of deleting counts as one change; Ctrl+Z again redoes it),
+  // Enter ends it keeping the text, Esc ends it discarding the text. The
+  // clipboard is never used.
+  void EditItem(const ReportRowPtr& row, const ReportColumnPtr& column);
+  // The item being edited (nullptr: none) and the edit control's text.
+  ReportRecordItemPtr EditedItem() const { return g_.edit.item.lock(); }
+  const std::string& EditText() const { return g_.edit.text; }
+
+  // --- The user's input, as the control raises its events ----------------------
+  // Points are in the grid's client pixels (the control's MouseDown,
+  // MouseMove and MouseUp give them in pixels, not twips). A press gives the
+  // grid the focus and raises MouseDown; a left press on a row then selects
+  // that row alone and focuses it (with Ctrl: toggles its selection; with
+  // Shift: selects from the focused row to it). A press while a cell is
+  // being edited ends the edit first.
+  void UserMouseDown(int button, int shift, std::int32_t x, std::int32_t y);
+  void UserMouseMove(int button, int shift, std::int32_t x, std::int32_t y);
+  void UserMouseUp(int button, int shift, std::int32_t x, std::int32_t y);
+  // A key pressed and released: KeyDown, the grid's own reaction when the
+  // handler left the key (arrows, Home, End, PageDown move the focus and
+  // select the focused row), then KeyUp. While a cell is being edited the
+  // key goes to the edit control only.
+  void UserKey(int keyCode, int shift);
+  // A printable character typed (the key of the character, then the
+  // character itself while an edit is open).
+  void UserChar(const std::string& character);
+
   platform::Faults faults;
 
 protected:
@@ -446,7 +500,19 @@ private:
     bool multipleSelection = true;
     std::string dragFormat;
     std::int32_t dragFlags = 0;
+    std::string filterText;
+    struct Edit {
+      std::weak_ptr<ReportRecordItem> item;
+      std::string text;
+      std::string undo;
+      std::size_t caret = 0;
+      int lastChange = 0;  // 0 none, 1 typing, 2 Backspace, 3 Delete
+    } edit;
   };
+  bool PassesFilter(const ReportRecord& record) const;
+  void ScrollIntoView(std::int32_t index);
+  void EditKey(int keyCode, int shift);
+  void EditChange(int kind);
   void AddRows(const ReportRecords& records);
   // The records of the collection in the order of the sort keys (the
   // collection's order where the keys give none).

@@ -1,0 +1,407 @@
+// The Category Editor, applying its rows to the selected items: the run over
+// the selection with its progress display, the new categories of each item
+// from the rows' check values, the category actions of the editor, the undo
+// record of every changed item, the recent categorization and the rows
+// standing as read afterwards.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "addin/mComboDoc.h"
+#include "addin/mQueries.h"
+#include "addin/mSinkExpl.h"
+#include "categories/ItemWrap.h"
+#include "categories/ProgressRun.h"
+#include "categories/mActionsDerazozade.h"
+#include "categories/mCatActions.h"
+#include "categories/mSpecialDocs.h"
+#include "categories/mToolsItems.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mSettings.h"
+#include "core/mShared.h"
+#include "core/mToolsWindows.h"
+#include "editor/frmCategories.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
+#include "platform/win/Windows.h"
+
+namespace qy {
+namespace {
+
+constexpr std::int32_t kItemColumn = 0;
+constexpr std::int32_t kCaptionColumn = 1;
+constexpr std::int32_t kCriteriaColumn = 2;
+constexpr std::int32_t kExpandedColumn = 8;
+// Item kinds the steps tell apart (see mTools::ValidOutlookItem).
+constexpr std::int32_t kKindInvalid = 1;
+constexpr std::int32_t kKindDocument = 5;
+// The window class of Outlook's item list.
+constexpr const char* kItemListClass = "SUPERGRID";
+// The trigger of the category actions for the editor.
+constexpr std::int32_t kTriggerEditor = 4;
+
+std::int32_t Number(const codejock::ReportValue& value) {
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
+  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
+  return 0;
+}
+
+std::string Text(const codejock::ReportValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
+  return {};
+}
+
+// The names of a category string, trimmed, empty ones left out; ";" counts
+// as a separator as "," does, and a bare "," separates as ", " does.
+std::vector<std::string> CategoryNames(const std::string& sCategories) {
+  std::vector<std::string> names;
+  std::string sName;
+  const auto take = [&] {
+    std::string sTrimmed = text::Trim(sName);
+    if (!sTrimmed.empty()) names.push_back(std::move(sTrimmed));
+    sName.clear();
+  };
+  for (const char c : sCategories) {
+    if (c == ',' || c == ';')
+      take();
+    else
+      sName += c;
+  }
+  take();
+  return names;
+}
+
+bool HasName(const std::vector<std::string>& names, const std::string& sName) {
+  return std::ranges::any_of(names, [&](const std::string& n) { return text::EqualsNoCase(n, sName); });
+}
+
+}  // namespace
+
+std::int32_t frmCategories::CategoryEditorRowCount(bool bReplace) {
+  return bReplace ? CategoryEditor.RowCount() : CategoryEditor.Records().Count();
+}
+
+codejock::ReportRecordPtr frmCategories::CategoryEditorRow(bool bReplace, std::int32_t lIndex) {
+  return bReplace ? CategoryEditor.Row(lIndex)->Record() : CategoryEditor.Records().Record(lIndex);
+}
+
+void frmCategories::SaveCategories() {
+  outlook::NameSpacePtr olNameSpace;
+  std::string sFolderName;
+  std::string sCancelCaption;
+  bool bMarkAsRead = false;
+  bool bReplace = false;
+  bool bEnabled = true;
+  std::int32_t lSelectionCount = 0;
+  std::int32_t lItemCount = 0;
+  std::int32_t lItemNumber = 0;
+  std::int32_t lCategoryEditorCount = 0;
+  ProgressRun progress;
+  ErrorTally tally;
+  Globals& g = G();
+  platform::Windows& w = windows();
+  PassOn({"frmCategories.SaveCategories",
+          {},
+          "lSelectionCount,lItemCount,lItemNumber,lIndex,lCategoryEditorCount,sCancelCaption,sFolderName,"
+          "bReplace,bEnabled,bMarkAsRead,chkCurrentValue,gbProgressBar,hWndLastFocus",
+          [&] {
+            return Values{lSelectionCount,
+                          lItemCount,
+                          lItemNumber,
+                          0,
+                          lCategoryEditorCount,
+                          sCancelCaption,
+                          sFolderName,
+                          bReplace,
+                          bEnabled,
+                          bMarkAsRead,
+                          0,
+                          g.gbProgressBar,
+                          vb::Hex(static_cast<std::int32_t>(progress.hWnd()))};
+          }},
+         [&] {
+           // Whatever ends the run early leaves the main window usable and
+           // the wrapper reading selections again.
+           struct CleanUp {
+             frmCategories& form;
+             ProgressRun& progress;
+             bool done = false;
+             ~CleanUp() {
+               if (done) return;
+               progress.Release();
+               form.SavingCategories(false);
+             }
+           } cleanUp{*this, progress};
+
+           HuntERR31::Trace("frmCategories.SaveCategories ID:" + msExplWrapKey_);
+           outlook::ExplorerPtr olExplorer = Explorer();
+           mSinkExpl::EnsureExplorer(olExplorer);
+           HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
+           mSinkExpl::ValidateExplorerSelection(
+               olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + "\r\n" +
+                               "Please switch to a view where items can be categorized and try again.");
+           SavingCategories(true);
+           olNameSpace = g.golApp->GetNamespace("MAPI");
+           bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
+           sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+
+           const bool bShift = w.GetAsyncKeyState(platform::VK_SHIFT) < 0;
+           bReplace = bShift ? g.gbShiftReplace : !g.gbShiftReplace;
+           // What is being typed into a name counts.
+           if (CategoryEditor.EditedItem()) CategoryEditor.EditItem(nullptr, nullptr);
+           lCategoryEditorCount = CategoryEditorRowCount(bReplace);
+
+           lItemCount = mTools::GetItemCount(olExplorer->Selection(), lSelectionCount);
+           HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+
+           if (lSelectionCount > 50 || lItemCount > 150) {
+             sCancelCaption = "Do you want to cancel categorizing the selection?";
+             progress.Open(olExplorer, "Preparing selected items...", "frmCategories.SaveCategories", true);
+             bEnabled = false;
+           } else if (lSelectionCount > 10) {
+             InitStatusProgressBar("Saving");
+           }
+
+           const mTools::CleanItems colItems =
+               mTools::GetCleanItemsCollection(olExplorer, sCancelCaption, lItemCount, tally);
+           lItemCount = colItems.Count();
+           if (tally.lCatErrorCount == 0)
+             HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+
+           if (progress.Shown()) {
+             mShared::SaveRegSetting("Progress Bar", "Caption", "Categorizing selected items...");
+             w.DoEvents();
+           }
+
+           mSpecialDocs::CreateExplorerUndoElement();
+           for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
+             ++lItemNumber;
+             if (progress.Shown()) {
+               progress.Update(olExplorer, sCancelCaption, lItemNumber, lItemCount);
+             } else {
+               ProgressBar.Value(lItemNumber * 100 / lItemCount);
+             }
+             outlook::ItemPtr oItem;
+             SaveItemCategories(*oItemWrap, oItem, olNameSpace, lCategoryEditorCount, bReplace, bMarkAsRead,
+                                sFolderName, tally, lItemNumber);
+           }
+
+           if (progress.Shown()) {
+             mShared::SaveRegSetting("Progress Bar", "Value", 100);
+             w.DoEvents();
+           } else {
+             ProgressBar.Value(100);
+           }
+           SaveRecentCECategorization(lCategoryEditorCount, bReplace);
+           progress.EnableOwner();
+           bEnabled = true;
+           if (progress.Shown()) {
+             ProgressRun::CloseWindow();
+             progress.Release();
+           } else {
+             UpdateIdleText();
+           }
+           olExplorer->Activate();
+           mSpecialDocs::EnableUndoRedoButtons();
+           SavingCategories(false);
+           cleanUp.done = true;
+
+           // The rows now stand as read.
+           if (mbViewReloadAfterSave_) {
+             ReadCategories(true, true, "frmCategories.SaveCategories");
+           } else {
+             for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
+               const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
+               const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
+               if (sCriteria.empty()) {
+                 record->Item(kItemColumn)->Value(kCategoryUnchecked);
+                 record->Item(kItemColumn)->Icon(kCategoryUnchecked);
+               }
+               record->Item(kCaptionColumn)->Value(sCriteria);
+               record->Item(kExpandedColumn)->Value(Number(record->Item(kItemColumn)->Value()));
+             }
+             CategoryEditor.Redraw();
+           }
+           if (tally.lCatErrorCount > 0)
+             mActions::HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber,
+                                      tally.sErrDescription, tally.lErrLine, tally.sErrMethod,
+                                      "frmCategories.SaveCategories");
+           // The keyboard goes back to Outlook's item list.
+           const platform::HWND hWndItemList = mTools::FindEnumeratedChildWindow(mhWndExplorer_, kItemListClass, "");
+           if (hWndItemList != 0) w.SetFocus(hWndItemList);
+         });
+}
+
+void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oItem,
+                                       const outlook::NameSpacePtr& olNameSpace, std::int32_t lCategoryEditorCount,
+                                       bool bReplace, bool bMarkAsRead, const std::string& sFolderName,
+                                       ErrorTally& tally, std::int32_t lItemNumber) {
+  std::string sItemCategoriesOld;
+  std::string sItemCategoriesNew;
+  std::string sResidue;
+  std::string sConversation;
+  std::string sEntryID;
+  std::string sStoreID;
+  typAction oAction;
+  bool bError = false;
+  bool bChanged = false;
+  PassOn({"frmCategories.SaveItemCategories(oItemWrap,oItem,olNameSpace,lCategoryEditorCount,bReplace,bMarkAsRead,"
+          "sFolderName,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
+          [&] {
+            return Values{Variant::Object("ItemWrap", true),
+                          Variant::Object("Object", static_cast<bool>(oItem)),
+                          Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
+                          lCategoryEditorCount,
+                          bReplace,
+                          bMarkAsRead,
+                          sFolderName,
+                          tally.lCatErrorCount,
+                          tally.lErrNumber,
+                          tally.sErrDescription,
+                          tally.lErrLine,
+                          tally.sErrMethod,
+                          lItemNumber};
+          },
+          "sItemCategoriesOld,sItemCategoriesNew,sResidue,sConversation,sEntryID,sStoreID,bError,bChanged",
+          [&] {
+            return Values{sItemCategoriesOld, sItemCategoriesNew, sResidue, sConversation,
+                          sEntryID,           sStoreID,           bError,   bChanged};
+          }},
+         [&] {
+           HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: " + std::to_string(lItemNumber) +
+                            " ID:" + msExplWrapKey_);
+           oItem.reset();
+           sConversation = oItemWrap.Conversation();
+           sEntryID = oItemWrap.EntryID();
+           sStoreID = oItemWrap.StoreID();
+           const auto reopen = [&] { return mActions::GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
+
+           // The new categories from the rows' check values. With a large
+           // selection on Outlook 2003 the rows were not read from the
+           // items: the categories no row names stay.
+           const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
+           const std::string sFramedOld = ", " + text::Replace(oItemWrap.Categories(), ";", ",") + ", ";
+           const std::vector<std::string> colOldNames = CategoryNames(sFramedOld);
+           std::vector<std::string> colResidue = colOldNames;
+           std::string sNewList;
+           for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
+             const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
+             const std::string sCaption = Text(record->Item(kCaptionColumn)->Value());
+             const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
+             const std::int32_t lValue = Number(record->Item(kItemColumn)->Value());
+             if (lValue == kCategoryChecked) {
+               sNewList += ", " + sCriteria;
+             } else if (lValue == kCategoryMixed && HasName(colOldNames, sCaption)) {
+               sNewList += ", " + sCriteria;
+             }
+             if (bKeepUnnamed && (lValue == kCategoryMixed || lValue == kCategoryUnchecked))
+               std::erase_if(colResidue, [&](const std::string& n) { return text::EqualsNoCase(n, sCaption); });
+           }
+           sResidue = text::Join(colResidue, ", ");
+           if (bKeepUnnamed) sNewList += ", " + sResidue;
+           bool bAllRepeats = false;
+           sItemCategoriesNew = mQueries::RemoveRepeats(sNewList, bAllRepeats);
+           sItemCategoriesOld = mQueries::RemoveComma(sFramedOld);
+           mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
+                                        lItemNumber, nullptr);
+
+           // The categories: written, remembered for the conversation and
+           // recorded for undo.
+           if (sItemCategoriesNew != sItemCategoriesOld) {
+             if (!reopen()) return;
+             oItemWrap.Categories(sItemCategoriesNew);
+             oItemWrap.Derazozade(oItem, tally, bError);
+             mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
+             if (!bError) {
+               mSpecialDocs::SaveExplorerUndo(nullptr, sItemCategoriesOld, sEntryID, sStoreID);
+               bChanged = true;
+             }
+           }
+           if (bError) return;
+
+           // The follow-up flag; a category change is saved whatever the
+           // flag step reports, so that a written change is never lost.
+           if (oAction.ChangesFlag()) {
+             if (!reopen()) return;
+             std::int32_t lItemType = oItemWrap.ItemType();
+             if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
+                                            "frmCategories.SaveItemCategories", lItemType))
+               bChanged = true;
+           }
+           if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
+             if (!reopen()) return;
+             ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY,
+                             "frmCategories.SaveItemCategories", "Err.Number,Erl,Importance",
+                             [&](const PendingError& failure) {
+                               return Values{failure.number, failure.line, oAction.Importance};
+                             });
+             bChanged = true;
+           }
+           if (bChanged) {
+             if (oItemWrap.ItemType() != kKindInvalid && !mbViewReloadAfterSave_) SkipReload(true);
+             mTools::SaveOutlookItem(oItem, tally, bError);
+           }
+           if (bError) return;
+
+           if (oItemWrap.ItemType() != kKindDocument) {
+             bool bUnRead = false;
+             bool bSetRead = false;
+             if (oAction.ReadStatus == 0) {
+               bSetRead = bMarkAsRead && oItemWrap.UnRead();
+             } else if (oAction.ReadStatus == 2 || oAction.ReadStatus == 3) {
+               bSetRead = true;
+               bUnRead = oAction.ReadStatus == 3;
+             }
+             if (bSetRead) {
+               if (!reopen()) return;
+               ContinueOnError([&] { oItem->UnRead(bUnRead); }, ERR_SAVE_ONLY, "frmCategories.SaveItemCategories",
+                               "Err.Number,Erl,ReadStatus",
+                               [&](const PendingError& failure) {
+                                 return Values{failure.number, failure.line, oAction.ReadStatus};
+                               });
+             }
+           }
+           if (lItemNumber == 1) {
+             if (oAction.CreateTask != 0) {
+               if (!reopen()) return;
+               mCatActions::CreateTask(oItem, oAction.CreateTask);
+             }
+             if (oAction.CreateAppt != 0) {
+               if (!reopen()) return;
+               mCatActions::CreateAppt(oItem, oAction.CreateAppt);
+             }
+           }
+           if (!oAction.FolderID.empty()) {
+             if (!reopen()) return;
+             mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
+           }
+         });
+}
+
+void frmCategories::SaveRecentCECategorization(std::int32_t lCategoryEditorCount, bool bReplace) {
+  std::string sCategories;
+  TopLevel({"frmCategories.SaveRecentCECategorization(lCategoryEditorCount,bReplace)",
+            [&] {
+              return Values{lCategoryEditorCount, bReplace};
+            },
+            "sCategories", [&] { return Values{sCategories}; }, ERR_SAVE_ONLY},
+           [&] {
+             for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
+               const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
+               if (Number(record->Item(kItemColumn)->Value()) == kCategoryChecked)
+                 sCategories += ", " + Text(record->Item(kCriteriaColumn)->Value());
+             }
+             bool bAllRepeats = false;
+             sCategories = mQueries::RemoveRepeats(sCategories, bAllRepeats);
+             mComboDoc::SaveRecentCategorization(sCategories, nullptr, "frmCategories.SaveRecentCECategorization");
+           });
+}
+
+}  // namespace qy

@@ -1,0 +1,200 @@
+// Applying the Category Editor's rows to the selected items: what checked,
+// mixed and unchecked rows give each item, renamed rows, the replace mode
+// with a filter, and the rows standing as read after an apply.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "addin/HostCommands.h"
+#include "categories/mSpecialDocs.h"
+#include "core/frmMessage.h"
+#include "platform/forms/User.h"
+#include "tests/editor/ChecksFixture.h"
+
+namespace qy::test {
+namespace {
+
+using SaveChecksTest = ChecksTest;
+
+TEST_P(SaveChecksTest, CheckedRowsAreGivenMixedRowsKeptAndUncheckedRowsTaken) {
+  StartEditor(GetParam());
+  SelectAndRead({"br", "b", "work"});
+  ASSERT_EQ(Check("Blue"), 11);
+  ASSERT_EQ(Check("Red"), 11);
+  ASSERT_EQ(Check("work"), 11);
+  Click("Bonus");  // 10 -> 12
+  Click("Red");    // 11 -> 10
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("br"), "Blue, Bonus");
+  EXPECT_EQ(Categories("b"), "Blue, Bonus");
+  if (GetParam() < 14) {
+    // Docked beside the item list, the editor repaints Outlook's locked
+    // client window after the apply.
+    EXPECT_EQ(Editor().Tag(), "1");
+    EXPECT_THAT(Editor().Received(), ::testing::Contains("RedrawLockedClientWindow"));
+  }
+  EXPECT_EQ(Categories("work"), "work, Extra, Bonus") << "in the order of the records";
+  EXPECT_FALSE(Editor().SavingCategories());
+  EXPECT_EQ(Win().GetFocus(), Explorer()->ItemListHwnd()) << "the keyboard goes back to the item list";
+}
+
+TEST_P(SaveChecksTest, AMixedRowKeepsTheNameAsTheRowWritesIt) {
+  StartEditor(GetParam());
+  SelectAndRead({"b", "work"});
+  // The row of "work" renamed to Work: the item that had it gets the new
+  // name, the other stays without it.
+  RowOf("work")->Record()->Item(2)->Value(std::string("Work"));
+  Editor().SaveCategories();
+  EXPECT_EQ(Categories("work"), "Work, Extra");
+  EXPECT_EQ(Categories("b"), "Blue");
+}
+
+TEST_P(SaveChecksTest, AMixedRowKeepsANameThatASemicolonSeparates) {
+  StartEditor(GetParam());
+  SelectAndRead({"semi", "b"});
+  ASSERT_EQ(Check("Red"), 11);
+  ASSERT_EQ(Check("Bonus"), 11);
+  Key(platform::VK_RETURN);
+  // Both stay, written with ", " in the order of the records.
+  EXPECT_EQ(Categories("semi"), "Bonus, Red");
+  EXPECT_EQ(Categories("b"), "Blue");
+}
+
+TEST_P(SaveChecksTest, ShiftTogglesBetweenAddingAndReplacingWithTheShownRows) {
+  StartEditor(GetParam());
+  struct Case {
+    bool shiftReplace;
+    bool shift;
+    const char* result;
+  };
+  // Replacing writes the shown rows only: the row the filter hides leaves
+  // the item; adding writes every record.
+  for (const Case& c : {Case{true, true, "Blue"}, Case{true, false, "Blue, Red"}, Case{false, false, "Blue"},
+                        Case{false, true, "Blue, Red"}}) {
+    SCOPED_TRACE(std::string(c.shiftReplace ? "ShiftReplace" : "no ShiftReplace") + (c.shift ? " shift" : ""));
+    session->EditItem(Item("br"), "Categories", std::string("Blue, Red"));
+    G().gbShiftReplace = c.shiftReplace;
+    SelectAndRead({"none"});
+    SelectAndRead({"br"});
+    Grid().FilterText("blue");
+    Grid().Populate();
+    ASSERT_EQ(Grid().RowCount(), 1);
+    Win().SetKeyState(platform::VK_SHIFT, c.shift);
+    Key(platform::VK_RETURN);
+    Win().SetKeyState(platform::VK_SHIFT, false);
+    EXPECT_EQ(Categories("br"), c.result);
+    Grid().FilterText("");
+  }
+}
+
+TEST_P(SaveChecksTest, WithoutReloadTheRowsStandAsReadAfterTheApply) {
+  StartEditor(GetParam());
+  mSettings::SaveXMLSetting("Category Editor", "ViewReloadAfterSave", false);
+  Wrap()->frmCategories()->Unload();
+  LoadEditorInPane(Wrap(), Explorer());
+  ASSERT_FALSE(Editor().ViewReloadAfterSave());
+  Grid().Move(0, 0, 250 * 15, 400 * 15);
+  SelectAndRead({"br", "b"});
+  Click("Red");  // 11 -> 10
+  Click("Red");  // 10 -> 12
+  RowOf("Bonus")->Record()->Item(2)->Value(std::string());
+  Key(platform::VK_RETURN);
+  // Every record takes part, in the order of the records.
+  EXPECT_EQ(Categories("b"), "Red, Blue");
+  for (const auto& row : Grid().Rows()) {
+    const auto& record = row->Record();
+    EXPECT_EQ(record->Item(1)->Value(), record->Item(2)->Value());
+    EXPECT_EQ(record->Item(8)->Value(), record->Item(0)->Value());
+  }
+  EXPECT_TRUE(Editor().SkipReload()) << "the saved items do not make the editor read again";
+}
+
+TEST_P(SaveChecksTest, OnlyChangedItemsAreWrittenAndRecordedForUndo) {
+  StartEditor(GetParam(), 11);
+  std::vector<std::string> ids = {"br", "b"};
+  for (int i = 0; i < 11; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_EQ(Check("Red"), 11);
+  Click("Blue");  // 11 -> 10
+  const auto before = Item("x0")->LastModificationTime();
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("br"), "Red");
+  EXPECT_EQ(Categories("b"), "");
+  EXPECT_EQ(Categories("x0"), "Red");
+  EXPECT_EQ(Item("x0")->LastModificationTime(), before) << "an item that keeps its string is not written";
+  const pugi::xml_node step = mSpecialDocs::GetUndoElement(true);
+  std::vector<std::string> recorded;
+  for (const pugi::xml_node item : step.children("Item")) recorded.push_back(item.attribute("Categories").value());
+  EXPECT_THAT(recorded, ::testing::UnorderedElementsAre("Blue, Red", "Blue"));
+  // Eleven or more selected items show the progress in the status bar.
+  EXPECT_EQ(Editor().ProgressBar.Value(), 100);
+}
+
+TEST_P(SaveChecksTest, TheHostClicksACheckBoxAndApplies) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  std::string answer;
+  ASSERT_TRUE(HostCommands::Run({"editor-check", "Red"}, answer));
+  EXPECT_EQ(answer, "\"Red\" is now checked");
+  ASSERT_TRUE(HostCommands::Run({"editor-check", "Green"}, answer));
+  EXPECT_EQ(answer, "the Category Editor shows no row \"Green\": nothing changes");
+  ASSERT_TRUE(HostCommands::Run({"editor-apply"}, answer));
+  EXPECT_EQ(Categories("b"), "Blue, Red");
+}
+
+TEST_P(SaveChecksTest, AnItemThatCannotBeSavedIsCountedAndTheRunGoesOn) {
+  StartEditor(GetParam());
+  SelectAndRead({"b", "br"});
+  Item("b")->faults.Fail("Close", static_cast<std::int32_t>(0x80004005), "The operation failed.");
+  Item("b")->faults.Fail("Save", static_cast<std::int32_t>(0x80004005), "The operation failed.");
+  forms::User& user = forms::User::Attach(*machine);
+  std::vector<std::string> shown;
+  user.When("Categorization Error", forms::WindowKind::Form)
+      .Do([&](forms::UserTarget&) { shown.push_back(frmMessage::Instance()->lblMessage.Caption()); })
+      .Press("OK");
+  Click("Bonus");  // 10 -> 12
+  Key(platform::VK_RETURN);
+  EXPECT_TRUE(Item("b")->IsDirty());
+  EXPECT_FALSE(Item("br")->IsDirty());
+  EXPECT_EQ(Categories("br"), "Red, Blue, Bonus");
+  // One summary after the run.
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_THAT(shown[0], ::testing::HasSubstr("The operation failed."));
+  EXPECT_FALSE(Editor().SavingCategories());
+}
+
+TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  Select({});
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_FALSE(Editor().SavingCategories());
+}
+
+// Outlook 2003 does not read a large selection: every master category shows
+// as mixed, and the categories no row names stay on the items.
+TEST_F(SaveChecksTest, Outlook2003KeepsTheNamesNoRowNamesOnALargeSelection) {
+  StartEditor(11, 100);
+  std::vector<std::string> ids = {"br", "work"};
+  for (int i = 0; i < 100; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_TRUE(Editor().LargeSelection());
+  ASSERT_EQ(Check("Blue"), 11);
+  ASSERT_EQ(Check("Red"), 11);
+  Click("Blue");   // 11 -> 10
+  Click("Bonus");  // 11 -> 10 -> 12
+  Click("Bonus");
+  ASSERT_EQ(Check("Bonus"), 12);
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("br"), "Bonus, Red");
+  EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
+  EXPECT_EQ(Categories("x0"), "Bonus, Red");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace qy::test
