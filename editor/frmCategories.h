@@ -288,6 +288,9 @@ private:
   std::int32_t mlClockCount_ = 0;
 
   // --- The item scan and the folder-table read (frmCategoriesScan.cpp) ------------
+  // One read of the selection (ReadCategoriesNow serves the requests one at
+  // a time through it).
+  void ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, const std::string& sSource);
   // Reads the category column of the current folder's table (Outlook 2007
   // and later): every item the folder lists counts, selected or not.
   void ReadTableCategories(bool& bLoadCategories);

@@ -25,11 +25,15 @@ constexpr std::int32_t kProgressPane = 301;
 
 }  // namespace
 
+void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
+  Note("ReadCategories");
+  ReadCategoriesNow(bLoadCategories, bForceRead, sSource);
+}
+
 // One read at a time: the reads let the window's messages run, and a
 // request that arrives meanwhile (a selection change, a reload) is kept and
 // served once the running read has ended.
-void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
-  Note("ReadCategories");
+void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   if (mbReadingCategories_) {
     if (mPendingRead_) {
       mPendingRead_->bLoadCategories = mPendingRead_->bLoadCategories || bLoadCategories;
@@ -53,15 +57,15 @@ void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const 
   platform::Connection selectionSink;
   if (const outlook::ExplorerPtr olExplorer = Explorer())
     selectionSink = olExplorer->events.SelectionChange.Connect([this] { ++mlSelectionGeneration_; });
-  ReadCategoriesNow(bLoadCategories, bForceRead, sSource);
+  ReadCategoriesOnce(bLoadCategories, bForceRead, sSource);
   while (mPendingRead_) {
     const PendingRead next = *mPendingRead_;
     mPendingRead_.reset();
-    ReadCategoriesNow(next.bLoadCategories, next.bForceRead, next.sSource);
+    ReadCategoriesOnce(next.bLoadCategories, next.bForceRead, next.sSource);
   }
 }
 
-void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
+void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   std::int32_t lItemCount = 0;
   bool bSaveError = false;
   Handled({"frmCategories.ReadCategories(bLoadCategories,bForceRead,sSource)",

@@ -120,9 +120,18 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
        "bFirstRow,sCategory,sCategories,lSelectionCount,lItemCount,lFirstItemIndex,lIndex,bProgressPane,sngLastTime,"
        "sngOneSecondItemCount,mbLargeSelection,mlCategoryDialogErrorCount,mbCategoryDialogError",
        [&] {
-         return Values{bFirstRow,       sCategory,      sCategories,          lSelectionCount,
-                       lItemCount,      lFirstItemIndex, lIndex,              bProgressPane,
-                       sngLastTime,     sngOneSecondItemCount, mbLargeSelection_, mlCategoryDialogErrorCount_,
+         return Values{bFirstRow,
+                       sCategory,
+                       sCategories,
+                       lSelectionCount,
+                       lItemCount,
+                       lFirstItemIndex,
+                       lIndex,
+                       bProgressPane,
+                       sngLastTime,
+                       sngOneSecondItemCount,
+                       mbLargeSelection_,
+                       mlCategoryDialogErrorCount_,
                        mbCategoryDialogError_};
        }},
       [&] {
@@ -139,8 +148,7 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
           // The first item whose categories can be read starts the merge: an
           // unreadable one before it leaves the others' names as they are.
           auto merge = [&](std::int32_t lItem) {
-            if (AddReadableItemCategories(colItems[static_cast<std::size_t>(lItem - 1)], bFirstRow))
-              bFirstRow = false;
+            if (AddReadableItemCategories(colItems[static_cast<std::size_t>(lItem - 1)], bFirstRow)) bFirstRow = false;
           };
           bool bFullPass = true;
           bool bTooSlow = false;
@@ -226,71 +234,68 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
   std::int32_t lTotalProgressSteps = 0;
   double sngLastTime = 0;
   double sngDoEventsTime = 0;
-  Handled(
-      {"frmCategories.ReadTableCategories(bLoadCategories)",
-       [&] {
-         return Values{bLoadCategories};
-       },
-       "bFirstRow,lIndex,sCategory,sCategories,bProgressPane,lProgressStep,lTotalProgressSteps,sngLastTime,"
-       "sngDoEventsTime",
-       [&] {
-         return Values{bFirstRow,     lIndex,        sCategory,           sCategories,    bProgressPane,
-                       lProgressStep, lTotalProgressSteps, sngLastTime, sngDoEventsTime};
-       }},
-      [&] {
-        HuntERR31::Trace("frmCategories.ReadTableCategories ID:" + msExplWrapKey_);
-        if (!molSelection_) HuntERR31::RaiseObjectNotSet();
-        const outlook::SelectionPtr olSelection = molSelection_;
-        const std::uint64_t lSelectionGeneration = mlSelectionGeneration_;
-        Win().DoEvents();
-        CheckScanSelection(olSelection, lSelectionGeneration);
-        listCategories.Clear();
-        listCheckedCategories.Clear();
-        outlook::FolderPtr olFolder = olSelection->Parent()->CurrentFolder();
-        std::shared_ptr<outlook::Table> olTable = olFolder->GetTable();
-        const std::int32_t lRowCount = olTable->GetRowCount();
-        if (lRowCount == 0) return;
-        const outlook::ColumnsPtr olColumns = olTable->Columns();
-        olColumns->Add("Categories");
-        // The column just added follows the folder's default columns, whose
-        // number depends on the folder's item type.
-        lIndex = olColumns->Count() - 1;
-        const outlook::TableArray vRows = olTable->GetArray(lRowCount);
-        const std::int32_t lLastRow = static_cast<std::int32_t>(vRows.size()) - 1;
-        lTotalProgressSteps = std::max(lLastRow, 1);
-        if (lTotalProgressSteps > kTableProgressRows) {
-          bProgressPane = true;
-          InitStatusProgressBar("Scanning");
-        }
-        sngDoEventsTime = kFirstTableYieldSeconds;
-        std::uint64_t lLast = Ticks();
-        for (lProgressStep = 0; lProgressStep <= lLastRow; ++lProgressStep) {
-          const outlook::TableValue& vCell = vRows[static_cast<std::size_t>(lProgressStep)][static_cast<std::size_t>(lIndex)];
-          const std::string* psText = std::get_if<std::string>(&vCell);
-          sCategories = psText ? *psText : std::string();
-          std::replace(sCategories.begin(), sCategories.end(), ';', ',');
-          AddCategoriesToList(sCategories, bFirstRow);
-          if (bProgressPane) mTools::UpdateProgressPane(ProgressBar, lProgressStep, lTotalProgressSteps);
-          sngLastTime = SecondsSince(lLast);
-          if (sngLastTime > sngDoEventsTime) {
-            sngDoEventsTime = kYieldSeconds;
+  Handled({"frmCategories.ReadTableCategories(bLoadCategories)", [&] { return Values{bLoadCategories}; },
+           "bFirstRow,lIndex,sCategory,sCategories,bProgressPane,lProgressStep,lTotalProgressSteps,sngLastTime,"
+           "sngDoEventsTime",
+           [&] {
+             return Values{bFirstRow,           lIndex,      sCategory,      sCategories, bProgressPane, lProgressStep,
+                           lTotalProgressSteps, sngLastTime, sngDoEventsTime};
+           }},
+          [&] {
+            HuntERR31::Trace("frmCategories.ReadTableCategories ID:" + msExplWrapKey_);
+            if (!molSelection_) HuntERR31::RaiseObjectNotSet();
+            const outlook::SelectionPtr olSelection = molSelection_;
+            const std::uint64_t lSelectionGeneration = mlSelectionGeneration_;
             Win().DoEvents();
             CheckScanSelection(olSelection, lSelectionGeneration);
-            lLast = Ticks();
-          }
-          bFirstRow = false;
-        }
-        for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
-          AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
-        ++G().glTotalCategoryReadCount;
-        if (bProgressPane && !bLoadCategories) UpdateIdleText();
-      },
-      {.cleanUp = [&](Failure& failure) { failure.error.number = CheckReadCategoriesError(failure.error.number); },
-       .after =
-           [&] {
-             bLoadCategories = false;
-             if (bProgressPane) IgnoreErrors([&] { UpdateIdleText(); });
-           }});
+            listCategories.Clear();
+            listCheckedCategories.Clear();
+            outlook::FolderPtr olFolder = olSelection->Parent()->CurrentFolder();
+            std::shared_ptr<outlook::Table> olTable = olFolder->GetTable();
+            const std::int32_t lRowCount = olTable->GetRowCount();
+            if (lRowCount == 0) return;
+            const outlook::ColumnsPtr olColumns = olTable->Columns();
+            olColumns->Add("Categories");
+            // The column just added follows the folder's default columns, whose
+            // number depends on the folder's item type.
+            lIndex = olColumns->Count() - 1;
+            const outlook::TableArray vRows = olTable->GetArray(lRowCount);
+            const std::int32_t lLastRow = static_cast<std::int32_t>(vRows.size()) - 1;
+            lTotalProgressSteps = std::max(lLastRow, 1);
+            if (lTotalProgressSteps > kTableProgressRows) {
+              bProgressPane = true;
+              InitStatusProgressBar("Scanning");
+            }
+            sngDoEventsTime = kFirstTableYieldSeconds;
+            std::uint64_t lLast = Ticks();
+            for (lProgressStep = 0; lProgressStep <= lLastRow; ++lProgressStep) {
+              const outlook::TableValue& vCell =
+                  vRows[static_cast<std::size_t>(lProgressStep)][static_cast<std::size_t>(lIndex)];
+              const std::string* psText = std::get_if<std::string>(&vCell);
+              sCategories = psText ? *psText : std::string();
+              std::replace(sCategories.begin(), sCategories.end(), ';', ',');
+              AddCategoriesToList(sCategories, bFirstRow);
+              if (bProgressPane) mTools::UpdateProgressPane(ProgressBar, lProgressStep, lTotalProgressSteps);
+              sngLastTime = SecondsSince(lLast);
+              if (sngLastTime > sngDoEventsTime) {
+                sngDoEventsTime = kYieldSeconds;
+                Win().DoEvents();
+                CheckScanSelection(olSelection, lSelectionGeneration);
+                lLast = Ticks();
+              }
+              bFirstRow = false;
+            }
+            for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
+              AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
+            ++G().glTotalCategoryReadCount;
+            if (bProgressPane && !bLoadCategories) UpdateIdleText();
+          },
+          {.cleanUp = [&](Failure& failure) { failure.error.number = CheckReadCategoriesError(failure.error.number); },
+           .after =
+               [&] {
+                 bLoadCategories = false;
+                 if (bProgressPane) IgnoreErrors([&] { UpdateIdleText(); });
+               }});
 }
 
 }  // namespace qy
