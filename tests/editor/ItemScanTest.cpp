@@ -233,6 +233,20 @@ TEST_F(ItemScanTest, Outlook2007ReadsALargeSelectionFromTheCategoryColumnOfAnyFo
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Epsilon", 11}, Entry{"Delta", 12}));
 }
 
+TEST_F(ItemScanTest, AFolderTableOfMoreThan5000RowsShowsItsProgress) {
+  StartScan(12, 4999);
+  Item("bare")->Categories("Alpha");
+  Select(Ids(0, 101));
+  Advance(2000);
+  ASSERT_TRUE(Editor().LargeSelection());
+  EXPECT_NE(ProgressCaption(), "Scanning") << "5001 rows: the last row index is 5000";
+  Folder("Inbox")->Items()->Add(outlook::olMailItem)->Save();
+  Editor().ReloadCategories();
+  EXPECT_EQ(ProgressCaption(), "Scanning");
+  EXPECT_EQ(Editor().ProgressBar.Value(), 100);
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 11}, Entry{"Gamma", 11}, Entry{"Beta", 11}));
+}
+
 TEST_F(ItemScanTest, AFailingFolderTableIsLoggedAndKeepsTheRows) {
   StartScan(12, 101);
   Select({"i0"});
