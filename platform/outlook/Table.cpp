@@ -19,21 +19,9 @@ constexpr std::size_t kTextColumnLimit = 255;
 
 // Properties Outlook computes when asked; a table cannot carry them.
 bool IsComputedProperty(const std::string& name) {
-  static const char* const kComputed[] = {"AutoResolvedWinner",
-                                          "BodyFormat",
-                                          "Class",
-                                          "DownloadState",
-                                          "FlagIcon",
-                                          "HtmlBody",
-                                          "IsConflict",
-                                          "IsMarkedAsTask",
-                                          "MeetingWorkspaceURL",
-                                          "Saved",
-                                          "Sent",
-                                          "Submitted",
-                                          "UnRead",
-                                          "Body",
-                                          "Size"};
+  static const char* const kComputed[] = {
+      "AutoResolvedWinner", "BodyFormat",          "Class", "DownloadState", "FlagIcon",  "HtmlBody", "IsConflict",
+      "IsMarkedAsTask",     "MeetingWorkspaceURL", "Saved", "Sent",          "Submitted", "UnRead"};
   return std::any_of(std::begin(kComputed), std::end(kComputed),
                      [&](const char* computed) { return SameNoCase(name, computed); });
 }
