@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "categories/frmColorPicker.h"
+#include "platform/Events.h"
 #include "platform/Faults.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
@@ -339,6 +340,41 @@ private:
   // The dock position the pane was last attached at (Outlook 2003 and 2007).
   std::int32_t mlLastDockPosition_ = 1;
   std::int32_t mlClockCount_ = 0;
+
+  // --- The item scan and the folder-table read (frmCategoriesScan.cpp) ------------
+  // One read of the selection (ReadCategoriesNow serves the requests one at
+  // a time through it).
+  void ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, const std::string& sSource);
+  // Reads the category column of the current folder's table (Outlook 2007
+  // and later): every item the folder lists counts, selected or not.
+  void ReadTableCategories(bool& bLoadCategories);
+  // The error number a failed scan ends with: ERR_CANCEL when the window or
+  // either selection is gone; a cancel asks the wrapper to read again; any
+  // other failure is kept for the log only.
+  std::int32_t CheckReadCategoriesError(std::int32_t lNumber);
+  void RestartReadCategoriesTimer();
+  // Merges one item's categories; false when they could not be read (the
+  // item is skipped).
+  bool AddReadableItemCategories(const outlook::ItemPtr& oItem, bool bFirstRow);
+  // Fails with ERR_CANCEL when the window's selection is no longer the one
+  // the scan started on: another selection object, a SelectionChange since
+  // (lSelectionGeneration), or another count.
+  void CheckScanSelection(const outlook::SelectionPtr& olScanSelection, std::uint64_t lSelectionGeneration);
+  // The machine clock's milliseconds, and the seconds elapsed since a
+  // reading of it.
+  std::uint64_t Ticks() const;
+  double SecondsSince(std::uint64_t lStartTicks) const;
+  // Counts the window's SelectionChange events while a read runs.
+  std::uint64_t mlSelectionGeneration_ = 0;
+  // A read runs; a request meanwhile waits in mPendingRead_ and is served
+  // when it ends.
+  bool mbReadingCategories_ = false;
+  struct PendingRead {
+    bool bLoadCategories;
+    bool bForceRead;
+    std::string sSource;
+  };
+  std::optional<PendingRead> mPendingRead_;
 
   std::vector<std::string> received_;
   std::int32_t unloadCount_ = 0;

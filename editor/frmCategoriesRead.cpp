@@ -30,7 +30,42 @@ void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const 
   ReadCategoriesNow(bLoadCategories, bForceRead, sSource);
 }
 
+// One read at a time: the reads let the window's messages run, and a
+// request that arrives meanwhile (a selection change, a reload) is kept and
+// served once the running read has ended.
 void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
+  if (mbReadingCategories_) {
+    if (mPendingRead_) {
+      mPendingRead_->bLoadCategories = mPendingRead_->bLoadCategories || bLoadCategories;
+      mPendingRead_->bForceRead = mPendingRead_->bForceRead || bForceRead;
+      mPendingRead_->sSource = sSource;
+    } else {
+      mPendingRead_ = PendingRead{bLoadCategories, bForceRead, sSource};
+    }
+    return;
+  }
+  mbReadingCategories_ = true;
+  struct EndOfReads {
+    frmCategories& form;
+    ~EndOfReads() {
+      form.mbReadingCategories_ = false;
+      form.mPendingRead_.reset();
+    }
+  } endOfReads{*this};
+  // The scans tell a new selection by the window's SelectionChange events
+  // while they run, not by its size alone.
+  platform::Connection selectionSink;
+  if (const outlook::ExplorerPtr olExplorer = Explorer())
+    selectionSink = olExplorer->events.SelectionChange.Connect([this] { ++mlSelectionGeneration_; });
+  ReadCategoriesOnce(bLoadCategories, bForceRead, sSource);
+  while (mPendingRead_) {
+    const PendingRead next = *mPendingRead_;
+    mPendingRead_.reset();
+    ReadCategoriesOnce(next.bLoadCategories, next.bForceRead, next.sSource);
+  }
+}
+
+void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   std::int32_t lItemCount = 0;
   bool bSaveError = false;
   Handled({"frmCategories.ReadCategories(bLoadCategories,bForceRead,sSource)",
@@ -111,35 +146,6 @@ void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, con
                  if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
                },
            .after = [&] { HandleReadCategoriesError(bLoadCategories, bSaveError); }});
-}
-
-// The item scan: every item of the selection, one after the other.
-void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string& sSource) {
-  std::int32_t lIndex = 0;
-  Handled({"frmCategories.ReadItemCategories(bLoadCategories,sSource)",
-           [&] {
-             return Values{bLoadCategories, sSource};
-           },
-           "lIndex", [&] { return Values{lIndex}; }},
-          [&] {
-            listCategories.Clear();
-            listCheckedCategories.Clear();
-            if (!molSelection_) HuntERR31::RaiseObjectNotSet();
-            std::int32_t lSelectionCount = 0;
-            const std::vector<outlook::ItemPtr> colItems = mTools::GetItemsCollection(molSelection_, lSelectionCount);
-            for (const outlook::ItemPtr& oItem : colItems) {
-              AddItemCategoriesToList(oItem, lIndex == 0);
-              ++lIndex;
-            }
-            for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
-              AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
-            ++G().glTotalCategoryReadCount;
-            UpdateIdleText();
-          },
-          {.cleanUp = [&](Failure& failure) {
-            bLoadCategories = false;
-            if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
-          }});
 }
 
 void frmCategories::HandleReadCategoriesError(bool& bLoadCategories, bool bSaveError) {
@@ -241,21 +247,7 @@ void frmCategories::AddCategoriesToList(const std::string& sCategories, bool bFi
 }
 
 void frmCategories::AddItemCategoriesToList(const outlook::ItemPtr& oItem, bool bFirstRow) {
-  PassOn({"frmCategories.AddItemCategoriesToList(oItem,bFirstRow)",
-          [&] {
-            return Values{Variant::Object("Item", oItem != nullptr), bFirstRow};
-          }},
-         [&] {
-           std::string sCategories;
-           bool bRead = false;
-           IgnoreErrors([&] {
-             sCategories = oItem->Categories();
-             bRead = true;
-           });
-           if (!bRead) return;
-           std::replace(sCategories.begin(), sCategories.end(), ';', ',');
-           AddCategoriesToList(sCategories, bFirstRow);
-         });
+  AddReadableItemCategories(oItem, bFirstRow);
 }
 
 void frmCategories::UpdateIdleText() {

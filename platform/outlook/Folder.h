@@ -18,6 +18,7 @@
 namespace qy::outlook {
 
 class DaslFilter;
+class Table;
 
 // OlShowItemCount.
 inline constexpr std::int32_t olNoItemCount = 0;
@@ -60,6 +61,9 @@ public:
   ExplorerPtr GetExplorer();
   // Shows the folder: a new main window on it, shown and activated.
   void Display();
+  // Outlook 2007 and later: a table of the items the folder lists that pass
+  // the filter (Jet or "@SQL=" DASL; empty: all), olUserItems (Table.h).
+  std::shared_ptr<Table> GetTable(const std::string& filter = "", std::int32_t tableContents = 0);
 
   platform::Faults faults;
 

@@ -425,7 +425,11 @@ TEST_F(EditorTest, AFailedReadFallsBackToTheItemsAndLogsWhatItFound) {
   EXPECT_THAT(log, HasSubstr("Call Stack: frmCategories.ReadCategories(bLoadCategories=True, bForceRead=True"));
   EXPECT_THAT(log, HasSubstr("Saving the Categories List"));
   EXPECT_EQ(Editor().listCategories.ListCount(), 0) << "the fallback found no items to read";
-  EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 10, 108}, Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}));
+  // The fallback's folder-table read fails on the same selection: the rows
+  // of the last read stay.
+  EXPECT_THAT(log, HasSubstr("frmCategories.ReadTableCategories(bLoadCategories"));
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Alpha", 11, 100}, Row{"Business", 11, 108}, Row{"Cedar", 11, 100},
+                                  Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}));
 }
 
 TEST_F(EditorTest, Outlook2007LoadsOnlyIntoAnOpenPaneAndAForcedLoadOpensIt) {
