@@ -169,6 +169,27 @@ TEST_P(InspectorRibbonDispatchTest, RemovingOrPastingNothingLeavesTheItemAsItIs)
   EXPECT_EQ(ErrorLog(), "");
 }
 
+TEST_P(InspectorRibbonDispatchTest, ApplyingTheCategoryActionsWithoutARuleLeavesTheItemAsItIs) {
+  const outlook::InspectorPtr inspector = Open("m2");
+  const std::string before = Categories("m2");
+  Hold(true, false);  // keys play no part in a manual run
+  Click(inspector, "tabInspectorQuillory.grpQYActions.ApplyCatActions", "ApplyCatActions");
+  EXPECT_EQ(Categories("m2"), before) << "not even rewritten in its normal form";
+  EXPECT_TRUE(app->FixtureItem("m2")->Saved());
+  // The node of an entry id and the keys that re-open its menu.
+  std::string sNode, sKeys;
+  mRibbonBar::ParseInspCtrlID(
+      std::make_shared<office::RibbonControl>("zz.Node.1.2", "AddPathToComboBar", inspector->Ref()), sNode, sKeys);
+  EXPECT_EQ(sNode, "Node.1.2");
+  EXPECT_EQ(sKeys, "%zz");
+  EXPECT_EQ(RaisedBy([&] {
+              mRibbonBar::ParseInspCtrlID(
+                  std::make_shared<office::RibbonControl>("NoDot", "AddPathToComboBar", inspector->Ref()), sNode,
+                  sKeys);
+            }).number,
+            VBERR_INVALID_CALL);
+}
+
 TEST_P(InspectorRibbonDispatchTest, AnOccurrenceOfASeriesRefusesWhileTheSeriesTakesThePick) {
   Hold(false, false);
   const outlook::InspectorPtr occurrence = Open("monday");
