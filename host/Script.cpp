@@ -864,6 +864,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the toolbar's Filter or Search menu (2003, 2007), the ribbon's\n"
        "Search menu (2010 and later); e.g. query filter Categories > Business",
        [](R& r, const Words& w) { r.QueryCommand(w); }, kRunning, kTurns},
+      {"", "rightclick", "[<caption> [> <caption> ...]] [shift] [ctrl]",
+       "\nthe user right-clicks the selected items: the item context\n"
+       "menu (2007: the add-in's popup in it, filled level by level;\n"
+       "2010 and later: the add-in's menu in it) is shown as each menu\n"
+       "on the path opens, and the last caption is picked with the\n"
+       "keys named; e.g. rightclick Quillory > Categories > Business",
+       [](R& r, const Words& w) { r.RightClickCommand(w); }, kRunning, kTurns},
       {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
        "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
        "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\"",

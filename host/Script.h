@@ -141,6 +141,9 @@ private:
 
   // Filters and searches picked from the add-in's menus (ScriptQuery.cpp).
   void QueryCommand(const std::vector<std::string>& words);
+  // A right-click on the selection: the item context menu, an entry picked
+  // from it (ScriptContext.cpp).
+  void RightClickCommand(const std::vector<std::string>& words);
 
   // print ...
   void PrintWindows();

@@ -366,6 +366,8 @@ void DisplayContextMenu() {
     olPopup->DescriptionText("32");
     olPopup->BeginGroup(bBeginGroup);
     olPopup->Visible(true);
+    // Without a menu document the popup stays empty and cannot be opened.
+    if (!G().goGlobalDoc) olPopup->Enabled(false);
   });
 }
 

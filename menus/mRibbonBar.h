@@ -8,8 +8,9 @@
 // IRibbonUI and invalidation, the drop-down state, the master category
 // cache (categories/mRibbonBarCategories.cpp), the dynamic menus from the
 // menu document (mRibbonBarMenus.cpp), the main window's click dispatch
-// (mRibbonBarDispatch.cpp) and the search menu's criteria
-// (mRibbonBarCriteria.cpp). An item window's click, the about box, the
+// (mRibbonBarDispatch.cpp), the search menu's criteria
+// (mRibbonBarCriteria.cpp), an item window's click dispatch
+// (mRibbonBarInspDispatch.cpp). The about box, the
 // Category Action Settings dialog and the Menu Builder are not built yet:
 // they fail with ERR_SAVE_ONLY and a text saying so, which the add-in
 // object's callbacks record in the error log.
@@ -131,8 +132,9 @@ bool GetVisibleExplorerSearchGroup(const std::string& sTabName);
 // --- Dispatch ---------------------------------------------------------------------
 // A click of one of the add-in's ribbon controls, routed by the window it
 // came from: a main window (or a selection of one, from an item context
-// menu) runs the action of the control's tag; an item window's click is not
-// routed yet. Failures are recorded and passed on.
+// menu) runs the action of the control's tag; an item window's click goes
+// to InspRibbonControlReturn (mRibbonBarInspDispatch.h). Failures are
+// recorded and passed on.
 void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
 // A dynamic-menu entry id split into its node name, menu part and the
 // keystrokes that re-open its root menu ("%" and the keys part, or

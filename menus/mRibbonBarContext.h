@@ -1,12 +1,16 @@
 // The dispatcher of the add-in's popup in the item context menu of Outlook
 // 2007 (a member of the ribbon unit mRibbonBar).
 //
-// Built so far: its entry with its trace line and the Copy and Paste rows
-// (the copy buffer). The other rows of its action table (categorizing the
-// selection from the menu, the recent categorizations, the Menu Builder, help
-// and the about box) are not built yet: such an action fails with ERR_SAVE_ONLY and a text saying so, which the click's
-// handler records in the error log; any other action does nothing.
+// A category entry, a recent categorization, Clear All Categories and Paste
+// categorize the selection of the main window (Ctrl removes, Shift replaces
+// or appends by the option ShiftReplace); Copy fills the copy buffer; Help
+// opens the help file. The about box and the Menu Builder are not built
+// yet: those actions fail with ERR_SAVE_ONLY and a text saying so, which the
+// click's handler records in the error log; any other action does nothing.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -15,5 +19,13 @@ namespace qy::mRibbonBar {
 // Runs the action named by the clicked control's DescriptionText on the
 // selection of olExplorer. Failures are passed on.
 void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarButtonPtr& Ctrl);
+
+// The categories of the recent categorization a recent-menu control stands
+// for: a tag beginning "Recent." takes the global list (with a main window,
+// whose recent popup holds the scope popup first, lIndex counts from 2), any
+// other tag the list of the window's current scope; lIndex 1 is the newest.
+// The entry becomes the newest again. No such entry: ERR_CANCEL.
+std::string ContextRecentCategories(const std::string& sTag, std::int32_t lIndex,
+                                    const outlook::ExplorerPtr& olExplorer);
 
 }  // namespace qy::mRibbonBar

@@ -27,6 +27,7 @@
 #include "menus/MenuDoc.h"
 #include "menus/RibbonXml.h"
 #include "menus/mRibbonBar.h"
+#include "menus/mRibbonBarInspDispatch.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
@@ -120,7 +121,8 @@ void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
         ExplRibbonControlReturn(oContext.As<outlook::Selection>()->Parent(), Ctrl);
         return;
       case office::ObjectKind::Inspector:
-        NotBuilt("The item window's ribbon dispatcher");
+        InspRibbonControlReturn(Ctrl);
+        return;
       default:
         break;
     }

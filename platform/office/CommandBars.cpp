@@ -672,6 +672,10 @@ void CommandBar::ShowPopup(std::optional<std::int32_t> x, std::optional<std::int
   if (x) left_ = *x;
   if (y) top_ = *y;
   ++showPopupCount_;
+  // The shortcut menu shows until the user picks from it or a new one
+  // replaces it.
+  visible_ = true;
+  UpdateWindow();
 }
 
 bool CommandBar::EffectivelyVisible() const {

@@ -1152,5 +1152,57 @@ TEST_F(HostTest, ClosingOutlooksDialogsRefreshesWhatTheyMayHaveChanged) {
       << trace;
 }
 
+// --- The item context menu ------------------------------------------------------
+
+class HostContextMenuTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+INSTANTIATE_TEST_SUITE_P(Outlook, HostContextMenuTest, ::testing::Values(12, 15),
+                         [](const auto& info) { return "Outlook" + std::to_string(info.param); });
+
+TEST_P(HostContextMenuTest, ARightClickShowsTheAddInsMenuAndItsEntriesCategorizeTheSelection) {
+  const std::int32_t version = GetParam();
+  const HostRun run = RunScript(version,
+                                "activate explorer 1\n"
+                                "select budget trip\n"
+                                "rightclick Quillory > Categories > Personal\n"
+                                "advance 3s\n"
+                                "rightclick Quillory > Categories > Business ctrl\n"
+                                "print items Inbox\n"
+                                "quit\n");
+  ExpectCleanRun(run);
+  const std::vector<std::string> pick = Block(run.output, "rightclick Quillory > Categories > Personal");
+  const std::string shown = Joined(pick);
+  // Each menu on the path is shown as it opens: the add-in's menu with the
+  // menu document's first level, then the categories of "Categories".
+  EXPECT_THAT(shown, HasSubstr("Quillory")) << shown;
+  EXPECT_THAT(shown, HasSubstr("the user opens \"Quillory\"")) << shown;
+  EXPECT_THAT(shown, HasSubstr("Projects")) << shown;
+  EXPECT_THAT(shown, HasSubstr("the user opens \"Categories\"")) << shown;
+  EXPECT_THAT(shown, HasSubstr("Ideas")) << shown;
+  if (version == 12) {
+    // Outlook's own Categorize menu gave way to the add-in's popup.
+    EXPECT_THAT(shown, Not(HasSubstr("Categor&ize"))) << shown;
+    EXPECT_THAT(shown, HasSubstr("tag=\"Derazozade.RootMenu\"")) << shown;
+  } else {
+    EXPECT_THAT(shown, HasSubstr("ContextMenuMultipleItems")) << shown;
+  }
+  // A plain pick adds the category (ShiftReplace is on), Ctrl removes one.
+  EXPECT_THAT(shown, HasSubstr("budget: Mail \"Budget 2012\" [Business, Urgent, Personal]")) << shown;
+  const std::string items = Joined(Block(run.output, "print items Inbox"));
+  EXPECT_THAT(items, HasSubstr("budget: Mail \"Budget 2012\" [Urgent, Personal]")) << items;
+  EXPECT_THAT(items, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]")) << items;
+}
+
+TEST_P(HostContextMenuTest, APathThatTheMenuDoesNotShowFailsTheCommandAndChangesNothing) {
+  const HostRun run = RunScript(GetParam(),
+                                "activate explorer 1\n"
+                                "select budget\n"
+                                "rightclick Quillory > Nowhere\n"
+                                "print items Inbox\n"
+                                "quit\n");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_THAT(run.output, HasSubstr("shows no \"Nowhere\" (it shows: ")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print items Inbox")), HasSubstr("[Business, Urgent]"));
+}
+
 }  // namespace
 }  // namespace qy::test
