@@ -138,6 +138,11 @@ private:
     p.g.gsMenusFileName = (p.g.gsAppFolder / "Menus" / "Menus.xml").string();
   }
   ~Menus() {
+    // The main window's toolbars go with their windows: before the machine.
+    explorer.reset();
+    session_.reset();
+    app_.reset();
+    Process::Clear();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
