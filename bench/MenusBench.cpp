@@ -201,13 +201,18 @@ void BM_MenuDocRegenerateOnSave(benchmark::State& state) {
   const fs::path plainSaved = m.file.parent_path() / "Plain Menus.xml";
   G().gSearchEngineType = 4;
   double regenerate = 0;
+  double generate = 0;
+  double renumber = 0;
   double plain = 0;
   for (auto _ : state) {
     auto doc = std::make_shared<XmlDoc>();
     doc->reset(user);
     auto start = std::chrono::steady_clock::now();
     mMenus::AddOptionsMenu(doc);
+    generate += Seconds(start);
+    const auto renumbered = std::chrono::steady_clock::now();
     mFiles::ReNum(doc, false);
+    renumber += Seconds(renumbered);
     fs::path target = saved;
     mFiles::SaveIndentedDoc(doc, target, false, false);
     const double seconds = Seconds(start);
@@ -224,6 +229,8 @@ void BM_MenuDocRegenerateOnSave(benchmark::State& state) {
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["regenerate_ms"] = regenerate / runs * 1e3;
+  state.counters["generate_ms"] = generate / runs * 1e3;
+  state.counters["renumber_ms"] = renumber / runs * 1e3;
   state.counters["pugixml_ms"] = plain / runs * 1e3;
   state.counters["regenerate_ratio"] = plain > 0 ? regenerate / plain : 0;
 }
