@@ -2,7 +2,8 @@
 // (read, renumbered and cached) against a plain pugixml parse of the same
 // file (load_ratio; the aim is at most 3), and building its command-bar
 // menus on a main window's toolbar of the emulated Outlook 2003, at once
-// and paced (one level per timer tick until the last level is built).
+// and paced (one level per timer tick until the last level is built); and
+// the Menu Builder's save of it with its built-in part generated anew.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -137,6 +138,11 @@ private:
     p.g.gsMenusFileName = (p.g.gsAppFolder / "Menus" / "Menus.xml").string();
   }
   ~Menus() {
+    // The main window's toolbars go with their windows: before the machine.
+    explorer.reset();
+    session_.reset();
+    app_.reset();
+    Process::Clear();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -180,6 +186,55 @@ void BM_MenuDocLoad(benchmark::State& state) {
   state.counters["load_ratio"] = plain > 0 ? load / plain : 0;
 }
 BENCHMARK(BM_MenuDocLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The Menu Builder's save of the 5,000 user entries: the built-in part
+// generated (group, address and Menu Builder entries in every popup, the
+// Standard popup, the recent popups, Tools), the document renumbered and
+// written, against a plain pugixml load and save of the same file
+// (regenerate_ratio).
+void BM_MenuDocRegenerateOnSave(benchmark::State& state) {
+  Menus& m = Menus::Get();
+  XmlDoc user;
+  if (!user.load_file(m.file.c_str(), pugi::parse_default, pugi::encoding_utf16_le))
+    throw std::runtime_error("the menus did not parse");
+  const fs::path saved = m.file.parent_path() / "Saved Menus.xml";
+  const fs::path plainSaved = m.file.parent_path() / "Plain Menus.xml";
+  G().gSearchEngineType = 4;
+  double regenerate = 0;
+  double generate = 0;
+  double renumber = 0;
+  double plain = 0;
+  for (auto _ : state) {
+    auto doc = std::make_shared<XmlDoc>();
+    doc->reset(user);
+    auto start = std::chrono::steady_clock::now();
+    mMenus::AddOptionsMenu(doc);
+    generate += Seconds(start);
+    const auto renumbered = std::chrono::steady_clock::now();
+    mFiles::ReNum(doc, false);
+    renumber += Seconds(renumbered);
+    fs::path target = saved;
+    mFiles::SaveIndentedDoc(doc, target, false, false);
+    const double seconds = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    {
+      XmlDoc plainDoc;
+      benchmark::DoNotOptimize(plainDoc.load_file(m.file.c_str()));
+      benchmark::DoNotOptimize(
+          plainDoc.save_file(plainSaved.c_str(), "\t", pugi::format_default, pugi::encoding_utf16_le));
+    }
+    plain += Seconds(start);
+    regenerate += seconds;
+    state.SetIterationTime(seconds);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["regenerate_ms"] = regenerate / runs * 1e3;
+  state.counters["generate_ms"] = generate / runs * 1e3;
+  state.counters["renumber_ms"] = renumber / runs * 1e3;
+  state.counters["pugixml_ms"] = plain / runs * 1e3;
+  state.counters["regenerate_ratio"] = plain > 0 ? regenerate / plain : 0;
+}
+BENCHMARK(BM_MenuDocRegenerateOnSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Loads the document as the current menus file.
 void UseAsGlobalDoc() {

@@ -3,6 +3,7 @@
 // of ComboBar.xml kept in step with the menu documents.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/win/Windows.h"
 
@@ -242,11 +244,41 @@ void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName) {
            pugi::xml_node oRoot = oDoc->document_element();
            if (!oRoot.attribute("Version")) oRoot.append_attribute("Version").set_value("1.0");
            sOldVersion = oRoot.attribute("Version").value();
-           // A document of another version keeps the generated entries it
-           // holds until the generator of the built-in entries rebuilds them;
-           // its file is left as it is, so that it is reformatted then.
-           mFiles::ReNum(oDoc, false);
+           const Globals& g = G();
+           if (sOldVersion == g.gsAppVersion) {
+             mFiles::ReNum(oDoc, false);
+             return;
+           }
+           // Older, newer or no version alike: the built-in part becomes the
+           // running version's, and the file is written again after the old
+           // one was put aside in the Backup folder.
+           ReformatDoc(oDoc);
+           const std::filesystem::path sBackupFolder = g.gsAppFolder / "Backup";
+           if (!mFiles::FolderExists(sBackupFolder)) mFiles::CreateFolder(sBackupFolder);
+           sOldVersionFilename =
+               (sBackupFolder / (mFiles::GetBaseName(sMenusFileName) + ".xml." + sOldVersion)).string();
+           if (mFiles::FileExists(sMenusFileName)) mFiles::CopyFile(sMenusFileName, sOldVersionFilename, true);
+           std::filesystem::path sFileName = sMenusFileName;
+           mFiles::SaveIndentedDoc(oDoc, sFileName, false, false);
          });
+}
+
+void ReformatDoc(XmlDocPtr& oDoc) {
+  PassOn({"mComboDoc.ReformatDoc(oDoc)", [&] { return Values{Variant::Object("DOMDocument", oDoc != nullptr)}; }}, [&] {
+    Trace("mComboDoc.ReformatDoc");
+    mFiles::ReNum(oDoc, false);
+    // Descendants come after their ancestors in document order: going
+    // backwards removes each generated entry before the one holding it.
+    pugi::xpath_node_set generated = oDoc->select_nodes("/Node//*[@Priority>1]");
+    generated.sort();
+    for (auto it = generated.end(); it != generated.begin();) {
+      --it;
+      pugi::xml_node oElement = it->node();
+      if (!oElement.parent().remove_child(oElement)) HuntERR31::RaiseObjectNotSet();
+    }
+    mMenus::AddOptionsMenu(oDoc);
+    mFiles::ReNum(oDoc, false);
+  });
 }
 
 XmlDocPtr GetMenuDoc(std::string sMenuFileName) {

@@ -84,3 +84,53 @@ bool& ReloadExplorerMenus();
 bool& ReloadInspectorMenus();
 
 }  // namespace qy::mMenus
+
+// --- Generated entries of the menu document ------------------------------------------
+// Every save by the Menu Builder and every upgrade of a menus file of another
+// version generates the built-in part of the menu document anew, on a
+// document whose root holds only the user's entries (Priority 1); the caller
+// renumbers the document right after (mFiles::ReNum), which names the
+// entries created as "Node." and sets their Level. Each procedure records a
+// failure and passes it on; what it wrote before the failure stays.
+namespace qy::mMenus {
+
+// The whole built-in part: the group, address and Menu Builder entries of
+// the user's tree, the Standard popup, the four recent popups, the Tools
+// popup (its search entries only with a search engine) and the top-level
+// commands, in their final order.
+void AddOptionsMenu(XmlDocPtr& rptDoc);
+// Below rptElement (the root, then every user popup): each user entry's
+// action and separator, the group entry at the top of each user popup, the
+// Any/From/To/CC/BCC entries of each e-mail address and the Menu Builder
+// entry at the end of each user popup and of the root.
+void AddGroupButtons(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+// The four recent popups with their "This Folder Only" sub-popups and
+// template entries, put in front of rptElement's children.
+void AddRecentMenus(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+// The Standard criteria popup, put in front of rptElement's children, with
+// its child popups by Outlook version, each filled by the procedures below.
+void AddStandardMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+// The fill procedures of the Standard popup's children: each appends its
+// entries after the children rptElement already has.
+void AddStatusMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+void AddOutlookItemTypesMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+void AddImportanceMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+void AddSensitivityMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+void AddTaskMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+void AddFlagsMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+void AddSizeMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+// The periods of the date field named by rptElement's Criteria; the future
+// periods only for "Start", "Expires" and "Due".
+void AddDateOptionsMenu(pugi::xml_node& rptElement, XmlDocPtr& rptDoc);
+
+}  // namespace qy::mMenus
+
+namespace qy::mComboDoc {
+
+// Regenerates the built-in part of a menu document in place (a menus file
+// of another program version): renumbers it, drops every entry below the
+// root whose Priority is above 1, generates the built-in part anew and
+// renumbers it again, stamped with the running version.
+void ReformatDoc(XmlDocPtr& oDoc);
+
+}  // namespace qy::mComboDoc
