@@ -92,6 +92,43 @@ bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, 
                      [&](const PendingError& error) { tally.Count(error, "mActions.GetItem"); });
 }
 
+void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const typAction& oAction, bool bMarkAsRead,
+                           std::int32_t lItemNumber, const std::function<bool()>& reopen, std::string_view sMethod) {
+  if (oItemWrap.ItemType() != kKindDocument) {
+    bool bUnRead = false;
+    bool bSetRead = false;
+    if (oAction.ReadStatus == 0) {
+      bSetRead = bMarkAsRead && oItemWrap.UnRead();
+    } else if (oAction.ReadStatus == 2 || oAction.ReadStatus == 3) {
+      bSetRead = true;
+      bUnRead = oAction.ReadStatus == 3;
+    }
+    if (bSetRead) {
+      if (!reopen()) return;
+      ContinueOnError([&] { oItem->UnRead(bUnRead); }, ERR_SAVE_ONLY, sMethod, "Err.Number,Erl,ReadStatus",
+                      [&](const PendingError& failure) {
+                        return Values{failure.number, failure.line, oAction.ReadStatus};
+                      });
+    }
+  }
+  // Only the first item of a run makes a task or an appointment.
+  if (lItemNumber == 1) {
+    if (oAction.CreateTask != 0) {
+      if (!reopen()) return;
+      mCatActions::CreateTask(oItem, oAction.CreateTask);
+    }
+    if (oAction.CreateAppt != 0) {
+      if (!reopen()) return;
+      mCatActions::CreateAppt(oItem, oAction.CreateAppt);
+    }
+  }
+  // The move comes last.
+  if (!oAction.FolderID.empty()) {
+    if (!reopen()) return;
+    mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
+  }
+}
+
 void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
@@ -195,40 +232,7 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
            if (bError) return;
 
            // The read status comes after the save and is not saved again.
-           if (oItemWrap.ItemType() != kKindDocument) {
-             bool bUnRead = false;
-             bool bSetRead = false;
-             if (oAction.ReadStatus == 0) {
-               bSetRead = bMarkAsRead && oItemWrap.UnRead();
-             } else if (oAction.ReadStatus == 2 || oAction.ReadStatus == 3) {
-               bSetRead = true;
-               bUnRead = oAction.ReadStatus == 3;
-             }
-             if (bSetRead) {
-               if (!reopen()) return;
-               ContinueOnError([&] { oItem->UnRead(bUnRead); }, ERR_SAVE_ONLY, "mActions.TagItem",
-                               "Err.Number,Erl,ReadStatus",
-                               [&](const PendingError& failure) {
-                                 return Values{failure.number, failure.line, oAction.ReadStatus};
-                               });
-             }
-           }
-           // Only the first item of a run makes a task or an appointment.
-           if (lItemNumber == 1) {
-             if (oAction.CreateTask != 0) {
-               if (!reopen()) return;
-               mCatActions::CreateTask(oItem, oAction.CreateTask);
-             }
-             if (oAction.CreateAppt != 0) {
-               if (!reopen()) return;
-               mCatActions::CreateAppt(oItem, oAction.CreateAppt);
-             }
-           }
-           // The move comes last.
-           if (!oAction.FolderID.empty()) {
-             if (!reopen()) return;
-             mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
-           }
+           ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, reopen, "mActions.TagItem");
          });
 }
 

@@ -4,9 +4,12 @@
 // wrapper's identifiers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "categories/ItemWrap.h"
+#include "categories/mCatActions.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -16,6 +19,14 @@ namespace qy::mActions {
 // store of sStoreID. A failure counts in the tally and answers false.
 bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, const std::string& sEntryID,
              const std::string& sStoreID, ErrorTally& tally);
+
+// The category actions' steps that follow an item's save: its read state
+// (or the run's mark as read), a task and an appointment for the first item
+// of a run (lItemNumber 1), and last the move. Each step first opens the
+// item again through reopen; false ends the steps. A failed read-state
+// change is reported under sMethod and the steps go on.
+void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const typAction& oAction, bool bMarkAsRead,
+                           std::int32_t lItemNumber, const std::function<bool()>& reopen, std::string_view sMethod);
 
 // One item of a run: the wrapper's categories replaced (bReplace), extended
 // or reduced (bRemove) by sDerazozadeCategories, then the category actions

@@ -350,38 +350,8 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
            }
            if (bError) return;
 
-           if (oItemWrap.ItemType() != kKindDocument) {
-             bool bUnRead = false;
-             bool bSetRead = false;
-             if (oAction.ReadStatus == 0) {
-               bSetRead = bMarkAsRead && oItemWrap.UnRead();
-             } else if (oAction.ReadStatus == 2 || oAction.ReadStatus == 3) {
-               bSetRead = true;
-               bUnRead = oAction.ReadStatus == 3;
-             }
-             if (bSetRead) {
-               if (!reopen()) return;
-               ContinueOnError([&] { oItem->UnRead(bUnRead); }, ERR_SAVE_ONLY, "frmCategories.SaveItemCategories",
-                               "Err.Number,Erl,ReadStatus",
-                               [&](const PendingError& failure) {
-                                 return Values{failure.number, failure.line, oAction.ReadStatus};
-                               });
-             }
-           }
-           if (lItemNumber == 1) {
-             if (oAction.CreateTask != 0) {
-               if (!reopen()) return;
-               mCatActions::CreateTask(oItem, oAction.CreateTask);
-             }
-             if (oAction.CreateAppt != 0) {
-               if (!reopen()) return;
-               mCatActions::CreateAppt(oItem, oAction.CreateAppt);
-             }
-           }
-           if (!oAction.FolderID.empty()) {
-             if (!reopen()) return;
-             mCatActions::MoveToFolder(oItem, oAction.FolderID, false);
-           }
+           mActions::ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, reopen,
+                                           "frmCategories.SaveItemCategories");
          });
 }
 
