@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -95,7 +96,18 @@ std::string Fold(std::string_view s) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a == b || Fold(a) == Fold(b);
+  if (a == b) return true;
+  // Two ASCII texts fold letter by letter; anything else through Unicode's
+  // case folding (a non-ASCII letter may fold onto an ASCII one).
+  const auto ascii = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(a) && ascii(b)) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  }
+  return Fold(a) == Fold(b);
 }
 
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
