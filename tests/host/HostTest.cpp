@@ -853,6 +853,27 @@ protected:
       text.replace(at, from.size(), to);
     return text;
   }
+  // The name a menus file gives the entry reached from its root through the
+  // captions given, as the menus show them ("&Categories", "&Business"). The
+  // built-in entries are generated in front of the user's and the document is
+  // numbered by position, so a test looks its entries up by caption.
+  static pugi::xml_node FindEntry(const pugi::xml_document& doc, const std::vector<std::string>& captions) {
+    pugi::xml_node node = doc.document_element();
+    for (const std::string& caption : captions) {
+      pugi::xml_node found;
+      for (pugi::xml_node child = node.first_child(); child && !found; child = child.next_sibling())
+        if (child.type() == pugi::node_element && caption == child.attribute("Caption").value()) found = child;
+      node = found;
+    }
+    return node;
+  }
+  static std::string EntryName(const fs::path& file, const std::vector<std::string>& captions) {
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str())) return "(unreadable " + file.string() + ")";
+    const pugi::xml_node entry = FindEntry(doc, captions);
+    return entry ? entry.name() : "(no such entry)";
+  }
+  std::string EntryName(const std::vector<std::string>& captions) const { return EntryName(MenusFile(), captions); }
 };
 
 // The menus file no longer parses and its backup is there: the add-in's
@@ -880,7 +901,8 @@ TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
   if (version <= 12) {
     EXPECT_THAT(Joined(Block(run.output, "print commandbars")),
-                HasSubstr("button \"&Business (kept)\" tag=\"Filter.Node.1.1\""))
+                HasSubstr("button \"&Business (kept)\" tag=\"Filter." +
+                          EntryName(created, {"&Categories", "&Business (kept)"}) + "\""))
         << run.output;
   }
 }
@@ -936,18 +958,22 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   const std::int32_t version = GetParam();
   const HostRun run = RunScript(version, ReadFile(SceneFile("menus.txt")));
   EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The entries' names as the menus file of this run gives them.
+  const std::string categories = EntryName({"&Categories"});
+  const std::string businessEntry = EntryName({"&Categories", "&Business"});
+  const std::string bothEntry = EntryName({"&Projects", "Alpha &and Beta"});
+  const std::string alphaEntry = EntryName({"&Projects", "Project &Alpha"});
   const std::string bars = Joined(Block(run.output, "print commandbars"));
-  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n"
-                              "      popup \"&Categories\" tag=\"Node.1\"\n"
-                              "        button \"&Business\" tag=\"Filter.Node.1.1\"\n"))
-      << bars;
+  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("      popup \"&Categories\" tag=\"" + categories + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("        button \"&Business\" tag=\"Filter." + businessEntry + "\"\n")) << bars;
   EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
 
   const std::string business = "the view's filter is \"" + Keywords("Business") + "\"";
   ExpectPick(run,
              {"query filter Categories > Business",
               "button \"&Business\"",
-              "Filter.Node.1.1",
+              "Filter." + businessEntry,
               business + ", the search in force none",
               {"budget", "meeting"}},
              0);
@@ -956,7 +982,7 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   ExpectPick(run,
              {"query filter Projects > Alpha and Beta",
               "button \"Alpha &and Beta\"",
-              "Filter.Node.2.3",
+              "Filter." + bothEntry,
               both + ", the search in force none",
               {}},
              1);
@@ -964,7 +990,7 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
     ExpectPick(run,
                {"query search Projects > Project Alpha",
                 "button \"Project &Alpha\"",
-                "Search.Node.2.1",
+                "Search." + alphaEntry,
                 both + ", the search in force \"category:=\"Project Alpha\"\"",
                 {}},
                2);
@@ -972,7 +998,7 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
     ExpectPick(run,
                {"query search Projects > Project Alpha",
                 "button \"Project &Alpha\"",
-                "Search.Node.2.1",
+                "Search." + alphaEntry,
                 both + ", the search in force none",
                 {},
                 "The Taglocity Search folder could not be found"},
@@ -1021,26 +1047,36 @@ TEST_F(HostMenusTest, FilterBoxesStayWithTheirFolder) {
   EXPECT_THAT(run.output, Not(HasSubstr("Error.log | Error:"))) << run.output;
 }
 
-// A menu document of an older version whose entries carry other names: the
-// add-in renumbers it as it loads, so the toolbar's menus carry the names by
-// position; the file is not rewritten.
-TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsRenumberedAsItLoads) {
+// A menu document of an older version whose entries carry other names (its
+// Projects popup renamed): the add-in reformats it as it loads. The built-in
+// entries are generated anew and the document is numbered by position, so the
+// toolbar's menus carry the names of the running version's document; the
+// file is written again, the old one kept in the Backup folder.
+TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsReformattedAsItLoads) {
   const std::int32_t version = GetParam();
   const std::string good = FirstStart(version);
   ASSERT_THAT(good, HasSubstr("Version=\"")) << good;
   const std::size_t at = good.find("Version=\"") + 9;
   const std::string current = good.substr(at, good.find('"', at) - at);
-  const std::string old =
-      Replaced(Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\""), "Node.2", "Node.9");
+  const std::string projects = EntryName({"&Projects"});
+  const std::string alpha = EntryName({"&Projects", "Project &Alpha"});
+  ASSERT_THAT(alpha, ::testing::StartsWith(projects + ".")) << good;
+  std::string old = Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\"");
+  for (const char* edge : {"<", "</"})
+    for (const char* after : {" ", ".", ">"})
+      old = Replaced(old, edge + projects + after, std::string(edge) + "Node.99" + after);
+  ASSERT_THAT(old, HasSubstr("<Node.99 ")) << old;
   WriteFile(MenusFile(), Utf16(old));
   const HostRun run = RunScript(version, ReadFile(SceneFile("menus-upgrade.txt")));
   ExpectCleanRun(run);
   const std::string bars = Joined(Block(run.output, "print commandbars"));
-  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"Node.2\"\n"
-                              "        button \"Project &Alpha\" tag=\"Filter.Node.2.1\""))
-      << bars;
-  EXPECT_THAT(bars, Not(HasSubstr("Node.9"))) << bars;
-  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), old);
+  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"" + projects + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("button \"Project &Alpha\" tag=\"Filter." + alpha + "\"")) << bars;
+  EXPECT_THAT(bars, Not(HasSubstr("Node.99"))) << bars;
+  // The reformatted document is the one the running version wrote at the
+  // first start; the file of the old version is kept as it was.
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), good);
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / "Menus.xml.1.9.120")), old);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
@@ -1049,24 +1085,22 @@ INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12
 // stands for every criterion below it; the Filter menu shows it as "Any ...".
 TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
   const std::int32_t version = GetParam();
-  std::string menus = FirstStart(version);
-  const std::string popup = "<Node.2 Level=\"1\" PopupType=\"255\" Caption=\"&amp;Projects\" Criteria=\"\"";
-  ASSERT_THAT(menus, HasSubstr(popup)) << menus;
-  menus = Replaced(menus, popup, Replaced(popup, "Criteria=\"\"", "Criteria=\"#Group.Menu.Item#\""));
-  const std::size_t first = menus.find("<Node.2.1 ");
-  ASSERT_NE(first, std::string::npos) << menus;
-  menus.insert(first,
-               "<Node.2.0 Level=\"2\" PopupType=\"255\" Caption=\"All Projects\" Criteria=\"#Group.Menu.Item#\" "
-               "DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" MenuType=\"Category\" SortOrder=\"1\" "
-               "Priority=\"2\" BeginGroup=\"0\"/>\r\n\t\t");
-  WriteFile(MenusFile(), Utf16(menus));
+  FirstStart(version);
+  // The first start generated the group entry at the top of the popup.
+  pugi::xml_document menus;
+  ASSERT_TRUE(menus.load_file(MenusFile().c_str()));
+  const pugi::xml_node entry = FindEntry(menus, {"&Projects", "All Projects"});
+  ASSERT_TRUE(entry) << ReadFile(MenusFile());
+  EXPECT_STREQ(entry.attribute("Criteria").value(), "#Group.Menu.Item#");
+  EXPECT_EQ(entry, entry.parent().first_child());
+  const std::string group = entry.name();
   const HostRun run =
       RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Projects > Any Projects\nprint list\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   ExpectPick(run,
              {"query filter Projects > Any Projects",
               "button \"Any Projects\"",
-              "Filter.Node.2.1",
+              "Filter." + group,
               // Every entry of the group: the two projects and the entry of both.
               "the view's filter is \"(" + Keywords("Project Alpha") + " OR " + Keywords("Project Beta") + " OR (" +
                   Keywords("Project Alpha") + " AND " + Keywords("Project Beta") + "))\", the search in force none",
