@@ -536,8 +536,11 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
 }
 
 // The menus file and its backup are gone; in the load-error window the user
-// creates a new menus file. It holds the initial menu document, the settings
-// name it, and the next start loads it without asking.
+// creates a new menus file. It holds the initial menu document, of the
+// default document's version: the add-in loads it, reformats it (the
+// built-in entries alone, no entry of the user's) and keeps the initial one
+// in the Backup folder. The settings name the file, and the next start loads
+// it without asking.
 TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
   const HostRun run = RunScript(15,
@@ -552,12 +555,30 @@ TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   ExpectCleanRun(run);
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
   EXPECT_EQ(Setting("MenusFileName"), created.string());
+  // The initial document as it was created: a root without entries.
+  const fs::path backup = AddInFolder() / "Backup";
+  std::vector<fs::path> kept;
+  if (fs::exists(backup))
+    for (const auto& entry : fs::directory_iterator(backup)) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u) << run.output;
+  EXPECT_THAT(kept[0].filename().string(), ::testing::StartsWith("New Menus.xml."));
+  pugi::xml_document initial;
+  ASSERT_TRUE(initial.load_file(kept[0].c_str())) << kept[0];
+  const pugi::xml_node initialRoot = initial.document_element();
+  EXPECT_STREQ(initialRoot.name(), "Node");
+  EXPECT_FALSE(initialRoot.first_child());
+  EXPECT_EQ(kept[0].filename().string(), std::string("New Menus.xml.") + initialRoot.attribute("Version").value());
+  // The file as the load reformatted it: another version, built-in entries only.
   pugi::xml_document menus;
   ASSERT_TRUE(menus.load_file(created.c_str())) << created;
   const pugi::xml_node root = menus.document_element();
   EXPECT_STREQ(root.name(), "Node");
   EXPECT_STREQ(root.attribute("Priority").value(), "1");
-  EXPECT_FALSE(root.first_child());
+  EXPECT_STRNE(root.attribute("Version").value(), initialRoot.attribute("Version").value());
+  EXPECT_TRUE(root.first_child());
+  for (const pugi::xpath_node& entry : root.select_nodes("//*[@Priority='1']")) {
+    EXPECT_EQ(entry.node(), root) << entry.node().name();
+  }
   EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
 
   // The next start: the file is there, the menu document loads (the
@@ -874,6 +895,12 @@ protected:
     return entry ? entry.name() : "(no such entry)";
   }
   std::string EntryName(const std::vector<std::string>& captions) const { return EntryName(MenusFile(), captions); }
+  // The Version of a menu document's root.
+  static std::string VersionOf(const std::string& menus) {
+    const std::size_t at = menus.find("Version=\"", menus.find("<Node "));
+    if (at == std::string::npos) return "(no version)";
+    return menus.substr(at + 9, menus.find('"', at + 9) - at - 9);
+  }
 };
 
 // The menus file no longer parses and its backup is there: the add-in's
@@ -895,7 +922,19 @@ TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
   EXPECT_THAT(ReadFile(AddInFolder() / "DebugCurrent.log"), HasSubstr("frmLoadError.Form_Load"));
   const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
   EXPECT_THAT(Joined(Block(run.output, "print files")), HasSubstr("Menus/New Menus.xml")) << run.output;
-  EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), Replaced(good, "&amp;Business", "&amp;Business (kept)"));
+  // Outlook 2003 and 2007 loaded the menus file at the first start, which
+  // reformatted it: the backup is of the running version and copied as it
+  // is. Outlook 2013 quit before its menus timer loaded it, so the backup is
+  // the default document of its own version: the copy is reformatted as it
+  // loads, the backup's document kept in the Backup folder.
+  const std::string kept = Replaced(good, "&amp;Business", "&amp;Business (kept)");
+  if (version <= 12) {
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), kept);
+  } else {
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / ("New Menus.xml." + VersionOf(kept)))), kept);
+    EXPECT_NE(VersionOf(AsciiOfUtf16(ReadFile(created))), VersionOf(kept));
+    EXPECT_THAT(EntryName(created, {"&Categories", "&Business (kept)"}), ::testing::StartsWith("Node."));
+  }
   EXPECT_EQ(ReadFile(MenusFile()), "<Node Level=\"0\"><Node.1 ");
   EXPECT_EQ(Setting("MenusFileName"), created.string());
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
@@ -1006,8 +1045,9 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   }
   // A path that leaves the menu is the script's mistake, told with what the menu shows.
   const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
-  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Business\", "
-                                      "\"Personal\", \"Important\", \"Follow Up\", \"Waiting\", \"Ideas\")"))
+  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Any Categories\", "
+                                      "\"Business\", \"Personal\", \"Important\", \"Follow Up\", \"Waiting\", "
+                                      "\"Ideas\", \"1 Menu Builder...\")"))
       << wrong.output;
 }
 
@@ -1055,9 +1095,7 @@ TEST_F(HostMenusTest, FilterBoxesStayWithTheirFolder) {
 TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsReformattedAsItLoads) {
   const std::int32_t version = GetParam();
   const std::string good = FirstStart(version);
-  ASSERT_THAT(good, HasSubstr("Version=\"")) << good;
-  const std::size_t at = good.find("Version=\"") + 9;
-  const std::string current = good.substr(at, good.find('"', at) - at);
+  const std::string current = VersionOf(good);
   const std::string projects = EntryName({"&Projects"});
   const std::string alpha = EntryName({"&Projects", "Project &Alpha"});
   ASSERT_THAT(alpha, ::testing::StartsWith(projects + ".")) << good;
