@@ -536,8 +536,11 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
 }
 
 // The menus file and its backup are gone; in the load-error window the user
-// creates a new menus file. It holds the initial menu document, the settings
-// name it, and the next start loads it without asking.
+// creates a new menus file. It holds the initial menu document, of the
+// default document's version: the add-in loads it, reformats it (the
+// built-in entries alone, no entry of the user's) and keeps the initial one
+// in the Backup folder. The settings name the file, and the next start loads
+// it without asking.
 TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
   const HostRun run = RunScript(15,
@@ -552,12 +555,30 @@ TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   ExpectCleanRun(run);
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
   EXPECT_EQ(Setting("MenusFileName"), created.string());
+  // The initial document as it was created: a root without entries.
+  const fs::path backup = AddInFolder() / "Backup";
+  std::vector<fs::path> kept;
+  if (fs::exists(backup))
+    for (const auto& entry : fs::directory_iterator(backup)) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u) << run.output;
+  EXPECT_THAT(kept[0].filename().string(), ::testing::StartsWith("New Menus.xml."));
+  pugi::xml_document initial;
+  ASSERT_TRUE(initial.load_file(kept[0].c_str())) << kept[0];
+  const pugi::xml_node initialRoot = initial.document_element();
+  EXPECT_STREQ(initialRoot.name(), "Node");
+  EXPECT_FALSE(initialRoot.first_child());
+  EXPECT_EQ(kept[0].filename().string(), std::string("New Menus.xml.") + initialRoot.attribute("Version").value());
+  // The file as the load reformatted it: another version, built-in entries only.
   pugi::xml_document menus;
   ASSERT_TRUE(menus.load_file(created.c_str())) << created;
   const pugi::xml_node root = menus.document_element();
   EXPECT_STREQ(root.name(), "Node");
   EXPECT_STREQ(root.attribute("Priority").value(), "1");
-  EXPECT_FALSE(root.first_child());
+  EXPECT_STRNE(root.attribute("Version").value(), initialRoot.attribute("Version").value());
+  EXPECT_TRUE(root.first_child());
+  for (const pugi::xpath_node& entry : root.select_nodes("//*[@Priority='1']")) {
+    EXPECT_EQ(entry.node(), root) << entry.node().name();
+  }
   EXPECT_FALSE(fs::exists(AddInFolder() / "Menus" / "Menus.xml"));
 
   // The next start: the file is there, the menu document loads (the
@@ -853,6 +874,33 @@ protected:
       text.replace(at, from.size(), to);
     return text;
   }
+  // The name a menus file gives the entry reached from its root through the
+  // captions given, as the menus show them ("&Categories", "&Business"). The
+  // built-in entries are generated in front of the user's and the document is
+  // numbered by position, so a test looks its entries up by caption.
+  static pugi::xml_node FindEntry(const pugi::xml_document& doc, const std::vector<std::string>& captions) {
+    pugi::xml_node node = doc.document_element();
+    for (const std::string& caption : captions) {
+      pugi::xml_node found;
+      for (pugi::xml_node child = node.first_child(); child && !found; child = child.next_sibling())
+        if (child.type() == pugi::node_element && caption == child.attribute("Caption").value()) found = child;
+      node = found;
+    }
+    return node;
+  }
+  static std::string EntryName(const fs::path& file, const std::vector<std::string>& captions) {
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str())) return "(unreadable " + file.string() + ")";
+    const pugi::xml_node entry = FindEntry(doc, captions);
+    return entry ? entry.name() : "(no such entry)";
+  }
+  std::string EntryName(const std::vector<std::string>& captions) const { return EntryName(MenusFile(), captions); }
+  // The Version of a menu document's root.
+  static std::string VersionOf(const std::string& menus) {
+    const std::size_t at = menus.find("Version=\"", menus.find("<Node "));
+    if (at == std::string::npos) return "(no version)";
+    return menus.substr(at + 9, menus.find('"', at + 9) - at - 9);
+  }
 };
 
 // The menus file no longer parses and its backup is there: the add-in's
@@ -874,13 +922,26 @@ TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
   EXPECT_THAT(ReadFile(AddInFolder() / "DebugCurrent.log"), HasSubstr("frmLoadError.Form_Load"));
   const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
   EXPECT_THAT(Joined(Block(run.output, "print files")), HasSubstr("Menus/New Menus.xml")) << run.output;
-  EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), Replaced(good, "&amp;Business", "&amp;Business (kept)"));
+  // Outlook 2003 and 2007 loaded the menus file at the first start, which
+  // reformatted it: the backup is of the running version and copied as it
+  // is. Outlook 2013 quit before its menus timer loaded it, so the backup is
+  // the default document of its own version: the copy is reformatted as it
+  // loads, the backup's document kept in the Backup folder.
+  const std::string kept = Replaced(good, "&amp;Business", "&amp;Business (kept)");
+  if (version <= 12) {
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), kept);
+  } else {
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / ("New Menus.xml." + VersionOf(kept)))), kept);
+    EXPECT_NE(VersionOf(AsciiOfUtf16(ReadFile(created))), VersionOf(kept));
+    EXPECT_THAT(EntryName(created, {"&Categories", "&Business (kept)"}), ::testing::StartsWith("Node."));
+  }
   EXPECT_EQ(ReadFile(MenusFile()), "<Node Level=\"0\"><Node.1 ");
   EXPECT_EQ(Setting("MenusFileName"), created.string());
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
   if (version <= 12) {
     EXPECT_THAT(Joined(Block(run.output, "print commandbars")),
-                HasSubstr("button \"&Business (kept)\" tag=\"Filter.Node.1.1\""))
+                HasSubstr("button \"&Business (kept)\" tag=\"Filter." +
+                          EntryName(created, {"&Categories", "&Business (kept)"}) + "\""))
         << run.output;
   }
 }
@@ -936,18 +997,22 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   const std::int32_t version = GetParam();
   const HostRun run = RunScript(version, ReadFile(SceneFile("menus.txt")));
   EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The entries' names as the menus file of this run gives them.
+  const std::string categories = EntryName({"&Categories"});
+  const std::string businessEntry = EntryName({"&Categories", "&Business"});
+  const std::string bothEntry = EntryName({"&Projects", "Alpha &and Beta"});
+  const std::string alphaEntry = EntryName({"&Projects", "Project &Alpha"});
   const std::string bars = Joined(Block(run.output, "print commandbars"));
-  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n"
-                              "      popup \"&Categories\" tag=\"Node.1\"\n"
-                              "        button \"&Business\" tag=\"Filter.Node.1.1\"\n"))
-      << bars;
+  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("      popup \"&Categories\" tag=\"" + categories + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("        button \"&Business\" tag=\"Filter." + businessEntry + "\"\n")) << bars;
   EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
 
   const std::string business = "the view's filter is \"" + Keywords("Business") + "\"";
   ExpectPick(run,
              {"query filter Categories > Business",
               "button \"&Business\"",
-              "Filter.Node.1.1",
+              "Filter." + businessEntry,
               business + ", the search in force none",
               {"budget", "meeting"}},
              0);
@@ -956,7 +1021,7 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   ExpectPick(run,
              {"query filter Projects > Alpha and Beta",
               "button \"Alpha &and Beta\"",
-              "Filter.Node.2.3",
+              "Filter." + bothEntry,
               both + ", the search in force none",
               {}},
              1);
@@ -964,7 +1029,7 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
     ExpectPick(run,
                {"query search Projects > Project Alpha",
                 "button \"Project &Alpha\"",
-                "Search.Node.2.1",
+                "Search." + alphaEntry,
                 both + ", the search in force \"category:=\"Project Alpha\"\"",
                 {}},
                2);
@@ -972,7 +1037,7 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
     ExpectPick(run,
                {"query search Projects > Project Alpha",
                 "button \"Project &Alpha\"",
-                "Search.Node.2.1",
+                "Search." + alphaEntry,
                 both + ", the search in force none",
                 {},
                 "The Taglocity Search folder could not be found"},
@@ -980,8 +1045,9 @@ TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
   }
   // A path that leaves the menu is the script's mistake, told with what the menu shows.
   const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
-  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Business\", "
-                                      "\"Personal\", \"Important\", \"Follow Up\", \"Waiting\", \"Ideas\")"))
+  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Any Categories\", "
+                                      "\"Business\", \"Personal\", \"Important\", \"Follow Up\", \"Waiting\", "
+                                      "\"Ideas\", \"1 Menu Builder...\")"))
       << wrong.output;
 }
 
@@ -1021,26 +1087,34 @@ TEST_F(HostMenusTest, FilterBoxesStayWithTheirFolder) {
   EXPECT_THAT(run.output, Not(HasSubstr("Error.log | Error:"))) << run.output;
 }
 
-// A menu document of an older version whose entries carry other names: the
-// add-in renumbers it as it loads, so the toolbar's menus carry the names by
-// position; the file is not rewritten.
-TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsRenumberedAsItLoads) {
+// A menu document of an older version whose entries carry other names (its
+// Projects popup renamed): the add-in reformats it as it loads. The built-in
+// entries are generated anew and the document is numbered by position, so the
+// toolbar's menus carry the names of the running version's document; the
+// file is written again, the old one kept in the Backup folder.
+TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsReformattedAsItLoads) {
   const std::int32_t version = GetParam();
   const std::string good = FirstStart(version);
-  ASSERT_THAT(good, HasSubstr("Version=\"")) << good;
-  const std::size_t at = good.find("Version=\"") + 9;
-  const std::string current = good.substr(at, good.find('"', at) - at);
-  const std::string old =
-      Replaced(Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\""), "Node.2", "Node.9");
+  const std::string current = VersionOf(good);
+  const std::string projects = EntryName({"&Projects"});
+  const std::string alpha = EntryName({"&Projects", "Project &Alpha"});
+  ASSERT_THAT(alpha, ::testing::StartsWith(projects + ".")) << good;
+  std::string old = Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\"");
+  for (const char* edge : {"<", "</"})
+    for (const char* after : {" ", ".", ">"})
+      old = Replaced(old, edge + projects + after, std::string(edge) + "Node.99" + after);
+  ASSERT_THAT(old, HasSubstr("<Node.99 ")) << old;
   WriteFile(MenusFile(), Utf16(old));
   const HostRun run = RunScript(version, ReadFile(SceneFile("menus-upgrade.txt")));
   ExpectCleanRun(run);
   const std::string bars = Joined(Block(run.output, "print commandbars"));
-  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"Node.2\"\n"
-                              "        button \"Project &Alpha\" tag=\"Filter.Node.2.1\""))
-      << bars;
-  EXPECT_THAT(bars, Not(HasSubstr("Node.9"))) << bars;
-  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), old);
+  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"" + projects + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("button \"Project &Alpha\" tag=\"Filter." + alpha + "\"")) << bars;
+  EXPECT_THAT(bars, Not(HasSubstr("Node.99"))) << bars;
+  // The reformatted document is the one the running version wrote at the
+  // first start; the file of the old version is kept as it was.
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), good);
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / "Menus.xml.1.9.120")), old);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
@@ -1049,24 +1123,22 @@ INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12
 // stands for every criterion below it; the Filter menu shows it as "Any ...".
 TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
   const std::int32_t version = GetParam();
-  std::string menus = FirstStart(version);
-  const std::string popup = "<Node.2 Level=\"1\" PopupType=\"255\" Caption=\"&amp;Projects\" Criteria=\"\"";
-  ASSERT_THAT(menus, HasSubstr(popup)) << menus;
-  menus = Replaced(menus, popup, Replaced(popup, "Criteria=\"\"", "Criteria=\"#Group.Menu.Item#\""));
-  const std::size_t first = menus.find("<Node.2.1 ");
-  ASSERT_NE(first, std::string::npos) << menus;
-  menus.insert(first,
-               "<Node.2.0 Level=\"2\" PopupType=\"255\" Caption=\"All Projects\" Criteria=\"#Group.Menu.Item#\" "
-               "DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" MenuType=\"Category\" SortOrder=\"1\" "
-               "Priority=\"2\" BeginGroup=\"0\"/>\r\n\t\t");
-  WriteFile(MenusFile(), Utf16(menus));
+  FirstStart(version);
+  // The first start generated the group entry at the top of the popup.
+  pugi::xml_document menus;
+  ASSERT_TRUE(menus.load_file(MenusFile().c_str()));
+  const pugi::xml_node entry = FindEntry(menus, {"&Projects", "All Projects"});
+  ASSERT_TRUE(entry) << ReadFile(MenusFile());
+  EXPECT_STREQ(entry.attribute("Criteria").value(), "#Group.Menu.Item#");
+  EXPECT_EQ(entry, entry.parent().first_child());
+  const std::string group = entry.name();
   const HostRun run =
       RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Projects > Any Projects\nprint list\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   ExpectPick(run,
              {"query filter Projects > Any Projects",
               "button \"Any Projects\"",
-              "Filter.Node.2.1",
+              "Filter." + group,
               // Every entry of the group: the two projects and the entry of both.
               "the view's filter is \"(" + Keywords("Project Alpha") + " OR " + Keywords("Project Beta") + " OR (" +
                   Keywords("Project Alpha") + " AND " + Keywords("Project Beta") + "))\", the search in force none",
