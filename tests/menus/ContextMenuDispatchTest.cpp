@@ -17,6 +17,7 @@
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/Fixture.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -114,12 +115,17 @@ TEST_F(ContextMenuDispatchTest, ACategoryEntryCategorizesTheSelectionByTheKeysAn
       {false, false, false, "Red", "Business"},      // the option turned round
       {false, false, true, "Red", "Red, Business"},
   };
+  const pugi::xml_node root = G().goGlobalDoc->document_element();
+  const std::string categories = MenuEntryName(root, "&Categories", "");
+  const std::string business = MenuEntryName(root, "&Business", "Business");
+  ASSERT_NE(categories, "");
+  ASSERT_NE(business, "");
   for (const Case& c : cases) {
     app->FixtureItem("m1")->Categories(c.before);
     app->FixtureItem("m1")->Save();
     G().gbShiftReplace = c.shiftReplace;
     Hold(c.ctrl, c.shift);
-    ASSERT_TRUE(RightClickAndPick("Node.1", "Context.Node.1.1"));
+    ASSERT_TRUE(RightClickAndPick(categories, "Context." + business));
     EXPECT_EQ(Categories("m1"), c.after) << c.shiftReplace << c.ctrl << c.shift;
     // Also a Ctrl pick is remembered.
     EXPECT_EQ(NewestRecent(), "Business");
