@@ -157,6 +157,8 @@ void PopupMenu::CreateMenusByLevel() {
 }
 
 void PopupMenu::BuildLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t lPopupType) {
+  // A later level may come after a failed pass dropped the document.
+  if (!G().goGlobalDoc) HuntERR31::RaiseObjectNotSet();
   const pugi::xml_node oRootElement = G().goGlobalDoc->document_element();
   const MenuKind* kind = lPopupType == 128 ? nullptr : KindOf(lPopupType);
   const office::CommandBarPtr oRootBar = oRoot->CommandBar();

@@ -10,6 +10,7 @@
 
 #include "addin/mComboDoc.h"
 #include "core/mSettings.h"
+#include "menus/MenuDoc.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
@@ -116,10 +117,10 @@ TEST_F(ContextMenuDispatchTest, ACategoryEntryCategorizesTheSelectionByTheKeysAn
       {false, false, true, "Red", "Red, Business"},
   };
   const pugi::xml_node root = G().goGlobalDoc->document_element();
-  const std::string categories = MenuEntryName(root, "&Categories", "");
   const std::string business = MenuEntryName(root, "&Business", "Business");
-  ASSERT_NE(categories, "");
   ASSERT_NE(business, "");
+  // The popup that holds it, the user's "Categories".
+  const std::string categories = mFiles::GetMenuElement(G().goGlobalDoc, business).parent().name();
   for (const Case& c : cases) {
     app->FixtureItem("m1")->Categories(c.before);
     app->FixtureItem("m1")->Save();

@@ -137,9 +137,10 @@ TEST_P(RibbonDispatchTest, APickCategorizesTheSelectionByTheModifierKeysAndTheOp
 TEST_P(RibbonDispatchTest, AGroupPickTakesEveryCategoryOfItsMenuAndUndoRestores) {
   Hold(false, false);
   // The Categories menu made a group with its "All" entry first.
-  const std::string categories = Entry("&Categories", "");
-  ASSERT_NE(categories, "");
-  pugi::xml_node menu = mFiles::GetMenuElement(G().goGlobalDoc, categories);
+  // The user's popup that holds "Business".
+  pugi::xml_node menu = mFiles::GetMenuElement(G().goGlobalDoc, Business()).parent();
+  const std::string categories = menu.name();
+  ASSERT_EQ(std::string(menu.attribute("Caption").value()), "&Categories");
   menu.attribute("Criteria") = "#Group.Menu.Item#";
   pugi::xml_node all = menu.prepend_copy(mFiles::GetMenuElement(G().goGlobalDoc, Business()));
   all.set_name((categories + ".99").c_str());

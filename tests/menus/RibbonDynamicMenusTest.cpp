@@ -324,7 +324,7 @@ TEST_P(DynamicMenusInOffice, TheDefaultMenuDocumentOpensInEveryMenuWithoutAFault
   }
   const pugi::xml_node root = G().goGlobalDoc->document_element();
   const std::string business = MenuEntryName(root, "&Business", "Business");
-  const std::string searches = MenuEntryName(root, "&Searches", "");
+  const std::string searches = MenuEntryName(root, "&Searches");
   ASSERT_NE(business, "");
   ASSERT_NE(searches, "");
   const std::string content = window->MenuContent("TabMail.grpQYDerazozade.RootMenu");
