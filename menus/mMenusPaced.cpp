@@ -98,6 +98,9 @@ private:
   std::string msKey;
   RootPopups mcolPopups;
   bool mbExplorerMenus = false;
+  // An item context menu is among the roots: a failure once it was closed
+  // ends the build, whatever root was being read.
+  bool mbContextMenu = false;
   bool mbInspectorMenus = false;
   std::int16_t mlRightMouseButton = 0;
   std::int32_t mlLevel = 0;
@@ -141,6 +144,7 @@ void PopupMenu::Popups(const RootPopups& colPopups) {
     for (const auto& entry : mcolPopups) {
       const std::int32_t lPopupType = PopupTypeOf(entry.second);
       if ((lPopupType & 31) != 0) mbExplorerMenus = true;
+      if ((lPopupType & 32) != 0) mbContextMenu = true;
       if ((lPopupType & 64) != 0) mbInspectorMenus = true;
     }
   });
@@ -157,6 +161,8 @@ void PopupMenu::CreateMenusByLevel() {
 }
 
 void PopupMenu::BuildLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t lPopupType) {
+  // A later level may come after a failed pass dropped the document.
+  if (!G().goGlobalDoc) HuntERR31::RaiseObjectNotSet();
   const pugi::xml_node oRootElement = G().goGlobalDoc->document_element();
   const MenuKind* kind = lPopupType == 128 ? nullptr : KindOf(lPopupType);
   const office::CommandBarPtr oRootBar = oRoot->CommandBar();
@@ -312,7 +318,7 @@ void PopupMenu::CreateNextMenuLevel() {
           {.cleanUp =
                [&](Failure& failure) {
                  std::int32_t& number = failure.error.number;
-                 if ((lPopupType & 32) != 0) {
+                 if ((lPopupType & 32) != 0 || mbContextMenu) {
                    number = ERR_CANCEL;
                  } else if (IsObjectGone(number)) {
                    number = ERR_CANCEL;

@@ -15,6 +15,7 @@
 #include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -213,7 +214,10 @@ TEST_F(MenuLoadTest, PresentFileLoadsHalfASecondLaterAndInvalidatesTheRootMenus)
   EXPECT_FALSE(G().goGlobalDoc);
   Win().Advance(1);
   ASSERT_TRUE(G().goGlobalDoc);
-  EXPECT_STREQ(G().goGlobalDoc->document_element().child("Node.1").attribute("Caption").value(), "A");
+  // A file without a version is reformatted: the user's entry is kept among
+  // the generated ones, and the file as it was goes to Backup.
+  EXPECT_NE(MenuEntryName(G().goGlobalDoc->document_element(), "A"), "");
+  EXPECT_TRUE(std::filesystem::exists(AppFolder() / "Backup" / "My Menus.xml.1.0"));
   EXPECT_FALSE(addIn->LoadMenusTimer());
   const auto ids = host->Ribbon()->Ui()->InvalidatedControls();
   EXPECT_NE(std::find(ids.begin(), ids.end(), "TabMail.grpQYDerazozade.RootMenu"), ids.end());

@@ -10,6 +10,7 @@
 
 #include "addin/mComboDoc.h"
 #include "core/mSettings.h"
+#include "menus/MenuDoc.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
@@ -17,6 +18,7 @@
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/Fixture.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -114,12 +116,17 @@ TEST_F(ContextMenuDispatchTest, ACategoryEntryCategorizesTheSelectionByTheKeysAn
       {false, false, false, "Red", "Business"},      // the option turned round
       {false, false, true, "Red", "Red, Business"},
   };
+  const pugi::xml_node root = G().goGlobalDoc->document_element();
+  const std::string business = MenuEntryName(root, "&Business", "Business");
+  ASSERT_NE(business, "");
+  // The popup that holds it, the user's "Categories".
+  const std::string categories = mFiles::GetMenuElement(G().goGlobalDoc, business).parent().name();
   for (const Case& c : cases) {
     app->FixtureItem("m1")->Categories(c.before);
     app->FixtureItem("m1")->Save();
     G().gbShiftReplace = c.shiftReplace;
     Hold(c.ctrl, c.shift);
-    ASSERT_TRUE(RightClickAndPick("Node.1", "Context.Node.1.1"));
+    ASSERT_TRUE(RightClickAndPick(categories, "Context." + business));
     EXPECT_EQ(Categories("m1"), c.after) << c.shiftReplace << c.ctrl << c.shift;
     // Also a Ctrl pick is remembered.
     EXPECT_EQ(NewestRecent(), "Business");

@@ -21,6 +21,7 @@
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/OutlookVersions.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -63,6 +64,8 @@ protected:
     ASSERT_TRUE(G().gbInit);
     mComboDoc::LoadGlobalDoc(false, false);
     ASSERT_TRUE(G().goGlobalDoc);
+    business = MenuEntryName(G().goGlobalDoc->document_element(), "&Business", "Business");
+    ASSERT_NE(business, "");
     G().gbDisableCatActions = true;
     G().gbShiftReplace = true;
     G().gbAutoExpandMenu = false;
@@ -92,7 +95,7 @@ protected:
     pugi::xpath_node_set list = G().goComboDoc->select_nodes("/ComboBars/Categorizations/Recent/Categorization");
     return list.empty() ? "(none)" : list[list.size() - 1].node().attribute("Categories").value();
   }
-  static constexpr const char* kBusiness = "Node.1.1";
+  std::string business;  // the node name of the category "Business"
 };
 INSTANTIATE_TEST_SUITE_P(Versions, InspectorRibbonDispatchTest, ::testing::Values(12, 15), VersionName);
 
@@ -116,7 +119,7 @@ TEST_P(InspectorRibbonDispatchTest, APickCategorizesTheOpenItemByTheModifierKeys
     app->FixtureItem("m1")->Save();
     G().gbShiftReplace = c.shiftReplace;
     Hold(c.ctrl, c.shift);
-    Pick(inspector, kBusiness);
+    Pick(inspector, business);
     EXPECT_EQ(Categories("m1"), c.after) << c.shiftReplace << c.ctrl << c.shift;
     // A received mail without other changes is saved at once.
     EXPECT_TRUE(app->FixtureItem("m1")->Saved()) << c.shiftReplace << c.ctrl << c.shift;
@@ -129,13 +132,13 @@ TEST_P(InspectorRibbonDispatchTest, APickCategorizesTheOpenItemByTheModifierKeys
 TEST_P(InspectorRibbonDispatchTest, AnItemBeingWrittenOrChangedByTheUserIsNotSaved) {
   Hold(false, false);
   const outlook::InspectorPtr draft = Open("d1");
-  Pick(draft, kBusiness);
+  Pick(draft, business);
   EXPECT_EQ(Categories("d1"), "Red, Business");
   EXPECT_FALSE(app->FixtureItem("d1")->Saved()) << "an unsent item keeps its changes in the window";
 
   const outlook::InspectorPtr mail = Open("m1");
   app->FixtureItem("m1")->Subject("Budget (edited)");
-  Pick(mail, kBusiness);
+  Pick(mail, business);
   EXPECT_EQ(Categories("m1"), "Red, Business");
   EXPECT_FALSE(app->FixtureItem("m1")->Saved()) << "the user's own changes are not saved for them";
   EXPECT_EQ(ErrorLog(), "");
@@ -198,14 +201,14 @@ TEST_P(InspectorRibbonDispatchTest, AnOccurrenceOfASeriesRefusesWhileTheSeriesTa
     G().gsPasteCategories = "Personal";
     const PendingError refused = RaisedBy([&] {
       mRibbonBar::InspRibbonControlReturn(
-          std::make_shared<office::RibbonControl>(std::string("hz.") + kBusiness, tag, occurrence->Ref()));
+          std::make_shared<office::RibbonControl>("hz." + business, tag, occurrence->Ref()));
     });
     EXPECT_EQ(refused.number, ERR_APP_MESSAGE) << tag;
     EXPECT_EQ(refused.description, "You can only change categories by opening the series.") << tag;
   }
   EXPECT_EQ(app->FixtureItem("standup")->Categories(), "");
   const outlook::InspectorPtr series = Open("standup");
-  Pick(series, kBusiness);
+  Pick(series, business);
   EXPECT_EQ(app->FixtureItem("standup")->Categories(), "Business");
 }
 
@@ -215,16 +218,16 @@ TEST_P(InspectorRibbonDispatchTest, TheMenuReopensOnlyWhileTheClickedItemWindowI
   Hold(false, true);
   Win().SetForegroundWindow(inspector->Hwnd());
   Win().ClearSentInputs();
-  Pick(inspector, kBusiness);
+  Pick(inspector, business);
   EXPECT_FALSE(Win().SentInputs().empty()) << "Shift held: the menu opens again";
   Win().ClearSentInputs();
   Hold(true, false);
-  Pick(inspector, kBusiness);
+  Pick(inspector, business);
   EXPECT_TRUE(Win().SentInputs().empty()) << "Ctrl held: it does not";
   // Another window in front: the keys would reach it, so they are not sent.
   Hold(false, false);
   Win().SetForegroundWindow(app->Explorers()->Item(1)->Hwnd());
-  Pick(inspector, kBusiness);
+  Pick(inspector, business);
   EXPECT_EQ(Categories("m1"), "Business") << "Shift replaced, Ctrl removed, a plain pick appended";
   EXPECT_TRUE(Win().SentInputs().empty());
   EXPECT_EQ(ErrorLog(), "");
@@ -237,7 +240,7 @@ TEST_P(InspectorRibbonDispatchTest, AFailedWriteOfTheCategoriesIsRecordedAndTold
   const outlook::InspectorPtr inspector = Open("m1");
   app->FixtureItem("m1")->faults.Fail("Categories=", static_cast<std::int32_t>(0x80004005), "The item is read-only");
   Hold(false, false);
-  Pick(inspector, kBusiness);
+  Pick(inspector, business);
   app->FixtureItem("m1")->faults.HealAll();
   EXPECT_EQ(Categories("m1"), "Red");
   EXPECT_EQ(told, 1);

@@ -17,6 +17,7 @@
 #include "menus/MenuDoc.h"
 #include "resources/Resources.h"
 #include "tests/core/ErrorUiFixture.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -131,12 +132,22 @@ TEST_F(MenuDocTest, TheFirstMenusFileGivesEverydayMenus) {
   mComboDoc::LoadGlobalDoc(false, false);
   const XmlDocPtr& doc = G().goGlobalDoc;
   ASSERT_TRUE(doc);
+  // The user's entries keep their order among the built-in ones generated
+  // for the running version.
   std::vector<std::string> roots;
   for (pugi::xml_node n = doc->document_element().first_child(); n; n = n.next_sibling())
-    roots.push_back(std::string(n.attribute("Caption").value()) + "/" + n.attribute("PopupType").value());
+    if (std::string(n.attribute("Priority").value()) == "1")
+      roots.push_back(std::string(n.attribute("Caption").value()) + "/" + n.attribute("PopupType").value());
   EXPECT_THAT(roots, ElementsAre("&Categories/255", "&Projects/255", "&Email Addresses/30", "&Searches/4"));
-  EXPECT_EQ(std::string(mFiles::GetMenuElement(doc, "Node.1.2").attribute("Criteria").value()), "Personal");
-  EXPECT_EQ(std::string(mFiles::GetMenuElement(doc, "Node.4.1").attribute("MenuType").value()), "Outlook Search");
+  const pugi::xml_node root = doc->document_element();
+  EXPECT_EQ(std::string(mFiles::GetMenuElement(doc, MenuEntryName(root, "&Personal")).attribute("Criteria").value()),
+            "Personal");
+  const pugi::xml_node unread = mFiles::GetMenuElement(doc, MenuEntryName(root, "&Unread with Attachments"));
+  EXPECT_EQ(std::string(unread.attribute("MenuType").value()), "Outlook Search");
+  EXPECT_EQ(std::string(unread.parent().attribute("Caption").value()), "&Searches");
+  // A file of another version is written again, its old form kept in Backup.
+  EXPECT_EQ(std::string(root.attribute("Version").value()), G().gsAppVersion);
+  EXPECT_TRUE(std::filesystem::exists(G().gsAppFolder / "Backup" / "Menus.xml.2.0.207"));
 }
 
 TEST_F(MenuDocTest, EntriesAreFoundByTheirDottedNames) {

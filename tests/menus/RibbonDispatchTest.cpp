@@ -26,6 +26,7 @@
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/OutlookVersions.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -97,7 +98,12 @@ protected:
   }
 
   static constexpr const char* kRootMenu = "TabMail.grpQYDerazozade.RootMenu";
-  static constexpr const char* kBusiness = "hz.Derazozade.Node.1.1";  // the category "Business"
+  // The node names the loaded document gives the default entries.
+  std::string Entry(const char* caption, const char* criteria = nullptr) {
+    return MenuEntryName(G().goGlobalDoc->document_element(), caption, criteria);
+  }
+  std::string Business() { return Entry("&Business", "Business"); }  // the category "Business"
+  std::string BusinessId() { return "hz.Derazozade." + Business(); }
   outlook::ExplorerPtr explorer;
   office::RibbonWindowPtr window;
 };
@@ -120,7 +126,7 @@ TEST_P(RibbonDispatchTest, APickCategorizesTheSelectionByTheModifierKeysAndTheOp
     app->FixtureItem("m1")->Categories(c.before);
     G().gbShiftReplace = c.shiftReplace;
     Hold(c.ctrl, c.shift);
-    ASSERT_TRUE(window->Click(kBusiness));
+    ASSERT_TRUE(window->Click(BusinessId()));
     EXPECT_EQ(Categories("m1"), c.after) << c.shiftReplace << c.ctrl << c.shift;
     EXPECT_EQ(NewestRecent(), "Business");
   }
@@ -131,13 +137,16 @@ TEST_P(RibbonDispatchTest, APickCategorizesTheSelectionByTheModifierKeysAndTheOp
 TEST_P(RibbonDispatchTest, AGroupPickTakesEveryCategoryOfItsMenuAndUndoRestores) {
   Hold(false, false);
   // The Categories menu made a group with its "All" entry first.
-  pugi::xml_node menu = mFiles::GetMenuElement(G().goGlobalDoc, "Node.1");
+  // The user's popup that holds "Business".
+  pugi::xml_node menu = mFiles::GetMenuElement(G().goGlobalDoc, Business()).parent();
+  const std::string categories = menu.name();
+  ASSERT_EQ(std::string(menu.attribute("Caption").value()), "&Categories");
   menu.attribute("Criteria") = "#Group.Menu.Item#";
-  pugi::xml_node all = menu.prepend_copy(menu.first_child());
-  all.set_name("Node.1.9");
+  pugi::xml_node all = menu.prepend_copy(mFiles::GetMenuElement(G().goGlobalDoc, Business()));
+  all.set_name((categories + ".99").c_str());
   all.attribute("Criteria") = "#Group.Menu.Item#";
   all.attribute("Priority") = "2";
-  Click("hz.Derazozade.Node.1.9", "AddPathToComboBar", ExplorerRef());
+  Click("hz.Derazozade." + categories + ".99", "AddPathToComboBar", ExplorerRef());
   EXPECT_EQ(Categories("m1"), "Red, Business, Personal, Important, Follow Up, Waiting, Ideas");
   Click("TabMail.grpQYDerazozade.RibbonUndo", "RibbonUndo", ExplorerRef());
   EXPECT_EQ(Categories("m1"), "Red");
@@ -150,7 +159,7 @@ TEST_P(RibbonDispatchTest, AContextMenuPickActsOnTheWindowOfTheSelectionAndSends
   Win().SetForegroundWindow(ExplorerWindow());
   Win().ClearSentInputs();
   Hold(false, false);
-  Click("NoSendKeys.Derazozade.Node.1.1", "AddPathToComboBar",
+  Click("NoSendKeys.Derazozade." + Business(), "AddPathToComboBar",
         office::ObjectRef(office::ObjectKind::Selection, explorer->Selection(), "Selection"));
   EXPECT_EQ(Categories("m1"), "Red, Business");
   EXPECT_TRUE(Win().SentInputs().empty());
@@ -162,19 +171,19 @@ TEST_P(RibbonDispatchTest, TheMenuReopensOnlyAfterAPlainPickWhileTheClickedWindo
   Hold(false, false);
   Win().SetForegroundWindow(ExplorerWindow());
   Win().ClearSentInputs();
-  ASSERT_TRUE(window->Click(kBusiness));
+  ASSERT_TRUE(window->Click(BusinessId()));
   EXPECT_FALSE(Win().SentInputs().empty()) << "Alt, the tab's and the menu's keytips";
   // Ctrl: no re-opening.
   Win().ClearSentInputs();
   Hold(true, false);
-  ASSERT_TRUE(window->Click(kBusiness));
+  ASSERT_TRUE(window->Click(BusinessId()));
   EXPECT_TRUE(Win().SentInputs().empty());
   // Outlook's other main window in front: the keys would open its menu, so
   // they are not sent.
   Hold(false, false);
   ASSERT_TRUE(Win().SetForegroundWindow(app->Explorers()->Item(2)->Hwnd()));
   ASSERT_TRUE(MSendInput::FocusInThisProcess());
-  ASSERT_TRUE(window->Click(kBusiness));
+  ASSERT_TRUE(window->Click(BusinessId()));
   EXPECT_EQ(Categories("m1"), "Red, Business");
   EXPECT_TRUE(Win().SentInputs().empty());
   EXPECT_EQ(ErrorLog(), "");
@@ -260,11 +269,11 @@ TEST_P(RibbonDispatchTest, HelpStartsTheViewerByItsFullPathWithThePageAsItsArgum
 TEST_P(RibbonDispatchTest, ClicksTheDispatcherCannotRunChangeNothing) {
   Hold(false, false);
   // A tag outside the table: nothing, and nothing recorded.
-  Click(kBusiness, "SomethingElse", ExplorerRef());
+  Click(BusinessId(), "SomethingElse", ExplorerRef());
   EXPECT_EQ(Categories("m1"), "Red");
   EXPECT_EQ(ErrorLog(), "");
   // A context of another kind is recorded only.
-  Click(kBusiness, "AddPathToComboBar", office::ObjectRef(office::ObjectKind::Document, explorer, "Document"));
+  Click(BusinessId(), "AddPathToComboBar", office::ObjectRef(office::ObjectKind::Document, explorer, "Document"));
   EXPECT_EQ(Categories("m1"), "Red");
   EXPECT_THAT(ErrorLog(), HasSubstr("Invalid Ctrl.Context of type Document"));
   // An id without its parts, and a node the document does not hold.
@@ -311,8 +320,8 @@ TEST_P(RibbonDispatchTest, TheOtherCommandsReachTheirActions) {
   // What is not there yet says so in the log.
   for (const char* tag : {"About", "SettingsCatActions"})
     Click("tabExplorerQuillory.grpQYOptions.X", tag, ExplorerRef());
-  Click("hz.Derazozade.Node.1.1", "EditMenu", ExplorerRef());
-  EXPECT_EQ(G().gsActionNode, "Node.1.1");
+  Click(BusinessId(), "EditMenu", ExplorerRef());
+  EXPECT_EQ(G().gsActionNode, Business());
   for (const char* what : {"The about box", "The Category Action Settings dialog", "The Menu Builder"})
     EXPECT_THAT(ErrorLog(), HasSubstr(std::string(what) + " is not built yet.")) << what;
 }
@@ -376,7 +385,7 @@ TEST_P(RibbonSearchPickTest, APickSearchesForItAndEveryEntryAboveItWithACriterio
   EXPECT_EQ(Count(LastSearch(), "\"Work\""), 2u) << LastSearch();  // the earlier search and this term
   EXPECT_EQ(Count(LastSearch(), "\"Projects\""), 1u) << LastSearch();
   // An entry of the built-in searches.
-  Pick("Node.4.2");
+  Pick(Entry("&High Importance", "importance:high"));
   EXPECT_THAT(LastSearch(), HasSubstr("importance:high"));
   EXPECT_EQ(ErrorLog(), "");
 }

@@ -19,6 +19,7 @@
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/ErrorUiFixture.h"
 #include "tests/core/OutlookVersions.h"
+#include "tests/menus/MenuEntries.h"
 
 namespace qy::test {
 namespace {
@@ -321,11 +322,18 @@ TEST_P(DynamicMenusInOffice, TheDefaultMenuDocumentOpensInEveryMenuWithoutAFault
     const std::vector<office::RibbonControlInfo> shown = window->OpenMenu(rootMenu);
     EXPECT_FALSE(shown.empty()) << rootMenu;
   }
+  const pugi::xml_node root = G().goGlobalDoc->document_element();
+  const std::string business = MenuEntryName(root, "&Business", "Business");
+  const std::string searches = MenuEntryName(root, "&Searches");
+  ASSERT_NE(business, "");
+  ASSERT_NE(searches, "");
   const std::string content = window->MenuContent("TabMail.grpQYDerazozade.RootMenu");
-  EXPECT_THAT(content, HasSubstr("id=\"hz.Derazozade.Node.1.1\" label=\"&amp;Business\" tag=\"AddPathToComboBar\""));
+  EXPECT_THAT(content,
+              HasSubstr("id=\"hz.Derazozade." + business + "\" label=\"&amp;Business\" tag=\"AddPathToComboBar\""));
   EXPECT_THAT(window->MenuContent("tabExplorerQuillory.grpQYDerazozade.RootMenu"),
-              HasSubstr("id=\"zz.Derazozade.Node.1.1\""));
-  EXPECT_THAT(window->MenuContent("TabMail.grpQYSearch.RootMenu"), HasSubstr("id=\"NoSendKeys.Search.Node.4."));
+              HasSubstr("id=\"zz.Derazozade." + business + "\""));
+  EXPECT_THAT(window->MenuContent("TabMail.grpQYSearch.RootMenu"),
+              HasSubstr("id=\"NoSendKeys.Search." + searches + "."));
   std::string faults;
   for (const office::RibbonError& e : host->Ribbon()->Errors()) faults += e.message + "\n";
   EXPECT_EQ(faults, "");
@@ -354,7 +362,9 @@ TEST_P(ItemWindowMenusInOffice, TheItemWindowsDerazozadeMenuOpensWithoutAFaultOf
   ASSERT_TRUE(window);
   EXPECT_FALSE(window->OpenMenu("tabInspector.grpQYDerazozade.RootMenu").empty());
   const std::string content = window->MenuContent("tabInspector.grpQYDerazozade.RootMenu");
-  EXPECT_THAT(content, HasSubstr("id=\"hz.Node.1.1\""));
+  const std::string business = MenuEntryName(G().goGlobalDoc->document_element(), "&Business", "Business");
+  ASSERT_NE(business, "");
+  EXPECT_THAT(content, HasSubstr("id=\"hz." + business + "\""));
   EXPECT_THAT(content, HasSubstr(GetParam() < 14 ? office::kCustomUINamespace2006 : office::kCustomUINamespace2009));
   std::string faults;
   for (const office::RibbonError& e : host->Ribbon()->Errors()) faults += e.message + "\n";
