@@ -32,19 +32,6 @@ constexpr const char* kRightClickUsage = "rightclick [<caption> [> <caption> ...
 constexpr std::uint64_t kLevelWaitMs = 5000;
 constexpr std::uint64_t kLevelStepMs = 50;
 
-// A caption as the user reads it: without its accelerator "&", trimmed.
-std::string Readable(const std::string& caption) {
-  std::string text;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
-    text += caption[i];
-    if (caption[i] == '&') ++i;  // "&&" shows one "&"
-  }
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 // The modifier keys held while the entry is picked; let go afterwards, also
 // when the command failed.
 class HeldKeys {
@@ -100,19 +87,8 @@ void ScriptRunner::RightClickCommand(const std::vector<std::string>& w) {
     (Lower(w[end - 1]) == "shift" ? shift : ctrl) = true;
     --end;
   }
-  std::vector<std::string> path;
-  {
-    const std::string text = Join(std::vector<std::string>(w.begin(), w.begin() + static_cast<long>(end)), 1);
-    std::size_t from = 0;
-    while (!text.empty()) {
-      const std::size_t gt = text.find('>', from);
-      const std::string caption = Readable(text.substr(from, gt == std::string::npos ? std::string::npos : gt - from));
-      if (caption.empty()) Fail("an empty caption in the menu path \"" + text + "\" (usage: " + kRightClickUsage + ")");
-      path.push_back(caption);
-      if (gt == std::string::npos) break;
-      from = gt + 1;
-    }
-  }
+  const std::vector<std::string> path =
+      CaptionPath(Join(std::vector<std::string>(w.begin(), w.begin() + static_cast<long>(end)), 1), kRightClickUsage);
   const outlook::ExplorerPtr explorer = ActiveExplorer();
   const std::vector<outlook::ItemPtr> selected = explorer->SelectedItems();
   if (selected.empty()) Fail("no items are selected in " + Describe(explorer) + ": select some first");

@@ -25,33 +25,6 @@ namespace {
 
 constexpr const char* kQueryUsage = "query filter|search <caption> [> <caption> ...]";
 
-// A caption as the user reads it: without its accelerator "&", trimmed.
-std::string Readable(const std::string& caption) {
-  std::string text;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
-    text += caption[i];
-    if (caption[i] == '&') ++i;  // "&&" shows one "&"
-  }
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
-// "Categories > Red" into its captions.
-std::vector<std::string> CaptionPath(const std::string& text) {
-  std::vector<std::string> path;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t gt = text.find('>', from);
-    const std::string caption = Readable(text.substr(from, gt == std::string::npos ? std::string::npos : gt - from));
-    if (caption.empty()) Fail("an empty caption in the menu path \"" + text + "\" (usage: " + kQueryUsage + ")");
-    path.push_back(caption);
-    if (gt == std::string::npos) return path;
-    from = gt + 1;
-  }
-}
-
 std::string CaptionList(const std::vector<std::string>& captions) {
   std::string list;
   for (const std::string& c : captions) list += (list.empty() ? "" : ", ") + Quoted(c);
@@ -90,7 +63,7 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
   Want(w, 3, 10000, kQueryUsage);
   const std::string kind = Lower(w[1]);
   if (kind != "filter" && kind != "search") Fail("usage: " + std::string(kQueryUsage));
-  const std::vector<std::string> path = CaptionPath(Join(w, 2));
+  const std::vector<std::string> path = CaptionPath(Join(w, 2), kQueryUsage);
   const outlook::ExplorerPtr explorer = ActiveExplorer();
   const std::string menuName = kind == "filter" ? "Filter" : "Search";
   bool picked = false;

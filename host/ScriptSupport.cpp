@@ -125,4 +125,30 @@ std::string Indented(const std::string& xml) {
   return text.str();
 }
 
+std::string Readable(const std::string& caption) {
+  std::string text;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+    text += caption[i];
+    if (caption[i] == '&') ++i;  // "&&" shows one "&"
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> CaptionPath(const std::string& text, const std::string& usage) {
+  std::vector<std::string> path;
+  std::size_t from = 0;
+  while (!text.empty()) {
+    const std::size_t gt = text.find('>', from);
+    const std::string caption = Readable(text.substr(from, gt == std::string::npos ? std::string::npos : gt - from));
+    if (caption.empty()) Fail("an empty caption in the menu path \"" + text + "\" (usage: " + usage + ")");
+    path.push_back(caption);
+    if (gt == std::string::npos) break;
+    from = gt + 1;
+  }
+  return path;
+}
+
 }  // namespace qy::host

@@ -24,6 +24,12 @@ public:
 // Fails with the usage unless the command has min to max words.
 void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage);
 std::string Join(const std::vector<std::string>& words, std::size_t from, const std::string& sep = " ");
+// A menu caption as the user reads it: without its accelerator "&" ("&&"
+// shows one "&"), trimmed.
+std::string Readable(const std::string& caption);
+// "Categories > Red" into its readable captions (none for an empty text); an
+// empty caption fails with the command's usage.
+std::vector<std::string> CaptionPath(const std::string& text, const std::string& usage);
 // A whole decimal number, all of the text.
 bool ParseNumber(const std::string& text, long long& value);
 // "07" for 7.
