@@ -1,0 +1,388 @@
+// End-to-end: the add-in's menus as the user meets them in qy-outlook: the
+// toolbar's and the ribbon's filter and search picks and the items they
+// leave, a damaged or old menus file at start-up, and the item context menu.
+#include "tests/host/HostFixture.h"
+
+namespace qy::test {
+namespace {
+
+// --- Filters, searches and the menus they come from ---------------------------------------
+
+fs::path SceneFile(const std::string& name) {
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / name;
+}
+
+// The add-in's data files are UTF-16LE with a byte-order mark; the menus file
+// holds ASCII only, so a byte of each pair is its text.
+std::string AsciiOfUtf16(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  return text;
+}
+
+class HostMenusTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  fs::path MenusFile() const { return AddInFolder() / "Menus" / "Menus.xml"; }
+  // The add-in's first start writes the menus file.
+  std::string FirstStart(std::int32_t version) {
+    ExpectCleanRun(RunScript(version, "quit\n"));
+    return AsciiOfUtf16(ReadFile(MenusFile()));
+  }
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  }
+  // The name a menus file gives the entry reached from its root through the
+  // captions given, as the menus show them ("&Categories", "&Business"). The
+  // built-in entries are generated in front of the user's and the document is
+  // numbered by position, so a test looks its entries up by caption.
+  static pugi::xml_node FindEntry(const pugi::xml_document& doc, const std::vector<std::string>& captions) {
+    pugi::xml_node node = doc.document_element();
+    for (const std::string& caption : captions) {
+      pugi::xml_node found;
+      for (pugi::xml_node child = node.first_child(); child && !found; child = child.next_sibling())
+        if (child.type() == pugi::node_element && caption == child.attribute("Caption").value()) found = child;
+      node = found;
+    }
+    return node;
+  }
+  static std::string EntryName(const fs::path& file, const std::vector<std::string>& captions) {
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str())) return "(unreadable " + file.string() + ")";
+    const pugi::xml_node entry = FindEntry(doc, captions);
+    return entry ? entry.name() : "(no such entry)";
+  }
+  std::string EntryName(const std::vector<std::string>& captions) const { return EntryName(MenusFile(), captions); }
+  // The Version of a menu document's root.
+  static std::string VersionOf(const std::string& menus) {
+    const std::size_t at = menus.find("Version=\"", menus.find("<Node "));
+    if (at == std::string::npos) return "(no version)";
+    return menus.substr(at + 9, menus.find('"', at + 9) - at - 9);
+  }
+};
+
+// The menus file no longer parses and its backup is there: the add-in's
+// load-error window offers the backup, the user loads it, the backup is copied
+// to a new menus file that the add-in loads and keeps in its settings, and on
+// Outlook 2003 and 2007 the toolbar's menus show the backup's entries.
+TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  WriteFile(AddInFolder() / "Menus" / "Menus.bak.xml", Utf16(Replaced(good, "&amp;Business", "&amp;Business (kept)")));
+  WriteFile(MenusFile(), "<Node Level=\"0\"><Node.1 ");
+  const HostRun run =
+      RunScript(version, ReadFile(SceneFile("menus-backup.txt")),
+                {"--diagnostics", "--user", "when \"Quillory File Load Error\" press cmdLoadBackup", "--dialog-user",
+                 "when messagebox \"Quillory\" containing \"copied to a new file\" answer ok"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Error.log | Error: LoadMenus Error Report 'Couldn't find end of Start Tag Node.1"))
+      << run.output;
+  EXPECT_THAT(ReadFile(AddInFolder() / "DebugCurrent.log"), HasSubstr("frmLoadError.Form_Load"));
+  const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
+  EXPECT_THAT(Joined(Block(run.output, "print files")), HasSubstr("Menus/New Menus.xml")) << run.output;
+  // Outlook 2003 and 2007 loaded the menus file at the first start, which
+  // reformatted it: the backup is of the running version and copied as it
+  // is. Outlook 2013 quit before its menus timer loaded it, so the backup is
+  // the default document of its own version: the copy is reformatted as it
+  // loads, the backup's document kept in the Backup folder.
+  const std::string kept = Replaced(good, "&amp;Business", "&amp;Business (kept)");
+  if (version <= 12) {
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(created)), kept);
+  } else {
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / ("New Menus.xml." + VersionOf(kept)))), kept);
+    EXPECT_NE(VersionOf(AsciiOfUtf16(ReadFile(created))), VersionOf(kept));
+    EXPECT_THAT(EntryName(created, {"&Categories", "&Business (kept)"}), ::testing::StartsWith("Node."));
+  }
+  EXPECT_EQ(ReadFile(MenusFile()), "<Node Level=\"0\"><Node.1 ");
+  EXPECT_EQ(Setting("MenusFileName"), created.string());
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
+  if (version <= 12) {
+    EXPECT_THAT(Joined(Block(run.output, "print commandbars")),
+                HasSubstr("button \"&Business (kept)\" tag=\"Filter." +
+                          EntryName(created, {"&Categories", "&Business (kept)"}) + "\""))
+        << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostMenusTest, ::testing::Values(11, 12, 15));
+
+class HostToolbarMenusTest : public HostMenusTest {
+protected:
+  struct Pick {
+    std::string command;
+    std::string entry;  // the button picked
+    std::string tag;
+    std::string afterwards;           // the view's filter and the search after the pick
+    std::vector<std::string> listed;  // the ids of the items the next list shows
+    std::string error = {};           // a failure the add-in records, if any
+  };
+  static std::string Keywords(const std::string& category) {
+    return "\"urn:schemas-microsoft-com:office:office#Keywords\" LIKE '" + category + "'";
+  }
+  // The pick reached the add-in's dispatcher with the entry's tag, left the
+  // filter and search told, and the list after it (the n-th "print list")
+  // shows exactly the items expected.
+  static void ExpectPick(const HostRun& run, const Pick& pick, int n) {
+    SCOPED_TRACE(pick.command);
+    const std::string block = Joined(Block(run.output, pick.command));
+    EXPECT_THAT(block, HasSubstr("the user picks " + pick.entry + " tag=\"" + pick.tag + "\"")) << block;
+    EXPECT_THAT(block, HasSubstr("afterwards " + pick.afterwards + "\n")) << block;
+    if (pick.error.empty()) {
+      EXPECT_THAT(block, Not(HasSubstr("Error.log | Error:"))) << block;
+    } else {
+      EXPECT_THAT(block, HasSubstr("Error.log | Error: " + pick.error)) << block;
+    }
+    const std::vector<std::string> list = Block(run.output, "print list", n);
+    ASSERT_FALSE(list.empty()) << run.output;
+    EXPECT_THAT(list.front(), HasSubstr("lists " + std::to_string(pick.listed.size()) + " item(s)")) << Joined(list);
+    std::vector<std::string> ids;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      const std::string line = list[i].substr(list[i].find_first_not_of(' '));
+      ids.push_back(line.substr(0, line.find(':')));
+    }
+    EXPECT_EQ(ids, pick.listed) << Joined(list);
+  }
+};
+
+// Outlook 2003 and 2007: the toolbar's Filter and Search popups hold the menu
+// document's entries; the user picks a filter, an entry of several categories
+// and a search, each reaching the add-in's dispatcher with the entry's tag.
+// Each pick adds its box to the toolbar and applies the boxes of its kind:
+// the filter boxes join with AND, so the second filter leaves no Inbox item;
+// the search goes to Instant Search on Outlook 2007 and to Taglocity on
+// Outlook 2003, whose search folder this mailbox lacks.
+TEST_P(HostToolbarMenusTest, FiltersAndSearchesArePickedFromTheToolbarsMenus) {
+  const std::int32_t version = GetParam();
+  const HostRun run = RunScript(version, ReadFile(SceneFile("menus.txt")));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The entries' names as the menus file of this run gives them.
+  const std::string categories = EntryName({"&Categories"});
+  const std::string businessEntry = EntryName({"&Categories", "&Business"});
+  const std::string bothEntry = EntryName({"&Projects", "Alpha &and Beta"});
+  const std::string alphaEntry = EntryName({"&Projects", "Project &Alpha"});
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"F&ilter\" tag=\"Filter.RootMenu\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("      popup \"&Categories\" tag=\"" + categories + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("        button \"&Business\" tag=\"Filter." + businessEntry + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("popup \"&Search\" tag=\"Search.RootMenu\"")) << bars;
+
+  const std::string business = "the view's filter is \"" + Keywords("Business") + "\"";
+  ExpectPick(run,
+             {"query filter Categories > Business",
+              "button \"&Business\"",
+              "Filter." + businessEntry,
+              business + ", the search in force none",
+              {"budget", "meeting"}},
+             0);
+  const std::string both = "the view's filter is \"" + Keywords("Business") + " AND (" + Keywords("Project Alpha") +
+                           " AND " + Keywords("Project Beta") + ")\"";
+  ExpectPick(run,
+             {"query filter Projects > Alpha and Beta",
+              "button \"Alpha &and Beta\"",
+              "Filter." + bothEntry,
+              both + ", the search in force none",
+              {}},
+             1);
+  if (version == 12) {
+    ExpectPick(run,
+               {"query search Projects > Project Alpha",
+                "button \"Project &Alpha\"",
+                "Search." + alphaEntry,
+                both + ", the search in force \"category:=\"Project Alpha\"\"",
+                {}},
+               2);
+  } else {
+    ExpectPick(run,
+               {"query search Projects > Project Alpha",
+                "button \"Project &Alpha\"",
+                "Search." + alphaEntry,
+                both + ", the search in force none",
+                {},
+                "The Taglocity Search folder could not be found"},
+               2);
+  }
+  // A path that leaves the menu is the script's mistake, told with what the menu shows.
+  const HostRun wrong = RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Categories > Red\n");
+  EXPECT_THAT(wrong.output, HasSubstr("error: the menu \"Categories\" shows no \"Red\" (it shows: \"Any Categories\", "
+                                      "\"Business\", \"Personal\", \"Important\", \"Follow Up\", \"Waiting\", "
+                                      "\"Ideas\", \"1 Menu Builder...\")"))
+      << wrong.output;
+}
+
+// Outlook 2007: a search pick lists what Instant Search finds.
+TEST_F(HostMenusTest, ASearchPickListsWhatInstantSearchFinds) {
+  const HostRun search =
+      RunScript(12, "activate explorer 1\nadvance 3s\nquery search Categories > Personal\nprint list\n");
+  EXPECT_EQ(search.exitCode, 0) << search.output;
+  EXPECT_THAT(Joined(Block(search.output, "query search Categories > Personal")),
+              HasSubstr("afterwards the view's filter is none, the search in force \"category:=\"Personal\"\""));
+  EXPECT_THAT(Joined(Block(search.output, "print list")),
+              HasSubstr("lists 1 item(s) of \\\\Mailbox - Anna Lee\\Inbox, view \"Messages\", search "
+                        "\"category:=\"Personal\"\":\n"
+                        "  trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]\n"))
+      << search.output;
+  EXPECT_THAT(search.output, Not(HasSubstr("Error.log | Error:"))) << search.output;
+}
+
+// The filter boxes belong to the folder shown: another folder starts without
+// them, and coming back brings them and their filter again.
+TEST_F(HostMenusTest, FilterBoxesStayWithTheirFolder) {
+  const HostRun run = RunScript(12,
+                                "activate explorer 1\nadvance 3s\n"
+                                "query filter Categories > Personal\nprint list\n"
+                                "folder Calendar\nprint list\n"
+                                "folder Inbox\nprint list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const auto listed = [&](int n) { return Joined(Block(run.output, "print list", n)); };
+  EXPECT_THAT(listed(0), HasSubstr("lists 1 item(s)"));
+  EXPECT_THAT(listed(0), HasSubstr("trip: Mail \"RE: Trip to Lisbon\""));
+  // The Calendar has no filter boxes: its items without Personal show.
+  EXPECT_THAT(listed(1), HasSubstr("lists 2 item(s) of \\\\Mailbox - Anna Lee\\Calendar"));
+  EXPECT_THAT(listed(1), HasSubstr("review: Appointment \"Budget review\" [Business]"));
+  // Back in the Inbox its box is rebuilt and filters again.
+  EXPECT_THAT(listed(2), HasSubstr("lists 1 item(s) of \\\\Mailbox - Anna Lee\\Inbox"));
+  EXPECT_THAT(listed(2), HasSubstr("trip: Mail \"RE: Trip to Lisbon\""));
+  EXPECT_THAT(run.output, Not(HasSubstr("Error.log | Error:"))) << run.output;
+}
+
+// A menu document of an older version whose entries carry other names (its
+// Projects popup renamed): the add-in reformats it as it loads. The built-in
+// entries are generated anew and the document is numbered by position, so the
+// toolbar's menus carry the names of the running version's document; the
+// file is written again, the old one kept in the Backup folder.
+TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsReformattedAsItLoads) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  const std::string current = VersionOf(good);
+  const std::string projects = EntryName({"&Projects"});
+  const std::string alpha = EntryName({"&Projects", "Project &Alpha"});
+  ASSERT_THAT(alpha, ::testing::StartsWith(projects + ".")) << good;
+  std::string old = Replaced(good, "Version=\"" + current + "\"", "Version=\"1.9.120\"");
+  for (const char* edge : {"<", "</"})
+    for (const char* after : {" ", ".", ">"})
+      old = Replaced(old, edge + projects + after, std::string(edge) + "Node.99" + after);
+  ASSERT_THAT(old, HasSubstr("<Node.99 ")) << old;
+  WriteFile(MenusFile(), Utf16(old));
+  const HostRun run = RunScript(version, ReadFile(SceneFile("menus-upgrade.txt")));
+  ExpectCleanRun(run);
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"&Projects\" tag=\"" + projects + "\"\n")) << bars;
+  EXPECT_THAT(bars, HasSubstr("button \"Project &Alpha\" tag=\"Filter." + alpha + "\"")) << bars;
+  EXPECT_THAT(bars, Not(HasSubstr("Node.99"))) << bars;
+  // The reformatted document is the one the running version wrote at the
+  // first start; the file of the old version is kept as it was.
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(MenusFile())), good);
+  EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / "Menus.xml.1.9.120")), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
+
+// A group popup: its first entry, generated with the popup's group criterion,
+// stands for every criterion below it; the Filter menu shows it as "Any ...".
+TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
+  const std::int32_t version = GetParam();
+  FirstStart(version);
+  // The first start generated the group entry at the top of the popup.
+  pugi::xml_document menus;
+  ASSERT_TRUE(menus.load_file(MenusFile().c_str()));
+  const pugi::xml_node entry = FindEntry(menus, {"&Projects", "All Projects"});
+  ASSERT_TRUE(entry) << ReadFile(MenusFile());
+  EXPECT_STREQ(entry.attribute("Criteria").value(), "#Group.Menu.Item#");
+  EXPECT_EQ(entry, entry.parent().first_child());
+  const std::string group = entry.name();
+  const HostRun run =
+      RunScript(version, "activate explorer 1\nadvance 3s\nquery filter Projects > Any Projects\nprint list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  ExpectPick(run,
+             {"query filter Projects > Any Projects",
+              "button \"Any Projects\"",
+              "Filter." + group,
+              // Every entry of the group: the two projects and the entry of both.
+              "the view's filter is \"(" + Keywords("Project Alpha") + " OR " + Keywords("Project Beta") + " OR (" +
+                  Keywords("Project Alpha") + " AND " + Keywords("Project Beta") + "))\", the search in force none",
+              {}},
+             0);
+}
+
+// Outlook 2013: the ribbon has no filter menu; a search is picked from the
+// "Search Quillory" menu of the search group on the Home tab of the folder
+// shown, whose entries the add-in gives when it opens.
+TEST_F(HostTest, ASearchIsPickedFromTheRibbonsSearchMenu) {
+  const HostRun run = RunScript(15,
+                                "query filter Categories > Business\n"
+                                "query search Categories > Business\n"
+                                "print list\n"
+                                "folder Calendar\n"
+                                "query search Categories > Business\n");
+  EXPECT_THAT(run.output, HasSubstr("error: the add-in's ribbon (Outlook 2013) has no Filter menu")) << run.output;
+  const std::string block = Joined(Block(run.output, "query search Categories > Business"));
+  EXPECT_THAT(block, HasSubstr("the user opens the dynamic menu TabMail.grpQYSearch.RootMenu \"Search Quillory\""))
+      << block;
+  // In the calendar the Calendar tab's search group is the one shown.
+  EXPECT_THAT(Joined(Block(run.output, "query search Categories > Business", 1)),
+              HasSubstr("the user opens the dynamic menu TabCalendar.grpQYSearch.RootMenu"))
+      << run.output;
+  if (block.find("the menu opens empty") != std::string::npos) {
+    // The menu's content is not built yet: the add-in records that.
+    EXPECT_THAT(block, HasSubstr("Error.log | Error: The ribbon's root menu is not built yet.")) << block;
+    return;
+  }
+  EXPECT_THAT(block, HasSubstr("the user opens \"Categories\"")) << block;
+  EXPECT_THAT(block, HasSubstr("the search in force \"")) << block;
+}
+
+// --- The item context menu ------------------------------------------------------
+
+class HostContextMenuTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+INSTANTIATE_TEST_SUITE_P(Outlook, HostContextMenuTest, ::testing::Values(12, 15),
+                         [](const auto& info) { return "Outlook" + std::to_string(info.param); });
+
+TEST_P(HostContextMenuTest, ARightClickShowsTheAddInsMenuAndItsEntriesCategorizeTheSelection) {
+  const std::int32_t version = GetParam();
+  const HostRun run = RunScript(version,
+                                "activate explorer 1\n"
+                                "select budget trip\n"
+                                "rightclick Quillory > Categories > Personal\n"
+                                "advance 3s\n"
+                                "rightclick Quillory > Categories > Business ctrl\n"
+                                "print items Inbox\n"
+                                "quit\n");
+  ExpectCleanRun(run);
+  const std::vector<std::string> pick = Block(run.output, "rightclick Quillory > Categories > Personal");
+  const std::string shown = Joined(pick);
+  // Each menu on the path is shown as it opens: the add-in's menu with the
+  // menu document's first level, then the categories of "Categories".
+  EXPECT_THAT(shown, HasSubstr("Quillory")) << shown;
+  EXPECT_THAT(shown, HasSubstr("the user opens \"Quillory\"")) << shown;
+  EXPECT_THAT(shown, HasSubstr("Projects")) << shown;
+  EXPECT_THAT(shown, HasSubstr("the user opens \"Categories\"")) << shown;
+  EXPECT_THAT(shown, HasSubstr("Ideas")) << shown;
+  if (version == 12) {
+    // Outlook's own Categorize menu gave way to the add-in's popup.
+    EXPECT_THAT(shown, Not(HasSubstr("Categor&ize"))) << shown;
+    EXPECT_THAT(shown, HasSubstr("tag=\"Derazozade.RootMenu\"")) << shown;
+  } else {
+    EXPECT_THAT(shown, HasSubstr("ContextMenuMultipleItems")) << shown;
+  }
+  // A plain pick adds the category (ShiftReplace is on), Ctrl removes one.
+  EXPECT_THAT(shown, HasSubstr("budget: Mail \"Budget 2012\" [Business, Urgent, Personal]")) << shown;
+  const std::string items = Joined(Block(run.output, "print items Inbox"));
+  EXPECT_THAT(items, HasSubstr("budget: Mail \"Budget 2012\" [Urgent, Personal]")) << items;
+  EXPECT_THAT(items, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]")) << items;
+}
+
+TEST_P(HostContextMenuTest, APathThatTheMenuDoesNotShowFailsTheCommandAndChangesNothing) {
+  const HostRun run = RunScript(GetParam(),
+                                "activate explorer 1\n"
+                                "select budget\n"
+                                "rightclick Quillory > Nowhere\n"
+                                "print items Inbox\n"
+                                "quit\n");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_THAT(run.output, HasSubstr("shows no \"Nowhere\" (it shows: ")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print items Inbox")), HasSubstr("[Business, Urgent]"));
+}
+
+}  // namespace
+}  // namespace qy::test
