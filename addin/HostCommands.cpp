@@ -94,6 +94,23 @@ void EditorRequest(const std::string& request, const std::string& argument, std:
   });
 }
 
+// The active main window's Category Editor as the host looks at it: the
+// window of its grid, the text of its filter box and the idle text of its
+// status bar, a line each ("grid 1234", "filter ...", "idle ..."), or that
+// it is not shown.
+void EditorState(std::string& answer) {
+  Request("HostCommands.EditorState", "editor-state", [&] {
+    const std::shared_ptr<frmCategories> form = ActiveExplWrap()->frmCategories();
+    if (!form || !form->Loaded()) {
+      answer = "not shown";
+      return;
+    }
+    const codejock::CommandBarActionPtr filter = form->CommandBars.Action(CategoryEditorCommand::ID_FILTERBAR_FILTER);
+    answer = "grid " + std::to_string(form->CategoryEditor.hWnd()) + "\nfilter " +
+             (filter ? filter->Text() : std::string()) + "\nidle " + form->CommandBars.GetStatusBar().IdleText();
+  });
+}
+
 }  // namespace
 
 void CategorizeWithKeys(const outlook::ExplorerPtr& olExplorer, std::string sCategories, std::int32_t lActionSetting) {
@@ -205,6 +222,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     });
   } else if (request == "editor-check" || request == "editor-apply") {
     EditorRequest(request, argument, answer);
+  } else if (request == "editor-state") {
+    EditorState(answer);
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

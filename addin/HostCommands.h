@@ -26,6 +26,8 @@ namespace qy::HostCommands {
 //                           a left press on the check box of the category's
 //                           row in the Category Editor; answer: its new state
 //   editor-apply            Enter in the Category Editor's grid
+//   editor-state            the Category Editor's grid window, filter box
+//                           text and status bar idle text, a line each
 //   undo-document | conversations
 //                           the document as indented XML, in answer
 //   wrapper-state           the active main window's wrapper: key, handles

@@ -16,6 +16,7 @@
 #include "core/Text.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
+#include "editor/mCategoriesEditor.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
@@ -248,6 +249,10 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
            }
            if (sAction == "CreateCustomSearch") {
              CreateCustomSearch(olExplorer, olComboBar);
+             return;
+           }
+           if (sAction == "EditCategories") {
+             mCategories::LoadCategoryEditor(olExplorer, true);
              return;
            }
            if (sAction == "CreateSearchFolder") {

@@ -150,7 +150,15 @@ ScriptRunner::ScriptRunner(OutlookHost& outlook, Output& out) : outlook_(outlook
 bool ScriptRunner::Run(LineSource& source) {
   source_ = &source;
   // A modal loop of Outlook waits for the user: the next lines run in it.
-  outlook_.Machine().windows().SetIdleWait([this](std::uint32_t) -> bool {
+  outlook_.Machine().windows().SetIdleWait([this](std::uint32_t maxWait) -> bool {
+    if (idleMs_ > 0) {
+      // The time an advance left: up to the loop's next timer, then the loop
+      // runs that timer itself.
+      const std::uint64_t step = std::min<std::uint64_t>(idleMs_, maxWait);
+      idleMs_ -= step;
+      if (step > 0) outlook_.Machine().clock().Sleep(static_cast<std::uint32_t>(step));
+      return true;
+    }
     auto line = source_->Next(out_);
     if (!line) {
       throw LoopStuck("the " + std::string(source_->Script() ? "script" : "input") +
@@ -207,7 +215,14 @@ void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
   if (!Execute(words) && source.Script()) out_.Line("(line " + std::to_string(source.LineNumber()) + ")");
   const Command* command = Named(Lower(words[0]));
   const bool looks = command && !command->turns;
-  if (!looks && outlook_.App() && !outlook_.HasQuit())
+  if (nesting_ == 0 && idleMs_ > 0 && outlook_.App() && !outlook_.HasQuit()) {
+    // The modal loops ended before the time the user waited in them was
+    // over: the rest passes now.
+    outlook_.Machine().windows().Advance(idleMs_);
+    idleMs_ = 0;
+  }
+  // Inside a modal loop the loop itself turns once the line is done.
+  if (!looks && nesting_ == 0 && outlook_.App() && !outlook_.HasQuit())
     outlook_.Turn();
   else
     outlook_.Report();
@@ -713,6 +728,13 @@ void ScriptRunner::AdvanceCommand(const std::vector<std::string>& w) {
   long long n = 0;
   if (!ParseNumber(text, n) || n < 0 || n > 7LL * 24 * 3600 * 1000 / factor)
     Fail("advance takes a time of at most a week: 500, 500ms, 2s, 1min");
+  if (nesting_ > 0) {
+    // Outlook waits in a modal loop: the loop lets the time pass, a timer at
+    // a time, and reads the next line once it is over.
+    idleMs_ += static_cast<std::uint64_t>(n * factor);
+    out_.Line("the user waits " + w[1] + " while Outlook's modal loop runs");
+    return;
+  }
   outlook_.Machine().windows().Advance(static_cast<std::uint64_t>(n * factor));
   out_.Line("the clock moves on to " + Now());
 }
@@ -910,16 +932,38 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the Auto Derazozade wizard (its pages' steps and the folder\n"
        "picker's answers go in user lines first)",
        [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
-      {"", "editor", "check <category> | apply [shift] [ctrl]",
-       "\nthe user clicks the check box of the category's row in the\n"
-       "active main window's Category Editor, or presses Enter in it\n"
-       "to apply the rows to the selection (Shift toggles between adding\n"
-       "and replacing as the option ShiftReplace says)",
-       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "dialog", "categories|customize|options",
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",
        [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
+      {"The Category Editor (in the active main window)", "editor open", "",
+       "the user clicks the add-in's Category Editor button (the\n"
+       "toolbar's on 2003 and 2007, the ribbon's later)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor print", "",
+       "the rows in display order (check box, category, colour; >\n"
+       "focused, * selected), the filter box and the status bar",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kLooks},
+      {"", "editor click", "<category> [check|color|cell] [shift] [ctrl]",
+       "\nthe user clicks the row's check box, its colour (the colour\n"
+       "picker opens, 2007 and later) or its name (the default)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor key", "<key> [shift] [ctrl]",
+       "the user presses a key in the grid: enter, escape, tab,\n"
+       "space, up, down, home, end, pageup, pagedown, f2, a letter ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor type", "<text>", "the user types the text in the grid, a character at a time",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor select", "<category> ...",
+       "the user clicks the first row's name, the others' with Ctrl",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor check", "<category>", "the user clicks the check box of the category's row",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor apply", "[shift] [ctrl]",
+       "the user presses Enter to apply the rows to the selection\n"
+       "(Shift toggles between adding and replacing as the option\n"
+       "ShiftReplace says)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"Search boxes and other add-ins (in the active main window)", "peer install",
        "contact-manager|taglocity|lookeen ...",
        "\nanother add-in joins Outlook: the Business Contact Manager,\n"

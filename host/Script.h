@@ -185,6 +185,10 @@ private:
   std::string RestOfLine() const;
   int failures_ = 0;
   int nesting_ = 0;
+  // Time an advance inside a modal loop still lets pass: the loop waits it
+  // out a timer at a time, so that each of its windows can end between two
+  // events as it would while the user does nothing.
+  std::uint64_t idleMs_ = 0;
   Peers peers_;
 };
 

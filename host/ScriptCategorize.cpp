@@ -16,51 +16,6 @@
 namespace qy::host {
 using namespace qy::platform;
 
-namespace {
-
-// The modifier keys the user holds down while a command runs; let go when it
-// is over, also when it failed.
-class HeldKeys {
-public:
-  HeldKeys(Windows& windows, bool shift, bool ctrl) : windows_(windows), shift_(shift), ctrl_(ctrl) {
-    if (shift_) windows_.SetKeyState(VK_SHIFT, true);
-    if (ctrl_) windows_.SetKeyState(VK_CONTROL, true);
-  }
-  ~HeldKeys() {
-    if (shift_) windows_.SetKeyState(VK_SHIFT, false);
-    if (ctrl_) windows_.SetKeyState(VK_CONTROL, false);
-  }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
-  // " with Shift held", " with Ctrl and Shift held" or "".
-  std::string Described() const {
-    if (!shift_ && !ctrl_) return "";
-    return std::string(" with ") + (ctrl_ && shift_ ? "Ctrl and Shift" : ctrl_ ? "Ctrl" : "Shift") + " held";
-  }
-
-private:
-  Windows& windows_;
-  bool shift_;
-  bool ctrl_;
-};
-
-// The words from index on name modifier keys: shift, ctrl.
-void ReadKeys(const std::vector<std::string>& w, std::size_t from, const std::string& usage, bool& shift, bool& ctrl) {
-  shift = ctrl = false;
-  for (std::size_t i = from; i < w.size(); ++i) {
-    const std::string key = Lower(w[i]);
-    if (key == "shift")
-      shift = true;
-    else if (key == "ctrl")
-      ctrl = true;
-    else
-      Fail("\"" + w[i] + "\" is no modifier key (shift, ctrl); usage: " + usage);
-  }
-}
-
-}  // namespace
-
 std::string ScriptRunner::AddInRequest(const std::vector<std::string>& request) {
   LoadedAddIn& addIn = AddInFor({}, 1);
   if (!addIn.host || !addIn.host->Connected() || !addIn.loaded) Fail(addIn.registration.progId + " is not connected");

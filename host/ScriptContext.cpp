@@ -32,27 +32,6 @@ constexpr const char* kRightClickUsage = "rightclick [<caption> [> <caption> ...
 constexpr std::uint64_t kLevelWaitMs = 5000;
 constexpr std::uint64_t kLevelStepMs = 50;
 
-// The modifier keys held while the entry is picked; let go afterwards, also
-// when the command failed.
-class HeldKeys {
-public:
-  HeldKeys(platform::Windows& windows, bool shift, bool ctrl) : windows_(windows), shift_(shift), ctrl_(ctrl) {
-    if (shift_) windows_.SetKeyState(platform::VK_SHIFT, true);
-    if (ctrl_) windows_.SetKeyState(platform::VK_CONTROL, true);
-  }
-  ~HeldKeys() {
-    if (shift_) windows_.SetKeyState(platform::VK_SHIFT, false);
-    if (ctrl_) windows_.SetKeyState(platform::VK_CONTROL, false);
-  }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
-private:
-  platform::Windows& windows_;
-  bool shift_;
-  bool ctrl_;
-};
-
 std::string KeysText(bool shift, bool ctrl) {
   if (!shift && !ctrl) return "";
   return std::string(" with ") + (ctrl && shift ? "Ctrl and Shift" : ctrl ? "Ctrl" : "Shift") + " held";

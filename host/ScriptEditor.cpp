@@ -1,28 +1,372 @@
-// The commands that reach the active main window's Category Editor: a click
-// on a row's check box and the apply with Enter.
+// The commands that reach the active main window's Category Editor the way
+// the user does: its toolbar button or ribbon button shows it; the mouse and
+// the keyboard work in its grid (a press and a release at a point of a cell,
+// a key, typed characters); print shows the rows as the grid lists them. The
+// add-in tells which grid belongs to the window and what its filter box and
+// status bar show; everything else is read from the grid itself.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
+#include "host/OutlookHost.h"
 #include "host/Output.h"
 #include "host/Script.h"
 #include "host/ScriptSupport.h"
+#include "platform/Machine.h"
+#include "platform/codejock/ReportControl.h"
+#include "platform/forms/Form.h"
+#include "platform/office/Ribbon.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/win/Windows.h"
 
 namespace qy::host {
+using namespace qy::platform;
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// The check values of a row and the image ids of the category colours
+// (100 + the colour; 200 + the colour while the pointer is over it).
+constexpr std::int32_t kUnchecked = 10, kMixed = 11, kChecked = 12;
+constexpr std::int32_t kColorImages = 100, kColorHoverImages = 200, kColorCount = 26;
+// The columns of the grid's records: the check box and the category.
+constexpr std::int32_t kCheckItem = 0, kCategoryItem = 2;
+
+constexpr std::array<std::string_view, kColorCount> kColorNames = {
+    "None",     "Red",       "Orange",   "Peach",      "Yellow",    "Green",      "Teal",
+    "Olive",    "Blue",      "Purple",   "Maroon",     "Steel",     "DarkSteel",  "Gray",
+    "DarkGray", "Black",     "DarkRed",  "DarkOrange", "DarkPeach", "DarkYellow", "DarkGreen",
+    "DarkTeal", "DarkOlive", "DarkBlue", "DarkPurple", "DarkMaroon"};
+
+// The editor as the host sees it: its grid, the text of its filter box and
+// the idle text of its status bar.
+struct EditorView {
+  codejock::ReportControl* grid = nullptr;
+  std::string filter;
+  std::string idle;
+};
+
+// The add-in's answer ("grid <window>", "filter <text>", "idle <text>")
+// read into the view; the grid is the control of that window.
+EditorView ReadView(Machine& machine, const std::string& answer) {
+  if (answer == "not shown") Fail("the active main window shows no Category Editor (editor open shows it)");
+  EditorView view;
+  HWND hwnd = 0;
+  std::size_t at = 0;
+  while (at <= answer.size()) {
+    std::size_t end = answer.find('\n', at);
+    if (end == std::string::npos) end = answer.size();
+    const std::string line = answer.substr(at, end - at);
+    const std::size_t blank = line.find(' ');
+    const std::string key = line.substr(0, blank);
+    const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    long long number = 0;
+    if (key == "grid" && ParseNumber(value, number)) hwnd = static_cast<HWND>(number);
+    if (key == "filter") view.filter = value;
+    if (key == "idle") view.idle = value;
+    at = end + 1;
+  }
+  if (forms::Form* form = hwnd ? forms::FormOfWindow(machine, hwnd) : nullptr) {
+    for (forms::Control* control : form->Controls())
+      if (control->Name() == "CategoryEditor" && control->hWnd() == hwnd)
+        view.grid = dynamic_cast<codejock::ReportControl*>(control);
+  }
+  if (!view.grid) Fail("the add-in names no Category Editor grid that is on the screen");
+  return view;
+}
+
+std::int32_t CheckValue(const codejock::ReportRowPtr& row) {
+  const codejock::ReportValue& value = row->Record()->Item(kCheckItem)->Value();
+  return std::holds_alternative<std::int32_t>(value) ? std::get<std::int32_t>(value) : 0;
+}
+
+std::string CheckText(std::int32_t value) {
+  switch (value) {
+    case kChecked:
+      return "[x]";
+    case kMixed:
+      return "[-]";
+    case kUnchecked:
+      return "[ ]";
+    default:
+      return "[?]";
+  }
+}
+
+std::string CategoryName(const codejock::ReportRowPtr& row) {
+  return row->Record()->Item(kCategoryItem)->Caption();
+}
+
+// The colour the row's category cell shows; empty when it shows none
+// (Outlook 2003 has no colours).
+std::string ColorText(const codejock::ReportRowPtr& row) {
+  std::int32_t icon = row->Record()->Item(kCategoryItem)->Icon();
+  if (icon >= kColorHoverImages) icon -= kColorHoverImages - kColorImages;
+  if (icon < kColorImages || icon >= kColorImages + kColorCount) return {};
+  return std::string(kColorNames[static_cast<std::size_t>(icon - kColorImages)]);
+}
+
+// The row that shows the category (by its name as written, case and all).
+codejock::ReportRowPtr RowOf(const codejock::ReportControl& grid, const std::string& category) {
+  for (const codejock::ReportRowPtr& row : grid.Rows())
+    if (CategoryName(row) == category) return row;
+  Fail("the Category Editor shows no row " + Quoted(category));
+}
+
+// One row as print shows it: focus and selection marks, check box, name,
+// colour.
+std::string RowLine(const codejock::ReportControl& grid, const codejock::ReportRowPtr& row, std::size_t width) {
+  const codejock::ReportRowPtr focused = grid.FocusedRow();
+  std::string line = focused && focused->Record() == row->Record() ? ">" : " ";
+  line += row->Selected() ? "* " : "  ";
+  line += CheckText(CheckValue(row)) + " ";
+  std::string name = CategoryName(row);
+  const std::string color = ColorText(row);
+  if (!color.empty()) name.resize(std::max(name.size(), width), ' ');
+  line += name;
+  if (!color.empty()) line += "  " + color;
+  return line;
+}
+
+// The point of a row's cell where the user clicks: the check box, the
+// colour image at the left of the category cell, or the middle of the
+// category cell (its name). The row is scrolled into view first, as the user
+// scrolls to it.
+POINT PointOf(codejock::ReportControl& grid, const codejock::ReportRowPtr& row, const std::string& part) {
+  if (row->Index() < grid.TopRowIndex() || row->Index() >= grid.TopRowIndex() + grid.RowsPerPage())
+    grid.TopRowIndex(row->Index());
+  const codejock::ReportRecordPtr& record = row->Record();
+  const RECT check = row->ItemRect(record->Item(kCheckItem));
+  const RECT cell = row->ItemRect(record->Item(kCategoryItem));
+  if (part == "check") return {(check.left + check.right) / 2, (check.top + check.bottom) / 2};
+  if (part == "color") return {cell.left + 8, (cell.top + cell.bottom) / 2};
+  return {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+}
+
+// The key a script names: enter, escape, tab, space, up, down, left, right,
+// home, end, pageup, pagedown, delete, backspace, f1 to f12, or one letter or
+// digit.
+int KeyCode(const std::string& word) {
+  static const std::pair<std::string_view, int> kKeys[] = {
+      {"enter", VK_RETURN},  {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"tab", VK_TAB},
+      {"space", VK_SPACE},   {"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
+      {"right", VK_RIGHT},   {"home", VK_HOME},     {"end", VK_END},       {"pageup", VK_PRIOR},
+      {"pagedown", VK_NEXT}, {"delete", VK_DELETE}, {"backspace", VK_BACK}};
+  const std::string key = Lower(word);
+  for (const auto& [name, code] : kKeys)
+    if (key == name) return code;
+  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
+    long long n = 0;
+    if (ParseNumber(key.substr(1), n) && n >= 1 && n <= 12) return VK_F1 + static_cast<int>(n) - 1;
+  }
+  if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])))
+    return std::toupper(static_cast<unsigned char>(key[0]));
+  Fail("no key \"" + word + "\" (enter, escape, tab, space, up, down, left, right, home, end, pageup, pagedown, " +
+       "delete, backspace, f1 to f12, a letter or a digit)");
+}
+
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    characters.push_back(text.substr(i, n));
+    i += n;
+  }
+  return characters;
+}
+
+// Shift flags of the grid's events: 1 Shift, 2 Ctrl.
+int ShiftFlags(bool shift, bool ctrl) {
+  return (shift ? 1 : 0) | (ctrl ? 2 : 0);
+}
+
+}  // namespace
 
 void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
-  const std::string usage = "editor check <category> | editor apply [shift] [ctrl]";
-  Want(w, 2, 4, usage);
-  const std::string action = Lower(w[1]);
-  if (action == "check") {
-    Want(w, 3, 3, usage);
-    out_.Line("the user clicks the check box of " + Quoted(w[2]) + " in the Category Editor");
-    Output::Nest nest(out_);
-    const std::string answer = AddInRequest({"editor-check", w[2]});
-    if (!answer.empty()) out_.Line(answer);
-  } else if (action == "apply") {
-    RequestWithKeys(w, 2, usage, "the user presses Enter in the Category Editor", {"editor-apply"});
-  } else {
-    Fail("usage: " + usage);
+  using R = ScriptRunner;
+  // The verbs, their number of words and their usage (help shows them from
+  // the command list).
+  struct Verb {
+    std::string_view name;
+    std::size_t min, max;
+    std::string_view usage;
+    void (*run)(R& r, const Words& w, const std::string& usage);
+  };
+  // The editor of the active main window, read afresh.
+  static const auto view = [](R& r) { return ReadView(r.outlook_.Machine(), r.AddInRequest({"editor-state"})); };
+  // The row's state after a step, as one line.
+  static const auto rowAfter = [](R& r, const std::string& category) {
+    const EditorView v = view(r);
+    for (const codejock::ReportRowPtr& row : v.grid->Rows()) {
+      if (CategoryName(row) != category) continue;
+      r.out_.Line("the row now: " + RowLine(*v.grid, row, 0));
+      return;
+    }
+    r.out_.Line("the row " + Quoted(category) + " is no longer shown");
+  };
+  // The focused and the selected rows after a step.
+  static const auto focusAfter = [](R& r) {
+    const EditorView v = view(r);
+    const codejock::ReportRowPtr focused = v.grid->FocusedRow();
+    std::vector<std::string> selected;
+    for (const codejock::ReportRowPtr& row : v.grid->SelectedRows()) selected.push_back(Quoted(CategoryName(row)));
+    r.out_.Line("focused: " + (focused ? Quoted(CategoryName(focused)) : std::string("none")) +
+                "; selected: " + (selected.empty() ? std::string("none") : Join(selected, 0, ", ")));
+  };
+  static constexpr Verb kVerbs[] = {
+      {"open", 2, 2, "editor open",
+       [](R& r, const Words&, const std::string&) {
+         const outlook::ExplorerPtr explorer = r.ActiveExplorer();
+         if (r.outlook_.Version() < 14) {
+           const office::CommandBarsPtr bars = explorer->HostCommandBars();
+           office::CommandBarControlPtr control;
+           if (bars)
+             for (const auto& c : bars->FindControls(std::nullopt, std::nullopt, std::string("EditCategories"), false))
+               if (!control && !c->Deleted() && c->Clickable()) control = c;
+           if (!control) Fail("the add-in's toolbar in " + r.Describe(explorer) + " offers no Category Editor button");
+           r.out_.Line("the user clicks " + ControlLine(control) + " in " + r.Describe(explorer));
+           Output::Nest nest(r.out_);
+           if (!control->UserClick()) r.out_.Line("the click did not reach the button");
+         } else {
+           const office::ObjectRef window = r.ActiveWindow();
+           if (window.Kind() != office::ObjectKind::Explorer) Fail("the active window is no main window");
+           office::RibbonWindowPtr ribbon;
+           std::string id;
+           for (const auto& a : r.outlook_.AddIns()) {
+             const auto it = a->ribbons.find(window.Get().get());
+             if (it == a->ribbons.end() || !it->second.ribbon) continue;
+             for (const auto& info : it->second.ribbon->Controls())
+               if (id.empty() && info.tag == "EditCategories" && info.type == "button") {
+                 ribbon = it->second.ribbon;
+                 id = info.id;
+               }
+           }
+           if (!ribbon) Fail("the add-in's ribbon in " + r.Describe(explorer) + " offers no Category Editor button");
+           r.out_.Line("the user clicks the ribbon button " + id + " " + Quoted(ribbon->Label(id)) + " in " +
+                       r.Describe(explorer));
+           Output::Nest nest(r.out_);
+           if (!ribbon->Click(id)) r.out_.Line("the button cannot be used (hidden or disabled)");
+         }
+         r.outlook_.Turn();
+         const std::string answer = r.AddInRequest({"editor-state"});
+         if (answer == "not shown") {
+           r.out_.Line("the Category Editor is not shown");
+           return;
+         }
+         const EditorView v = ReadView(r.outlook_.Machine(), answer);
+         r.out_.Line("the Category Editor is shown with " + std::to_string(v.grid->RowCount()) + " rows");
+       }},
+      {"print", 2, 2, "editor print",
+       [](R& r, const Words&, const std::string&) {
+         const EditorView v = view(r);
+         const codejock::ReportControl& grid = *v.grid;
+         r.out_.Line("the Category Editor of " + r.Describe(r.ActiveExplorer()) + ": " +
+                     std::to_string(grid.RowCount()) + " rows (> focused, * selected)");
+         Output::Nest nest(r.out_);
+         std::size_t width = 0;
+         for (const codejock::ReportRowPtr& row : grid.Rows()) width = std::max(width, CategoryName(row).size());
+         if (grid.RowCount() == 0) r.out_.Line("(no rows)");
+         for (const codejock::ReportRowPtr& row : grid.Rows()) r.out_.Line(RowLine(grid, row, width));
+         r.out_.Line("filter box: " + Quoted(v.filter) +
+                     (grid.FilterText() == v.filter ? "" : " (the grid filters by " + Quoted(grid.FilterText()) + ")"));
+         r.out_.Line("status bar: " + Quoted(v.idle));
+       }},
+      {"click", 3, 6, "editor click <category> [check|color|cell] [shift] [ctrl]",
+       [](R& r, const Words& w, const std::string& usage) {
+         std::string part = "cell";
+         std::size_t keysFrom = 3;
+         if (w.size() > 3 && (Lower(w[3]) == "check" || Lower(w[3]) == "color" || Lower(w[3]) == "cell")) {
+           part = Lower(w[3]);
+           keysFrom = 4;
+         }
+         bool shift = false, ctrl = false;
+         ReadKeys(w, keysFrom, usage, shift, ctrl);
+         EditorView v = view(r);
+         const codejock::ReportRowPtr row = RowOf(*v.grid, w[2]);
+         const POINT p = PointOf(*v.grid, row, part);
+         HeldKeys keys(r.outlook_.Machine().windows(), shift, ctrl);
+         r.out_.Line("the user clicks the " +
+                     std::string(part == "check"   ? "check box"
+                                 : part == "color" ? "colour"
+                                                   : "name") +
+                     " of " + Quoted(w[2]) + " in the Category Editor" + keys.Described());
+         Output::Nest nest(r.out_);
+         const int flags = ShiftFlags(shift, ctrl);
+         v.grid->UserMouseMove(0, flags, p.x, p.y);
+         v.grid->UserMouseDown(1, flags, p.x, p.y);
+         v.grid->UserMouseUp(1, flags, p.x, p.y);
+         rowAfter(r, w[2]);
+       }},
+      {"key", 3, 5, "editor key <key> [shift] [ctrl]",
+       [](R& r, const Words& w, const std::string& usage) {
+         const int code = KeyCode(w[2]);
+         bool shift = false, ctrl = false;
+         ReadKeys(w, 3, usage, shift, ctrl);
+         EditorView v = view(r);
+         const outlook::ExplorerPtr explorer = r.ActiveExplorer();
+         HeldKeys keys(r.outlook_.Machine().windows(), shift, ctrl);
+         r.out_.Line("the user presses " + w[2] + " in the Category Editor" + keys.Described());
+         Output::Nest nest(r.out_);
+         v.grid->UserKey(code, ShiftFlags(shift, ctrl));
+         focusAfter(r);
+         r.SelectionLines(explorer);
+       }},
+      {"type", 3, 3, "editor type <text>",
+       [](R& r, const Words& w, const std::string&) {
+         EditorView v = view(r);
+         r.out_.Line("the user types " + Quoted(w[2]) + " in the Category Editor");
+         Output::Nest nest(r.out_);
+         for (const std::string& c : Characters(w[2])) v.grid->UserChar(c);
+         focusAfter(r);
+       }},
+      {"select", 3, 1000, "editor select <category> ...",
+       [](R& r, const Words& w, const std::string&) {
+         EditorView v = view(r);
+         std::vector<codejock::ReportRowPtr> rows;
+         for (std::size_t i = 2; i < w.size(); ++i) rows.push_back(RowOf(*v.grid, w[i]));
+         r.out_.Line("the user clicks the name of " + Quoted(w[2]) +
+                     (rows.size() > 1 ? ", then with Ctrl held the names of the others," : "") +
+                     " in the Category Editor");
+         Output::Nest nest(r.out_);
+         for (std::size_t i = 0; i < rows.size(); ++i) {
+           const POINT p = PointOf(*v.grid, rows[i], "cell");
+           HeldKeys keys(r.outlook_.Machine().windows(), false, i > 0);
+           const int flags = ShiftFlags(false, i > 0);
+           v.grid->UserMouseMove(0, flags, p.x, p.y);
+           v.grid->UserMouseDown(1, flags, p.x, p.y);
+           v.grid->UserMouseUp(1, flags, p.x, p.y);
+         }
+         focusAfter(r);
+       }},
+      {"check", 3, 3, "editor check <category>",
+       [](R& r, const Words& w, const std::string&) {
+         r.out_.Line("the user clicks the check box of " + Quoted(w[2]) + " in the Category Editor");
+         Output::Nest nest(r.out_);
+         const std::string answer = r.AddInRequest({"editor-check", w[2]});
+         if (!answer.empty()) r.out_.Line(answer);
+       }},
+      {"apply", 2, 4, "editor apply [shift] [ctrl]",
+       [](R& r, const Words& w, const std::string& usage) {
+         r.RequestWithKeys(w, 2, usage, "the user presses Enter in the Category Editor", {"editor-apply"});
+       }},
+  };
+  std::string verbs;
+  for (const Verb& verb : kVerbs) verbs += (verbs.empty() ? "" : "|") + std::string(verb.name);
+  if (w.size() < 2) Fail("usage: editor " + verbs + " ...");
+  const std::string name = Lower(w[1]);
+  for (const Verb& verb : kVerbs) {
+    if (verb.name != name) continue;
+    const std::string usage(verb.usage);
+    Want(w, verb.min, verb.max, usage);
+    verb.run(*this, w, usage);
+    return;
   }
+  Fail("no editor command \"" + w[1] + "\" (editor " + verbs + ")");
 }
 
 }  // namespace qy::host

@@ -7,6 +7,7 @@
 #include "host/Output.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
+#include "platform/win/Windows.h"
 
 namespace qy::host {
 using namespace qy::platform;
@@ -149,6 +150,34 @@ std::vector<std::string> CaptionPath(const std::string& text, const std::string&
     from = gt + 1;
   }
   return path;
+}
+
+HeldKeys::HeldKeys(Windows& windows, bool shift, bool ctrl) : windows_(windows), shift_(shift), ctrl_(ctrl) {
+  if (shift_) windows_.SetKeyState(VK_SHIFT, true);
+  if (ctrl_) windows_.SetKeyState(VK_CONTROL, true);
+}
+
+HeldKeys::~HeldKeys() {
+  if (shift_) windows_.SetKeyState(VK_SHIFT, false);
+  if (ctrl_) windows_.SetKeyState(VK_CONTROL, false);
+}
+
+std::string HeldKeys::Described() const {
+  if (!shift_ && !ctrl_) return "";
+  return std::string(" with ") + (ctrl_ && shift_ ? "Ctrl and Shift" : ctrl_ ? "Ctrl" : "Shift") + " held";
+}
+
+void ReadKeys(const std::vector<std::string>& w, std::size_t from, const std::string& usage, bool& shift, bool& ctrl) {
+  shift = ctrl = false;
+  for (std::size_t i = from; i < w.size(); ++i) {
+    const std::string key = Lower(w[i]);
+    if (key == "shift")
+      shift = true;
+    else if (key == "ctrl")
+      ctrl = true;
+    else
+      Fail("\"" + w[i] + "\" is no modifier key (shift, ctrl); usage: " + usage);
+  }
 }
 
 }  // namespace qy::host

@@ -10,6 +10,10 @@
 #include "platform/office/CommandBars.h"
 #include "platform/office/OfficeTypes.h"
 
+namespace qy::platform {
+class Windows;
+}
+
 namespace qy::host {
 
 class Output;
@@ -46,5 +50,27 @@ std::string ControlLine(const office::CommandBarControlPtr& control);
 void PrintControls(Output& out, const std::vector<office::CommandBarControlPtr>& controls, bool customOnly);
 // The customUI XML laid out one element a line; as given when it is no XML.
 std::string Indented(const std::string& xml);
+
+// The modifier keys the user holds down while a command runs; let go when it
+// is over, also when it failed.
+class HeldKeys {
+public:
+  HeldKeys(platform::Windows& windows, bool shift, bool ctrl);
+  ~HeldKeys();
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+  // " with Shift held", " with Ctrl and Shift held" or "".
+  std::string Described() const;
+
+private:
+  platform::Windows& windows_;
+  bool shift_;
+  bool ctrl_;
+};
+
+// The words from index on name modifier keys: shift, ctrl.
+void ReadKeys(const std::vector<std::string>& words, std::size_t from, const std::string& usage, bool& shift,
+              bool& ctrl);
 
 }  // namespace qy::host
