@@ -189,8 +189,10 @@ void ScriptRunner::PrintWindows() {
 void ScriptRunner::PrintItems(const std::vector<std::string>& w) {
   Want(w, 2, 3, "print items [<folder>]");
   auto folder = w.size() > 2 ? FindFolder(w[2]) : ActiveExplorer()->ShownFolder();
-  const auto& items = folder->StoredItems();
-  out_.Line(folder->HostPath() + ": " + std::to_string(items.size()) + " item(s)");
+  // A search folder holds the items its definition finds, not items of its own.
+  const std::vector<outlook::ItemPtr> items = folder->ListedItems();
+  out_.Line(folder->HostPath() + ": " + std::to_string(items.size()) + " item(s)" +
+            (folder->searchDefinition ? " (a search folder)" : ""));
   Output::Nest nest(out_);
   for (const auto& item : items) out_.Line(ItemLine(item));
   if (!folder->Children().empty()) {
