@@ -222,6 +222,13 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
       {"open", 2, 2, "editor open",
        [](R& r, const Words&, const std::string&) {
          const outlook::ExplorerPtr explorer = r.ActiveExplorer();
+         // A user who sees the editor does not ask for it again.
+         if (const std::string shown = r.AddInRequest({"editor-state"}); shown != "not shown") {
+           const EditorView v = ReadView(r.outlook_.Machine(), shown);
+           r.out_.Line("the Category Editor is shown already in " + r.Describe(explorer) + ", with " +
+                       std::to_string(v.grid->RowCount()) + " rows");
+           return;
+         }
          if (r.outlook_.Version() < 14) {
            const office::CommandBarsPtr bars = explorer->HostCommandBars();
            office::CommandBarControlPtr control;

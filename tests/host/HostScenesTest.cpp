@@ -23,14 +23,17 @@ TEST_P(HostSearchFolderTest, TheDialogsMakeTheNamedFolderOverThePickedFolderWith
               ContainsRegex("explorer 1 \"Unread Inbox - Microsoft Outlook\": "
                             "\\\\\\\\Mailbox - Anna Lee\\\\[Ss]earch [Ff]olders\\\\Unread Inbox"));
   EXPECT_THAT(run.output, HasSubstr("afterwards the view's filter is \"(\"urn:schemas:httpmail:read\" = 0)\""));
-  // The folder holds the Inbox's items (the picked folder alone, not its
-  // subfolders' nor the Sent Items'); the filter lists the unread one.
+  // The folder holds the items of the picked Inbox and of its subfolders
+  // (the picker searches subfolders unless the user unticks it), none of the
+  // folders left out; the filter lists the unread one.
   const std::vector<std::string> items = Block(run.output, "print items \"Unread Inbox\"");
   ASSERT_FALSE(items.empty()) << run.output;
-  EXPECT_THAT(items.front(), HasSubstr("Unread Inbox: 10 item(s) (a search folder)"));
-  EXPECT_THAT(Joined(items), HasSubstr("trip: Mail \"RE: Trip to Lisbon\""));
-  EXPECT_THAT(Joined(items), Not(HasSubstr("plan:")));
-  EXPECT_THAT(Joined(items), Not(HasSubstr("sent:")));
+  EXPECT_THAT(items.front(), ContainsRegex("Unread Inbox: [0-9]+ item\\(s\\) \\(a search folder\\)$"));
+  const std::string held = Joined(items);
+  for (const char* inside : {"budget: Mail", "trip: Mail", "plan: Mail", "order: Mail"})
+    EXPECT_THAT(held, HasSubstr(inside)) << inside;
+  for (const char* outside : {"sent:", "old:", "spam:", "draft:", "review:"})
+    EXPECT_THAT(held, Not(HasSubstr(outside))) << outside;
   const std::vector<std::string> listed = Block(run.output, "print list");
   ASSERT_EQ(listed.size(), 2u) << run.output;
   EXPECT_THAT(listed[0], HasSubstr("lists 1 item(s)"));
@@ -50,6 +53,96 @@ INSTANTIATE_TEST_SUITE_P(Outlook, HostSearchFolderTest, ::testing::Values(11, 12
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
                          });
+
+// --- The Category Editor ------------------------------------------------------------------
+
+class HostEditorTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+// The rows of an "editor print" block, without its heading and its last two
+// lines (filter box, status bar).
+std::vector<std::string> EditorRows(const std::vector<std::string>& block) {
+  if (block.size() < 3) return {};
+  std::vector<std::string> rows;
+  for (std::size_t i = 1; i + 2 < block.size(); ++i) rows.push_back(block[i].substr(2));
+  return rows;
+}
+
+TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
+  const HostRun run = RunScript(GetParam(), ReadFile(SceneFile("editor.txt")));
+  ExpectCleanRun(run);
+  // The mixed selection: what some items carry is mixed, the other master
+  // categories unchecked; each row shows its category's colour.
+  using ::testing::ElementsAre;
+  EXPECT_THAT(EditorRows(Block(run.output, "editor print", 0)),
+              ElementsAre("   [-] Business   Blue", "   [-] Customers  Purple", "   [-] Invoices   Gray",
+                          "   [-] Personal   Green", "   [-] Travel     Orange", "   [-] Urgent     Red",
+                          "   [ ] Archive    None", "   [ ] Waiting    Yellow"))
+      << run.output;
+  // A mixed row's check box runs mixed, unchecked, checked.
+  const struct {
+    int occurrence;
+    const char* row;
+  } clicks[] = {{0, ">* [ ] Travel  Orange"}, {1, ">* [x] Travel  Orange"}, {2, ">* [ ] Business  Blue"}};
+  for (const auto& c : clicks) {
+    const std::string command = c.occurrence == 2 ? "editor click Business check" : "editor click Travel check";
+    EXPECT_THAT(Joined(Block(run.output, command, c.occurrence == 2 ? 0 : c.occurrence)),
+                HasSubstr(std::string("the row now: ") + c.row))
+        << run.output;
+  }
+  // Enter applies the rows: Travel to every item, Business taken away, the
+  // mixed rows untouched.
+  const std::string applied = Joined(Block(run.output, "print items"));
+  EXPECT_THAT(applied, HasSubstr("budget: Mail \"Budget 2012\" [Travel, Urgent]"));
+  EXPECT_THAT(applied, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]"));
+  EXPECT_THAT(applied, HasSubstr("invoice: Mail \"Invoice 4711\" [Travel, Invoices, Customers]"));
+  EXPECT_THAT(applied, HasSubstr("meeting: MeetingRequest \"Quarterly review\" [Business]"));  // not selected
+  const std::vector<std::string> after = EditorRows(Block(run.output, "editor print", 1));
+  ASSERT_FALSE(after.empty()) << run.output;
+  EXPECT_EQ(after.front(), "   [x] Travel     Orange");
+  EXPECT_THAT(after, ::testing::Contains("   [ ] Business   Blue"));
+  // A click and a Ctrl+click select two rows; Space cycles both, nothing else.
+  EXPECT_THAT(Joined(Block(run.output, "editor select Customers Invoices")),
+              HasSubstr("focused: \"Invoices\"; selected: \"Customers\", \"Invoices\""));
+  const std::vector<std::string> cycled = EditorRows(Block(run.output, "editor print", 2));
+  EXPECT_THAT(cycled, ::testing::Contains(" * [ ] Customers  Purple")) << run.output;
+  EXPECT_THAT(cycled, ::testing::Contains(">* [ ] Invoices   Gray")) << run.output;
+  EXPECT_THAT(cycled, ::testing::Contains("   [-] Personal   Green")) << run.output;
+  EXPECT_THAT(Block(run.output, "editor print", 2).back(), HasSubstr("status bar: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorTest, ::testing::Values(12, 15),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
+// The toolbar's "Display Category Editor" (2003 and 2007) loads the window's
+// editor and reads the selection into it; a command the user cannot reach
+// fails with a reason.
+TEST_F(HostTest, TheToolbarShowsTheEditorAndTheEditorCommandsExplainWhatTheyCannotDo) {
+  const HostRun run = RunScript(12, R"(advance 2s
+activate explorer 1
+select trip
+click EditCategories
+advance 1s
+editor print
+editor click Nothing
+editor key nokey
+editor frobnicate
+)");
+  EXPECT_THAT(run.output, Not(HasSubstr("not built yet"))) << run.output;
+  EXPECT_THAT(EditorRows(Block(run.output, "editor print")),
+              ::testing::IsSupersetOf({"   [x] Personal   Green", "   [x] Travel     Orange"}))
+      << run.output;
+  const struct {
+    const char* command;
+    const char* error;
+  } failures[] = {
+      {"editor click Nothing", "error: the Category Editor shows no row \"Nothing\""},
+      {"editor key nokey", "error: no key \"nokey\""},
+      {"editor frobnicate", "error: no editor command \"frobnicate\""},
+  };
+  for (const auto& f : failures) EXPECT_THAT(Joined(Block(run.output, f.command)), HasSubstr(f.error)) << f.command;
+}
 
 }  // namespace
 }  // namespace qy::test
