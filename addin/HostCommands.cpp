@@ -96,8 +96,9 @@ void EditorRequest(const std::string& request, const std::string& argument, std:
 
 // The active main window's Category Editor as the host looks at it: the
 // window of its grid, the text of its filter box and the idle text of its
-// status bar, a line each ("grid 1234", "filter ...", "idle ..."), or that
-// it is not shown.
+// status bar, a line each ("grid 1234", "filter ...", "idle ..."), and
+// whether it reads the selection as a large one ("large 1"); or that it is
+// not shown.
 void EditorState(std::string& answer) {
   Request("HostCommands.EditorState", "editor-state", [&] {
     const std::shared_ptr<frmCategories> form = ActiveExplWrap()->frmCategories();
@@ -107,7 +108,8 @@ void EditorState(std::string& answer) {
     }
     const codejock::CommandBarActionPtr filter = form->CommandBars.Action(CategoryEditorCommand::ID_FILTERBAR_FILTER);
     answer = "grid " + std::to_string(form->CategoryEditor.hWnd()) + "\nfilter " +
-             (filter ? filter->Text() : std::string()) + "\nidle " + form->CommandBars.GetStatusBar().IdleText();
+             (filter ? filter->Text() : std::string()) + "\nidle " + form->CommandBars.GetStatusBar().IdleText() +
+             "\nlarge " + (form->LargeSelection() ? "1" : "0");
   });
 }
 

@@ -27,7 +27,8 @@ namespace qy::HostCommands {
 //                           row in the Category Editor; answer: its new state
 //   editor-apply            Enter in the Category Editor's grid
 //   editor-state            the Category Editor's grid window, filter box
-//                           text and status bar idle text, a line each
+//                           text, status bar idle text and whether the
+//                           selection is a large one, a line each
 //   undo-document | conversations
 //                           the document as indented XML, in answer
 //   wrapper-state           the active main window's wrapper: key, handles

@@ -473,9 +473,17 @@ void ScriptRunner::ActivateCommand(const std::vector<std::string>& w) {
 }
 
 void ScriptRunner::SelectCommand(const std::vector<std::string>& w) {
-  Want(w, 1, 1000, "select <id> [<id> ...]");
+  Want(w, 1, 1000, "select <id> [<id> ...] | select all");
   auto explorer = ActiveExplorer();
   std::vector<outlook::ItemPtr> items;
+  if (w.size() == 2 && Lower(w[1]) == "all") {
+    // Ctrl+A in the item list: every item the window lists.
+    items = explorer->HostListedItems();
+    outlook_.Session().Select(explorer, items);
+    out_.Line("selected in " + Describe(explorer) + ": all " + std::to_string(explorer->SelectedItems().size()) +
+              " items listed");
+    return;
+  }
   for (std::size_t i = 1; i < w.size(); ++i) items.push_back(FindItem(w[i]));
   outlook_.Session().Select(explorer, items);
   std::vector<std::string> chosen, left;
@@ -536,15 +544,19 @@ void ScriptRunner::ViewCommand(const std::vector<std::string>& w) {
 // --- Items -----------------------------------------------------------------------------------
 
 void ScriptRunner::DeliverCommand(const std::vector<std::string>& w) {
-  Want(w, 2, 1000, "deliver <folder> [Id=<id>] [Class=<class>] <property>=<value> ...");
+  Want(w, 2, 1000, "deliver <folder> [Id=<id>|Count=<n>] [Class=<class>] <property>=<value> ...");
   auto folder = FindFolder(w[1]);
   std::string id;
+  long long count = 0;
   std::int32_t objectClass = outlook::olMail;
   std::map<std::string, outlook::PropValue> props;
   for (std::size_t i = 2; i < w.size(); ++i) {
     const std::size_t eq = w[i].find('=');
     const std::string key = Lower(w[i].substr(0, eq));
-    if (eq != std::string::npos && key == "id") {
+    if (eq != std::string::npos && key == "count") {
+      if (!ParseNumber(w[i].substr(eq + 1), count) || count < 1 || count > 10000)
+        Fail("Count takes a number of items from 1 to 10000, not \"" + w[i].substr(eq + 1) + "\"");
+    } else if (eq != std::string::npos && key == "id") {
       id = w[i].substr(eq + 1);
       if (id.empty() || outlook_.ItemById(id)) Fail("the id \"" + id + "\" is taken or empty");
     } else if (eq != std::string::npos && key == "class") {
@@ -554,6 +566,20 @@ void ScriptRunner::DeliverCommand(const std::vector<std::string>& w) {
     } else {
       props.insert(ParseAssignment(w[i]));
     }
+  }
+  if (count > 0) {
+    // Many alike items at once (a large selection): one line for them all.
+    if (!id.empty()) Fail("Count gives each item an id of its own; leave Id out");
+    std::string first, last;
+    for (long long n = 0; n < count; ++n) {
+      auto item = outlook_.Session().Deliver(folder, props, objectClass);
+      last = outlook_.NewItemId();
+      outlook_.NameItem(last, item);
+      if (first.empty()) first = last;
+    }
+    out_.Line(std::to_string(count) + " items arrive in " + folder->HostPath() + ": ids " + first + " to " + last);
+    outlook_.Turn();
+    return;
   }
   auto item = outlook_.Session().Deliver(folder, props, objectClass);
   if (id.empty()) id = outlook_.NewItemId();
@@ -871,7 +897,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
       {"", "activate", "explorer|item <n>", "the user clicks into the window",
        [](R& r, const Words& w) { r.ActivateCommand(w); }, kRunning, kTurns},
-      {"In the active main window", "select", "<id> [<id> ...]", "selects items of the folder shown",
+      {"In the active main window", "select", "<id> [<id> ...] | all",
+       "selects items of the folder shown (all: every item listed)",
        [](R& r, const Words& w) { r.SelectCommand(w); }, kRunning, kTurns},
       {"", "folder", "<folder>", "switches to the folder", [](R& r, const Words& w) { r.FolderCommand(w); }, kRunning,
        kTurns},
@@ -895,7 +922,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.RightClickCommand(w); }, kRunning, kTurns},
       {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
        "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
-       "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\"",
+       "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\";\n"
+       "Count=<n> delivers n alike items",
        [](R& r, const Words& w) { r.DeliverCommand(w); }, kRunning, kTurns},
       {"", "send", "<id>", "the user sends the item", [](R& r, const Words& w) { r.SendCommand(w); }, kRunning, kTurns},
       {"", "edit", "<id> <property>=<value> ...", "the user changes the item and saves it",

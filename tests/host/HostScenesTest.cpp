@@ -58,12 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Outlook, HostSearchFolderTest, ::testing::Values(11, 12
 
 class HostEditorTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
 
-// The rows of an "editor print" block, without its heading and its last two
-// lines (filter box, status bar).
+// The rows of an "editor print" block, without its heading and its last
+// three lines (filter box, status bar, progress).
 std::vector<std::string> EditorRows(const std::vector<std::string>& block) {
-  if (block.size() < 3) return {};
+  if (block.size() < 4) return {};
   std::vector<std::string> rows;
-  for (std::size_t i = 1; i + 2 < block.size(); ++i) rows.push_back(block[i].substr(2));
+  for (std::size_t i = 1; i + 3 < block.size(); ++i) rows.push_back(block[i].substr(2));
   return rows;
 }
 
@@ -107,7 +107,19 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
   EXPECT_THAT(cycled, ::testing::Contains(" * [ ] Customers  Purple")) << run.output;
   EXPECT_THAT(cycled, ::testing::Contains(">* [ ] Invoices   Gray")) << run.output;
   EXPECT_THAT(cycled, ::testing::Contains("   [-] Personal   Green")) << run.output;
-  EXPECT_THAT(Block(run.output, "editor print", 2).back(), HasSubstr("status bar: "));
+  // A large selection (over 100 items on 2007, over 4000 on later versions):
+  // every row is read, Waiting now mixed.
+  EXPECT_THAT(Joined(Block(run.output, "select all")), HasSubstr("all 105 items listed"));
+  const std::vector<std::string> large = Block(run.output, "editor print", 3);
+  EXPECT_THAT(EditorRows(large), ::testing::Contains("   [-] Waiting    Yellow")) << run.output;
+  ASSERT_FALSE(large.empty());
+  // Its read shows the status bar's progress pane; only 2007 reads it as a
+  // large selection.
+  EXPECT_THAT(large.back(), HasSubstr("progress: shown"));
+  if (GetParam() < 14)
+    EXPECT_THAT(large.back(), HasSubstr("the selection is read as a large one"));
+  else
+    EXPECT_THAT(large.back(), Not(HasSubstr("large one")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorTest, ::testing::Values(12, 15),
