@@ -24,6 +24,11 @@
 namespace qy::HostCommands {
 namespace {
 
+// The panes of the Category Editor's status bar that show a read's progress:
+// its caption and its bar.
+constexpr std::int32_t kProgressCaptionPane = 103;
+constexpr std::int32_t kProgressPane = 301;
+
 // The trigger numbers of a pick and of a paste.
 constexpr std::int32_t kMenu = 2;
 constexpr std::int32_t kPaste = 8;
@@ -97,8 +102,9 @@ void EditorRequest(const std::string& request, const std::string& argument, std:
 // The active main window's Category Editor as the host looks at it: the
 // window of its grid, the text of its filter box and the idle text of its
 // status bar, a line each ("grid 1234", "filter ...", "idle ..."), and
-// whether it reads the selection as a large one ("large 1"); or that it is
-// not shown.
+// whether it reads the selection as a large one ("large 1") and, while the
+// status bar shows a progress, its value and caption ("progress 40
+// Reading"); or that it is not shown.
 void EditorState(std::string& answer) {
   Request("HostCommands.EditorState", "editor-state", [&] {
     const std::shared_ptr<frmCategories> form = ActiveExplWrap()->frmCategories();
@@ -110,6 +116,14 @@ void EditorState(std::string& answer) {
     answer = "grid " + std::to_string(form->CategoryEditor.hWnd()) + "\nfilter " +
              (filter ? filter->Text() : std::string()) + "\nidle " + form->CommandBars.GetStatusBar().IdleText() +
              "\nlarge " + (form->LargeSelection() ? "1" : "0");
+    // The status bar's progress pane while it is shown: its bar's value and
+    // the caption beside it.
+    codejock::StatusBar& status = form->CommandBars.GetStatusBar();
+    const codejock::StatusBarPane* progress = status.FindPane(kProgressPane);
+    const codejock::StatusBarPane* caption = status.FindPane(kProgressCaptionPane);
+    if (progress && progress->Visible)
+      answer += "\nprogress " + std::to_string(static_cast<std::int32_t>(form->ProgressBar.Value())) + " " +
+                (caption && caption->Visible ? caption->Text : std::string());
   });
 }
 

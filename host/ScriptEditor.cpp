@@ -45,10 +45,10 @@ constexpr std::array<std::string_view, kColorCount> kColorNames = {
 // the idle text of its status bar.
 struct EditorView {
   codejock::ReportControl* grid = nullptr;
-  forms::Form* form = nullptr;
   std::string filter;
   std::string idle;
-  bool large = false;  // the selection is read as a large one
+  bool large = false;    // the selection is read as a large one
+  std::string progress;  // the status bar's progress: "<value> <caption>"; empty: none shown
 };
 
 // The add-in's answer ("grid <window>", "filter <text>", "idle <text>")
@@ -70,10 +70,10 @@ EditorView ReadView(Machine& machine, const std::string& answer) {
     if (key == "filter") view.filter = value;
     if (key == "idle") view.idle = value;
     if (key == "large") view.large = value == "1";
+    if (key == "progress") view.progress = value;
     at = end + 1;
   }
   if (forms::Form* form = hwnd ? forms::FormOfWindow(machine, hwnd) : nullptr) {
-    view.form = form;
     for (forms::Control* control : form->Controls())
       if (control->Name() == "CategoryEditor" && control->hWnd() == hwnd)
         view.grid = dynamic_cast<codejock::ReportControl*>(control);
@@ -286,14 +286,13 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
          r.out_.Line("filter box: " + Quoted(v.filter) +
                      (grid.FilterText() == v.filter ? "" : " (the grid filters by " + Quoted(grid.FilterText()) + ")"));
          r.out_.Line("status bar: " + Quoted(v.idle));
-         // The progress of a read, in the status bar's pane (shown while the
-         // editor reads or applies a large selection).
-         const forms::Control* pane = v.form->ControlNamed("picProgress");
-         const auto* bar = dynamic_cast<const forms::ProgressBar*>(v.form->ControlNamed("ProgressBar"));
-         std::string progress = pane && pane->Visible() ? "shown" : "hidden";
-         if (pane && pane->Visible() && bar)
-           progress += ", " + std::to_string(static_cast<long long>(bar->Value())) + " of " +
-                       std::to_string(static_cast<long long>(bar->Max()));
+         // The progress of a read or an apply, in the status bar's panes.
+         std::string progress = "none shown";
+         if (!v.progress.empty()) {
+           const std::size_t blank = v.progress.find(' ');
+           const std::string caption = blank == std::string::npos ? "" : v.progress.substr(blank + 1);
+           progress = v.progress.substr(0, blank) + "%" + (caption.empty() ? "" : " " + Quoted(caption));
+         }
          r.out_.Line("progress: " + progress + (v.large ? "; the selection is read as a large one" : ""));
        }},
       {"click", 3, 6, "editor click <category> [check|color|cell] [shift] [ctrl]",

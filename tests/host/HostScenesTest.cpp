@@ -78,6 +78,8 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
                           "   [-] Personal   Green", "   [-] Travel     Orange", "   [-] Urgent     Red",
                           "   [ ] Archive    None", "   [ ] Waiting    Yellow"))
       << run.output;
+  // Outlook 2007's editor shows its start-up progress in its status bar first.
+  if (GetParam() < 14) EXPECT_THAT(Block(run.output, "editor print", 0).back(), HasSubstr("\"Startup\""));
   // A mixed row's check box runs mixed, unchecked, checked.
   const struct {
     int occurrence;
@@ -113,9 +115,9 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
   const std::vector<std::string> large = Block(run.output, "editor print", 3);
   EXPECT_THAT(EditorRows(large), ::testing::Contains("   [-] Waiting    Yellow")) << run.output;
   ASSERT_FALSE(large.empty());
-  // Its read shows the status bar's progress pane; only 2007 reads it as a
+  // The read is over: no progress shows any more; only 2007 reads it as a
   // large selection.
-  EXPECT_THAT(large.back(), HasSubstr("progress: shown"));
+  EXPECT_THAT(large.back(), HasSubstr("progress: none shown"));
   if (GetParam() < 14)
     EXPECT_THAT(large.back(), HasSubstr("the selection is read as a large one"));
   else
