@@ -107,8 +107,11 @@ void EditorRequest(const std::string& request, const std::string& argument, std:
 // Reading"); or that it is not shown.
 void EditorState(std::string& answer) {
   Request("HostCommands.EditorState", "editor-state", [&] {
-    const std::shared_ptr<frmCategories> form = ActiveExplWrap()->frmCategories();
-    if (!form || !form->Loaded()) {
+    const mSinkExpl::ExplWrapPtr oExplWrap = ActiveExplWrap();
+    const std::shared_ptr<frmCategories> form = oExplWrap->frmCategories();
+    // On Outlook 2010 and later the editor is shown while its task pane is.
+    const office::CustomTaskPanePtr& oTaskPane = oExplWrap->TaskPane();
+    if (!form || !form->Loaded() || (oTaskPane && !oTaskPane->Visible())) {
       answer = "not shown";
       return;
     }

@@ -79,7 +79,9 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
                           "   [ ] Archive    None", "   [ ] Waiting    Yellow"))
       << run.output;
   // Outlook 2007's editor shows its start-up progress in its status bar first.
-  if (GetParam() < 14) EXPECT_THAT(Block(run.output, "editor print", 0).back(), HasSubstr("\"Startup\""));
+  if (GetParam() < 14) {
+    EXPECT_THAT(Block(run.output, "editor print", 0).back(), HasSubstr("\"Startup\""));
+  }
   // A mixed row's check box runs mixed, unchecked, checked.
   const struct {
     int occurrence;
@@ -118,10 +120,11 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
   // The read is over: no progress shows any more; only 2007 reads it as a
   // large selection.
   EXPECT_THAT(large.back(), HasSubstr("progress: none shown"));
-  if (GetParam() < 14)
+  if (GetParam() < 14) {
     EXPECT_THAT(large.back(), HasSubstr("the selection is read as a large one"));
-  else
+  } else {
     EXPECT_THAT(large.back(), Not(HasSubstr("large one")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorTest, ::testing::Values(12, 15),
@@ -156,6 +159,31 @@ editor frobnicate
       {"editor frobnicate", "error: no editor command \"frobnicate\""},
   };
   for (const auto& f : failures) EXPECT_THAT(Joined(Block(run.output, f.command)), HasSubstr(f.error)) << f.command;
+}
+
+// On Outlook 2013 the editor is the content of a task pane: closed from the
+// ribbon it is no longer shown, and editor open shows it again through the
+// ribbon's button.
+TEST_F(HostTest, OnOutlook2013TheRibbonShowsTheEditorAgainAfterTheUserClosedIt) {
+  const HostRun run = RunScript(15, R"(advance 2s
+close explorer 2
+activate explorer 1
+select budget
+ribbon tabExplorerQuillory.grpQYCategoryEditor.Close
+editor print
+editor open
+advance 1s
+editor print
+)");
+  EXPECT_THAT(Joined(Block(run.output, "editor print", 0)),
+              HasSubstr("error: the active main window shows no Category Editor"));
+  const std::string opened = Joined(Block(run.output, "editor open"));
+  EXPECT_THAT(opened, HasSubstr("the user clicks the ribbon button"));
+  EXPECT_THAT(opened, HasSubstr("the Category Editor is shown with 8 rows"));
+  EXPECT_THAT(EditorRows(Block(run.output, "editor print", 1)),
+              ::testing::IsSupersetOf({"   [x] Business   Blue", "   [x] Urgent     Red", "   [ ] Travel     Orange"}))
+      << run.output;
+  EXPECT_THAT(run.output, HasSubstr("1 command(s) failed"));
 }
 
 }  // namespace
