@@ -340,7 +340,20 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
          EditorView v = view(r);
          r.out_.Line("the user types " + Quoted(w[2]) + " in the Category Editor");
          Output::Nest nest(r.out_);
-         for (const std::string& c : Characters(w[2])) v.grid->UserChar(c);
+         // Each character is a key the user presses: while a cell is being
+         // edited the character goes into its edit control, otherwise the
+         // grid gets the key of the character (letters and digits find a row
+         // by its first letters).
+         for (const std::string& c : Characters(w[2])) {
+           const auto first = static_cast<unsigned char>(c[0]);
+           if (v.grid->EditedItem() || c.size() > 1 || !(std::isalnum(first) || first == ' ')) {
+             v.grid->UserChar(c);
+             continue;
+           }
+           const bool upper = std::isupper(first) != 0;
+           HeldKeys keys(r.outlook_.Machine().windows(), upper, false);
+           v.grid->UserKey(first == ' ' ? VK_SPACE : std::toupper(first), ShiftFlags(upper, false));
+         }
          focusAfter(r);
        }},
       {"select", 3, 1000, "editor select <category> ...",

@@ -142,6 +142,7 @@ select trip
 click EditCategories
 advance 1s
 editor print
+editor type pe
 editor click Nothing
 editor key nokey
 editor frobnicate
@@ -150,6 +151,8 @@ editor frobnicate
   EXPECT_THAT(EditorRows(Block(run.output, "editor print")),
               ::testing::IsSupersetOf({"   [x] Personal   Green", "   [x] Travel     Orange"}))
       << run.output;
+  // Typed letters find the row whose name starts with them.
+  EXPECT_THAT(Joined(Block(run.output, "editor type pe")), HasSubstr("focused: \"Personal\"")) << run.output;
   const struct {
     const char* command;
     const char* error;
