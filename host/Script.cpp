@@ -970,14 +970,15 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor print", "",
        "the rows in display order (check box, category, colour; >\n"
-       "focused, * selected), the filter box and the status bar",
+       "focused, * selected), the filter box, the status bar and\n"
+       "its progress",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kLooks},
       {"", "editor click", "<category> [check|color|cell] [shift] [ctrl]",
        "\nthe user clicks the row's check box, its colour (the colour\n"
        "picker opens, 2007 and later) or its name (the default)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor key", "<key> [shift] [ctrl]",
-       "the user presses a key in the grid: enter, escape, tab,\n"
+       "\nthe user presses a key in the grid: enter, escape, tab,\n"
        "space, up, down, home, end, pageup, pagedown, f2, a letter ...",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor type", "<text>", "the user types the text in the grid, a character at a time",
