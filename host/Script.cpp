@@ -154,9 +154,10 @@ bool ScriptRunner::Run(LineSource& source) {
     if (idleMs_ > 0) {
       // The time an advance left: up to the loop's next timer, then the loop
       // runs that timer itself.
-      const std::uint64_t step = std::min<std::uint64_t>(idleMs_, maxWait);
-      idleMs_ -= step;
-      if (step > 0) outlook_.Machine().clock().Sleep(static_cast<std::uint32_t>(step));
+      // (At least a millisecond, so that the wait always moves on.)
+      const std::uint64_t step = std::max<std::uint64_t>(1, std::min<std::uint64_t>(idleMs_, maxWait));
+      idleMs_ = step >= idleMs_ ? 0 : idleMs_ - step;
+      outlook_.Machine().clock().Sleep(static_cast<std::uint32_t>(step));
       return true;
     }
     auto line = source_->Next(out_);
