@@ -494,5 +494,39 @@ TEST_P(RecentMenusAfterPicks, CategorizationsAndSearchesPickedShowInEveryRecentM
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// A pick in an item window's Derazozade menu fills the list too, and the
+// item window's recent menus follow, on Outlook 2007 as later.
+using RecentMenusAfterItemPicks = RecentMenusAfterPicks;
+INSTANTIATE_TEST_SUITE_P(Versions, RecentMenusAfterItemPicks, ::testing::Values(12, 14, 15), VersionName);
+
+TEST_P(RecentMenusAfterItemPicks, AnItemWindowsPickShowsInItsRecentMenus) {
+  StartOutlook(GetParam(), "<Explorer Folder=\"Inbox\"/><Inspector Item=\"m1\"/>");
+  WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
+  MakeHost();
+  ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+  host->StartupComplete();
+  G().gbDisableCatActions = true;
+  office::RibbonWindowPtr window = host->Ribbon()->OpenWindow(
+      "Microsoft.Outlook.Mail.Read",
+      office::ObjectRef(office::ObjectKind::Inspector, app->Inspectors()->Item(1), "Inspector"));
+  ASSERT_TRUE(window);
+  const std::vector<std::string> menus = {"tabInspector.grpQYDerazozade.RecentCategorizations",
+                                          "tabInspectorQuillory.grpQYDerazozade.RecentCategorizations"};
+  for (const std::string& menu : menus) EXPECT_FALSE(window->Enabled(menu)) << menu;
+  const std::string business = EntryId(window, "tabInspector.grpQYDerazozade.RootMenu", "&Business");
+  ASSERT_NE(business, "");
+  ASSERT_TRUE(window->Click(business));
+  EXPECT_EQ(app->FixtureItem("m1")->Categories(), "Business");
+  host->Ribbon()->Idle();
+  for (const std::string& menu : menus) {
+    EXPECT_TRUE(window->Enabled(menu)) << menu;
+    EXPECT_EQ(Shown(window, menu), std::vector<std::string>{"RecentRibbonCategorizations1=Business"}) << menu;
+  }
+  std::string faults;
+  for (const office::RibbonError& e : host->Ribbon()->Errors()) faults += e.message + "\n";
+  EXPECT_EQ(faults, "");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 }  // namespace
 }  // namespace qy::test
