@@ -355,6 +355,7 @@ TEST_P(RibbonSchemaTest, EveryDocumentAndEveryFilledMenuIsValidAndNamesOnlyOffic
   EXPECT_EQ(faults, "");
   // The menus of the item windows, and from 2010 on those of the main
   // window with its context menus and their recent sub-menu.
+  EXPECT_GE(menus.size(), GetParam() >= 14 ? 55u : 4u) << "the dynamic menus of all windows, context menus included";
   EXPECT_TRUE(menus.contains("tabInspector.grpQYDerazozade.RootMenu"));
   EXPECT_TRUE(menus.contains("tabInspectorQuillory.grpQYDerazozade.RecentCategorizations"));
   if (GetParam() >= 14) {
