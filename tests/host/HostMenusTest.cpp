@@ -386,7 +386,8 @@ TEST_P(HostContextMenuTest, APathThatTheMenuDoesNotShowFailsTheCommandAndChanges
 
 // The demonstration's main scene goes through the ribbon's menus as a user
 // does: two picks in the Derazozade menu, the ribbon's undo and redo, its
-// recent categorizations, and a search from its search menu.
+// recent categorizations (in the item context menu too), and a search from
+// its search menu.
 TEST_F(HostMenusTest, TheDemonstrationCategorizesAndSearchesThroughTheRibbon) {
   const HostRun run = RunScript(15, ReadFile(SceneFile("demo.txt")), {"--diagnostics"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -404,6 +405,9 @@ TEST_F(HostMenusTest, TheDemonstrationCategorizesAndSearchesThroughTheRibbon) {
            "trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal, Important, Project Alpha]",
            "button RecentRibbonCategorizations1 \"Project Alpha\"",
            "button RecentRibbonCategorizations2 \"Important\"",
+           "the user opens \"Recent\"",
+           "the user picks the button RecentRibbonCategorizations2 \"Important\"",
+           "invoice: Mail \"Invoice 4711\" [Invoices, Customers, Important]",
            "the search in force \"category:=\"Project Alpha\"\"",
            "button RecentRibbonSearches1 \"category:=\"Project Alpha\"\"",
        }) {
