@@ -263,6 +263,8 @@ void SaveRecentCategorization(const std::string& sCategories, const outlook::Exp
              std::string sComboType = "Categorizations";
              if (const pugi::xml_node oScope = GetComboBoxSaveElement(olExplorer, 0, sComboType, true)) add(oScope);
            }
+           // Every menu that offers the recent categorizations shows the new one.
+           UpdateAllRecentCatMenus();
          });
 }
 

@@ -91,6 +91,14 @@ std::string ButtonLabel(const pugi::xml_node& e, std::int32_t PopupType) {
       return sCaption;
     }
     if (Opt(e, "Criteria") == kGroupCriteria) {
+      // The group entry of a menu shown only in search menus is stored as
+      // "Any " and the group's name: it reads like an address entry, so
+      // that its words follow the drop-down too.
+      if (sCaption.rfind("Any ", 0) == 0) {
+        if (lGroup == 1) return ReplaceFirst(sCaption, "Any", "All");
+        if (lGroup == 2) return ReplaceFirst(sCaption, "Any", "No");
+        return sCaption;
+      }
       if (lGroup == 2) return ReplaceFirst(sCaption, "All", "No");
       if (lGroup == 3) return ReplaceFirst(sCaption, "All", "Any");
       return sCaption;

@@ -208,6 +208,7 @@ private:
   void Collect(const RibbonNode* node, std::int32_t depth, std::vector<RibbonControlInfo>& out) const;
   void DisplayNode(RibbonNode* node);
   void DropContent(const RibbonNode* owner);
+  void Forget(const RibbonNode* node);
   std::vector<RibbonNode*> Items(RibbonNode* node) const;
 
   RibbonHost* host_;

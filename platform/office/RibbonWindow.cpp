@@ -419,6 +419,7 @@ std::vector<RibbonControlInfo> RibbonWindow::OpenMenu(const std::string& id) {
   const bool contextMenu = n->type == "contextMenu";
   if (n->type != "menu" && n->type != "dynamicMenu" && !contextMenu) return out;
   if (!contextMenu && !Usable(n)) return out;
+  if (contextMenu) Forget(n);
   const RibbonNode* shown = n;
   if (n->type == "dynamicMenu") {
     bool fresh = menus_.find(n) == menus_.end();
@@ -525,6 +526,26 @@ void RibbonWindow::DropContent(const RibbonNode* owner) {
     for (auto n : nodes) DropContent(n);
   }
   menus_.erase(owner);
+}
+
+void RibbonWindow::Forget(const RibbonNode* node) {
+  // A context menu is built afresh each time the user opens it: Office asks
+  // its controls again, and the contents of its dynamic menus too.
+  std::set<const RibbonNode*> nodes;
+  std::vector<const RibbonNode*> todo{node};
+  while (!todo.empty()) {
+    auto n = todo.back();
+    todo.pop_back();
+    nodes.insert(n);
+    for (auto& c : n->children) todo.push_back(c.get());
+  }
+  for (auto c = cache_.begin(); c != cache_.end();) {
+    if (nodes.count(c->first.first))
+      c = cache_.erase(c);
+    else
+      ++c;
+  }
+  for (auto n : nodes) DropContent(n);
 }
 
 void RibbonWindow::InvalidateAll() {

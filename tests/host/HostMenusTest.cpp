@@ -384,5 +384,38 @@ TEST_P(HostContextMenuTest, APathThatTheMenuDoesNotShowFailsTheCommandAndChanges
   EXPECT_THAT(Joined(Block(run.output, "print items Inbox")), HasSubstr("[Business, Urgent]"));
 }
 
+// The demonstration's main scene goes through the ribbon's menus as a user
+// does: two picks in the Derazozade menu, the ribbon's undo and redo, its
+// recent categorizations (in the item context menu too), and a search from
+// its search menu.
+TEST_F(HostMenusTest, TheDemonstrationCategorizesAndSearchesThroughTheRibbon) {
+  const HostRun run = RunScript(15, ReadFile(SceneFile("demo.txt")), {"--diagnostics"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("error:"))) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("(no Error.log: the add-in recorded no failure)")) << run.output;
+  // In the order the scene shows them.
+  std::size_t at = 0;
+  for (const char* line : {
+           "the user uses the button hz.Derazozade.Node.12.4 \"&Important\"",
+           "budget: Mail \"Budget 2012\" [Business, Urgent, Important] unread",
+           "budget: Mail \"Budget 2012\" [Business, Urgent, Important, Project Alpha] unread",
+           "the user uses the button TabMail.grpQYDerazozade.RibbonUndo",
+           "budget: Mail \"Budget 2012\" [Business, Urgent, Important] unread",
+           "the user uses the button TabMail.grpQYDerazozade.RibbonRedo",
+           "trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal, Important, Project Alpha]",
+           "button RecentRibbonCategorizations1 \"Project Alpha\"",
+           "button RecentRibbonCategorizations2 \"Important\"",
+           "the user opens \"Recent\"",
+           "the user picks the button RecentRibbonCategorizations2 \"Important\"",
+           "invoice: Mail \"Invoice 4711\" [Invoices, Customers, Important]",
+           "the search in force \"category:=\"Project Alpha\"\"",
+           "button RecentRibbonSearches1 \"category:=\"Project Alpha\"\"",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "after offset " << at << ": " << line << "\n" << run.output;
+    at = found + 1;
+  }
+}
+
 }  // namespace
 }  // namespace qy::test
