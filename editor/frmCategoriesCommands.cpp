@@ -150,6 +150,9 @@ void frmCategories::CreateCommands() {
     action->TooltipText(c.tooltip);
     action->DescriptionText(c.description);
   }
+  // The bars are designed shown, their commands checked.
+  for (std::int32_t id : {cmd::ID_TOOLBARS_MENUBAR, cmd::ID_TOOLBARS_STANDARD, cmd::ID_TOOLBARS_FILTERBAR})
+    CommandBars.Action(id)->Checked(true);
   CommandBars.Action(cmd::ID_FILE_SAVE)->ShortcutText("Ctrl+S");
   CommandBars.Action(cmd::ID_TOOLS_APPLY_CAT_ACTIONS)->ShortcutText("Ctrl+Alt+A");
   CommandBars.Action(cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES)->ShortcutText("Ctrl+Alt+Z");
@@ -389,7 +392,7 @@ void frmCategories::SwitchFocus() {
     return;
   }
   if (G().glOutlookVersion >= 14) mhWndSwitchFocus_ = hWndFocus;
-  CategoryEditor.SetFocus();
+  Win().SetFocus(CategoryEditor.hWnd());
 }
 
 // --- The filter box -----------------------------------------------------------------------
@@ -449,11 +452,11 @@ void frmCategories::CommandBars_CommandBarKeyDown(std::int32_t lBar, std::int32_
              if (KeyCode == platform::VK_TAB && bFilterFocused) {
                KeyCode = 0;
                leaveBars();
-               CategoryEditor.SetFocus();
+               Win().SetFocus(CategoryEditor.hWnd());
              } else if (KeyCode == platform::VK_ESCAPE) {
                KeyCode = 0;
                leaveBars();
-               CategoryEditor.SetFocus();
+               Win().SetFocus(CategoryEditor.hWnd());
                ClearFilterBox();
                UpdateIdleText();
                codejock::StatusBar& status = CommandBars.GetStatusBar();

@@ -211,10 +211,9 @@ TEST_P(EditorCommandsVersionTest, ApplyReloadAndTheDeferredCommandsReachTheirWor
   // Reload reads the selection again; from Outlook 2007 on Outlook's
   // changed master list comes with it.
   app->Session()->Categories()->Add("Green");
-  const std::size_t reads = Reads();
   Execute(cmd::ID_VIEW_RELOAD);
   Advance(2000);
-  EXPECT_GT(Reads(), reads);
+  EXPECT_EQ(Count(Editor().Received(), "ReloadCategories"), 1u);
   EXPECT_THAT(Shown(), ::testing::Contains("Green"));
 
   // Adding the checked rows to Outlook's list waits for the action timer.
