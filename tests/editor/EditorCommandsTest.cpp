@@ -496,6 +496,14 @@ TEST_F(EditorCommandsTest, TheCommandsRefuseAnEmptyGridAndCheckedRowsTheFilterHi
   EXPECT_EQ(e.number, ERR_APP_MESSAGE);
   EXPECT_THAT(e.description, HasSubstr("at least one category be checked in the Category Editor."));
 
+  // A highlighted command while no row is shown ends quietly.
+  const std::size_t runs = Explorer()->HostSearches().size();
+  Grid().ClearSelection();
+  Bars().ChangeEditText(cmd::ID_FILTERBAR_FILTER, "nothing like it");
+  ASSERT_EQ(Grid().RowCount(), 0);
+  mCategories::AddCECategoriesToRibbonSearch(Grid(), Explorer(), 2029);
+  EXPECT_EQ(Explorer()->HostSearches().size(), runs);
+
   Grid().Records().DeleteAll();
   Grid().Populate();
   e = RaisedBy([&] { mCategories::AddCECategoriesToRibbonSearch(Grid(), Explorer(), 2029); });
