@@ -260,13 +260,28 @@ TEST_F(EditorCommandsTest, CloseWithoutADockPositionDoesNothing) {
   EXPECT_FALSE(Editor().Dock[1].FindPane(1)->Hidden());
 }
 
-TEST_P(EditorCommandsVersionTest, SwitchFocusGoesIntoTheGridAndBackToTheItemList) {
+TEST_P(EditorCommandsVersionTest, SwitchFocusGoesIntoTheGridAndBack) {
   StartEditor(GetParam());
   const platform::HWND list = Explorer()->ItemListHwnd();
   Win().SetFocus(list);
   // By its key, which no box of the bars holds.
   EXPECT_EQ(Bars().UserKeyDown('Z', 3), 0);
   EXPECT_EQ(Win().GetFocus(), Grid().hWnd());
+  Execute(cmd::ID_COMMANDS_CHANGEFOCUS);
+  EXPECT_EQ(Win().GetFocus(), list);
+  if (GetParam() < 14) return;
+  // From Outlook 2010 on the focus goes back where it came from while that
+  // window is visible, else to the item list.
+  const platform::HWND box = Explorer()->InstantSearchHwnd();
+  ASSERT_NE(box, 0u);
+  Win().SetFocus(box);
+  Execute(cmd::ID_COMMANDS_CHANGEFOCUS);
+  ASSERT_EQ(Win().GetFocus(), Grid().hWnd());
+  Execute(cmd::ID_COMMANDS_CHANGEFOCUS);
+  EXPECT_EQ(Win().GetFocus(), box);
+  Win().SetFocus(box);
+  Execute(cmd::ID_COMMANDS_CHANGEFOCUS);
+  Win().ShowWindow(box, platform::SW_HIDE);
   Execute(cmd::ID_COMMANDS_CHANGEFOCUS);
   EXPECT_EQ(Win().GetFocus(), list);
 }
