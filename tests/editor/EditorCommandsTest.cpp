@@ -450,6 +450,19 @@ TEST_F(EditorCommandsTest, HighlightedCategoriesJoinedWithOrFilterTheViewAndAreE
   EXPECT_THAT(Listed(), UnorderedElementsAre("One", "Two"));
 }
 
+TEST_F(EditorCommandsTest, CheckedCategoriesSearchedInOutlook2007BecomeSearchBoxes) {
+  StartEditor(12);
+  PrepareComboBar();
+  G().gSearchEngineType = 4;
+  G().gbApplyInstantSearch = true;
+  SelectAndRead({"br", "b"});
+  ASSERT_TRUE(Bars().UserExecute(cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH));
+  EXPECT_THAT(Boxes(2), UnorderedElementsAre("Blue", "Red"));
+  EXPECT_THAT(Boxes(1), IsEmpty());
+  EXPECT_THAT(Explorer()->HostActiveSearch().query, HasSubstr("\"Blue\""));
+  EXPECT_THAT(Listed(), ElementsAre("One"));
+}
+
 TEST_F(EditorCommandsTest, AHighlightedCommandWithoutSelectedRowsTakesTheFirstShownRow) {
   StartEditor(12);
   PrepareComboBar();
