@@ -422,6 +422,9 @@ TEST_F(EditorCommandsTest, AFilterCommandOnOutlook2010AndLaterIsOnlyLogged) {
   for (std::int32_t id : {2027, 2028, 2035, 2036}) Execute(id);
   EXPECT_EQ(Listed(), before);
   EXPECT_EQ(Count(ErrorLog(), "Outlook 2010 executed a filter from the Category Editor."), 4u);
+  // The record names the command under Control.ID.
+  for (const char* id : {"Control.ID=2027", "Control.ID=2028", "Control.ID=2035", "Control.ID=2036"})
+    EXPECT_THAT(ErrorLog(), HasSubstr(id));
 }
 
 TEST_F(EditorCommandsTest, CheckedCategoriesBecomeFilterBoxesThatFilterTheView) {
