@@ -131,67 +131,6 @@ void frmCategories::Design() {
   CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
 }
 
-// The command set as the form's design holds it: the commands, the bars
-// that show them and the status bar's panes.
-void frmCategories::CreateCommands() {
-  struct Command {
-    std::int32_t id;
-    const char* caption;
-    const char* category;
-  };
-  static const Command kCommands[] = {
-      {1026, "Toolbars", "Toolbars"},
-      {1027, "&Menu Bar", "Toolbars"},
-      {1028, "&Standard", "Toolbars"},
-      {cmd::ID_HELP_HELP, "&Category Editor Help", "Help"},
-      {cmd::ID_VIEW_MENU_CATEGORIES, "Include All &Menu Builder Categories", "Tools"},
-      {cmd::ID_VIEW_MASTER_CATEGORIES, "Include &Outlook Master Categories", "Tools"},
-      {cmd::ID_VIEW_RELOAD, "&Reload Categories", "Tools"},
-      {cmd::ID_VIEW_RELOAD_AFTER_SAVE, "Reload &After Derazozade", "Tools"},
-      {cmd::ID_VIEW_RELOAD_AFTER_SELECTION, "Reload After Selection &Change", "Tools"},
-      {cmd::ID_CATEGORIES_ADDTOFILTER, "Filter Highlighted using \"And\"", "Filter"},
-      {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, "Filter Checked using \"And\"", "Filter"},
-      {cmd::ID_CATEGORIES_ADDTOSEARCH, "Search for Highlighted using \"And\"", "Search"},
-      {cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, "Search for Checked using \"And\"", "Search"},
-      {cmd::ID_CATEGORIES, "Tools", "Menu Bar"},
-      {cmd::ID_CATEGORIES_MENU_FILTER, "Add Categories to Filter", "Filter"},
-      {cmd::ID_CATEGORIES_MENU_SEARCH, "Add Categories to Search", "Search"},
-      {cmd::ID_CATEGORIES_ADDTOFILTER_OR, "Filter Highlighted using \"Or\"", "Filter"},
-      {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR, "Filter Checked using \"Or\"", "Filter"},
-      {cmd::ID_CATEGORIES_ADDTOSEARCH_OR, "Search for Highlighted using \"Or\"", "Search"},
-      {cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR, "Search for Checked using \"Or\"", "Search"},
-      {cmd::ID_CATEGORIES_VIEW_LAYOUT, "&Category Editor Layout...", "Tools"},
-      {cmd::ID_FILTERBAR_FILTER, "Filter", "Filter Bar"},
-      {2042, "&Filter Bar", "Toolbars"},
-      {2043, "Switch Focus", "Commands"},
-      {cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES, "&Edit Outlook Master Categories", "Tools"},
-      {cmd::ID_TOOLS_EDIT_CAT_ACTIONS, "Create Category Actions...", "Tools"},
-      {cmd::ID_TOOLS_DISABLE_CAT_ACTIONS, "Disable All Category Actions", "Tools"},
-      {cmd::ID_TOOLS_APPLY_CAT_ACTIONS, "Apply Actions to Selected Item(s)", "Tools"},
-      {cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES, "A&dd Checked to Outlook Categories", "Tools"},
-      {cmd::ID_FILTERBAR_CLEARFILTER, "Clear Filter", "Filter Bar"},
-      {35001, "&Customize", "Toolbars"},
-      {cmd::ID_FILE_SAVE, "Apply Categories to &Selected Item(s)", "Tools"},
-      {57665, "Close", "Commands"},
-      {cmd::ID_VIEW_STATUS_BAR, "&Status Bar", "View"},
-  };
-  for (const Command& c : kCommands) CommandBars.AddAction(c.id, c.caption, c.category);
-  CommandBars.AddBar("Menu Bar", {cmd::ID_CATEGORIES});
-  CommandBars.AddBar("Standard", {cmd::ID_FILE_SAVE, cmd::ID_VIEW_RELOAD, cmd::ID_CATEGORIES_MENU_FILTER,
-                                  cmd::ID_CATEGORIES_MENU_SEARCH, cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES});
-  CommandBars.AddBar("Filter Bar", {cmd::ID_FILTERBAR_FILTER, cmd::ID_FILTERBAR_CLEARFILTER});
-  // The designed key bindings: Ctrl+S, Ctrl+Shift+Z, Ctrl+Alt+Z, Ctrl+Alt+A.
-  constexpr std::int32_t FCONTROL = 8, FSHIFT = 4, FALT = 16;
-  CommandBars.KeyBindings() = {{FCONTROL, 'S', cmd::ID_FILE_SAVE},
-                               {FCONTROL | FSHIFT, 'Z', 2043},
-                               {FCONTROL | FALT, 'Z', cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES},
-                               {FCONTROL | FALT, 'A', cmd::ID_TOOLS_APPLY_CAT_ACTIONS}};
-  codejock::StatusBar& status = CommandBars.GetStatusBar();
-  status.AddPane(kIdlePane);
-  status.AddPane(kProgressCaptionPane).Visible = false;
-  status.AddPane(kProgressPane).Visible = false;
-}
-
 // --- Loading --------------------------------------------------------------------------
 
 void frmCategories::Form_Load() {

@@ -81,6 +81,17 @@ inline constexpr std::int32_t ID_FILE_SAVE = 57603;
 inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 }  // namespace CategoryEditorCommand
 
+// --- The editor's commands, filter box and bars (frmCategoriesCommands.cpp) --------
+namespace CategoryEditorCommand {
+inline constexpr std::int32_t ID_CATEGORIES_TOOLBARS = 1026;
+inline constexpr std::int32_t ID_TOOLBARS_MENUBAR = 1027;
+inline constexpr std::int32_t ID_TOOLBARS_STANDARD = 1028;
+inline constexpr std::int32_t ID_TOOLBARS_FILTERBAR = 2042;
+inline constexpr std::int32_t ID_COMMANDS_CHANGEFOCUS = 2043;
+inline constexpr std::int32_t ID_TOOLBARS_CUSTOMIZE = 35001;
+inline constexpr std::int32_t ID_APP_EXIT = 57665;
+}  // namespace CategoryEditorCommand
+
 class frmCategories : public forms::Form, public ColorPickerOwner {
 public:
   explicit frmCategories(platform::Machine& machine);
@@ -254,6 +265,27 @@ public:
   // way round.
   void SaveCategories();
 
+  // --- The editor's commands, filter box and bars (frmCategoriesCommands.cpp) ------
+  // The command bars' events: a command executed (by its id), a key down
+  // while a control of the bar at the position (from 1) has the focus
+  // (KeyCode 0 consumes it; Shift 1 Shift, 2 Ctrl, 4 Alt), a control's
+  // notification (only the filter box's count), a control highlighted in a
+  // menu, the customization dialog closed, a bar shown or hidden, and the
+  // client rectangle the bars leave free (pixels of the form's client area).
+  void CommandBars_Execute(std::int32_t lControlID);
+  void CommandBars_CommandBarKeyDown(std::int32_t lBar, std::int32_t& KeyCode, std::int32_t Shift);
+  void CommandBars_ControlNotify(std::int32_t lControlID, std::int32_t Code);
+  void CommandBars_ControlSelected(std::int32_t lControlID);
+  void CommandBars_CustomizationDone();
+  void CommandBars_ToolBarVisibleChanged(std::int32_t lBar);
+  void CommandBars_Resize(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
+  // A left click near the top-left corner of the form's window, the pointer
+  // put back afterwards: takes the keyboard focus out of a command-bar box.
+  void HitMouseButton();
+  // The item-list window Ctrl+Shift+Z from the filter box gives the focus to
+  // (Outlook 2010 and later).
+  platform::HWND hWndLastFocus() const { return mhWndLastFocus_; }
+
 protected:
   void Design() override;
 
@@ -378,6 +410,26 @@ private:
 
   std::vector<std::string> received_;
   std::int32_t unloadCount_ = 0;
+
+  // --- The editor's commands, filter box and bars (frmCategoriesCommands.cpp) ------
+  void ConnectCommandBarEvents();
+  // Repaints Outlook's locked client window when the pane is docked beside
+  // the item list (Outlook 2003 and 2007).
+  void RedrawDockedClientWindow();
+  // Inverts the command's check mark, sets the flag to it and keeps it
+  // under the key of the "Category Editor" settings; answers the new state.
+  bool ToggleViewSetting(std::int32_t lControlID, bool& bFlag, const char* sKey);
+  // The filter box's text becomes the grid's filter; the hint texts follow.
+  void ApplyFilterBoxText(const std::string& sText);
+  void SetFilterBoxHint(const std::string& sHint, bool bStatusPane);
+  void ClearFilterBox();
+  void SwitchFocus();
+  void DisableAllCatActions();
+  void CloseEditorPane();
+  // The window that had the keyboard focus when Switch Focus last moved it
+  // into the editor; the item-list window found for Ctrl+Shift+Z.
+  platform::HWND mhWndSwitchFocus_ = 0;
+  platform::HWND mhWndLastFocus_ = 0;
 };
 
 }  // namespace qy

@@ -60,4 +60,92 @@ std::int32_t CommandBars::BoundCommand(std::int32_t key, std::int32_t flags) con
   return 0;
 }
 
+const std::vector<std::int32_t>& CommandBars::PopupControls(std::int32_t id) const {
+  static const std::vector<std::int32_t> kNone;
+  const auto it = popups_.find(id);
+  return it == popups_.end() ? kNone : it->second;
+}
+
+void CommandBars::ShowBar(std::int32_t index, bool visible) {
+  CommandBar& bar = Bar(index);
+  if (bar.Visible == visible) return;
+  bar.Visible = visible;
+  if (ToolBarVisibleChanged) ToolBarVisibleChanged(index);
+  RecalcLayout();
+}
+
+void CommandBars::RecalcLayout(std::int32_t width, std::int32_t height) {
+  layoutWidth_ = width;
+  layoutHeight_ = height;
+  std::int32_t top = 0;
+  for (std::size_t i = 0; i < bars_.size(); ++i) {
+    const CommandBar& bar = bars_[i];
+    if (!bar.Visible || bar.Floating) continue;
+    top += i == 0 ? kMenuBarHeight : kToolBarHeight;
+  }
+  const std::int32_t bottom = height - (statusBar_.Visible() ? kStatusBarHeight : 0);
+  if (Resize) Resize(0, top, width, bottom < top ? top : bottom);
+}
+
+void CommandBars::RecalcLayout() {
+  if (layoutWidth_ >= 0) RecalcLayout(layoutWidth_, layoutHeight_);
+}
+
+void CommandBars::ChangeEditText(std::int32_t id, const std::string& text) {
+  const CommandBarActionPtr action = Action(id);
+  if (!action) return;
+  action->Text(text);
+  if (ControlNotify) ControlNotify(id, 0);
+}
+
+void CommandBars::UserType(std::int32_t id, const std::string& text) {
+  const CommandBarActionPtr action = Action(id);
+  if (!action || !action->Visible() || !action->Enabled()) return;
+  FocusEdit(id);
+  std::string typed = action->Text();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    typed.push_back(text[i]);
+    // A character of several bytes is one change.
+    if (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) continue;
+    ChangeEditText(id, typed);
+  }
+}
+
+std::int32_t CommandBars::UserKeyDown(std::int32_t keyCode, std::int32_t shift) {
+  if (focusedEdit_ != 0 && CommandBarKeyDown) CommandBarKeyDown(BarOf(focusedEdit_), keyCode, shift);
+  if (keyCode != 0) {
+    constexpr std::int32_t FSHIFT = 4, FCONTROL = 8, FALT = 16;
+    const std::int32_t flags = ((shift & 1) ? FSHIFT : 0) | ((shift & 2) ? FCONTROL : 0) | ((shift & 4) ? FALT : 0);
+    if (const std::int32_t command = BoundCommand(keyCode, flags)) {
+      UserExecute(command);
+      return 0;
+    }
+  }
+  return keyCode;
+}
+
+void CommandBars::UserHighlight(std::int32_t id) {
+  if (ControlSelected) ControlSelected(id);
+}
+
+void CommandBars::UserCustomizeBar(std::int32_t index, bool visible) {
+  ShowBar(index, visible);
+  if (CustomizationDone) CustomizationDone();
+}
+
+std::int32_t CommandBars::BarOf(std::int32_t id) const {
+  if (id == 0) return 0;
+  std::function<bool(const std::vector<std::int32_t>&, int)> holds = [&](const std::vector<std::int32_t>& controls,
+                                                                         int depth) {
+    for (std::int32_t control : controls) {
+      if (control == id) return true;
+      if (depth < 8 && holds(PopupControls(control), depth + 1)) return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < bars_.size(); ++i)
+    if (holds(bars_[i].Controls, 0)) return static_cast<std::int32_t>(i + 1);
+  return 0;
+}
+
 }  // namespace qy::codejock

@@ -37,10 +37,14 @@ public:
   // The text of the command's edit box (an edit control on a bar).
   const std::string& Text() const { return text_; }
   void Text(const std::string& text) { text_ = text; }
+  // The key text a menu shows beside the caption ("Ctrl+S").
+  const std::string& ShortcutText() const { return shortcut_; }
+  void ShortcutText(const std::string& text) { shortcut_ = text; }
 
 private:
   friend class CommandBars;
   std::string text_;
+  std::string shortcut_;
   std::int32_t id_ = 0;
   std::string caption_;
   std::string category_;
@@ -61,6 +65,8 @@ struct CommandBar {
   std::vector<std::int32_t> DesignedControls;
   bool Visible = true;
   std::int32_t EnableDocking = 0;
+  // A floating bar takes no room of the client area.
+  bool Floating = false;
   // Puts the designed controls back (Reset).
   void Reset() { Controls = DesignedControls; }
 };
@@ -156,6 +162,61 @@ private:
   std::vector<KeyBinding> keyBindings_;
   std::vector<std::int32_t> contextPopups_;
   std::int32_t focusedEdit_ = 0;
+
+public:
+  // --- Popups, visibility of bars, layout and the user at the bars -------------------
+  // The controls of a popup (a menu, a submenu or a drop-down button) in
+  // order; a command without popup has none.
+  void SetPopup(std::int32_t id, std::vector<std::int32_t> controls) { popups_[id] = std::move(controls); }
+  const std::vector<std::int32_t>& PopupControls(std::int32_t id) const;
+  // Shows or hides the bar at the position (from 1): a change raises
+  // ToolBarVisibleChanged with the position and lays the bars out again.
+  void ShowBar(std::int32_t index, bool visible);
+  // The bars lay themselves out in a client area of the size (pixels): the
+  // visible bars take their rows at the top (the menu bar 22 pixels, each
+  // other bar 26), the visible status bar 22 pixels at the bottom; Resize
+  // reports the rectangle left free. The size is kept for later layouts.
+  static constexpr std::int32_t kMenuBarHeight = 22;
+  static constexpr std::int32_t kToolBarHeight = 26;
+  static constexpr std::int32_t kStatusBarHeight = 22;
+  void RecalcLayout(std::int32_t width, std::int32_t height);
+  void RecalcLayout();
+  // The text of an edit box changes (typed by the user or set): the box's
+  // text becomes it and ControlNotify is raised for the box, whether it
+  // has the focus or not.
+  void ChangeEditText(std::int32_t id, const std::string& text);
+  // The user clicks into the edit box (it takes the keyboard focus) and
+  // types the text character by character, each change notified.
+  void UserType(std::int32_t id, const std::string& text);
+  // A key goes down in the form (shift 1 Shift, 2 Ctrl, 4 Alt): while an
+  // edit box of the bars has the keyboard focus CommandBarKeyDown is raised
+  // with the bar of that box; a key left (KeyCode not 0) that a key binding
+  // holds runs its command.
+  // Answers the KeyCode as the handler left it.
+  std::int32_t UserKeyDown(std::int32_t keyCode, std::int32_t shift);
+  // The user highlights a control in an open menu (ControlSelected).
+  void UserHighlight(std::int32_t id);
+  // The user shows or hides a bar in the customization dialog and closes
+  // it (ToolBarVisibleChanged, then CustomizationDone).
+  void UserCustomizeBar(std::int32_t index, bool visible);
+  // The position (from 1) of the bar that holds the command, directly or
+  // in one of its popups (0: none).
+  std::int32_t BarOf(std::int32_t id) const;
+
+  // The control's notification (NotifyData and Handled are not emulated).
+  std::function<void(std::int32_t id, std::int32_t code)> ControlNotify;
+  // The bar position of the focused control, the key (0 consumes it), the
+  // modifier mask.
+  std::function<void(std::int32_t bar, std::int32_t& keyCode, std::int32_t shift)> CommandBarKeyDown;
+  std::function<void(std::int32_t id)> ControlSelected;
+  std::function<void()> CustomizationDone;
+  std::function<void(std::int32_t bar)> ToolBarVisibleChanged;
+  std::function<void(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)> Resize;
+
+private:
+  std::map<std::int32_t, std::vector<std::int32_t>> popups_;
+  std::int32_t layoutWidth_ = -1;
+  std::int32_t layoutHeight_ = -1;
 };
 
 }  // namespace qy::codejock

@@ -1,0 +1,90 @@
+// The command bars of a form: the keys while an edit box of the bars has the
+// focus, the key bindings, the edit box's notifications, the bars shown and
+// hidden and the client area they leave.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codejock/CommandBars.h"
+
+namespace qy::codejock {
+namespace {
+
+using ::testing::ElementsAre;
+
+class CommandBarsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    bars.AddAction(1, "Tools", "Menu Bar");
+    bars.AddAction(10, "Save", "Tools");
+    bars.AddAction(20, "Filter", "Filter Bar");
+    bars.SetPopup(1, {10});
+    bars.AddBar("Menu Bar", {1});
+    bars.AddBar("Standard", {10});
+    bars.AddBar("Filter Bar", {20});
+    bars.KeyBindings() = {{8, 'S', 10}};
+    bars.Execute = [this](std::int32_t id) { executed.push_back(id); };
+    bars.ControlNotify = [this](std::int32_t id, std::int32_t) { notified.push_back(bars.Action(id)->Text()); };
+    bars.CommandBarKeyDown = [this](std::int32_t bar, std::int32_t& key, std::int32_t) {
+      keyBars.push_back(bar);
+      if (consume) key = 0;
+    };
+    bars.ToolBarVisibleChanged = [this](std::int32_t bar) { changedBars.push_back(bar); };
+    bars.Resize = [this](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+      areas.push_back({l, t, r, b});
+    };
+  }
+
+  CommandBars bars;
+  std::vector<std::int32_t> executed;
+  std::vector<std::string> notified;
+  std::vector<std::int32_t> keyBars;
+  std::vector<std::int32_t> changedBars;
+  std::vector<std::vector<std::int32_t>> areas;
+  bool consume = false;
+};
+
+TEST_F(CommandBarsTest, KeysReachTheBarsOnlyWhileAnEditBoxHasTheFocusAndBindingsRunWhatIsLeft) {
+  // No box has the focus: the binding runs, the bars hear nothing.
+  EXPECT_EQ(bars.UserKeyDown('S', 2), 0);
+  EXPECT_THAT(executed, ElementsAre(10));
+  EXPECT_TRUE(keyBars.empty());
+  // The box has the focus: its bar hears the key; a consumed key runs
+  // nothing, a key left runs its binding; a key without binding goes on.
+  bars.FocusEdit(20);
+  consume = true;
+  EXPECT_EQ(bars.UserKeyDown('S', 2), 0);
+  EXPECT_THAT(executed, ElementsAre(10));
+  consume = false;
+  EXPECT_EQ(bars.UserKeyDown('S', 2), 0);
+  EXPECT_EQ(bars.UserKeyDown('S', 6), 'S');
+  EXPECT_THAT(executed, ElementsAre(10, 10));
+  EXPECT_THAT(keyBars, ElementsAre(3, 3, 3));
+  EXPECT_EQ(bars.BarOf(10), 1) << "the Tools menu holds it first";
+}
+
+TEST_F(CommandBarsTest, TypingNotifiesEachCharacterAndGivesTheBoxTheFocus) {
+  bars.UserType(20, "aé");
+  EXPECT_EQ(bars.FocusedEdit(), 20);
+  EXPECT_THAT(notified, ElementsAre("a", "aé"));
+  bars.ChangeEditText(20, "");
+  EXPECT_THAT(notified, ElementsAre("a", "aé", ""));
+}
+
+TEST_F(CommandBarsTest, ABarShownOrHiddenIsReportedOnceAndTheAreaFollows) {
+  bars.RecalcLayout(200, 300);
+  bars.ShowBar(2, false);
+  bars.ShowBar(2, false);
+  bars.GetStatusBar().Visible(false);
+  bars.ShowBar(1, false);
+  EXPECT_THAT(changedBars, ElementsAre(2, 1));
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_THAT(areas[0], ElementsAre(0, 22 + 26 + 26, 200, 300 - 22));
+  EXPECT_THAT(areas[1], ElementsAre(0, 22 + 26, 200, 300 - 22));
+  EXPECT_THAT(areas[2], ElementsAre(0, 26, 200, 300));
+}
+
+}  // namespace
+}  // namespace qy::codejock
