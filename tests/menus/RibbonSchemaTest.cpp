@@ -192,6 +192,20 @@ private:
   std::string error_;
 };
 
+// Whether Office's schemas and control list are where the build was told
+// they are; without them the checks below cannot run.
+bool ReferenceFilesPresent() {
+  for (const std::string& path :
+       {std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI.xsd",
+        std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI14.xsd", std::string(QY_OFFICE_CONTROL_IDS)})
+    if (!std::ifstream(path)) return false;
+  return true;
+}
+#define QY_SKIP_WITHOUT_REFERENCE_FILES()                                                            \
+  if (!ReferenceFilesPresent())                                                                      \
+  GTEST_SKIP() << "Office's customUI schemas and control list are not in " QY_CUSTOMUI_REFERENCE_DIR \
+                  " (set QY_OFFICE_REFERENCE_DIR)"
+
 const CustomUISchema& SchemaOf(std::int32_t version) {
   static const CustomUISchema schema2006(std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI.xsd");
   static const CustomUISchema schema2009(std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI14.xsd");
@@ -227,6 +241,7 @@ std::string UnknownControlIds(const std::string& xml) {
 }
 
 TEST(CustomUISchemaCheck, TheSchemasCompileAndRefuseWhatOfficeRefuses) {
+  QY_SKIP_WITHOUT_REFERENCE_FILES();
   ASSERT_GT(OfficeControlIds().size(), 1000u);
   ASSERT_TRUE(OfficeControlIds().contains("CategorizeMenu"));
   struct Case {
@@ -326,6 +341,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Versions, RibbonSchemaTest, ::testing::Values(12, 14, 15), VersionName);
 
 TEST_P(RibbonSchemaTest, EveryDocumentAndEveryFilledMenuIsValidAndNamesOnlyOfficesControls) {
+  QY_SKIP_WITHOUT_REFERENCE_FILES();
   Start();
   ASSERT_EQ(SchemaOf(GetParam()).CompileError(), "");
   office::RibbonHost& ribbon = *host->Ribbon();
