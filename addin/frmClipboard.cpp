@@ -4,6 +4,7 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 
 namespace qy {
@@ -27,7 +28,9 @@ bool frmClipboard::Exists() {
   return State().form.Exists();
 }
 
-frmClipboard::frmClipboard(platform::Machine& machine) : Form(machine, "frmClipboard") {}
+frmClipboard::frmClipboard(platform::Machine& machine) : Form(machine, "frmClipboard") {
+  mEvents::WireMenuGrid(Clipboard, "frmClipboard.Clipboard");
+}
 
 void frmClipboard::Design() {
   Caption("Clipboard");
@@ -39,7 +42,11 @@ void frmClipboard::Design() {
 }
 
 void frmClipboard::Form_Load() {
-  TopLevel({"frmClipboard.Form_Load"}, [&] { mReport::InitializeReport(Clipboard, false); });
+  TopLevel({"frmClipboard.Form_Load"}, [&] {
+    mReport::InitializeReport(Clipboard, false);
+    mEvents::AddReportConstraints(Clipboard.Columns());
+    Clipboard.AllowEdit(true);
+  });
 }
 
 void frmClipboard::RefreshIcons() {

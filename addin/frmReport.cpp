@@ -8,7 +8,10 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "core/mSharedWindows.h"
+#include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
+#include "platform/win/Windows.h"
 
 namespace qy {
 namespace {
@@ -67,9 +70,23 @@ bool frmReport::Exists() {
 
 frmReport::frmReport(platform::Machine& machine) : Form(machine, "frmReport") {
   CommandBars.Execute = [this](std::int32_t lId) { CommandBars_Execute(lId); };
+  mEvents::WireMenuGrid(Report, "frmReport.Report");
+  ShowTimer.TimerEvent = [this] { ShowTimer_Timer(); };
+}
+
+void frmReport::ShowTimer_Timer() {
+  TopLevel({"frmReport.ShowTimer_Timer"}, [&] {
+    ShowTimer.Enabled(false);
+    const platform::HWND hWndReport = hWnd();
+    mShared::SWP("frmReport.ShowTimer_Timer", hWndReport,
+                 platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOACTIVATE, 0, 0, 0, 0,
+                 static_cast<std::int32_t>(platform::HWND_NOTOPMOST));
+    machine().windows().SetForegroundWindow(hWndReport);
+  });
 }
 
 void frmReport::Design() {
+  ShowTimer.Enabled(false);
   Caption("Menu Builder");
   Width(9600);
   Height(7200);
@@ -91,6 +108,8 @@ void frmReport::Form_Load() {
     Globals& g = G();
     CreateCommands();
     mReport::InitializeReport(Report, true);
+    mEvents::AddReportConstraints(Report.Columns());
+    Report.AllowEdit(true);
 
     // The Clipboard pane starts hidden, showing its form.
     frmClipboard& clipboard = frmClipboard::Instance();

@@ -55,11 +55,15 @@ public:
   forms::ProgressBar ProgressBar{*this, "ProgressBar"};
   codejock::CommandBars CommandBars;
   codejock::DockingPane DockingPaneManager;
+  // Brings the window back after a dialog that made it topmost: one tick
+  // ends the topmost state and puts the window in front.
+  forms::Timer ShowTimer{*this, "ShowTimer"};
 
   // --- Events -----------------------------------------------------------------
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   void CommandBars_Execute(std::int32_t lId);
+  void ShowTimer_Timer();
 
 protected:
   void Design() override;

@@ -2,11 +2,11 @@
 // icons.
 #include <array>
 
-#include "addin/mConstraints.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "editor/mConstraints.h"
 #include "menus/mRibbonBar.h"
 
 namespace qy::mReport {

@@ -7,7 +7,6 @@
 
 #include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
-#include "addin/mConstraints.h"
 #include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
@@ -18,6 +17,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "editor/mConstraints.h"
 #include "menus/mRibbonBar.h"
 
 namespace qy::mCategories {

@@ -86,7 +86,14 @@ struct Globals {
   bool gbReportClosing = false;  // the Menu Builder window is closing
   bool gbReportLoading = false;  // the Menu Builder is loading a menus file into its tree
   bool gbChanges = false;        // the Menu Builder's document has unsaved changes
-  bool gbLoadError = false;      // the menus file is to count as failed at the next load
+  // The grids' shared editing: an in-place button's action runs; the Type
+  // of a Menu Builder row just before the user changed it; a scroll bar is
+  // being measured; the Menu Builder sorts its tree.
+  bool gbInPlaceButton = false;
+  std::int32_t glOldMenuTypeIndex = 0;
+  bool gbUpdatingScrollbar = false;
+  bool gbReportSorting = false;
+  bool gbLoadError = false;  // the menus file is to count as failed at the next load
   bool gbProgressBar = false;
   // The progress of the long run in progress: the step reached of the total
   // (the percent shown is step / total x 100); gbStatusProgressBar: the Menu

@@ -129,6 +129,24 @@ void frmCategories::Design() {
   };
   CategoryEditor.KeyDown = [this](int& k, int s) { CategoryEditor_KeyDown(k, s); };
   CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
+  // Sorting and editing the names in place; the bars' keys come first.
+  CommandBars.AttachToForm(*this);
+  CategoryEditor.SortOrderChanged = [this] { CategoryEditor_SortOrderChanged(); };
+  CategoryEditor.RequestEdit = [this](const auto& r, const auto& c, const auto& i, bool& cancel) {
+    CategoryEditor_RequestEdit(r, c, i, cancel);
+  };
+  CategoryEditor.BeginEdit = [this](const auto& r, const auto& c, const auto& i) { CategoryEditor_BeginEdit(r, c, i); };
+  CategoryEditor.ValueChanging = [this](const auto& r, const auto& c, const auto& i, codejock::ReportValue& v,
+                                        bool& cancel) { CategoryEditor_ValueChanging(r, c, i, v, cancel); };
+  CategoryEditor.ValueChanged = [this](const auto& r, const auto& c, const auto& i) {
+    CategoryEditor_ValueChanged(r, c, i);
+  };
+  CategoryEditor.EditCanceled = [this](const auto& r, const auto& c, const auto& i) {
+    CategoryEditor_EditCanceled(r, c, i);
+  };
+  CategoryEditor.InplaceButtonDown = [this](const codejock::ReportInplaceButton& b) {
+    CategoryEditor_InplaceButtonDown(b);
+  };
 }
 
 // --- Loading --------------------------------------------------------------------------
@@ -314,7 +332,10 @@ void frmCategories::InitializeCategoryEditor() {
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
              columns.Find(lColumn)->Visible(false);
              columns.Find(lColumn)->AllowRemove(false);
+             // Only the names are edited in place.
+             columns.Find(lColumn)->Editable(lColumn == kCriteriaColumn);
            }
+           CategoryEditor.AllowEdit(true);
            const codejock::ReportColumnPtr check = columns.Find(kItemColumn);
            check->Resizable(false);
            check->Width(lIconSize + 2);

@@ -77,6 +77,10 @@ inline constexpr std::int32_t ID_TOOLS_DISABLE_CAT_ACTIONS = 2046;
 inline constexpr std::int32_t ID_TOOLS_APPLY_CAT_ACTIONS = 2047;
 inline constexpr std::int32_t ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES = 2049;
 inline constexpr std::int32_t ID_FILTERBAR_CLEARFILTER = 2051;
+// Raised only by the key bindings that exist while a name is edited in place.
+inline constexpr std::int32_t ID_EDIT_DELETE = 3001;
+inline constexpr std::int32_t ID_EDIT_BACKSPACE = 3002;
+inline constexpr std::int32_t ID_EDIT_UNDO = 3003;
 inline constexpr std::int32_t ID_FILE_SAVE = 57603;
 inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 }  // namespace CategoryEditorCommand
@@ -285,6 +289,53 @@ public:
   // The item-list window Ctrl+Shift+Z from the filter box gives the focus to
   // (Outlook 2010 and later).
   platform::HWND hWndLastFocus() const { return mhWndLastFocus_; }
+
+  // --- Sorting and editing the names in place (frmCategoriesEdit.cpp) ------------
+  // A header click: a sort by another column than the names gets the names
+  // as second key, the rows are repopulated and the focus goes to the first
+  // row; the layout of the grid is saved in every case.
+  void CategoryEditor_SortOrderChanged();
+  // An edit of a name: refused on the colour image at the cell's left edge
+  // (Outlook 2007 and later) and while the colour picker is open; else the
+  // cell's editor gets the category list and the expand button, and the
+  // edit-time key bindings are added.
+  void CategoryEditor_RequestEdit(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                                  const codejock::ReportRecordItemPtr& Item, bool& Cancel);
+  // The edit starts: the sort order is remembered and cleared, so that the
+  // row stays in place while its name changes.
+  void CategoryEditor_BeginEdit(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                                const codejock::ReportRecordItemPtr& Item);
+  // A typed name is stored in the normal form of a category string (";"
+  // read as ",", repeats and blanks dropped); nothing is refused.
+  void CategoryEditor_ValueChanging(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                                    const codejock::ReportRecordItemPtr& Item, codejock::ReportValue& NewValue,
+                                    bool& Cancel);
+  // The edit ended with a new name (its colour image follows it) or without
+  // one: the sort order is put back and the key bindings removed.
+  void CategoryEditor_ValueChanged(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                                   const codejock::ReportRecordItemPtr& Item);
+  void CategoryEditor_EditCanceled(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                                   const codejock::ReportRecordItemPtr& Item);
+  // The expand button of the edited name: Outlook's categories dialog for
+  // the cell's text, whose answer replaces it.
+  void CategoryEditor_InplaceButtonDown(const codejock::ReportInplaceButton& Button);
+  // The sort order around a drag or an edit: ClearSortOrder remembers the
+  // first sort column (9: none) and empties the order; RestoreSortOrder
+  // appends the remembered column, when there is one, to the order.
+  void ClearSortOrder();
+  void RestoreSortOrder();
+  // The item index of the remembered sort column (9: none).
+  std::int32_t SortColumnItemIndex() const { return mlSortColumnItemIndex_; }
+  // The edit-time key bindings: Delete runs 3001, Backspace 3002, Ctrl+Z
+  // 3003 (added once; removing takes every binding of the three).
+  void AddKeyBindings();
+  void RemoveKeyBindings();
+  // The edit-time commands: while a name is edited, 3001 deletes the
+  // selection or the character after the caret, 3002 the selection or the
+  // character before it, 3003 undoes the edit control's last change, all
+  // in the edit control itself (no clipboard, no keystrokes sent); with no
+  // edit open each only removes the bindings.
+  void EditTimeCommand(std::int32_t lId);
 
 protected:
   void Design() override;

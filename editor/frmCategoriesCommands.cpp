@@ -21,6 +21,7 @@
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mEventsEdit.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
@@ -325,7 +326,11 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
           case cmd::ID_APP_EXIT:
             CloseEditorPane();
             break;
-          // TODO(integration): 3001, 3002, 3003 (the edit-time keys)
+          case cmd::ID_EDIT_DELETE:
+          case cmd::ID_EDIT_BACKSPACE:
+          case cmd::ID_EDIT_UNDO:
+            EditTimeCommand(lControlID);
+            break;
           default:
             break;
         }
@@ -414,7 +419,7 @@ void frmCategories::ClearFilterBox() {
   CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->Text("");
   SetFilterBoxHint(kFilterHint, false);
   ApplyFilterBoxText("");
-  // TODO(integration): mEvents.UpdateScrollbar(CategoryEditor, ScrollBarVert)
+  mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
 }
 
 void frmCategories::CommandBars_ControlNotify(std::int32_t lControlID, std::int32_t Code) {
@@ -429,7 +434,7 @@ void frmCategories::CommandBars_ControlNotify(std::int32_t lControlID, std::int3
              const std::string sText = CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->Text();
              ApplyFilterBoxText(sText);
              SetFilterBoxHint(sText.empty() ? kFilterHint : kRemoveFilterHint, true);
-             // TODO(integration): mEvents.UpdateScrollbar(CategoryEditor, ScrollBarVert)
+             mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
            });
 }
 

@@ -148,4 +148,46 @@ std::int32_t CommandBars::BarOf(std::int32_t id) const {
   return 0;
 }
 
+namespace {
+
+// The command bars attached to each form.
+std::map<const forms::Form*, CommandBars*>& Attached() {
+  static std::map<const forms::Form*, CommandBars*> attached;
+  return attached;
+}
+
+}  // namespace
+
+CommandBars::~CommandBars() {
+  if (attachedForm_) Attached().erase(attachedForm_);
+}
+
+void CommandBars::AttachToForm(const forms::Form& form) {
+  if (attachedForm_) Attached().erase(attachedForm_);
+  attachedForm_ = &form;
+  Attached()[&form] = this;
+}
+
+CommandBars* CommandBars::OfForm(const forms::Form& form) {
+  const auto it = Attached().find(&form);
+  return it == Attached().end() ? nullptr : it->second;
+}
+
+bool CommandBars::TranslateKey(std::int32_t keyCode, std::int32_t shift) {
+  constexpr std::int32_t FVIRTKEY = 1, FSHIFT = 4, FCONTROL = 8, FALT = 16;
+  const std::int32_t flags =
+      ((shift & 1) != 0 ? FSHIFT : 0) | ((shift & 2) != 0 ? FCONTROL : 0) | ((shift & 4) != 0 ? FALT : 0);
+  for (const KeyBinding& binding : keyBindings_) {
+    if (binding.Key != keyCode || (binding.Flags & ~FVIRTKEY) != flags) continue;
+    const CommandBarActionPtr action = Action(binding.Command);
+    if (action && !action->Enabled()) return false;
+    if (Execute) {
+      const auto handler = Execute;
+      handler(binding.Command);
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace qy::codejock

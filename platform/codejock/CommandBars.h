@@ -13,6 +13,10 @@
 
 #include "platform/Faults.h"
 
+namespace qy::forms {
+class Form;
+}
+
 namespace qy::codejock {
 
 class CommandBarAction {
@@ -152,7 +156,25 @@ public:
 
   platform::Faults faults;
 
+  // --- Keys of the form (the accelerators) -----------------------------------------
+  // The bars attached to a form see its keys before the form's focused
+  // control does, as Windows translates accelerators in the message loop:
+  // a key bound in KeyBindings (its Shift, Ctrl and Alt as the binding's
+  // FSHIFT, FCONTROL and FALT) raises Execute with the bound id, unless the
+  // id's command exists and is disabled; the key is then used up. A form has
+  // at most one attached set; it is detached when the bars go.
+  CommandBars() = default;
+  CommandBars(const CommandBars&) = delete;
+  CommandBars& operator=(const CommandBars&) = delete;
+  ~CommandBars();
+  void AttachToForm(const forms::Form& form);
+  static CommandBars* OfForm(const forms::Form& form);
+  // Runs the command bound to the key (VB Shift flags: 1 Shift, 2 Ctrl, 4
+  // Alt); false when no binding takes the key.
+  bool TranslateKey(std::int32_t keyCode, std::int32_t shift);
+
 private:
+  const forms::Form* attachedForm_ = nullptr;
   std::map<std::int32_t, CommandBarActionPtr> actions_;
   bool actionsEnabled_ = false;
   bool customization_ = false;

@@ -381,79 +381,15 @@ void ReportControl::MoveDownPage() {
   FocusedRow(g_.rows[static_cast<std::size_t>(to)]);
 }
 
-void ReportControl::EditItem(const ReportRowPtr& row, const ReportColumnPtr& column) {
-  Touch();
-  if (!row || !column) {
-    if (const ReportRecordItemPtr item = g_.edit.item.lock()) item->Value(g_.edit.text);
-    g_.edit = {};
-    return;
-  }
-  if (!column->Editable() || !InRange(column->ItemIndex(), static_cast<std::size_t>(row->Record()->ItemCount())))
-    return;
-  const ReportRecordItemPtr item = row->Record()->Item(column->ItemIndex());
-  g_.edit.item = item;
-  g_.edit.text = item->Caption();
-  g_.edit.undo = g_.edit.text;
-  g_.edit.caret = g_.edit.text.size();
-  g_.edit.lastChange = 0;
-}
-
-void ReportControl::EditChange(int kind) {
-  // A run of the same change is undone at once.
-  if (g_.edit.lastChange != kind) g_.edit.undo = g_.edit.text;
-  g_.edit.lastChange = kind;
-}
-
-void ReportControl::EditKey(int keyCode, int shift) {
-  using namespace platform;
-  std::string& text = g_.edit.text;
-  std::size_t& caret = g_.edit.caret;
-  // The caret stands on whole UTF-8 characters.
-  const auto prev = [&](std::size_t at) {
-    do --at;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-    return at;
-  };
-  const auto next = [&](std::size_t at) {
-    do ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-    return at;
-  };
-  if (keyCode == VK_RETURN) {
-    EditItem(nullptr, nullptr);
-  } else if (keyCode == VK_ESCAPE) {
-    g_.edit = {};
-  } else if (keyCode == VK_BACK) {
-    if (caret > 0) {
-      EditChange(2);
-      const std::size_t at = prev(caret);
-      text.erase(at, caret - at);
-      caret = at;
-    }
-  } else if (keyCode == VK_DELETE) {
-    if (caret < text.size()) {
-      EditChange(3);
-      text.erase(caret, next(caret) - caret);
-    }
-  } else if (keyCode == VK_LEFT) {
-    if (caret > 0) caret = prev(caret);
-    g_.edit.lastChange = 0;
-  } else if (keyCode == VK_RIGHT) {
-    if (caret < text.size()) caret = next(caret);
-    g_.edit.lastChange = 0;
-  } else if (keyCode == 'Z' && (shift & forms::vbCtrlMask) != 0) {
-    std::swap(text, g_.edit.undo);
-    caret = text.size();
-    g_.edit.lastChange = 0;
-  }
-  Redraw();
-}
-
 void ReportControl::UserMouseDown(int button, int shift, std::int32_t x, std::int32_t y) {
   Touch();
   if (!g_.edit.item.expired()) EditItem(nullptr, nullptr);
   platform::Windows& win = Parent().windows();
   if (hwnd_ && win.IsWindowEnabled(hwnd_) && win.GetFocus() != hwnd_) win.SetFocus(hwnd_);
+  // The pointer is where the press is.
+  platform::POINT at{x, y};
+  if (hwnd_ && win.ClientToScreen(hwnd_, at)) win.SetCursorPos(at.x, at.y);
+  const ReportRowPtr focusedBefore = FocusedRow();
   if (MouseDown) {
     const auto handler = MouseDown;
     UserScope scope(*this);
@@ -461,7 +397,29 @@ void ReportControl::UserMouseDown(int button, int shift, std::int32_t x, std::in
   }
   if ((button & forms::vbLeftButton) == 0) return;
   const ReportHitTestInfo info = HitTest(x, y);
+  if (info.HitTestInfoCode == xtpHitTestHeader) {
+    std::int32_t left = 0;
+    for (std::int32_t i = 0; i < g_.columns.Count(); ++i) {
+      const ReportColumnPtr& column = g_.columns.All()[static_cast<std::size_t>(i)];
+      if (!column->Visible()) continue;
+      if (x >= left && x < left + column->Width()) {
+        UserHeaderClick(i, shift);
+        break;
+      }
+      left += column->Width();
+    }
+    return;
+  }
   if (!info.Row) return;
+  if (info.Column) g_.focusedColumn = info.Column;
+  // A plain click on a cell of the row that had the focus edits the cell.
+  if (shift == 0 && focusedBefore && focusedBefore == info.Row && info.Column) {
+    SelectOnly(info.Row);
+    FocusedRow(info.Row);
+    Redraw();
+    RequestEditOf(info.Row, info.Column);
+    return;
+  }
   if ((shift & forms::vbCtrlMask) != 0 && g_.multipleSelection) {
     info.Row->Selected(!info.Row->Selected());
   } else if ((shift & forms::vbShiftMask) != 0 && g_.multipleSelection && FocusedRow()) {
@@ -495,6 +453,7 @@ void ReportControl::UserMouseUp(int button, int shift, std::int32_t x, std::int3
 void ReportControl::UserKey(int keyCode, int shift) {
   using namespace platform;
   Touch();
+  if (TranslateAccelerator(keyCode, shift)) return;
   if (!g_.edit.item.expired()) {
     EditKey(keyCode, shift);
     return;
@@ -522,6 +481,8 @@ void ReportControl::UserKey(int keyCode, int shift) {
       to = std::min(last, std::max(at, 0) + RowsPerPage() - 1);
     else if (key == VK_PRIOR)
       to = std::max(0, at - RowsPerPage() + 1);
+    else if (key == VK_F2 && focused)
+      RequestEditOf(focused, FocusedColumn());
     if (to >= 0) {
       SelectOnly(g_.rows[static_cast<std::size_t>(to)]);
       FocusedRow(g_.rows[static_cast<std::size_t>(to)]);
@@ -533,15 +494,6 @@ void ReportControl::UserKey(int keyCode, int shift) {
     const auto handler = KeyUp;
     handler(key, shift);
   }
-}
-
-void ReportControl::UserChar(const std::string& character) {
-  Touch();
-  if (g_.edit.item.expired()) return;
-  EditChange(1);
-  g_.edit.text.insert(g_.edit.caret, character);
-  g_.edit.caret += character.size();
-  Redraw();
 }
 
 }  // namespace qy::codejock

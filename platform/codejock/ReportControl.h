@@ -29,6 +29,7 @@
 // load starts with an empty grid.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,18 @@ private:
 };
 using ReportConstraintsPtr = std::shared_ptr<ReportConstraints>;
 
+// The ids of the in-place buttons (XTPReportInplaceButtonId): the expand
+// button with three dots and the drop-down button of the choice list.
+inline constexpr std::int32_t xtpReportExpandButtonId = 100;
+inline constexpr std::int32_t xtpReportComboButtonId = 101;
+
+// A button of a column's in-place editor: its id and whether it stands
+// inside the cell.
+struct ReportInplaceButtonDesign {
+  std::int32_t Id = 0;
+  bool Inside = false;
+};
+
 class ReportColumn {
 public:
   // The index of the records' item the column shows.
@@ -220,8 +233,24 @@ public:
   bool AutoSize() const { return autoSize_; }
   void AutoSize(bool value) { autoSize_ = value; }
 
+  // --- The column's in-place editor (EditOptions) ---------------------------------
+  // The buttons the editor shows while a cell of the column is edited, in
+  // order; AddComboButton drops the choice list down, AddExpandButton (the
+  // button with three dots) only raises InplaceButtonDown. Inside: the
+  // button stands inside the cell rather than beside it.
+  void AddComboButton(bool inside) { buttons_.push_back({xtpReportComboButtonId, inside}); }
+  void AddExpandButton(bool inside) { buttons_.push_back({xtpReportExpandButtonId, inside}); }
+  void RemoveButtons() { buttons_.clear(); }
+  const std::vector<ReportInplaceButtonDesign>& InplaceButtons() const { return buttons_; }
+  // Whether typed text is accepted (AllowEdit; a list-only column, see
+  // ConstraintEdit, takes only its choices either way).
+  bool AllowEdit() const { return allowEdit_; }
+  void AllowEdit(bool value) { allowEdit_ = value; }
+
 private:
   friend class ReportColumns;
+  std::vector<ReportInplaceButtonDesign> buttons_;
+  bool allowEdit_ = true;
   std::int32_t itemIndex_ = 0;
   std::string caption_;
   std::int32_t width_ = 0;
@@ -268,6 +297,8 @@ public:
   // The column of an item index (nullptr: none).
   ReportColumnPtr Find(std::int32_t itemIndex) const;
   ReportColumnPtr Add(std::int32_t itemIndex, const std::string& caption, std::int32_t width);
+  // The position of the column in the collection (-1: not there).
+  std::int32_t IndexOf(const ReportColumnPtr& column) const;
   void DeleteAll() {
     list_.clear();
     sortOrder_.DeleteAll();
@@ -325,6 +356,14 @@ private:
   ReportRecordPtr record_;
   std::int32_t index_ = 0;
   std::int32_t childCount_ = 0;
+};
+
+// An in-place button that was pressed: its id, the row and the column of
+// the cell it belongs to.
+struct ReportInplaceButton {
+  std::int32_t Id = 0;
+  ReportRowPtr Row;
+  ReportColumnPtr Column;
 };
 
 // What is at a point of the grid: the row and the column there (nullptr:
@@ -438,20 +477,105 @@ public:
   // scrolls it into view.
   void MoveDownPage();
 
-  // In-place editing: EditItem(row, column) opens the editor over the cell
-  // of an editable column (the text of the item's value), EditItem(nullptr,
-  // nullptr) ends it, keeping what was typed. While it is open the keys go
-  // to the edit control, not to the grid's own handlers: printable
-  // characters are typed at the caret, Backspace and Delete remove the
-  // character before / after the caret, Left and Right move the caret,
-  // Ctrl+Z undoes the last change as an edit control does (one level; a run
-  // of typing or of deleting counts as one change; Ctrl+Z again redoes it),
-  // Enter ends it keeping the text, Esc ends it discarding the text. The
-  // clipboard is never used.
+  // --- In-place editing (ReportControlEdit.cpp) ------------------------------------
+  // One edit of a cell, as the control raises it:
+  //   RequestEdit(Row, Column, Item, Cancel)   the user asks to edit (a click
+  //                                            on a cell of the focused row,
+  //                                            F2); Cancel refuses, nothing
+  //                                            more follows;
+  //   BeginEdit(Row, Column, Item)             the editor is open;
+  //   InplaceButtonDown(Button)                any number of times, while it
+  //                                            is open: a button of the
+  //                                            column's editor was pressed;
+  //   then, as the edit ends: when the text (or the choice) differs from the
+  //   item's, ValueChanging(Row, Column, Item, NewValue, Cancel), and unless
+  //   Cancel, the item takes NewValue and ValueChanged(Row, Column, Item);
+  //   an edit that ends without a change, with Esc, or whose new value was
+  //   refused raises EditCanceled(Row, Column, Item) instead.
+  // EditItem from code opens the editor without RequestEdit (BeginEdit
+  // first); EditItem(nullptr, nullptr) ends an open edit keeping its text,
+  // as Enter does. Only a column that is Editable, of a grid that AllowEdit,
+  // over an item the record has, is edited (AllowEdit is off until the
+  // program turns it on).
+  //
+  // The editor: the text of the item, caret at its end. In a column that
+  // accepts typed text (AllowEdit of the column, and not ConstraintEdit),
+  // printable characters replace the selection or go in at the caret,
+  // Backspace and Delete remove the selection or the character before /
+  // after the caret, Left and Right move the caret (dropping the
+  // selection), Ctrl+Z undoes the last change (one level: a run of typing
+  // or of deleting is one change; Ctrl+Z again redoes it), Enter ends the
+  // edit keeping the text, Esc discards it. A list-only column
+  // (ConstraintEdit) takes no typing; its value comes from the choice list.
+  // Choosing an entry of the drop-down list ends the edit at once with the
+  // entry: a list-only column stores the entry's Data, any other its
+  // Caption. The clipboard is never used.
+  //
+  // Keys and the form's command bars: a key pressed in the grid is looked up
+  // among the key bindings of the command bars attached to the grid's form
+  // first (CommandBars::AttachToForm), as Windows translates accelerators
+  // before the focused control sees the key; a bound key runs its command
+  // and reaches neither the open editor nor the grid's KeyDown. Code that
+  // binds Delete, Backspace or Ctrl+Z during an edit acts on the editor
+  // through EditDeleteForward, EditBackspace and EditUndo.
   void EditItem(const ReportRowPtr& row, const ReportColumnPtr& column);
-  // The item being edited (nullptr: none) and the edit control's text.
+  bool AllowEdit() const { return g_.allowEdit; }
+  void AllowEdit(bool value) { g_.allowEdit = value; }
+  // The item being edited (nullptr: none), its row and column, and the edit
+  // control's text.
   ReportRecordItemPtr EditedItem() const { return g_.edit.item.lock(); }
+  ReportRowPtr EditedRow() const;
+  ReportColumnPtr EditedColumn() const { return g_.edit.column.lock(); }
   const std::string& EditText() const { return g_.edit.text; }
+  // The caret and the selection, in bytes of the UTF-8 text.
+  std::size_t EditCaret() const { return g_.edit.caret; }
+  std::size_t EditSelStart() const { return g_.edit.selStart; }
+  std::size_t EditSelLength() const { return g_.edit.selLength; }
+  // Selects part of the edit text (the caret goes to its end); clipped to
+  // the text and to whole characters.
+  void EditSelect(std::size_t start, std::size_t length);
+  // What the edit control does on its own keys, for code (false: no edit
+  // open): removes the selection, else the character after / before the
+  // caret; undoes the last change (again: redoes it).
+  bool EditDeleteForward();
+  bool EditBackspace();
+  bool EditUndo();
+  // Whether the choice list of the edited cell is dropped down.
+  bool EditDroppedDown() const { return g_.edit.droppedDown; }
+
+  // The focused column (FocusedColumn; a click focuses the column hit).
+  ReportColumnPtr FocusedColumn() const { return g_.focusedColumn.lock(); }
+  void FocusedColumn(const ReportColumnPtr& column) { g_.focusedColumn = column; }
+
+  // The user's side of an edit. A press of an in-place button of the edited
+  // cell (by id): InplaceButtonDown, then the combo button drops the list
+  // down (or closes it); false when no edit is open or the column's editor
+  // has no such button. A choice picked from the dropped-down list by its
+  // caption (exact); false when no list is dropped down or no entry has it.
+  bool UserPressInplaceButton(std::int32_t id);
+  bool UserChooseConstraint(const std::string& caption);
+  // A click on the header of the column (by its position): an open edit
+  // ends first; a sortable column becomes the only sort key (a click on the
+  // first key turns its direction), with Shift it is added as the last key
+  // (or turned when it is one); the grid repopulates and raises
+  // SortOrderChanged. The same happens for a left press in the header row.
+  void UserHeaderClick(std::int32_t columnIndex, int shift = 0);
+
+  // Events of an edit and of the header (see above).
+  std::function<void(const ReportRowPtr& Row, const ReportColumnPtr& Column, const ReportRecordItemPtr& Item,
+                     bool& Cancel)>
+      RequestEdit;
+  std::function<void(const ReportRowPtr& Row, const ReportColumnPtr& Column, const ReportRecordItemPtr& Item)>
+      BeginEdit;
+  std::function<void(const ReportRowPtr& Row, const ReportColumnPtr& Column, const ReportRecordItemPtr& Item,
+                     ReportValue& NewValue, bool& Cancel)>
+      ValueChanging;
+  std::function<void(const ReportRowPtr& Row, const ReportColumnPtr& Column, const ReportRecordItemPtr& Item)>
+      ValueChanged;
+  std::function<void(const ReportRowPtr& Row, const ReportColumnPtr& Column, const ReportRecordItemPtr& Item)>
+      EditCanceled;
+  std::function<void(const ReportInplaceButton& Button)> InplaceButtonDown;
+  std::function<void()> SortOrderChanged;
 
   // --- The user's input, as the control raises its events ----------------------
   // Points are in the grid's client pixels (the control's MouseDown,
@@ -459,14 +583,17 @@ public:
   // grid the focus and raises MouseDown; a left press on a row then selects
   // that row alone and focuses it (with Ctrl: toggles its selection; with
   // Shift: selects from the focused row to it). A press while a cell is
-  // being edited ends the edit first.
+  // being edited ends the edit first. A plain left press on a cell of the
+  // row that was focused before it asks to edit that cell (RequestEdit ...);
+  // a left press in the header clicks that column's header.
   void UserMouseDown(int button, int shift, std::int32_t x, std::int32_t y);
   void UserMouseMove(int button, int shift, std::int32_t x, std::int32_t y);
   void UserMouseUp(int button, int shift, std::int32_t x, std::int32_t y);
   // A key pressed and released: KeyDown, the grid's own reaction when the
   // handler left the key (arrows, Home, End, PageDown move the focus and
-  // select the focused row), then KeyUp. While a cell is being edited the
-  // key goes to the edit control only.
+  // select the focused row; F2 asks to edit the focused cell), then KeyUp.
+  // While a cell is being edited the key goes to the edit control only. A
+  // key bound in the form's command bars runs its command instead (above).
   void UserKey(int keyCode, int shift);
   // A printable character typed (the key of the character, then the
   // character itself while an edit is open).
@@ -501,18 +628,35 @@ private:
     std::string dragFormat;
     std::int32_t dragFlags = 0;
     std::string filterText;
+    bool allowEdit = false;
+    std::weak_ptr<ReportColumn> focusedColumn;
     struct Edit {
       std::weak_ptr<ReportRecordItem> item;
+      std::weak_ptr<ReportRecord> record;
+      std::weak_ptr<ReportColumn> column;
       std::string text;
       std::string undo;
       std::size_t caret = 0;
+      std::size_t selStart = 0;
+      std::size_t selLength = 0;
       int lastChange = 0;  // 0 none, 1 typing, 2 Backspace, 3 Delete
+      bool droppedDown = false;
     } edit;
   };
   bool PassesFilter(const ReportRecord& record) const;
   void ScrollIntoView(std::int32_t index);
   void EditKey(int keyCode, int shift);
   void EditChange(int kind);
+  // Edits (ReportControlEdit.cpp): asks for and opens an edit, ends it
+  // with a new value or without, types into it.
+  bool RequestEditOf(const ReportRowPtr& row, const ReportColumnPtr& column);
+  bool OpenEdit(const ReportRowPtr& row, const ReportColumnPtr& column);
+  void EndEdit(bool keep, const ReportValue* chosen = nullptr);
+  void EditType(const std::string& characters);
+  bool EditRemove(bool forward);
+  bool EditTakesText() const;
+  // A key bound in the form's command bars: runs its command.
+  bool TranslateAccelerator(int keyCode, int shift);
   void AddRows(const ReportRecords& records);
   // The records of the collection in the order of the sort keys (the
   // collection's order where the keys give none).

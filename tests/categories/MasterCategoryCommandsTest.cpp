@@ -9,10 +9,10 @@
 
 #include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
-#include "addin/mConstraints.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/mShared.h"
+#include "editor/mConstraints.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"

@@ -9,10 +9,10 @@
 
 #include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
-#include "addin/mConstraints.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/mSettings.h"
+#include "editor/mConstraints.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/categories/HubOutlook.h"
 #include "tests/core/ErrorUiFixture.h"

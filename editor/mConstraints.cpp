@@ -1,0 +1,202 @@
+#include "editor/mConstraints.h"
+
+#include <utility>
+#include <vector>
+
+#include "addin/mQueries.h"
+#include "addin/mSinkExpl.h"
+#include "builder/mReport.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
+
+namespace qy::mConstraints {
+namespace {
+
+// A keyed collection whose keys are compared without regard to case, in
+// the order of adding.
+using Keyed = std::vector<std::pair<std::string, std::string>>;
+
+struct ConstraintsState {
+  codejock::ReportConstraintsPtr goCategoryConstraints;
+  codejock::ReportConstraintsPtr goAddressConstraints;
+  Keyed mcolFilters;
+  Keyed mcolSearches;
+};
+
+// Adds the key; false when it is there already (the first item stays).
+bool AddKeyed(Keyed& col, const std::string& sKey, const std::string& sItem) {
+  const std::string sFolded = text::Fold(sKey);
+  for (const auto& entry : col)
+    if (text::Fold(entry.first) == sFolded) return false;
+  col.emplace_back(sKey, sItem);
+  return true;
+}
+
+std::string KeyedItem(const Keyed& col, const std::string& sKey) {
+  const std::string sFolded = text::Fold(sKey);
+  for (const auto& entry : col)
+    if (text::Fold(entry.first) == sFolded) return entry.second;
+  Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+}
+
+ConstraintsState& S() {
+  return P().State<ConstraintsState>();
+}
+
+}  // namespace
+
+codejock::ReportConstraintsPtr CategoryConstraints() {
+  return S().goCategoryConstraints;
+}
+
+codejock::ReportConstraintsPtr AddressConstraints() {
+  return S().goAddressConstraints;
+}
+
+void BindSharedConstraints(codejock::ReportConstraintsPtr oCategories, codejock::ReportConstraintsPtr oAddresses) {
+  S().goCategoryConstraints = std::move(oCategories);
+  S().goAddressConstraints = std::move(oAddresses);
+}
+
+void AddCriteriaConstraint(const codejock::ReportRecord& Record) {
+  std::int32_t lMenuIndex = 0;
+  std::string sCriteria;
+  PassOn({"mConstraints.AddCriteriaConstraint(Record)", [&] { return Values{Variant::Object("ReportRecord", true)}; },
+          "lMenuIndex,sCriteria",
+          [&] {
+            return Values{lMenuIndex, sCriteria};
+          }},
+         [&] {
+           lMenuIndex = mReport::RowType(Record);
+           codejock::ReportConstraintsPtr oConstraints;
+           if (lMenuIndex == 1) oConstraints = S().goCategoryConstraints;
+           if (lMenuIndex == 2) oConstraints = S().goAddressConstraints;
+           if (!oConstraints) return;
+           sCriteria = Record.Item(mReport::kColCriteria)->Caption();
+           if (sCriteria.empty() || sCriteria.find(',') != std::string::npos) return;
+           const std::string sLower = text::Fold(sCriteria);
+           const std::int32_t lCount = oConstraints->Count();
+           for (std::int32_t i = 0; i < lCount; ++i) {
+             const std::string sCaption = text::Fold(oConstraints->Constraint(i).Caption);
+             if (sCaption == sLower) return;
+             if (sCaption > sLower) {
+               InsertConstraint(sCriteria, *oConstraints, i + 1);
+               return;
+             }
+           }
+           oConstraints->Add(sCriteria, lCount + 1);
+         });
+}
+
+void InsertConstraint(const std::string& sConstraint, codejock::ReportConstraints& Constraints, std::int32_t iIndex) {
+  PassOn({"mConstraints.InsertConstraint(sConstraint,Constraints,iIndex)",
+          [&] {
+            return Values{sConstraint, Variant::Object("ReportRecordItemConstraints", true), iIndex};
+          }},
+         [&] {
+           const std::int32_t lCount = Constraints.Count();
+           HuntERR31::Check(iIndex >= 1 && iIndex <= lCount + 1, VBERR_SUBSCRIPT, "Subscript out of range");
+           Constraints.Insert(iIndex - 1, sConstraint, iIndex);
+           // Data stays the position: the entries after the new one move down.
+           const std::vector<codejock::ReportConstraint> entries = Constraints.All();
+           Constraints.DeleteAll();
+           std::int32_t lData = 0;
+           for (const codejock::ReportConstraint& entry : entries) Constraints.Add(entry.Caption, ++lData);
+         });
+}
+
+void CopyConstraints(codejock::ReportConstraints& ToConstraints, const codejock::ReportConstraints& FromConstraints) {
+  PassOn({"mConstraints.CopyConstraints(ToConstraints,FromConstraints)",
+          [&] {
+            return Values{Variant::Object("ReportRecordItemConstraints", true),
+                          Variant::Object("ReportRecordItemConstraints", true)};
+          }},
+         [&] {
+           // The source may be the target itself: copy first.
+           const std::vector<codejock::ReportConstraint> entries = FromConstraints.All();
+           ToConstraints.DeleteAll();
+           for (const codejock::ReportConstraint& entry : entries) ToConstraints.Add(entry.Caption, entry.Data);
+         });
+}
+
+void AddFilterConstraints(codejock::ReportConstraints& rptConstraints) {
+  std::string sFilterString;
+  PassOn({"mConstraints.AddFilterConstraints(rptConstraints)",
+          [&] { return Values{Variant::Object("ReportRecordItemConstraints", true)}; }, "sFilterString",
+          [&] { return Values{sFilterString}; }},
+         [&] {
+           ConstraintsState& st = S();
+           st.mcolFilters.clear();
+           rptConstraints.DeleteAll();
+           rptConstraints.Add("Erase the Filter String", 1);
+           const Globals& g = G();
+           if (!g.golApp) return;
+           const outlook::ExplorersPtr olExplorers = g.golApp->Explorers();
+           const std::int32_t lCount = olExplorers->Count();
+           for (std::int32_t i = 1; i <= lCount; ++i) {
+             const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
+             sFilterString = mQueries::CurrentFilterString(olExplorer);
+             if (sFilterString.empty()) continue;
+             office::CommandBarPtr olComboBar;
+             IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(g.gsAppTitle); });
+             if (!olComboBar) continue;
+             std::string sCaption;
+             const office::CommandBarControlsPtr olControls = olComboBar->Controls();
+             const std::int32_t lControls = olControls->Count();
+             for (std::int32_t c = 1; c <= lControls; ++c) {
+               const office::CommandBarControlPtr olControl = olControls->Item(c);
+               if (olControl->Type() != 4 || !olControl->Visible() || olControl->HelpContextId() != 1) continue;
+               const auto olCombo = std::dynamic_pointer_cast<office::CommandBarComboBox>(olControl);
+               if (olCombo) sCaption += ", " + olCombo->Text();
+             }
+             sCaption = mQueries::RemoveComma(sCaption);
+             if (AddKeyed(st.mcolFilters, sCaption, sFilterString))
+               rptConstraints.Add(sCaption, rptConstraints.Count() + 1);
+           }
+         });
+}
+
+std::string GetFilterConstraint(const std::string& sCaption) {
+  return PassOn({"mConstraints.GetFilterConstraint(sCaption)", [&] { return Values{sCaption}; }},
+                [&] { return KeyedItem(S().mcolFilters, sCaption); });
+}
+
+void AddSearchConstraints(codejock::ReportConstraints& rptConstraints) {
+  std::string sCaption;
+  std::string sSearchString;
+  PassOn({"mConstraints.AddSearchConstraints(rptConstraints)",
+          [&] { return Values{Variant::Object("ReportRecordItemConstraints", true)}; }, "sCaption,sSearchString",
+          [&] {
+            return Values{sCaption, sSearchString};
+          }},
+         [&] {
+           ConstraintsState& st = S();
+           st.mcolSearches.clear();
+           rptConstraints.DeleteAll();
+           rptConstraints.Add("Erase the Search String", 1);
+           const Globals& g = G();
+           if (!g.golApp) return;
+           const outlook::ExplorersPtr olExplorers = g.golApp->Explorers();
+           const std::int32_t lCount = olExplorers->Count();
+           for (std::int32_t i = 1; i <= lCount; ++i) {
+             outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
+             sSearchString = mSinkExpl::GetCurrentSearchString(olExplorer);
+             if (sSearchString.empty()) continue;
+             sCaption = text::Len(sSearchString) <= 60 ? sSearchString : text::Left(sSearchString, 50) + "...";
+             if (AddKeyed(st.mcolSearches, sCaption, sSearchString))
+               rptConstraints.Add(sCaption, rptConstraints.Count() + 1);
+           }
+         });
+}
+
+std::string GetSearchConstraint(const std::string& sCaption) {
+  return PassOn({"mConstraints.GetSearchConstraint(sCaption)", [&] { return Values{sCaption}; }},
+                [&] { return KeyedItem(S().mcolSearches, sCaption); });
+}
+
+}  // namespace qy::mConstraints
