@@ -82,13 +82,6 @@ forms::PicturePtr ImagePicture(const std::string& sSet, std::int32_t lId, std::i
   return picture;
 }
 
-std::int32_t CellNumber(const codejock::ReportRecordPtr& record, std::int32_t lItem) {
-  const codejock::ReportValue& value = record->Item(lItem)->Value();
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
-  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
-  return 0;
-}
-
 }  // namespace
 
 frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, "frmCategories") {
@@ -189,6 +182,7 @@ void frmCategories::Form_Load() {
             mbAddToOutlookCategories_ = false;
             mbResizeDockingHolder_ = false;
             mbHighlightCE_ = false;
+            lCount_ = 0;
             mbSkipReload_ = false;
             mbDragging_ = false;
             mbNoDrag_ = false;
@@ -438,29 +432,7 @@ void frmCategories::InitStatusProgressBar(const std::string& sCaption) {
   Refresh();
 }
 
-// --- The action timer and unloading --------------------------------------------------
-
-void frmCategories::ActionTimer_Timer() {
-  TopLevel({"frmCategories.ActionTimer_Timer"}, [&] {
-    ActionTimer.Enabled(false);
-    if (mbUnload_) {
-      mbUnload_ = false;
-      forms::Form::Unload();
-      return;
-    }
-    if (mbAddToOutlookCategories_) {
-      mbAddToOutlookCategories_ = false;
-      if (moCheckedConstraints_)
-        mCategories::AddToOutlookCategories(CategoryEditor, *moCheckedConstraints_, mhWndExplorer_);
-      return;
-    }
-    if (mbHighlightCE_) {
-      mbHighlightCE_ = false;
-      return;
-    }
-    if (mbResizeDockingHolder_) mbResizeDockingHolder_ = false;
-  });
-}
+// --- Unloading --------------------------------------------------------------------
 
 bool frmCategories::Unload() {
   if (!IsLoaded()) return true;
@@ -486,6 +458,8 @@ void frmCategories::Form_Unload(int& Cancel) {
       mbAddToOutlookCategories_ = false;
       mbResizeDockingHolder_ = false;
       mbHighlightCE_ = false;
+      lCount_ = 0;
+      mbReloadQueued_ = false;
       mbDragging_ = false;
       mbNoDrag_ = false;
       mbSkipReload_ = false;
@@ -506,6 +480,16 @@ void frmCategories::Form_Unload(int& Cancel) {
 void frmCategories::ForceLoad() {
   PassOn({"frmCategories.ForceLoad"}, [&] {
     Note("ForceLoad");
+    // Asked to open while its docked pane is shown: the pane's caption
+    // flashes to show where it is.
+    if (mbLoaded_ && IsLoaded() && G().glOutlookVersion < 14) {
+      const codejock::DockingPane* oDock = TaggedDock();
+      const codejock::PanePtr pane = oDock ? oDock->FindPane(1) : nullptr;
+      if (pane && !pane->Hidden()) {
+        HighlightShownPane();
+        return;
+      }
+    }
     if (!IsLoaded()) {
       mbForceLoading_ = true;
       Load();
@@ -593,19 +577,6 @@ void frmCategories::ReloadConstraints() {
   });
 }
 
-void frmCategories::RefreshIcons() {
-  PassOn({"frmCategories.RefreshIcons"}, [&] {
-    Note("RefreshIcons");
-    if (!mbLoaded_ || G().glOutlookVersion < 12) return;
-    for (const codejock::ReportRecordPtr& record : CategoryEditor.Records().All()) {
-      const codejock::ReportRecordItemPtr item = record->Item(kCriteriaColumn);
-      const std::string sName = item->Caption();
-      item->Icon(100 + mRibbonBar::GetCategoryColor(sName));
-    }
-    CategoryEditor.Redraw();
-  });
-}
-
 void frmCategories::RedrawLockedClientWindow() {
   PassOn({"frmCategories.RedrawLockedClientWindow"}, [&] { Note("RedrawLockedClientWindow"); });
 }
@@ -633,58 +604,6 @@ void frmCategories::ClearCategoryEditor() {
     CategoryEditor.Populate();
     EnableAddToButtons();
     UpdateIdleText();
-  });
-}
-
-void frmCategories::ReloadCategories() {
-  PassOn({"frmCategories.ReloadCategories"}, [&] {
-    Note("ReloadCategories");
-    if (mbLoaded_) ReadCategoriesNow(true, true, "frmCategories.ReloadCategories");
-  });
-}
-
-void frmCategories::EnableAddToButtons() {
-  PassOn({"frmCategories.EnableAddToButtons"}, [&] {
-    const bool bRecords = CategoryEditor.Records().Count() > 0;
-    const bool bChecked = bRecords && VerifyCheckedRows();
-    for (std::int32_t id : {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_MENU_SEARCH})
-      CommandBars.Action(id)->Enabled(bRecords);
-    for (std::int32_t id : {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR,
-                            cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR,
-                            cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES})
-      CommandBars.Action(id)->Enabled(bChecked);
-  });
-}
-
-bool frmCategories::VerifyCheckedRows() {
-  for (const codejock::ReportRowPtr& row : CategoryEditor.Rows())
-    if (CellNumber(row->Record(), kItemColumn) != kCategoryUnchecked) return true;
-  return false;
-}
-
-void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstraints) {
-  PassOn({"frmCategories.LoadCategoryConstraints(oConstraints)"}, [&] {
-    if (!oConstraints || mbLoadingConstraints_) return;
-    const XmlDocPtr& oDoc = G().goGlobalDoc;
-    if (!oDoc) return;
-    mbLoadingConstraints_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{mbLoadingConstraints_};
-    oConstraints->DeleteAll();
-    std::vector<std::pair<std::string, std::string>> names;  // the lower-case text, the text
-    for (pugi::xpath_node found : oDoc->select_nodes("//*[@MenuTypeIndex='1']")) {
-      const std::string sCriteria = found.node().attribute("Criteria").value();
-      if (sCriteria.empty() || sCriteria == "#Group.Menu.Item#" || sCriteria.find(',') != std::string::npos) continue;
-      const std::string sKey = text::Fold(sCriteria);
-      const auto at = std::lower_bound(names.begin(), names.end(), sKey,
-                                       [](const auto& entry, const std::string& key) { return entry.first < key; });
-      if (at != names.end() && at->first == sKey) continue;
-      names.insert(at, {sKey, sCriteria});
-    }
-    std::int32_t lData = 0;
-    for (const auto& entry : names) oConstraints->Add(entry.second, ++lData);
   });
 }
 

@@ -481,6 +481,43 @@ private:
   // into the editor; the item-list window found for Ctrl+Shift+Z.
   platform::HWND mhWndSwitchFocus_ = 0;
   platform::HWND mhWndLastFocus_ = 0;
+
+  // --- Outlook's category picker, reloads and the deferred actions
+  // (frmCategoriesDeferred.cpp); the command states, colour icons and the
+  // category choice list (frmCategoriesState.cpp) -------------------------------------
+public:
+  // Command 2044: Outlook's categories dialog; the names chosen categorize
+  // the window's selection (Ctrl removes them, Shift replaces or adds as the
+  // option ShiftReplace says), the pick becomes a recent categorization, the
+  // colours (or the master list on Outlook 2003) are refreshed and this
+  // editor is reloaded; the keyboard focus goes back where it was.
+  void AssignPickerCategories();
+  // A docking pane was resized with the left button down: its holders are
+  // re-fitted 100 ms later.
+  void DeferResizeDockingHolder();
+  // The deferred requests the action timer has still to serve, and the
+  // ticks the running highlight flash has counted.
+  bool UnloadPending() const { return mbUnload_; }
+  bool AddToOutlookCategoriesPending() const { return mbAddToOutlookCategories_; }
+  bool HighlightPending() const { return mbHighlightCE_; }
+  bool ResizeDockingHolderPending() const { return mbResizeDockingHolder_; }
+  std::int32_t HighlightTicks() const { return lCount_; }
+
+private:
+  // ForceLoad with the pane already shown: the pane's caption lights up and
+  // flashes from the next tick on.
+  void HighlightShownPane();
+  // The docking-pane control of the form's Tag (nullptr: none).
+  codejock::DockingPane* TaggedDock();
+  void ArmActionTimer(std::int32_t lInterval);
+  // Arms the timer again while a request waits.
+  void RearmActionTimer();
+  void ServeDeferredAction();
+  void ReloadCategoriesBody();
+  // A reload asked for while a read ran, served once the read has ended.
+  void ServeQueuedReload();
+  bool mbReloadQueued_ = false;
+  std::int32_t lCount_ = 0;
 };
 
 }  // namespace qy

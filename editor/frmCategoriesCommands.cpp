@@ -292,7 +292,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             SwitchFocus();
             break;
           case cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES:
-            // TODO(integration): frmCategories.AssignPickerCategories
+            AssignPickerCategories();
             break;
           case cmd::ID_TOOLS_EDIT_CAT_ACTIONS:
             // TODO(integration): frmCatActions.hWndOwner = mSinkExpl.GetExplorerHandle(...)
@@ -311,8 +311,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             // The action timer adds them 100 ms later, once for
             // requests in quick succession.
             mbAddToOutlookCategories_ = true;
-            ActionTimer.Interval(100);
-            ActionTimer.Enabled(true);
+            ArmActionTimer(100);
             break;
           case cmd::ID_HELP_HELP: {
             const std::string sHelp = g.gsAppFolder.string() + "\\Quillory.chm::/html\\Category Editor.htm";

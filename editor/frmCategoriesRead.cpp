@@ -50,6 +50,7 @@ void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, con
     ~EndOfReads() {
       form.mbReadingCategories_ = false;
       form.mPendingRead_.reset();
+      form.mbReloadQueued_ = false;
     }
   } endOfReads{*this};
   // The scans tell a new selection by the window's SelectionChange events
@@ -58,7 +59,12 @@ void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, con
   if (const outlook::ExplorerPtr olExplorer = Explorer())
     selectionSink = olExplorer->events.SelectionChange.Connect([this] { ++mlSelectionGeneration_; });
   ReadCategoriesOnce(bLoadCategories, bForceRead, sSource);
-  while (mPendingRead_) {
+  while (mPendingRead_ || mbReloadQueued_) {
+    if (!mPendingRead_) {
+      // A reload asked for meanwhile; the read it starts comes round here.
+      ServeQueuedReload();
+      continue;
+    }
     const PendingRead next = *mPendingRead_;
     mPendingRead_.reset();
     ReadCategoriesOnce(next.bLoadCategories, next.bForceRead, next.sSource);

@@ -42,6 +42,17 @@ void DockingPane::ShowPane(std::int32_t id) {
   if (const PanePtr pane = FindPane(id)) pane->Select();
 }
 
+void DockingPane::HighlightActiveCaption(bool on) {
+  faults.MaybeFail("HighlightActiveCaption");
+  highlight_ = on;
+}
+
+void DockingPane::RedrawPanes() {
+  faults.MaybeFail("RedrawPanes");
+  shownHighlight_ = highlight_;
+  ++redraws_;
+}
+
 PanePtr DockingPane::SelectedPane() const {
   for (const PanePtr& pane : panes_)
     if (pane.get() == selected_) return pane;

@@ -59,6 +59,15 @@ public:
   // Lays the panes out again (counted, for tests).
   void RecalcLayout() { ++layouts_; }
   std::int32_t LayoutCount() const { return layouts_; }
+  // The option that draws the active pane's caption highlighted; it shows
+  // once the panes are redrawn.
+  bool HighlightActiveCaption() const { return highlight_; }
+  void HighlightActiveCaption(bool on);
+  // Redraws the panes: the caption shows the highlight option as it is now.
+  void RedrawPanes();
+  std::int32_t RedrawCount() const { return redraws_; }
+  // The highlight the caption shows since the last redraw.
+  bool CaptionHighlighted() const { return shownHighlight_; }
 
   platform::Faults faults;
 
@@ -67,6 +76,9 @@ private:
   std::vector<PanePtr> panes_;
   Pane* selected_ = nullptr;
   std::int32_t layouts_ = 0;
+  bool highlight_ = false;
+  bool shownHighlight_ = false;
+  std::int32_t redraws_ = 0;
 };
 
 }  // namespace qy::codejock

@@ -1,0 +1,121 @@
+// The Category Editor's grid and command bars kept in step with its rows:
+// the colour image of every row after Outlook's colours changed, the
+// filter, search and add commands enabled by the rows shown and checked,
+// and the choice list of the in-place editor filled with the single
+// category names of the menu document.
+#include <string>
+
+#include "categories/mCategories.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "editor/frmCategories.h"
+#include "editor/mConstraints.h"
+#include "menus/mRibbonBar.h"
+
+namespace qy {
+namespace {
+
+namespace cmd = CategoryEditorCommand;
+
+constexpr std::int32_t kCriteriaColumn = 2;
+// The colour images follow 100 + Outlook's colour number (0: none).
+constexpr std::int32_t kColorIconBase = 100;
+// The entries of the menu document whose kind is Category, at any depth
+// below its root.
+constexpr const char* kCategoryEntries = "/*//*[@MenuTypeIndex=1]";
+// The placeholder of a group entry, never a category of its own.
+constexpr const char* kGroupPlaceholder = "#Group.Menu.Item#";
+
+// The text of an item's value (a name is kept as text).
+std::string ValueText(const codejock::ReportRecordItemPtr& item) {
+  const codejock::ReportValue& value = item->Value();
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
+  return {};
+}
+
+}  // namespace
+
+void frmCategories::RefreshIcons() {
+  PassOn({"frmCategories.RefreshIcons"}, [&] {
+    Note("RefreshIcons");
+    HuntERR31::Trace("frmCategories.RefreshIcons ID:" + msExplWrapKey_);
+    // Outlook 2003 has no category colours.
+    if (!mbLoaded_ || G().glOutlookVersion < 12) return;
+    for (const codejock::ReportRecordPtr& record : CategoryEditor.Records().All()) {
+      const codejock::ReportRecordItemPtr item = record->Item(kCriteriaColumn);
+      item->Icon(kColorIconBase + mRibbonBar::GetCategoryColor(ValueText(item)));
+    }
+    CategoryEditor.Redraw();
+  });
+}
+
+void frmCategories::EnableAddToButtons() {
+  PassOn({"frmCategories.EnableAddToButtons"}, [&] {
+    const bool bRecords = CategoryEditor.Records().Count() > 0;
+    // Only the rows shown count: a row the filter text hides is left out.
+    const bool bChecked = bRecords && VerifyCheckedRows();
+    for (std::int32_t id : {cmd::ID_CATEGORIES_MENU_FILTER, cmd::ID_CATEGORIES_MENU_SEARCH})
+      CommandBars.Action(id)->Enabled(bRecords);
+    for (std::int32_t id : {cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER, cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR,
+                            cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH, cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR,
+                            cmd::ID_TOOLS_ADD_TO_OUTLOOK_CATEGORIES})
+      CommandBars.Action(id)->Enabled(bChecked);
+  });
+}
+
+bool frmCategories::VerifyCheckedRows() {
+  return mCategories::VerifyCheckedRows(CategoryEditor.Rows());
+}
+
+void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstraints) {
+  std::string sCategory;
+  PassOn({"frmCategories.LoadCategoryConstraints(oConstraints)",
+          [&] { return Values{Variant::Object("ReportRecordItemConstraints", oConstraints != nullptr)}; }, "sCategory",
+          [&] {
+            return Values{sCategory};
+          }},
+         [&] {
+           const Globals& g = G();
+           if (!oConstraints || mbLoadingConstraints_) return;
+           // The menu document is missing or loading: its load refills the
+           // lists of every editor when it is done.
+           if (!g.goGlobalDoc || !g.goGlobalDoc->document_element() || g.gbGlobalDocLoading) return;
+           mbLoadingConstraints_ = true;
+           // Released however the fill ends, so that a later one can run.
+           struct Release {
+             bool& flag;
+             ~Release() { flag = false; }
+           } release{mbLoadingConstraints_};
+           oConstraints->DeleteAll();
+           for (const pugi::xpath_node& found : g.goGlobalDoc->select_nodes(kCategoryEntries)) {
+             sCategory = found.node().attribute("Criteria").value();
+             if (sCategory.empty() || sCategory == kGroupPlaceholder || sCategory.find(',') != std::string::npos)
+               continue;
+             // In its place by the lower-case texts; a name met before in
+             // another case keeps the first spelling.
+             const std::string sKey = text::Fold(sCategory);
+             const std::int32_t lCount = oConstraints->Count();
+             std::int32_t lIndex = 0;
+             bool bListed = false;
+             for (; lIndex < lCount; ++lIndex) {
+               const std::string sChoice = text::Fold(oConstraints->Constraint(lIndex).Caption);
+               if (sChoice == sKey) {
+                 bListed = true;
+                 break;
+               }
+               if (sChoice > sKey) break;
+             }
+             if (bListed) continue;
+             if (lIndex < lCount) {
+               mConstraints::InsertConstraint(sCategory, *oConstraints, lIndex + 1);
+             } else {
+               oConstraints->Add(sCategory, lCount + 1);
+             }
+           }
+           sCategory.clear();
+         });
+}
+
+}  // namespace qy
