@@ -73,9 +73,7 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
   std::string sCategory;
   PassOn({"frmCategories.LoadCategoryConstraints(oConstraints)",
           [&] { return Values{Variant::Object("ReportRecordItemConstraints", oConstraints != nullptr)}; }, "sCategory",
-          [&] {
-            return Values{sCategory};
-          }},
+          [&] { return Values{sCategory}; }},
          [&] {
            const Globals& g = G();
            if (!oConstraints || mbLoadingConstraints_) return;

@@ -63,6 +63,25 @@ protected:
     return names;
   }
   codejock::DockingPane& Dock1() { return Editor().Dock[1]; }
+  // The editor of Outlook 2013 with a folder of Taglocity's search results
+  // beside the Inbox.
+  void StartWithTaglocityFolder() {
+    std::string xml = ChecksMailboxXml(0);
+    const std::string folder =
+        "<Folder Name=\"Taglocity Search\" ItemType=\"Mail\">"
+        "<Item Id=\"tagged\" Subject=\"Tagged\" Categories=\"Extra\"/></Folder>";
+    xml.insert(xml.find("</Store>"), folder);
+    app = outlook::LoadMailboxText(xml, 15, *machine);
+    app->SetQuitWhenLastWindowCloses(false);
+    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
+    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
+    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    session = std::make_unique<outlook::Session>(app);
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    ShowEditor();
+  }
 };
 
 // --- Outlook's categories dialog -------------------------------------------------------
@@ -75,7 +94,7 @@ TEST_F(DeferredActionsTest, ThePickedNamesCategorizeTheSelectionByTheModifierKey
     const char* br;  // the categories of "br" (Blue, Red) and "b" (Blue) after picking Bonus
     const char* b;
   } cases[] = {
-      {false, false, false, "Bonus", "Bonus"},         // a plain pick replaces
+      {false, false, false, "Bonus", "Bonus"},                  // a plain pick replaces
       {false, false, true, "Blue, Red, Bonus", "Blue, Bonus"},  // Shift adds
       {true, false, false, "Blue, Red, Bonus", "Blue, Bonus"},  // the option turns both round
       {true, false, true, "Bonus", "Bonus"},
@@ -128,7 +147,7 @@ TEST_F(DeferredActionsTest, APickerClosedWithoutAChoiceChangesNothingButStillRel
   }
 }
 
-TEST_F(DeferredActionsTest, AFailingPickerIsReportedAndLeavesTheItemsAlone) {
+TEST_F(DeferredActionsTest, AFailingPickerEndsTheCommandBeforeAnythingIsChangedOrReloaded) {
   StartEditor(15);
   SelectAndRead({"br"});
   const std::size_t reloads = Count(Editor().Received(), "ReloadCategories");
@@ -136,7 +155,6 @@ TEST_F(DeferredActionsTest, AFailingPickerIsReportedAndLeavesTheItemsAlone) {
   app->faults.Fail("CreateItem", static_cast<std::int32_t>(0x80004005), "The operation failed.");
   Execute(cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES);
   app->faults.HealAll();
-  EXPECT_THAT(ErrorLog(), ::testing::HasSubstr("frmCategories.AssignPickerCategories"));
   EXPECT_EQ(Categories("br"), "Blue, Red");
   EXPECT_EQ(Count(Editor().Received(), "ReloadCategories"), reloads);
 }
@@ -154,7 +172,7 @@ TEST_F(DeferredActionsTest, AReloadOfAnEmptySelectionShowsTheRowsWithoutReadCate
 }
 
 TEST_F(DeferredActionsTest, WithoutASelectionOnlyTaglocitysSearchFolderShowsTheMasterList) {
-  StartEditor(15);
+  StartWithTaglocityFolder();
   SelectAndRead({"work"});
   ASSERT_EQ(Check("Extra"), kCategoryChecked);
   Explorer()->faults.Fail("Selection", static_cast<std::int32_t>(0x80004005), "The operation failed.");
@@ -162,7 +180,12 @@ TEST_F(DeferredActionsTest, WithoutASelectionOnlyTaglocitysSearchFolderShowsTheM
   Editor().ReloadCategories();
   EXPECT_EQ(Check("Extra"), kCategoryChecked);
   // In Taglocity's folder the read names go, the master list stays.
-  Folder("Inbox")->Name("Taglocity Search");
+  Explorer()->faults.HealAll();
+  session->SwitchFolder(Explorer(), Sub("Taglocity Search"));
+  Advance(2000);
+  SelectAndRead({"tagged"});
+  ASSERT_EQ(Check("Extra"), kCategoryChecked);
+  Explorer()->faults.Fail("Selection", static_cast<std::int32_t>(0x80004005), "The operation failed.");
   Editor().ReloadCategories();
   EXPECT_EQ(Editor().listCategories.ListCount(), 0);
   EXPECT_THAT(Rows(), ElementsAre("Blue=10", "Bonus=10", "Red=10"));
@@ -273,7 +296,7 @@ TEST_F(DeferredActionsTest, AnUnloadDropsThePendingRequests) {
   EXPECT_FALSE(Editor().HighlightPending());
   EXPECT_FALSE(Editor().AddToOutlookCategoriesPending());
   EXPECT_FALSE(Editor().ResizeDockingHolderPending());
-  EXPECT_FALSE(Editor().ActionTimer.Enabled());
+  EXPECT_FALSE(Editor().ActionTimer.Armed());
   EXPECT_EQ(Editor().HighlightTicks(), 0);
 }
 

@@ -47,8 +47,7 @@ protected:
   }
   std::vector<std::string> Choices() {
     std::vector<std::string> out;
-    for (const auto& c : Editor().CategoryConstraints()->All())
-      out.push_back(c.Caption + "/" + std::to_string(c.Data));
+    for (const auto& c : Editor().CategoryConstraints()->All()) out.push_back(c.Caption + "/" + std::to_string(c.Data));
     return out;
   }
   void FillChoices() { Editor().LoadCategoryConstraints(Editor().CategoryConstraints().get()); }
@@ -91,7 +90,7 @@ TEST_F(EditorStateTest, TheFilterSearchAndAddCommandsFollowTheShownRowsAndTheirC
   Editor().ClearCategoryEditor();
   EXPECT_EQ(States(), "DD");
   // Rows, none checked.
-  SelectAndRead({"none"});
+  Editor().ReloadCategories();
   ASSERT_FALSE(Grid().Rows().empty());
   EXPECT_EQ(States(), "ED");
   // One checked row.

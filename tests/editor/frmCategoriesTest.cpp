@@ -419,8 +419,10 @@ TEST_F(EditorTest, AFailedReadFallsBackToTheItemsAndLogsWhatItFound) {
   for (int i = 0; i < 101; ++i) ids.push_back("x" + std::to_string(i));
   SelectAndRead(ids);
   ASSERT_TRUE(Editor().LargeSelection());
+  // A forced read of the selection the editor holds (a reload would take
+  // the window's selection afresh).
   Editor().Selection()->faults.Fail("Count", 0x80004005, "Unspecified error");
-  Editor().ReloadCategories();
+  Editor().ReadCategories(true, true, "frmCategories.ReloadCategories");
   const std::string log = ErrorLog();
   EXPECT_THAT(log, HasSubstr("Call Stack: frmCategories.ReadCategories(bLoadCategories=True, bForceRead=True"));
   EXPECT_THAT(log, HasSubstr("Saving the Categories List"));
