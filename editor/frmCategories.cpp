@@ -94,6 +94,7 @@ std::int32_t CellNumber(const codejock::ReportRecordPtr& record, std::int32_t lI
 frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, "frmCategories") {
   CreateCommands();
   StartupTimer.TimerEvent = [this] { StartupTimer_Timer(); };
+  ReadCategoriesTimer.TimerEvent = [this] { ReadCategoriesTimer_Timer(); };
   ActionTimer.TimerEvent = [this] { ActionTimer_Timer(); };
 }
 
