@@ -87,6 +87,7 @@ forms::PicturePtr ImagePicture(const std::string& sSet, std::int32_t lId, std::i
 frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, "frmCategories") {
   CreateCommands();
   StartupTimer.TimerEvent = [this] { StartupTimer_Timer(); };
+  ReadCategoriesTimer.TimerEvent = [this] { ReadCategoriesTimer_Timer(); };
   ActionTimer.TimerEvent = [this] { ActionTimer_Timer(); };
 }
 

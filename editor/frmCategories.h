@@ -37,6 +37,7 @@
 #include "platform/forms/Form.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/pellwin/DialogWatcher.h"
 #include "platform/win/Types.h"
 
 namespace qy {
@@ -518,6 +519,27 @@ private:
   void ServeQueuedReload();
   bool mbReloadQueued_ = false;
   std::int32_t lCount_ = 0;
+
+  // --- Reading through Outlook's Categories dialog (frmCategoriesDialog.cpp) ------
+public:
+  // The watchdog of a dialog read: the dialog is still open a second after
+  // Outlook's command ran. Counts and stores the time-out (two switch the
+  // road off at the next load), logs it and has the watcher close the
+  // dialog.
+  void ReadCategoriesTimer_Timer();
+
+private:
+  // The road of Outlook 2003 and 2007 for several items: Outlook's
+  // Categories command runs on the selection while the watcher reads the
+  // dialog (not for a large selection, which Outlook 2007 reads from the
+  // folder table and Outlook 2003 not at all); then the master list and,
+  // with bLoadCategories, the rows. A disabled command reads nothing.
+  // bSaveError: whether the dialog took longer than 0.4 seconds.
+  void ReadCategoriesDialog(bool& bLoadCategories, bool& bSaveError);
+  // Adds the checked and mixed entries of a dialog read, in its order.
+  void AddCollectionToList(const pellwin::CategoryStates& colCategories);
+  // The watcher of the dialog read running now.
+  std::shared_ptr<pellwin::DialogWatcher> moCategoriesDialog_;
 };
 
 }  // namespace qy

@@ -136,19 +136,16 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
               const platform::HWND hWndPopup = win.FindWindow("MsoCommandBarPopup", nullptr);
               if (hWndPopup && win.IsWindowVisible(hWndPopup)) return;
             }
-            // Outlook 2003 and 2007, several items: Outlook 2003 does not read a
-            // large selection (the rows become the master list, all mixed);
-            // otherwise the items are read one by one.
-            if (g.glOutlookVersion < 12 && mbLargeSelection_) {
-              listCategories.Clear();
-              if (bLoadCategories) LoadCategories(false);
-              return;
-            }
-            ReadItemCategories(bLoadCategories, sSource);
-            if (bLoadCategories) LoadCategories(false);
+            // Outlook 2003 and 2007, several items: through Outlook's
+            // Categories dialog (large selections never open it).
+            ReadCategoriesDialog(bLoadCategories, bSaveError);
           },
           {.cleanUp =
                [&](Failure& failure) {
+                 // A failed dialog read leaves no watchdog behind to count
+                 // a time-out that never happened.
+                 IgnoreErrors([&] { ReadCategoriesTimer.Enabled(false); });
+                 moCategoriesDialog_.reset();
                  if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
                },
            .after = [&] { HandleReadCategoriesError(bLoadCategories, bSaveError); }});

@@ -8,6 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Machine.h"
 #include "platform/SystemClock.h"
+#include "platform/outlook/CategoriesDialog.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/FilterDialog.h"
 #include "platform/outlook/Folder.h"
@@ -138,6 +139,7 @@ void Application::DefineBuiltInControls() {
   commandBars_->DefineBuiltIn(9340, "Check for &Updates", office::msoControlButton);
   commandBars_->DefineBuiltIn(kFilterControlId, "&Filter...", office::msoControlButton);
   commandBars_->DefineBuiltIn(kNewSearchFolderControlId, "Search Fol&der...", office::msoControlButton);
+  DefineCategoriesCommands(*commandBars_, options_.version);
 }
 
 void Application::OnCommand(const office::CommandExecution& execution) {
@@ -150,6 +152,8 @@ void Application::OnCommand(const office::CommandExecution& execution) {
     RunFilterDialog(machine_, explorer);
   } else if (execution.id == kNewSearchFolderControlId) {
     RunNewSearchFolderDialog(machine_, explorer);
+  } else if (IsCategoriesCommand(execution.id, options_.version)) {
+    RunCategoriesDialog(machine_, explorer);
   } else if (execution.onAction == kCurrentViewAction) {
     if (auto folder = explorer->ShownFolder())
       if (auto view = folder->FindView(execution.parameter)) explorer->SwitchView(view);

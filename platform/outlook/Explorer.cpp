@@ -4,6 +4,7 @@
 
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
+#include "platform/outlook/CategoriesDialog.h"
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Internal.h"
@@ -186,8 +187,13 @@ void Explorer::Init() {
   auto menuBar = commandBars_->AddBuiltIn("Menu Bar", office::msoBarTypeMenuBar, office::msoBarTop, shown);
   auto menus = menuBar->Controls();
   for (const char* caption : {"&File", "&Edit", "&View", "&Go", "&Tools", "&Actions", "&Help"}) {
-    auto popup = std::static_pointer_cast<office::CommandBarPopup>(menus->Add(office::msoControlPopup));
+    // The Edit menu is Office's built-in one: it holds Outlook's Categories
+    // command on 2003 and 2007.
+    const bool edit = std::string(caption) == "&Edit";
+    auto popup = std::static_pointer_cast<office::CommandBarPopup>(
+        edit ? menus->Add(office::msoControlPopup, kEditMenuId) : menus->Add(office::msoControlPopup));
     popup->Caption(caption);
+    if (edit) AddCategoriesCommands(*popup->Controls(), version);
     if (std::string(caption) == "&View") {
       popup->Controls()->Add(office::msoControlPopup, 30124);
       popup->Controls()->Add(office::msoControlButton, 1661);
@@ -199,6 +205,7 @@ void Explorer::Init() {
   commandBars_->AddBuiltIn("Web", office::msoBarTypeNormal, office::msoBarTop, false);
   RefreshViewMenu();
   DefaultSelection();
+  UpdateCategoriesCommand(*this);
 }
 
 std::int32_t Explorer::Class() {
@@ -356,6 +363,7 @@ void Explorer::Select(const std::vector<ItemPtr>& items, const std::vector<ItemP
   if (selection == selection_ && sameHeaders()) return;
   selection_ = std::move(selection);
   headers_ = std::move(headers);
+  UpdateCategoriesCommand(*this);
   events.SelectionChange.Raise();
 }
 
@@ -363,6 +371,7 @@ void Explorer::ItemGone(const ItemPtr& item) {
   auto it = std::find(selection_.begin(), selection_.end(), item);
   if (it == selection_.end()) return;
   selection_.erase(it);
+  UpdateCategoriesCommand(*this);
   if (!closed_) events.SelectionChange.Raise();
 }
 
@@ -535,6 +544,7 @@ bool Explorer::SwitchFolder(const FolderPtr& folder) {
   events.FolderSwitch.Raise();
   if (closed_) return true;
   DefaultSelection();
+  UpdateCategoriesCommand(*this);
   if (selection_ != before) events.SelectionChange.Raise();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "platform/Win32.h"
+#include "platform/outlook/CategoriesDialog.h"
 #include "platform/pellwin/DialogHost.h"
 #include "platform/win/Windows.h"
 
@@ -24,6 +25,7 @@ struct DialogWatcher::State {
   bool canceled = false;
   HWND found = 0;
   HHOOK hook = 0;
+  std::optional<CategoryStates> categories;
 };
 
 namespace {
@@ -45,11 +47,44 @@ void Unhook(DialogWatcher::State& s) {
   s.hook = 0;
 }
 
+constexpr std::int32_t kWatchCategories = kWatchCategories2003 | kWatchCategories2007;
+
+// Whether a window is Outlook's categories dialog for the owner window.
+bool CategoriesDialogFor(const DialogWatcher::State& s, HWND hwnd) {
+  Windows& win = s.machine.windows();
+  if (!s.owner || win.GetWindow(hwnd, GW_OWNER) != win.GetAncestor(s.owner, GA_ROOT)) return false;
+  if (!win.GetDlgItem(hwnd, outlook::kCategoriesListId)) return false;
+  return (s.action & kWatchCategories2007) != 0 || win.GetWindowText(hwnd) == "Categories";
+}
+
+// Reads every entry of the categories dialog's list with its state.
+CategoryStates ReadCategories(Windows& win, HWND dialog) {
+  CategoryStates entries;
+  const HWND list = win.GetDlgItem(dialog, outlook::kCategoriesListId);
+  const auto count = static_cast<int>(win.SendMessage(list, outlook::LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char buffer[260] = {};
+    outlook::LVITEMA item;
+    item.mask = outlook::LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = buffer;
+    item.cchTextMax = static_cast<int>(sizeof buffer);
+    win.SendMessage(list, outlook::LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    const auto state = static_cast<std::uint32_t>(win.SendMessage(
+        list, outlook::LVM_GETITEMSTATE, static_cast<WPARAM>(i), static_cast<LPARAM>(outlook::LVIS_STATEIMAGEMASK)));
+    const std::uint32_t image = state >> 12;
+    const std::int32_t check = image == outlook::kStateChecked ? 12 : image == outlook::kStateMixed ? 11 : 10;
+    entries.emplace_back(buffer, check);
+  }
+  return entries;
+}
+
 // Whether the window activated is the dialog box this watch waits for.
 bool Expected(const DialogWatcher::State& s, HWND hwnd) {
   Windows& win = s.machine.windows();
   if (!win.IsWindow(hwnd) || win.GetClassName(hwnd) != "#32770") return false;
   if (win.GetWindowThreadProcessId(hwnd, nullptr) != win.GetCurrentProcessId()) return false;
+  if (s.action & kWatchCategories) return CategoriesDialogFor(s, hwnd);
   if ((s.action & kWatchOwnedOnly) &&
       (!s.owner || win.GetWindow(hwnd, GW_OWNER) != win.GetAncestor(s.owner, GA_ROOT))) {
     return false;
@@ -128,6 +163,28 @@ void DialogWatcher::Stop() {
   Unhook(*state_);
 }
 
+const std::optional<CategoryStates>& DialogWatcher::Categories() const {
+  return state_->categories;
+}
+
+void DialogWatcher::CloseDialog() {
+  Unhook(*state_);
+  Windows& win = state_->machine.windows();
+  HWND dialog = state_->found && win.IsWindow(state_->found) ? state_->found : 0;
+  if (!dialog && (state_->action & kWatchCategories)) {
+    win.EnumWindows([&](HWND hwnd) {
+      if (win.GetClassName(hwnd) == "#32770" && win.IsWindowVisible(hwnd) &&
+          win.GetWindowThreadProcessId(hwnd, nullptr) == win.GetCurrentProcessId() &&
+          CategoriesDialogFor(*state_, hwnd)) {
+        dialog = hwnd;
+        return false;
+      }
+      return true;
+    });
+  }
+  if (dialog) win.PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDCANCEL), 0);
+}
+
 bool DialogWatcher::ListViewMode() const {
   return state_->listViewMode;
 }
@@ -140,7 +197,8 @@ void DialogWatcher::Start() {
   state_->found = 0;
   state_->canceled = false;
   WriteDialogHandle(state_->machine.registry(), 0);
-  if (!(state_->action & (kWatchFilterDialog | kWatchFolderPicker | kWatchNextDialog))) return;
+  state_->categories.reset();
+  if (!(state_->action & (kWatchFilterDialog | kWatchFolderPicker | kWatchNextDialog | kWatchCategories))) return;
   std::weak_ptr<State> weak = state_;
   state_->hook = state_->machine.windows().SetWindowsHookEx(WH_CBT, [weak](int code, WPARAM wp, LPARAM) -> LRESULT {
     auto s = weak.lock();
@@ -149,7 +207,11 @@ void DialogWatcher::Start() {
     if (!Expected(*s, hwnd)) return 0;
     s->found = hwnd;
     Unhook(*s);
-    if (s->action & kWatchFilterDialog) {
+    if (s->action & kWatchCategories) {
+      Windows& win = s->machine.windows();
+      s->categories = ReadCategories(win, hwnd);
+      win.PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(IDCANCEL), 0);
+    } else if (s->action & kWatchFilterDialog) {
       TakeFilterDialog(s, hwnd);
     } else if ((s->action & kWatchFolderPicker) && !s->caption.empty()) {
       s->machine.windows().SetWindowText(hwnd, s->caption);

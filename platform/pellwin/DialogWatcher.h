@@ -26,10 +26,21 @@
 //   8  the next dialog box of any kind.
 //   16 owner-window mode: only dialog boxes owned by the owner window's
 //      top-level window are taken; alone it watches for nothing.
+//   1024 Outlook 2003's Categories dialog for the owner window's selected
+//      items (captioned "Categories", with the category list);
+//   2048 Outlook 2007's categories dialog for them (the category list);
+//      with either, only a dialog owned by the owner window's top-level
+//      window is taken. Every entry of its list is read with its check
+//      state (CategoryStates: 10 unchecked, 11 mixed, 12 checked, in the
+//      list's order), then the dialog is closed with Cancel, so that Outlook
+//      changes nothing. No result when no such dialog was read.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win/Types.h"
 
@@ -43,6 +54,11 @@ inline constexpr std::int32_t kWatchFilterDialog = 1;
 inline constexpr std::int32_t kWatchFolderPicker = 4;
 inline constexpr std::int32_t kWatchNextDialog = 8;
 inline constexpr std::int32_t kWatchOwnedOnly = 16;
+inline constexpr std::int32_t kWatchCategories2003 = 1024;
+inline constexpr std::int32_t kWatchCategories2007 = 2048;
+
+// The entries of a categories dialog: name and check state.
+using CategoryStates = std::vector<std::pair<std::string, std::int32_t>>;
 
 // The dialog items the watcher recognises Outlook's dialogs by.
 inline constexpr int kFilterSqlItem = 0x1190;   // the Filter dialog's SQL text
@@ -75,6 +91,13 @@ public:
   platform::HWND Found() const;
   // Ends the watch; the dialog found is left to itself.
   void Stop();
+  // The categories read from the dialog (codes 1024 and 2048); nothing
+  // until one was read.
+  const std::optional<CategoryStates>& Categories() const;
+  // Closes the watched categories dialog at once (with Cancel): the one
+  // found, or else one of the expected kind that is open for the owner
+  // window; the watch ends.
+  void CloseDialog();
 
   struct State;  // internal: shared with the hooks
 

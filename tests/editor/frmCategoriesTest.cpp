@@ -77,6 +77,9 @@ protected:
     WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
     mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
     mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    // Two stored time-outs of Outlook's Categories dialog: several items are
+    // read one by one on Outlook 2007 too, as on the later versions.
+    mSettings::SaveXMLSetting("Errors", "ErrorCatDialogCount", "2");
     session = std::make_unique<outlook::Session>(app);
     MakeHost();
     ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
