@@ -100,7 +100,7 @@ TEST_F(DeferredActionsTest, ThePickedNamesCategorizeTheSelectionByTheModifierKey
       {true, false, true, "Bonus", "Bonus"},
       {false, true, true, "Blue, Red", "Blue"},  // Ctrl wins: the pick is removed
   };
-  for (std::int32_t version : {12, 15}) {
+  for (std::int32_t version : {11, 12, 15}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(version) + " shiftReplace " + std::to_string(c.shiftReplace) + " ctrl " +
                    std::to_string(c.ctrl) + " shift " + std::to_string(c.shift));
