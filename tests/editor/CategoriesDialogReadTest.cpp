@@ -12,6 +12,7 @@
 
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "core/mShared.h"
 #include "editor/frmCategories.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/CategoriesDialog.h"
@@ -90,6 +91,12 @@ protected:
       names.push_back(std::get<std::string>(row->Record()->Item(2)->Value()));
     return names;
   }
+  // Outlook's prompt setting of the version, "(none)" when missing.
+  std::string PontString() {
+    const std::string key =
+        "Software\\Microsoft\\Office\\" + std::to_string(G().glOutlookVersion) + ".0\\Outlook\\Options\\General";
+    return mShared::ReadRegistry(platform::HKEY_CURRENT_USER, key, "PONT_STRING", "(none)", false).Text();
+  }
   // Outlook's categories dialog, each time it is about to be activated:
   // counted; with bHide it is kept from the watcher (not activated), after
   // lMs on the clock, and closed with Cancel when bClose.
@@ -101,6 +108,7 @@ protected:
           if (code != platform::HCBT_ACTIVATE || !win.GetDlgItem(hwnd, outlook::kCategoriesListId))
             return platform::LRESULT{0};
           ++lDialogs;
+          sPontDuringDialog = PontString();
           if (!bHide) return platform::LRESULT{0};
           clock->Advance(lMs);
           if (bClose) win.PostMessage(hwnd, platform::WM_COMMAND, platform::IDCANCEL, 0);
@@ -111,6 +119,7 @@ protected:
   platform::HHOOK hook = 0;
   int lDialogs = 0;
   int lItemReads = 0;
+  std::string sPontDuringDialog;
 };
 
 class CategoriesDialogVersionTest : public CategoriesDialogReadTest,
@@ -128,6 +137,8 @@ TEST_P(CategoriesDialogVersionTest, SeveralItemsAreReadFromTheDialogsChecksInIts
   Advance(2000);
   EXPECT_EQ(lDialogs, 1);
   EXPECT_EQ(lItemReads, 0) << "Outlook read the items";
+  EXPECT_EQ(sPontDuringDialog, "31,") << "Outlook's prompt is suppressed while the dialog runs";
+  EXPECT_EQ(PontString(), "(none)") << "and restored after it";
   // The dialog lists the master categories first (2007: by name); their
   // unchecked entries are left out.
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 12}, Entry{"Beta", 11}));
@@ -135,6 +146,12 @@ TEST_P(CategoriesDialogVersionTest, SeveralItemsAreReadFromTheDialogsChecksInIts
   EXPECT_THAT(RowNames(), testing::Contains("Beta"));
   EXPECT_THAT(ErrorLog(), IsEmpty());
   EXPECT_EQ(Item("ab")->Categories(), "Alpha, Beta") << "the watcher closed the dialog with Cancel";
+  // The main window is in the foreground again: the next selection is read
+  // the same way.
+  Select({"a", "ab"});
+  Advance(2000);
+  EXPECT_EQ(lDialogs, 2);
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 12}, Entry{"Beta", 11}));
 }
 
 TEST_F(CategoriesDialogReadTest, ADisabledCommandReadsNothingAndKeepsTheRows) {
