@@ -44,7 +44,7 @@ struct CategoryCache {
       Raise(kDuplicateKey, "This key is already associated with an element of this collection");
     names->push_back(sName);
   }
-  const CachedCategory* Find(const std::string& sName) const {
+  const CachedCategory* Find(std::string_view sName) const {
     const auto it = byKey.find(text::Fold(sName));
     return it == byKey.end() ? nullptr : &it->second;
   }
@@ -207,11 +207,18 @@ std::int32_t GetCategoryColor(const std::string& sCriteria) {
     if (!S().cache) Load2007CategoriesCollection("mRibbonBar.GetCategoryColor", "", nullptr, false);
     const CategoryCacheState& s = S();
     if (!s.cache) return std::int32_t{0};
-    for (const std::string& sPart : text::Split(text::Replace(sCriteria, ";", ","), ",")) {
-      const CachedCategory* cached = s.cache->Find(text::Trim(sPart));
+    // The names are separated by commas or semicolons, blanks around them
+    // ignored; an empty criteria names none.
+    if (sCriteria.empty()) return std::int32_t{0};
+    const std::string_view sAll = sCriteria;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = sAll.find_first_of(",;", start);
+      const CachedCategory* cached = s.cache->Find(text::Trim(sAll.substr(start, end - start)));
       if (cached && cached->color != outlook::olCategoryColorNone) return cached->color;
+      if (end == std::string_view::npos) return std::int32_t{0};
+      start = end + 1;
     }
-    return std::int32_t{0};
   });
 }
 

@@ -86,6 +86,14 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }
 
 std::string Fold(std::string_view s) {
+  // ASCII text folds letter by letter: nothing in it composes, and the only
+  // case folding of its characters is A-Z onto a-z.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string folded(s);
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+  }
   utf8proc_uint8_t* out = nullptr;
   utf8proc_ssize_t n =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()), static_cast<utf8proc_ssize_t>(s.size()), &out,

@@ -2,7 +2,9 @@
 // menus of main and item windows, the item context menus' entry and the
 // search menu), and the categories a picked entry stands for.
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "addin/mComboDoc.h"
 #include "addin/mQueries.h"
@@ -37,6 +39,40 @@ std::string Opt(const pugi::xml_node& e, const char* name) {
   return e.attribute(name).value();
 }
 
+// The attributes of an entry that a menu build reads, found in one pass
+// over the entry's attributes (the first of a name counts, as lookups by
+// name find it). A missing one is a null attribute.
+struct EntryAttributes {
+  pugi::xml_attribute caption, criteria, menuType, popupType, beginGroup, descriptionText;
+
+  explicit EntryAttributes(const pugi::xml_node& e) {
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+      const char* n = a.name();
+      pugi::xml_attribute* slot = nullptr;
+      switch (n[0]) {
+        case 'C':
+          slot = std::strcmp(n, "Caption") == 0 ? &caption : std::strcmp(n, "Criteria") == 0 ? &criteria : nullptr;
+          break;
+        case 'M':
+          slot = std::strcmp(n, "MenuType") == 0 ? &menuType : nullptr;
+          break;
+        case 'P':
+          slot = std::strcmp(n, "PopupType") == 0 ? &popupType : nullptr;
+          break;
+        case 'B':
+          slot = std::strcmp(n, "BeginGroup") == 0 ? &beginGroup : nullptr;
+          break;
+        case 'D':
+          slot = std::strcmp(n, "DescriptionText") == 0 ? &descriptionText : nullptr;
+          break;
+        default:
+          break;
+      }
+      if (slot && !*slot) *slot = a;
+    }
+  }
+};
+
 bool HasChildElements(const pugi::xml_node& e) {
   for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) return true;
@@ -49,24 +85,42 @@ pugi::xml_node FirstChildElement(const pugi::xml_node& e) {
   return {};
 }
 
-std::int32_t ChildElementCount(const pugi::xml_node& e) {
-  std::int32_t n = 0;
-  for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) ++n;
-  return n;
+// Whether e has exactly one child element.
+bool HasOneChildElement(const pugi::xml_node& e) {
+  const pugi::xml_node first = FirstChildElement(e);
+  if (!first) return false;
+  for (pugi::xml_node c = first.next_sibling(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return false;
+  return true;
 }
 
 // The entry's PopupType bits; 0 for an entry without them.
-std::int32_t PopupBits(const pugi::xml_node& e) {
-  const pugi::xml_attribute a = e.attribute("PopupType");
+std::int32_t PopupBits(const pugi::xml_attribute& a) {
   if (!a) return 0;
-  return static_cast<std::int32_t>(vb::Val(a.value()));
+  // Plain digits, as the Menu Builder writes them, read directly.
+  const std::string_view v = a.value();
+  if (!v.empty() && v.size() <= 9 && v.find_first_not_of("0123456789") == std::string_view::npos) {
+    std::int32_t n = 0;
+    for (const char c : v) n = n * 10 + (c - '0');
+    return n;
+  }
+  return static_cast<std::int32_t>(vb::Val(v));
+}
+std::int32_t PopupBits(const pugi::xml_node& e) {
+  return PopupBits(e.attribute("PopupType"));
 }
 
 // The entry's BeginGroup: "1"/"0" (or another Boolean text); anything else
 // fails as a type mismatch.
+bool BeginGroup(const pugi::xml_attribute& a) {
+  if (!a) Raise(94, "Invalid use of Null");
+  const std::string_view v = a.value();
+  if (v == "0") return false;
+  if (v == "1") return true;
+  return vb::CBool(v);
+}
 bool BeginGroup(const pugi::xml_node& e) {
-  return vb::CBool(std::string_view(Attr(e, "BeginGroup")));
+  return BeginGroup(e.attribute("BeginGroup"));
 }
 
 // The caption with its first sFind (case-sensitive) replaced by sWith.
@@ -80,17 +134,17 @@ bool IsSearchBit(std::int32_t PopupType) {
   return (PopupType & (4 | 8 | 16)) != 0;
 }
 
-std::string ButtonLabel(const pugi::xml_node& e, std::int32_t PopupType) {
-  const std::string sCaption = Opt(e, "Caption");
+std::string ButtonLabel(const EntryAttributes& e, std::int32_t PopupType) {
+  const std::string sCaption = e.caption.value();
   if (sCaption.empty()) return "Blank";
   if ((PopupType & (2 | 4 | 8 | 16)) != 0) {
     const std::int32_t lGroup = GroupDropDownIndex();
-    if (Opt(e, "MenuType") == "Email Address") {
+    if (std::string_view(e.menuType.value()) == "Email Address") {
       if (lGroup == 1) return ReplaceFirst(sCaption, "Any", "All");
       if (lGroup == 2) return ReplaceFirst(sCaption, "Any", "No");
       return sCaption;
     }
-    if (Opt(e, "Criteria") == kGroupCriteria) {
+    if (std::string_view(e.criteria.value()) == kGroupCriteria) {
       // The group entry of a menu shown only in search menus is stored as
       // "Any " and the group's name: it reads like an address entry, so
       // that its words follow the drop-down too.
@@ -184,16 +238,19 @@ bool CategoriesFromMenu(std::string& sCategories, pugi::xml_node oElement, const
       });
 }
 
-void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbonChild) {
+namespace {
+
+// The picture of a button for the entry oItem whose attributes e holds.
+void ButtonFace(const pugi::xml_node& oItem, const EntryAttributes& e, pugi::xml_node& oRibbonChild) {
   PassOn(
       {"mRibbonBar.AssignRibbonButtonFace(oItem,oRibbonChild)",
        [&] {
          return Values{ElementArg(oItem), ElementArg(oRibbonChild)};
        }},
       [&] {
-        const std::string sCriteria = Opt(oItem, "Criteria");
-        const std::string sMenuType = Opt(oItem, "MenuType");
-        const std::string sCaption = Opt(oItem, "Caption");
+        const std::string_view sCriteria = e.criteria.value();
+        const std::string_view sMenuType = e.menuType.value();
+        const std::string_view sCaption = e.caption.value();
         const bool b2013 = G().glOutlookVersion >= 15;
         const auto image = [&](const std::string& name) { xml::Set(oRibbonChild, "image", name); };
         const auto mso = [&](const std::string& name) { xml::Set(oRibbonChild, "imageMso", name); };
@@ -210,7 +267,7 @@ void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbon
           return;
         }
         if (sMenuType == "Category") {
-          image("Color" + std::to_string(100 + GetCategoryColor(sCriteria)));
+          image("Color" + std::to_string(100 + GetCategoryColor(std::string(sCriteria))));
         } else if (sMenuType == "Email Address") {
           contact();
         } else if (sMenuType == "From Email Address" || sMenuType == "To Email Address" ||
@@ -254,6 +311,12 @@ void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbon
       });
 }
 
+}  // namespace
+
+void AssignRibbonButtonFace(const pugi::xml_node& oItem, pugi::xml_node& oRibbonChild) {
+  ButtonFace(oItem, EntryAttributes(oItem), oRibbonChild);
+}
+
 namespace {
 
 void SubMenus(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const pugi::xml_node& oElement,
@@ -264,28 +327,32 @@ void SubMenus(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const pugi::xm
           }},
          [&] {
            const pugi::xml_node oFirst = FirstChildElement(oElement);
+           // A menu whose first entry is its group entry ("All ...") has a
+           // separator after that entry.
+           const bool bGroupEntryFirst = oFirst.attribute("Priority") && Opt(oFirst, "Priority") == "2";
+           const std::string sSupertip = ButtonSupertip(PopupType);
            for (pugi::xml_node c = oFirst; c; c = c.next_sibling()) {
              if (c.type() != pugi::node_element) continue;
-             const std::int32_t lBits = PopupBits(c);
+             const EntryAttributes e(c);
+             const std::int32_t lBits = PopupBits(e.popupType);
              if ((lBits & PopupType) == 0) continue;
              if ((lBits & 256) != 0) continue;
              const std::string sNode = c.name();
-             const bool bBegins = BeginGroup(c) || c == mark.first;
-             if (bBegins || (ChildElementCount(oRibbonElement) == 1 && oFirst.attribute("Priority") &&
-                             Opt(oFirst, "Priority") == "2"))
+             const bool bBegins = BeginGroup(e.beginGroup) || c == mark.first;
+             if (bBegins || (bGroupEntryFirst && HasOneChildElement(oRibbonElement)))
                xml::Append(oRibbonElement, "menuSeparator", {{"id", sNode + ".Separator"}});
              if (HasChildElements(c)) {
-               const std::string sCaption = Opt(c, "Caption");
+               const std::string sCaption = e.caption.value();
                pugi::xml_node oMenu = xml::Append(oRibbonElement, "menu",
                                                   {{"id", sNode}, {"label", sCaption.empty() ? "Blank" : sCaption}});
                SubMenus(oRibbonDoc, oMenu, c, sAction, PopupType, mark);
              } else {
                pugi::xml_node oButton = xml::Append(oRibbonElement, "button",
                                                     {{"id", sAction + sNode},
-                                                     {"label", ButtonLabel(c, PopupType)},
-                                                     {"tag", Opt(c, "DescriptionText")},
-                                                     {"supertip", ButtonSupertip(PopupType)}});
-               AssignRibbonButtonFace(c, oButton);
+                                                     {"label", ButtonLabel(e, PopupType)},
+                                                     {"tag", e.descriptionText.value()},
+                                                     {"supertip", sSupertip}});
+               ButtonFace(c, e, oButton);
                xml::Set(oButton, "onAction", kButtonHandler);
              }
            }

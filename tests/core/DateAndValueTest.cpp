@@ -142,6 +142,12 @@ TEST_F(ValueRulesTest, TextCountsCodePointsAndFoldsCase) {
   EXPECT_EQ(text::InStr("Grüße Welt", "Welt"), 7u);
   EXPECT_TRUE(text::EqualsNoCase("ÄRGER", "ärger"));
   EXPECT_FALSE(text::EqualsNoCase("Arger", "ärger"));
+  // Folding: ASCII letter by letter (other characters kept), the rest by
+  // Unicode's case folding with composed forms.
+  EXPECT_EQ(text::Fold("Red Category, WORK-2 [x]@Z\t"), "red category, work-2 [x]@z\t");
+  EXPECT_EQ(text::Fold(std::string_view("A\0B", 3)), std::string_view("a\0b", 3));
+  EXPECT_EQ(text::Fold("Straße ÄRGER"), "strasse ärger");
+  EXPECT_EQ(text::Fold("A\u030A"), "\u00e5");
   EXPECT_TRUE(text::Split("", ",").empty());
   EXPECT_EQ(text::Split("a,,b", ",").size(), 3u);
   EXPECT_EQ(text::FromUtf16(text::ToUtf16("Grüße 😀")), "Grüße 😀");

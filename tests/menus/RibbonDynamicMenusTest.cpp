@@ -15,6 +15,7 @@
 #include "menus/RibbonXml.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
+#include "platform/outlook/NameSpace.h"
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/ErrorUiFixture.h"
@@ -345,6 +346,56 @@ TEST_P(DynamicMenusInOffice, TheDefaultMenuDocumentOpensInEveryMenuWithoutAFault
 
 namespace qy::test {
 namespace {
+
+// What the menus show comes from the master categories and the menu document
+// as they are when Office asks: a change shows in the next menu.
+class DynamicMenuChangesTest : public AddInTest {};
+
+TEST_F(DynamicMenuChangesTest, TheNextMenuShowsChangedColoursAndEntries) {
+  StartOutlook(15);
+  outlook::CategoriesPtr master = app->Session()->MasterCategories();
+  master->Add("A", outlook::olCategoryColorRed);
+  master->Add("C", outlook::olCategoryColorNone);
+  MakeHost();
+  ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+  host->StartupComplete();
+  auto doc = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(doc->load_string(kMenuDoc));
+  G().goGlobalDoc = doc;
+  const office::IRibbonControlPtr control =
+      Control("TabMail.grpQYDerazozade.RootMenu", "Explorer.grpQYDerazozade.RootMenu");
+  // The picture and label of a button in the menu handed to Office.
+  const auto shown = [&](const std::string& id) {
+    XmlDoc menu;
+    EXPECT_TRUE(menu.load_string(mRibbonBar::CreateRibbonRootMenu(control).c_str()));
+    const pugi::xml_node b = menu.select_node(("//*[@id='hz.Derazozade." + id + "']").c_str()).node();
+    return std::string(b.attribute("image").value()) + " " + b.attribute("label").value();
+  };
+  EXPECT_EQ(shown("Node.1"), "Color101 A");
+  EXPECT_EQ(shown("Node.2.2.2"), "Color100 C");
+  // Colours changed in Outlook, noticed as the add-in's comparison does.
+  master->Item("A")->Color(outlook::olCategoryColorGreen);
+  master->Item("C")->Color(outlook::olCategoryColorBlue);
+  ASSERT_TRUE(mRibbonBar::Load2007CategoriesCollection("mSinkExpl.RefreshColorIcons", "", nullptr, true));
+  EXPECT_EQ(shown("Node.1"), "Color105 A");
+  EXPECT_EQ(shown("Node.2.2.2"), "Color108 C");
+  // A renamed master category loses its colour on the entries of the old name.
+  master->Item("A")->Name("Apples");
+  ASSERT_TRUE(mRibbonBar::Load2007CategoriesCollection("mSinkExpl.RefreshColorIcons", "", nullptr, true));
+  EXPECT_EQ(shown("Node.1"), "Color100 A");
+  // The menu document edited in place, then replaced.
+  doc->select_node("//Node.1").node().attribute("Caption") = "Apples";
+  doc->select_node("//Node.1").node().attribute("Criteria") = "Apples";
+  EXPECT_EQ(shown("Node.1"), "Color105 Apples");
+  auto replaced = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(replaced->load_string(
+      "<Node Level=\"0\" Criteria=\"\" Priority=\"1\"><Node.1 Caption=\"Cherries\" Criteria=\"C\" "
+      "MenuType=\"Category\" PopupType=\"1\" Priority=\"1\" BeginGroup=\"0\" DescriptionText=\"\"/></Node>"));
+  G().goGlobalDoc = replaced;
+  EXPECT_EQ(shown("Node.1"), "Color108 Cherries");
+  EXPECT_EQ(shown("Node.2.2.2"), " ");
+  EXPECT_EQ(ErrorLog(), "");
+}
 
 // Item windows of Outlook 2007 (the first schema), 2010 and 2013.
 class ItemWindowMenusInOffice : public AddInTest, public ::testing::WithParamInterface<std::int32_t> {};
