@@ -9,6 +9,7 @@
 //   against a plain loop doing the same Outlook work a plain add-in would:
 //   reading Categories of every item, or writing Categories and saving every
 //   item. The counters give the time per item and the ratio to the loop.
+//   The user's selecting in the window is not timed, the read it starts is.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ constexpr int kChanges = 10;
 constexpr int kChangeFolderItems = 5001;
 constexpr int kLargeItems = 10000;
 constexpr int kThreads = 10;
+constexpr int kBenchIterations = 3;
 
 // Item i is in conversation i % kThreads: the conversation index names the
 // thread in its header, the child block after it names the item.
@@ -143,11 +145,15 @@ public:
   outlook::Session& Session() { return *session_; }
   outlook::ExplorerPtr Explorer() { return app_->Explorers()->Item(1); }
   const std::vector<outlook::ItemPtr>& Items() const { return items_; }
-  // Selects the items and the conversations of `conversations` and runs the
-  // message loop until the deferred read is done.
-  void SelectAndRead(const std::vector<outlook::ItemPtr>& items, const std::vector<outlook::ItemPtr>& conversations) {
+  // Selects the items and the conversations of `conversations`; Read runs
+  // the message loop until the deferred read is done.
+  void Select(const std::vector<outlook::ItemPtr>& items, const std::vector<outlook::ItemPtr>& conversations) {
     session_->Select(Explorer(), items, conversations);
-    machine_->windows().Advance(700);
+  }
+  void Read() { machine_->windows().Advance(700); }
+  void SelectAndRead(const std::vector<outlook::ItemPtr>& items, const std::vector<outlook::ItemPtr>& conversations) {
+    Select(items, conversations);
+    Read();
   }
   // The shown row of a category name.
   codejock::ReportRecordPtr Row(const std::string& sName) {
@@ -231,8 +237,9 @@ void BM_EditorReadItemScan10000(benchmark::State& state) {
   for (auto _ : state) {
     outlook.SelectAndRead({items.back()}, {});
     const double before = outlook.Reads();
+    outlook.Select({}, threads);
     Clock::time_point start = Clock::now();
-    outlook.SelectAndRead({}, threads);
+    outlook.Read();
     const double dRead = SecondsSince(start);
     if (outlook.Reads() - before != 1 || outlook.Form().LargeSelection())
       throw std::runtime_error("the editor did not scan the items once");
@@ -268,8 +275,9 @@ void BM_EditorReadFolderTable10000(benchmark::State& state) {
   for (auto _ : state) {
     outlook.SelectAndRead({items.back()}, {});
     const double before = outlook.Reads();
+    outlook.Select(items, {});
     Clock::time_point start = Clock::now();
-    outlook.SelectAndRead(items, {});
+    outlook.Read();
     const double dRead = SecondsSince(start);
     if (outlook.Reads() - before != 1 || !outlook.Form().LargeSelection())
       throw std::runtime_error("the editor did not read the folder's table once");
@@ -327,8 +335,8 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
   Report(state, dEditor, dPlain, kLargeItems);
 }
 
-BENCHMARK(BM_EditorReadItemScan10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EditorReadFolderTable10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EditorApplyCheck10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorReadItemScan10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
+BENCHMARK(BM_EditorReadFolderTable10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
+BENCHMARK(BM_EditorApplyCheck10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
 
 }  // namespace

@@ -254,10 +254,11 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
             std::shared_ptr<outlook::Table> olTable = olFolder->GetTable();
             const std::int32_t lRowCount = olTable->GetRowCount();
             if (lRowCount == 0) return;
+            // The category column alone: the folder's default columns would
+            // only make every row longer to fetch.
             const outlook::ColumnsPtr olColumns = olTable->Columns();
+            olColumns->RemoveAll();
             olColumns->Add("Categories");
-            // The column just added follows the folder's default columns, whose
-            // number depends on the folder's item type.
             lIndex = olColumns->Count() - 1;
             const outlook::TableArray vRows = olTable->GetArray(lRowCount);
             const std::int32_t lLastRow = static_cast<std::int32_t>(vRows.size()) - 1;
