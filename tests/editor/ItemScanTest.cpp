@@ -228,9 +228,22 @@ TEST_F(ItemScanTest, Outlook2007ReadsALargeSelectionFromTheCategoryColumnOfAnyFo
   Select(Ids(0, 101, "c"));
   Advance(2000);
   ASSERT_TRUE(Editor().LargeSelection());
-  // The calendar's table has eight default columns: the category column is
-  // the ninth, whatever the folder type.
+  // The calendar's table has eight default columns; the read asks for the
+  // category column alone, whatever the folder type.
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Epsilon", 11}, Entry{"Delta", 12}));
+}
+
+TEST_F(ItemScanTest, SelectedConversationHeadersAreScannedForTheirItems) {
+  StartScan(15, 3);
+  // The headers alone, no item selected: their items are read one by one.
+  session->Select(Explorer(), {}, {Item("i0"), Item("other")});
+  Advance(2000);
+  EXPECT_FALSE(Editor().LargeSelection());
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Gamma", 11}, Entry{"Beta", 11}, Entry{"Alpha", 11}));
+  session->Select(Explorer(), {}, {Item("i1")});
+  Advance(2000);
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 12}, Entry{"Beta", 12}));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(ItemScanTest, AFolderTableOfMoreThan5000RowsShowsItsProgress) {
