@@ -6,6 +6,8 @@
 // message loop while they work and stop quietly when the window's
 // selection changes meanwhile; the wrapper then reads again.
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "addin/ExplWrap.h"
 #include "categories/mToolsItems.h"
@@ -268,6 +270,11 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
               InitStatusProgressBar("Scanning");
             }
             sngDoEventsTime = kFirstTableYieldSeconds;
+            // A text merged once after the first row changes nothing when it
+            // is merged again: the names every row has are among its names,
+            // and its other names are in the list already. Rows mostly repeat
+            // a few texts. Forgotten whenever messages have run.
+            std::unordered_set<std::string> colMerged;
             std::uint64_t lLast = Ticks();
             for (lProgressStep = 0; lProgressStep <= lLastRow; ++lProgressStep) {
               const outlook::TableValue& vCell =
@@ -275,13 +282,19 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
               const std::string* psText = std::get_if<std::string>(&vCell);
               sCategories = psText ? *psText : std::string();
               std::replace(sCategories.begin(), sCategories.end(), ';', ',');
-              AddCategoriesToList(sCategories, bFirstRow);
+              if (bFirstRow) {
+                AddCategoriesToList(sCategories, true);
+              } else if (!colMerged.contains(sCategories)) {
+                AddCategoriesToList(sCategories, false);
+                colMerged.insert(sCategories);
+              }
               if (bProgressPane) mTools::UpdateProgressPane(ProgressBar, lProgressStep, lTotalProgressSteps);
               sngLastTime = SecondsSince(lLast);
               if (sngLastTime > sngDoEventsTime) {
                 sngDoEventsTime = kYieldSeconds;
                 Win().DoEvents();
                 CheckScanSelection(olSelection, lSelectionGeneration);
+                colMerged.clear();
                 lLast = Ticks();
               }
               bFirstRow = false;

@@ -260,6 +260,20 @@ TEST_F(ItemScanTest, AFolderTableOfMoreThan5000RowsShowsItsProgress) {
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 11}, Entry{"Gamma", 11}, Entry{"Beta", 11}));
 }
 
+TEST_F(ItemScanTest, FolderTableRowsThatRepeatATextMergeAsEveryRowDoes) {
+  StartScan(12, 101);
+  // Rows in folder order: "Alpha, Beta", "Alpha, Gamma", then "Alpha, Beta"
+  // again and again with one "Alpha, Delta" among them.
+  Item("other")->Categories("Alpha, Beta");
+  Item("bare")->Categories("Alpha; Gamma");
+  Item("i50")->Categories("Alpha, Delta");
+  Select(Ids(0, 101));
+  Advance(2000);
+  ASSERT_TRUE(Editor().LargeSelection());
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Gamma", 11}, Entry{"Beta", 11}, Entry{"Delta", 11}, Entry{"Alpha", 12}));
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 TEST_F(ItemScanTest, AFailingFolderTableIsLoggedAndKeepsTheRows) {
   StartScan(12, 101);
   Select({"i0"});
