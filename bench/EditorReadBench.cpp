@@ -1,9 +1,15 @@
-// A selection change of 5,000 items in a main window of the emulated Outlook
-// 2013 with the add-in connected: the wrapper hands it to the Category
-// Editor in one deferred read, which reads the folder's table (more than
-// 4,000 items), and a change of 4,000 items, which the editor scans item by
-// item. Time per change, the editor reads per change (the aim is 1) and the
-// rows the read gave.
+// The Category Editor of a main window of the emulated Outlook 2013 with the
+// add-in connected, on large selections:
+// - a selection change of 5,000 items (read from the folder's table) and of
+//   4,000 items (scanned item by item): time per change, the editor reads
+//   per change (the aim is 1) and the rows the read gave;
+// - the read of 10,000 items by the item scan (ten conversation headers of
+//   1,000 items each) and by the folder table (all 10,000 rows selected),
+//   and the apply of one checked row to all 10,000 items. Each is set
+//   against a plain loop doing the same Outlook work a plain add-in would:
+//   reading Categories of every item, or writing Categories and saving every
+//   item. The counters give the time per item and the ratio to the loop.
+//   The user's selecting in the window is not timed, the read it starts is.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,10 +30,12 @@
 #include "platform/Machine.h"
 #include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"
+#include "platform/outlook/Conversation.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Mailbox.h"
+#include "platform/outlook/OutlookTypes.h"
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 
@@ -36,15 +44,27 @@ namespace {
 using namespace qy;
 
 constexpr int kChanges = 10;
-constexpr int kFolderItems = 5001;
+constexpr int kChangeFolderItems = 5001;
+constexpr int kLargeItems = 10000;
+constexpr int kThreads = 10;
+constexpr int kBenchIterations = 3;
 
-std::string MailboxXml() {
+// Item i is in conversation i % kThreads: the conversation index names the
+// thread in its header, the child block after it names the item.
+std::string ConversationIndex(int i) {
+  char sIndex[64];
+  std::snprintf(sIndex, sizeof sIndex, "01%010X%032X%010X", 0x1234, i % kThreads + 1, i);
+  return sIndex;
+}
+
+std::string MailboxXml(int lItems) {
   std::string xml =
-      "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
-      "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">";
-  for (int i = 0; i < kFolderItems; ++i)
-    xml += "<Item Id=\"m" + std::to_string(i) + "\" Subject=\"Mail\" Categories=\"Business" +
-           (i % 3 == 0 ? ", Travel" : "") + "\"/>";
+      "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/><Category Name=\"Bonus\" Color=\"1\"/>"
+      "</Categories><Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">";
+  for (int i = 0; i < lItems; ++i)
+    xml += "<Item Id=\"m" + std::to_string(i) + "\" Subject=\"Mail\" ConversationTopic=\"Thread " +
+           std::to_string(i % kThreads) + "\" ConversationIndex=\"" + ConversationIndex(i) +
+           "\" Categories=\"Business" + (i % 3 == 0 ? ", Travel" : "") + "\"/>";
   xml += "</Folder>";
   for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
     xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
@@ -56,13 +76,13 @@ std::string MailboxXml() {
 
 class Outlook {
 public:
-  Outlook() {
+  explicit Outlook(int lItems = kChangeFolderItems) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
     folder_ = std::filesystem::temp_directory_path() / ("qy-bench-editor-read-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_ / "Menus");
     std::filesystem::create_directories(folder_ / "Settings");
-    app_ = outlook::LoadMailboxText(MailboxXml(), 15, *machine_);
+    app_ = outlook::LoadMailboxText(MailboxXml(lItems), 15, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
     items_ = session_->Folder("Inbox")->StoredItems();
@@ -121,7 +141,26 @@ public:
     for (const std::string& call : form_->Received()) n += call == "ReadCategories" ? 1 : 0;
     return n;
   }
-  const frmCategories& Form() const { return *form_; }
+  frmCategories& Form() { return *form_; }
+  outlook::Session& Session() { return *session_; }
+  outlook::ExplorerPtr Explorer() { return app_->Explorers()->Item(1); }
+  const std::vector<outlook::ItemPtr>& Items() const { return items_; }
+  // Selects the items and the conversations of `conversations`; Read runs
+  // the message loop until the deferred read is done.
+  void Select(const std::vector<outlook::ItemPtr>& items, const std::vector<outlook::ItemPtr>& conversations) {
+    session_->Select(Explorer(), items, conversations);
+  }
+  void Read() { machine_->windows().Advance(700); }
+  void SelectAndRead(const std::vector<outlook::ItemPtr>& items, const std::vector<outlook::ItemPtr>& conversations) {
+    Select(items, conversations);
+    Read();
+  }
+  // The shown row of a category name.
+  codejock::ReportRecordPtr Row(const std::string& sName) {
+    for (const auto& row : form_->CategoryEditor.Rows())
+      if (std::get<std::string>(row->Record()->Item(2)->Value()) == sName) return row->Record();
+    throw std::runtime_error("the Category Editor shows no row " + sName);
+  }
 
 private:
   std::unique_ptr<platform::Machine> machine_;
@@ -147,7 +186,7 @@ void BM_EditorReadOfSelectionChange(benchmark::State& state) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     seconds += elapsed;
     reads += outlook.Reads() - before;
-    rows += outlook.Form().CategoryEditor.Rows().size();
+    rows += static_cast<double>(outlook.Form().CategoryEditor.Rows().size());
     large += outlook.Form().LargeSelection() ? 1 : 0;
     state.SetIterationTime(elapsed);
   }
@@ -164,5 +203,140 @@ BENCHMARK(BM_EditorReadOfSelectionChange)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The counters of an editor run set against its plain loop.
+void Report(benchmark::State& state, double dEditor, double dPlain, double dItems) {
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["us_per_item"] = dEditor / (runs * dItems) * 1e6;
+  state.counters["plain_us_per_item"] = dPlain / (runs * dItems) * 1e6;
+  state.counters["ratio_to_plain"] = dPlain > 0 ? dEditor / dPlain : 0;
+}
+
+// The row's check value, failing the run when the read did not give it.
+void ExpectCheck(Outlook& outlook, const std::string& sName, std::int32_t lCheck) {
+  if (std::get<std::int32_t>(outlook.Row(sName)->Item(0)->Value()) != lCheck)
+    throw std::runtime_error("the row " + sName + " is not as the items have it");
+}
+
+// A selection of the ten conversations' headers (no single item): the
+// editor scans the 10,000 items the headers give one by one. A plain add-in
+// reaches the same items through the headers and reads each one's
+// Categories.
+void BM_EditorReadItemScan10000(benchmark::State& state) {
+  Outlook outlook(kLargeItems);
+  const std::vector<outlook::ItemPtr>& items = outlook.Items();
+  const std::vector<outlook::ItemPtr> threads(items.begin(), items.begin() + kThreads);
+  double dEditor = 0;
+  double dPlain = 0;
+  for (auto _ : state) {
+    outlook.SelectAndRead({items.back()}, {});
+    const double before = outlook.Reads();
+    outlook.Select({}, threads);
+    Clock::time_point start = Clock::now();
+    outlook.Read();
+    const double dRead = SecondsSince(start);
+    if (outlook.Reads() - before != 1 || outlook.Form().LargeSelection())
+      throw std::runtime_error("the editor did not scan the items once");
+    ExpectCheck(outlook, "Business", kCategoryChecked);
+    ExpectCheck(outlook, "Travel", kCategoryMixed);
+
+    start = Clock::now();
+    std::size_t lLength = 0;
+    std::int32_t lItems = 0;
+    const outlook::SelectionPtr olHeaders =
+        outlook.Explorer()->Selection()->GetSelection(outlook::olConversationHeaders);
+    for (std::int32_t h = 1; h <= olHeaders->Count(); ++h) {
+      const outlook::SimpleItemsPtr olItems = olHeaders->Header(h)->GetItems();
+      for (std::int32_t i = 1; i <= olItems->Count(); ++i, ++lItems) lLength += olItems->Item(i)->Categories().size();
+    }
+    dPlain += SecondsSince(start);
+    benchmark::DoNotOptimize(lLength);
+    if (lItems != kLargeItems) throw std::runtime_error("the headers do not give every item");
+    dEditor += dRead;
+    state.SetIterationTime(dRead);
+  }
+  Report(state, dEditor, dPlain, kLargeItems);
+}
+
+// All 10,000 items of the folder selected: the editor reads the category
+// column of the folder's table. A plain add-in reads each selected item's
+// Categories.
+void BM_EditorReadFolderTable10000(benchmark::State& state) {
+  Outlook outlook(kLargeItems);
+  const std::vector<outlook::ItemPtr>& items = outlook.Items();
+  double dEditor = 0;
+  double dPlain = 0;
+  for (auto _ : state) {
+    outlook.SelectAndRead({items.back()}, {});
+    const double before = outlook.Reads();
+    outlook.Select(items, {});
+    Clock::time_point start = Clock::now();
+    outlook.Read();
+    const double dRead = SecondsSince(start);
+    if (outlook.Reads() - before != 1 || !outlook.Form().LargeSelection())
+      throw std::runtime_error("the editor did not read the folder's table once");
+    ExpectCheck(outlook, "Business", kCategoryChecked);
+    ExpectCheck(outlook, "Travel", kCategoryMixed);
+
+    start = Clock::now();
+    std::size_t lLength = 0;
+    const outlook::SelectionPtr olSelection = outlook.Explorer()->Selection();
+    for (std::int32_t i = 1; i <= olSelection->Count(); ++i) lLength += olSelection->Item(i)->Categories().size();
+    dPlain += SecondsSince(start);
+    benchmark::DoNotOptimize(lLength);
+    dEditor += dRead;
+    state.SetIterationTime(dRead);
+  }
+  Report(state, dEditor, dPlain, kLargeItems);
+}
+
+// All 10,000 items selected and read, the row "Bonus" checked and applied:
+// every item gets the category (the editor then reads the selection again,
+// as its default "Reload After Save" asks). A plain add-in reads, writes and
+// saves each selected item's Categories; here it takes "Bonus" away again.
+void BM_EditorApplyCheck10000(benchmark::State& state) {
+  Outlook outlook(kLargeItems);
+  const std::vector<outlook::ItemPtr>& items = outlook.Items();
+  double dEditor = 0;
+  double dPlain = 0;
+  for (auto _ : state) {
+    outlook.SelectAndRead({items.back()}, {});
+    outlook.SelectAndRead(items, {});
+    ExpectCheck(outlook, "Bonus", kCategoryUnchecked);
+    outlook.Form().UpdateCheckBoxValue(outlook.Row("Bonus"));
+    ExpectCheck(outlook, "Bonus", kCategoryChecked);
+    Clock::time_point start = Clock::now();
+    outlook.Form().SaveCategories();
+    const double dApply = SecondsSince(start);
+    // The rows in the order the read found the names: the mixed one first.
+    if (items[0]->Categories() != "Travel, Business, Bonus" || items[1]->Categories() != "Business, Bonus")
+      throw std::runtime_error("the apply did not give every item the category");
+
+    start = Clock::now();
+    const outlook::SelectionPtr olSelection = outlook.Explorer()->Selection();
+    for (std::int32_t i = 1; i <= olSelection->Count(); ++i) {
+      const outlook::ItemPtr oItem = olSelection->Item(i);
+      std::string sCategories = oItem->Categories();
+      sCategories.erase(sCategories.rfind(", Bonus"));
+      oItem->Categories(sCategories);
+      oItem->Save();
+    }
+    dPlain += SecondsSince(start);
+    if (items[0]->Categories() != "Travel, Business") throw std::runtime_error("the plain loop did not write");
+    dEditor += dApply;
+    state.SetIterationTime(dApply);
+  }
+  Report(state, dEditor, dPlain, kLargeItems);
+}
+
+BENCHMARK(BM_EditorReadItemScan10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
+BENCHMARK(BM_EditorReadFolderTable10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
+BENCHMARK(BM_EditorApplyCheck10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
 
 }  // namespace

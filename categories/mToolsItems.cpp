@@ -185,6 +185,33 @@ std::int32_t GetItemCount(const outlook::SelectionPtr& olSelection, std::int32_t
                 });
 }
 
+std::int32_t GetItemCountUpTo(const outlook::SelectionPtr& olSelection, std::int32_t& lSelectionCount,
+                              std::int32_t lLimit) {
+  std::int32_t lIndex = 0;
+  std::int32_t lItemCount = 0;
+  lSelectionCount = 0;
+  return PassOn({"mTools.GetItemCountUpTo(olSelection,lSelectionCount,lLimit)",
+                 [&] {
+                   return Values{ObjectValue("Selection", olSelection != nullptr), lSelectionCount, lLimit};
+                 },
+                 "lIndex,lItemCount",
+                 [&] {
+                   return Values{lIndex, lItemCount};
+                 }},
+                [&] {
+                  if (!IgnoreErrors([&] { lSelectionCount = olSelection->Count(); })) return 0;
+                  lItemCount = lSelectionCount;
+                  if (G().glOutlookVersion < 13 || lItemCount >= lLimit) return lItemCount;
+                  const outlook::SelectionPtr olHeaders = ConversationHeaders(olSelection);
+                  if (!olHeaders) return lItemCount;
+                  const std::int32_t lHeaders = olHeaders->Count();
+                  for (lIndex = 1; lIndex <= lHeaders && lItemCount < lLimit; ++lIndex)
+                    if (const outlook::SimpleItemsPtr olItems = HeaderItems(olHeaders, lIndex))
+                      lItemCount += olItems->Count();
+                  return lItemCount;
+                });
+}
+
 std::int32_t GetItemCountFromConversationHeaders(const outlook::SelectionPtr& olSelection) {
   std::int32_t lIndex = 0;
   std::int32_t lItemCount = 0;

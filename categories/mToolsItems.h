@@ -56,6 +56,12 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
 // headers included (Outlook 2010 and later); lSelectionCount receives the
 // selection's own count. A selection that cannot be read counts 0.
 std::int32_t GetItemCount(const outlook::SelectionPtr& olSelection, std::int32_t& lSelectionCount);
+// As GetItemCount, but counting stops once lLimit items are counted: the
+// answer is exact below lLimit and at least lLimit otherwise. Conversation
+// headers (each asked for its items, a costly call) are looked at only
+// while the count is below lLimit.
+std::int32_t GetItemCountUpTo(const outlook::SelectionPtr& olSelection, std::int32_t& lSelectionCount,
+                              std::int32_t lLimit);
 // The number of items in the selection's conversation headers.
 std::int32_t GetItemCountFromConversationHeaders(const outlook::SelectionPtr& olSelection);
 

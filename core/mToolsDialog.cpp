@@ -3,6 +3,7 @@
 // run-time registry section "Dialog" (the progress window in "Progress
 // Bar"), handed to Pellwin's DialogHost, which runs the Dialog program next
 // to the add-in, and its result is read back from the same section.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -246,6 +247,11 @@ void UpdateProgressBar(const std::shared_ptr<outlook::Explorer>& olExplorer, con
 void UpdateProgressPane(forms::ProgressBar& xProgressBar, std::int32_t lProgressStep,
                         std::int32_t lTotalProgressSteps) {
   ProgressState& state = P().State<ProgressState>();
+  // Most steps of a long scan leave the whole percent as it was: that case
+  // (which cannot fail) returns before the handler is set up.
+  if (lTotalProgressSteps > 0 && lProgressStep >= 0) {
+    if (Percent(std::min(lProgressStep, lTotalProgressSteps), lTotalProgressSteps) == state.lLastPaneCounter) return;
+  }
   std::int32_t lProgressCounter = 0;
   PassOn({"mTools.UpdateProgressPane(xProgressBar,lProgressStep,lTotalProgressSteps)",
           [&] {

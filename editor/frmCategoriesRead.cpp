@@ -101,8 +101,11 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
             if (mbLargeSelection_) {
               lItemCount = molSelection_->Count();
             } else {
+              // Only none, one or more tell the roads apart: the items of
+              // the conversation headers are not all counted here, as the
+              // scan gathers them anyway.
               std::int32_t lSelectionCount = 0;
-              lItemCount = mTools::GetItemCount(molSelection_, lSelectionCount);
+              lItemCount = mTools::GetItemCountUpTo(molSelection_, lSelectionCount, 2);
             }
             const bool bDialogRoad =
                 bForceRead && lItemCount > 1 && !mbCategoryDialogError_ && g.glOutlookVersion == 12;

@@ -5,6 +5,7 @@
 // standing as read afterwards.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "addin/mComboDoc.h"
@@ -80,6 +81,25 @@ std::vector<std::string> CategoryNames(const std::string& sCategories) {
 
 bool HasName(const std::vector<std::string>& names, const std::string& sName) {
   return std::ranges::any_of(names, [&](const std::string& n) { return text::EqualsNoCase(n, sName); });
+}
+
+// The lists of new categories applies tidied, with their tidied texts: the
+// items of one run mostly come out with one of a few lists.
+struct EditorSaveState {
+  std::unordered_map<std::string, std::string> colTidied;
+};
+constexpr std::size_t kTidiedLimit = 256;
+
+// The list without repeats (mQueries::RemoveRepeats, which depends on the
+// text alone).
+std::string TidyNewList(const std::string& sNewList) {
+  std::unordered_map<std::string, std::string>& colTidied = P().State<EditorSaveState>().colTidied;
+  if (const auto found = colTidied.find(sNewList); found != colTidied.end()) return found->second;
+  bool bAllRepeats = false;
+  std::string sTidied = mQueries::RemoveRepeats(sNewList, bAllRepeats);
+  if (colTidied.size() >= kTidiedLimit) colTidied.clear();
+  colTidied.emplace(sNewList, sTidied);
+  return sTidied;
 }
 
 }  // namespace
@@ -306,8 +326,7 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
            }
            sResidue = text::Join(colResidue, ", ");
            if (bKeepUnnamed) sNewList += ", " + sResidue;
-           bool bAllRepeats = false;
-           sItemCategoriesNew = mQueries::RemoveRepeats(sNewList, bAllRepeats);
+           sItemCategoriesNew = TidyNewList(sNewList);
            sItemCategoriesOld = mQueries::RemoveComma(sFramedOld);
            mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
                                         lItemNumber, nullptr);

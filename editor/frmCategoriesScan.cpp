@@ -6,6 +6,8 @@
 // message loop while they work and stop quietly when the window's
 // selection changes meanwhile; the wrapper then reads again.
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "addin/ExplWrap.h"
 #include "categories/mToolsItems.h"
@@ -254,10 +256,11 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
             std::shared_ptr<outlook::Table> olTable = olFolder->GetTable();
             const std::int32_t lRowCount = olTable->GetRowCount();
             if (lRowCount == 0) return;
+            // The category column alone: the folder's default columns would
+            // only make every row longer to fetch.
             const outlook::ColumnsPtr olColumns = olTable->Columns();
+            olColumns->RemoveAll();
             olColumns->Add("Categories");
-            // The column just added follows the folder's default columns, whose
-            // number depends on the folder's item type.
             lIndex = olColumns->Count() - 1;
             const outlook::TableArray vRows = olTable->GetArray(lRowCount);
             const std::int32_t lLastRow = static_cast<std::int32_t>(vRows.size()) - 1;
@@ -267,6 +270,11 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
               InitStatusProgressBar("Scanning");
             }
             sngDoEventsTime = kFirstTableYieldSeconds;
+            // A text merged once after the first row changes nothing when it
+            // is merged again: the names every row has are among its names,
+            // and its other names are in the list already. Rows mostly repeat
+            // a few texts. Forgotten whenever messages have run.
+            std::unordered_set<std::string> colMerged;
             std::uint64_t lLast = Ticks();
             for (lProgressStep = 0; lProgressStep <= lLastRow; ++lProgressStep) {
               const outlook::TableValue& vCell =
@@ -274,13 +282,19 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
               const std::string* psText = std::get_if<std::string>(&vCell);
               sCategories = psText ? *psText : std::string();
               std::replace(sCategories.begin(), sCategories.end(), ';', ',');
-              AddCategoriesToList(sCategories, bFirstRow);
+              if (bFirstRow) {
+                AddCategoriesToList(sCategories, true);
+              } else if (!colMerged.contains(sCategories)) {
+                AddCategoriesToList(sCategories, false);
+                colMerged.insert(sCategories);
+              }
               if (bProgressPane) mTools::UpdateProgressPane(ProgressBar, lProgressStep, lTotalProgressSteps);
               sngLastTime = SecondsSince(lLast);
               if (sngLastTime > sngDoEventsTime) {
                 sngDoEventsTime = kYieldSeconds;
                 Win().DoEvents();
                 CheckScanSelection(olSelection, lSelectionGeneration);
+                colMerged.clear();
                 lLast = Ticks();
               }
               bFirstRow = false;

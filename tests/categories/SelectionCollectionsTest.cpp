@@ -142,6 +142,35 @@ TEST_F(SelectionCollectionsTest, HeadersThatCannotBeReadAddNothing) {
   EXPECT_EQ(ErrorLogText(), "");
 }
 
+// The count that stops at a limit: exact below it, and conversation headers
+// asked for their items only while the count is below it. The conversation
+// of "late" has two items, that of "other" one.
+TEST_F(SelectionCollectionsTest, TheCountUpToALimitAsksNoMoreHeadersThanItNeeds) {
+  struct Case {
+    std::int32_t version;
+    std::vector<std::string> items;
+    std::int32_t limit;
+    std::int32_t count;
+    int headersAsked;
+  };
+  for (const Case& c : {Case{15, {}, 2, 2, 1}, Case{15, {}, 4, 3, 2}, Case{15, {"lunch"}, 2, 3, 1},
+                        Case{15, {"lunch", "other"}, 2, 2, 0}, Case{14, {}, 2, 2, 1}, Case{12, {"lunch"}, 2, 1, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "Outlook " << c.version << ", " << c.items.size() << " items, limit "
+                                      << c.limit);
+    Start(c.version);
+    std::vector<outlook::ItemPtr> items;
+    for (const std::string& id : c.items) items.push_back(Item(id));
+    session->Select(explorer, items, {Item("late"), Item("other")});
+    int headersAsked = 0;
+    for (const auto& header : explorer->SelectedHeaders()) header->faults.Before("GetItems", [&] { ++headersAsked; });
+    std::int32_t lSelectionCount = -1;
+    EXPECT_EQ(mTools::GetItemCountUpTo(explorer->Selection(), lSelectionCount, c.limit), c.count);
+    EXPECT_EQ(lSelectionCount, static_cast<std::int32_t>(c.items.size()));
+    EXPECT_EQ(headersAsked, c.headersAsked);
+  }
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
 TEST_F(SelectionCollectionsTest, AnItemDeletedMeanwhileOrFailingIsLeftOut) {
   Start(12);
   session->Select(explorer, {Item("other"), Item("late"), Item("lunch")});

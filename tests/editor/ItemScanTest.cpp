@@ -228,9 +228,22 @@ TEST_F(ItemScanTest, Outlook2007ReadsALargeSelectionFromTheCategoryColumnOfAnyFo
   Select(Ids(0, 101, "c"));
   Advance(2000);
   ASSERT_TRUE(Editor().LargeSelection());
-  // The calendar's table has eight default columns: the category column is
-  // the ninth, whatever the folder type.
+  // The calendar's table has eight default columns; the read asks for the
+  // category column alone, whatever the folder type.
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Epsilon", 11}, Entry{"Delta", 12}));
+}
+
+TEST_F(ItemScanTest, SelectedConversationHeadersAreScannedForTheirItems) {
+  StartScan(15, 3);
+  // The headers alone, no item selected: their items are read one by one.
+  session->Select(Explorer(), {}, {Item("i0"), Item("other")});
+  Advance(2000);
+  EXPECT_FALSE(Editor().LargeSelection());
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Gamma", 11}, Entry{"Beta", 11}, Entry{"Alpha", 11}));
+  session->Select(Explorer(), {}, {Item("i1")});
+  Advance(2000);
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 12}, Entry{"Beta", 12}));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(ItemScanTest, AFolderTableOfMoreThan5000RowsShowsItsProgress) {
@@ -245,6 +258,20 @@ TEST_F(ItemScanTest, AFolderTableOfMoreThan5000RowsShowsItsProgress) {
   EXPECT_EQ(ProgressCaption(), "Scanning");
   EXPECT_EQ(Editor().ProgressBar.Value(), 100);
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 11}, Entry{"Gamma", 11}, Entry{"Beta", 11}));
+}
+
+TEST_F(ItemScanTest, FolderTableRowsThatRepeatATextMergeAsEveryRowDoes) {
+  StartScan(12, 101);
+  // Rows in folder order: "Alpha, Beta", "Alpha, Gamma", then "Alpha, Beta"
+  // again and again with one "Alpha, Delta" among them.
+  Item("other")->Categories("Alpha, Beta");
+  Item("bare")->Categories("Alpha; Gamma");
+  Item("i50")->Categories("Alpha, Delta");
+  Select(Ids(0, 101));
+  Advance(2000);
+  ASSERT_TRUE(Editor().LargeSelection());
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Gamma", 11}, Entry{"Beta", 11}, Entry{"Delta", 11}, Entry{"Alpha", 12}));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(ItemScanTest, AFailingFolderTableIsLoggedAndKeepsTheRows) {
