@@ -988,8 +988,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user clicks the first row's name, the others' with Ctrl",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor rename", "<category> <new name>",
-       "\nthe user clicks into the row's name (a second click when the\n"
-       "row is not focused), selects its text, types the new name and\n"
+       "\nthe user clicks the row's name (twice when the row is not\n"
+       "focused yet), selects its text, types the new name and\n"
        "presses Enter",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor color", "<colour>|none",

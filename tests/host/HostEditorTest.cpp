@@ -120,17 +120,22 @@ TEST_P(HostEditorScenesTest, TheCheckedAndTheHighlightedRowsFilterAndSearchTheVi
   }
   EXPECT_THAT(Block(run.output, "print list", 1).front(), HasSubstr("lists 10 item(s)"));
 
-  const struct {
+  // On 2013 the highlighted category is added to the box's text; on 2007
+  // Business has its toolbar box already and the boxes are searched again.
+  const std::string checkedOr = "search \"category:=\"Business\" OR category:=\"Urgent\"\"";
+  const std::vector<std::string> both = {"  budget: Mail \"Budget 2012\" [Business, Urgent] unread",
+                                         "  meeting: MeetingRequest \"Quarterly review\" [Business]"};
+  struct Search {
     int list;
-    const char* search;
+    std::string search;
     std::vector<std::string> items;
-  } searches[] = {
-      {2,
-       "search \"category:=\"Business\" OR category:=\"Urgent\"\"",
-       {"  budget: Mail \"Budget 2012\" [Business, Urgent] unread",
-        "  meeting: MeetingRequest \"Quarterly review\" [Business]"}},
-      {3, "search \"Budget AND category:=\"Business\"\"", {"  budget: Mail \"Budget 2012\" [Business, Urgent] unread"}},
   };
+  const Search highlighted = GetParam() < 14 ? Search{3, checkedOr, both}
+                                             : Search{3,
+                                                      "search \"Budget AND category:=\"Business\"\"",
+                                                      {"  budget: Mail \"Budget 2012\" [Business, Urgent] unread"}};
+  const Search searches[] = {{2, checkedOr, both}, highlighted};
+
   for (const auto& s : searches) {
     const std::vector<std::string> block = Block(run.output, "print list", s.list);
     ASSERT_FALSE(block.empty()) << run.output;
