@@ -3,6 +3,7 @@
 // handler when it fails.
 #include "addin/HostCommands.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "addin/ExplWrap.h"
@@ -99,12 +100,56 @@ void EditorRequest(const std::string& request, const std::string& argument, std:
   });
 }
 
+// The caption of a menu entry as the user reads it: no access-key marks and
+// no quotes, without regard to case.
+std::string MenuCaption(const std::string& sCaption) {
+  std::string sText;
+  for (char c : sCaption)
+    if (c != '&' && c != '"') sText += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return sText;
+}
+
+// The user picks an entry of the Category Editor's "Tools" menu (or of one
+// of its submenus) by its caption.
+void EditorMenuRequest(const std::string& argument, std::string& answer) {
+  Request("HostCommands.EditorMenu(sCaption)", argument, [&] {
+    const std::shared_ptr<frmCategories> form = ActiveExplWrap()->frmCategories();
+    if (!form || !form->Loaded()) {
+      answer = "the Category Editor is not shown: nothing changes";
+      return;
+    }
+    codejock::CommandBars& bars = form->CommandBars;
+    const std::string sWanted = MenuCaption(argument);
+    // The menu's entries, submenus opened as the user opens them.
+    std::vector<std::int32_t> pending = bars.PopupControls(CategoryEditorCommand::ID_CATEGORIES);
+    for (std::size_t i = 0; i < pending.size() && i < 256; ++i) {
+      const codejock::CommandBarActionPtr action = bars.Action(pending[i]);
+      if (!action || !action->Visible()) continue;
+      const std::vector<std::int32_t>& sub = bars.PopupControls(pending[i]);
+      if (!sub.empty()) {
+        pending.insert(pending.end(), sub.begin(), sub.end());
+        continue;
+      }
+      if (MenuCaption(action->Caption()) != sWanted) continue;
+      if (!action->Enabled()) {
+        answer = "\"" + action->Caption() + "\" is greyed out: nothing happens";
+        return;
+      }
+      answer = "picked \"" + action->Caption() + "\"";
+      bars.UserExecute(action->Id());
+      return;
+    }
+    answer = "the Tools menu shows no entry \"" + argument + "\": nothing happens";
+  });
+}
+
 // The active main window's Category Editor as the host looks at it: the
 // window of its grid, the text of its filter box and the idle text of its
 // status bar, a line each ("grid 1234", "filter ...", "idle ..."), and
-// whether it reads the selection as a large one ("large 1") and, while the
-// status bar shows a progress, its value and caption ("progress 40
-// Reading"); or that it is not shown.
+// whether it reads the selection as a large one ("large 1"), the caption of
+// the status bar's last progress ("caption Scanning") and, while the status
+// bar shows a progress, its value and caption ("progress 40 Reading"); or
+// that it is not shown.
 void EditorState(std::string& answer) {
   Request("HostCommands.EditorState", "editor-state", [&] {
     const mSinkExpl::ExplWrapPtr oExplWrap = ActiveExplWrap();
@@ -124,6 +169,8 @@ void EditorState(std::string& answer) {
     codejock::StatusBar& status = form->CommandBars.GetStatusBar();
     const codejock::StatusBarPane* progress = status.FindPane(kProgressPane);
     const codejock::StatusBarPane* caption = status.FindPane(kProgressCaptionPane);
+    // The caption of the last progress, also once it is hidden again.
+    if (caption) answer += "\ncaption " + caption->Text;
     if (progress && progress->Visible)
       answer += "\nprogress " + std::to_string(static_cast<std::int32_t>(form->ProgressBar.Value())) + " " +
                 (caption && caption->Visible ? caption->Text : std::string());
@@ -243,6 +290,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     EditorRequest(request, argument, answer);
   } else if (request == "editor-state") {
     EditorState(answer);
+  } else if (request == "editor-menu") {
+    EditorMenuRequest(argument, answer);
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {

@@ -26,6 +26,9 @@ namespace qy::HostCommands {
 //                           a left press on the check box of the category's
 //                           row in the Category Editor; answer: its new state
 //   editor-apply            Enter in the Category Editor's grid
+//   editor-menu <caption>   the entry of the Category Editor's Tools menu
+//                           (or of a submenu) picked by its caption, read
+//                           without access keys, quotes and case
 //   editor-state            the Category Editor's grid window, filter box
 //                           text, status bar idle text and whether the
 //                           selection is a large one, a line each

@@ -125,6 +125,9 @@ void frmCategories::Design() {
   CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
   // Sorting and editing the names in place; the bars' keys come first.
   CommandBars.AttachToForm(*this);
+  // The panes that hold the form's window show it.
+  for (codejock::DockingPane& oDock : Dock) oDock.AttachToForm(*this);
+  DockTaskPane.AttachToForm(*this);
   CategoryEditor.SortOrderChanged = [this] { CategoryEditor_SortOrderChanged(); };
   CategoryEditor.RequestEdit = [this](const auto& r, const auto& c, const auto& i, bool& cancel) {
     CategoryEditor_RequestEdit(r, c, i, cancel);

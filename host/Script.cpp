@@ -987,6 +987,19 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "editor select", "<category> ...",
        "the user clicks the first row's name, the others' with Ctrl",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor rename", "<category> <new name>",
+       "\nthe user clicks the row's name (twice when the row is not\n"
+       "focused yet), selects its text, types the new name and\n"
+       "presses Enter",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor color", "<colour>|none",
+       "the user clicks a colour (Red, Dark Gray, ...) or \"No Color\"\n"
+       "in the open colour picker",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor menu", "<caption> [shift] [ctrl]",
+       "\nthe user picks the entry of the editor's Tools menu (or of\n"
+       "its submenus): \"Filter Checked using And\", ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor check", "<category>", "the user clicks the check box of the category's row",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor apply", "[shift] [ctrl]",

@@ -190,6 +190,9 @@ private:
   // events as it would while the user does nothing.
   std::uint64_t idleMs_ = 0;
   Peers peers_;
+  // The redraws of each Category Editor's progress bar (by its window) the
+  // last editor print saw.
+  std::map<platform::HWND, int> editorProgressDraws_;
 };
 
 }  // namespace qy::host

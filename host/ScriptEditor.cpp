@@ -49,6 +49,8 @@ struct EditorView {
   std::string idle;
   bool large = false;    // the selection is read as a large one
   std::string progress;  // the status bar's progress: "<value> <caption>"; empty: none shown
+  std::string caption;   // the caption of the status bar's last progress, shown or not
+  HWND progressBar = 0;  // the window of the status bar's progress bar
 };
 
 // The add-in's answer ("grid <window>", "filter <text>", "idle <text>")
@@ -71,12 +73,15 @@ EditorView ReadView(Machine& machine, const std::string& answer) {
     if (key == "idle") view.idle = value;
     if (key == "large") view.large = value == "1";
     if (key == "progress") view.progress = value;
+    if (key == "caption") view.caption = value;
     at = end + 1;
   }
   if (forms::Form* form = hwnd ? forms::FormOfWindow(machine, hwnd) : nullptr) {
-    for (forms::Control* control : form->Controls())
+    for (forms::Control* control : form->Controls()) {
       if (control->Name() == "CategoryEditor" && control->hWnd() == hwnd)
         view.grid = dynamic_cast<codejock::ReportControl*>(control);
+      if (control->Name() == "ProgressBar") view.progressBar = control->hWnd();
+    }
   }
   if (!view.grid) Fail("the add-in names no Category Editor grid that is on the screen");
   return view;
@@ -189,6 +194,63 @@ int ShiftFlags(bool shift, bool ctrl) {
   return (shift ? 1 : 0) | (ctrl ? 2 : 0);
 }
 
+// A left click of the user at a point of the grid: the pointer goes there
+// first (the screen's cursor is where the user clicks), then the press and
+// the release.
+void ClickAt(Machine& machine, codejock::ReportControl& grid, POINT p, int flags) {
+  POINT screen = p;
+  machine.windows().ClientToScreen(grid.hWnd(), screen);
+  machine.windows().SetCursorPos(screen.x, screen.y);
+  grid.UserMouseMove(0, flags, p.x, p.y);
+  grid.UserMouseDown(1, flags, p.x, p.y);
+  grid.UserMouseUp(1, flags, p.x, p.y);
+}
+
+// The colour picker's window while it is open (nullptr: none).
+forms::Form* OpenColorPicker(Machine& machine) {
+  for (const std::shared_ptr<forms::Form>& form : forms::LoadedForms(machine))
+    if (form->Name() == "frmColorPicker" && form->hWnd() && machine.windows().IsWindowVisible(form->hWnd()))
+      return form.get();
+  return nullptr;
+}
+
+// A colour's name without blanks and case: "Dark Gray" and "darkgray" are one.
+std::string ColorKey(const std::string& name) {
+  std::string key;
+  for (char c : name)
+    if (c != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// The centre of the picker's colour (its tooltip names it) or of its "No
+// Color" button, in screen pixels; false when the picker shows no such one.
+bool ColorPoint(Machine& machine, forms::Form& picker, const std::string& color, POINT& point) {
+  Windows& windows = machine.windows();
+  const bool none = ColorKey(color) == "none" || ColorKey(color) == "nocolor";
+  for (forms::Control* control : picker.Controls()) {
+    if (none && control->Name() == "cmdNone") {
+      RECT r{};
+      if (!windows.GetWindowRect(control->hWnd(), r)) return false;
+      point = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      return true;
+    }
+    auto* grid = dynamic_cast<codejock::ReportControl*>(control);
+    if (none || !grid || control->Name() != "rptColors") continue;
+    for (const codejock::ReportRowPtr& row : grid->Rows()) {
+      const codejock::ReportRecordPtr& record = row->Record();
+      for (std::int32_t i = 0; i < record->ItemCount(); ++i) {
+        const codejock::ReportRecordItemPtr item = record->Item(i);
+        if (!item || ColorKey(item->Tooltip()) != ColorKey(color)) continue;
+        const RECT r = row->ItemRect(item);
+        point = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        windows.ClientToScreen(grid->hWnd(), point);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
@@ -293,6 +355,14 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
            const std::string caption = blank == std::string::npos ? "" : v.progress.substr(blank + 1);
            progress = v.progress.substr(0, blank) + "%" + (caption.empty() ? "" : " " + Quoted(caption));
          }
+         // A progress shown and hidden again between two looks: its bar was
+         // drawn meanwhile.
+         const int draws = v.progressBar ? r.outlook_.Machine().windows().Painting(v.progressBar).redrawWindowCount : 0;
+         int& seen = r.editorProgressDraws_[v.progressBar];
+         if (draws > seen && !v.caption.empty())
+           progress += " (since the last look the status bar showed the progress " + Quoted(v.caption) +
+                       ", its bar drawn " + std::to_string(draws - seen) + " times)";
+         seen = draws;
          r.out_.Line("progress: " + progress + (v.large ? "; the selection is read as a large one" : ""));
        }},
       {"click", 3, 6, "editor click <category> [check|color|cell] [shift] [ctrl]",
@@ -315,10 +385,7 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
                                                    : "name") +
                      " of " + Quoted(w[2]) + " in the Category Editor" + keys.Described());
          Output::Nest nest(r.out_);
-         const int flags = ShiftFlags(shift, ctrl);
-         v.grid->UserMouseMove(0, flags, p.x, p.y);
-         v.grid->UserMouseDown(1, flags, p.x, p.y);
-         v.grid->UserMouseUp(1, flags, p.x, p.y);
+         ClickAt(r.outlook_.Machine(), *v.grid, p, ShiftFlags(shift, ctrl));
          rowAfter(r, w[2]);
        }},
       {"key", 3, 5, "editor key <key> [shift] [ctrl]",
@@ -368,12 +435,82 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
          for (std::size_t i = 0; i < rows.size(); ++i) {
            const POINT p = PointOf(*v.grid, rows[i], "cell");
            HeldKeys keys(r.outlook_.Machine().windows(), false, i > 0);
-           const int flags = ShiftFlags(false, i > 0);
-           v.grid->UserMouseMove(0, flags, p.x, p.y);
-           v.grid->UserMouseDown(1, flags, p.x, p.y);
-           v.grid->UserMouseUp(1, flags, p.x, p.y);
+           ClickAt(r.outlook_.Machine(), *v.grid, p, ShiftFlags(false, i > 0));
          }
          focusAfter(r);
+       }},
+      {"rename", 4, 4, "editor rename <category> <new name>",
+       [](R& r, const Words& w, const std::string&) {
+         EditorView v = view(r);
+         Machine& machine = r.outlook_.Machine();
+         r.out_.Line("the user clicks into the name of " + Quoted(w[2]) + ", selects its text, types " + Quoted(w[3]) +
+                     " and presses Enter");
+         Output::Nest nest(r.out_);
+         // A click on the name of a row that is not focused selects it; the
+         // next click on it asks to edit the name.
+         codejock::ReportRowPtr row = RowOf(*v.grid, w[2]);
+         const codejock::ReportRowPtr focused = v.grid->FocusedRow();
+         if (!focused || focused->Record() != row->Record()) {
+           ClickAt(machine, *v.grid, PointOf(*v.grid, row, "cell"), 0);
+           row = RowOf(*v.grid, w[2]);
+         }
+         ClickAt(machine, *v.grid, PointOf(*v.grid, row, "cell"), 0);
+         if (!v.grid->EditedItem()) {
+           r.out_.Line("no edit of the name opens");
+           return;
+         }
+         v.grid->EditSelect(0, v.grid->EditText().size());
+         for (const std::string& c : Characters(w[3])) v.grid->UserChar(c);
+         v.grid->UserKey(VK_RETURN, 0);
+         const codejock::ReportRowPtr after = v.grid->FocusedRow();
+         r.out_.Line(after ? "the row now: " + RowLine(*v.grid, after, 0) : std::string("no row is focused"));
+       }},
+      {"color", 3, 3, "editor color <colour>|none",
+       [](R& r, const Words& w, const std::string&) {
+         Machine& machine = r.outlook_.Machine();
+         Windows& windows = machine.windows();
+         // The picker sets itself up on its timers after the click that
+         // opened it.
+         forms::Form* picker = OpenColorPicker(machine);
+         for (int i = 0; !picker && i < 10; ++i) {
+           windows.Advance(10);
+           picker = OpenColorPicker(machine);
+         }
+         if (!picker) Fail("no colour picker is open (editor click <category> color opens it)");
+         POINT p{};
+         if (!ColorPoint(machine, *picker, w[2], p)) Fail("the colour picker shows no colour " + Quoted(w[2]));
+         r.out_.Line("the user points at " + Quoted(w[2]) + " in the colour picker and clicks");
+         Output::Nest nest(r.out_);
+         // The picker follows the pointer and the button on its timer.
+         windows.SetCursorPos(p.x, p.y);
+         windows.Advance(10);
+         windows.mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+         windows.Advance(10);
+         windows.mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+         windows.Advance(10);
+         r.outlook_.Turn();
+         r.out_.Line(OpenColorPicker(machine) ? "the colour picker is still open" : "the colour picker is closed");
+         const EditorView v = view(r);
+         for (const codejock::ReportRowPtr& row : v.grid->SelectedRows())
+           r.out_.Line("the row now: " + RowLine(*v.grid, row, 0));
+       }},
+      {"menu", 3, 5, "editor menu <caption> [shift] [ctrl]",
+       [](R& r, const Words& w, const std::string& usage) {
+         bool shift = false, ctrl = false;
+         ReadKeys(w, 3, usage, shift, ctrl);
+         HeldKeys keys(r.outlook_.Machine().windows(), shift, ctrl);
+         r.out_.Line("the user picks " + Quoted(w[2]) + " in the Category Editor's Tools menu" + keys.Described());
+         Output::Nest nest(r.out_);
+         const outlook::ExplorerPtr explorer = r.ActiveExplorer();
+         const std::string answer = r.AddInRequest({"editor-menu", w[2]});
+         if (!answer.empty()) r.out_.Line(answer);
+         // What the pick left: the messages of the loop first, then the
+         // view's filter and the search in force.
+         r.outlook_.Turn();
+         const std::string filter = ViewFilter(explorer->ShownView());
+         const std::string search = explorer->HostActiveSearch().query;
+         r.out_.Line("afterwards the view's filter is " + (filter.empty() ? std::string("none") : Quoted(filter)) +
+                     ", the search in force " + (search.empty() ? std::string("none") : Quoted(search)));
        }},
       {"check", 3, 3, "editor check <category>",
        [](R& r, const Words& w, const std::string&) {

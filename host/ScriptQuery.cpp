@@ -31,14 +31,6 @@ std::string CaptionList(const std::vector<std::string>& captions) {
   return list.empty() ? "none" : list;
 }
 
-// The view's filter as its definition holds it ("" for none).
-std::string ViewFilter(const outlook::ViewPtr& view) {
-  if (!view) return {};
-  pugi::xml_document doc;
-  if (!doc.load_string(view->HostXML().c_str())) return {};
-  return doc.child("view").child("filter").text().get();
-}
-
 // The Home tab of a main window that shows a folder of that item type.
 const char* HomeTab(std::int32_t itemType) {
   switch (itemType) {

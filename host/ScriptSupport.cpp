@@ -6,6 +6,7 @@
 
 #include "host/Output.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/win/Windows.h"
 
@@ -45,6 +46,13 @@ void Fail(const std::string& why) {
 
 void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage) {
   if (words.size() < min || words.size() > max) Fail("usage: " + usage);
+}
+
+std::string ViewFilter(const outlook::ViewPtr& view) {
+  if (!view) return {};
+  pugi::xml_document doc;
+  if (!doc.load_string(view->HostXML().c_str())) return {};
+  return doc.child("view").child("filter").text().get();
 }
 
 std::string Join(const std::vector<std::string>& words, std::size_t from, const std::string& sep) {

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/OfficeTypes.h"
+#include "platform/outlook/OutlookTypes.h"
 
 namespace qy::platform {
 class Windows;
@@ -28,6 +29,8 @@ public:
 // Fails with the usage unless the command has min to max words.
 void Want(const std::vector<std::string>& words, std::size_t min, std::size_t max, const std::string& usage);
 std::string Join(const std::vector<std::string>& words, std::size_t from, const std::string& sep = " ");
+// The view's filter as its definition holds it ("" for none).
+std::string ViewFilter(const outlook::ViewPtr& view);
 // A menu caption as the user reads it: without its accelerator "&" ("&&"
 // shows one "&"), trimmed.
 std::string Readable(const std::string& caption);

@@ -1,6 +1,8 @@
 #include "platform/codejock/DockingPane.h"
 
+#include "platform/forms/Form.h"
 #include "platform/forms/Types.h"
+#include "platform/win/Windows.h"
 
 namespace qy::codejock {
 
@@ -8,16 +10,35 @@ bool Pane::Selected() const {
   return owner_ && owner_->selected_ == this;
 }
 
+void Pane::ShowHandle(bool show) const {
+  if (!owner_ || !owner_->form_ || !handle_) return;
+  platform::Windows& windows = owner_->form_->windows();
+  if (windows.IsWindow(handle_)) windows.ShowWindow(handle_, show ? platform::SW_SHOWNA : platform::SW_HIDE);
+}
+
+void Pane::Handle(platform::HWND hwnd) {
+  if (hwnd == handle_) {
+    if (!hidden_) ShowHandle(true);
+    return;
+  }
+  // The window the pane held before leaves it.
+  if (!hidden_) ShowHandle(false);
+  handle_ = hwnd;
+  if (!hidden_) ShowHandle(true);
+}
+
 void Pane::Close() {
   if (owner_) owner_->faults.MaybeFail("Close");
   hidden_ = true;
   if (owner_ && owner_->selected_ == this) owner_->selected_ = nullptr;
+  ShowHandle(false);
 }
 
 void Pane::Select() {
   if (owner_) owner_->faults.MaybeFail("Select");
   hidden_ = false;
   if (owner_) owner_->selected_ = this;
+  ShowHandle(true);
 }
 
 PanePtr DockingPane::CreatePane(std::int32_t id, std::int32_t width, std::int32_t height, std::int32_t direction) {

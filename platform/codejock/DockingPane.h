@@ -1,6 +1,8 @@
 // The Codejock docking panes of a form: panes made by id with a title and a
 // place beside the form's client area, each hidden (closed) or shown, and
-// one of them selected (active). A pane shows a form attached to it.
+// one of them selected (active). A pane shows a form attached to it: once
+// the control is sited on its form (AttachToForm), the window a shown pane
+// holds is shown (without being activated) and hidden when the pane closes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,10 @@
 
 #include "platform/Faults.h"
 #include "platform/win/Types.h"
+
+namespace qy::forms {
+class Form;
+}
 
 namespace qy::codejock {
 
@@ -25,9 +31,9 @@ public:
   std::int32_t Id() const { return id_; }
   const std::string& Title() const { return title_; }
   void Title(const std::string& text) { title_ = text; }
-  // The window the pane shows (a form's).
+  // The window the pane shows (a form's); a shown pane shows it.
   platform::HWND Handle() const { return handle_; }
-  void Handle(platform::HWND hwnd) { handle_ = hwnd; }
+  void Handle(platform::HWND hwnd);
   bool Hidden() const { return hidden_; }
   bool Selected() const;
   // Closes the pane: hidden, and no longer selected.
@@ -37,6 +43,9 @@ public:
 
 private:
   friend class DockingPane;
+  // Shows or hides the window the pane holds (nothing before the control is
+  // sited on a form, or without a window).
+  void ShowHandle(bool show) const;
   DockingPane* owner_ = nullptr;
   std::int32_t id_ = 0;
   std::string title_;
@@ -47,6 +56,10 @@ using PanePtr = std::shared_ptr<Pane>;
 
 class DockingPane {
 public:
+  // The form the control is sited on: from then on the panes show and hide
+  // the windows they hold.
+  void AttachToForm(const forms::Form& form) { form_ = &form; }
+
   // A new pane, shown; an id already there fails with error 5.
   PanePtr CreatePane(std::int32_t id, std::int32_t width, std::int32_t height, std::int32_t direction);
   // The pane of an id (nullptr: none).
@@ -73,6 +86,7 @@ public:
 
 private:
   friend class Pane;
+  const forms::Form* form_ = nullptr;
   std::vector<PanePtr> panes_;
   Pane* selected_ = nullptr;
   std::int32_t layouts_ = 0;

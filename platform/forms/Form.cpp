@@ -388,7 +388,9 @@ LRESULT Form::Proc(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
       if (hwnd == hwnd_) SyncFromWindow();
       return 0;
     case WM_SHOWWINDOW:
-      if (hwnd == hwnd_ && wParam == 0) p_.visible = false;
+      // Shown or hidden by any means (also by the control that holds the
+      // window): Visible follows.
+      if (hwnd == hwnd_ && (wParam == 0 || loaded_)) p_.visible = wParam != 0;
       return 0;
     case WM_TIMER:
       for (Control* c : controls_) {

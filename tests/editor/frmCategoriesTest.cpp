@@ -220,6 +220,24 @@ TEST_P(EditorTest, TheGridHasNineColumnsOfWhichTheCheckBoxAndTheNamesShow) {
   EXPECT_NE(grid.Icons()->Icon(125, 16), nullptr) << "the colour images";
 }
 
+// The pane (beside the item list on 2007, the task pane later) shows the
+// form, so that its grid can take the keyboard focus (as the colour picker
+// gives it when a colour is picked); a closed pane hides it.
+TEST_P(EditorTest, ThePaneShowsTheFormSoThatItsGridCanTakeTheFocus) {
+  StartEditor(GetParam());
+  frmCategories& form = Editor();
+  ASSERT_TRUE(form.Loaded());
+  EXPECT_TRUE(form.Visible());
+  form.CategoryEditor.SetFocus();
+  EXPECT_EQ(machine->windows().GetFocus(), form.CategoryEditor.hWnd());
+  codejock::DockingPane& dock = GetParam() < 14 ? form.Dock[1] : form.DockTaskPane;
+  ASSERT_NE(dock.FindPane(1), nullptr);
+  dock.FindPane(1)->Close();
+  EXPECT_FALSE(form.Visible());
+  dock.ShowPane(1);
+  EXPECT_TRUE(form.Visible());
+}
+
 TEST_P(EditorTest, TheLoadMirrorsTheSettingsAndHidesWhatTheVersionCannotServe) {
   mSettings::SaveXMLSetting("Category Editor", "ViewStatusBar", false);
   StartEditor(GetParam());
