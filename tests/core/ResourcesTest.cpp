@@ -27,7 +27,7 @@ using ::testing::Not;
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSourceRoot = fs::path(QY_SOURCE_DIR);
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

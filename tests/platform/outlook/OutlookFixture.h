@@ -24,8 +24,7 @@
 namespace qy::outlook::testing {
 
 inline std::filesystem::path MailboxFile(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "platform" /
-         "outlook" / "mailboxes" / name;
+  return std::filesystem::path(QY_SOURCE_DIR) / "platform" / "outlook" / "mailboxes" / name;
 }
 
 inline constexpr std::int32_t kVersions[] = {11, 12, 14, 15};
