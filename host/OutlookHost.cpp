@@ -405,6 +405,13 @@ void OutlookHost::SyncRibbons(LoadedAddIn& a) {
       auto ref = e->Ref();
       a.ribbons[e.get()] = {ref, nullptr};
       a.ribbons[e.get()].ribbon = ribbon->OpenWindow("Microsoft.Outlook.Explorer", ref);
+      if (a.ribbons[e.get()].ribbon) {
+        std::weak_ptr<outlook::Explorer> weak = e;
+        a.ribbons[e.get()].ribbon->SetContextMenuContext([weak](const std::string& idMso) {
+          auto explorer = weak.lock();
+          return explorer ? explorer->ContextMenuRef(idMso) : office::ObjectRef();
+        });
+      }
     }
   }
   if (version_ >= 12) {

@@ -657,86 +657,6 @@ void ScriptRunner::ClickCommand(const std::vector<std::string>& w) {
   }
 }
 
-void ScriptRunner::RibbonCommand(const std::vector<std::string>& w) {
-  Want(w, 2, 3, "ribbon <control id> [<item index or text>]");
-  auto window = ActiveWindow();
-  office::RibbonWindowPtr ribbon;
-  for (const auto& a : outlook_.AddIns()) {
-    auto it = a->ribbons.find(window.Get().get());
-    if (it != a->ribbons.end() && it->second.ribbon && it->second.ribbon->Has(w[1])) ribbon = it->second.ribbon;
-  }
-  if (!ribbon) {
-    if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " has no ribbon");
-    Fail("no ribbon control \"" + w[1] + "\" in " + Describe(window) + " (print ribbon lists them)");
-  }
-  std::string type;
-  for (const auto& info : ribbon->Controls())
-    if (info.id == w[1] || info.idMso == w[1] || info.idQ == w[1]) type = info.type;
-  const std::string label = ribbon->Label(w[1]);
-  out_.Line("the user uses the " + type + " " + w[1] + (label.empty() ? "" : " " + Quoted(label)) + " in " +
-            Describe(window));
-  bool done = false;
-  if (type == "menu" || type == "dynamicMenu" || type == "splitButton") {
-    const auto shown = ribbon->OpenMenu(w[1]);
-    if (shown.empty()) {
-      out_.Line("the menu does not open (disabled, hidden or empty)");
-      return;
-    }
-    out_.Line("the menu opens:");
-    Output::Nest nest(out_);
-    for (const auto& c : shown)
-      out_.Line(std::string(static_cast<std::size_t>(std::max(0, c.depth)) * 2, ' ') + c.type + " " +
-                (c.id.empty() ? c.idMso : c.id) + (c.label.empty() ? "" : " " + Quoted(ribbon->Label(c.id))));
-    return;
-  }
-  if (type == "toggleButton" || type == "checkBox") {
-    done = ribbon->Toggle(w[1]);
-    if (done) out_.Line(std::string("now ") + (ribbon->Pressed(w[1]) ? "pressed" : "not pressed"));
-  } else if (type == "dropDown" || type == "gallery") {
-    long long n = 0;
-    if (w.size() < 3 || !ParseNumber(w[2], n)) Fail("a " + type + " needs the index of an item (from 0)");
-    done = ribbon->SelectItem(w[1], static_cast<std::int32_t>(n));
-  } else if (type == "editBox" || type == "comboBox") {
-    if (w.size() < 3) Fail("a " + type + " needs a text");
-    done = ribbon->ChangeText(w[1], w[2]);
-  } else {
-    done = ribbon->Click(w[1]);
-  }
-  if (!done) out_.Line("the control cannot be used (hidden, disabled or of another kind)");
-}
-
-void ScriptRunner::RibbonXmlCommand(const std::vector<std::string>& w) {
-  Want(w, 1, 2, "ribbon-xml [<ribbon id>]");
-  if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " has no ribbon");
-  LoadedAddIn& addIn = AddInFor({}, 1);
-  office::RibbonHost* host = addIn.host && addIn.host->Connected() ? addIn.host->Ribbon() : nullptr;
-  if (!host) Fail(addIn.registration.progId + " is not connected");
-  std::string id;
-  if (w.size() > 1) {
-    id = w[1];
-  } else {
-    auto window = ActiveWindow();
-    if (window.Kind() == office::ObjectKind::Explorer)
-      id = "Microsoft.Outlook.Explorer";
-    else
-      id = OutlookHost::RibbonIdForItem(window.As<outlook::Inspector>()->CurrentItem());
-    if (id.empty()) Fail(Describe(window) + " has no ribbon");
-  }
-  if (!host->HasRibbon(id)) Fail(ProductName(outlook_.Version()) + " shows no ribbon \"" + id + "\"");
-  if (host->GetCustomUICount(id) == 0) {
-    out_.Line("Office has not asked for " + id + " yet; it asks now");
-    Output::Nest nest(out_);
-    host->LoadRibbon(id);
-  }
-  const std::string xml = host->CustomUI(id);
-  if (xml.empty()) {
-    out_.Line("the add-in gives no XML for " + id);
-    return;
-  }
-  out_.Line("the customUI XML of " + addIn.registration.progId + " for " + id + ":");
-  out_.Lines(Indented(xml), "| ");
-}
-
 // --- Time, answers, connection ---------------------------------------------------------------
 
 void ScriptRunner::AdvanceCommand(const std::vector<std::string>& w) {
@@ -932,9 +852,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>]",
        "clicks the command bar control with that Tag (a combo box\ntakes an item number or a text)",
        [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
-      {"", "ribbon", "<id> [<index>|<text>]",
-       "uses the ribbon control with that id (a button is clicked,\n"
-       "a toggle toggled, a menu opened; a drop-down takes an index\nfrom 0, an edit box a text)",
+      {"", "ribbon", "<id> [<index>|<text>] [shift] [ctrl]",
+       "\nuses the ribbon control with that id with the keys named held\n"
+       "(a button is clicked, a toggle toggled, a menu opened and\n"
+       "shown; a drop-down takes an index from 0, an edit box a text)",
        [](R& r, const Words& w) { r.RibbonCommand(w); }, kRunning, kTurns},
       {"", "ribbon-xml", "[<ribbon id>]", "the customUI XML the add-in gave (default: the active window's)",
        [](R& r, const Words& w) { r.RibbonXmlCommand(w); }, kRunning, kLooks},
@@ -1084,8 +1005,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words&) { r.PrintCategories(); }, kRunning, kLooks},
       {"", "print commandbars", "", "the command bars of the active window",
        [](R& r, const Words&) { r.PrintCommandBars(); }, kRunning, kLooks},
-      {"", "print ribbon", "", "the add-in's ribbon controls in the active window",
-       [](R& r, const Words&) { r.PrintRibbon(); }, kRunning, kLooks},
+      {"", "print ribbon", "[<control id>]",
+       "the add-in's ribbon controls in the active window (with an id:\nthat control's state as Office draws it)",
+       [](R& r, const Words& w) { r.PrintRibbon(w); }, kRunning, kLooks},
       {"", "print peers", "", "what the other add-ins' search boxes show and received",
        [](R& r, const Words&) { r.PrintPeers(); }, kRunning, kLooks},
       {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/office/OfficeTypes.h"
+#include "platform/office/Ribbon.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/peers/ContactManager.h"
 #include "platform/peers/Lookeen.h"
@@ -93,6 +94,11 @@ private:
   void ClickCommand(const std::vector<std::string>& words);
   void RibbonCommand(const std::vector<std::string>& words);
   void RibbonXmlCommand(const std::vector<std::string>& words);
+  // The ribbon of the active window that holds the control (fails when none
+  // does); window is set to the active window (ScriptRibbon.cpp).
+  office::RibbonWindowPtr RibbonWith(const std::string& id, office::ObjectRef& window) const;
+  // The entries of an opened menu as Office shows them.
+  void MenuLines(const office::RibbonWindowPtr& ribbon, const std::vector<office::RibbonControlInfo>& shown);
   void AdvanceCommand(const std::vector<std::string>& words);
   void AnswerCommand(const std::vector<std::string>& words);
   void ConnectCommand(const std::vector<std::string>& words, bool connect);
@@ -152,7 +158,8 @@ private:
   void PrintList();
   void PrintCategories();
   void PrintCommandBars();
-  void PrintRibbon();
+  void PrintRibbon(const std::vector<std::string>& words);
+  void PrintRibbonControl(const std::string& id);
   void PrintPanes();
   void PrintRegistry(const std::vector<std::string>& words);
   void PrintFiles();

@@ -252,8 +252,13 @@ void ScriptRunner::PrintCommandBars() {
   }
 }
 
-void ScriptRunner::PrintRibbon() {
+void ScriptRunner::PrintRibbon(const std::vector<std::string>& w) {
+  Want(w, 2, 3, "print ribbon [<control id>]");
   if (outlook_.Version() < 12) Fail(ProductName(outlook_.Version()) + " has no ribbon");
+  if (w.size() > 2) {
+    PrintRibbonControl(w[2]);
+    return;
+  }
   auto window = ActiveWindow();
   bool any = false;
   for (const auto& a : outlook_.AddIns()) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,6 +184,14 @@ public:
   // The text getContent answered last for a dynamic menu.
   std::string MenuContent(const std::string& id) const;
 
+  // What the user right-clicked, as Office passes it to the controls of a
+  // context menu (their IRibbonControl.Context): the application names it
+  // by the context menu's idMso when the menu opens (Outlook: the Selection
+  // for its item context menus). Without an answer the controls get the
+  // window's context.
+  using ContextMenuContext = std::function<ObjectRef(const std::string& contextMenuIdMso)>;
+  void SetContextMenuContext(ContextMenuContext context) { contextMenuContext_ = std::move(context); }
+
   // Office draws the window's ribbon: asks every visible control of the tabs
   // for what it shows. Done when the window opens and after invalidation.
   void Display();
@@ -220,6 +229,9 @@ private:
   // Loaded contents of dynamic menus.
   std::map<const RibbonNode*, std::shared_ptr<RibbonDocument>> menus_;
   std::map<const RibbonNode*, std::string> menuTexts_;
+  // The context each context menu got when it opened last.
+  ContextMenuContext contextMenuContext_;
+  std::map<const RibbonNode*, ObjectRef> openedContexts_;
   bool dirty_ = true;
 };
 using RibbonWindowPtr = std::shared_ptr<RibbonWindow>;

@@ -100,6 +100,25 @@ std::vector<RibbonControlInfo> RibbonWindow::Controls() const {
 }
 
 IRibbonControlPtr RibbonWindow::ControlFor(RibbonNode* node) const {
+  // A control of a context menu (or of a dynamic menu's content inside one)
+  // gets what the user right-clicked.
+  for (const RibbonNode* n = node; n;) {
+    if (n->type == "contextMenu") {
+      auto opened = openedContexts_.find(n);
+      if (opened != openedContexts_.end() && opened->second)
+        return std::make_shared<RibbonControl>(node->Key(), node->Get("tag"), opened->second);
+      break;
+    }
+    if (n->parent) {
+      n = n->parent;
+      continue;
+    }
+    // The root of a dynamic menu's content: on from the menu that holds it.
+    const RibbonNode* owner = nullptr;
+    for (auto& [menu, content] : menus_)
+      if (content && content->root.get() == n) owner = menu;
+    n = owner;
+  }
   return std::make_shared<RibbonControl>(node->Key(), node->Get("tag"), context_);
 }
 
@@ -419,7 +438,10 @@ std::vector<RibbonControlInfo> RibbonWindow::OpenMenu(const std::string& id) {
   const bool contextMenu = n->type == "contextMenu";
   if (n->type != "menu" && n->type != "dynamicMenu" && !contextMenu) return out;
   if (!contextMenu && !Usable(n)) return out;
-  if (contextMenu) Forget(n);
+  if (contextMenu) {
+    Forget(n);
+    openedContexts_[n] = contextMenuContext_ ? contextMenuContext_(n->Get("idMso")) : ObjectRef();
+  }
   const RibbonNode* shown = n;
   if (n->type == "dynamicMenu") {
     bool fresh = menus_.find(n) == menus_.end();

@@ -1,6 +1,7 @@
 #include "platform/outlook/Explorer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
@@ -130,6 +131,15 @@ Explorer::~Explorer() = default;
 
 office::ObjectRef Explorer::Ref() {
   return office::ObjectRef(office::ObjectKind::Explorer, shared_from_this(), "Explorer");
+}
+
+office::ObjectRef Explorer::ContextMenuRef(const std::string& contextMenuIdMso) {
+  static const std::set<std::string> itemMenus = {
+      "ContextMenuMailItem",    "ContextMenuMultipleItems",   "ContextMenuCalendarItem",
+      "ContextMenuContactItem", "ContextMenuTaskItem",        "ContextMenuJournalItem",
+      "ContextMenuNoteItem",    "ContextMenuFlaggedMailItem", "ContextMenuFlaggedContactItem"};
+  if (!itemMenus.count(contextMenuIdMso)) return {};
+  return office::ObjectRef(office::ObjectKind::Selection, MakeSelection(), "Selection");
 }
 
 ViewPtr Explorer::ShownView() const {

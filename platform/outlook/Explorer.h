@@ -177,6 +177,10 @@ public:
   office::CommandBarsPtr HostCommandBars() const { return commandBars_; }
   SelectionPtr MakeSelection();
   office::ObjectRef Ref();
+  // What Outlook passes as IRibbonControl.Context to the controls of its
+  // context menu of that idMso opened in this window: the Selection for the
+  // item context menus; nothing for the others (the window's context then).
+  office::ObjectRef ContextMenuRef(const std::string& contextMenuIdMso);
   // The user selects these items (SelectionChange when the selection
   // changes). Items of other folders and items the view's filter hides are
   // not selectable and are left out.

@@ -67,6 +67,11 @@ inline std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The folder of the host's scene scripts in the source tree.
+inline fs::path ScenesFolder() {
+  return fs::path(QY_SOURCE_DIR) / "host" / "scripts";
+}
+
 class HostTest : public ::testing::Test {
 protected:
   fs::path Machine() const { return folder_.path() / "machine"; }

@@ -9,7 +9,7 @@ namespace {
 // --- Filters, searches and the menus they come from ---------------------------------------
 
 fs::path SceneFile(const std::string& name) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / name;
+  return ScenesFolder() / name;
 }
 
 // The add-in's data files are UTF-16LE with a byte-order mark; the menus file

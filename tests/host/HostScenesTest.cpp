@@ -7,7 +7,7 @@ namespace qy::test {
 namespace {
 
 fs::path SceneFile(const std::string& name) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / name;
+  return ScenesFolder() / name;
 }
 
 // --- A filtered search folder -------------------------------------------------------------

@@ -666,8 +666,7 @@ TEST_F(HostTest, ThePeerCommandsReachEveryBoxByItsName) {
 // --- Two main windows following their switches ---------------------------------------
 
 TEST_F(HostTest, TwoMainWindowsFollowTheirFolderViewAndSelectionSwitches) {
-  const fs::path scene =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / "switches.txt";
+  const fs::path scene = ScenesFolder() / "switches.txt";
   for (std::int32_t version : {12, 15}) {
     SCOPED_TRACE(version);
     const HostRun run = RunScript(version, ReadFile(scene), {"--diagnostics"});
@@ -686,7 +685,7 @@ TEST_F(HostTest, TwoMainWindowsFollowTheirFolderViewAndSelectionSwitches) {
 // --- Outlook's own dialogs ------------------------------------------------------------
 
 TEST_F(HostTest, ClosingOutlooksDialogsRefreshesWhatTheyMayHaveChanged) {
-  const fs::path scripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts";
+  const fs::path scripts = ScenesFolder();
   {
     const HostRun run = RunScript(12, ReadFile(scripts / "dialogs.txt"), {"--diagnostics"});
     ExpectCleanRun(run);

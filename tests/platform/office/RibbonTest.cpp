@@ -339,6 +339,27 @@ TEST_F(RibbonTest, ToggleButtonsDropDownsAndContextMenus) {
   EXPECT_TRUE(window->Click("CtxCategorize"));
   EXPECT_EQ(seen_, (std::vector<std::string>{"click:CtxCategorize:Context.Categorize"}));
 
+  // The application names what was right-clicked when the menu opens: its
+  // controls get that as their context, the ribbon's controls the window.
+  struct FakeSelection {};
+  auto selection = std::make_shared<FakeSelection>();
+  std::vector<std::string> askedFor;
+  window->SetContextMenuContext([&](const std::string& idMso) {
+    askedFor.push_back(idMso);
+    return ObjectRef(ObjectKind::Selection, selection, "Selection");
+  });
+  contexts_.clear();
+  EXPECT_TRUE(window->Click("CtxCategorize"));  // opened before: the window's context
+  ASSERT_FALSE(contexts_.empty());
+  EXPECT_TRUE(contexts_.back().Is(Explorer()));
+  ASSERT_EQ(window->OpenMenu("ContextMenuMailItem").size(), 1u);
+  EXPECT_EQ(askedFor, (std::vector<std::string>{"ContextMenuMailItem"}));
+  contexts_.clear();
+  EXPECT_TRUE(window->Click("CtxCategorize"));
+  ASSERT_FALSE(contexts_.empty());
+  EXPECT_TRUE(contexts_.back().Is(ObjectRef(ObjectKind::Selection, selection, "Selection")));
+  EXPECT_EQ(contexts_.back().TypeName(), "Selection");
+
   // A hidden group hides its controls from the user.
   groupVisible_ = false;
   ribbon_->Invalidate();

@@ -263,6 +263,26 @@ TEST_F(ExplorerTest, Selection) {
   EXPECT_EQ(explorer->Selection()->Count(), 0);
 }
 
+// The item context menus of a main window give their controls the
+// selection; Outlook's other context menus leave the window's context.
+TEST_F(ExplorerTest, ItemContextMenusGiveTheSelectionAsTheirContext) {
+  Load("small.xml", 15);
+  auto explorer = Main();
+  session->Select(explorer, {Fixture("budget")});
+  for (const char* idMso : {"ContextMenuMailItem", "ContextMenuMultipleItems", "ContextMenuTaskItem"}) {
+    SCOPED_TRACE(idMso);
+    const office::ObjectRef ref = explorer->ContextMenuRef(idMso);
+    ASSERT_EQ(ref.Kind(), office::ObjectKind::Selection);
+    EXPECT_EQ(ref.TypeName(), "Selection");
+    const auto selection = ref.As<outlook::Selection>();
+    EXPECT_EQ(selection->Parent(), explorer);
+    ASSERT_EQ(selection->Count(), 1);
+    EXPECT_EQ(selection->Item(1)->Subject(), "Budget 2012");
+  }
+  for (const char* idMso : {"ContextMenuFolder", "ContextMenuStore", "TabMail"})
+    EXPECT_TRUE(explorer->ContextMenuRef(idMso).IsNothing()) << idMso;
+}
+
 TEST_F(ExplorerTest, WindowTreeByVersion) {
   for (const std::int32_t version : kVersions) {
     SCOPED_TRACE(version);
