@@ -83,6 +83,15 @@ bool HasName(const std::vector<std::string>& names, const std::string& sName) {
   return std::ranges::any_of(names, [&](const std::string& n) { return text::EqualsNoCase(n, sName); });
 }
 
+// Whether the item carries a mixed row's category. A row's name can itself
+// hold a separator (Outlook's Categories dialog lists "A; B" as one name when
+// the list separator is ","): the row counts as carried when every name it
+// splits into is, so a mixed category is never dropped.
+bool CarriesRow(const std::vector<std::string>& names, const std::string& sCaption) {
+  const std::vector<std::string> parts = CategoryNames(sCaption);
+  return !parts.empty() && std::ranges::all_of(parts, [&](const std::string& p) { return HasName(names, p); });
+}
+
 // The lists of new categories applies tidied, with their tidied texts: the
 // items of one run mostly come out with one of a few lists.
 struct EditorSaveState {
@@ -318,7 +327,7 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
              const std::int32_t lValue = Number(record->Item(kItemColumn)->Value());
              if (lValue == kCategoryChecked) {
                sNewList += ", " + sCriteria;
-             } else if (lValue == kCategoryMixed && HasName(colOldNames, sCaption)) {
+             } else if (lValue == kCategoryMixed && CarriesRow(colOldNames, sCaption)) {
                sNewList += ", " + sCriteria;
              }
              if (bKeepUnnamed && (lValue == kCategoryMixed || lValue == kCategoryUnchecked))

@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 
 fs::path SceneFile(const std::string& name) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "scripts" / name;
+  return ScenesFolder() / name;
 }
 
 // The rows of an "editor print" block, without its heading and its last
