@@ -667,6 +667,10 @@ public:
   // 380 outside Min..Max.
   double Value() const;
   void Value(double value);
+  // Whether the bar is drawn by Windows' visual styles rather than in the
+  // look of the themed bars around it.
+  bool UseVisualStyle() const { return p_.useVisualStyle; }
+  void UseVisualStyle(bool value) { p_.useVisualStyle = value; }
   ControlInfo Describe() const override;
 
 protected:
@@ -678,6 +682,7 @@ private:
     double min = 0;
     double max = 100;
     double value = 0;
+    bool useVisualStyle = true;
   } p_;
 };
 
