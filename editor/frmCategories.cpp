@@ -129,6 +129,7 @@ void frmCategories::Design() {
   };
   CategoryEditor.KeyDown = [this](int& k, int s) { CategoryEditor_KeyDown(k, s); };
   CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
+  picProgress.Resize = [this] { picProgress_Resize(); };
   // Sorting and editing the names in place; the bars' keys come first.
   CommandBars.AttachToForm(*this);
   CategoryEditor.SortOrderChanged = [this] { CategoryEditor_SortOrderChanged(); };

@@ -588,10 +588,13 @@ public:
   void BorderStyle(int value);
   double ScaleWidth() const;  // the inner size (less the border)
   double ScaleHeight() const;
+  // Raised after the box's width or height changed.
+  std::function<void()> Resize;
 
 protected:
   std::string ClassName() const override { return "ThunderPictureBox"; }
   void ResetProperties() override { p_ = {}; }
+  void OnGeometryChanged() override;
 
 private:
   void Fit();
@@ -599,6 +602,8 @@ private:
     PicturePtr picture;
     bool autoSize = false;
     int borderStyle = 1;
+    double resizedWidth = -1;
+    double resizedHeight = -1;
   } p_;
 };
 

@@ -180,19 +180,17 @@ TEST_F(ExplWrapTest, AThemeChangeWhileOutlookRunsDressesEveryOpenEditorAgain) {
   EXPECT_EQ(mThemes::OfficeFont()->Name, "Segoe UI") << "the font stays";
 }
 
-TEST_F(ExplWrapTest, TheProgressBarFillsItsHostAndKeepsItsVisibility) {
+TEST_F(ExplWrapTest, TheProgressBarFillsItsHostAsItResizesAndKeepsItsVisibility) {
   Start(15);
   ShowEditor();
   frmCategories& form = *Form();
-  form.picProgress.Move(0, 0, 3000, 300);
   form.ProgressBar.Visible(false);
-  form.picProgress_Resize();
+  form.picProgress.Move(0, 0, 3000, 300);
   EXPECT_EQ(form.ProgressBar.Width(), form.picProgress.ScaleWidth());
   EXPECT_EQ(form.ProgressBar.Height(), form.picProgress.ScaleHeight());
   EXPECT_FALSE(form.ProgressBar.Visible()) << "a hidden bar stays hidden";
   form.ProgressBar.Visible(true);
   form.picProgress.Move(0, 0, 1500, 300);
-  form.picProgress_Resize();
   EXPECT_TRUE(form.ProgressBar.Visible());
   EXPECT_EQ(form.ProgressBar.Width(), form.picProgress.ScaleWidth());
 }
