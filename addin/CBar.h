@@ -9,7 +9,9 @@
 #pragma once
 #include <string>
 
+#include "platform/codejock/CommandBars.h"
 #include "platform/office/CommandBars.h"
+#include "platform/win/Types.h"
 
 namespace qy::CBar {
 
@@ -21,5 +23,14 @@ void SaveComboBarSettings(const office::CommandBarPtr& olComboBar, const std::st
 // or missing caption gives way to the control's default caption, a missing
 // style is 1 (icon only). Failures are recorded and passed on.
 void GetComboBarSettings(const office::CommandBarPtr& olComboBar, const std::string& sType);
+
+// Rebuilds every pane of a window's status bar: the idle text and its pane
+// (0), the caption pane of a running operation (301) and the progress pane
+// (103, 97 pixels) showing the window hWndProgress; with bMenuBuilder the
+// two are shown while gbStatusProgressBar is set and the bar also gets the
+// menus file's name (300) and the keyboard indicators (59137 to 59139),
+// otherwise they are hidden.
+void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgress, const std::string& sIdleText,
+                     bool bMenuBuilder);
 
 }  // namespace qy::CBar

@@ -5,7 +5,6 @@
 #include "addin/CBar.h"
 #include "addin/ExplWrapInternal.h"
 #include "addin/frmUpdates.h"
-#include "addin/mThemes.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -17,6 +16,7 @@
 #include "menus/mMenus.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "settings_ui/mThemes.h"
 
 namespace qy {
 

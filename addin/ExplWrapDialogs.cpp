@@ -9,11 +9,11 @@
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
 #include "addin/mSinkExpl.h"
-#include "addin/mThemes.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/mTools.h"
+#include "settings_ui/mThemes.h"
 
 namespace qy {
 

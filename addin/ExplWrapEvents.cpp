@@ -12,7 +12,6 @@
 #include "addin/mSettingsTaskPane.h"
 #include "addin/mSettingsTaskPaneFloat.h"
 #include "addin/mSinkExpl.h"
-#include "addin/mThemes.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -24,6 +23,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/pellwin/WindowHook.h"
+#include "settings_ui/mThemes.h"
 
 namespace qy {
 

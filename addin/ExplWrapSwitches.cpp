@@ -17,7 +17,6 @@
 #include "addin/mQueries.h"
 #include "addin/mSettingsTaskPane.h"
 #include "addin/mSinkExpl.h"
-#include "addin/mThemes.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -25,6 +24,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"
+#include "settings_ui/mThemes.h"
 
 namespace qy {
 

@@ -10,7 +10,6 @@
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "addin/mThemes.h"
 #include "categories/mCatActions.h"
 #include "categories/mCategories.h"
 #include "categories/mFolders.h"
@@ -37,6 +36,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mThemes.h"
 
 namespace qy {
 namespace {

@@ -123,6 +123,7 @@ void frmCategories::Design() {
   };
   CategoryEditor.KeyDown = [this](int& k, int s) { CategoryEditor_KeyDown(k, s); };
   CategoryEditor.KeyUp = [this](int& k, int s) { CategoryEditor_KeyUp(k, s); };
+  picProgress.Resize = [this] { picProgress_Resize(); };
   // Sorting and editing the names in place; the bars' keys come first.
   CommandBars.AttachToForm(*this);
   // The panes that hold the form's window show it.
@@ -195,6 +196,7 @@ void frmCategories::Form_Load() {
 
             CommandBars.EnableActions();
             CommandBars.EnableCustomization(true);
+            mSettings::LoadCommandBarLayout(CommandBars, kSection);
 
             if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
               CommandBars.Bar(3).Reset();
@@ -237,7 +239,7 @@ void frmCategories::Form_Load() {
             InitializeCategoryEditor();
             CategoryEditor.EnableDragDrop("CEFormat", 5);
             if (g.glOutlookVersion >= 15) ScrollBarVert.Visible(false);
-            // The theme of the editor (UpdateCETheme) is applied by its theme code.
+            ApplyCETheme("frmCategories.Form_Load");
             if (mbStartup_ && mbLoaded_) BeginStartupTimer();
           },
           {.recorded = [&] {
@@ -324,9 +326,9 @@ void frmCategories::InitializeCategoryEditor() {
              column->InternalName(d.internalName);
              column->Resizable(true);
            }
-           // The saved layout of the grid would come back here (the widths
-           // and the sort among it); visibility and the check column's
-           // width are set below whatever it held.
+           // The saved layout (the widths and the sort among it); visibility
+           // and the check column's width are set below whatever it held.
+           mSettings::LoadReportLayout(CategoryEditor, kSection, -1);
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
              columns.Find(lColumn)->Visible(false);
              columns.Find(lColumn)->AllowRemove(false);
@@ -449,6 +451,7 @@ void frmCategories::Form_Unload(int& Cancel) {
     HuntERR31::Trace("frmCategories.Form_Unload ID:" + msExplWrapKey_);
     mbStartup_ = false;
     if (mbLoaded_) {
+      mSettings::SaveCommandBarLayout(CommandBars, kSection);
       mbClosing_ = true;
       if (G().glOutlookVersion < 14) {
         MouseMoveTimer.Enabled(false);
@@ -544,10 +547,6 @@ void frmCategories::WriteDockLayout() {
 }
 
 // --- Members the wrapper and the fan-outs call ----------------------------------------
-
-void frmCategories::UpdateCETheme(const std::string& sSource) {
-  PassOn({"frmCategories.UpdateCETheme(sSource)", [&] { return Values{sSource}; }}, [&] { Note("UpdateCETheme"); });
-}
 
 void frmCategories::ResetDisableCatActions() {
   PassOn({"frmCategories.ResetDisableCatActions"}, [&] {

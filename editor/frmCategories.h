@@ -116,7 +116,14 @@ public:
   bool Unload();
 
   // --- Reloads other subsystems fan out to every loaded editor --------------------
+  // Dresses the bars, status bar, progress bar, grid, docking hosts and
+  // scroll bar for the current Office theme and gives them the Office font
+  // (frmCategoriesTheme.cpp); picProgress_Resize keeps the progress bar
+  // filling its host in the status bar.
   void UpdateCETheme(const std::string& sSource);
+  void picProgress_Resize();
+  // The theme itself; the load applies it without counting as a request.
+  void ApplyCETheme(const std::string& sSource);
   void ResetDisableCatActions();
   void ReloadMasterCategories();
   void ReloadConstraints();

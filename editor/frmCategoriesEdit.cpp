@@ -9,6 +9,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
+#include "core/mSettings.h"
 #include "editor/frmCategories.h"
 #include "editor/mEventsEdit.h"
 #include "menus/mRibbonBar.h"
@@ -59,7 +60,7 @@ void frmCategories::CategoryEditor_SortOrderChanged() {
                if (CategoryEditor.RowCount() > 0) CategoryEditor.FocusedRow(CategoryEditor.Row(0));
                mlSortColumnItemIndex_ = kNoSortColumn;
              }
-             // TODO(integration): mSettings.SaveReportLayout (CategoryEditor, "Category Editor", under the grid's Tag)
+             mSettings::SaveReportLayout(CategoryEditor, "Category Editor", -1);
            });
 }
 
@@ -203,7 +204,7 @@ void frmCategories::CategoryEditor_InplaceButtonDown(const codejock::ReportInpla
              IgnoreErrors([&] {
                if (machine().windows().IsWindowVisible(hWnd())) SetFocus();
              });
-             // TODO(integration): mSettings.LoadReportLayout (CategoryEditor, "Category Editor", under the grid's Tag)
+             mSettings::LoadReportLayout(CategoryEditor, "Category Editor", -1);
              CategoryEditor.Populate();
            });
 }

@@ -6,9 +6,12 @@
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/Process.h"
 #include "editor/frmCategories.h"
+#include "platform/codejock/DockingPane.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "settings_ui/mThemes.h"
 
 namespace qy::mCategories {
 
@@ -41,6 +44,30 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
            if (!bSelection) return;
            form->ReadCategories(true, false, "mCategories.LoadCategoryEditor");
          });
+}
+
+void SetDockTheme(codejock::DockingPane& xDock) {
+  PassOn({"mCategories.SetDockTheme(xDock)"}, [&] {
+    mThemes::UpdateOfficeFont(0);
+    const std::shared_ptr<StdFont>& gOfficeFont = mThemes::OfficeFont();
+    forms::Font font;
+    font.Name = gOfficeFont->Name;
+    font.Size = gOfficeFont->Size;
+    const bool b2003 = G().glOfficeTheme == 0;
+    xDock.VisualTheme(b2003 ? 7 : 10);
+    xDock.TabPaintManager().Appearance = b2003 ? 2 : 5;
+    xDock.PanelPaintManager().Font = font;
+    codejock::DockingPane::Painter& paint = xDock.PaintManager();
+    paint.CaptionButtonStyle = 2;
+    paint.HighlightActiveCaption = false;
+    if (!b2003) {
+      paint.CaptionFontWeight = 1000;
+      paint.CaptionTextStyle = 3;
+      paint.CaptionFontName = font.Name;
+      paint.CaptionFontSize = 12;
+    }
+    xDock.RecalcLayout();
+  });
 }
 
 }  // namespace qy::mCategories

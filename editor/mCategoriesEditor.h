@@ -5,6 +5,10 @@
 #pragma once
 #include "platform/outlook/OutlookTypes.h"
 
+namespace qy::codejock {
+class DockingPane;
+}
+
 namespace qy::mCategories {
 
 // bForceLoad opens the pane even when the user had closed it (the toolbar's
@@ -12,5 +16,9 @@ namespace qy::mCategories {
 // folder) only refreshes an editor whose pane is open. Failures pass to the
 // caller; a selection that cannot be read is no failure: nothing is read.
 void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad);
+
+// Dresses one docking host of the editor for the Office theme: its visual
+// theme, its tabs, the Office font and its captions, then lays it out again.
+void SetDockTheme(codejock::DockingPane& xDock);
 
 }  // namespace qy::mCategories

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/Faults.h"
+#include "platform/codejock/Themes.h"
+#include "platform/forms/Types.h"
 
 namespace qy::forms {
 class Form;
@@ -71,6 +73,8 @@ struct CommandBar {
   std::int32_t EnableDocking = 0;
   // A floating bar takes no room of the client area.
   bool Floating = false;
+  // Whether the bar shows its gripper (the flat looks have none).
+  bool ShowGripper = true;
   // Puts the designed controls back (Reset).
   void Reset() { Controls = DesignedControls; }
 };
@@ -81,6 +85,7 @@ struct StatusBarPane {
   std::string Text;
   bool Visible = true;
   std::uintptr_t Handle = 0;  // the window shown in the pane (0: text)
+  std::int32_t Width = 0;     // pixels (0: sized by its text)
 };
 
 // The status bar: the idle text shown in its first text pane while no
@@ -96,8 +101,12 @@ public:
   StatusBarPane* FindPane(std::int32_t id);
   std::int32_t PaneCount() const { return static_cast<std::int32_t>(panes_.size()); }
   void RemoveAll() { panes_.clear(); }
+  // The font of the panes' texts.
+  const forms::Font& Font() const { return font_; }
+  void Font(const forms::Font& font) { font_ = font; }
 
 private:
+  forms::Font font_;
   bool visible_ = true;
   std::string idleText_;
   std::vector<StatusBarPane> panes_;
@@ -239,6 +248,63 @@ private:
   std::map<std::int32_t, std::vector<std::int32_t>> popups_;
   std::int32_t layoutWidth_ = -1;
   std::int32_t layoutHeight_ = -1;
+
+public:
+  // --- Looks and saved state (CommandBarsTheme.cpp) ---------------------------------
+  // The visual theme (XTPPaintTheme): 0 Office 2000, 1 Office XP, 2 Office
+  // 2003, 3 Windows XP, 4 Whidbey, 5 Office 2007, 6 the ribbon look of
+  // Office 2010 and later. The bars start with 0.
+  std::int32_t VisualTheme() const { return visualTheme_; }
+  void VisualTheme(std::int32_t theme);
+  // The tooltips of the bars: their style (2 the Office 2003 look, 5 the
+  // Office 2007 look) and font.
+  struct ToolTips {
+    std::int32_t Style = 0;
+    forms::Font Font;
+  };
+  ToolTips& ToolTipContext() { return toolTips_; }
+  // The options of the bars: the font of menus and toolbars, and whether a
+  // toolbar always shows its expand button.
+  struct BarOptions {
+    forms::Font Font;
+    bool ShowExpandButtonAlways = true;
+  };
+  BarOptions& Options() { return options_; }
+  // The paint manager: flat toolbars (no gradient, no border) and the
+  // metrics it measures the bars with, refreshed on demand.
+  struct Painter {
+    bool FlatToolBar = false;
+    std::int32_t MetricsRefreshes = 0;
+    void RefreshMetrics() { ++MetricsRefreshes; }
+  };
+  Painter& PaintManager() { return paint_; }
+  // The library's process-wide settings (the style file).
+  codejock::GlobalSettings& GetGlobalSettings() const { return CommandBarsGlobalSettings(); }
+
+  // What a state exchange takes in (StateOptions): the bars' places and
+  // visibility, their controls; the others are kept for the caller.
+  struct StateOptionSet {
+    bool SerializeLayout = true;
+    bool SerializeControls = false;
+    bool SerializeDesignerControls = false;
+    bool SerializeImages = false;
+    bool SerializeOptions = false;
+  };
+  StateOptionSet& StateOptions() { return stateOptions_; }
+  // Writes the bars' state into an exchange opened for writing, or takes
+  // it from one opened for reading: each bar by its position and title
+  // (shown or hidden, floating, where it may dock, its gripper; with
+  // SerializeControls its controls, those of known commands only) and the
+  // status bar's visibility. Bars the text does not name keep their state.
+  // An unusable exchange fails with 5 and changes nothing.
+  void DoPropExchange(PropExchange& px, const StateOptionSet& options);
+
+private:
+  std::int32_t visualTheme_ = 0;
+  ToolTips toolTips_;
+  BarOptions options_;
+  Painter paint_;
+  StateOptionSet stateOptions_;
 };
 
 }  // namespace qy::codejock

@@ -65,12 +65,12 @@ void DockingPane::ShowPane(std::int32_t id) {
 
 void DockingPane::HighlightActiveCaption(bool on) {
   faults.MaybeFail("HighlightActiveCaption");
-  highlight_ = on;
+  paint_.HighlightActiveCaption = on;
 }
 
 void DockingPane::RedrawPanes() {
   faults.MaybeFail("RedrawPanes");
-  shownHighlight_ = highlight_;
+  shownHighlight_ = paint_.HighlightActiveCaption;
   ++redraws_;
 }
 

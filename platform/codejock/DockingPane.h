@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/Faults.h"
+#include "platform/codejock/Themes.h"
+#include "platform/forms/Types.h"
 #include "platform/win/Types.h"
 
 namespace qy::forms {
@@ -72,15 +74,45 @@ public:
   // Lays the panes out again (counted, for tests).
   void RecalcLayout() { ++layouts_; }
   std::int32_t LayoutCount() const { return layouts_; }
-  // The option that draws the active pane's caption highlighted; it shows
-  // once the panes are redrawn.
-  bool HighlightActiveCaption() const { return highlight_; }
+  // The paint manager's option that draws the active pane's caption
+  // highlighted; it shows once the panes are redrawn.
+  bool HighlightActiveCaption() const { return paint_.HighlightActiveCaption; }
   void HighlightActiveCaption(bool on);
   // Redraws the panes: the caption shows the highlight option as it is now.
   void RedrawPanes();
   std::int32_t RedrawCount() const { return redraws_; }
   // The highlight the caption shows since the last redraw.
   bool CaptionHighlighted() const { return shownHighlight_; }
+
+  // --- Looks ---------------------------------------------------------------------------
+  // The visual theme (XTPDockingPaneVisualTheme: 7 the Office 2003 shortcut
+  // bar look, 10 the Office 2007 and later looks; 0 to start with).
+  std::int32_t VisualTheme() const { return visualTheme_; }
+  void VisualTheme(std::int32_t theme) { visualTheme_ = theme; }
+  // The tabs' style (Appearance: 2 Office 2003, 5 Office 2007) and the
+  // panels' font.
+  struct TabPainter {
+    std::int32_t Appearance = 0;
+  };
+  TabPainter& TabPaintManager() { return tabs_; }
+  struct PanelPainter {
+    forms::Font Font;
+  };
+  PanelPainter& PanelPaintManager() { return panels_; }
+  // The captions: the style of their buttons, whether the active pane's
+  // caption is highlighted, their text style and font (weight 400 normal,
+  // 700 bold, up to 1000).
+  struct Painter {
+    std::int32_t CaptionButtonStyle = 0;
+    bool HighlightActiveCaption = true;
+    std::int32_t CaptionTextStyle = 0;
+    std::string CaptionFontName = "MS Sans Serif";
+    double CaptionFontSize = 8.25;
+    std::int32_t CaptionFontWeight = 400;
+  };
+  Painter& PaintManager() { return paint_; }
+  // The library's process-wide settings (the style file).
+  codejock::GlobalSettings& GetGlobalSettings() const { return DockingPaneGlobalSettings(); }
 
   platform::Faults faults;
 
@@ -90,9 +122,12 @@ private:
   std::vector<PanePtr> panes_;
   Pane* selected_ = nullptr;
   std::int32_t layouts_ = 0;
-  bool highlight_ = false;
   bool shownHighlight_ = false;
   std::int32_t redraws_ = 0;
+  std::int32_t visualTheme_ = 0;
+  TabPainter tabs_;
+  PanelPainter panels_;
+  Painter paint_;
 };
 
 }  // namespace qy::codejock

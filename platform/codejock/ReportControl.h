@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/Faults.h"
+#include "platform/codejock/Themes.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Types.h"
 #include "platform/win/Types.h"
@@ -303,6 +304,9 @@ public:
     list_.clear();
     sortOrder_.DeleteAll();
   }
+  // Moves a column of the collection to the position (clipped to the
+  // collection).
+  void Move(const ReportColumnPtr& column, std::int32_t index);
   const std::vector<ReportColumnPtr>& All() const { return list_; }
 
 private:
@@ -327,12 +331,29 @@ struct ReportPaintManager {
   // framed.
   bool HighlightSelection = true;
   bool DrawFocusRect = true;
+  // The text colour of the highlighted row.
+  std::uint32_t HighlightForeColor = 0x8000000Eu;  // the system's highlight text colour
+  // The look of the column headers (XTPReportColumnStyle): 0 shaded, 1
+  // flat, 2 explorer, 3 Office 2003, 4 Office 2007 and later.
+  std::int32_t ColumnStyle = 0;
+  // The font of the column headers.
+  forms::Font CaptionFont;
+  // Whether the header, the group rows and the shaded sort column take
+  // their colours from the library's style (rather than from Windows).
+  bool ThemedHeaderColors = false;
+  bool ThemedGroupRowColors = false;
+  bool ThemedShadeColors = false;
 };
+// The colours a paint manager starts with (what -1 gives back).
+inline constexpr std::uint32_t kReportHighlightBackColor = 0x8000000Du;
+inline constexpr std::uint32_t kReportSelectedRowBackColor = forms::vbButtonFace;
+inline constexpr std::uint32_t kReportHighlightForeColor = 0x8000000Eu;
 
 // The tooltips of the items (ToolTipContext).
 struct ReportToolTipContext {
   std::int32_t Style = 0;
   std::string FontName;
+  double FontSize = 8.25;
 };
 
 // A row the grid shows: one record at its place in the display order.
@@ -599,6 +620,18 @@ public:
   // character itself while an edit is open).
   void UserChar(const std::string& character);
 
+  // --- Looks and saved state (ReportControlState.cpp) -----------------------------
+  // The library's process-wide settings (the style file).
+  codejock::GlobalSettings& GetGlobalSettings() const { return ReportGlobalSettings(); }
+  // Writes the columns' state into an exchange opened for writing, or takes
+  // it from one opened for reading: the columns in their order (ItemIndex,
+  // Width, Visible, SortAscending) and the sort keys. Read back, the columns
+  // named take the stored order ahead of the others, their widths,
+  // visibility and directions, and the stored keys become the sort order;
+  // columns the grid lacks are passed over. An unusable exchange fails with
+  // 5 and changes nothing. The rows follow at the next Populate.
+  void DoPropExchange(PropExchange& px);
+
   platform::Faults faults;
 
 protected:
@@ -671,9 +704,21 @@ class ScrollBar : public forms::Control {
 public:
   using forms::Control::Control;
   std::string TypeName() const override { return "ScrollBar"; }
+  // Whether the bar is drawn by Windows' visual styles (the system look),
+  // and its own look when it is not (Appearance: 0 standard, 1 flat, 2
+  // ultra flat, 3 Office 2000, 4 Office XP, 5 Office 2003, 6 Office 2007
+  // and later).
+  bool UseVisualStyle() const { return useVisualStyle_; }
+  void UseVisualStyle(bool value) { useVisualStyle_ = value; }
+  std::int32_t Appearance() const { return appearance_; }
+  void Appearance(std::int32_t value);
 
 protected:
   std::string ClassName() const override { return "SuiteScrollBar"; }
+
+private:
+  bool useVisualStyle_ = true;
+  std::int32_t appearance_ = 0;
 };
 
 }  // namespace qy::codejock

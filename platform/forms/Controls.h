@@ -588,10 +588,13 @@ public:
   void BorderStyle(int value);
   double ScaleWidth() const;  // the inner size (less the border)
   double ScaleHeight() const;
+  // Raised after the box's width or height changed.
+  std::function<void()> Resize;
 
 protected:
   std::string ClassName() const override { return "ThunderPictureBox"; }
   void ResetProperties() override { p_ = {}; }
+  void OnGeometryChanged() override;
 
 private:
   void Fit();
@@ -599,6 +602,8 @@ private:
     PicturePtr picture;
     bool autoSize = false;
     int borderStyle = 1;
+    double resizedWidth = -1;
+    double resizedHeight = -1;
   } p_;
 };
 
@@ -667,6 +672,10 @@ public:
   // 380 outside Min..Max.
   double Value() const;
   void Value(double value);
+  // Whether the bar is drawn by Windows' visual styles rather than in the
+  // look of the themed bars around it.
+  bool UseVisualStyle() const { return p_.useVisualStyle; }
+  void UseVisualStyle(bool value) { p_.useVisualStyle = value; }
   ControlInfo Describe() const override;
 
 protected:
@@ -678,6 +687,7 @@ private:
     double min = 0;
     double max = 100;
     double value = 0;
+    bool useVisualStyle = true;
   } p_;
 };
 

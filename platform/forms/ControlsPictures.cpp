@@ -51,6 +51,12 @@ double PictureBox::ScaleHeight() const {
   Touch();
   return std::max(0.0, base_.height - (p_.borderStyle ? 4 : 0) * TwipsPerPixelY());
 }
+void PictureBox::OnGeometryChanged() {
+  if (base_.width == p_.resizedWidth && base_.height == p_.resizedHeight) return;
+  p_.resizedWidth = base_.width;
+  p_.resizedHeight = base_.height;
+  if (Resize) Resize();
+}
 void PictureBox::Fit() {
   if (!p_.autoSize || !p_.picture) return;
   const int border = p_.borderStyle ? 4 : 0;

@@ -12,12 +12,12 @@
 #include "addin/ExplWrap.h"
 #include "addin/frmUpdates.h"
 #include "addin/mSinkExpl.h"
-#include "addin/mThemes.h"
 #include "core/Vb.h"
 #include "core/mShared.h"
 #include "editor/frmCategories.h"
 #include "platform/forms/User.h"
 #include "platform/office/OfficeDialogs.h"
+#include "settings_ui/mThemes.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

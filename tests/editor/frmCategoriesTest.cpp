@@ -207,7 +207,8 @@ TEST_P(EditorTest, TheGridHasNineColumnsOfWhichTheCheckBoxAndTheNamesShow) {
   EXPECT_FALSE(check->Resizable());
   EXPECT_EQ(check->Tooltip(), "Sort by: Checkbox");
   EXPECT_EQ(check->HeaderIcon(), 14);
-  EXPECT_EQ(grid.Columns().Find(2)->Caption(), "Categories");
+  EXPECT_EQ(grid.Columns().Find(2)->Caption(), GetParam() == 15 ? "CATEGORIES" : "Categories")
+      << "Outlook 2013's theme writes the headers in capitals";
   EXPECT_EQ(grid.Tag(), "CategoryEditor");
   EXPECT_EQ(grid.DragDropFormat(), "CEFormat");
   EXPECT_EQ(grid.DragDropFlags(), 5);

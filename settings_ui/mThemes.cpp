@@ -1,4 +1,4 @@
-#include "addin/mThemes.h"
+#include "settings_ui/mThemes.h"
 
 #include <limits>
 #include <string>
@@ -41,6 +41,24 @@ std::int32_t CurrentOfficeTheme() {
                   lCurrentOfficeTheme = static_cast<std::int32_t>(lTheme);
                   return lCurrentOfficeTheme;
                 });
+}
+
+void UpdateOfficeFont(platform::HWND hWndExplorer) {
+  PassOn({"mThemes.UpdateOfficeFont(hWndExplorer)",
+          [&] { return Values{vb::Hex(static_cast<std::int32_t>(hWndExplorer))}; }},
+         [&] {
+           std::shared_ptr<StdFont>& gOfficeFont = P().State<ThemesState>().gOfficeFont;
+           if (gOfficeFont) return;
+           gOfficeFont = std::make_shared<StdFont>();
+           if (G().glOfficeTheme == 0) {
+             const std::shared_ptr<StdFont> windowsFont = frmHidden::Instance()->WindowsFont();
+             gOfficeFont->Name = windowsFont->Name;
+             gOfficeFont->Size = windowsFont->Size;
+           } else {
+             gOfficeFont->Name = "Segoe UI";
+             gOfficeFont->Size = 8;
+           }
+         });
 }
 
 std::shared_ptr<StdFont>& OfficeFont() {

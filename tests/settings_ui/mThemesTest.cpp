@@ -1,0 +1,183 @@
+// The theme manager's answers: the style file of each library for a theme
+// choice and the Office theme code, the grid colours of the colour scheme,
+// the case of the column captions, the scroll bars' looks and the Office
+// font that the first call of a connection decides.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Process.h"
+#include "platform/codejock/ReportControl.h"
+#include "platform/codejock/Themes.h"
+#include "platform/forms/Form.h"
+#include "settings_ui/mThemes.h"
+#include "tests/addin/dsrAddInTestFixture.h"
+
+namespace qy::test {
+namespace {
+
+class frmThemed : public forms::Form {
+public:
+  explicit frmThemed(platform::Machine& m) : forms::Form(m, "frmThemed") {}
+  codejock::ReportControl Grid{*this, "Grid"};
+  codejock::ScrollBar Bar{*this, "Bar"};
+};
+
+class mThemesTest : public AddInTest {
+protected:
+  void SetUp() override {
+    AddInTest::SetUp();
+    form = std::make_unique<frmThemed>(*machine);
+    form->Load();
+  }
+  void TearDown() override {
+    form.reset();
+    codejock::HostSystemTheme(codejock::xtpSystemThemeDefault);
+    AddInTest::TearDown();
+  }
+  void Office(std::int32_t version, std::int32_t theme) {
+    G().glOutlookVersion = version;
+    G().glOfficeTheme = theme;
+  }
+  std::string File(const std::string& name) { return (G().gsThemesFolder / name).string(); }
+  std::unique_ptr<frmThemed> form;
+};
+
+TEST_F(mThemesTest, CurrentOfficeThemeGivesEachLibraryTheFileOfTheOfficeCode) {
+  struct Case {
+    std::int32_t code;
+    const char* bars;    // command bars and suite controls
+    const char* report;  // report grids and the calendar
+  };
+  const Case cases[] = {{0, "", ""},
+                        {1, "", ""},
+                        {2, "qySilver.dll", "qySilver.dll"},
+                        {4, "qyAqua.dll", "qyAqua.dll"},
+                        {5, "qyBlue2010.dll", "qyBlue2010.dll"},
+                        {15, "qySilver2010.dll", "qySilver2010.dll"},
+                        {7, "qyBlack2010.dll", "qyBlack2010.dll"},
+                        {19, "qyWhite2013.dll", "qyWhite2013.dll"},
+                        {9, "qyLight2013.dll", "qyWhite2013.dll"},
+                        {10, "qyDark2013.dll", "qyWhite2013.dll"},
+                        {11, "", ""},
+                        {13, "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Office(15, c.code);
+    const std::string bars = *c.bars ? File(c.bars) : "";
+    const std::string report = *c.report ? File(c.report) : "";
+    EXPECT_EQ(mThemes::CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK), bars);
+    EXPECT_EQ(mThemes::SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK), bars);
+    EXPECT_EQ(mThemes::ReportControlOffice2007Images(form->Grid, mThemes::ID_COLUMN_CURRENT_OUTLOOK), report);
+    EXPECT_EQ(mThemes::CalendarOffice2007Images(), report);
+  }
+}
+
+TEST_F(mThemesTest, ExplicitChoicesNameTheirFilesAndOthersNone) {
+  Office(14, 6);
+  EXPECT_EQ(mThemes::CommandBarsOffice2007Images(1196), File("qyDark2013.dll"));
+  EXPECT_EQ(mThemes::CommandBarsOffice2007Images(1054), "") << "Office 2007 Blue is the built-in look";
+  EXPECT_EQ(mThemes::CommandBarsOffice2007Images(1101), "");
+  EXPECT_EQ(mThemes::SuiteControlsOffice2007Images(1127), File("qySilver.dll"));
+  EXPECT_EQ(mThemes::SuiteControlsOffice2007Images(1126), "");
+  EXPECT_EQ(mThemes::ReportControlOffice2007Images(form->Grid, 1193), File("qyWhite2013.dll"));
+  EXPECT_EQ(mThemes::ReportControlOffice2007Images(form->Grid, 1079), "");
+}
+
+TEST_F(mThemesTest, TheReportFileLookupSwitchesOnTheThemedPaintColoursWhateverTheChoice) {
+  const auto& paint = form->Grid.PaintManager();
+  EXPECT_FALSE(paint.ThemedHeaderColors);
+  mThemes::ReportControlOffice2007Images(form->Grid, 1055);
+  EXPECT_TRUE(paint.ThemedHeaderColors);
+  EXPECT_TRUE(paint.ThemedGroupRowColors);
+  EXPECT_TRUE(paint.ThemedShadeColors);
+}
+
+TEST_F(mThemesTest, TheGridColoursFollowTheColourSchemeAndTheOutlookVersion) {
+  struct Case {
+    std::int32_t scheme;
+    std::int32_t version;
+    std::int32_t selected, highlight, fore;
+  };
+  const Case cases[] = {{1, 12, 0xDFE6E6, 0xE8C8B3, 0},
+                        {2, 12, 0xDFE6E6, 0xB7C9C4, 0},
+                        {3, 12, 0xE6E5E5, 0xC9C5C4, 0},
+                        {5, 14, 0xD8CEC5, 0xF0CDA7, 0},
+                        {5, 15, 0xE8E8E8, 0xF7E6CD, 0},
+                        {5, 16, 0xE5E5E5, 0xF0CDA7, 0},
+                        {4, 15, -1, -1, -1},
+                        {0, 12, -1, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scheme) + " on " + std::to_string(c.version));
+    codejock::HostSystemTheme(c.scheme);
+    Office(c.version, 8);
+    EXPECT_EQ(mThemes::ThemesSelectedRowBackColor(), c.selected);
+    EXPECT_EQ(mThemes::ThemesHighlightBackColor(), c.highlight);
+    EXPECT_EQ(mThemes::ThemesHighlightForeColor(), c.fore);
+  }
+}
+
+TEST_F(mThemesTest, CaptionsTurnUpperCaseOnlyForOffice2013AndBackToProperCase) {
+  form->Grid.Columns().Add(0, "Menu Item", 100);
+  form->Grid.Columns().Add(1, "", 20);
+  const auto caption = [&] { return form->Grid.Columns().Find(0)->Caption(); };
+  Office(15, 10);
+  mThemes::UpdateColumnCaptions(form->Grid, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
+  EXPECT_EQ(caption(), "MENU ITEM");
+  Office(16, 8);
+  mThemes::UpdateColumnCaptions(form->Grid, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
+  EXPECT_EQ(caption(), "Menu Item") << "a later version keeps proper case";
+  mThemes::UpdateColumnCaptions(form->Grid, mThemes::ID_COLUMN_OFFICE_2013);
+  EXPECT_EQ(caption(), "MENU ITEM");
+  mThemes::UpdateColumnCaptions(form->Grid, 1055);
+  EXPECT_EQ(caption(), "Menu Item");
+  form->Grid.Columns().Find(0)->Caption("größe ärger");
+  mThemes::UpdateColumnCaptions(form->Grid, 1193);
+  EXPECT_EQ(caption(), "GRÖẞE ÄRGER") << "letters beyond ASCII change too";
+  mThemes::UpdateColumnCaptions(form->Grid, 1055);
+  EXPECT_EQ(caption(), "Größe Ärger");
+  EXPECT_EQ(form->Grid.Columns().Find(1)->Caption(), "");
+}
+
+TEST_F(mThemesTest, ScrollBarsTakeTheLookOfTheChoiceAndTheOffice2013Width) {
+  struct Case {
+    std::int32_t choice;
+    std::int32_t version;
+    bool visualStyle;
+    std::int32_t appearance;
+    bool width;
+  };
+  const Case cases[] = {{1151, 11, true, 0, false},  {1151, 12, false, 6, false}, {1151, 15, false, 6, true},
+                        {1151, 16, false, 6, false}, {1192, 12, false, 6, true},  {1126, 15, true, 0, false},
+                        {1123, 15, false, 2, false}, {1128, 15, false, 0, false}, {4242, 15, false, 6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.choice) + " on " + std::to_string(c.version));
+    Office(c.version, 0);
+    form->Bar.Width(400);
+    mThemes::ConfigureScrollBarVisualStyles(form->Bar, c.choice);
+    EXPECT_EQ(form->Bar.UseVisualStyle(), c.visualStyle);
+    EXPECT_EQ(form->Bar.Appearance(), c.appearance);
+    EXPECT_EQ(form->Bar.Width(), c.width ? 250 : 400);
+  }
+}
+
+TEST_F(mThemesTest, TheFirstCallDecidesTheOfficeFontForTheConnection) {
+  Office(12, 1);
+  mThemes::UpdateOfficeFont(0);
+  ASSERT_TRUE(mThemes::OfficeFont());
+  EXPECT_EQ(mThemes::OfficeFont()->Name, "Segoe UI");
+  EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, 8.0f);
+  Office(11, 0);
+  mThemes::UpdateOfficeFont(0);
+  EXPECT_EQ(mThemes::OfficeFont()->Name, "Segoe UI") << "kept across theme changes";
+  mThemes::ReleaseOfficeFont();
+  mThemes::UpdateOfficeFont(0);
+  const auto windowsFont = frmHidden::Instance()->WindowsFont();
+  EXPECT_EQ(mThemes::OfficeFont()->Name, windowsFont->Name);
+  EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, windowsFont->Size);
+  mThemes::ReleaseOfficeFont();
+}
+
+}  // namespace
+}  // namespace qy::test
