@@ -25,8 +25,13 @@ public:
   // Enables the Menu Builder's paste commands while the clipboard holds
   // rows, disables them while it is empty.
   void EnableClipboardButtons();
+  // Gives the input focus to the Clipboard grid and notes that the
+  // Clipboard has it (glHasFocus 2).
+  void ClipboardHasFocus();
 
   codejock::ReportControl Clipboard{*this, "Clipboard"};
+  // The grid's separate vertical scroll bar (Outlook 2013 and later).
+  codejock::ScrollBar ScrollBarVert{*this, "ScrollBarVert"};
   forms::PictureBox picOverlay{*this, "picOverlay"};
   forms::IconLabel iconOverlay{*this, "iconOverlay", &picOverlay};
   forms::Label lblOverlay{*this, "lblOverlay", &picOverlay};
