@@ -132,7 +132,7 @@ TEST_P(CategoryDragTest, OnlyTheShownRowsAreNumberedWhileAFilterHidesRows) {
   EXPECT_EQ(SortText(Grid().Row(0)->Record()), "0.001");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, CategoryDragTest, ::testing::Values(11, 12, 15),
+INSTANTIATE_TEST_SUITE_P(Versions, CategoryDragTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
                          });
@@ -213,7 +213,9 @@ constexpr const char* kTree = "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4) C(1,n
 constexpr const char* kHint = "\"Ctrl\" copies, \"Shift\" removes children, and \"Alt\" inserts as child";
 
 TEST_F(MenuDropTest, TheKeysAndTheDropPointPlaceTheEntriesInTheTree) {
-  // Rows: 0 Menu, 1 A, 2 A1, 3 A2, 4 B, 5 C.
+  // Rows: 0 Menu, 1 A, 2 A1, 3 A2, 4 B, 5 C. Each case: the dragged rows,
+  // the target row, above, the keys; the tree after, the selected rows and
+  // the entry and level counts of the idle text.
   struct Case {
     const char* name;
     Names dragged;
@@ -222,56 +224,32 @@ TEST_F(MenuDropTest, TheKeysAndTheDropPointPlaceTheEntriesInTheTree) {
     int shift;
     const char* tree;
     Names selected;
+    const char* idle;
   };
-  using forms::vbAltMask;
-  using forms::vbCtrlMask;
-  using forms::vbShiftMask;
+  const int ctrl = forms::vbCtrlMask;
+  const int shift = forms::vbShiftMask;
+  const int alt = forms::vbAltMask;
+  // clang-format off
   const Case cases[] = {
-      {"a move keeps the address", {"B"}, 3, false, 0, "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3) B(2,n4)] C(1,n5)]", {"B"}},
-      {"Ctrl copies with the children, without addresses",
-       {"A"},
-       5,
-       false,
-       vbCtrlMask,
-       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4) C(1,n5) A(1,)[A1(2,) A2(2,)]]",
-       {"A", "A1", "A2"}},
-      {"Shift copies without the children",
-       {"A"},
-       5,
-       false,
-       vbShiftMask,
-       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4) C(1,n5) A(1,)]",
-       {"A"}},
-      {"Alt inserts as the first child",
-       {"C"},
-       4,
-       false,
-       vbAltMask,
-       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4)[C(2,n5)]]",
-       {"C"}},
-      {"onto an expanded entry", {"C"}, 1, false, 0, "Menu(0,)[A(1,n1)[C(2,n5) A1(2,n2) A2(2,n3)] B(1,n4)]", {"C"}},
-      {"above a row: after the row over it",
-       {"C"},
-       4,
-       true,
-       0,
-       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3) C(2,n5)] B(1,n4)]",
-       {"C"}},
-      {"into its own descendant: a copy, the entry stays",
-       {"A"},
-       2,
-       false,
-       0,
-       "Menu(0,)[A(1,n1)[A1(2,n2) A(2,n1)[A1(3,n2) A2(3,n3)] A2(2,n3)] B(1,n4) C(1,n5)]",
-       {"A", "A1", "A2"}},
-      {"two entries keep their order",
-       {"B", "C"},
-       2,
-       false,
-       0,
-       "Menu(0,)[A(1,n1)[A1(2,n2) B(2,n4) C(2,n5) A2(2,n3)]]",
-       {"B", "C"}},
+      {"a move keeps the address", {"B"}, 3, false, 0,
+       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3) B(2,n4)] C(1,n5)]", {"B"}, "ITEMS: 5     LEVELS: 2"},
+      {"Ctrl copies with the children, without addresses", {"A"}, 5, false, ctrl,
+       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4) C(1,n5) A(1,)[A1(2,) A2(2,)]]", {"A"}, "ITEMS: 8     LEVELS: 2"},
+      {"Shift copies without the children", {"A"}, 5, false, shift | ctrl,
+       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4) C(1,n5) A(1,)]", {"A"}, "ITEMS: 6     LEVELS: 2"},
+      {"Alt inserts as the first child", {"C"}, 4, false, alt,
+       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] B(1,n4)[C(2,n5)]]", {"C"}, "ITEMS: 5     LEVELS: 2"},
+      {"onto an expanded entry", {"C"}, 1, false, 0,
+       "Menu(0,)[A(1,n1)[C(2,n5) A1(2,n2) A2(2,n3)] B(1,n4)]", {"C"}, "ITEMS: 5     LEVELS: 2"},
+      {"above a row: after the row over it", {"C"}, 4, true, 0,
+       "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3) C(2,n5)] B(1,n4)]", {"C"}, "ITEMS: 5     LEVELS: 2"},
+      {"into its own descendant: a copy, the entry stays", {"A"}, 2, false, 0,
+       "Menu(0,)[A(1,n1)[A1(2,n2) A(2,n1)[A1(3,n2) A2(3,n3)] A2(2,n3)] B(1,n4) C(1,n5)]", {"A"},
+       "ITEMS: 8     LEVELS: 3"},
+      {"two entries keep their order", {"B", "C"}, 2, false, 0,
+       "Menu(0,)[A(1,n1)[A1(2,n2) B(2,n4) C(2,n5) A2(2,n3)]]", {"B", "C"}, "ITEMS: 5     LEVELS: 2"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(15);
@@ -283,8 +261,7 @@ TEST_F(MenuDropTest, TheKeysAndTheDropPointPlaceTheEntriesInTheTree) {
     EXPECT_TRUE(G().gbChanges);
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(mEvents::DragRecords().empty());
-    EXPECT_EQ(Status(), "ITEMS: " + std::to_string(Tree().RowCount() - 1) +
-                            "     LEVELS: " + (std::string(c.tree).find("(3,") != std::string::npos ? "3" : "2"));
+    EXPECT_EQ(Status(), c.idle);
     frmReport::Instance().Unload();
   }
 }

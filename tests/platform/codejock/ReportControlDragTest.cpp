@@ -17,7 +17,7 @@ namespace qy::forms::testing {
 namespace {
 
 using codejock::ReportRecordPtr;
-using Log = std::vector<std::string>;
+using Lines = std::vector<std::string>;
 
 std::string Names(const std::vector<ReportRecordPtr>& records) {
   std::string out;
@@ -54,7 +54,7 @@ public:
   }
   codejock::ReportControl Left{*this, "Left"};
   codejock::ReportControl Right{*this, "Right"};
-  Log log;
+  Lines log;
   bool refuseOver = false;
   bool emptyDropped = false;
 
@@ -94,24 +94,24 @@ TEST_F(ReportControlDragTest, AMoveWithinAGridRaisesItsEventsInOrderAndPlacesThe
     const char* name;
     std::int32_t row;  // the target row; 5: below the last row
     bool above;
-    Log events;
+    Lines events;
     const char* shown;
   };
   const Case cases[] = {
       {"below row 1", 0, false,
-       Log{"Left BeginDrag D E", "Left DragOver A below 2", "Left DropRecordsEx A below D E",
+       Lines{"Left BeginDrag D E", "Left DragOver A below 2", "Left DropRecordsEx A below D E",
            "Left DragDropCompleted D E 2"},
        "A D* E* B C"},
       {"above row 1", 0, true,
-       Log{"Left BeginDrag D E", "Left DragOver A above 2", "Left DropRecordsEx A above D E",
+       Lines{"Left BeginDrag D E", "Left DragOver A above 2", "Left DropRecordsEx A above D E",
            "Left DragDropCompleted D E 2"},
        "D* E* A B C"},
       {"onto a dragged row", 3, true,
-       Log{"Left BeginDrag D E", "Left DragOver D above 2", "Left DropRecordsEx D above D E",
+       Lines{"Left BeginDrag D E", "Left DragOver D above 2", "Left DropRecordsEx D above D E",
            "Left DragDropCompleted D E 2"},
        "A B C D* E*"},
       {"below the last row", 5, false,
-       Log{"Left BeginDrag D E", "Left DragOver - below 2", "Left DropRecordsEx - below D E",
+       Lines{"Left BeginDrag D E", "Left DragOver - below 2", "Left DropRecordsEx - below D E",
            "Left DragDropCompleted D E 2"},
        "A B C D* E*"},
   };
@@ -139,15 +139,15 @@ TEST_F(ReportControlDragTest, ARefusedDropChangesNothingAndEndsTheDragWithoutAnE
     const char* rightFormat;
     bool refuseOver;
     bool header;
-    Log events;
+    Lines events;
   };
-  const Log refused{"Left BeginDrag A", "Left DragDropCompleted A 0"};
+  const Lines refused{"Left BeginDrag A", "Left DragDropCompleted A 0"};
   const Case cases[] = {
       {"the target takes no drops", codejock::xtpReportAllowDragCopy, "TestFormat", false, false, refused},
       {"another format", codejock::xtpReportAllowDrop, "OtherFormat", false, false, refused},
       {"the point is on the header", codejock::xtpReportAllowDrop, "TestFormat", false, true, refused},
       {"the target lowers the effect", codejock::xtpReportAllowDrop, "TestFormat", true, false,
-       Log{"Left BeginDrag A", "Right DragOver Y below 1", "Left DragDropCompleted A 0"}},
+       Lines{"Left BeginDrag A", "Right DragOver Y below 1", "Left DragDropCompleted A 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
