@@ -96,6 +96,13 @@ void RemoveRecord(const ReportRecordPtr& record, codejock::ReportRecords& topLev
   if (index >= 0 && index < holder.Count() && holder.Record(index) == record) holder.RemoveAt(index);
 }
 
+// The target's row shows it expanded (as the grid was populated last; a
+// target this drop expands keeps taking entries as it did).
+bool ShownExpanded(const codejock::ReportControl& xReport, const ReportRecordPtr& xRecord) {
+  const codejock::ReportRowPtr row = xReport.FindRow(*xRecord);
+  return row && row->Expanded();
+}
+
 void ShowIdleText() {
   frmReport::Instance().IdleText(mReport::GetIdleText());
 }
@@ -225,10 +232,12 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew = mReport::NewMenuRecord(xTargetReport.Records());
              } else if (bAbove) {
                xNew = mReport::NewMenuRecord(xTargetReport.Records(), 0);
-             } else if (AltHeld() || xTargetRecord->Expanded() || mReport::IsRootRecord(*xTargetRecord)) {
-               xNew = mReport::IsRootRecord(*xTargetRecord) && !AltHeld() && !xTargetRecord->Expanded()
-                          ? mReport::NewMenuRecord(xTargetRecord->Childs())
-                          : mReport::NewMenuRecord(xTargetRecord->Childs(), 0);
+             } else if (AltHeld() || ShownExpanded(xTargetReport, xTargetRecord) ||
+                        mReport::IsRootRecord(*xTargetRecord)) {
+               // A collapsed root takes the entries at the end of its children.
+               xNew = AltHeld() || ShownExpanded(xTargetReport, xTargetRecord)
+                          ? mReport::NewMenuRecord(xTargetRecord->Childs(), 0)
+                          : mReport::NewMenuRecord(xTargetRecord->Childs());
                mReport::AssignIcons(xTargetRecord, 0);
                xTargetRecord->Expanded(true);
              } else if (!xTargetRecord->ParentRecord()) {
@@ -302,7 +311,8 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
            if (bTree) {
              report.ReportHasFocus();
            } else if (bToClipboard) {
-             if (clipboard.IsLoaded()) clipboard.SetFocus();
+             if (clipboard.IsLoaded() && P().machine().windows().IsWindowVisible(clipboard.hWnd()))
+               clipboard.SetFocus();
              clipboard.ClipboardHasFocus();
            }
 

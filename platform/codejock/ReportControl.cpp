@@ -282,6 +282,7 @@ void ReportControl::AddRows(const ReportRecords& records) {
     row->grid_ = this;
     row->record_ = record;
     row->index_ = static_cast<std::int32_t>(g_.rows.size());
+    row->expanded_ = record->Expanded();
     g_.rows.push_back(row);
     if (!record->Expanded()) continue;
     AddRows(record->Childs());

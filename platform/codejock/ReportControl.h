@@ -353,6 +353,10 @@ public:
   std::int32_t Index() const { return index_; }
   // The rows of its record's shown child records.
   std::int32_t ChildCount() const { return childCount_; }
+  // Whether the row shows its record expanded: the record's state when the
+  // last Populate made the row (a record expanded since shows so only after
+  // the next Populate).
+  bool Expanded() const { return expanded_; }
   bool Selected() const;
   void Selected(bool value);
   // The rectangle of the item's cell in the grid's client pixels; empty
@@ -367,6 +371,7 @@ private:
   ReportRecordPtr record_;
   std::int32_t index_ = 0;
   std::int32_t childCount_ = 0;
+  bool expanded_ = false;
 };
 
 // An in-place button that was pressed: its id, the row and the column of

@@ -146,9 +146,19 @@ protected:
   void Start(std::int32_t version, const Names& clipboard = {}) {
     if (!app) StartOutlook(version);
     HubHoldsOutlook(app, version, AppFolder());
-    G().gbChanges = false;
-    frmReport::Instance().Load();
+    if (!frmReport::Instance().IsLoaded()) {
+      frmReport::Instance().Load();
+      // The Clipboard pane is shown beside the tree.
+      frmReport::Instance().CommandBars_Execute(ID_VIEW_CLIPBOARD);
+    }
     ASSERT_TRUE(G().gbReportLoaded);
+    // A fresh start of the entries: no changes, no drag.
+    G().gbChanges = false;
+    frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
+    frmReport::Instance().IdleText("");
+    mEvents::ResetDropRecords();
+    Tree().Records().DeleteAll();
+    Clip().Records().DeleteAll();
     Tree().Move(0, 0, 300 * 15, 400 * 15);
     Clip().Move(0, 0, 300 * 15, 300 * 15);
     const auto root = Entry(Tree().Records(), "Menu", 0, "");
@@ -262,7 +272,6 @@ TEST_F(MenuDropTest, TheKeysAndTheDropPointPlaceTheEntriesInTheTree) {
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(mEvents::DragRecords().empty());
     EXPECT_EQ(Status(), c.idle);
-    frmReport::Instance().Unload();
   }
 }
 
@@ -289,9 +298,9 @@ TEST_F(MenuDropTest, DropsOntoTheDraggedEntriesOrAboveTheRootChangeNothing) {
     EXPECT_FALSE(G().gbChanges);
     EXPECT_FALSE(SaveEnabled());
     EXPECT_EQ(mEvents::DragRecords().size(), 1u) << "the drag list stays until the next drag";
-    frmReport::Instance().Unload();
-    EXPECT_TRUE(mEvents::DragRecords().empty()) << "the window's unload forgets it";
   }
+  frmReport::Instance().Unload();
+  EXPECT_TRUE(mEvents::DragRecords().empty()) << "the window's unload forgets it";
 }
 
 TEST_F(MenuDropTest, EntriesMoveBetweenTheTreeAndTheClipboard) {
@@ -307,7 +316,6 @@ TEST_F(MenuDropTest, EntriesMoveBetweenTheTreeAndTheClipboard) {
   EXPECT_TRUE(G().gbChanges);
   EXPECT_EQ(G().glHasFocus, 2);
   EXPECT_EQ(Selected(Clip()), Names{"Menu"});
-  frmReport::Instance().Unload();
 
   // Tree entries dropped above the Clipboard's first row come first, in
   // order; the Clipboard's entries dropped onto the collapsed root arrive at

@@ -100,19 +100,19 @@ TEST_F(ReportControlDragTest, AMoveWithinAGridRaisesItsEventsInOrderAndPlacesThe
   const Case cases[] = {
       {"below row 1", 0, false,
        Lines{"Left BeginDrag D E", "Left DragOver A below 2", "Left DropRecordsEx A below D E",
-           "Left DragDropCompleted D E 2"},
+             "Left DragDropCompleted D E 2"},
        "A D* E* B C"},
       {"above row 1", 0, true,
        Lines{"Left BeginDrag D E", "Left DragOver A above 2", "Left DropRecordsEx A above D E",
-           "Left DragDropCompleted D E 2"},
+             "Left DragDropCompleted D E 2"},
        "D* E* A B C"},
       {"onto a dragged row", 3, true,
        Lines{"Left BeginDrag D E", "Left DragOver D above 2", "Left DropRecordsEx D above D E",
-           "Left DragDropCompleted D E 2"},
+             "Left DragDropCompleted D E 2"},
        "A B C D* E*"},
       {"below the last row", 5, false,
        Lines{"Left BeginDrag D E", "Left DragOver - below 2", "Left DropRecordsEx - below D E",
-           "Left DragDropCompleted D E 2"},
+             "Left DragDropCompleted D E 2"},
        "A B C D* E*"},
   };
   for (const Case& c : cases) {
