@@ -183,7 +183,9 @@ std::int32_t ReportControl::UserDragRowsOnto(ReportControl& target, std::int32_t
   const std::int32_t top = target.g_.showHeader ? kHeaderHeight : 0;
   const std::int32_t height = target.RowHeight();
   const std::int32_t rowTop = top + (index - target.g_.topRow) * height;
-  const std::int32_t y = index == count ? rowTop + 1 : rowTop + (above ? 1 : height - 2);
+  // Just inside the row's upper edge, or just below its middle (in view
+  // also when the grid shows only part of the row).
+  const std::int32_t y = index == count ? rowTop + 1 : rowTop + (above ? 1 : height / 2 + 1);
   return UserDragRows(target, 1, y, shift);
 }
 

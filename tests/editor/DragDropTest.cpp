@@ -111,7 +111,6 @@ TEST_P(CategoryDragTest, WithoutASortOrderTheDroppedOrderStays) {
   Drag({0}, 4, false);
   EXPECT_TRUE(SortKeys().empty());
   EXPECT_EQ(Editor().SortColumnItemIndex(), 9);
-  Grid().Populate();
   EXPECT_EQ(Shown(), (Names{before[1], before[2], before[3], before[4], before[0]}));
 }
 
