@@ -1,8 +1,9 @@
 // frmClipboard: the Menu Builder's Clipboard pane, a form shown in the
 // Menu Builder's docking pane 2. Its grid holds entries kept for pasting,
 // rows of the Menu Builder's nine columns. Built so far: the grid, the
-// clipboard commands' enabled state and the rows' colour icons; pasting and
-// the pane's editing are not built yet.
+// clipboard commands' enabled state, the rows' colour icons and the drag and
+// drop of its entries (mEventsDrop); pasting and the pane's editing are not
+// built yet.
 #pragma once
 
 #include "platform/codejock/ReportControl.h"

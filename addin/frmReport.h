@@ -3,7 +3,9 @@
 // Built so far: the window with its tree grid (Report), its command set with
 // the master-category commands and their warning switches (kept in the
 // settings section "Menu Builder"), the Clipboard pane (pane 2, made hidden,
-// showing frmClipboard) and the colour icons of its rows. Loading the tree
+// showing frmClipboard), the colour icons of its rows, its status bar with the
+// idle text, the Save command's state and the drag and drop of its entries
+// (mEventsDrop). Loading the tree
 // from the menu document, its editing and the other commands are not built
 // yet: rows come into the tree through Report's records.
 #pragma once

@@ -2,8 +2,9 @@
 //
 // Built so far: the save of a new menus file (gbNewMenusFile, as the
 // menus-file load-error window's "Create New File" asks for it), the columns
-// of the Menu Builder's grids with the shared choice lists, and the rows'
-// colour icons. Loading the tree from the menu document and saving its
+// of the Menu Builder's grids with the shared choice lists, the rows' colour
+// icons, the root of the tree and the entry and level counts of the idle
+// text. Loading the tree from the menu document and saving its
 // entries are not built yet.
 #pragma once
 #include <cstdint>
