@@ -1,6 +1,6 @@
 // End-to-end scenes of host/scripts: a filtered search folder made through
 // Outlook's dialogs and the add-in's form, and the Category Editor worked
-// with the mouse and the keyboard.
+// with the mouse and the keyboard, its rows reordered by dragging.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
