@@ -252,7 +252,12 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
              xNew->Item(kColSort)->Value(1);
              if (CtrlHeld() || ShiftHeld()) xNew->Item(kColAddress)->Value(std::string());
              Mark(xNew, kDropRecord);
-             if (!xTargetRecord) xTargetRecord = xNew;
+             if (!xTargetRecord) {
+               // An empty grid: the first entry placed (the last dragged) is the
+               // target of the others, which go above it, in the dragged order.
+               xTargetRecord = xNew;
+               bAbove = true;
+             }
 
              bRemoveRecord = !Marked(DragRecord, kTargetRecord);
              if (!ShiftHeld() && DragRecord->Childs().Count() > 0) CopyDragChildren(DragRecord, xNew, bRemoveRecord);

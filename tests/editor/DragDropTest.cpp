@@ -333,6 +333,14 @@ TEST_F(MenuDropTest, EntriesMoveBetweenTheTreeAndTheClipboard) {
   EXPECT_EQ(G().glHasFocus, 0);
 }
 
+TEST_F(MenuDropTest, EntriesDroppedOnAnEmptyClipboardKeepTheirOrder) {
+  Start(12);
+  Drag(Tree(), {"A2", "B", "C"}, Clip(), 0, false);
+  EXPECT_EQ(Text(Clip().Records()), "A2(1,n3) B(1,n4) C(1,n5)");
+  EXPECT_EQ(Text(Tree().Records()), "Menu(0,)[A(1,n1)[A1(2,n2)]]");
+  EXPECT_EQ(Selected(Clip()), (Names{"A2", "B", "C"}));
+}
+
 TEST_F(MenuDropTest, TheDragStartMarksTheDraggedEntriesAndShowsTheHint) {
   Start(12, {"X"});
   Clip().Records().Record(0)->Item(mReport::kColSelected)->Value(std::string("DropRecord"));
