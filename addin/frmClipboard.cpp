@@ -4,8 +4,10 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "editor/mEventsDrop.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
+#include "platform/win/Windows.h"
 
 namespace qy {
 namespace {
@@ -30,6 +32,7 @@ bool frmClipboard::Exists() {
 
 frmClipboard::frmClipboard(platform::Machine& machine) : Form(machine, "frmClipboard") {
   mEvents::WireMenuGrid(Clipboard, "frmClipboard.Clipboard");
+  mEvents::WireMenuGridDrop(Clipboard, "frmClipboard.Clipboard");
 }
 
 void frmClipboard::Design() {
@@ -46,6 +49,7 @@ void frmClipboard::Form_Load() {
     mReport::InitializeReport(Clipboard, false);
     mEvents::AddReportConstraints(Clipboard.Columns());
     Clipboard.AllowEdit(true);
+    Clipboard.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
   });
 }
 
@@ -60,6 +64,17 @@ void frmClipboard::EnableClipboardButtons() {
     for (const std::int32_t lId :
          {ID_CLIPBOARD_PASTE_AS_CHILD, ID_CLIPBOARD_INSERT_BEFORE, ID_CLIPBOARD_INCLUDE_CHILDREN, ID_CLIPBOARD_EMPTY})
       if (const codejock::CommandBarActionPtr action = bars.Action(lId)) action->Enabled(bRows);
+  });
+}
+
+}  // namespace qy
+
+namespace qy {
+
+void frmClipboard::ClipboardHasFocus() {
+  PassOn({"frmClipboard.ClipboardHasFocus"}, [&] {
+    if (machine().windows().IsWindowVisible(Clipboard.hWnd()) && Clipboard.Enabled()) Clipboard.SetFocus();
+    G().glHasFocus = 2;
   });
 }
 

@@ -9,6 +9,7 @@
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
+#include "editor/mEventsDrop.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
@@ -30,7 +31,8 @@ struct CommandDesign {
   const char* category;
 };
 
-constexpr std::array<CommandDesign, 12> kCommands = {{
+constexpr std::array<CommandDesign, 13> kCommands = {{
+    {ID_FILE_SAVE, "&Save", "File"},
     {ID_VIEW_CLIPBOARD, "Show &Clipboard", "View"},
     {ID_CLIPBOARD_PASTE_AS_CHILD, "&Paste as Child", "Clipboard"},
     {ID_CLIPBOARD_INSERT_BEFORE, "Insert &Before", "Clipboard"},
@@ -71,6 +73,7 @@ bool frmReport::Exists() {
 frmReport::frmReport(platform::Machine& machine) : Form(machine, "frmReport") {
   CommandBars.Execute = [this](std::int32_t lId) { CommandBars_Execute(lId); };
   mEvents::WireMenuGrid(Report, "frmReport.Report");
+  mEvents::WireMenuGridDrop(Report, "frmReport.Report");
   ShowTimer.TimerEvent = [this] { ShowTimer_Timer(); };
 }
 
@@ -120,6 +123,9 @@ void frmReport::Form_Load() {
     pane->Close();
     CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(false);
     clipboard.EnableClipboardButtons();
+    Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
+    StatusBar.AddPane(0);
+    CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
     g.gbReportLoaded = true;
   });
 }
@@ -130,6 +136,7 @@ void frmReport::Form_Unload(int& Cancel) {
     for (const WarningSetting& w : kWarnings)
       mSettings::SaveXMLSetting(kSection, w.key, CommandBars.Action(w.id)->Checked());
   });
+  mEvents::ResetDropRecords();
   IgnoreErrors([&] {
     if (frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) frmClipboard::Instance().Unload();
   });
@@ -172,6 +179,18 @@ void frmReport::ToggleClipboard() {
     pane->Close();
   }
   CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(!pane->Hidden());
+}
+
+void frmReport::ReportHasFocus() {
+  PassOn({"frmReport.ReportHasFocus"}, [&] {
+    if (machine().windows().IsWindowVisible(Report.hWnd()) && Report.Enabled()) Report.SetFocus();
+    G().glHasFocus = 0;
+  });
+}
+
+void frmReport::IdleText(const std::string& sText) {
+  msIdleText_ = sText;
+  StatusBar.PaneText(0, sText);
 }
 
 void frmReport::RefreshIcons() {

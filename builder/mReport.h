@@ -2,8 +2,9 @@
 //
 // Built so far: the save of a new menus file (gbNewMenusFile, as the
 // menus-file load-error window's "Create New File" asks for it), the columns
-// of the Menu Builder's grids with the shared choice lists, and the rows'
-// colour icons. Loading the tree from the menu document and saving its
+// of the Menu Builder's grids with the shared choice lists, the rows' colour
+// icons, the root of the tree and the entry and level counts of the idle
+// text. Loading the tree from the menu document and saving its
 // entries are not built yet.
 #pragma once
 #include <cstdint>
@@ -43,6 +44,23 @@ codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::
 // icon id 100 + the colour of its criteria from the master category cache
 // (Outlook 2007 and later) and redraws the grid.
 void AssignColorIcons(codejock::ReportControl& xReport);
+
+// The record is the root of the menu: the one record whose Caption cell is
+// not editable.
+bool IsRootRecord(const codejock::ReportRecord& record);
+// Sets the icons of the record's cells and of its sub-tree from their Type
+// values: a category row shows its category's colour (Outlook 2007 and
+// later); nothing for the root. lChildCount: the record's child count as
+// the caller knows it (0: count them).
+void AssignIcons(const codejock::ReportRecordPtr& xRecord, std::int32_t lChildCount);
+// Adds the number of records below xRecord, at any depth, to lRowCount and
+// raises lLevelCount to the deepest level that holds one, the children of
+// a record at depth 0 being level 1.
+void CountRecords(const codejock::ReportRecord& xRecord, std::int32_t& lRowCount, std::int32_t& lLevelCount,
+                  std::int32_t lDepth);
+// The idle text of the Menu Builder's status bar with the tree's entry and
+// level counts.
+std::string GetIdleText();
 
 // Saves the Menu Builder's tree as the menu document gsMenusFileName. With
 // gbNewMenusFile the document holds no entries of the tree: it is the

@@ -86,6 +86,7 @@ struct Globals {
   bool gbReportClosing = false;  // the Menu Builder window is closing
   bool gbReportLoading = false;  // the Menu Builder is loading a menus file into its tree
   bool gbChanges = false;        // the Menu Builder's document has unsaved changes
+  std::int32_t glHasFocus = 0;   // the Menu Builder grid last given the focus: 0 tree, 1 Editor, 2 Clipboard
   // The grids' shared editing: an in-place button's action runs; the Type
   // of a Menu Builder row just before the user changed it; a scroll bar is
   // being measured; the Menu Builder sorts its tree.

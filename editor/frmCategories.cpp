@@ -130,6 +130,15 @@ void frmCategories::Design() {
   for (codejock::DockingPane& oDock : Dock) oDock.AttachToForm(*this);
   DockTaskPane.AttachToForm(*this);
   CategoryEditor.SortOrderChanged = [this] { CategoryEditor_SortOrderChanged(); };
+  // Reordering by dragging.
+  CategoryEditor.BeginDrag = [this](std::vector<codejock::ReportRecordPtr>& records) {
+    CategoryEditor_BeginDrag(records);
+  };
+  CategoryEditor.DropRecordsEx = [this](const codejock::ReportRecordPtr& target,
+                                        std::vector<codejock::ReportRecordPtr>& records,
+                                        bool above) { CategoryEditor_DropRecordsEx(target, records, above); };
+  CategoryEditor.DragDropCompleted = [this](const std::vector<codejock::ReportRecordPtr>& records,
+                                            std::int32_t effect) { CategoryEditor_DragDropCompleted(records, effect); };
   CategoryEditor.RequestEdit = [this](const auto& r, const auto& c, const auto& i, bool& cancel) {
     CategoryEditor_RequestEdit(r, c, i, cancel);
   };
@@ -237,7 +246,7 @@ void frmCategories::Form_Load() {
 
             LoadIcons();
             InitializeCategoryEditor();
-            CategoryEditor.EnableDragDrop("CEFormat", 5);
+            CategoryEditor.EnableDragDrop("CEFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragMove);
             if (g.glOutlookVersion >= 15) ScrollBarVert.Visible(false);
             ApplyCETheme("frmCategories.Form_Load");
             if (mbStartup_ && mbLoaded_) BeginStartupTimer();

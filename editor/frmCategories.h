@@ -345,6 +345,20 @@ public:
   // edit open each only removes the bindings.
   void EditTimeCommand(std::int32_t lId);
 
+  // --- Reordering the rows by dragging (frmCategoriesDrag.cpp) --------------------
+  // A drag starts: the colour picker closes (Outlook 2007 and later), every
+  // shown row is numbered in its Sort cell (1, 2, ... in display order) and
+  // the sort order is remembered and cleared.
+  void CategoryEditor_BeginDrag(std::vector<codejock::ReportRecordPtr>& Records);
+  // Rows are dropped: each gets the key of the row before the drop point
+  // plus its thousandths (in the dropped order), and the grid sorts by the
+  // keys; a drop below the last row counts as a drop below that row.
+  void CategoryEditor_DropRecordsEx(const codejock::ReportRecordPtr& TargetRecord,
+                                    std::vector<codejock::ReportRecordPtr>& Records, bool Above);
+  // The drag ended: the remembered sort column is the sort order again; the
+  // rows stay as dropped until they are next repopulated.
+  void CategoryEditor_DragDropCompleted(const std::vector<codejock::ReportRecordPtr>& Records, std::int32_t dropEffect);
+
 protected:
   void Design() override;
 

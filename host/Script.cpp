@@ -921,6 +921,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "\nthe user picks the entry of the editor's Tools menu (or of\n"
        "its submenus): \"Filter Checked using And\", ...",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor drag", "<category> <onto-category> [above|below]",
+       "\nthe user drags the row (with the other selected rows when\n"
+       "it is selected) onto the upper or lower (the default) half\n"
+       "of the other row",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor check", "<category>", "the user clicks the check box of the category's row",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor apply", "[shift] [ctrl]",

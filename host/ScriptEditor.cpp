@@ -512,6 +512,34 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
          r.out_.Line("afterwards the view's filter is " + (filter.empty() ? std::string("none") : Quoted(filter)) +
                      ", the search in force " + (search.empty() ? std::string("none") : Quoted(search)));
        }},
+      {"drag", 4, 5, "editor drag <category> <onto-category> [above|below]",
+       [](R& r, const Words& w, const std::string& usage) {
+         bool above = false;
+         if (w.size() == 5) {
+           if (Lower(w[4]) != "above" && Lower(w[4]) != "below") Fail("usage: " + usage);
+           above = Lower(w[4]) == "above";
+         }
+         EditorView v = view(r);
+         codejock::ReportControl& grid = *v.grid;
+         const codejock::ReportRowPtr row = RowOf(grid, w[2]);
+         const codejock::ReportRowPtr onto = RowOf(grid, w[3]);
+         r.out_.Line("the user drags " + Quoted(w[2]) + (row->Selected() ? " with the other selected rows" : "") +
+                     " onto the " + (above ? "upper" : "lower") + " half of " + Quoted(w[3]) +
+                     " in the Category Editor");
+         Output::Nest nest(r.out_);
+         // A press on a row that is not selected selects it alone before
+         // the drag starts.
+         if (!row->Selected()) {
+           grid.SelectOnly(row);
+           grid.FocusedRow(row);
+         }
+         const std::int32_t effect = grid.UserDragRowsOnto(grid, onto->Index(), above);
+         if (effect == codejock::DROPEFFECT_NONE) r.out_.Line("the grid refused the drop");
+         std::vector<std::string> names;
+         for (const codejock::ReportRowPtr& shown : view(r).grid->Rows()) names.push_back(CategoryName(shown));
+         r.out_.Line("the rows now: " + Join(names, 0, ", "));
+         focusAfter(r);
+       }},
       {"check", 3, 3, "editor check <category>",
        [](R& r, const Words& w, const std::string&) {
          r.out_.Line("the user clicks the check box of " + Quoted(w[2]) + " in the Category Editor");

@@ -1,6 +1,7 @@
 #include "platform/codejock/ReportControl.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/Names.h"
 #include "platform/forms/Form.h"
@@ -27,6 +28,12 @@ std::string ReportRecordItem::Caption() const {
   if (caption_) return *caption_;
   if (const auto* n = std::get_if<std::int32_t>(&value_)) return std::to_string(*n);
   if (const auto* s = std::get_if<std::string>(&value_)) return *s;
+  if (const auto* d = std::get_if<double>(&value_)) {
+    // The shortest text that reads back as the same number.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, *d);
+    return std::string(buffer, result.ptr);
+  }
   return {};
 }
 
@@ -59,21 +66,33 @@ ReportRecordPtr ReportRecords::Add() {
 ReportRecordPtr ReportRecords::Insert(std::int32_t index) {
   if (index < 0 || index > Count()) OutOfRange("ReportRecords.Insert");
   auto record = std::make_shared<ReportRecord>();
+  InsertRecord(index, record);
+  return record;
+}
+
+void ReportRecords::InsertRecord(std::int32_t index, const ReportRecordPtr& record) {
+  if (index < 0 || index > Count()) OutOfRange("ReportRecords.Insert");
+  if (!record || record->inCollection_)
+    forms::RaiseFormError(forms::kErrIllegalCall, "Invalid procedure call or argument", "ReportRecords.Insert");
   record->parent_ = owner_;
+  record->inCollection_ = true;
   list_.insert(list_.begin() + index, record);
   Renumber();
-  return record;
 }
 
 void ReportRecords::RemoveAt(std::int32_t index) {
   if (!InRange(index, list_.size())) OutOfRange("ReportRecords.RemoveAt");
   list_[static_cast<std::size_t>(index)]->parent_ = nullptr;
+  list_[static_cast<std::size_t>(index)]->inCollection_ = false;
   list_.erase(list_.begin() + index);
   Renumber();
 }
 
 void ReportRecords::DeleteAll() {
-  for (const ReportRecordPtr& record : list_) record->parent_ = nullptr;
+  for (const ReportRecordPtr& record : list_) {
+    record->parent_ = nullptr;
+    record->inCollection_ = false;
+  }
   list_.clear();
 }
 
@@ -207,13 +226,26 @@ ReportRowPtr ReportControl::FindRow(const ReportRecord& record) const {
 
 namespace {
 
+// The rank of a value's kind in the grid's sort: empty, number, text.
+int KindRank(const ReportValue& v) {
+  if (std::holds_alternative<std::monostate>(v)) return 0;
+  if (std::holds_alternative<std::string>(v)) return 2;
+  return 1;
+}
+
+double NumberOf(const ReportValue& v) {
+  if (const auto* n = std::get_if<std::int32_t>(&v)) return *n;
+  return std::get<double>(v);
+}
+
 // Orders two item values as the grid sorts them: empty values first, then
-// numbers by size, then texts without regard to case.
+// numbers by size (whole or not), then texts without regard to case.
 int CompareValues(const ReportValue& a, const ReportValue& b) {
-  if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
-  if (const auto* n = std::get_if<std::int32_t>(&a)) {
-    const std::int32_t m = std::get<std::int32_t>(b);
-    return *n < m ? -1 : (*n > m ? 1 : 0);
+  if (KindRank(a) != KindRank(b)) return KindRank(a) < KindRank(b) ? -1 : 1;
+  if (KindRank(a) == 1) {
+    const double n = NumberOf(a);
+    const double m = NumberOf(b);
+    return n < m ? -1 : (n > m ? 1 : 0);
   }
   if (const auto* t = std::get_if<std::string>(&a)) {
     const std::string x = platform::names::FoldUtf8(*t);
@@ -250,6 +282,7 @@ void ReportControl::AddRows(const ReportRecords& records) {
     row->grid_ = this;
     row->record_ = record;
     row->index_ = static_cast<std::int32_t>(g_.rows.size());
+    row->expanded_ = record->Expanded();
     g_.rows.push_back(row);
     if (!record->Expanded()) continue;
     AddRows(record->Childs());

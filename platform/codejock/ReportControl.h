@@ -44,8 +44,8 @@
 
 namespace qy::codejock {
 
-// A cell value: empty, a number or a text.
-using ReportValue = std::variant<std::monostate, std::int32_t, std::string>;
+// A cell value: empty, a whole number, a text or a number with a fraction.
+using ReportValue = std::variant<std::monostate, std::int32_t, std::string, double>;
 
 // The icon id of an item without an icon.
 inline constexpr std::int32_t kNoIcon = -1;
@@ -87,11 +87,16 @@ public:
   // The cell's background (kDefaultColor: the grid's).
   std::uint32_t BackColor() const { return backColor_; }
   void BackColor(std::uint32_t color) { backColor_ = color; }
+  // Whether the user may edit the item (a column's cells are edited only
+  // where the item allows it too).
+  bool Editable() const { return editable_; }
+  void Editable(bool value) { editable_ = value; }
   // The item's position in its record.
   std::int32_t Index() const { return index_; }
 
 private:
   friend class ReportRecord;
+  bool editable_ = true;
   ReportValue value_;
   std::optional<std::string> caption_;
   std::int32_t icon_ = kNoIcon;
@@ -112,6 +117,9 @@ public:
   // Count: at the end).
   ReportRecordPtr Add();
   ReportRecordPtr Insert(std::int32_t index);
+  // Puts a record that belongs to no collection before the record at index
+  // (index Count: at the end); error 5 when it belongs to one already.
+  void InsertRecord(std::int32_t index, const ReportRecordPtr& record);
   void RemoveAt(std::int32_t index);
   void DeleteAll();
   const std::vector<ReportRecordPtr>& All() const { return list_; }
@@ -141,9 +149,12 @@ public:
   void Expanded(bool value) { expanded_ = value; }
   bool Visible() const { return visible_; }
   void Visible(bool value) { visible_ = value; }
+  // Whether the record stands in a collection (of a grid or of a record).
+  bool InCollection() const { return inCollection_; }
 
 private:
   friend class ReportRecords;
+  bool inCollection_ = false;
   std::vector<ReportRecordItemPtr> items_;
   std::unique_ptr<ReportRecords> childs_;
   ReportRecord* parent_ = nullptr;
@@ -363,6 +374,10 @@ public:
   std::int32_t Index() const { return index_; }
   // The rows of its record's shown child records.
   std::int32_t ChildCount() const { return childCount_; }
+  // Whether the row shows its record expanded: the record's state when the
+  // last Populate made the row (a record expanded since shows so only after
+  // the next Populate).
+  bool Expanded() const { return expanded_; }
   bool Selected() const;
   void Selected(bool value);
   // The rectangle of the item's cell in the grid's client pixels; empty
@@ -377,6 +392,7 @@ private:
   ReportRecordPtr record_;
   std::int32_t index_ = 0;
   std::int32_t childCount_ = 0;
+  bool expanded_ = false;
 };
 
 // An in-place button that was pressed: its id, the row and the column of
@@ -397,6 +413,16 @@ struct ReportHitTestInfo {
   // the header, 3 the rows area (below the last row too).
   std::int32_t HitTestInfoCode = 0;
 };
+
+// Drag and drop flags of a grid (XTPReportDragDrop).
+inline constexpr std::int32_t xtpReportAllowDrop = 1;
+inline constexpr std::int32_t xtpReportAllowDragCopy = 2;
+inline constexpr std::int32_t xtpReportAllowDragMove = 4;
+inline constexpr std::int32_t xtpReportAllowDrag = 6;
+// The effects of a drop (DROPEFFECT).
+inline constexpr std::int32_t DROPEFFECT_NONE = 0;
+inline constexpr std::int32_t DROPEFFECT_COPY = 1;
+inline constexpr std::int32_t DROPEFFECT_MOVE = 2;
 
 // Area codes of a hit test.
 inline constexpr std::int32_t xtpHitTestUnknown = 0;
@@ -474,15 +500,16 @@ public:
   // Whether more than one row can be selected.
   bool MultipleSelection() const { return g_.multipleSelection; }
   void MultipleSelection(bool value) { g_.multipleSelection = value; }
-  // Drag and drop of rows (EnableDragDrop): the clipboard format's name and
-  // the flags (1 the grid takes drops, 2 rows are dragged as a copy, 4 as a
-  // move); an empty name: none.
-  void EnableDragDrop(const std::string& format, std::int32_t flags) {
-    g_.dragFormat = format;
-    g_.dragFlags = flags;
-  }
+  // Drag and drop of rows (EnableDragDrop, ReportControlDrag.cpp): the
+  // clipboard format's name and the flags (xtpReportAllowDrop the grid takes
+  // drops, xtpReportAllowDragCopy / xtpReportAllowDragMove its rows may be
+  // dragged as a copy / as a move). The name is registered as a clipboard
+  // format; the answer is the format's number (0 for an empty name: no drag
+  // and drop at all).
+  std::uint32_t EnableDragDrop(const std::string& format, std::int32_t flags);
   const std::string& DragDropFormat() const { return g_.dragFormat; }
   std::int32_t DragDropFlags() const { return g_.dragFlags; }
+  std::uint32_t DragDropClipboardFormat() const { return g_.dragClipFormat; }
   std::int32_t TopRowIndex() const { return g_.topRow; }
   void TopRowIndex(std::int32_t index) { g_.topRow = index; }
 
@@ -632,6 +659,63 @@ public:
   // 5 and changes nothing. The rows follow at the next Populate.
   void DoPropExchange(PropExchange& px);
 
+  // --- Drag and drop of rows (ReportControlDrag.cpp) --------------------------------
+  // One drag, as the control raises it: the user drags the selected rows of
+  // a grid whose flags let rows be dragged;
+  //   BeginDrag(Records)                      on the source grid: the
+  //                                           dragged records (the grid's
+  //                                           own, in display order);
+  //   DragOver(Records, TargetRecord, Above, Effect)
+  //                                           on the grid under the pointer
+  //                                           when it takes drops in the
+  //                                           same format; Effect may be
+  //                                           lowered to DROPEFFECT_NONE;
+  //   DropRecordsEx(TargetRecord, Records, Above)
+  //                                           on that grid at the drop:
+  //                                           Records are copies of the
+  //                                           dragged records (their child
+  //                                           records too), which the grid
+  //                                           inserts after the event before
+  //                                           (Above) or after TargetRecord
+  //                                           among its siblings, or at the
+  //                                           end of the top level when
+  //                                           TargetRecord is none (below the
+  //                                           last row, an empty grid); a
+  //                                           handler may change them or
+  //                                           empty the collection; the grid
+  //                                           then repopulates and selects
+  //                                           the records it inserted;
+  //   DragDropCompleted(Records, dropEffect)  on the source grid: for a
+  //                                           move the dragged records have
+  //                                           been taken out of their
+  //                                           collections and the grid
+  //                                           repopulated; DROPEFFECT_NONE
+  //                                           for a drop refused or none.
+  // A drop is refused (no DropRecordsEx) when the target grid does not take
+  // drops, its format is another, the point is not over its rows area, or
+  // no effect is left: the effect is a copy while Ctrl is held and the
+  // source allows copies, else a move when it allows moves, else a copy.
+  // Above: the point lies in the upper half of the target row.
+  std::function<void(std::vector<ReportRecordPtr>& Records)> BeginDrag;
+  std::function<void(const std::vector<ReportRecordPtr>& Records, const ReportRecordPtr& TargetRecord, bool Above,
+                     std::int32_t& Effect)>
+      DragOver;
+  std::function<void(const ReportRecordPtr& TargetRecord, std::vector<ReportRecordPtr>& Records, bool Above)>
+      DropRecordsEx;
+  std::function<void(const std::vector<ReportRecordPtr>& Records, std::int32_t dropEffect)> DragDropCompleted;
+
+  // The user's drag: presses on a selected row of this grid, drags the
+  // selected rows to the point (x, y) in the target grid's client pixels
+  // (the target may be this grid) and releases the button there, holding
+  // the modifier keys of shift (1 Shift, 2 Ctrl, 4 Alt) from the start of
+  // the drag to its end, as the keyboard shows them. Answers the drop's
+  // effect (DROPEFFECT_NONE when no drag started or the drop was refused).
+  std::int32_t UserDragRows(ReportControl& target, std::int32_t x, std::int32_t y, int shift = 0);
+  // The same onto the row at index of the target grid, in its upper half
+  // (above) or its lower half; with index equal to the target's row count,
+  // below its last row.
+  std::int32_t UserDragRowsOnto(ReportControl& target, std::int32_t index, bool above, int shift = 0);
+
   platform::Faults faults;
 
 protected:
@@ -660,6 +744,7 @@ private:
     bool multipleSelection = true;
     std::string dragFormat;
     std::int32_t dragFlags = 0;
+    std::uint32_t dragClipFormat = 0;
     std::string filterText;
     bool allowEdit = false;
     std::weak_ptr<ReportColumn> focusedColumn;
@@ -676,6 +761,11 @@ private:
       bool droppedDown = false;
     } edit;
   };
+  // Drag and drop (ReportControlDrag.cpp): the effect of a drop into
+  // target, and the drop itself (answers the effect).
+  std::int32_t DropEffectFor(const ReportControl& target, int shift) const;
+  std::int32_t Drop(ReportControl& source, std::vector<ReportRecordPtr>& dragged, std::int32_t x, std::int32_t y,
+                    int shift);
   bool PassesFilter(const ReportRecord& record) const;
   void ScrollIntoView(std::int32_t index);
   void EditKey(int keyCode, int shift);

@@ -75,6 +75,7 @@ bool ReportControl::RequestEditOf(const ReportRowPtr& row, const ReportColumnPtr
   const ReportRecordPtr& record = row->Record();
   if (column->ItemIndex() < 0 || column->ItemIndex() >= record->ItemCount()) return false;
   const ReportRecordItemPtr item = record->Item(column->ItemIndex());
+  if (!item->Editable()) return false;
   bool cancel = false;
   if (RequestEdit) {
     const auto handler = RequestEdit;
@@ -90,6 +91,7 @@ bool ReportControl::OpenEdit(const ReportRowPtr& row, const ReportColumnPtr& col
   const ReportRecordPtr record = row->Record();
   if (column->ItemIndex() < 0 || column->ItemIndex() >= record->ItemCount()) return false;
   const ReportRecordItemPtr item = record->Item(column->ItemIndex());
+  if (!item->Editable()) return false;
   g_.edit = {};
   g_.edit.item = item;
   g_.edit.record = record;

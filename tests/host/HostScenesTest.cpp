@@ -1,6 +1,6 @@
 // End-to-end scenes of host/scripts: a filtered search folder made through
 // Outlook's dialogs and the add-in's form, and the Category Editor worked
-// with the mouse and the keyboard.
+// with the mouse and the keyboard, its rows reordered by dragging.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -128,6 +128,44 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorTest, ::testing::Values(12, 15),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
+// The rows of the Category Editor reordered by dragging: one row below
+// another, then two selected rows above the first row.
+class HostEditorReorderTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostEditorReorderTest, DraggedRowsMoveToTheDropPointWithTheirChecksAndColours) {
+  const HostRun run = RunScript(GetParam(), ReadFile(SceneFile("editor-reorder.txt")));
+  ExpectCleanRun(run);
+  using ::testing::ElementsAre;
+  EXPECT_THAT(EditorRows(Block(run.output, "editor print", 0)),
+              ElementsAre("   [-] Business   Blue", "   [-] Customers  Purple", "   [-] Invoices   Gray",
+                          "   [-] Personal   Green", "   [-] Travel     Orange", "   [-] Urgent     Red",
+                          "   [ ] Archive    None", "   [ ] Waiting    Yellow"))
+      << run.output;
+  // Below Business: the moved row is selected and focused.
+  EXPECT_THAT(EditorRows(Block(run.output, "editor print", 1)),
+              ElementsAre("   [-] Business   Blue", ">* [-] Urgent     Red", "   [-] Customers  Purple",
+                          "   [-] Invoices   Gray", "   [-] Personal   Green", "   [-] Travel     Orange",
+                          "   [ ] Archive    None", "   [ ] Waiting    Yellow"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "editor drag Urgent Business")),
+              HasSubstr("the rows now: Business, Urgent, Customers, Invoices, Personal, Travel, Archive, Waiting"));
+  // Above the first row, in the dragged order.
+  EXPECT_THAT(EditorRows(Block(run.output, "editor print", 2)),
+              ElementsAre(">* [ ] Archive    None", " * [ ] Waiting    Yellow", "   [-] Business   Blue",
+                          "   [-] Urgent     Red", "   [-] Customers  Purple", "   [-] Invoices   Gray",
+                          "   [-] Personal   Green", "   [-] Travel     Orange"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "editor drag Archive Business above")),
+              HasSubstr("the user drags \"Archive\" with the other selected rows onto the upper half of \"Business\""));
+  EXPECT_THAT(Joined(Block(run.output, "editor click Urgent check")), HasSubstr("the row now: >* [ ] Urgent  Red"))
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorReorderTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
                          });
