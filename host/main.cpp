@@ -20,6 +20,7 @@
 #include "host/Script.h"
 #include "platform/Machine.h"
 #include "platform/forms/User.h"
+#include "platform/win/Shell.h"
 #include "platform/outlook/Mailbox.h"
 
 namespace fs = std::filesystem;
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
     options.machine = fs::absolute(options.machine);
     machine = platform::Machine::Open(options.machine);
     machine->UseVirtualClock(start);
+    // The Windows shell runs before Outlook starts: its taskbar is there.
+    platform::StartShellTaskbar(machine->windows());
     out.Line("The machine: " + options.machine.string() + " (its clock starts at " + options.start + ")");
     installation = Install(*machine, options.addIn);
     {

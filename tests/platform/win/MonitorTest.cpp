@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Ansi.h"
+#include "platform/win/Shell.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/win/WinFixture.h"
 
@@ -189,6 +190,31 @@ TEST_F(WindowFontTest, FontsOfWindowsAndTheirLogicalRecords) {
   EXPECT_EQ(win().GetObject(created, sizeof back, &back), 0);
   EXPECT_TRUE(win().DeleteObject(gui));  // a stock font stays
   EXPECT_EQ(win().GetObject(gui, sizeof back, &back), 60);
+}
+
+// The shell's taskbar fills the band the work area leaves out; its
+// notification icons' toolbar answers WM_GETFONT with the taskbar's font.
+TEST_F(MonitorTest, TheShellsTaskbarLiesBelowTheWorkAreaWithItsNotificationArea) {
+  const HWND tray = StartShellTaskbar(win());
+  ASSERT_NE(tray, 0);
+  EXPECT_EQ(StartShellTaskbar(win()), tray);
+  RECT bar;
+  ASSERT_TRUE(win().GetWindowRect(tray, bar));
+  EXPECT_EQ(bar, (RECT{0, 1040, 1920, 1080}));
+  std::uint32_t pid = 0;
+  win().GetWindowThreadProcessId(tray, &pid);
+  EXPECT_NE(pid, win().GetCurrentProcessId());
+
+  const HWND notify = win().FindWindowEx(tray, 0, "TrayNotifyWnd", nullptr);
+  const HWND pager = win().FindWindowEx(notify, 0, "SysPager", nullptr);
+  const HWND toolbar = win().FindWindowEx(pager, 0, "ToolbarWindow32", nullptr);
+  ASSERT_NE(toolbar, 0);
+  LRESULT font = 0;
+  ASSERT_NE(win().SendMessageTimeout(toolbar, WM_GETFONT, 0, 0, SMTO_BLOCK, 1000, &font), 0);
+  LOGFONTA lf{};
+  ASSERT_NE(win().GetObject(static_cast<HFONT>(font), static_cast<int>(sizeof lf), &lf), 0);
+  EXPECT_STREQ(lf.lfFaceName, "Segoe UI");
+  EXPECT_EQ(lf.lfHeight, -12);
 }
 
 }  // namespace
