@@ -9,6 +9,7 @@
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mFiles.h"
 #include "core/mSettings.h"
@@ -109,7 +110,14 @@ void frmCategories::AddCollectionToList(const pellwin::CategoryStates& colCatego
              const auto& entry = colCategories[static_cast<std::size_t>(lIndex - 1)];
              sCategory = entry.first;
              lCheckValue = entry.second;
-             if (lCheckValue != kCategoryUnchecked) AddCategoryToList(sCategory, lCheckValue);
+             if (lCheckValue == kCategoryUnchecked) continue;
+             // Outlook lists a name that holds a ";" (an item written as
+             // "A; B" where the list separator is ",") as one category; the
+             // editor reads it as the item scan does, as its names.
+             for (const std::string& sPiece : text::Split(text::Replace(sCategory, ";", ","), ",")) {
+               const std::string sName = text::Trim(sPiece);
+               if (!sName.empty()) AddCategoryToList(sName, lCheckValue);
+             }
            }
          });
 }

@@ -20,8 +20,8 @@
 #include "host/Script.h"
 #include "platform/Machine.h"
 #include "platform/forms/User.h"
-#include "platform/win/Shell.h"
 #include "platform/outlook/Mailbox.h"
+#include "platform/win/Shell.h"
 
 namespace fs = std::filesystem;
 using namespace qy;

@@ -30,12 +30,14 @@ using ::testing::Not;
 using Entry = std::pair<std::string, std::int32_t>;
 
 // "ab" carries Alpha and Beta, "a" Alpha; "x0".."x<n-1>" carry Alpha.
-std::string DialogMailboxXml(std::int32_t lMore) {
+std::string DialogMailboxXml(std::int32_t lMore, const std::string& sAbCategories = "Alpha, Beta") {
   std::string xml =
       "<Mailbox><Categories><Category Name=\"Zulu\" Color=\"1\"/><Category Name=\"Alpha\" Color=\"8\"/>"
       "</Categories><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
       "<Folder Name=\"Inbox\" Default=\"Inbox\" CurrentView=\"Messages\"><View Name=\"Messages\" Type=\"table\"/>"
-      "<Item Id=\"ab\" Subject=\"One\" Categories=\"Alpha, Beta\"/>"
+      "<Item Id=\"ab\" Subject=\"One\" Categories=\"" +
+      sAbCategories +
+      "\"/>"
       "<Item Id=\"a\" Subject=\"Two\" Categories=\"Alpha\"/>";
   for (std::int32_t i = 0; i < lMore; ++i)
     xml += "<Item Id=\"x" + std::to_string(i) + "\" Subject=\"More\" Categories=\"Alpha\"/>";
@@ -56,8 +58,9 @@ protected:
     hook = 0;
     ExplWrapTest::TearDown();
   }
-  void StartDialog(std::int32_t version, std::int32_t lMore = 0, const char* sStoredTimeOuts = nullptr) {
-    app = outlook::LoadMailboxText(DialogMailboxXml(lMore), version, *machine);
+  void StartDialog(std::int32_t version, std::int32_t lMore = 0, const char* sStoredTimeOuts = nullptr,
+                   const std::string& sAbCategories = "Alpha, Beta") {
+    app = outlook::LoadMailboxText(DialogMailboxXml(lMore, sAbCategories), version, *machine);
     app->SetQuitWhenLastWindowCloses(false);
     WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
     mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
@@ -152,6 +155,25 @@ TEST_P(CategoriesDialogVersionTest, SeveralItemsAreReadFromTheDialogsChecksInIts
   Advance(2000);
   EXPECT_EQ(lDialogs, 2);
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 12}, Entry{"Beta", 11}));
+}
+
+// Outlook keeps "Alpha; Beta" (written where the list separator is ",") as
+// one name and its dialog lists it so; the editor shows its names, and
+// applying the rows as read leaves both items' categories in place.
+TEST_P(CategoriesDialogVersionTest, ANameHoldingASemicolonIsReadAsItsNamesAndKeptByTheApply) {
+  StartDialog(GetParam(), 0, nullptr, "Alpha; Beta");
+  WatchDialogs(false);
+  Select({"a"});
+  Advance(2000);
+  Select({"ab", "a"});
+  Advance(2000);
+  ASSERT_EQ(lDialogs, 1);
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Alpha", 11}, Entry{"Beta", 11}));
+  EXPECT_THAT(RowNames(), testing::IsSupersetOf({"Alpha", "Beta"}));
+  Editor().SaveCategories();
+  Advance(2000);
+  EXPECT_EQ(Item("a")->Categories(), "Alpha");
+  EXPECT_THAT(Item("ab")->Categories(), testing::AllOf(HasSubstr("Alpha"), HasSubstr("Beta")));
 }
 
 TEST_F(CategoriesDialogReadTest, ADisabledCommandReadsNothingAndKeepsTheRows) {

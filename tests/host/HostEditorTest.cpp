@@ -10,6 +10,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
+using ::testing::UnorderedElementsAre;
 
 fs::path SceneFile(const std::string& name) {
   return ScenesFolder() / name;
@@ -22,6 +23,30 @@ std::vector<std::string> EditorRows(const std::vector<std::string>& block) {
   std::vector<std::string> rows;
   for (std::size_t i = 1; i + 3 < block.size(); ++i) rows.push_back(block[i].substr(2));
   return rows;
+}
+
+// The categories a "print items" text shows for the item with the id, in
+// their order. The order of an apply follows the rows as they were read,
+// which differs by the road the read took (Outlook 2007 reads several items
+// through its Categories dialog, which lists the master categories first).
+std::vector<std::string> CategoriesOf(const std::string& items, const std::string& id) {
+  const std::size_t line = items.find("  " + id + ": ");
+  if (line == std::string::npos) return {"(no item " + id + ")"};
+  const std::size_t open = items.find('[', line);
+  const std::size_t end = items.find('\n', line);
+  if (open == std::string::npos || open > end) return {};
+  const std::size_t close = items.find(']', open);
+  std::vector<std::string> names;
+  std::size_t start = open + 1;
+  for (;;) {
+    const std::size_t comma = items.find(", ", start);
+    if (comma == std::string::npos || comma > close) {
+      names.push_back(items.substr(start, close - start));
+      return names;
+    }
+    names.push_back(items.substr(start, comma - start));
+    start = comma + 2;
+  }
 }
 
 // The master categories of a "print categories" block ("Name" colour n).
@@ -47,9 +72,9 @@ TEST_P(HostEditorScenesTest, ANewCategoryIsTypedInPlaceAppliedAddedToOutlookAndC
               HasSubstr("the row now: >* [ ] Projects  None"))
       << run.output;
   const std::string items = Joined(Block(run.output, "print items"));
-  EXPECT_THAT(items, HasSubstr("budget: Mail \"Budget 2012\" [Urgent, Business, Projects]"));
-  EXPECT_THAT(items, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal, Projects]"));
-  EXPECT_THAT(items, HasSubstr("invoice: Mail \"Invoice 4711\" [Invoices, Customers, Projects]"));
+  EXPECT_THAT(CategoriesOf(items, "budget"), UnorderedElementsAre("Urgent", "Business", "Projects")) << items;
+  EXPECT_THAT(CategoriesOf(items, "trip"), UnorderedElementsAre("Travel", "Personal", "Projects")) << items;
+  EXPECT_THAT(CategoriesOf(items, "invoice"), UnorderedElementsAre("Invoices", "Customers", "Projects")) << items;
   EXPECT_THAT(items, HasSubstr("meeting: MeetingRequest \"Quarterly review\" [Business]"));  // not selected
   // Read again after the apply: the new category checked, Archive back as
   // the master category it is.
@@ -82,7 +107,7 @@ TEST_P(HostEditorScenesTest, RenamedRowsRenameTheCategoriesOnTheItemsWhenApplied
               IsSupersetOf({"   [x] Work       None", ">* [-] Important  None"}))
       << run.output;
   const std::string items = Joined(Block(run.output, "print items"));
-  EXPECT_THAT(items, HasSubstr("budget: Mail \"Budget 2012\" [Important, Work]"));
+  EXPECT_THAT(CategoriesOf(items, "budget"), UnorderedElementsAre("Important", "Work")) << items;
   EXPECT_THAT(items, HasSubstr("meeting: MeetingRequest \"Quarterly review\" [Work]"));
   EXPECT_THAT(items, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]"));  // not selected
   // Read again: the new names as the items carry them, the old ones

@@ -97,7 +97,10 @@ TEST_P(HostEditorTest, TheUserChecksRowsAppliesThemAndCyclesTheSelectedRows) {
   // mixed rows untouched.
   const std::string applied = Joined(Block(run.output, "print items"));
   EXPECT_THAT(applied, HasSubstr("budget: Mail \"Budget 2012\" [Travel, Urgent]"));
-  EXPECT_THAT(applied, HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]"));
+  // Outlook 2007 reads several items through its Categories dialog, which
+  // lists the master categories by name: the rows are applied in that order.
+  EXPECT_THAT(applied, HasSubstr(GetParam() == 12 ? "trip: Mail \"RE: Trip to Lisbon\" [Personal, Travel]"
+                                                  : "trip: Mail \"RE: Trip to Lisbon\" [Travel, Personal]"));
   EXPECT_THAT(applied, HasSubstr("invoice: Mail \"Invoice 4711\" [Travel, Invoices, Customers]"));
   EXPECT_THAT(applied, HasSubstr("meeting: MeetingRequest \"Quarterly review\" [Business]"));  // not selected
   const std::vector<std::string> after = EditorRows(Block(run.output, "editor print", 1));
