@@ -150,7 +150,11 @@ void frmCategories::CategoryEditor_ValueChanged(const codejock::ReportRowPtr& Ro
             "mlSortColumnItemIndex", [&] { return Values{mlSortColumnItemIndex_}; }},
            [&] {
              if (G().glOutlookVersion > 11 && Item) {
-               Item->Icon(100 + mRibbonBar::GetCategoryColor(Item->Caption()));
+               // The name is the item's value: the grid's caption of an
+               // edited item is not set.
+               const codejock::ReportValue value = Item->Value();
+               const auto* sName = std::get_if<std::string>(&value);
+               Item->Icon(100 + mRibbonBar::GetCategoryColor(sName ? *sName : std::string()));
                CategoryEditor.Redraw();
              }
              if (mlSortColumnItemIndex_ != kNoSortColumn) {

@@ -529,24 +529,8 @@ void RibbonWindow::Display() {
 void RibbonWindow::DropContent(const RibbonNode* owner) {
   auto it = menus_.find(owner);
   if (it == menus_.end()) return;
-  if (it->second) {
-    // Answers kept for the controls of the old content go with it.
-    std::set<const RibbonNode*> nodes;
-    std::vector<const RibbonNode*> todo{it->second->root.get()};
-    while (!todo.empty()) {
-      auto n = todo.back();
-      todo.pop_back();
-      nodes.insert(n);
-      for (auto& c : n->children) todo.push_back(c.get());
-    }
-    for (auto c = cache_.begin(); c != cache_.end();) {
-      if (nodes.count(c->first.first))
-        c = cache_.erase(c);
-      else
-        ++c;
-    }
-    for (auto n : nodes) DropContent(n);
-  }
+  // Answers kept for the controls of the old content go with it.
+  if (it->second) Forget(it->second->root.get());
   menus_.erase(owner);
 }
 
