@@ -72,6 +72,12 @@ public:
     AddButton(IDCANCEL, "Cancel", {335, listBottom + 12, 410, listBottom + 35});
   }
 
+  // The window goes while this dialog is whole: its list's procedure (a
+  // member) gets the messages of the destruction.
+  ~CategoriesDialog() override {
+    if (hwnd() && win_.IsWindow(hwnd())) win_.DestroyWindow(hwnd());
+  }
+
   forms::WindowInfo DescribeWindow() override {
     forms::WindowInfo info = OutlookDialog::DescribeWindow();
     for (const Entry& entry : entries_) {
