@@ -92,6 +92,46 @@ bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, 
                      [&](const PendingError& error) { tally.Count(error, "mActions.GetItem"); });
 }
 
+bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const std::string& sItemCategoriesOld,
+                               const std::string& sItemCategoriesNew, typAction& oAction,
+                               const std::string& sConversation, const std::string& sEntryID,
+                               const std::string& sStoreID, ErrorTally& tally, bool& bChanged, bool& bError,
+                               const std::function<bool()>& reopen, std::string_view sMethod) {
+  // The categories: written, remembered for the conversation and recorded
+  // for undo. A write that failed leaves the conversation memory and the
+  // undo step alone.
+  if (sItemCategoriesNew != sItemCategoriesOld) {
+    if (!reopen()) return false;
+    oItemWrap.Categories(sItemCategoriesNew);
+    oItemWrap.Derazozade(oItem, tally, bError);
+    if (!bError) {
+      mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
+      bChanged = true;
+      mSpecialDocs::SaveExplorerUndo(nullptr, sItemCategoriesOld, sEntryID, sStoreID);
+    }
+  }
+  if (bError) return false;
+
+  // The follow-up flag; a category change is saved whatever the flag step
+  // reports, so that a written change is never lost.
+  if (oAction.ChangesFlag()) {
+    if (!reopen()) return false;
+    std::int32_t lItemType = oItemWrap.ItemType();
+    if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText, std::string(sMethod),
+                                   lItemType))
+      bChanged = true;
+  }
+  if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
+    if (!reopen()) return false;
+    ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, sMethod, "Err.Number,Erl,Importance",
+                    [&](const PendingError& failure) {
+                      return Values{failure.number, failure.line, oAction.Importance};
+                    });
+    bChanged = true;
+  }
+  return true;
+}
+
 void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const typAction& oAction, bool bMarkAsRead,
                            std::int32_t lItemNumber, const std::function<bool()>& reopen, std::string_view sMethod) {
   if (oItemWrap.ItemType() != kKindDocument) {
@@ -140,100 +180,71 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
   typAction oAction;
   bool bError = false;
   bool bChanged = false;
-  PassOn({"mActions.TagItem(oItemWrap,oItem,olNameSpace,sDerazozadeCategories,bReplace,bRemove,lActionSetting,"
-          "sFolderName,bMarkAsRead,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
-          [&] {
-            return Values{Variant::Object("ItemWrap", true),
-                          Variant::Object("Object", static_cast<bool>(oItem)),
-                          Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
-                          sDerazozadeCategories,
-                          bReplace,
-                          bRemove,
-                          lActionSetting,
-                          sFolderName,
-                          bMarkAsRead,
-                          tally.lCatErrorCount,
-                          tally.lErrNumber,
-                          tally.sErrDescription,
-                          tally.lErrLine,
-                          tally.sErrMethod,
-                          lItemNumber};
-          },
-          "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
-          "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
-          [&] {
-            return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
-                          sEntryID,           sStoreID,           bError,
-                          bChanged,           oAction.ReadStatus, oAction.CreateTask,
-                          oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
-                          oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
-          }},
-         [&] {
-           HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
-           oItem.reset();
-           sItemCategoriesOld = oItemWrap.Categories();
-           sConversation = oItemWrap.Conversation();
-           sEntryID = oItemWrap.EntryID();
-           sStoreID = oItemWrap.StoreID();
-           const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
+  PassOn(
+      {"mActions.TagItem(oItemWrap,oItem,olNameSpace,sDerazozadeCategories,bReplace,bRemove,lActionSetting,"
+       "sFolderName,bMarkAsRead,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
+       [&] {
+         return Values{Variant::Object("ItemWrap", true),
+                       Variant::Object("Object", static_cast<bool>(oItem)),
+                       Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
+                       sDerazozadeCategories,
+                       bReplace,
+                       bRemove,
+                       lActionSetting,
+                       sFolderName,
+                       bMarkAsRead,
+                       tally.lCatErrorCount,
+                       tally.lErrNumber,
+                       tally.sErrDescription,
+                       tally.lErrLine,
+                       tally.sErrMethod,
+                       lItemNumber};
+       },
+       "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
+       "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
+       [&] {
+         return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
+                       sEntryID,           sStoreID,           bError,
+                       bChanged,           oAction.ReadStatus, oAction.CreateTask,
+                       oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
+                       oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
+       }},
+      [&] {
+        HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
+        oItem.reset();
+        sItemCategoriesOld = oItemWrap.Categories();
+        sConversation = oItemWrap.Conversation();
+        sEntryID = oItemWrap.EntryID();
+        sStoreID = oItemWrap.StoreID();
+        const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
 
-           // The categories remembered for the item's conversation, with
-           // the category actions of a menu pick.
-           if (lActionSetting == 0) {
-             sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
-             lActionSetting = 2;
-           }
-           sItemCategoriesOld = text::Replace(sItemCategoriesOld, ";", ",");
-           sItemCategoriesNew = bReplace ? std::string() : sItemCategoriesOld;
-           if (bRemove && !sDerazozadeCategories.empty()) {
-             sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
-           } else if (!sDerazozadeCategories.empty()) {
-             sItemCategoriesNew += ", " + sDerazozadeCategories;
-           }
-           bool bAllRepeats = false;
-           sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
-           mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
-                                        lItemNumber, nullptr);
+        // The categories remembered for the item's conversation, with
+        // the category actions of a menu pick.
+        if (lActionSetting == 0) {
+          sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
+          lActionSetting = 2;
+        }
+        sItemCategoriesOld = text::Replace(sItemCategoriesOld, ";", ",");
+        sItemCategoriesNew = bReplace ? std::string() : sItemCategoriesOld;
+        if (bRemove && !sDerazozadeCategories.empty()) {
+          sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
+        } else if (!sDerazozadeCategories.empty()) {
+          sItemCategoriesNew += ", " + sDerazozadeCategories;
+        }
+        bool bAllRepeats = false;
+        sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
+        mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
+                                     lItemNumber, nullptr);
 
-           // The categories: written, remembered for the conversation and
-           // recorded for undo. A write that failed leaves the conversation
-           // memory and the undo step alone.
-           if (sItemCategoriesNew != sItemCategoriesOld) {
-             if (!reopen()) return;
-             oItemWrap.Categories(sItemCategoriesNew);
-             oItemWrap.Derazozade(oItem, tally, bError);
-             if (!bError) {
-               mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
-               bChanged = true;
-               mSpecialDocs::SaveExplorerUndo(nullptr, sItemCategoriesOld, sEntryID, sStoreID);
-             }
-           }
-           if (bError) return;
+        if (!WriteCategoriesAndActions(oItem, oItemWrap, sItemCategoriesOld, sItemCategoriesNew, oAction, sConversation,
+                                       sEntryID, sStoreID, tally, bChanged, bError, reopen, "mActions.TagItem"))
+          return;
+        if (bChanged) mTools::SaveOutlookItem(oItem, tally, bError);
+        if (bError) return;
 
-           // The follow-up flag; a category change is saved whatever the
-           // flag step reports.
-           if (oAction.ChangesFlag()) {
-             if (!reopen()) return;
-             std::int32_t lItemType = oItemWrap.ItemType();
-             if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
-                                            "mActions.TagItem", lItemType))
-               bChanged = true;
-           }
-           if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
-             if (!reopen()) return;
-             ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, "mActions.TagItem",
-                             "Err.Number,Erl,Importance",
-                             [&](const PendingError& failure) {
-                               return Values{failure.number, failure.line, oAction.Importance};
-                             });
-             bChanged = true;
-           }
-           if (bChanged) mTools::SaveOutlookItem(oItem, tally, bError);
-           if (bError) return;
-
-           // The read status comes after the save and is not saved again.
-           ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, reopen, "mActions.TagItem");
-         });
+        // The read status comes after the save and is not saved again.
+        ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, reopen, "mActions.TagItem");
+      });
 }
 
 std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {

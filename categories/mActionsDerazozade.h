@@ -20,6 +20,21 @@ namespace qy::mActions {
 bool GetItem(outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace, const std::string& sEntryID,
              const std::string& sStoreID, ErrorTally& tally);
 
+// The steps of an item's run before its save: the new categories written
+// when they differ from the old ones (and, only when the write succeeded,
+// remembered for sConversation and recorded for undo under the item's ids),
+// then the follow-up flag and the importance of the category actions. Each
+// step first opens the item again through reopen. bChanged tells whether
+// the item needs saving (a category change always does); bError a failed
+// write. False when the run of this item ends here (a failed write or
+// reopen); failures of the flag and importance steps are reported under
+// sMethod and the steps go on.
+bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const std::string& sItemCategoriesOld,
+                               const std::string& sItemCategoriesNew, typAction& oAction,
+                               const std::string& sConversation, const std::string& sEntryID,
+                               const std::string& sStoreID, ErrorTally& tally, bool& bChanged, bool& bError,
+                               const std::function<bool()>& reopen, std::string_view sMethod);
+
 // The category actions' steps that follow an item's save: its read state
 // (or the run's mark as read), a task and an appointment for the first item
 // of a run (lItemNumber 1), and last the move. Each step first opens the

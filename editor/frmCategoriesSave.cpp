@@ -340,38 +340,11 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
            mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
                                         lItemNumber, nullptr);
 
-           // The categories: written, remembered for the conversation and
-           // recorded for undo.
-           if (sItemCategoriesNew != sItemCategoriesOld) {
-             if (!reopen()) return;
-             oItemWrap.Categories(sItemCategoriesNew);
-             oItemWrap.Derazozade(oItem, tally, bError);
-             mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
-             if (!bError) {
-               mSpecialDocs::SaveExplorerUndo(nullptr, sItemCategoriesOld, sEntryID, sStoreID);
-               bChanged = true;
-             }
-           }
-           if (bError) return;
-
-           // The follow-up flag; a category change is saved whatever the
-           // flag step reports, so that a written change is never lost.
-           if (oAction.ChangesFlag()) {
-             if (!reopen()) return;
-             std::int32_t lItemType = oItemWrap.ItemType();
-             if (mCatActions::SetFlagStatus(oItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
-                                            "frmCategories.SaveItemCategories", lItemType))
-               bChanged = true;
-           }
-           if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
-             if (!reopen()) return;
-             ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY,
-                             "frmCategories.SaveItemCategories", "Err.Number,Erl,Importance",
-                             [&](const PendingError& failure) {
-                               return Values{failure.number, failure.line, oAction.Importance};
-                             });
-             bChanged = true;
-           }
+           // The categories, the flag and the importance, then the save.
+           if (!mActions::WriteCategoriesAndActions(oItem, oItemWrap, sItemCategoriesOld, sItemCategoriesNew, oAction,
+                                                    sConversation, sEntryID, sStoreID, tally, bChanged, bError, reopen,
+                                                    "frmCategories.SaveItemCategories"))
+             return;
            if (bChanged) {
              if (oItemWrap.ItemType() != kKindInvalid && !mbViewReloadAfterSave_) SkipReload(true);
              mTools::SaveOutlookItem(oItem, tally, bError);

@@ -162,6 +162,27 @@ TEST_P(SaveChecksTest, AnItemThatCannotBeSavedIsCountedAndTheRunGoesOn) {
   EXPECT_FALSE(Editor().SavingCategories());
 }
 
+// A categories write that Outlook refuses is neither remembered for the
+// item's conversation nor recorded for undo; the other item is written.
+TEST_P(SaveChecksTest, ARefusedWriteTeachesTheConversationNothing) {
+  StartEditor(GetParam());
+  SelectAndRead({"b", "br"});
+  Item("b")->faults.Fail("Categories=", static_cast<std::int32_t>(0x80004005), "The item is read-only");
+  forms::User::Attach(*machine).When("Categorization Error", forms::WindowKind::Form).Press("OK");
+  Click("Bonus");  // 10 -> 12
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_EQ(Categories("br"), "Red, Blue, Bonus");
+  std::vector<std::string> remembered;
+  for (const pugi::xml_node entry : G().goConversationsDoc->document_element().children("Conversation"))
+    remembered.push_back(entry.attribute("Categories").value());
+  EXPECT_THAT(remembered, ::testing::ElementsAre("Red, Blue, Bonus"));
+  std::vector<std::string> recorded;
+  for (const pugi::xml_node item : mSpecialDocs::GetUndoElement(true).children("Item"))
+    recorded.push_back(item.attribute("Categories").value());
+  EXPECT_THAT(recorded, ::testing::ElementsAre("Blue, Red"));
+}
+
 TEST_P(SaveChecksTest, NothingSelectedWritesNothing) {
   StartEditor(GetParam());
   SelectAndRead({"b"});
