@@ -4,11 +4,12 @@
 // Bar"), handed to Pellwin's DialogHost, which runs the Dialog program next
 // to the add-in, and its result is read back from the same section.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/AddInHooks.h"
@@ -49,13 +50,20 @@ Variant ObjectValue(const mShared::WindowObject& o) {
   return o.IsNothing() ? Variant::Object("Nothing", false) : Variant::Object(o.TypeName());
 }
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> FileBytes(const std::filesystem::path& path) {
+// Whether the file holds exactly these bytes. The size is looked at first;
+// the whole file is then read in one piece (the program is megabytes long
+// and every dialog and progress window checks it).
+bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size != bytes.size()) return false;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  if (!in) return false;
+  std::string present(bytes.size(), '\0');
+  in.read(present.data(), static_cast<std::streamsize>(present.size()));
+  if (in.gcount() != static_cast<std::streamsize>(present.size())) return false;
+  // Nothing may follow what was compared.
+  return in.peek() == std::char_traits<char>::eof() && std::string_view(present) == bytes;
 }
 
 // The Dialog program in the add-in's folder is the one the add-in carries:
@@ -64,8 +72,7 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
 void EnsureDialogProgram(const std::filesystem::path& sShellApp) {
   if (mFiles::FileExists(sShellApp)) {
     const std::optional<std::string_view> embedded = resources::Find("Dialog.exe");
-    const std::optional<std::string> present = FileBytes(sShellApp);
-    if (embedded && present && *present == *embedded) return;
+    if (embedded && FileHolds(sShellApp, *embedded)) return;
     if (embedded) {
       std::error_code ec;
       std::filesystem::remove(sShellApp, ec);

@@ -197,11 +197,11 @@ const std::vector<PropInfo>& PropTable() {
   return table;
 }
 
-bool IsRecipientText(const std::string& name) {
+bool IsRecipientText(std::string_view name) {
   return name == "To" || name == "CC" || name == "BCC";
 }
 
-std::int32_t RecipientTypeOf(const std::string& name) {
+std::int32_t RecipientTypeOf(std::string_view name) {
   if (name == "CC") return olCC;
   if (name == "BCC") return olBCC;
   return olTo;
@@ -251,7 +251,7 @@ bool TypeMatches(PropType type, const PropValue& value) {
 
 }  // namespace detail
 
-const PropInfo* FindProp(const std::string& name) {
+const PropInfo* FindProp(std::string_view name) {
   // Names as the table spells them are found by an index built once; other
   // spellings by the case-insensitive walk.
   static const std::unordered_map<std::string_view, const PropInfo*> exact = [] {
@@ -306,7 +306,7 @@ namespace {
 
 // The property of that name when items of the family have it in the
 // version, else nothing.
-const PropInfo* CarriedProp(const std::string& name, std::int32_t version, std::uint32_t family) {
+const PropInfo* CarriedProp(std::string_view name, std::int32_t version, std::uint32_t family) {
   const PropInfo* info = FindProp(name);
   if (!info) return nullptr;
   const std::uint32_t families = version >= 12 ? info->familiesFrom12 : info->families;
@@ -346,7 +346,7 @@ Attachments& Item::AttachmentList() const {
 }
 
 PropValue Item::Value(const PropInfo& info) const {
-  const std::string name = info.name;
+  const std::string_view name = info.name;
   if (IsRecipientText(name)) return RecipientList().Names(RecipientTypeOf(name));
   if (name == "Subject" && info_->family == kFamilyNote) {
     auto it = props_.find("Body");

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -86,7 +87,9 @@ struct PropInfo {
   std::uint32_t familiesFrom12;  // Outlook 2007 and later
   bool readOnly;
 };
-const PropInfo* FindProp(const std::string& name);
+const PropInfo* FindProp(std::string_view name);
+// An item's property values by name (found by any string type).
+using PropMap = std::map<std::string, PropValue, std::less<>>;
 
 // --- Recipients and attachments -------------------------------------------
 
@@ -431,7 +434,7 @@ public:
   bool CloseFromInspector(std::int32_t saveMode);
   // A new object with the same properties (for Copy and moves across stores).
   ItemPtr Clone() const;
-  const std::map<std::string, PropValue>& Props() const { return props_; }
+  const PropMap& Props() const { return props_; }
 
 protected:
   // The guard at the start of every member: a deleted item fails, then the
@@ -480,12 +483,12 @@ private:
   bool stored_ = false;
   bool deleted_ = false;
   bool dirty_ = true;
-  std::map<std::string, PropValue> props_;
+  PropMap props_;
   // Properties written through the PropertyAccessor that the member table
   // does not name, by schema name.
-  std::map<std::string, PropValue> schemaProps_;
+  PropMap schemaProps_;
   friend class outlook::PropertyAccessor;
-  std::map<std::string, PropValue> savedProps_;
+  PropMap savedProps_;
   mutable RecipientsPtr recipients_;
   mutable AttachmentsPtr attachments_;
   std::vector<RecipientPtr> savedRecipients_;

@@ -29,8 +29,10 @@ std::string HexOf(const std::string& bytes) {
 }
 
 std::string IdKey(const std::string& id) {
+  // Ids are hexadecimal text: only ASCII letters change case.
   std::string key = id;
-  for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return key;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Faults.h"
@@ -218,7 +219,7 @@ private:
   std::deque<FolderPtr> pickAnswers_;
   std::int32_t pickFolderCount_ = 0;
   std::map<std::string, std::weak_ptr<Folder>> folders_;  // by upper-case EntryID
-  std::map<std::string, std::weak_ptr<outlook::Item>> items_;
+  std::unordered_map<std::string, std::weak_ptr<outlook::Item>> items_;
   bool loggedOn_ = true;
 };
 
