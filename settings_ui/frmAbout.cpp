@@ -61,6 +61,8 @@ frmAbout::frmAbout(platform::Machine& machine) : Form(machine, "frmAbout") {
 }
 
 void frmAbout::Design() {
+  // The designed state of the check box is no user's switch.
+  mbLoading = true;
   Caption("About Quillory");
   BorderStyle(forms::vbFixedDialog);
   MinButton(false);
@@ -106,7 +108,6 @@ void frmAbout::Design() {
 
 void frmAbout::Form_Load() {
   const bool bLoaded = TopLevel({"frmAbout.Form_Load"}, [&] {
-    mbLoading = true;
     HuntERR31::Trace("frmAbout.Form_Load");
     if (!mShared::CenterToForegroundMonitor(hWnd(), -1, kCenterFlags)) {
       mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmAbout"));
