@@ -608,6 +608,9 @@ void frmOptions::FillComboBoxPage() {
     mSettings::SaveXMLSetting("Options", sTag, *pValue);
   }
   chkCleanComboBar.Value(options::CheckValue("CleanComboBar", false));
+  // A stored option outside the four buttons fails the load as an index
+  // outside a control array does.
+  if (g.glComboBoxSaveOption < 0 || g.glComboBoxSaveOption > 3) Raise(9, "Subscript out of range");
   optSaveComboBar[g.glComboBoxSaveOption].Value(true);
 }
 
