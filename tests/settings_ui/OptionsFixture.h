@@ -35,8 +35,8 @@ protected:
 
   // Outlook of the version with the option values of a start-up: English,
   // no search add-in, a menu document loaded (so a menus file exists).
-  void Start(std::int32_t version, bool bMenus = true) {
-    HubHoldsOutlook(true, version);
+  void Start(std::int32_t version, bool bMenus = true, bool bMainWindow = true) {
+    HubHoldsOutlook(bMainWindow, version);
     Globals& g = G();
     g.gbEnglishOutlook = true;
     g.gbDerazozadeMenu = true;

@@ -183,6 +183,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, UninstallTest,
                                            UninstallCase{"YesThenYes", {"yes", "yes"}, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AboutTest, WithItemWindowsOnlyTheInstallerStartsBeforeTheyClose) {
+  Start(15, true, /*bMainWindow=*/false);
+  const outlook::ItemPtr mail = app->CreateItem(0);
+  mail->Save();
+  const outlook::InspectorPtr window = app->OpenInspector(mail, true);
+  std::size_t startedAtClose = 99;
+  platform::Connection closing = window->events.Close.Connect([&] { startedAtClose = Installers().size(); });
+  DialogWill("when messagebox \"Uninstall Quillory?\" answer yes");
+  DialogWill("when messagebox \"Remove Application Files?\" answer no");
+  DialogWill("when messagebox \"Shutting Down Outlook\" answer ok");
+  OpenAbout([](frmAbout& f) { f.cmdUninstall.UserClick(); }, /*bClose=*/false);
+  EXPECT_EQ(startedAtClose, 1u) << "the installer runs first, then the item window closes";
+  EXPECT_EQ(app->Inspectors()->Count(), 0);
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(AboutTest, Outlook2003KeepsAMatchAllConditionInPlaceOfTheFilter) {
   Start(11);
   const outlook::ViewPtr view = FilteredView();
