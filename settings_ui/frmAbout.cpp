@@ -64,6 +64,7 @@ void frmAbout::Design() {
   // The designed state of the check box is no user's switch.
   mbLoading = true;
   Caption("About Quillory");
+  Icon(errorwindows::IconPicture("Quillory", 32));
   BorderStyle(forms::vbFixedDialog);
   MinButton(false);
   MaxButton(false);

@@ -204,6 +204,7 @@ void frmOptions::ConnectEvents() {
 
 void frmOptions::Design() {
   Caption("Quillory Options");
+  Icon(errorwindows::IconPicture("Quillory", 32));
   BorderStyle(forms::vbFixedSingle);
   MinButton(false);
   MaxButton(false);
