@@ -21,6 +21,8 @@
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmAbout.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy::HostCommands {
 namespace {
@@ -260,6 +262,13 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     Request("HostCommands.Folders", request, [] { frmFolders::ShowDialog(); });
   } else if (request == "wizard") {
     Request("HostCommands.Wizard", request, [] { frmDerazozade::ShowWizard(0); });
+  } else if (request == "options" || request == "options-ribbon") {
+    Request("HostCommands.Options", request, [&] {
+      if (request == "options-ribbon") frmOptions::Instance().DisplayRibbonTab(true);
+      frmOptions::ShowDialog();
+    });
+  } else if (request == "about") {
+    Request("HostCommands.About", request, [] { frmAbout::ShowDialog(); });
   } else if (request == "wrapper-state" || request == "search-read" || request == "search-write") {
     SearchRequest(request, argument, answer);
   } else if (request == "lookeen-search") {

@@ -22,6 +22,11 @@ namespace qy::HostCommands {
 //   undo-selected | redo-selected
 //                           the selected items' own newest records
 //   folders                 the watched-folders dialog, modal
+//   options | options-ribbon
+//                           the options dialog, modal (options-ribbon: on
+//                           its "Ribbon Menus" page, as the search group's
+//                           launcher opens it)
+//   about                   the about box, modal
 //   editor-check <category>
 //                           a left press on the check box of the category's
 //                           row in the Category Editor; answer: its new state

@@ -9,7 +9,6 @@
 #include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/clsAddIn.h"
-#include "addin/frmOptions.h"
 #include "addin/mComboDoc.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
@@ -26,6 +25,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy {
 namespace {
@@ -556,9 +556,8 @@ void dsrAddIn::Quillory_RibbonDropDownHandler(const office::IRibbonControlPtr& C
 
 void dsrAddIn::Quillory_RibbonDialogHandler(const office::IRibbonControlPtr& Ctrl) {
   TopLevel({"dsrAddIn.Quillory_RibbonDialogHandler(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; }}, [&] {
-    frmOptions& form = frmOptions::Instance();
-    if (Ctrl->Tag() == "SearchGroup") form.DisplayRibbonTab = true;
-    form.Show(true);
+    if (Ctrl->Tag() == "SearchGroup") frmOptions::Instance().DisplayRibbonTab(true);
+    frmOptions::ShowDialog();
   });
 }
 

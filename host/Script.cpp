@@ -882,6 +882,14 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the Auto Derazozade wizard (its pages' steps and the folder\n"
        "picker's answers go in user lines first)",
        [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
+      {"", "options", "[ribbon]",
+       "the add-in's options dialog, printed as it opens (its steps go in\n"
+       "user lines first; ribbon: on its \"Ribbon Menus\" page)",
+       [](R& r, const Words& w) { r.OptionsCommand(w); }, kRunning, kTurns},
+      {"", "about", "",
+       "the add-in's about box, printed as it opens (its steps, and the\n"
+       "Dialog program's answers, go in user lines first)",
+       [](R& r, const Words& w) { r.AboutCommand(w); }, kRunning, kTurns},
       {"", "dialog", "categories|customize|options",
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",

@@ -114,6 +114,12 @@ private:
   void FoldersCommand(const std::vector<std::string>& words);
   void CopyCommand(const std::vector<std::string>& words);
   void WizardCommand(const std::vector<std::string>& words);
+  // The add-in's options dialog and about box (host/ScriptOptions.cpp).
+  void OptionsCommand(const std::vector<std::string>& words);
+  void AboutCommand(const std::vector<std::string>& words);
+  // Prints the windows the user saw from number `from` on whose caption is
+  // `caption`, as they showed when they opened.
+  void PrintSeenWindows(std::size_t from, const std::string& caption);
   void EditorCommand(const std::vector<std::string>& words);
   void DialogCommand(const std::vector<std::string>& words);
   void PrintAddInDocument(const std::string& request, const std::string& title);

@@ -20,6 +20,7 @@
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy::mMenus {
 namespace detail {
@@ -136,6 +137,8 @@ void StepProgress(std::int32_t PopupType) {
       if (mTools::DialogBox("Do you want to cancel loading the menu?", 52, "Cancel the Operation?") == 6)
         Raise(ERR_CANCEL, "Canceled by User");
       mShared::SaveRegSetting("Progress Bar", "Cancel", false);
+      // A rebuild the options dialog started keeps the dialog disabled.
+      if (frmOptions::Loaded()) frmOptions::Instance().Enabled(false);
     }
     g.glProgressStep = std::min(g.glProgressStep + 1, g.glTotalProgressSteps);
     mShared::SaveRegSetting("Progress Bar", "Value", percent());

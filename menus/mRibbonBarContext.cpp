@@ -14,6 +14,7 @@
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmAbout.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -96,7 +97,7 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
              mShared::ShellEx(P().machine().windows().GetForegroundWindow(), "hh.exe",
                               (g.gsAppFolder / "Quillory.chm").string(), "", "open", 1, false);
            } else if (sAction == "About") {
-             NotBuilt("The about box");
+             frmAbout::ShowDialog();
            } else if (sAction == "EditMenu") {
              g.gsActionNode = text::Replace(Ctrl->Tag(), "Context.", "");
              NotBuilt("The Menu Builder");

@@ -8,7 +8,6 @@
 #include "addin/ExplWrap.h"
 #include "addin/frmHidden.h"
 #include "addin/frmLayouts.h"
-#include "addin/frmOptions.h"
 #include "addin/frmUpdates.h"
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
@@ -31,6 +30,8 @@
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmAbout.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -205,7 +206,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "CloseCE") {
              ExplWrapOf(olExplorer)->CloseTaskPane();
            } else if (sTag == "About") {
-             NotBuilt("The about box");
+             frmAbout::ShowDialog();
            } else if (sTag == "Help") {
              // The viewer is started by its full path with the page as its
              // one argument; a failure is recorded by the shell helper.
@@ -216,7 +217,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              frmLayouts::Explorer(olExplorer);
              frmLayouts::Show();
            } else if (sTag == "Configure") {
-             frmOptions::Instance().Show(true);
+             frmOptions::ShowDialog();
            } else if (sTag == "EditCatActions") {
              frmHidden::Instance()->ShowCatActions();
            } else if (sTag == "ApplyCatActions") {

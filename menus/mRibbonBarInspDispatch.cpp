@@ -8,7 +8,6 @@
 #include <string>
 
 #include "addin/frmHidden.h"
-#include "addin/frmOptions.h"
 #include "addin/frmUpdates.h"
 #include "addin/mComboDoc.h"
 #include "addin/mQueries.h"
@@ -33,6 +32,8 @@
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmAbout.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -134,7 +135,7 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
              if (!KeyHeld(platform::VK_CONTROL) && g.gbAutoExpandMenu) ReopenMenu(olInspector, sSendKeys);
            } else if (sTag == "About") {
-             NotBuilt("The about box");
+             frmAbout::ShowDialog();
            } else if (sTag == "Help") {
              // A viewer that cannot be started is recorded by the shell
              // helper only.
@@ -179,7 +180,7 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
                  static_cast<std::int32_t>(vb::Val(text::Replace(Ctrl->Id(), "RecentRibbonCategorizations", ""))));
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
            } else if (sTag == "Configure") {
-             frmOptions::Instance().Show(true);
+             frmOptions::ShowDialog();
            } else if (sTag == "RibbonCopy") {
              mActions::CopyInspectorCategories(olInspector);
            } else if (sTag == "RibbonPaste") {

@@ -4,6 +4,7 @@
 
 #include "platform/Captions.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/TabControl.h"
 #include "platform/win/Windows.h"
 
 namespace qy::forms {
@@ -325,6 +326,14 @@ void Form::Perform(const Step& step) {
     case Step::Kind::Choose:
     case Step::Kind::Pick: {
       Control& c = Resolve(step.target, false);
+      if (auto* tabs = dynamic_cast<TabControl*>(&c)) {
+        if (step.kind == Step::Kind::Choose) {
+          tabs->UserSelect(step.text);
+        } else {
+          tabs->UserSelectIndex(static_cast<int>(step.number));
+        }
+        return;
+      }
       auto* list = dynamic_cast<ListBox*>(&c);
       if (!list) throw UserActionError("\"" + step.target + "\" on \"" + p_.caption + "\" is no list");
       if (step.kind == Step::Kind::Choose) {

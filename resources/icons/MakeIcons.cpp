@@ -642,6 +642,13 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // The about box's banner in the four form icon sizes ("AboutBanner_" and
+  // the size), drawn as the add-in's own icon.
+  for (const int size : {32, 40, 48, 64}) {
+    Canvas canvas(size, false);
+    Glyph("QUILLORY")(canvas);
+    icons.push_back({"ABOUTBANNER_" + std::to_string(size), EncodePng(canvas)});
+  }
   for (const ToolbarFace& face : kToolbarFaces) {
     for (const bool shaded : {false, true}) {
       if (!(shaded ? face.shaded : face.flat)) continue;

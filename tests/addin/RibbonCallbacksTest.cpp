@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
-#include "addin/frmOptions.h"
 #include "addin/mSinkExpl.h"
 #include "core/Text.h"
 #include "core/mGraphics.h"
 #include "menus/mRibbonBar.h"
+#include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
+#include "settings_ui/frmOptions.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 
 namespace qy::test {
@@ -191,12 +192,19 @@ TEST_F(RibbonCallbackTest, DropDownsStoreTheOperatorAndInvalidateTheirControls) 
 
 TEST_F(RibbonCallbackTest, DialogLauncherOpensTheOptionsOnTheRibbonPageOnlyForTheSearchGroup) {
   ConnectAndStart();
+  forms::User& user = forms::User::Attach(*machine);
+  std::vector<int> pages;
+  for (int i = 0; i < 2; ++i) {
+    user.When("Quillory Options")
+        .Do([&](forms::UserTarget& t) { pages.push_back(dynamic_cast<frmOptions&>(t).TabControl.SelectedItem()); })
+        .Press("Cancel");
+  }
   addIn->Quillory_RibbonDialogHandler(Control("TabMail.grpQYDerazozade", "DerazozadeGroup"));
-  EXPECT_FALSE(frmOptions::Instance().DisplayRibbonTab);
   addIn->Quillory_RibbonDialogHandler(Control("TabMail.grpQYSearch", "SearchGroup"));
-  EXPECT_TRUE(frmOptions::Instance().DisplayRibbonTab);
-  // The dialog itself is not there yet, which the log says.
-  EXPECT_THAT(ErrorLog(), HasSubstr("The options dialog is not built yet."));
+  forms::User::Detach(*machine);
+  EXPECT_THAT(pages, ::testing::ElementsAre(0, 1)) << "only the search group's launcher opens on \"Ribbon Menus\"";
+  EXPECT_FALSE(frmOptions::Instance().DisplayRibbonTab()) << "the request is used up by the load";
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(RibbonCallbackTest, ToggleBehavesAsTheButtonWhateverThePressedState) {

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/frmOptions.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
@@ -17,6 +16,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmOptions.h"
 #include "tests/core/ErrorUiFixture.h"
 
 namespace qy::test {
@@ -407,7 +407,7 @@ TEST_F(DerazozadeWizardTest, AddingToTheMenuIsRecordedWhileTheMenuBuilderIsMissi
 
   EXPECT_EQ(page, 4);
   EXPECT_TRUE(enabled);
-  EXPECT_EQ(frmOptions::Instance().WizardMenuLevels(), 0);
+  EXPECT_EQ(frmOptions::Instance().MenuLevels(), 0);
   EXPECT_THAT(Contents(kCustomers), ElementsAre("Acme: "));
   EXPECT_THAT(Log(), HasSubstr("The Menu Builder is not built yet."));
   EXPECT_FALSE(G().gbProgressBar);

@@ -318,11 +318,10 @@ TEST_P(RibbonDispatchTest, TheOtherCommandsReachTheirActions) {
   EXPECT_EQ(Categories("m2"), "");
   EXPECT_EQ(ErrorLog(), "");
   // What is not there yet says so in the log.
-  for (const char* tag : {"About", "SettingsCatActions"})
-    Click("tabExplorerQuillory.grpQYOptions.X", tag, ExplorerRef());
+  for (const char* tag : {"SettingsCatActions"}) Click("tabExplorerQuillory.grpQYOptions.X", tag, ExplorerRef());
   Click(BusinessId(), "EditMenu", ExplorerRef());
   EXPECT_EQ(G().gsActionNode, Business());
-  for (const char* what : {"The about box", "The Category Action Settings dialog", "The Menu Builder"})
+  for (const char* what : {"The Category Action Settings dialog", "The Menu Builder"})
     EXPECT_THAT(ErrorLog(), HasSubstr(std::string(what) + " is not built yet.")) << what;
 }
 
