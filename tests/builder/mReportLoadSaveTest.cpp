@@ -273,5 +273,28 @@ TEST_F(MenuTreeTest, AnEntryWithoutANumberFailsTheLoadAsALoadError) {
   forms::User::Detach(*machine);
 }
 
+// Another menus file that cannot be loaded, given up in the load-error
+// window while the add-in's menus are loaded: the tree shows the menus in
+// memory again and the menus file goes back to the one they come from.
+TEST_F(MenuTreeTest, AFileGivenUpInTheLoadErrorWindowGivesWayToTheMenusInMemory) {
+  Start(15);
+  auto doc = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(doc->load_string(kMenusXml));
+  G().goGlobalDoc = doc;
+  G().gbReportLoaded = true;
+  mReport::CurrentComboBarMenusFileName(MenusFile().string());
+  G().gsMenusFileName = (AppFolder() / "Menus" / "Other.xml").string();
+  forms::User& user = forms::User::Attach(*machine);
+  user.When("Quillory File Load Error", forms::WindowKind::Form).Press("Cancel");
+  bool bLoadError = false;
+  bool bBackupFile = false;
+  bool bLoadGlobalDoc = false;
+  mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+  EXPECT_EQ(TreeText(), "Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)] Bob(1,Node.3)");
+  EXPECT_EQ(G().gsMenusFileName, MenusFile().string());
+  EXPECT_FALSE(G().gbReportLoading);
+  forms::User::Detach(*machine);
+}
+
 }  // namespace
 }  // namespace qy::test
