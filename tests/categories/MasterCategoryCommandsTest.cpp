@@ -160,7 +160,8 @@ TEST_F(MasterCategoryCommandsTest, CopyFromOutlook2003KeepsTheFirstSpellingOfANa
   Start(11);
   MasterList2003("Work;apple; Zed;WORK;");
   Run(ID_TOOLS_FROM_MASTER_CATEGORIES);
-  EXPECT_THAT(ClipboardRows(), ElementsAre("apple (-1)", "Work (-1)", " Zed (-1)"));
+  // Outlook 2003 has no category colours: the one category icon.
+  EXPECT_THAT(ClipboardRows(), ElementsAre("apple (1)", "Work (1)", " Zed (1)"));
 }
 
 TEST_F(MasterCategoryCommandsTest, CopyFromOutlook2003WithoutAListGivesTheTwentyDefaultNames) {
@@ -171,7 +172,7 @@ TEST_F(MasterCategoryCommandsTest, CopyFromOutlook2003WithoutAListGivesTheTwenty
   std::vector<std::string> names;
   for (const auto& row : Clipboard().Rows()) names.push_back(row->Record()->Item(mReport::kColCriteria)->Caption());
   EXPECT_EQ(names, mCategories::DefaultMasterCategories());
-  EXPECT_EQ(Clipboard().Row(0)->Record()->Item(mReport::kColType)->Icon(), codejock::kNoIcon)
+  EXPECT_EQ(Clipboard().Row(0)->Record()->Item(mReport::kColType)->Icon(), mReport::kIconCategory2003)
       << "Outlook 2003 has no category colours";
 }
 
