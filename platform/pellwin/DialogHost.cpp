@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Ansi.h"
@@ -25,6 +26,11 @@ constexpr char kOpenNewFile[] = "Open New File";
 constexpr char kSaveNewFile[] = "Save New File";
 constexpr char kSaveFileAs[] = "Save File As";
 constexpr char kProgressBar[] = "Progress Bar";
+// Set by a starting progress window once it has read its request.
+constexpr char kWindowStarted[] = "WindowStarted";
+// How long mode 0 waits for that at most, and in what steps.
+constexpr std::chrono::seconds kProgressStartLimit{10};
+constexpr std::uint32_t kProgressStartStepMs = 5;
 constexpr char kDialogClosed[] = "Dialog Closed";
 // How often the progress window reads "Value" and "Caption", in ms.
 constexpr std::int32_t kProgressPollMs = 100;
@@ -251,6 +257,7 @@ void DialogHost::RunShellDialog(std::int32_t& mode) {
 void DialogHost::StartDialog(bool wait) {
   platform::Processes& processes = machine_.processes();
   const fs::path program = addInFolder_ / kDialogProgramName;
+  if (!wait) Branch(machine_.registry()).Set(kProgressBar, kWindowStarted, "");
   platform::ProcessInformation info;
   if (addInFolder_.empty() ||
       !processes.CreateProcess(program, {program.string(), kStartDialogArgument}, addInFolder_, info)) {
@@ -259,6 +266,17 @@ void DialogHost::StartDialog(bool wait) {
     throw ComError(HResultFromWin32(code), SystemText(machine_, code), kSource);
   }
   lastProcessId_ = info.dwProcessId;
+  if (!wait && !machine_.folder().empty()) {
+    // Mode 0 returns once the progress window has taken its request: a
+    // request the add-in makes next (the cancel prompt) rewrites key
+    // "Dialog", which the starting window must have read by then. A window
+    // of a machine in memory shares no registry and is not waited for.
+    const auto started = std::chrono::steady_clock::now();
+    while (Branch(machine_.registry()).Get(kProgressBar, kWindowStarted).empty() &&
+           std::chrono::steady_clock::now() - started < kProgressStartLimit) {
+      if (processes.WaitForSingleObject(info.hProcess, kProgressStartStepMs) == platform::WAIT_OBJECT_0) break;
+    }
+  }
   if (wait) {
     // The handle is closed on every path, a failing handler included.
     struct Close {
@@ -334,6 +352,8 @@ void DialogHost::ShowProgressWindow() {
   auto window = forms::New<ProgressWindow>(machine_, branch);
   window->Load();
   window->PlaceOn(owner);
+  // The request is taken: the add-in may use key "Dialog" again.
+  branch.Set(kProgressBar, kWindowStarted, "True");
   window->Poll();
   if (!window->IsLoaded()) return;  // the run was already over
   window->Show(forms::vbModeless);

@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "platform/Ansi.h"
 #include "platform/ComError.h"
 #include "platform/Registry.h"
@@ -86,23 +88,29 @@ TEST_F(DialogHostTest, RunShellDialogStartsDialogWithItsArgumentVectorAndWaitsWh
   EXPECT_EQ(processes().Started()[0].directory, addIn);
 }
 
-TEST_F(DialogHostTest, ModeZeroReturnsAtOnce) {
-  InstallDialog(500);
+// Mode 0 returns once the progress window has read its request (the
+// program first waits 300 ms here), not before and not only when it ends; an
+// earlier window's mark does not stand for it.
+TEST_F(DialogHostTest, ModeZeroReturnsOnceTheProgressWindowHasTakenItsRequest) {
+  InstallDialog(300);
   SetValue(*machine, "Dialog", "DialogAction", "Progress Bar");
   SetValue(*machine, "Progress Bar", "Value", "-1");  // the run is already over when the window looks
+  SetValue(*machine, "Progress Bar", "WindowStarted", "True");
   DialogHost host(*machine, addIn);
   std::int32_t mode = 0;
+  const auto start = std::chrono::steady_clock::now();
   host.RunShellDialog(mode);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(GetValue(*machine, "Progress Bar", "WindowStarted"), "True");
   const std::uint32_t pid = host.LastProcessId();
   ASSERT_NE(pid, 0u);
-  EXPECT_TRUE(PidExists(pid));  // still in its delay
   const HANDLE h = processes().OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, false, pid);
-  ASSERT_NE(h, 0u);
-  EXPECT_EQ(processes().WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
-  std::uint32_t code = 1;
-  ASSERT_TRUE(processes().GetExitCodeProcess(h, code));
-  EXPECT_EQ(code, 0u);
-  EXPECT_FALSE(PidExists(pid));
+  if (h != 0) {
+    EXPECT_EQ(processes().WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
+    std::uint32_t code = 1;
+    ASSERT_TRUE(processes().GetExitCodeProcess(h, code));
+    EXPECT_EQ(code, 0u);
+  }
   // The progress window writes nothing into the key of the requests.
   EXPECT_EQ(GetValue(*machine, "Dialog", "DialogStatus"), "<missing>");
 }
