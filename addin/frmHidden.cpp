@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "addin/frmCatActions.h"
+#include "categories/frmCatActions.h"
 #include "addin/frmLayouts.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"

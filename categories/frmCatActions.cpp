@@ -1,4 +1,4 @@
-#include "addin/frmCatActions.h"
+#include "categories/frmCatActions.h"
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
