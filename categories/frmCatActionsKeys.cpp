@@ -111,6 +111,7 @@ void Form::CatActions_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
                    // The hidden column takes the focus: no cell stays
                    // focused while the selection grows by the row.
                    CatActions.FocusedColumn(ColumnOf(kColConstraints));
+                   CatActions.Row(lRow)->Selected(true);
                    next->Selected(true);
                    CatActions.FocusedRow(next);
                  }

@@ -496,6 +496,9 @@ void ReportControl::UserKey(int keyCode, int shift) {
   using namespace platform;
   Touch();
   if (TranslateAccelerator(keyCode, shift)) return;
+  // The key goes to the window that had the focus when it was pressed: an
+  // editor the preview opens does not receive it.
+  const bool editing = !g_.edit.item.expired();
   if (PreviewKeyDown) {
     const auto handler = PreviewKeyDown;
     bool cancel = false;
@@ -503,8 +506,8 @@ void ReportControl::UserKey(int keyCode, int shift) {
     handler(keyCode, shift, cancel);
     if (keyCode == 0) return;
   }
-  if (!g_.edit.item.expired()) {
-    EditKey(keyCode, shift);
+  if (editing || !g_.edit.item.expired()) {
+    if (editing && !g_.edit.item.expired()) EditKey(keyCode, shift);
     return;
   }
   UserScope scope(*this);

@@ -164,12 +164,13 @@ TEST_F(CatActOptTest, TheDefaultMaskShowsAsItsOptionOrItsBoxes) {
 
 TEST_F(CatActOptTest, UsingTheBoxesBelowWithNoneOrAllCheckedSavesNeverOrAlways) {
   Rules({}, "0");
-  user->When(kDialog).Click("optDefault(2)").Press("OK");
+  // The default tab comes up a moment after the dialog opens.
+  user->When(kDialog).Wait(10).Click("optDefault(2)").Press("OK");
   frmCatActOpt::ShowFor(Window());
   EXPECT_EQ(mCatActions::GetDefaultActionSetting(), 0);
   EXPECT_TRUE(SaveEnabled());
 
-  auto& e = user->When(kDialog).Click("optDefault(2)");
+  auto& e = user->When(kDialog).Wait(10).Click("optDefault(2)");
   for (int i = 0; i < 12; ++i) e.Tick("chkDefault(" + std::to_string(i) + ")");
   e.Press("&Apply").Press("Cancel");
   frmCatActOpt::ShowFor(Window());
@@ -183,7 +184,7 @@ TEST_F(CatActOptTest, TheDefaultSettingsLauncherSavesTheRulesAtOnce) {
   frmCatActions::SilentLoad(true);
   frmCatActions::Load();
   Seen seen;
-  Read(seen).Click("optDefault(1)").Press("OK");
+  Read(seen).Wait(10).Click("optDefault(1)").Press("OK");
   frmCatActOpt::ShowDefaultOnly();
   frmCatActions::Unload();
   EXPECT_FALSE(seen.selectedTab);

@@ -51,6 +51,7 @@ TEST_F(CatActionsTest, EachCellTakesOnlyWhatItsColumnAndActionAllow) {
     SCOPED_TRACE(std::string(c.typed) + " in action " + std::to_string(c.action));
     const char* start = c.action == 512 ? "5" : c.action == 8 ? "No Change" : c.action == 128 ? "Clear Flag" : "";
     Start(14, Record("Old", c.action, start, 2));
+    user->OnUnexpected(forms::Unexpected::DefaultButton);
     Load();
     EXPECT_EQ(Change(0, c.column, std::string(c.typed)), c.taken);
     const std::string now = std::get<std::string>(Cell(0, c.column)->Value());
@@ -63,6 +64,7 @@ TEST_F(CatActionsTest, EachCellTakesOnlyWhatItsColumnAndActionAllow) {
 
 TEST_F(CatActionsTest, TheFollowUpDaysMessagesSayWhatIsWrong) {
   Start(14, Record("A", 512, "2", 2));
+  user->OnUnexpected(forms::Unexpected::DefaultButton);
   Load();
   EXPECT_FALSE(Change(0, 2, std::string("abc")));
   EXPECT_FALSE(Change(0, 2, std::string("-1")));
@@ -143,8 +145,9 @@ TEST_F(CatActionsTest, TheSettingColumnStoresTheMaskOrOpensTheDialog) {
 }
 
 TEST_F(CatActionsTest, EraseSelectionClearsAFolderAndItsName) {
-  StartOutlook(14, kCatActionsMailbox);
-  Start(14, Record("A", 1, FolderID("\\\\Mailbox\\Inbox\\Projects"), 2));
+  Start(14);
+  WriteRules("<Actions><ActionReport DefaultActionSetting=\"1070\">" +
+             Record("A", 1, FolderID("\\\\Mailbox\\Inbox\\Projects"), 2) + "</ActionReport></Actions>");
   Load();
   EXPECT_EQ(Text(0, 2), "Projects");
   EXPECT_TRUE(Change(0, 2, std::string("Erase Selection")));
@@ -211,6 +214,7 @@ TEST_F(CatActionsTest, KeysCarryAnOpenEditToTheNextCell) {
   EXPECT_EQ(Grid().FocusedRow()->Index(), 1);
   Grid().UserKey(platform::VK_RETURN, 0);
   EXPECT_EQ(Grid().EditedItem(), Cell(1, 0));
+  EXPECT_EQ(ErrorLogText(), "");
 }
 
 TEST_F(CatActionsTest, ASemicolonCannotBeTypedIntoACategoriesCell) {

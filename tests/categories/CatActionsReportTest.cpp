@@ -55,10 +55,11 @@ TEST_F(CatActionsTest, Outlook2003LeavesOutTheFollowUpDaysAndTextRules) {
 }
 
 TEST_F(CatActionsTest, MoveToFolderRowsShowTheFolderNameAndSaveTheIdentifier) {
-  StartOutlook(14, kCatActionsMailbox);
+  Start(14);
   const std::string projects = FolderID("\\\\Mailbox\\Inbox\\Projects");
   const std::string gone = "0000DEAD," + session->Folder("Inbox")->StoreID();
-  Start(14, Record("A", 1, projects, 2) + Record("B", 1, "NoComma", 2) + Record("C", 1, gone, 2));
+  WriteRules("<Actions><ActionReport DefaultActionSetting=\"1070\">" + Record("A", 1, projects, 2) +
+             Record("B", 1, "NoComma", 2) + Record("C", 1, gone, 2) + "</ActionReport></Actions>");
   Load();
   EXPECT_EQ(Text(0, 2), "Projects");
   EXPECT_EQ(Text(1, 2), "Folder not found");
@@ -157,9 +158,11 @@ TEST_F(CatActionsTest, TheDefaultMaskIsHeldInMemoryUntilTheRulesAreSaved) {
 
 TEST_F(CatActionsTest, ARuleWithoutItsActionStopsTheLoad) {
   Start(14, "<ReportRecord Categories=\"A\" Value=\"X\" Setting=\"2\"/>");
+  // The error window that reports it is closed by its default button.
+  user->OnUnexpected(forms::Unexpected::DefaultButton);
   Load();
   EXPECT_FALSE(frmCatActions::Loaded());
-  EXPECT_THAT(ErrorLogText(), ::testing::HasSubstr("mCatActions.LoadActionReport(xReport)"));
+  EXPECT_THAT(ErrorLogText(), ::testing::HasSubstr("Call Stack: mCatActions.LoadActionReport(xReport="));
 }
 
 }  // namespace
