@@ -5,6 +5,7 @@
 // the report, rebuilds the index by trigger from it and writes the file.
 // The default trigger mask is read and written here too.
 #include <string>
+#include <vector>
 
 #include "categories/mCatActions.h"
 #include "categories/mCatActionsDoc.h"
@@ -46,12 +47,6 @@ std::string ValueText(const codejock::ReportValue& v) {
   return {};
 }
 
-std::int32_t ValueNumber(const codejock::ReportValue& v) {
-  if (const auto* n = std::get_if<std::int32_t>(&v)) return *n;
-  if (const auto* d = std::get_if<double>(&v)) return vb::CLng(*d);
-  return LeadingNumber(ValueText(v));
-}
-
 // A stored value of a version-dependent action as the running Outlook
 // offers it.
 std::string ConvertedValue(std::int32_t lCatAction, const std::string& sValue) {
@@ -75,7 +70,12 @@ std::string ConvertedValue(std::int32_t lCatAction, const std::string& sValue) {
   return sValue;
 }
 
-void SaveActionSetting(const codejock::ReportRecord& xRecord, std::int32_t lActionSetting) {
+// The texts of one rule as the save writes them.
+struct RuleTexts {
+  std::string categories, action, value, setting;
+};
+
+void SaveActionSetting(const RuleTexts& xRecord, std::int32_t lActionSetting) {
   PassOn({"mCatActions.SaveActionSetting(xRecord,lActionSetting)",
           [&] {
             return Values{Variant::Object("ReportRecord"), lActionSetting};
@@ -84,22 +84,32 @@ void SaveActionSetting(const codejock::ReportRecord& xRecord, std::int32_t lActi
            pugi::xml_node section = FindSection(ActionsDoc()->document_element(), lActionSetting);
            HuntERR31::Check(static_cast<bool>(section), ERR_GENERAL, kNoSection);
            pugi::xml_node action = section.append_child("Action");
-           action.append_attribute("Categories").set_value(ValueText(xRecord.Item(0)->Value()).c_str());
-           action.append_attribute("Action").set_value(ValueText(xRecord.Item(1)->Value()).c_str());
-           action.append_attribute("Value").set_value(ValueText(xRecord.Item(2)->Value()).c_str());
+           action.append_attribute("Categories").set_value(xRecord.categories.c_str());
+           action.append_attribute("Action").set_value(xRecord.action.c_str());
+           action.append_attribute("Value").set_value(xRecord.value.c_str());
          });
 }
 
-void SaveActionSettings(const codejock::ReportRecord& xRecord) {
+void SaveActionSettings(const RuleTexts& xRecord) {
   std::int32_t lActionSetting = 0;
   PassOn({"mCatActions.SaveActionSettings(xRecord)", [&] { return Values{Variant::Object("ReportRecord")}; },
           "lActionSetting", [&] { return Values{lActionSetting}; }},
          [&] {
-           lActionSetting = ValueNumber(xRecord.Item(3)->Value());
+           lActionSetting = LeadingNumber(xRecord.setting);
            if (lActionSetting & 1) lActionSetting = GetDefaultActionSetting();
            for (std::int32_t bit = 2; bit <= 4096; bit <<= 1)
              if (lActionSetting & bit) SaveActionSetting(xRecord, bit);
          });
+}
+
+// Writes one rule into the report and the sections of its mask.
+void SaveRule(pugi::xml_node report, const RuleTexts& rule) {
+  pugi::xml_node record = report.append_child("ReportRecord");
+  record.append_attribute("Categories").set_value(rule.categories.c_str());
+  record.append_attribute("Action").set_value(rule.action.c_str());
+  record.append_attribute("Value").set_value(rule.value.c_str());
+  record.append_attribute("Setting").set_value(rule.setting.c_str());
+  SaveActionSettings(rule);
 }
 
 }  // namespace
@@ -218,19 +228,28 @@ void SaveActionReport(codejock::ReportControl& xReport) {
     while (pugi::xml_node section = root.child("ActionSetting")) root.remove_child(section);
     detail::CreateActionSettingSections();
     pugi::xml_node report = ActionReport();
+    // Outlook 2003 does not show the Follow Up Days and Follow Up Text rules:
+    // they are kept as they are, after the rules of the grid.
+    std::vector<RuleTexts> kept;
+    if (G().glOutlookVersion == 11) {
+      for (pugi::xml_node record : report.children("ReportRecord")) {
+        const std::int32_t lCatAction = LeadingNumber(record.attribute("Action").value());
+        if (lCatAction != 256 && lCatAction != 512) continue;
+        kept.push_back({record.attribute("Categories").value(), record.attribute("Action").value(),
+                        record.attribute("Value").value(), record.attribute("Setting").value()});
+      }
+    }
     while (pugi::xml_node record = report.child("ReportRecord")) report.remove_child(record);
 
     const codejock::ReportRecords& records = xReport.Records();
     for (std::int32_t i = 0; i < records.Count(); ++i) {
       const codejock::ReportRecordPtr xRecord = records.Record(i);
-      if (ValueText(xRecord->Item(0)->Value()).empty() || ValueText(xRecord->Item(2)->Value()).empty()) continue;
-      pugi::xml_node record = report.append_child("ReportRecord");
-      record.append_attribute("Categories").set_value(ValueText(xRecord->Item(0)->Value()).c_str());
-      record.append_attribute("Action").set_value(ValueText(xRecord->Item(1)->Value()).c_str());
-      record.append_attribute("Value").set_value(ValueText(xRecord->Item(2)->Value()).c_str());
-      record.append_attribute("Setting").set_value(ValueText(xRecord->Item(3)->Value()).c_str());
-      SaveActionSettings(*xRecord);
+      const RuleTexts rule{ValueText(xRecord->Item(0)->Value()), ValueText(xRecord->Item(1)->Value()),
+                           ValueText(xRecord->Item(2)->Value()), ValueText(xRecord->Item(3)->Value())};
+      if (rule.categories.empty() || rule.value.empty()) continue;
+      SaveRule(report, rule);
     }
+    for (const RuleTexts& rule : kept) SaveRule(report, rule);
     std::filesystem::path sFileName = G().gsActionsFileName;
     mFiles::SaveIndentedDoc(ActionsDoc(), sFileName, true, false);
   });

@@ -48,10 +48,19 @@ TEST_F(CatActionsTest, LoadedValuesFollowTheRunningOutlook) {
   }
 }
 
-TEST_F(CatActionsTest, Outlook2003LeavesOutTheFollowUpDaysAndTextRules) {
-  Start(11, Record("A", 512, "3", 2) + Record("B", 2, "X", 2) + Record("C", 256, "Call", 2));
+TEST_F(CatActionsTest, Outlook2003LeavesOutTheFollowUpDaysAndTextRulesButKeepsThem) {
+  Start(11, Record("A", 512, "3", 2) + Record("B", 2, "X", 2) + Record("C", 256, "Call", 1), "6");
   Load();
   EXPECT_THAT(Rows(), ElementsAre("B"));
+  // A save there loses none of them: they follow the rules shown.
+  Window().SaveChanges();
+  const XmlDocPtr doc = ReadRules();
+  std::vector<std::string> report;
+  for (pugi::xml_node r : doc->document_element().child("ActionReport").children("ReportRecord"))
+    report.push_back(std::string(r.attribute("Categories").value()) + " " + r.attribute("Value").value());
+  EXPECT_THAT(report, ElementsAre("B X", "A 3", "C Call"));
+  EXPECT_THAT(Section(doc, 2), ElementsAre("B", "A", "C"));
+  EXPECT_THAT(Section(doc, 4), ElementsAre("C"));
 }
 
 TEST_F(CatActionsTest, MoveToFolderRowsShowTheFolderNameAndSaveTheIdentifier) {
