@@ -306,7 +306,7 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
   } else if (request == "conversations") {
     answer = DocumentText(G().goConversationsDoc, "(the add-in holds no conversation memory)");
   } else {
-    return false;
+    return RunCatActions(words, answer);
   }
   return true;
 }

@@ -48,6 +48,16 @@ namespace qy::HostCommands {
 // changed). False for a request it does not know.
 bool Run(const std::vector<std::string>& words, std::string& answer);
 
+// The Category Actions window's requests (HostCommandsCatActions.cpp):
+//   actions-open            the window, shown as the toolbar shows it
+//   actions-add <categories> <action> [<value> [<setting>]]
+//                           a new rule, its cells edited as the user edits them
+//   actions-save            the rules written to Actions.xml
+//   actions-print           the rules, a line each, and the status text
+//   actions-settings        the default settings dialog, as the ribbon opens it
+// False for a request that is not one of these.
+bool RunCatActions(const std::vector<std::string>& words, std::string& answer);
+
 // The modifier rule of a categorize pick: Ctrl removes the categories;
 // otherwise Shift replaces the items' categories when the option ShiftReplace
 // is on and appends when it is off, and a plain pick does the other. The keys

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "addin/frmCatActions.h"
 #include "addin/frmLayouts.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/frmCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

@@ -4,6 +4,7 @@
 
 #include "addin/mQueries.h"
 #include "categories/mActionsPickers.h"
+#include "categories/mCatActionsDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -13,15 +14,15 @@
 #include "platform/outlook/Item.h"
 
 namespace qy::mCatActions {
+using detail::ActionsDoc;
+using detail::FindSection;
+using detail::RuleAttribute;
+
 namespace {
 
 struct CatActionsState {
   XmlDocPtr moActionsDoc;
 };
-
-XmlDocPtr& ActionsDoc() {
-  return P().State<CatActionsState>().moActionsDoc;
-}
 
 constexpr std::pair<std::int32_t, const char*> kTriggerCaptions[] = {
     {2, "Menu"},       {4, "Editor"}, {8, "Paste"},  {16, "Inside"},   {32, "Close"},  {64, "Inbox"},
@@ -33,20 +34,6 @@ std::int32_t MapText(const std::string& sText, std::initializer_list<std::pair<c
   for (const auto& [caption, value] : table)
     if (sText == caption) return value;
   return lNoChange;
-}
-
-pugi::xml_node FindSection(pugi::xml_node root, std::int32_t lActionSetting) {
-  const std::string sType = std::to_string(lActionSetting);
-  for (pugi::xml_node n : root.children("ActionSetting"))
-    if (sType == n.attribute("Type").value()) return n;
-  return {};
-}
-
-// A rule's attribute; a missing one fails as a Null text does.
-std::string RuleAttribute(const pugi::xml_node& rule, const char* name) {
-  const pugi::xml_attribute a = rule.attribute(name);
-  if (!a) Raise(94, "Invalid use of Null");
-  return a.value();
 }
 
 void CreateItemFrom(const char* sSignature, const outlook::ItemPtr& oItem, std::int32_t lCreate,
@@ -75,6 +62,40 @@ void CreateItemFrom(const char* sSignature, const outlook::ItemPtr& oItem, std::
 
 }  // namespace
 
+namespace detail {
+
+XmlDocPtr& ActionsDoc() {
+  return P().State<CatActionsState>().moActionsDoc;
+}
+
+pugi::xml_node FindSection(pugi::xml_node root, std::int32_t lActionSetting) {
+  const std::string sType = std::to_string(lActionSetting);
+  for (pugi::xml_node n : root.children("ActionSetting"))
+    if (sType == n.attribute("Type").value()) return n;
+  return {};
+}
+
+std::string RuleAttribute(const pugi::xml_node& rule, const char* name) {
+  const pugi::xml_attribute a = rule.attribute(name);
+  if (!a) Raise(94, "Invalid use of Null");
+  return a.value();
+}
+
+void CreateActionSettingSections() {
+  PassOn({"mCatActions.CreateActionSettingSections"}, [&] {
+    pugi::xml_node root = ActionsDoc()->document_element();
+    for (const auto& [bit, caption] : kTriggerCaptions) {
+      (void)caption;
+      if (FindSection(root, bit)) continue;
+      pugi::xml_node section = root.append_child("ActionSetting");
+      section.append_attribute("Type").set_value(std::to_string(bit).c_str());
+      section.append_attribute("Name").set_value(ActionSettingCaption(bit).c_str());
+    }
+  });
+}
+
+}  // namespace detail
+
 bool ActionsDocLoaded() {
   return static_cast<bool>(ActionsDoc());
 }
@@ -92,13 +113,7 @@ void LoadActionsDoc() {
       pugi::xml_node report = root.append_child("ActionReport");
       report.append_attribute("DefaultActionSetting").set_value("1070");
     }
-    for (const auto& [bit, caption] : kTriggerCaptions) {
-      (void)caption;
-      if (FindSection(root, bit)) continue;
-      pugi::xml_node section = root.append_child("ActionSetting");
-      section.append_attribute("Type").set_value(std::to_string(bit).c_str());
-      section.append_attribute("Name").set_value(ActionSettingCaption(bit).c_str());
-    }
+    detail::CreateActionSettingSections();
   });
 }
 

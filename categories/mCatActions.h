@@ -3,13 +3,17 @@
 // one item, and the executors of its outcome (task, appointment, move,
 // follow-up flag).
 //
-// The rules window and the default-mask operations join this unit with the
-// category actions subsystem.
+// The grid of the Category Actions window is filled from and written back
+// to the rules document here too (mCatActionsReport.cpp).
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "platform/outlook/OutlookTypes.h"
+
+namespace qy::codejock {
+class ReportControl;
+}
 
 namespace qy {
 
@@ -55,6 +59,25 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
 bool ActionCategoryMatch(const std::string& sCategories, const std::string& sActionCategories);
 std::string CreateComparisonString(const std::string& sCategories);
 std::string ActionSettingCaption(std::int32_t lActionSetting);
+
+// --- The rules as the Category Actions window edits them (mCatActionsReport.cpp) ---
+// The default trigger mask (DefaultActionSetting of the report): read as
+// its leading number; written into the document in memory only (the next
+// save of the rules writes the file and resolves the rules that follow it).
+std::int32_t GetDefaultActionSetting();
+void SaveDefaultActionSetting(std::int32_t lDefaultActionSetting);
+// Fills the grid with one record per rule of the report (items Categories,
+// Action, Value, Setting), the values brought to the running Outlook.
+void LoadActionReport(codejock::ReportControl& xReport);
+// Writes the grid's records (those with Categories and Value) as the
+// report, rebuilds the twelve trigger sections from them and saves the
+// file with a backup copy.
+void SaveActionReport(codejock::ReportControl& xReport);
+// The name of the folder of an identifier (entry id "," store id), "Folder
+// not found", or the text of Outlook's failure (recorded silently).
+std::string GetFolderName(const std::string& sFolderID);
+// The caption the grid shows for an action's bit ("Move to Folder" ...).
+std::string CatActionCaption(std::int32_t lCatAction);
 // A new task (appointment) from the item, shown unsaved: subject and
 // categories, the text (2, 4; Outlook 2007 and later) and the item attached
 // (3, 4). Records its own failures silently.

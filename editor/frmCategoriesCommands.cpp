@@ -11,6 +11,7 @@
 #include "addin/frmHidden.h"
 #include "addin/frmLayouts.h"
 #include "addin/mSinkExpl.h"
+#include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
@@ -294,10 +295,13 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
           case cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES:
             AssignPickerCategories();
             break;
-          case cmd::ID_TOOLS_EDIT_CAT_ACTIONS:
-            // TODO(integration): frmCatActions.hWndOwner = mSinkExpl.GetExplorerHandle(...)
+          case cmd::ID_TOOLS_EDIT_CAT_ACTIONS: {
+            outlook::ExplorerPtr olExplorer = Explorer();
+            office::CommandBarPtr olNoBar;
+            frmCatActions::hWndOwner(
+                mSinkExpl::GetExplorerHandle("frmCategories.CommandBars_Execute", olExplorer, olNoBar));
             frmHidden::Instance()->ShowCatActions();
-            break;
+          } break;
           case cmd::ID_TOOLS_DISABLE_CAT_ACTIONS:
             DisableAllCatActions();
             break;

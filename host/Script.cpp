@@ -894,6 +894,22 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",
        [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
+      {"The Category Actions window", "actions open", "",
+       "the user opens the add-in's Category Actions window as the\n"
+       "toolbar does; user lines answer the window",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions add", "<categories> <action> [<value> [<setting>]]",
+       "\na new rule, its cells edited as the user edits them (the\n"
+       "window's rules, loaded unseen when it is not open)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions save", "", "the rules written to Actions.xml",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions print", "", "the rules, a line each, and the status text",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kLooks},
+      {"", "actions settings", "",
+       "the default settings dialog as the ribbon's launcher opens it;\n"
+       "user lines answer it",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
       {"The Category Editor (in the active main window)", "editor open", "",
        "the user clicks the add-in's Category Editor button (the\n"
        "toolbar's on 2003 and 2007, the ribbon's later)",

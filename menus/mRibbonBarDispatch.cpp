@@ -12,6 +12,8 @@
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
+#include "categories/frmCatActOpt.h"
+#include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsFolders.h"
@@ -231,7 +233,14 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              InvalidateRibbons("grpQYActions.DisableCatActions", 16);
              InvalidateRibbons("DisableCatActions.2", 1);
            } else if (sTag == "SettingsCatActions") {
-             NotBuilt("The Category Action Settings dialog");
+             // The dialog works on the rules of the window, loaded unseen
+             // when it is not open.
+             if (!frmCatActions::Loaded()) {
+               frmCatActions::SilentLoad(true);
+               frmCatActions::Load();
+             }
+             frmCatActOpt::ShowDefaultOnly();
+             if (frmCatActions::Loaded()) frmCatActions::Unload();
            } else if (sTag == "RibbonCopy" || sTag == "CopyExplorerCategories") {
              mActions::CopyExplorerCategories(olExplorer);
            } else if (sTag == "RibbonPaste" || sTag == "PasteExplorerCategories") {

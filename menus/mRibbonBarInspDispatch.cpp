@@ -13,6 +13,8 @@
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
+#include "categories/frmCatActOpt.h"
+#include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
@@ -166,7 +168,14 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
                InvalidateRibbons("DisableCatActions.2", 1);
              }
            } else if (sTag == "SettingsCatActions") {
-             NotBuilt("The Category Action Settings dialog");
+             // The dialog works on the rules of the window, loaded unseen
+             // when it is not open.
+             if (!frmCatActions::Loaded()) {
+               frmCatActions::SilentLoad(true);
+               frmCatActions::Load();
+             }
+             frmCatActOpt::ShowDefaultOnly();
+             if (frmCatActions::Loaded()) frmCatActions::Unload();
            } else if (sTag == "ClearAllTags") {
              SeriesGuard(olInspector);
              const outlook::ItemPtr oItem = CurrentItemOf(olInspector);

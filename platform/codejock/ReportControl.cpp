@@ -380,7 +380,9 @@ bool ReportControl::PassesFilter(const ReportRecord& record) const {
   if (g_.filterText.empty()) return true;
   const std::string wanted = platform::names::FoldUtf8(g_.filterText);
   for (const ReportColumnPtr& column : g_.columns.All()) {
-    if (!column->Visible() || !InRange(column->ItemIndex(), static_cast<std::size_t>(record.ItemCount()))) continue;
+    if (!column->Visible() || !column->Filterable() ||
+        !InRange(column->ItemIndex(), static_cast<std::size_t>(record.ItemCount())))
+      continue;
     if (platform::names::FoldUtf8(record.Item(column->ItemIndex())->Caption()).find(wanted) != std::string::npos)
       return true;
   }
@@ -477,18 +479,35 @@ void ReportControl::UserMouseMove(int button, int shift, std::int32_t x, std::in
 
 void ReportControl::UserMouseUp(int button, int shift, std::int32_t x, std::int32_t y) {
   Touch();
-  if (!MouseUp) return;
-  const auto handler = MouseUp;
+  if (MouseUp) {
+    const auto handler = MouseUp;
+    UserScope scope(*this);
+    handler(button, shift, x, y);
+  }
+  if ((button & forms::vbRightButton) == 0 || !RowRClick) return;
+  const ReportHitTestInfo info = HitTest(x, y);
+  if (!info.Row) return;
+  const auto handler = RowRClick;
   UserScope scope(*this);
-  handler(button, shift, x, y);
+  handler(info.Row, info.Item);
 }
 
 void ReportControl::UserKey(int keyCode, int shift) {
   using namespace platform;
   Touch();
   if (TranslateAccelerator(keyCode, shift)) return;
-  if (!g_.edit.item.expired()) {
-    EditKey(keyCode, shift);
+  // The key goes to the window that had the focus when it was pressed: an
+  // editor the preview opens does not receive it.
+  const bool editing = !g_.edit.item.expired();
+  if (PreviewKeyDown) {
+    const auto handler = PreviewKeyDown;
+    bool cancel = false;
+    UserScope scope(*this);
+    handler(keyCode, shift, cancel);
+    if (keyCode == 0) return;
+  }
+  if (editing || !g_.edit.item.expired()) {
+    if (editing && !g_.edit.item.expired()) EditKey(keyCode, shift);
     return;
   }
   UserScope scope(*this);

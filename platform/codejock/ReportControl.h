@@ -154,6 +154,9 @@ public:
   void Tag(const std::string& text) { tag_ = text; }
   // Whether the record stands in a collection (of a grid or of a record).
   bool InCollection() const { return inCollection_; }
+  // Text the program keeps with the record.
+  const std::string& Tag() const { return tag_; }
+  void Tag(const std::string& text) { tag_ = text; }
 
 private:
   friend class ReportRecords;
@@ -248,6 +251,9 @@ public:
   // Whether the column takes the width the other columns leave.
   bool AutoSize() const { return autoSize_; }
   void AutoSize(bool value) { autoSize_ = value; }
+  // Whether the text filter looks at the column (Filterable).
+  bool Filterable() const { return filterable_; }
+  void Filterable(bool value) { filterable_ = value; }
 
   // --- The column's in-place editor (EditOptions) ---------------------------------
   // The buttons the editor shows while a cell of the column is edited, in
@@ -295,6 +301,7 @@ private:
   bool allowRemove_ = true;
   bool allowDrag_ = true;
   bool autoSize_ = true;
+  bool filterable_ = true;
 };
 using ReportColumnPtr = std::shared_ptr<ReportColumn>;
 
@@ -671,6 +678,17 @@ public:
   // A printable character typed (the key of the character, then the
   // character itself while an edit is open).
   void UserChar(const std::string& character);
+
+  // --- Keys before the grid and the right click ----------------------------------
+  // PreviewKeyDown sees every key pressed in the grid before the grid and
+  // an open edit control do (after the form's command bars took their bound
+  // keys); setting KeyCode to 0 keeps the key from them. A typed character
+  // comes first as the key that types it under the keyboard layout
+  // (VkKeyScan), so a handler can refuse the character. RowRClick: the
+  // right button went up over a row (the grid's own selection is left as
+  // the press made it).
+  std::function<void(int& KeyCode, int Shift, bool& Cancel)> PreviewKeyDown;
+  std::function<void(const ReportRowPtr& Row, const ReportRecordItemPtr& Item)> RowRClick;
 
   // --- Looks and saved state (ReportControlState.cpp) -----------------------------
   // The library's process-wide settings (the style file).

@@ -21,6 +21,7 @@ ReportRecordPtr CopyOf(const ReportRecord& from) {
   auto copy = std::make_shared<ReportRecord>();
   for (std::int32_t i = 0; i < from.ItemCount(); ++i) *copy->AddItem({}) = *from.Item(i);
   copy->Expanded(from.Expanded());
+  copy->Tag(from.Tag());
   copy->Visible(from.Visible());
   for (const ReportRecordPtr& child : from.Childs().All())
     copy->Childs().InsertRecord(copy->Childs().Count(), CopyOf(*child));

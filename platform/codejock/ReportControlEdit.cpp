@@ -263,6 +263,19 @@ void ReportControl::EditKey(int keyCode, int shift) {
 
 void ReportControl::UserChar(const std::string& character) {
   Touch();
+  if (PreviewKeyDown && character.size() == 1) {
+    const std::int16_t scan = Parent().windows().VkKeyScan(character[0]);
+    if (scan != -1) {
+      int keyCode = scan & 0xFF;
+      const int shift = ((scan >> 8) & 1 ? forms::vbShiftMask : 0) | ((scan >> 8) & 2 ? forms::vbCtrlMask : 0) |
+                        ((scan >> 8) & 4 ? forms::vbAltMask : 0);
+      const auto handler = PreviewKeyDown;
+      bool cancel = false;
+      UserScope scope(*this);
+      handler(keyCode, shift, cancel);
+      if (keyCode == 0) return;
+    }
+  }
   if (g_.edit.item.expired()) return;
   EditType(character);
 }

@@ -224,12 +224,14 @@ TEST_F(HiddenFormTest, DeferredWindowsOpenOnceAfterTheirDelay) {
   mShared::SaveRegSetting("Dialog", "hWndDialog", "4242");
   forms::User& user = forms::User::Attach(*machine);
   user.When("Filtered Search Folder", forms::WindowKind::Form).Wait(1000);
+  user.When("Category Actions", forms::WindowKind::Form).Close();
   form->ShowCatActions();
   form->ShowMySearch();
   Win().Advance(50);
-  EXPECT_EQ(Count(DebugLog(), "frmCatActions.Show"), 0u);
+  EXPECT_EQ(Count(DebugLog(), "frmCatActions.Form_Load"), 0u);
   Win().Advance(60);
-  EXPECT_EQ(Count(DebugLog(), "frmCatActions.Show"), 1u);
+  EXPECT_EQ(Count(DebugLog(), "frmCatActions.Form_Load"), 1u);
+  EXPECT_EQ(Count(DebugLog(), "frmCatActions.Form_Unload"), 1u);
   EXPECT_EQ(Count(DebugLog(), "frmSearch.Form_Load"), 1u);
   forms::User::Detach(*machine);
 }

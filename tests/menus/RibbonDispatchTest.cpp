@@ -12,6 +12,7 @@
 #include "addin/ExplWrap.h"
 #include "addin/frmUpdates.h"
 #include "addin/mSinkExpl.h"
+#include "categories/frmCatActOpt.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mSpecialDocs.h"
 #include "core/MSendInput.h"
@@ -20,6 +21,7 @@
 #include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Processes.h"
+#include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Item.h"
 #include "query/frmDatePicker.h"
@@ -317,11 +319,24 @@ TEST_P(RibbonDispatchTest, TheOtherCommandsReachTheirActions) {
   EXPECT_EQ(Categories("m1"), "");
   EXPECT_EQ(Categories("m2"), "");
   EXPECT_EQ(ErrorLog(), "");
+  // The default settings of the category actions: the dialog alone, over
+  // the rules of the window loaded unseen, which goes again afterwards.
+  {
+    forms::User& user = forms::User::Attach(*machine);
+    bool bDefaultOnly = false;
+    user.When("Category Action Settings", forms::WindowKind::Form)
+        .Do([&](forms::UserTarget& t) { bDefaultOnly = dynamic_cast<frmCatActOpt::Form&>(t).DefaultOnly(); })
+        .Press("Cancel");
+    Click("tabExplorerQuillory.grpQYActions.dialogBoxLauncher", "SettingsCatActions", ExplorerRef());
+    forms::User::Detach(*machine);
+    EXPECT_TRUE(bDefaultOnly);
+    for (const auto& loaded : forms::LoadedForms(*machine)) EXPECT_NE(loaded->Name(), "frmCatActions");
+    EXPECT_EQ(ErrorLog(), "");
+  }
   // What is not there yet says so in the log.
-  for (const char* tag : {"SettingsCatActions"}) Click("tabExplorerQuillory.grpQYOptions.X", tag, ExplorerRef());
   Click(BusinessId(), "EditMenu", ExplorerRef());
   EXPECT_EQ(G().gsActionNode, Business());
-  for (const char* what : {"The Category Action Settings dialog", "The Menu Builder"})
+  for (const char* what : {"The Menu Builder"})
     EXPECT_THAT(ErrorLog(), HasSubstr(std::string(what) + " is not built yet.")) << what;
 }
 

@@ -1,0 +1,20 @@
+// The rules document as the units of mCatActions share it among themselves.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Process.h"
+
+namespace qy::mCatActions::detail {
+
+// moActionsDoc: the document held in memory (none while not loaded).
+XmlDocPtr& ActionsDoc();
+// The root's ActionSetting section of one trigger bit (none: empty node).
+pugi::xml_node FindSection(pugi::xml_node root, std::int32_t lActionSetting);
+// A rule's attribute; a missing one fails as a Null text does (94).
+std::string RuleAttribute(const pugi::xml_node& rule, const char* name);
+// Appends the missing trigger sections after the root's children, in bit
+// order, each named by its caption; sections already there stay as they are.
+void CreateActionSettingSections();
+
+}  // namespace qy::mCatActions::detail
