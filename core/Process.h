@@ -103,6 +103,15 @@ struct Globals {
   std::int32_t glTotalProgressSteps = 0;
   bool gbStatusProgressBar = false;
   bool gbClipboardSaved = false;
+  // The Menu Builder's Editor and Clipboard panes: code that expands a tree
+  // row itself sets gbSkipRowExpanded just before, so that the tree's
+  // RowExpanded handler only clears it; glSortColumn is the item index of
+  // the column whose header was clicked last in one of the three grids.
+  bool gbSkipRowExpanded = false;
+  std::int32_t glSortColumn = 0;
+  // CR LF on Windows XP, empty on later Windows: warning texts put it where
+  // Windows XP needs an extra line break.
+  std::string gsXPLineBreak;
 
   std::shared_ptr<outlook::Application> golApp;
   XmlDocPtr goSettingsDoc;

@@ -93,9 +93,14 @@ public:
   void Editable(bool value) { editable_ = value; }
   // The item's position in its record.
   std::int32_t Index() const { return index_; }
+  // The caption of the group the record falls into while the grid groups by
+  // the item's column (empty: the item's Caption).
+  const std::string& GroupCaption() const { return groupCaption_; }
+  void GroupCaption(const std::string& text) { groupCaption_ = text; }
 
 private:
   friend class ReportRecord;
+  std::string groupCaption_;
   bool editable_ = true;
   ReportValue value_;
   std::optional<std::string> caption_;
@@ -151,9 +156,13 @@ public:
   void Visible(bool value) { visible_ = value; }
   // Whether the record stands in a collection (of a grid or of a record).
   bool InCollection() const { return inCollection_; }
+  // Text the program keeps with the record (its Tag).
+  const std::string& Tag() const { return tag_; }
+  void Tag(const std::string& text) { tag_ = text; }
 
 private:
   friend class ReportRecords;
+  std::string tag_;
   bool inCollection_ = false;
   std::vector<ReportRecordItemPtr> items_;
   std::unique_ptr<ReportRecords> childs_;
@@ -305,6 +314,12 @@ public:
   // The sort keys.
   ReportColumnOrder& SortOrder() { return sortOrder_; }
   const ReportColumnOrder& SortOrder() const { return sortOrder_; }
+  // The columns the grid groups its top-level records by (GroupsOrder; only
+  // the first is used): Populate puts a group row before the records of
+  // each group caption, the groups ordered by caption in the column's
+  // direction.
+  ReportColumnOrder& GroupsOrder() { return groupsOrder_; }
+  const ReportColumnOrder& GroupsOrder() const { return groupsOrder_; }
   ReportColumnPtr Column(std::int32_t index) const;
   // The column of an item index (nullptr: none).
   ReportColumnPtr Find(std::int32_t itemIndex) const;
@@ -314,6 +329,7 @@ public:
   void DeleteAll() {
     list_.clear();
     sortOrder_.DeleteAll();
+    groupsOrder_.DeleteAll();
   }
   // Moves a column of the collection to the position (clipped to the
   // collection).
@@ -323,6 +339,7 @@ public:
 private:
   std::vector<ReportColumnPtr> list_;
   ReportColumnOrder sortOrder_;
+  ReportColumnOrder groupsOrder_;
 };
 
 class ReportControl;
@@ -367,10 +384,17 @@ struct ReportToolTipContext {
   double FontSize = 8.25;
 };
 
-// A row the grid shows: one record at its place in the display order.
+// A row the grid shows: one record at its place in the display order, or
+// the heading row of a group (GroupRow: no record).
 class ReportRow {
 public:
   const ReportRecordPtr& Record() const { return record_; }
+  bool GroupRow() const { return !record_; }
+  // The caption of a group row (empty for a record's row).
+  const std::string& GroupCaption() const { return groupCaption_; }
+  // Expands or collapses the row (the record, or the group) at once: the
+  // grid's rows are made again and RowExpanded is raised with the new row.
+  void Expanded(bool value);
   std::int32_t Index() const { return index_; }
   // The rows of its record's shown child records.
   std::int32_t ChildCount() const { return childCount_; }
@@ -390,6 +414,7 @@ private:
   friend class ReportControl;
   ReportControl* grid_ = nullptr;
   ReportRecordPtr record_;
+  std::string groupCaption_;
   std::int32_t index_ = 0;
   std::int32_t childCount_ = 0;
   bool expanded_ = false;
@@ -625,6 +650,28 @@ public:
   std::function<void(const ReportInplaceButton& Button)> InplaceButtonDown;
   std::function<void()> SortOrderChanged;
 
+  // --- Further events of the grid (ReportControlGroups.cpp) ------------------------
+  // PreviewKeyDown(KeyCode, Shift, Cancel): every key the user presses in
+  // the grid, after the form's key bindings and before the grid or an open
+  // edit acts on it (KeyCode 0 swallows the key). RowRClick(Row, Item): a
+  // right-button release over a row, after MouseUp. RowExpanded(Row): a row
+  // was expanded or collapsed. ColumnOrderChanged: the user moved a column
+  // (UserMoveColumn). SelectionChanged: the user changed the selection (a
+  // press on a row, a key that moves the focus).
+  std::function<void(int& KeyCode, int Shift, bool& Cancel)> PreviewKeyDown;
+  std::function<void(const ReportRowPtr& Row, const ReportRecordItemPtr& Item)> RowRClick;
+  std::function<void(const ReportRowPtr& Row)> RowExpanded;
+  std::function<void()> ColumnOrderChanged;
+  std::function<void()> SelectionChanged;
+  // The user drags the column at position from to position to.
+  void UserMoveColumn(std::int32_t from, std::int32_t to);
+  // Moves the focus one cell back or forward in reading order among the
+  // visible columns, going on in the previous or next row at a row's end
+  // (group rows count as one cell); stays at the grid's first or last cell.
+  void MoveFocusCell(bool forward);
+  // Moves the focused row one row up or down and adds it to the selection.
+  void MoveFocusRowExtend(bool down);
+
   // --- The user's input, as the control raises its events ----------------------
   // Points are in the grid's client pixels (the control's MouseDown,
   // MouseMove and MouseUp give them in pixels, not twips). A press gives the
@@ -730,6 +777,10 @@ private:
     std::vector<ReportRowPtr> rows;
     std::vector<std::weak_ptr<ReportRecord>> selected;
     std::weak_ptr<ReportRecord> focused;
+    // Group rows: the captions of the collapsed, selected and focused ones.
+    std::vector<std::string> collapsedGroups;
+    std::vector<std::string> selectedGroups;
+    std::optional<std::string> focusedGroup;
     bool showHeader = true;
     std::int32_t topRow = 0;
     ReportPaintManager paint;
@@ -781,6 +832,9 @@ private:
   // A key bound in the form's command bars: runs its command.
   bool TranslateAccelerator(int keyCode, int shift);
   void AddRows(const ReportRecords& records);
+  void AddRow(const ReportRecordPtr& record);
+  void AddGroupedRows();
+  void RaiseRowExpanded(const ReportRowPtr& row);
   // The records of the collection in the order of the sort keys (the
   // collection's order where the keys give none).
   std::vector<ReportRecordPtr> Sorted(const ReportRecords& records) const;
