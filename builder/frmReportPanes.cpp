@@ -240,12 +240,13 @@ void frmReport::Dock_AttachPane(std::int32_t lPaneId) {
     const codejock::PanePtr pane = DockingPaneManager.FindPane(lPaneId);
     if (!pane) return;
     if (lPaneId == 1) {
+      // The pane shows the form, owned by this window.
       frmEditor& editor = frmEditor::Instance();
-      editor.Load();
+      editor.Show(forms::vbModeless, *this);
       pane->Handle(editor.hWnd());
     } else if (lPaneId == kClipboardPaneId) {
       frmClipboard& clipboard = frmClipboard::Instance();
-      clipboard.Load();
+      clipboard.Show(forms::vbModeless, *this);
       pane->Handle(clipboard.hWnd());
     }
   });

@@ -396,6 +396,7 @@ void ValueChanging(codejock::ReportControl& xReport, const codejock::ReportRecor
            codejock::ReportRowPtr xRow;
            for (const codejock::ReportRowPtr& row : xReport.Rows()) {
              const codejock::ReportRecordPtr& record = row->Record();
+             if (!record) continue;  // a group row
              if (record->ItemCount() > kColCriteria && record->Item(kColCriteria) == xItem) {
                xRow = row;
                break;

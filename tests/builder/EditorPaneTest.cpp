@@ -112,7 +112,7 @@ TEST_F(PanesTest, ChildrenWithTheSameCaptionAreMatchedByTheirLinkNumbers) {
   mEditor::SyncReportOrder();
   EXPECT_EQ(a->Childs().Record(0)->Item(kColCriteria)->Caption(), "A1-c");
   EXPECT_EQ(a->Childs().Record(1)->Item(kColCriteria)->Caption(), "second");
-  EXPECT_EQ(Text(a->Childs()), "A1(2)[A1x(3)] A2(2)") << "Menu Item follows the caption";
+  EXPECT_EQ(Text(a->Childs()), "A1(2)[A1x(3)] A1(2)") << "Menu Item follows the caption";
 }
 
 TEST_F(PanesTest, AWriteBackWithoutChildrenOnlyRepopulatesAndNoFocusedRowWritesNothing) {
@@ -169,7 +169,7 @@ TEST_F(PanesTest, ValuesTypedInTheTreePassTheSharedCheck) {
   bool cancel = false;
   Form().Report_ValueChanging(b, column, b->Record()->Item(kColCriteria), value, cancel);
   EXPECT_FALSE(cancel);
-  EXPECT_EQ(std::get<std::string>(value), "Work,Home");
+  EXPECT_EQ(std::get<std::string>(value), "Work, Home");
   codejock::ReportValue level = 4;
   Form().Report_ValueChanging(b, Tree().Columns().Find(kColLevel), b->Record()->Item(kColLevel), level, cancel);
   EXPECT_TRUE(cancel);

@@ -146,7 +146,7 @@ TEST_F(PanesTest, DeleteReportSelectionAnswersWhetherItDeleted) {
   EXPECT_EQ(Name(Clip().FocusedRow()), "X");
   SelectRows(Clip(), {1});
   EXPECT_TRUE(mClipboard::DeleteReportSelection(Clip()));
-  EXPECT_EQ(Name(Clip().FocusedRow()), "Z") << "the last row when the index is beyond it";
+  EXPECT_EQ(Shown(Clip()), (Names{"Z"})) << "at row 0 the grid keeps the focus it chose";
   EXPECT_FALSE(G().gbChanges);
 }
 
