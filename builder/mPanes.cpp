@@ -82,6 +82,9 @@ void OpenCellEdit(codejock::ReportControl& xReport, const codejock::ReportRowPtr
   bool bCancel = false;
   mEvents::RequestEditEvent(xRow, xColumn, record->Item(lItem), bCancel, mConstraints::CategoryConstraints());
   RemoveEditKeys();
+  // The cell edited becomes the focused cell, as in the grid itself.
+  FocusRow(xReport, xRow);
+  xReport.FocusedColumn(xColumn);
   xReport.EditItem(xRow, xColumn);
 }
 

@@ -49,8 +49,9 @@ void Repaint(codejock::ReportControl& xReport);
 namespace qy::mPanes {
 
 // Opens the in-place edit of a cell from code as a granted edit request
-// does: the cell's editor is set up (choice list, buttons) and the edit keys
-// are taken out of the window's bindings. Nothing for a missing row or
+// does: the cell's editor is set up (choice list, buttons), the edit keys
+// are taken out of the window's bindings and the cell becomes the focused
+// one (its row selected). Nothing for a missing row or
 // column, a group row or a cell that is not editable.
 void OpenCellEdit(codejock::ReportControl& xReport, const codejock::ReportRowPtr& xRow,
                   const codejock::ReportColumnPtr& xColumn);

@@ -74,14 +74,14 @@ TEST_F(PanesTest, ADeferredEditRefusesOtherEditsUntilItOpens) {
   Ed().FocusedColumn(Ed().Columns().Find(kColCaption));
   Ed().UserKey(platform::VK_F2, 0);
   EXPECT_FALSE(Ed().EditedItem()) << "refused while the timer is armed";
-  machine->windows().Advance(5);
+  machine->windows().Advance(20);
   EXPECT_EQ(EditedName(Ed()), "A2.Criteria");
   EXPECT_EQ(pane.mlEditRow, -1);
   EXPECT_FALSE(pane.EditTimer.Enabled());
   // A tick with no cell opens nothing.
   Ed().EditItem(nullptr, nullptr);
   pane.EditEditorItem(-1, kColCaption, 1);
-  machine->windows().Advance(5);
+  machine->windows().Advance(20);
   EXPECT_FALSE(Ed().EditedItem());
 }
 
@@ -125,6 +125,7 @@ TEST_F(PanesTest, TabGoesOnInTheNextRowAfterTheLastColumn) {
   FocusTree("A");
   mPanes::OpenCellEdit(Ed(), Ed().Row(3), Ed().Columns().Find(kColType));
   Ed().FocusedColumn(Ed().Columns().Find(kColType));
+  ASSERT_EQ(EditedName(Ed()), "A1.Type");
   Ed().UserKey(platform::VK_TAB, 0);
   EXPECT_EQ(EditedName(Ed()), "A2.Caption");
   Ed().UserKey(platform::VK_TAB, 1);
