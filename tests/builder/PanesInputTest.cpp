@@ -120,6 +120,24 @@ TEST_F(PanesTest, TheEditorArrowsAndTabCarryTheEditingCursor) {
   }
 }
 
+TEST_F(PanesTest, DeleteInTheEditorDeletesTheRowsAndEditsTheRowThatTookTheirPlace) {
+  Start();
+  FocusTree("A");
+  G().glHasFocus = 1;
+  // An open edit keeps the key.
+  mPanes::OpenCellEdit(Ed(), Ed().Row(3), Ed().Columns().Find(kColCaption));
+  Ed().UserKey(platform::VK_DELETE, 0);
+  EXPECT_EQ(Text(RowNamed(Tree(), "A")->Record()->Childs()), "A1(2)[A1x(3)] A2(2)");
+  Ed().UserKey(platform::VK_ESCAPE, 0);
+  // Without an edit the selected child goes and the next one is edited.
+  Ed().SelectOnly(Ed().Row(3));
+  Ed().FocusedRow(Ed().Row(3));
+  Ed().UserKey(platform::VK_DELETE, 0);
+  EXPECT_EQ(Text(RowNamed(Tree(), "A")->Record()->Childs()), "A2(2)");
+  EXPECT_EQ(EditedName(Ed()), "A2.Caption");
+  EXPECT_TRUE(G().gbChanges);
+}
+
 TEST_F(PanesTest, TabGoesOnInTheNextRowAfterTheLastColumn) {
   Start();
   FocusTree("A");
