@@ -130,6 +130,19 @@ TEST_F(PanesTest, AWriteBackWithoutChildrenOnlyRepopulatesAndNoFocusedRowWritesN
   EXPECT_EQ(Text(Tree().Records()), before);
 }
 
+TEST_F(PanesTest, TheEditorPaneLeavesItsScrollBarAStripAtTheRightEdge) {
+  Start();
+  frmEditor& pane = frmEditor::Instance();
+  pane.Move(0, 0, 6000, 4500);
+  pane.Resize();
+  const double width = pane.ScaleWidth();
+  EXPECT_EQ(pane.ScrollBarVert.Width(), 255) << "17 pixels at 15 twips a pixel";
+  EXPECT_EQ(pane.ScrollBarVert.Left(), width - 255);
+  EXPECT_EQ(Ed().Width(), width - 255);
+  EXPECT_EQ(Ed().Height(), pane.ScaleHeight() + 15);
+  EXPECT_TRUE(pane.ScrollBarVert.Visible()) << "before Outlook 2013 the bar always shows";
+}
+
 TEST_F(PanesTest, TheEditorGroupsCannotBeCollapsed) {
   Start();
   FocusTree("A");

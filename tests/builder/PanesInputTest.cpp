@@ -203,6 +203,36 @@ TEST_F(PanesTest, TheClipboardKeysDeleteAndFold) {
   EXPECT_TRUE(SaveEnabled());
 }
 
+TEST_F(PanesTest, TheClipboardArrowsAndTabMoveAnOpenEdit) {
+  struct Case {
+    const char* name;
+    std::int32_t row;  // rows: 0 Z, 1 Y, 2 X
+    int key;
+    int shift;
+    const char* edited;
+  };
+  using namespace platform;
+  const Case cases[] = {
+      {"Down", 0, VK_DOWN, 0, "Y.Caption"},
+      {"Up", 2, VK_UP, 0, "Y.Caption"},
+      {"Up on the first row stays", 0, VK_UP, 0, "Z.Caption"},
+      {"Down on the last row stays", 2, VK_DOWN, 0, "X.Caption"},
+      {"Tab goes to the next column", 1, VK_TAB, 0, "Y.Criteria"},
+      {"Shift+Tab past Menu Item to the row above", 1, VK_TAB, 1, "Z.Type"},
+      {"Shift+Tab on the first row's first edit column stays", 0, VK_TAB, 1, "Z.Caption"},
+  };
+  Start();
+  for (const char* name : {"Z", "Y", "X"}) Entry(Clip().Records(), name, 1);
+  Clip().Populate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mPanes::OpenCellEdit(Clip(), Clip().Row(c.row), Clip().Columns().Find(kColCaption));
+    Clip().UserKey(c.key, c.shift);
+    EXPECT_EQ(EditedName(Clip()), c.edited);
+    Clip().EditItem(nullptr, nullptr);
+  }
+}
+
 TEST_F(PanesTest, HeaderClicksOpenTheFieldsMenuWithTheEntriesOfThePane) {
   Start();
   FocusTree("A");
