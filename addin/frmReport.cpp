@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "addin/frmClipboard.h"
+#include "builder/frmClipboard.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
@@ -179,13 +179,6 @@ void frmReport::ToggleClipboard() {
     pane->Close();
   }
   CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(!pane->Hidden());
-}
-
-void frmReport::ReportHasFocus() {
-  PassOn({"frmReport.ReportHasFocus"}, [&] {
-    if (machine().windows().IsWindowVisible(Report.hWnd()) && Report.Enabled()) Report.SetFocus();
-    G().glHasFocus = 0;
-  });
 }
 
 void frmReport::IdleText(const std::string& sText) {

@@ -80,6 +80,30 @@ public:
   void CommandBars_Execute(std::int32_t lId);
   void ShowTimer_Timer();
 
+  // --- The Editor and Clipboard panes around the tree (builder/frmReportPanes.cpp) ---
+  // Adds the commands of the panes' context menus that the window's command
+  // set lacks (the row menus "Popup" 1032 and "ClipboardPopup" 1081, the
+  // header menu "FieldsPopup" 1130 and their entries).
+  void AddPaneCommands();
+  // The tree's selection changed: one selected row reloads the Editor and
+  // gives the focus back to the grid glHasFocus names.
+  void Report_SelectionChanged();
+  // A value typed or chosen in the tree passes the shared value check.
+  void Report_ValueChanging(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                            const codejock::ReportRecordItemPtr& Item, codejock::ReportValue& NewValue, bool& Cancel);
+  // Shows or hides the column of a column command (1132 to 1136) in the
+  // focused grid and turns the command's check mark.
+  void ShowField(std::int32_t lActionID);
+  // Copies the focused grid's column arrangement to the other two grids
+  // through their saved layouts (command 1137).
+  void ApplyColumnsToAllViews();
+  // The docking panes: pane 1 shows frmEditor, pane 2 frmClipboard; the
+  // Clipboard pane's float, close, collapse and unpin actions.
+  void Dock_AttachPane(std::int32_t lPaneId);
+  void Dock_Action(std::int32_t Action, std::int32_t lPaneId, bool& Cancel);
+  // Keeps the Item column first in the tree.
+  void Report_ColumnOrderChanged();
+
 protected:
   void Design() override;
 

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmClipboard.h"
-#include "addin/frmEditor.h"
 #include "addin/frmReport.h"
 #include "addin/mComboDoc.h"
-#include "addin/mEditor.h"
+#include "builder/frmClipboard.h"
+#include "builder/frmEditor.h"
+#include "builder/mEditor.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"

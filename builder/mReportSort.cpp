@@ -6,7 +6,7 @@
 #include <string>
 
 #include "addin/frmReport.h"
-#include "addin/mEditor.h"
+#include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

@@ -103,6 +103,15 @@ struct Globals {
   std::int32_t glTotalProgressSteps = 0;
   bool gbStatusProgressBar = false;
   bool gbClipboardSaved = false;
+  // The Menu Builder's Editor and Clipboard panes: code that expands a tree
+  // row itself sets gbSkipRowExpanded just before, so that the tree's
+  // RowExpanded handler only clears it; glSortColumn is the item index of
+  // the column whose header was clicked last in one of the three grids.
+  bool gbSkipRowExpanded = false;
+  std::int32_t glSortColumn = 0;
+  // CR LF on Windows XP, empty on later Windows: warning texts put it where
+  // Windows XP needs an extra line break.
+  std::string gsXPLineBreak;
 
   std::shared_ptr<outlook::Application> golApp;
   XmlDocPtr goSettingsDoc;
@@ -113,9 +122,6 @@ struct Globals {
   XmlDocPtr goGlobalDoc;
   // 1 while the Menu Builder shows its Item Editor View, else 0.
   std::int32_t glView = 0;
-  // The Menu Builder's tree: its next row-expanded event is to be ignored
-  // (set around the expansions of its own operations).
-  bool gbSkipRowExpanded = false;
 
   // --- Set by the event hub's initialisation and its user settings --------
   OleDate gdNowUTC{};                  // the start's time in UTC (update checks count from it)

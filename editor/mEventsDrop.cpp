@@ -6,9 +6,10 @@
 #include <variant>
 #include <vector>
 
-#include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
+#include "builder/frmClipboard.h"
 #include "builder/mClipboard.h"
+#include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -309,7 +310,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
 
            // 9.
            if (st.msDropSourceReportTag == "Report" && bToClipboard) {
-             // TODO(integration): mEditor.LoadEditor (the Editor pane shows the selected tree entry again)
+             mEditor::LoadEditor();
            }
 
            // 10. The focus goes to the target grid.

@@ -5,10 +5,11 @@
 
 #include <string>
 
-#include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmClipboard.h"
+#include "builder/mClipboard.h"
 #include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "categories/mActionsPickers.h"
@@ -251,7 +252,8 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
                 mSinkExpl::ReloadCEMasterCategories();
               }
             }
-            // TODO(integration): mClipboard.FocusActiveReport (Menu Builder grids get the focus back)
+            // The Menu Builder's grid named by glHasFocus gets the focus back.
+            if (!bCategoryEditor) mClipboard::FocusActiveReport();
             if (sNewCriteria != sOldCriteria) {
               xCell->Value(sNewCriteria);
               if (bCategoryEditor) {
@@ -394,6 +396,7 @@ void ValueChanging(codejock::ReportControl& xReport, const codejock::ReportRecor
            codejock::ReportRowPtr xRow;
            for (const codejock::ReportRowPtr& row : xReport.Rows()) {
              const codejock::ReportRecordPtr& record = row->Record();
+             if (!record) continue;  // a group row
              if (record->ItemCount() > kColCriteria && record->Item(kColCriteria) == xItem) {
                xRow = row;
                break;

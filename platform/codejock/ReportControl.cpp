@@ -154,12 +154,18 @@ void ReportColumnOrder::Add(const ReportColumnPtr& column) {
 // --- Rows ---------------------------------------------------------------------------
 
 bool ReportRow::Selected() const {
+  if (GroupRow()) return std::ranges::find(grid_->g_.selectedGroups, groupCaption_) != grid_->g_.selectedGroups.end();
   const auto& selected = grid_->g_.selected;
   return std::any_of(selected.begin(), selected.end(),
                      [&](const std::weak_ptr<ReportRecord>& r) { return r.lock() == record_; });
 }
 
 void ReportRow::Selected(bool value) {
+  if (GroupRow()) {
+    std::erase(grid_->g_.selectedGroups, groupCaption_);
+    if (value) grid_->g_.selectedGroups.push_back(groupCaption_);
+    return;
+  }
   auto& selected = grid_->g_.selected;
   std::erase_if(selected, [&](const std::weak_ptr<ReportRecord>& r) { return r.lock() == record_; });
   if (value) selected.push_back(record_);
@@ -170,7 +176,7 @@ platform::RECT ReportRow::ItemRect(const ReportRecordItemPtr& item) const {
   std::int32_t left = 0;
   for (const ReportColumnPtr& column : g.columns.All()) {
     if (!column->Visible()) continue;
-    if (item && column->ItemIndex() == item->Index() && InRange(item->Index(), record_->ItemCount()) &&
+    if (item && record_ && column->ItemIndex() == item->Index() && InRange(item->Index(), record_->ItemCount()) &&
         record_->Item(item->Index()) == item) {
       const platform::RECT row = Rect();
       return {left, row.top, left + column->Width(), row.bottom};
@@ -276,25 +282,30 @@ std::vector<ReportRecordPtr> ReportControl::Sorted(const ReportRecords& records)
 }
 
 void ReportControl::AddRows(const ReportRecords& records) {
-  for (const ReportRecordPtr& record : Sorted(records)) {
-    if (!record->Visible() || !PassesFilter(*record)) continue;
-    auto row = std::make_shared<ReportRow>();
-    row->grid_ = this;
-    row->record_ = record;
-    row->index_ = static_cast<std::int32_t>(g_.rows.size());
-    row->expanded_ = record->Expanded();
-    g_.rows.push_back(row);
-    if (!record->Expanded()) continue;
-    AddRows(record->Childs());
-    row->childCount_ = static_cast<std::int32_t>(g_.rows.size()) - row->index_ - 1;
-  }
+  for (const ReportRecordPtr& record : Sorted(records)) AddRow(record);
+}
+
+void ReportControl::AddRow(const ReportRecordPtr& record) {
+  if (!record->Visible() || !PassesFilter(*record)) return;
+  auto row = std::make_shared<ReportRow>();
+  row->grid_ = this;
+  row->record_ = record;
+  row->index_ = static_cast<std::int32_t>(g_.rows.size());
+  row->expanded_ = record->Expanded();
+  g_.rows.push_back(row);
+  if (!record->Expanded()) return;
+  AddRows(record->Childs());
+  row->childCount_ = static_cast<std::int32_t>(g_.rows.size()) - row->index_ - 1;
 }
 
 void ReportControl::Populate() {
   Touch();
   faults.MaybeFail("Populate");
   g_.rows.clear();
-  AddRows(g_.records);
+  if (g_.columns.GroupsOrder().Count() > 0)
+    AddGroupedRows();
+  else
+    AddRows(g_.records);
   // Selection and focus stay only with records that are still shown.
   const auto shown = [&](const std::weak_ptr<ReportRecord>& r) {
     const ReportRecordPtr record = r.lock();
@@ -302,6 +313,12 @@ void ReportControl::Populate() {
   };
   std::erase_if(g_.selected, [&](const std::weak_ptr<ReportRecord>& r) { return !shown(r); });
   if (!shown(g_.focused)) g_.focused.reset();
+  const auto groupShown = [&](const std::string& caption) {
+    return std::ranges::any_of(g_.rows,
+                               [&](const ReportRowPtr& r) { return r->GroupRow() && r->GroupCaption() == caption; });
+  };
+  std::erase_if(g_.selectedGroups, [&](const std::string& c) { return !groupShown(c); });
+  if (g_.focusedGroup && !groupShown(*g_.focusedGroup)) g_.focusedGroup.reset();
   g_.topRow = std::clamp(g_.topRow, 0, std::max(0, static_cast<std::int32_t>(g_.rows.size()) - 1));
   Redraw();
 }
@@ -338,7 +355,7 @@ ReportHitTestInfo ReportControl::HitTest(std::int32_t x, std::int32_t y) const {
   if (!info.Column) return info;
   info.Row = g_.rows[static_cast<std::size_t>(index)];
   const ReportRecordPtr& record = info.Row->Record();
-  if (InRange(info.Column->ItemIndex(), static_cast<std::size_t>(record->ItemCount())))
+  if (record && InRange(info.Column->ItemIndex(), static_cast<std::size_t>(record->ItemCount())))
     info.Item = record->Item(info.Column->ItemIndex());
   return info;
 }
@@ -357,15 +374,22 @@ std::vector<ReportRowPtr> ReportControl::SelectedRows() const {
 void ReportControl::SelectOnly(const ReportRowPtr& row) {
   Touch();
   g_.selected.clear();
-  if (row) g_.selected.push_back(row->Record());
+  g_.selectedGroups.clear();
+  if (row) row->Selected(true);
 }
 
 void ReportControl::ClearSelection() {
   Touch();
   g_.selected.clear();
+  g_.selectedGroups.clear();
 }
 
 ReportRowPtr ReportControl::FocusedRow() const {
+  if (g_.focusedGroup) {
+    for (const ReportRowPtr& row : Rows())
+      if (row->GroupRow() && row->GroupCaption() == *g_.focusedGroup) return row;
+    return nullptr;
+  }
   const ReportRecordPtr record = g_.focused.lock();
   return record ? FindRow(*record) : nullptr;
 }
@@ -373,6 +397,8 @@ ReportRowPtr ReportControl::FocusedRow() const {
 void ReportControl::FocusedRow(const ReportRowPtr& row) {
   Touch();
   g_.focused = row ? row->Record() : nullptr;
+  g_.focusedGroup.reset();
+  if (row && row->GroupRow()) g_.focusedGroup = row->GroupCaption();
   if (row) ScrollIntoView(row->Index());
 }
 
@@ -460,13 +486,17 @@ void ReportControl::UserMouseDown(int button, int shift, std::int32_t x, std::in
   } else if ((shift & forms::vbShiftMask) != 0 && g_.multipleSelection && FocusedRow()) {
     const std::int32_t a = std::min(FocusedRow()->Index(), info.Row->Index());
     const std::int32_t b = std::max(FocusedRow()->Index(), info.Row->Index());
-    g_.selected.clear();
-    for (std::int32_t i = a; i <= b; ++i) g_.selected.push_back(g_.rows[static_cast<std::size_t>(i)]->Record());
+    ClearSelection();
+    for (std::int32_t i = a; i <= b; ++i) g_.rows[static_cast<std::size_t>(i)]->Selected(true);
   } else {
     SelectOnly(info.Row);
   }
   FocusedRow(info.Row);
   Redraw();
+  if (SelectionChanged) {
+    const auto handler = SelectionChanged;
+    handler();
+  }
 }
 
 void ReportControl::UserMouseMove(int button, int shift, std::int32_t x, std::int32_t y) {
@@ -539,6 +569,10 @@ void ReportControl::UserKey(int keyCode, int shift) {
       SelectOnly(g_.rows[static_cast<std::size_t>(to)]);
       FocusedRow(g_.rows[static_cast<std::size_t>(to)]);
       Redraw();
+      if (SelectionChanged) {
+        const auto handler = SelectionChanged;
+        handler();
+      }
     }
   }
   key = keyCode;

@@ -93,9 +93,14 @@ public:
   void Editable(bool value) { editable_ = value; }
   // The item's position in its record.
   std::int32_t Index() const { return index_; }
+  // The caption of the group the record falls into while the grid groups by
+  // the item's column (empty: the item's Caption).
+  const std::string& GroupCaption() const { return groupCaption_; }
+  void GroupCaption(const std::string& text) { groupCaption_ = text; }
 
 private:
   friend class ReportRecord;
+  std::string groupCaption_;
   bool editable_ = true;
   ReportValue value_;
   std::optional<std::string> caption_;
@@ -154,9 +159,6 @@ public:
   void Tag(const std::string& text) { tag_ = text; }
   // Whether the record stands in a collection (of a grid or of a record).
   bool InCollection() const { return inCollection_; }
-  // Text the program keeps with the record.
-  const std::string& Tag() const { return tag_; }
-  void Tag(const std::string& text) { tag_ = text; }
 
 private:
   friend class ReportRecords;
@@ -327,6 +329,12 @@ public:
   // The sort keys.
   ReportColumnOrder& SortOrder() { return sortOrder_; }
   const ReportColumnOrder& SortOrder() const { return sortOrder_; }
+  // The columns the grid groups its top-level records by (GroupsOrder; only
+  // the first is used): Populate puts a group row before the records of
+  // each group caption, the groups ordered by caption in the column's
+  // direction.
+  ReportColumnOrder& GroupsOrder() { return groupsOrder_; }
+  const ReportColumnOrder& GroupsOrder() const { return groupsOrder_; }
   ReportColumnPtr Column(std::int32_t index) const;
   // The column of an item index (nullptr: none).
   ReportColumnPtr Find(std::int32_t itemIndex) const;
@@ -336,6 +344,7 @@ public:
   void DeleteAll() {
     list_.clear();
     sortOrder_.DeleteAll();
+    groupsOrder_.DeleteAll();
   }
   // Moves a column of the collection to the position (clipped to the
   // collection).
@@ -345,6 +354,7 @@ public:
 private:
   std::vector<ReportColumnPtr> list_;
   ReportColumnOrder sortOrder_;
+  ReportColumnOrder groupsOrder_;
 };
 
 class ReportControl;
@@ -389,10 +399,14 @@ struct ReportToolTipContext {
   double FontSize = 8.25;
 };
 
-// A row the grid shows: one record at its place in the display order.
+// A row the grid shows: one record at its place in the display order, or
+// the heading row of a group (GroupRow: no record).
 class ReportRow {
 public:
   const ReportRecordPtr& Record() const { return record_; }
+  bool GroupRow() const { return !record_; }
+  // The caption of a group row (empty for a record's row).
+  const std::string& GroupCaption() const { return groupCaption_; }
   std::int32_t Index() const { return index_; }
   // The rows of its record's shown child records.
   std::int32_t ChildCount() const { return childCount_; }
@@ -400,8 +414,8 @@ public:
   // last Populate made the row (a record expanded since shows so only after
   // the next Populate).
   bool Expanded() const { return expanded_; }
-  // Expands or collapses the row at once (ReportControlTree.cpp): its
-  // record takes the state, the rows of its shown children come in below it
+  // Expands or collapses the row at once (ReportControlTree.cpp): a group
+  // row its group; a record's row: its record takes the state, the rows of its shown children come in below it
   // (or go), the rows after it are numbered anew (row objects of records
   // still shown stay the same objects), and a change raises the grid's
   // RowExpanded(Row). Selection and focus stay with records still shown.
@@ -418,6 +432,7 @@ private:
   friend class ReportControl;
   ReportControl* grid_ = nullptr;
   ReportRecordPtr record_;
+  std::string groupCaption_;
   std::int32_t index_ = 0;
   std::int32_t childCount_ = 0;
   bool expanded_ = false;
@@ -657,6 +672,21 @@ public:
   // rows were laid out anew.
   std::function<void(const ReportRowPtr& Row)> RowExpanded;
 
+  // --- Further events of the grid (ReportControlGroups.cpp) ------------------------
+  // ColumnOrderChanged: the user moved a column (UserMoveColumn).
+  // SelectionChanged: the user changed the selection (a press on a row, a
+  // key that moves the focus).
+  std::function<void()> ColumnOrderChanged;
+  std::function<void()> SelectionChanged;
+  // The user drags the column at position from to position to.
+  void UserMoveColumn(std::int32_t from, std::int32_t to);
+  // Moves the focus one cell back or forward in reading order among the
+  // visible columns, going on in the previous or next row at a row's end
+  // (group rows count as one cell); stays at the grid's first or last cell.
+  void MoveFocusCell(bool forward);
+  // Moves the focused row one row up or down and adds it to the selection.
+  void MoveFocusRowExtend(bool down);
+
   // --- The user's input, as the control raises its events ----------------------
   // Points are in the grid's client pixels (the control's MouseDown,
   // MouseMove and MouseUp give them in pixels, not twips). A press gives the
@@ -773,6 +803,10 @@ private:
     std::vector<ReportRowPtr> rows;
     std::vector<std::weak_ptr<ReportRecord>> selected;
     std::weak_ptr<ReportRecord> focused;
+    // Group rows: the captions of the collapsed, selected and focused ones.
+    std::vector<std::string> collapsedGroups;
+    std::vector<std::string> selectedGroups;
+    std::optional<std::string> focusedGroup;
     bool showHeader = true;
     std::int32_t topRow = 0;
     ReportPaintManager paint;
@@ -824,6 +858,9 @@ private:
   // A key bound in the form's command bars: runs its command.
   bool TranslateAccelerator(int keyCode, int shift);
   void AddRows(const ReportRecords& records);
+  void AddRow(const ReportRecordPtr& record);
+  void AddGroupedRows();
+  void RaiseRowExpanded(const ReportRowPtr& row);
   // The records of the collection in the order of the sort keys (the
   // collection's order where the keys give none).
   std::vector<ReportRecordPtr> Sorted(const ReportRecords& records) const;

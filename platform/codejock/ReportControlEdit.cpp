@@ -77,7 +77,7 @@ void ReportControl::EditItem(const ReportRowPtr& row, const ReportColumnPtr& col
 }
 
 bool ReportControl::RequestEditOf(const ReportRowPtr& row, const ReportColumnPtr& column) {
-  if (!row || !column || !g_.allowEdit || !column->Editable() || !column->Visible()) return false;
+  if (!row || row->GroupRow() || !column || !g_.allowEdit || !column->Editable() || !column->Visible()) return false;
   const ReportRecordPtr& record = row->Record();
   if (column->ItemIndex() < 0 || column->ItemIndex() >= record->ItemCount()) return false;
   const ReportRecordItemPtr item = record->Item(column->ItemIndex());
@@ -93,7 +93,7 @@ bool ReportControl::RequestEditOf(const ReportRowPtr& row, const ReportColumnPtr
 }
 
 bool ReportControl::OpenEdit(const ReportRowPtr& row, const ReportColumnPtr& column) {
-  if (!g_.allowEdit || !column->Editable()) return false;
+  if (!g_.allowEdit || !column->Editable() || row->GroupRow()) return false;
   const ReportRecordPtr record = row->Record();
   if (column->ItemIndex() < 0 || column->ItemIndex() >= record->ItemCount()) return false;
   const ReportRecordItemPtr item = record->Item(column->ItemIndex());

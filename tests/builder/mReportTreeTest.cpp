@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmClipboard.h"
+#include "builder/frmClipboard.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

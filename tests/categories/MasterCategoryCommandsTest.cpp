@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
+#include "builder/frmClipboard.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/mShared.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmClipboard.h"
 #include "addin/frmReport.h"
+#include "builder/frmClipboard.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "editor/mEventsDrop.h"

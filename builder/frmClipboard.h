@@ -1,0 +1,63 @@
+// frmClipboard: the Menu Builder's Clipboard pane, a form shown in the
+// Menu Builder's docking pane 2. Its grid holds entries kept for pasting,
+// rows of the Menu Builder's nine columns, in the order they were put there:
+// copied or cut from the tree or the Editor, dragged in, or made here.
+#pragma once
+
+#include "platform/codejock/ReportControl.h"
+#include "platform/forms/Form.h"
+
+namespace qy {
+
+class frmClipboard : public forms::Form {
+public:
+  // The pane's one instance, made on first use (not loaded).
+  static frmClipboard& Instance();
+  static bool Exists();
+
+  explicit frmClipboard(platform::Machine& machine);
+
+  // Whether an in-place edit is open in the pane's grid.
+  bool ClipboardEditing() const { return IsLoaded() && Clipboard.EditedItem() != nullptr; }
+  // Re-assigns the colour icons of the clipboard rows.
+  void RefreshIcons();
+  // Enables the Menu Builder's paste commands while the clipboard holds
+  // rows, disables them while it is empty.
+  void EnableClipboardButtons();
+  // Gives the input focus to the Clipboard grid and notes that the
+  // Clipboard has it (glHasFocus 2).
+  void ClipboardHasFocus();
+
+  codejock::ReportControl Clipboard{*this, "Clipboard"};
+  // The grid's separate vertical scroll bar (Outlook 2013 and later).
+  codejock::ScrollBar ScrollBarVert{*this, "ScrollBarVert"};
+  forms::PictureBox picOverlay{*this, "picOverlay"};
+  forms::IconLabel iconOverlay{*this, "iconOverlay", &picOverlay};
+  forms::Label lblOverlay{*this, "lblOverlay", &picOverlay};
+  forms::Timer EditTimer{*this, "EditTimer"};
+
+  // The cell a deferred edit opens (-1: none).
+  std::int32_t mlEditRow = -1;
+  std::int32_t mlEditColumn = -1;
+
+  void Form_Load() override;
+  void Form_Resize() override;
+  void Form_Unload(int& Cancel) override;
+  void EditTimer_Timer();
+  void Clipboard_RequestEdit(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                             const codejock::ReportRecordItemPtr& Item, bool& Cancel);
+  void Clipboard_ValueChanged(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                              const codejock::ReportRecordItemPtr& Item);
+  void Clipboard_InplaceButtonDown(const codejock::ReportInplaceButton& Button);
+  void Clipboard_RowExpanded(const codejock::ReportRowPtr& Row);
+  void Clipboard_ColumnOrderChanged();
+  void Clipboard_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel);
+  void Clipboard_MouseDown(int Button, int Shift, double x, double y);
+  void Clipboard_MouseUp(int Button, int Shift, double x, double y);
+  void Clipboard_RowRClick(const codejock::ReportRowPtr& Row, const codejock::ReportRecordItemPtr& Item);
+
+protected:
+  void Design() override;
+};
+
+}  // namespace qy

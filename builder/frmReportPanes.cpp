@@ -1,0 +1,291 @@
+// The Menu Builder window around its Editor and Clipboard panes: the tree's
+// selection and value events, the focus of the tree, the panes' commands
+// and docking panes, and the columns of the three grids.
+#include <array>
+#include <pugixml.hpp>
+#include <string>
+
+#include "addin/frmReport.h"
+#include "builder/frmClipboard.h"
+#include "builder/frmEditor.h"
+#include "builder/mClipboard.h"
+#include "builder/mEditor.h"
+#include "builder/mPanes.h"
+#include "builder/mReport.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/mSettings.h"
+#include "editor/mEventsEdit.h"
+#include "platform/Machine.h"
+#include "platform/win/Windows.h"
+
+namespace qy {
+namespace {
+
+using namespace mReport;
+
+struct PaneCommand {
+  std::int32_t id;
+  const char* caption;
+  const char* category;
+};
+
+// The commands of the panes' context menus.
+constexpr std::array<PaneCommand, 36> kPaneCommands = {{
+    {1032, "Popup", "Popups"},
+    {1081, "ClipboardPopup", "Popups"},
+    {1130, "FieldsPopup", "Popups"},
+    {57634, "&Copy Row(s)", "Edit"},
+    {57635, "Cu&t Row(s)", "Edit"},
+    {57637, "&Paste as Child", "Clipboard"},
+    {1071, "Insert &Before", "Clipboard"},
+    {1086, "Include Children when Pasting", "Clipboard"},
+    {1039, "&Edit Menu Item", "Edit"},
+    {1212, "Add to Recent Categorizations", "Edit"},
+    {1213, "Add to Paste and Exit", "Edit"},
+    {1040, "&Jump to Menu", "Edit"},
+    {1030, "&Insert Category Tag", "Edit"},
+    {1029, "&Add Child Category Tag", "Edit"},
+    {1035, "Insert Email Address", "Edit"},
+    {1037, "Add Child Email Address", "Edit"},
+    {1075, "Insert Custom Filter", "Edit"},
+    {1076, "Add Child Custom Filter", "Edit"},
+    {1033, "&Delete Row(s)", "Edit"},
+    {1089, "Empty Clipboard", "Clipboard"},
+    {1140, "Sort &Ascending", "Fields"},
+    {1141, "Sort &Descending", "Fields"},
+    {1073, "&Resequence Sort Index", "Fields"},
+    {1074, "Clear Sort &Index", "Fields"},
+    {1131, "Col&umns", "Fields"},
+    {1132, "&Caption", "Fields"},
+    {1133, "Cr&iteria", "Fields"},
+    {1134, "&Type", "Fields"},
+    {1135, "&Level", "Fields"},
+    {1136, "S&ort", "Fields"},
+    {1137, "Apply to All &Views", "Fields"},
+    {1144, "&Remove This Column", "Fields"},
+    {1129, "Field &Chooser", "Fields"},
+    {1094, "Insert Custom Search", "Edit"},
+    {1095, "Add Child Custom Search", "Edit"},
+    {ID_FILE_SAVE, "&Save", "File"},
+}};
+
+constexpr const char* kSection = "Menu Builder";
+
+// The grid the column commands act on.
+codejock::ReportControl* ColumnsGrid(frmReport& form) {
+  const Globals& g = G();
+  if (g.glHasFocus == 0 && g.glView == 0) return &form.Report;
+  if (g.glHasFocus == 2) return frmClipboard::Exists() ? &frmClipboard::Instance().Clipboard : nullptr;
+  return frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
+}
+
+}  // namespace
+
+void frmReport::AddPaneCommands() {
+  for (const PaneCommand& c : kPaneCommands)
+    if (!CommandBars.Action(c.id)) CommandBars.AddAction(c.id, c.caption, c.category);
+  CommandBars.SetPopup(
+      1032, {57634, 57635, 57637, 1071, 1086, 1039, 1212, 1213, 1040, 1030, 1029, 1035, 1037, 1075, 1076, 1033});
+  CommandBars.SetPopup(1081, {1086, 1033, 1089});
+  CommandBars.SetPopup(1130, {1140, 1141, 1073, 1074, 1131, 1144, 1129});
+  CommandBars.SetPopup(1131, {1132, 1133, 1134, 1135, 1136, 1137});
+}
+
+void frmReport::Report_SelectionChanged() {
+  TopLevel({"frmReport.Report_SelectionChanged"}, [&] {
+    if (G().gbUpdatingScrollbar) return;
+    if (Report.SelectedRows().size() != 1) return;
+    if (!frmEditor::Loaded()) return;
+    mEditor::LoadEditor();
+    mClipboard::FocusActiveReport();
+  });
+}
+
+void frmReport::Report_ValueChanging(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                                     const codejock::ReportRecordItemPtr& Item, codejock::ReportValue& NewValue,
+                                     bool& Cancel) {
+  (void)Row;
+  TopLevel({"frmReport.Report_ValueChanging(Row,Column,Item,NewValue,Cancel)"},
+           [&] { mEvents::ValueChanging(Report, Item, Column ? Column->ItemIndex() : -1, NewValue, Cancel); });
+}
+
+void frmReport::ReportHasFocus() {
+  Globals& g = G();
+  if (g.glHasFocus == 0) {
+    IgnoreErrors([] { mClipboard::FocusActiveReport(); });
+    return;
+  }
+  // The grid that loses the focus is tidied.
+  IgnoreErrors([&] {
+    if (g.glHasFocus == 1 && frmEditor::Loaded()) {
+      codejock::ReportControl& editor = frmEditor::Instance().Editor;
+      if (editor.EditedItem()) editor.EditItem(nullptr, nullptr);
+    } else if (g.glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) {
+      frmClipboard::Instance().Clipboard.Redraw();
+    }
+  });
+  IgnoreErrors([&] { mPanes::Repaint(Report); });
+  IgnoreErrors([&] {
+    if (machine().windows().IsWindowVisible(Report.hWnd()) && Report.Enabled()) Report.SetFocus();
+  });
+  g.glHasFocus = 0;
+}
+
+void frmReport::ShowField(std::int32_t lActionID) {
+  std::int32_t lColumnID = 0;
+  PassOn({"frmReport.ShowField(lActionID)", [&] { return Values{lActionID}; }, "lColumnID",
+          [&] { return Values{lColumnID}; }},
+         [&] {
+           if (lActionID < 1132 || lActionID > 1136) return;
+           lColumnID = lActionID - 1131;
+           const codejock::CommandBarActionPtr action = CommandBars.Action(lActionID);
+           if (!action) return;
+           action->Checked(!action->Checked());
+           codejock::ReportControl* grid = ColumnsGrid(*this);
+           if (!grid) return;
+           if (const codejock::ReportColumnPtr column = grid->Columns().Find(lColumnID))
+             column->Visible(action->Checked());
+           grid->Redraw();
+         });
+}
+
+void frmReport::ApplyColumnsToAllViews() {
+  std::int32_t lIndexPaste1 = 0;
+  std::int32_t lIndexPaste2 = 0;
+  PassOn({"frmReport.ApplyColumnsToAllViews",
+          {},
+          "lIndexPaste1,lIndexPaste2",
+          [&] {
+            return Values{lIndexPaste1, lIndexPaste2};
+          }},
+         [&] {
+           const Globals& g = G();
+           frmEditor& editorForm = frmEditor::Instance();
+           frmClipboard& clipboardForm = frmClipboard::Instance();
+           mSettings::SaveReportLayout(Report, kSection, 0);
+           mSettings::SaveReportLayout(editorForm.Editor, kSection, -1);
+           mSettings::SaveReportLayout(clipboardForm.Clipboard, kSection, -1);
+           pugi::xml_node reports;
+           for (pugi::xml_node section : g.goSettingsDoc->document_element().children("Section"))
+             if (std::string(section.attribute("Name").value()) == kSection) reports = section.child("Reports");
+           if (!reports) return;
+           const char* sSource = "Editor";
+           const char* sFirst = "Report";
+           const char* sSecond = "Clipboard";
+           if (g.glHasFocus == 0 && g.glView == 0) {
+             sSource = "Report";
+             sFirst = "Editor";
+           } else if (g.glHasFocus == 2) {
+             sSource = "Clipboard";
+             sSecond = "Editor";
+           }
+           const pugi::xml_node source = reports.child(sSource).child("Columns");
+           std::array<pugi::xml_node, 2> targets = {reports.child(sFirst).child("Columns"),
+                                                    reports.child(sSecond).child("Columns")};
+           std::array<std::int32_t*, 2> positions = {&lIndexPaste1, &lIndexPaste2};
+           if (source) {
+             for (pugi::xml_node column : source.children("Column")) {
+               if (column.attribute("ItemIndex").as_int(-1) > kColSort) continue;
+               for (std::size_t t = 0; t < targets.size(); ++t) {
+                 if (!targets[t]) continue;
+                 std::vector<pugi::xml_node> children;
+                 for (pugi::xml_node child : targets[t].children("Column")) children.push_back(child);
+                 std::int32_t& at = *positions[t];
+                 while (at < static_cast<std::int32_t>(children.size()) &&
+                        children[static_cast<std::size_t>(at)].attribute("ItemIndex").as_int(-1) > kColSort)
+                   ++at;
+                 if (at < static_cast<std::int32_t>(children.size())) {
+                   const pugi::xml_node old = children[static_cast<std::size_t>(at)];
+                   targets[t].insert_copy_before(column, old);
+                   targets[t].remove_child(old);
+                 }
+                 ++at;
+               }
+             }
+           }
+           // The Item column is fixed per grid.
+           for (const char* sName : {"Report", "Editor", "Clipboard"}) {
+             for (pugi::xml_node column : reports.child(sName).child("Columns").children("Column")) {
+               if (column.attribute("ItemIndex").as_int(-1) != kColItem) continue;
+               if (std::string(sName) == "Editor") {
+                 if (!column.attribute("Visible")) column.append_attribute("Visible");
+                 column.attribute("Visible") = "0";
+               } else {
+                 column.remove_attribute("Visible");
+               }
+             }
+           }
+           if (g.glHasFocus == 0) {
+             mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
+             mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
+           } else if (g.glHasFocus == 1) {
+             mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
+           } else if (g.glHasFocus == 2) {
+             if (g.glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
+             mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
+           }
+           const codejock::ReportColumnPtr address = editorForm.Editor.Columns().Find(kColAddress);
+           if (address) {
+             address->Sortable(false);
+             address->SortAscending(false);
+             address->Visible(false);
+           }
+           editorForm.Editor.Populate();
+         });
+}
+
+void frmReport::Dock_AttachPane(std::int32_t lPaneId) {
+  TopLevel({"frmReport.Dock_AttachPane(Index,Item)", [&] { return Values{lPaneId}; }}, [&] {
+    const codejock::PanePtr pane = DockingPaneManager.FindPane(lPaneId);
+    if (!pane) return;
+    if (lPaneId == 1) {
+      // The pane shows the form, owned by this window.
+      frmEditor& editor = frmEditor::Instance();
+      editor.Show(forms::vbModeless, *this);
+      pane->Handle(editor.hWnd());
+    } else if (lPaneId == kClipboardPaneId) {
+      frmClipboard& clipboard = frmClipboard::Instance();
+      clipboard.Show(forms::vbModeless, *this);
+      pane->Handle(clipboard.hWnd());
+    }
+  });
+}
+
+void frmReport::Dock_Action(std::int32_t Action, std::int32_t lPaneId, bool& Cancel) {
+  TopLevel({"frmReport.Dock_Action(Index,Action,Pane,Container,Cancel)",
+            [&] {
+              return Values{Action, lPaneId};
+            }},
+           [&] {
+             if (lPaneId != kClipboardPaneId) return;
+             const Globals& g = G();
+             switch (Action) {
+               case 3:  // closed
+                 if (const codejock::CommandBarActionPtr show = CommandBars.Action(ID_VIEW_CLIPBOARD))
+                   show->Checked(false);
+                 if (g.glHasFocus == 2) ReportHasFocus();
+                 break;
+               case 10:  // collapsing
+                 if ((frmClipboard::Exists() && frmClipboard::Instance().picOverlay.Visible()) || g.gbInPlaceButton)
+                   Cancel = true;
+                 break;
+               case 11:  // collapsed
+               case 19:  // unpinned
+                 if (g.glHasFocus == 2) ReportHasFocus();
+                 break;
+               default:
+                 break;
+             }
+           });
+}
+
+void frmReport::Report_ColumnOrderChanged() {
+  TopLevel({"frmReport.Report_ColumnOrderChanged"}, [&] {
+    const codejock::ReportColumnPtr item = Report.Columns().Find(kColItem);
+    if (item && Report.Columns().IndexOf(item) != 0) Report.Columns().Move(item, 0);
+    Report.Populate();
+  });
+}
+
+}  // namespace qy
