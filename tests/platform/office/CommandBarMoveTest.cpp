@@ -35,7 +35,7 @@ protected:
     for (const auto& c : bar->Controls()->All()) out.push_back(c->Tag());
     return out;
   }
-  CommandBarControlPtr Control(const std::string& tag) { return bar_->FindControl({}, {}, tag, true, true); }
+  CommandBarControlPtr Control(const std::string& tag) { return bar_->FindControl({}, {}, tag, false, true); }
 
   std::shared_ptr<CommandBarSystem> system_;
   std::shared_ptr<FakeExplorer> explorer_;
