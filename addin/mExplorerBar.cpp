@@ -257,9 +257,8 @@ void UpdatesRow(Click&) {
 // The help file at its default page; a viewer that cannot be started is
 // only logged.
 void HelpRow(Click&) {
-  const bool bStarted =
-      mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe", (G().gsAppFolder / "Quillory.chm").string(),
-                       std::string(1, '\0'), "open", 1, false);
+  const bool bStarted = mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
+                                         (G().gsAppFolder / "Quillory.chm").string(), "", "open", 1, false);
   HuntERR31::Check(bStarted, ERR_SAVE_ONLY, "Error opening Help file");
 }
 
