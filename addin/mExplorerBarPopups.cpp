@@ -143,9 +143,11 @@ void SetPopupButtonsVisible(const office::CommandBarPopupPtr& oComboBarPopup) {
              SetPopupButtonsEnabled(oComboBarPopup, bCombosVisible, oTools);
            } else if (bCombosVisible) {
              mActions::RemoveExplorerComboBoxes(olComboBar, 0);
+             // The window that owns the toolbar; a bar of no main window
+             // stores nothing for a scope it cannot tell.
              const office::ObjectRef oParent = olComboBar->Parent();
-             if (oParent.Kind() != office::ObjectKind::Explorer) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
-             SaveExplorerBar(oParent.As<outlook::Explorer>(), olComboBar, 0);
+             SaveExplorerBar(oParent.Kind() == office::ObjectKind::Explorer ? oParent.As<outlook::Explorer>() : nullptr,
+                             olComboBar, 0);
            }
            if (const auto oItems = FindButton(oMenu, "Derazozade.DerazozadeItems"))
              oItems->Visible(g.gbAddToComboBar && bCombosVisible);
