@@ -419,8 +419,8 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
            const std::string sName = Ctrl->DescriptionText();
            for (const Row& row : Rows()) {
              if (sName != row.action) continue;
+             // sAction and sTag are filled by the rows that read the tag.
              Click click{olExplorer, olComboBar, Ctrl, sCaption, sCriteria, sTag, sAction};
-             sAction = sName;
              row.run(click);
              return;
            }
