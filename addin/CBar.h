@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/codejock/CommandBars.h"
+#include "platform/codejock/ReportControl.h"
 #include "platform/office/CommandBars.h"
 #include "platform/win/Types.h"
 
@@ -24,6 +25,32 @@ void SaveComboBarSettings(const office::CommandBarPtr& olComboBar, const std::st
 // style is 1 (icon only). Failures are recorded and passed on.
 void GetComboBarSettings(const office::CommandBarPtr& olComboBar, const std::string& sType);
 
+// Brings a main window's toolbar into its group order: deletes the removed
+// (hidden) combo boxes, moves the root popups (those whose menus are on),
+// their Remove buttons and behind each its group's combo boxes to the end,
+// and shows each Remove button exactly while its group holds a box. A null
+// bar does nothing; failures are recorded and passed on.
+void OrderComboBar(const office::CommandBarPtr& olComboBar);
+// Sets the separators: ahead of Undo, Copy, the Category Editor button,
+// Tools, each root popup and each Remove button, nowhere else. The bar is
+// required; failures are recorded and passed on.
+void SetBeginGroups(const office::CommandBarPtr& olComboBar);
+
+// --- The Codejock command bars of the add-in's windows ----------------------
+// Gives the options, every bar and every control below them one square icon
+// size (callers pass half the form icon size: 16, 20, 24 or 32). Failures
+// are passed on.
+void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, std::int32_t lIconSize);
+// Shows, as a context menu at the pointer, the popup that the first bar (the
+// menu bar) holds under the command id, in half the form icon size. An id
+// the menu bar does not hold: ERR_SAVE_ONLY "The context menu was not
+// found"; a command without a popup fails too. Failures are passed on.
+void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionID);
+// Ticks the Menu Builder's column commands 1132 to 1136 (Caption, Criteria,
+// Type, Level, Sort) on its bars xMenuBuilderBars by the visibility of the
+// columns 1 to 5 of one of its grids. Failures are passed on.
+void UpdateColumnsCheckedStatus(const codejock::ReportColumns& Columns, codejock::CommandBars& xMenuBuilderBars);
+
 // Rebuilds every pane of a window's status bar: the idle text and its pane
 // (0), the caption pane of a running operation (301) and the progress pane
 // (103, 97 pixels) showing the window hWndProgress; with bMenuBuilder the
@@ -32,5 +59,15 @@ void GetComboBarSettings(const office::CommandBarPtr& olComboBar, const std::str
 // otherwise they are hidden.
 void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgress, const std::string& sIdleText,
                      bool bMenuBuilder);
+// A long operation shows its progress: the first call of a run (the flag
+// still false) sets bProgressShown and shows the progress pane (103); every
+// call puts sCaption into the caption pane (301). Missing panes are passed
+// over. Failures are passed on.
+void SetStatusProgressBar(codejock::StatusBar& xStatusBar, bool& bProgressShown, const std::string& sCaption);
+// The operation ended: clears bProgressShown, sets the idle text and hides
+// the progress and caption panes. Never fails its caller: a failure (such as
+// a bar without pane 103) is written to the error log only, the steps
+// before it stay done.
+void HideStatusProgressBar(codejock::StatusBar& xStatusBar, const std::string& sIdleText, bool& bProgressShown);
 
 }  // namespace qy::CBar

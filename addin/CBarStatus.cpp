@@ -6,6 +6,12 @@
 #include "core/mFiles.h"
 
 namespace qy::CBar {
+namespace {
+
+constexpr std::int32_t kCaptionPane = 301;
+constexpr std::int32_t kProgressPane = 103;
+
+}  // namespace
 
 void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgress, const std::string& sIdleText,
                      bool bMenuBuilder) {
@@ -29,6 +35,43 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
            xStatusBar.AddPane(300).Text = mFiles::GetFileName(G().gsMenusFileName);
            for (std::int32_t id : {59137, 59138, 59139}) xStatusBar.AddPane(id);
          });
+}
+
+void SetStatusProgressBar(codejock::StatusBar& xStatusBar, bool& bProgressShown, const std::string& sCaption) {
+  PassOn({"CBar.SetStatusProgressBar(StatusBar,bProgressShown,sCaption)",
+          [&] {
+            return Values{Variant::Object("StatusBar", true), bProgressShown, sCaption};
+          }},
+         [&] {
+           if (!bProgressShown) {
+             bProgressShown = true;
+             if (codejock::StatusBarPane* progress = xStatusBar.FindPane(kProgressPane)) progress->Visible = true;
+           }
+           if (codejock::StatusBarPane* caption = xStatusBar.FindPane(kCaptionPane)) {
+             caption->Visible = false;
+             caption->Text = sCaption;
+             caption->Width = 0;
+             caption->Visible = true;
+           }
+         });
+}
+
+void HideStatusProgressBar(codejock::StatusBar& xStatusBar, const std::string& sIdleText, bool& bProgressShown) {
+  TopLevel({"CBar.HideStatusProgressBar(StatusBar,sIdleText,bProgressShown)",
+            [&] {
+              return Values{Variant::Object("StatusBar", true), sIdleText, bProgressShown};
+            },
+            {},
+            {},
+            ERR_SAVE_ONLY},
+           [&] {
+             bProgressShown = false;
+             xStatusBar.IdleText(sIdleText);
+             codejock::StatusBarPane* progress = xStatusBar.FindPane(kProgressPane);
+             if (!progress) HuntERR31::RaiseObjectNotSet();
+             progress->Visible = false;
+             if (codejock::StatusBarPane* caption = xStatusBar.FindPane(kCaptionPane)) caption->Visible = false;
+           });
 }
 
 }  // namespace qy::CBar

@@ -75,6 +75,20 @@ void SaveRecentCategorization(const std::string& sCategories, const outlook::Exp
                               const std::string& sSource);
 // Rebuilds the recent-categorization popup of every main window's toolbar.
 void UpdateAllRecentCatMenus();
+// The categories of the recent categorization a recent-menu control stands
+// for: a tag beginning "Recent." reads the global list (with a main window,
+// lIndex is lowered by one first: the popup's first control is the scope
+// popup), any other the list of olExplorer's scope; lIndex 1 is the newest.
+// The entry becomes the newest again. No such entry: ERR_CANCEL "The
+// oRecentElement is Nothing". Failures are passed on.
+std::string GetRecentCategories(const std::string& sTag, std::int32_t& lIndex, const outlook::ExplorerPtr& olExplorer);
+// Appends the boxes of a recent combo set (the global list of section
+// sComboSource for a tag beginning "Recent.", lIndex lowered by one; the
+// scope's list otherwise) to the current set of olExplorer's scope in that
+// section, creating the scope and its set when missing. No such set adds
+// nothing. Failures are passed on.
+void ReMapComboDoc(const outlook::ExplorerPtr& olExplorer, const std::string& sTag, std::int32_t& lIndex,
+                   const std::string& sComboSource);
 
 // Makes the search text the newest entry of the recent searches
 // (SearchStrings/Recent): an entry of the same text is removed first, the

@@ -1,19 +1,26 @@
 #include "addin/mExplorerBar.h"
 
-#include <algorithm>
-#include <array>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "addin/ExplWrap.h"
+#include "addin/frmLayouts.h"
+#include "addin/frmUpdates.h"
 #include "addin/mActionsCombos.h"
 #include "addin/mComboDoc.h"
+#include "addin/mExplorerBarInternal.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mActionsFolders.h"
+#include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "editor/mCategoriesEditor.h"
@@ -24,68 +31,46 @@
 #include "platform/System.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
 
 namespace qy::mExplorerBar {
+
+std::string detail::MessageLineBreak() {
+  platform::OsVersionInfo info;
+  if (P().machine().system().GetVersionEx(info) && info.majorVersion < 6) return std::string(text::kCrLf);
+  return {};
+}
+
 namespace {
 
-// The actions of the toolbar's dispatch table, in the order they are tested.
-constexpr std::array<std::string_view, 45> kActions = {"AddPathToComboBar",
-                                                       "AddDateToComboBar",
-                                                       "DerazozadeItems",
-                                                       "ApplyCatActions",
-                                                       "EditCatActions",
-                                                       "DerazozadeBySubject",
-                                                       "ExplorerUndo",
-                                                       "ExplorerRedo",
-                                                       "UndoSelected",
-                                                       "RedoSelected",
-                                                       "ClearAllTags",
-                                                       "ClearTagsByFolder",
-                                                       "DisableCatActions",
-                                                       "AddToComboBar",
-                                                       "AllowDuplicateFilters",
-                                                       "AllowDuplicateSearches",
-                                                       "EditCategories",
-                                                       "RemoveCategories",
-                                                       "ReplaceFolders",
-                                                       "AppendFolders",
-                                                       "RemoveFolders",
-                                                       "Layout",
-                                                       "Configure",
-                                                       "Updates",
-                                                       "Help",
-                                                       "About",
-                                                       "AddToFilter",
-                                                       "AddToSearch",
-                                                       "MoveToFilter",
-                                                       "MoveToSearch",
-                                                       "EditMenu",
-                                                       "RemoveExplorerTags",
-                                                       "RemoveFilterBoxes",
-                                                       "RemoveSearchBoxes",
-                                                       "CopyExplorerCategories",
-                                                       "PasteExplorerCategories",
-                                                       "CreateCustomFilter",
-                                                       "CreateCustomSearch",
-                                                       "CreateSearchFolder",
-                                                       "EachItemCategory",
-                                                       "EachItem",
-                                                       "RecentTags",
-                                                       "RecentFilters",
-                                                       "RecentSearches",
-                                                       "RecentCategorizations"};
+// Triggers of the category actions.
+constexpr std::int32_t kTriggerBySubject = 0;
+constexpr std::int32_t kTriggerMenu = 2;
+constexpr std::int32_t kTriggerPaste = 8;
+constexpr std::int32_t kTriggerManual = 1024;
 
 constexpr const char* kFilterViewMessage =
     "Items cannot be filtered in the current Outlook view.\r\n"
     "Please switch to a view where items can be filtered and try again.";
+constexpr const char* kCategorizeViewMessage =
+    "Items cannot be categorized in the current Outlook view.\r\n"
+    "Please switch to a view where items can be categorized and try again.";
 
-// The break a long message carries where a line may end: CR LF on Windows
-// XP and older, nothing on later Windows.
-std::string MessageLineBreak() {
-  platform::OsVersionInfo info;
-  if (P().machine().system().GetVersionEx(info) && info.majorVersion < 6) return std::string(text::kCrLf);
-  return {};
+// What one click hands its row: the window, its toolbar, the clicked control
+// and the values the dispatcher's record shows.
+struct Click {
+  const outlook::ExplorerPtr& olExplorer;
+  const office::CommandBarPtr& olComboBar;
+  const office::CommandBarButtonPtr& Ctrl;
+  std::string& sCaption;
+  std::string& sCriteria;
+  std::string& sTag;
+  std::string& sAction;
+};
+
+platform::Windows& Win() {
+  return P().machine().windows();
 }
 
 // The menu prefix of a control's tag: the text before its first ".".
@@ -103,60 +88,72 @@ void SplitTag(const std::string& sCtrlTag, std::string& sAction, std::string& sT
   sTag = text::Replace(sCtrlTag, sAction + ".", "");
 }
 
+// Categorizes the selection with the modifier keys held now (Ctrl removes,
+// Shift swaps append and replace as ShiftReplace says).
+void ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger) {
+  bool bProgressBar = false;
+  mActions::TagItemsByModifierKeys(olExplorer, sCategories, lTrigger, bProgressBar);
+}
+
+void TagItems(const outlook::ExplorerPtr& olExplorer, std::string sCategories, bool bReplace, bool bRemove,
+              std::int32_t lTrigger) {
+  bool bProgressBar = false;
+  mActions::TagItems(olExplorer, sCategories, bReplace, bRemove, lTrigger, bProgressBar);
+}
+
 // A date entry that asks for a day ("On", "On or Before", "On or After"):
 // its box is added and the date picker completes it under the box.
-void AddDateRow(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                const office::CommandBarButtonPtr& Ctrl, std::string& sCaption, std::string& sCriteria,
-                std::string& sTag, std::string& sMenu) {
-  mActions::CleanComboBar(olComboBar);
-  SplitTag(Ctrl->Tag(), sMenu, sTag);
+void AddDateRow(Click& c) {
+  mActions::CleanComboBar(c.olComboBar);
+  SplitTag(c.Ctrl->Tag(), c.sAction, c.sTag);
   std::int32_t lComboType = 2;
-  if (sMenu == "Filter") {
-    mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+  if (c.sAction == "Filter") {
+    mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
     lComboType = 1;
   }
-  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, sTag);
+  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, c.sTag);
   if (!oElement) HuntERR31::RaiseObjectNotSet();
-  sCriteria = oElement.attribute("Criteria").value();
-  sCaption = text::Replace(sCriteria, ".", " ");
+  c.sCriteria = oElement.attribute("Criteria").value();
+  c.sCaption = text::Replace(c.sCriteria, ".", " ");
   Globals& g = G();
   g.gsActionNode.clear();
-  mSinkCombo::AddExplorerComboBox(sCaption, sCriteria, "Node.Standard", Ctrl->TooltipText(), lComboType, olExplorer,
-                                  olComboBar, "", std::nullopt, std::nullopt, g.gsActionNode, -1);
+  mSinkCombo::AddExplorerComboBox(c.sCaption, c.sCriteria, "Node.Standard", c.Ctrl->TooltipText(), lComboType,
+                                  c.olExplorer, c.olComboBar, "", std::nullopt, std::nullopt, g.gsActionNode, -1);
   if (g.gsActionNode.empty()) return;
   frmDatePicker::Instance()->Show(forms::vbModeless);
 }
 
 // Outlook's Filter dialog: the filter built there becomes a filter box, and
 // the toolbar's filters are applied.
-void CreateCustomFilter(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {
-  mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+void CreateCustomFilter(Click& c) {
+  mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
   const std::string sQuery = mQueries::CustomFilter("", 0);
   if (sQuery.empty()) return;
   std::string sExplComboID;
-  mSinkCombo::AddExplorerComboBox("Custom Filter", sQuery, "Node.Custom", "Outlook Filter", 1, olExplorer, olComboBar,
-                                  "", std::nullopt, std::nullopt, sExplComboID, -1);
-  ApplyExplorerBar(olExplorer, olComboBar, 1);
-  mQueries::ReApplySearch(olExplorer);
+  mSinkCombo::AddExplorerComboBox("Custom Filter", sQuery, "Node.Custom", "Outlook Filter", 1, c.olExplorer,
+                                  c.olComboBar, "", std::nullopt, std::nullopt, sExplComboID, -1);
+  ApplyExplorerBar(c.olExplorer, c.olComboBar, 1);
+  mQueries::ReApplySearch(c.olExplorer);
 }
 
 // The text of the window's Instant Search box becomes a search box.
-void CreateCustomSearch(outlook::ExplorerPtr olExplorer, const office::CommandBarPtr& olComboBar) {
+void CreateCustomSearch(Click& c) {
+  outlook::ExplorerPtr olExplorer = c.olExplorer;
   const std::string sSearch = mSinkExpl::GetCurrentSearchString(olExplorer);
   if (sSearch.empty()) {
-    const std::string sBreak = MessageLineBreak();
+    const std::string sBreak = detail::MessageLineBreak();
     mTools::DialogBox("Custom Search adds the currently active Instant Search criteria to " + sBreak +
                           "a Combo Box on the " + G().gsAppTitle + " toolbar.  For this to work, a " + sBreak +
                           "search criteria needs to be active in the Instant Search text box.\r\n\r\n"
                           "Please enter a search criteria in the Instant Search text box and " +
                           sBreak + "then try the Custom Search command again.",
-                      64, "Custom Search", mShared::WindowObject(olExplorer));
+                      64, "Custom Search", mShared::WindowObject(c.olExplorer));
     return;
   }
   std::string sExplComboID;
-  mSinkCombo::AddExplorerComboBox("Custom Search", sSearch, "Node.Custom", "Outlook Search", 2, olExplorer, olComboBar,
-                                  "", std::nullopt, std::nullopt, sExplComboID, -1);
-  ApplyExplorerBar(olExplorer, olComboBar, 2);
+  mSinkCombo::AddExplorerComboBox("Custom Search", sSearch, "Node.Custom", "Outlook Search", 2, c.olExplorer,
+                                  c.olComboBar, "", std::nullopt, std::nullopt, sExplComboID, -1);
+  ApplyExplorerBar(c.olExplorer, c.olComboBar, 2);
 }
 
 // A category entry of the toolbar's Derazozade menu picked while entries do
@@ -164,41 +161,241 @@ void CreateCustomSearch(outlook::ExplorerPtr olExplorer, const office::CommandBa
 // the modifier keys, the categories become the newest recent
 // categorization, and with AutoExpandMenu the menu opens again for the next
 // pick. A blank entry has shown its message and changes nothing.
-void DirectCategoryPick(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                        const std::string& sTag) {
-  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, sTag);
+void DirectCategoryPick(Click& c) {
+  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, c.sTag);
   if (!oElement) HuntERR31::RaiseObjectNotSet();
   std::string sCategories;
-  if (!mRibbonBar::CategoriesFromMenu(sCategories, oElement, mShared::WindowObject(olExplorer))) return;
-  bool bProgressBar = false;
-  mActions::TagItemsByModifierKeys(olExplorer, sCategories, 2, bProgressBar);
-  mComboDoc::SaveRecentCategorization(sCategories, olExplorer, "mExplorerBar.ExplorerControlReturn.AddPathToComboBar");
+  if (!mRibbonBar::CategoriesFromMenu(sCategories, oElement, mShared::WindowObject(c.olExplorer))) return;
+  ModifierRule(c.olExplorer, sCategories, kTriggerMenu);
+  mComboDoc::SaveRecentCategorization(sCategories, c.olExplorer,
+                                      "mExplorerBar.ExplorerControlReturn.AddPathToComboBar");
   if (!G().gbAutoExpandMenu) return;
   IgnoreErrors([&] {
     outlook::ExplorerPtr olNoExplorer;
-    office::CommandBarPtr olBar = olComboBar;
+    office::CommandBarPtr olBar = c.olComboBar;
     std::string sNoKey;
     const mSinkExpl::ExplWrapPtr wrapper = mSinkExpl::GetExplWrap(olNoExplorer, olBar, sNoKey, false);
     const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
-        olComboBar->FindControl(office::msoControlPopup, std::nullopt, std::string("Derazozade.RootMenu")));
+        c.olComboBar->FindControl(office::msoControlPopup, std::nullopt, std::string("Derazozade.RootMenu")));
     if (wrapper && popup) wrapper->ExpandMenu(popup);
   });
 }
 
+void AddPathRow(Click& c) {
+  SplitTag(c.Ctrl->Tag(), c.sAction, c.sTag);
+  if (c.sAction == "Derazozade" && !G().gbAddToComboBar) {
+    DirectCategoryPick(c);
+    return;
+  }
+  const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, c.sTag);
+  mActions::AddPathToComboBar(oElement, c.olComboBar, c.olExplorer, c.sAction);
+}
+
 // Each Item and Each Category: filter boxes from the Filter menu (once the
 // view is known to take a filter), search boxes from any other.
-void EachItemRow(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                 const office::CommandBarButtonPtr& Ctrl, bool bEachCategory) {
+void EachItemRow(Click& c, bool bEachCategory) {
+  c.sAction = TagPrefix(c.Ctrl->Tag());
   std::int32_t lComboType = 2;
-  if (TagPrefix(Ctrl->Tag()) == "Filter") {
-    mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+  if (c.sAction == "Filter") {
+    mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
     lComboType = 1;
   }
   if (bEachCategory) {
-    mQueries::EachItemCategory(olExplorer, olComboBar, lComboType);
+    mQueries::EachItemCategory(c.olExplorer, c.olComboBar, lComboType);
   } else {
-    mQueries::EachItem(olExplorer, olComboBar, lComboType);
+    mQueries::EachItem(c.olExplorer, c.olComboBar, lComboType);
   }
+}
+
+void DerazozadeItemsRow(Click& c) {
+  ModifierRule(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), kTriggerMenu);
+  if (!mSettings::GetXMLSettingFlag("Options", "CleanComboBar", false)) return;
+  mActions::RemoveExplorerComboBoxes(c.olComboBar, 0);
+  SaveExplorerBar(c.olExplorer, c.olComboBar, 0);
+}
+
+// One of the four option toggles: the in-memory copy inverted, the setting
+// written into the settings held in memory, and the root popups of the mask
+// refreshed on every main window.
+void Toggle(bool& bOption, const char* sSetting, std::int32_t PopupType) {
+  bOption = !bOption;
+  mSettings::SaveXMLSetting("Options", sSetting, bOption);
+  SetAllPopupButtonStates(PopupType);
+}
+
+void DisableCatActionsRow(Click& c) {
+  Toggle(G().gbDisableCatActions, "DisableCatActions", 1);
+  mSinkExpl::ResetCEDisableCatActions();
+  SetDisableCatActionsButtonState(c.olExplorer);
+  mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
+}
+
+// AddToComboBar: the window's pending messages run first; afterwards the
+// Derazozade menu and its Tools menu open again to show the entry's new
+// state, and the mouse moves by 2 pixels (right when on, left when off).
+void AddToComboBarRow(Click& c) {
+  Win().DoEvents();
+  Toggle(G().gbAddToComboBar, "AddToComboBar", 1);
+  IgnoreErrors([&] {
+    const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+        c.olComboBar->FindControl(office::msoControlPopup, {}, std::string("Derazozade.RootMenu")));
+    if (!popup) return;
+    popup->Execute();
+    if (const office::CommandBarControlPtr tools = popup->CommandBar()->FindControl({}, {}, std::string("Tools")))
+      tools->Execute();
+  });
+  IgnoreErrors([&] { Win().mouse_event(platform::MOUSEEVENTF_MOVE, G().gbAddToComboBar ? 2 : -2, 0, 0, 0); });
+}
+
+void UpdatesRow(Click&) {
+  G().gbAutomaticUpdateCheck = false;
+  if (frmUpdates::Loaded()) frmUpdates::Unload();
+  frmUpdates::hWndOwner(0);
+  frmUpdates::Load();
+}
+
+// The help file at its default page; a viewer that cannot be started is
+// only logged.
+void HelpRow(Click&) {
+  const bool bStarted = mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
+                                         (G().gsAppFolder / "Quillory.chm").string(), "", "open", 1, false);
+  HuntERR31::Check(bStarted, ERR_SAVE_ONLY, "Error opening Help file");
+}
+
+void RemoveSearchBoxesRow(Click& c) {
+  mActions::RemoveExplorerComboBoxes(c.olComboBar, 2);
+  ApplyExplorerBar(c.olExplorer, c.olComboBar, 2);
+  if (G().gSearchEngineType != 16) return;
+  outlook::ExplorerPtr olWindow = c.olExplorer;
+  office::CommandBarPtr olNoBar;
+  std::string sNoKey;
+  const mSinkExpl::ExplWrapPtr wrapper = mSinkExpl::GetExplWrap(olWindow, olNoBar, sNoKey, false);
+  if (!wrapper) HuntERR31::RaiseObjectNotSet();
+  wrapper->ResetTaglocitySearch();
+}
+
+// A recent combo set: copied into the current scope, then the toolbar's
+// boxes of the kind are rebuilt from the scope.
+void RecentSetRow(Click& c, const char* sSection, std::int32_t ComboType) {
+  std::int32_t lIndex = c.Ctrl->Index();
+  if (ComboType == 2 && G().gSearchEngineType != 4) SaveExplorerBar(c.olExplorer, c.olComboBar, 2);
+  mComboDoc::ReMapComboDoc(c.olExplorer, c.Ctrl->Tag(), lIndex, sSection);
+  bool bSearchCombosAdded = false;
+  GetExplorerBar(c.olExplorer, c.olComboBar, ComboType, bSearchCombosAdded);
+}
+
+// A window that another part of the add-in opens: not reachable from the
+// toolbar yet.
+[[noreturn]] void NotBuilt(Click& c) {
+  Raise(ERR_SAVE_ONLY, "The toolbar action \"" + c.Ctrl->DescriptionText() + "\" is not built yet.");
+}
+
+struct Row {
+  std::string_view action;
+  std::function<void(Click&)> run;
+};
+
+// The actions in the order they are tested; the first equal name (exact,
+// case-sensitive) runs its row and nothing else.
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      {"AddPathToComboBar", AddPathRow},
+      {"AddDateToComboBar", AddDateRow},
+      {"DerazozadeItems", DerazozadeItemsRow},
+      {"ApplyCatActions", [](Click& c) { TagItems(c.olExplorer, "", false, false, kTriggerManual); }},
+      {"EditCatActions", NotBuilt},
+      {"DerazozadeBySubject", [](Click& c) { ModifierRule(c.olExplorer, "", kTriggerBySubject); }},
+      {"ExplorerUndo", [](Click& c) { mSpecialDocs::UndoExplorer(c.olExplorer, true); }},
+      {"ExplorerRedo", [](Click& c) { mSpecialDocs::UndoExplorer(c.olExplorer, false); }},
+      {"UndoSelected", [](Click& c) { mSpecialDocs::UndoSelected(c.olExplorer, true); }},
+      {"RedoSelected", [](Click& c) { mSpecialDocs::UndoSelected(c.olExplorer, false); }},
+      {"ClearAllTags", [](Click& c) { TagItems(c.olExplorer, "", true, true, kTriggerMenu); }},
+      {"ClearTagsByFolder", [](Click& c) { mActions::TagFolders(c.olExplorer, "", true, true); }},
+      {"DisableCatActions", DisableCatActionsRow},
+      {"AddToComboBar", AddToComboBarRow},
+      {"AllowDuplicateFilters", [](Click&) { Toggle(G().gbAllowDuplicateFilters, "AllowDuplicateFilters", 2); }},
+      {"AllowDuplicateSearches", [](Click&) { Toggle(G().gbAllowDuplicateSearches, "AllowDuplicateSearches", 28); }},
+      {"EditCategories", [](Click& c) { mCategories::LoadCategoryEditor(c.olExplorer, true); }},
+      {"RemoveCategories",
+       [](Click& c) {
+         TagItems(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, true, kTriggerMenu);
+       }},
+      {"ReplaceFolders",
+       [](Click& c) {
+         mActions::TagFolders(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), true, false);
+       }},
+      {"AppendFolders",
+       [](Click& c) {
+         mActions::TagFolders(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, false);
+       }},
+      {"RemoveFolders",
+       [](Click& c) {
+         mActions::TagFolders(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, true);
+       }},
+      {"Layout",
+       [](Click& c) {
+         frmLayouts::Explorer(c.olExplorer);
+         frmLayouts::Show();
+       }},
+      {"Configure", NotBuilt},
+      {"Updates", UpdatesRow},
+      {"Help", HelpRow},
+      {"About", NotBuilt},
+      {"AddToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 1); }},
+      {"AddToSearch", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 2); }},
+      {"MoveToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 2, 1); }},
+      {"MoveToSearch", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 1, 2); }},
+      {"EditMenu",
+       [](Click& c) {
+         SplitTag(c.Ctrl->Tag(), c.sAction, c.sTag);
+         G().gsActionNode = c.sTag;
+         NotBuilt(c);
+       }},
+      {"RemoveExplorerTags",
+       [](Click& c) {
+         mActions::RemoveExplorerComboBoxes(c.olComboBar, 0);
+         SaveExplorerBar(c.olExplorer, c.olComboBar, 0);
+       }},
+      {"RemoveFilterBoxes",
+       [](Click& c) {
+         mActions::RemoveExplorerComboBoxes(c.olComboBar, 1);
+         ApplyExplorerBar(c.olExplorer, c.olComboBar, 1);
+         mQueries::ReApplySearch(c.olExplorer);
+       }},
+      {"RemoveSearchBoxes", RemoveSearchBoxesRow},
+      {"CopyExplorerCategories", [](Click& c) { mActions::CopyExplorerCategories(c.olExplorer); }},
+      {"PasteExplorerCategories",
+       [](Click& c) {
+         mActions::PasteExplorerCategories(c.olExplorer, "mExplorerBar.ExplorerControlReturn.PasteExplorerCategories");
+       }},
+      {"CreateCustomFilter", CreateCustomFilter},
+      {"CreateCustomSearch", CreateCustomSearch},
+      {"CreateSearchFolder",
+       [](Click& c) {
+         mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+         mQueries::CustomSearch();
+       }},
+      {"EachItemCategory", [](Click& c) { EachItemRow(c, true); }},
+      {"EachItem", [](Click& c) { EachItemRow(c, false); }},
+      {"RecentTags",
+       [](Click& c) {
+         mSinkExpl::ValidateExplorerSelection(c.olExplorer, kCategorizeViewMessage);
+         RecentSetRow(c, "Tags", 0);
+       }},
+      {"RecentFilters",
+       [](Click& c) {
+         mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+         RecentSetRow(c, "Filters", 1);
+         mQueries::ReApplySearch(c.olExplorer);
+       }},
+      {"RecentSearches", [](Click& c) { RecentSetRow(c, "Searches", 2); }},
+      {"RecentCategorizations",
+       [](Click& c) {
+         std::int32_t lIndex = c.Ctrl->Index();
+         ModifierRule(c.olExplorer, mComboDoc::GetRecentCategories(c.Ctrl->Tag(), lIndex, c.olExplorer), kTriggerMenu);
+       }},
+  };
+  return rows;
 }
 
 }  // namespace
@@ -219,53 +416,14 @@ void ExplorerControlReturn(const outlook::ExplorerPtr& olExplorer, const office:
          [&] {
            HuntERR31::Trace("mExplorerBar.ExplorerControlReturn");
            if (!Ctrl) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-           sAction = Ctrl->DescriptionText();
-           if (sAction == "AddPathToComboBar") {
-             SplitTag(Ctrl->Tag(), sAction, sTag);
-             if (sAction != "Derazozade" || G().gbAddToComboBar) {
-               const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, sTag);
-               mActions::AddPathToComboBar(oElement, olComboBar, olExplorer, sAction);
-               return;
-             }
-             DirectCategoryPick(olExplorer, olComboBar, sTag);
+           const std::string sName = Ctrl->DescriptionText();
+           for (const Row& row : Rows()) {
+             if (sName != row.action) continue;
+             // sAction and sTag are filled by the rows that read the tag.
+             Click click{olExplorer, olComboBar, Ctrl, sCaption, sCriteria, sTag, sAction};
+             row.run(click);
              return;
            }
-           if (sAction == "AddDateToComboBar") {
-             AddDateRow(olExplorer, olComboBar, Ctrl, sCaption, sCriteria, sTag, sAction);
-             return;
-           }
-           if (sAction == "CopyExplorerCategories") {
-             mActions::CopyExplorerCategories(olExplorer);
-             return;
-           }
-           if (sAction == "PasteExplorerCategories") {
-             mActions::PasteExplorerCategories(olExplorer,
-                                               "mExplorerBar.ExplorerControlReturn.PasteExplorerCategories");
-             return;
-           }
-           if (sAction == "CreateCustomFilter") {
-             CreateCustomFilter(olExplorer, olComboBar);
-             return;
-           }
-           if (sAction == "CreateCustomSearch") {
-             CreateCustomSearch(olExplorer, olComboBar);
-             return;
-           }
-           if (sAction == "EditCategories") {
-             mCategories::LoadCategoryEditor(olExplorer, true);
-             return;
-           }
-           if (sAction == "CreateSearchFolder") {
-             mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
-             mQueries::CustomSearch();
-             return;
-           }
-           if (sAction == "EachItemCategory" || sAction == "EachItem") {
-             EachItemRow(olExplorer, olComboBar, Ctrl, sAction == "EachItemCategory");
-             return;
-           }
-           if (std::find(kActions.begin(), kActions.end(), sAction) == kActions.end()) return;
-           Raise(ERR_SAVE_ONLY, "The toolbar action \"" + sAction + "\" is not built yet.");
          });
 }
 

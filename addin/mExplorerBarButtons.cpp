@@ -8,6 +8,7 @@
 #include "addin/mSinkButton.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/mGraphics.h"
 
 namespace qy::mExplorerBar {
 namespace {
@@ -22,7 +23,20 @@ struct Creation {
   std::int32_t faceId = 0;
   std::string caption = {};
   std::int32_t style = -1;  // -1: not set
+  // The face's bitmap resource on Outlook 2007 and on Outlook 2003 (its
+  // mask is the resource of the name followed by "Mask"); empty: none.
+  std::string bitmap2007 = {};
+  std::string bitmap2003 = {};
+  std::int32_t priority = 1;
 };
+
+// The face of the running Outlook version: the picture and its mask.
+void SetBitmapFace(const office::CommandBarButtonPtr& button, const Creation& c) {
+  const std::string& sBitmap = G().glOutlookVersion > 11 ? c.bitmap2007 : c.bitmap2003;
+  if (sBitmap.empty()) return;
+  button->Picture(mGraphics::LoadResBitmap(sBitmap));
+  button->Mask(mGraphics::LoadResBitmap(sBitmap + "Mask"));
+}
 
 // The control of the type and tag among the bar's own controls, or a new
 // temporary one at the end with its creation values.
@@ -36,9 +50,11 @@ office::CommandBarControlPtr FindOrCreate(
   if (!c.tooltip.empty()) control->TooltipText(c.tooltip);
   control->DescriptionText(c.action);
   control->BeginGroup(c.beginGroup);
+  control->Priority(c.priority);
   if (!c.caption.empty()) control->Caption(c.caption);
   if (auto button = std::dynamic_pointer_cast<office::CommandBarButton>(control)) {
     if (c.faceId) button->FaceId(c.faceId);
+    SetBitmapFace(button, c);
     if (c.style >= 0) button->Style(c.style);
   }
   if (created) created(control);
@@ -79,13 +95,22 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
         button({.tag = "ExplorerCopy",
                 .tooltip = "Copy Categories",
                 .action = "CopyExplorerCategories",
-                .beginGroup = true},
+                .beginGroup = true,
+                .bitmap2007 = "Copy2007",
+                .bitmap2003 = "Copy"},
                false);
-        button({.tag = "ExplorerPaste", .tooltip = "Paste Categories", .action = "PasteExplorerCategories"}, false);
+        button({.tag = "ExplorerPaste",
+                .tooltip = "Paste Categories",
+                .action = "PasteExplorerCategories",
+                .bitmap2007 = "Paste2007",
+                .bitmap2003 = "Paste"},
+               false);
         button({.tag = "EditCategories",
                 .tooltip = "Display Category Editor",
                 .action = "EditCategories",
-                .beginGroup = true},
+                .beginGroup = true,
+                .bitmap2007 = "EditCategories2007",
+                .bitmap2003 = "EditCategories"},
                false);
         if (g.gbDerazozadeMenu)
           popup({.type = office::msoControlPopup,
@@ -97,7 +122,9 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
         button({.tag = "RemoveExplorerTags",
                 .tooltip = "Remove Category ComboBoxes",
                 .action = "RemoveExplorerTags",
-                .beginGroup = true},
+                .beginGroup = true,
+                .bitmap2007 = "RemoveTag2007",
+                .bitmap2003 = "RemoveTag"},
                true);
         if (g.gbFilterMenu)
           popup({.type = office::msoControlPopup,
@@ -109,7 +136,9 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
         button({.tag = "RemoveFilters",
                 .tooltip = "Remove Filter ComboBoxes",
                 .action = "RemoveFilterBoxes",
-                .beginGroup = true},
+                .beginGroup = true,
+                .bitmap2007 = "RemoveFilter",
+                .bitmap2003 = "RemoveFilter"},
                true);
         if (g.gSearchEngineType != 0) {
           if (g.gbSearchMenu)
@@ -122,7 +151,9 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
           button({.tag = "RemoveSearches",
                   .tooltip = "Remove Search ComboBoxes",
                   .action = "RemoveSearchBoxes",
-                  .beginGroup = true},
+                  .beginGroup = true,
+                  .bitmap2007 = "RemoveSearch",
+                  .bitmap2003 = "RemoveSearch"},
                  true);
         }
         CBar::GetComboBarSettings(olComboBar, "Explorer");
@@ -137,15 +168,22 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
             {.tag = "EditCatActions",
              .action = "EditCatActions",
              .caption = "&Create Category Actions...",
-             .style = office::msoButtonIconAndCaption},
+             .style = office::msoButtonIconAndCaption,
+             .bitmap2007 = "Actions2007",
+             .bitmap2003 = "Actions2007",
+             .priority = 4},
             {.tag = "DisableCatActions",
              .action = "DisableCatActions",
              .caption = "&Disable All Category Actions",
-             .style = office::msoButtonIconAndCaption},
+             .style = office::msoButtonIconAndCaption,
+             .bitmap2007 = "DisableActions2007",
+             .bitmap2003 = "DisableActions2007"},
             {.tag = "ApplyCatActions",
              .action = "ApplyCatActions",
              .caption = "&Apply Actions to Selected Item(s)",
-             .style = office::msoButtonIconAndCaption},
+             .style = office::msoButtonIconAndCaption,
+             .bitmap2007 = "ApplyActions2007",
+             .bitmap2003 = "ApplyActions2007"},
             {.tag = "DerazozadeBySubject",
              .action = "DerazozadeBySubject",
              .beginGroup = true,
@@ -171,7 +209,9 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
              .action = "Layout",
              .beginGroup = true,
              .caption = "&Category Editor Layout...",
-             .style = office::msoButtonIconAndCaption},
+             .style = office::msoButtonIconAndCaption,
+             .bitmap2007 = "OutlookView",
+             .bitmap2003 = "OutlookView"},
             {.tag = "Configure", .action = "Configure", .caption = "&Options...", .style = office::msoButtonCaption},
         };
         for (const Creation& c : entries) {
@@ -183,6 +223,8 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
               });
           mSinkButton::SinkExplBarButton(entry);
         }
+        CBar::OrderComboBar(olComboBar);
+        CBar::SetBeginGroups(olComboBar);
       });
 }
 

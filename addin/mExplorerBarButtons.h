@@ -1,12 +1,11 @@
-// The fixed controls of the main-window toolbar (Outlook 2003 and 2007).
-//
-// Least form: the buttons, root popups, Remove buttons and the Tools popup
-// with its entries are found by type and tag or created with their tags,
-// tooltips, actions, built-in faces, states and visibility, every button is
-// registered for its clicks, and the saved captions and styles are applied.
-// The bitmap faces of the Copy, Paste, Category Editor, Remove and Tools
-// buttons and the final ordering and separators come with the toolbar
-// subsystem.
+// The fixed controls of the main-window toolbar (Outlook 2003 and 2007):
+// the undo, redo, copy, paste and Category Editor buttons, the root popups of
+// the menus switched on, one Remove button per kind of combo box and the
+// Tools popup with its nine commands. Each is looked up by type and tag and
+// created only when missing (temporary, with its tag, tooltip, action, face,
+// priority and state), every button is registered for its clicks, the saved
+// captions and styles are applied, and the toolbar ends in its group order
+// with its separators.
 #pragma once
 #include "platform/office/CommandBars.h"
 

@@ -10,6 +10,7 @@
 #include "addin/ExplWrap.h"
 #include "addin/frmHidden.h"
 #include "addin/frmLayouts.h"
+#include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
@@ -373,8 +374,8 @@ void frmCategories::DisableAllCatActions() {
   mSinkExpl::ResetCEDisableCatActions();
   mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   if (g.glOutlookVersion < 14) {
-    // TODO(integration): mExplorerBar.SetAllPopupButtonStates(1) and
-    // mExplorerBar.SetDisableCatActionsButtonState for this window
+    mExplorerBar::SetAllPopupButtonStates(1);
+    mExplorerBar::SetDisableCatActionsButtonState(Explorer());
   } else {
     mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 8);
     mRibbonBar::InvalidateRibbons("DisableCatActions.1", 1);

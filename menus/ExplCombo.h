@@ -192,8 +192,9 @@ bool ComboExists(const office::CommandBarPtr& olComboBar, const std::string& sCa
 namespace qy::mExplorerBar {
 
 // Shows or hides the Remove button of a kind of combo boxes
-// ("RemoveExplorerTags", "RemoveFilters", "RemoveSearches"); a bar that is
-// not set does nothing. Failures are passed on.
+// ("RemoveExplorerTags", "RemoveFilters", "RemoveSearches") and refreshes
+// the combo commands of the kind's root popup (addin/mExplorerBarPopups.cpp);
+// a bar that is not set does nothing. Failures are passed on.
 void SetRemoveButtonVisible(const office::CommandBarPtr& olComboBar, std::int32_t ComboType, bool bVisible);
 
 }  // namespace qy::mExplorerBar

@@ -400,30 +400,3 @@ bool ComboExists(const office::CommandBarPtr& olComboBar, const std::string& sCa
 }
 
 }  // namespace qy::mSinkCombo
-
-namespace qy::mExplorerBar {
-
-void SetRemoveButtonVisible(const office::CommandBarPtr& olComboBar, std::int32_t ComboType, bool bVisible) {
-  PassOn({"mExplorerBar.SetRemoveButtonVisible(olComboBar,ComboType,bVisible)",
-          [&] {
-            return Values{Variant::Object("CommandBar", olComboBar != nullptr), ComboType, bVisible};
-          },
-          "gbAddToComboBar", [&] { return Values{G().gbAddToComboBar}; }},
-         [&] {
-           if (!olComboBar) return;
-           const char* sTag = ComboType == 0   ? "RemoveExplorerTags"
-                              : ComboType == 1 ? "RemoveFilters"
-                              : ComboType == 2 ? "RemoveSearches"
-                                               : nullptr;
-           if (!sTag) return;
-           if (const office::CommandBarControlPtr oRemove = olComboBar->FindControl({}, {}, std::string(sTag)))
-             oRemove->Visible(bVisible);
-           // The root popups' combo commands follow the Remove buttons once
-           // their states are kept by the toolbar.
-           HuntERR31::Trace(std::string("mExplorerBar.SetRemoveButtonVisible: the root popup's combo commands are "
-                                        "not refreshed yet: ") +
-                            sTag);
-         });
-}
-
-}  // namespace qy::mExplorerBar

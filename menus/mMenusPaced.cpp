@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/mComboDoc.h"
+#include "addin/mExplorerBar.h"
 #include "addin/mSinkButton.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mSpecialDocs.h"
@@ -219,6 +220,18 @@ void PopupMenu::AfterFirstLevel(const office::CommandBarPopupPtr& oRoot, std::in
   if (const auto oRecent = DirectControl(oRoot, "RecentCategorizations")) oRecent->BeginGroup(false);
 }
 
+// Whether the bar's Remove button of a kind is visible (its group holds
+// combo boxes); a missing button fails.
+bool RemoveButtonShown(const office::CommandBarPtr& olComboBar, const char* sTag) {
+  const office::CommandBarControlPtr oRemove = olComboBar->FindControl({}, {}, std::string(sTag));
+  if (!oRemove) HuntERR31::RaiseObjectNotSet();
+  return oRemove->Visible();
+}
+
+office::CommandBarPopupPtr AsPopupOrNull(const office::CommandBarControlPtr& oControl) {
+  return std::dynamic_pointer_cast<office::CommandBarPopup>(oControl);
+}
+
 void PopupMenu::AfterSecondLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t lPopupType) {
   const office::CommandBarPtr olComboBar = oRoot->Parent();
   const office::CommandBarControlPtr oTools = DirectControl(oRoot, "Tools");
@@ -232,10 +245,13 @@ void PopupMenu::AfterSecondLevel(const office::CommandBarPopupPtr& oRoot, std::i
   switch (lPopupType) {
     case 1:
       mSpecialDocs::EnableUndoRedoButtons();
+      mExplorerBar::SetPopupButtonsVisible(oRoot);
       mComboDoc::UpdateRecentExplCatMenu(ExplorerOf(olComboBar), olComboBar, 1);
       mComboDoc::UpdateRecentMenus("Tags");
       break;
     case 2: {
+      mExplorerBar::SetPopupButtonsEnabled(oRoot, RemoveButtonShown(olComboBar, "RemoveFilters"),
+                                           AsPopupOrNull(oTools));
       const outlook::ExplorerPtr olExplorer = ExplorerOf(olComboBar);
       const std::string sItemType = olExplorer ? mSinkExpl::ExplItemType(olExplorer) : std::string();
       if (oTools) {
@@ -250,6 +266,8 @@ void PopupMenu::AfterSecondLevel(const office::CommandBarPopupPtr& oRoot, std::i
     case 4:
     case 8:
     case 16:
+      mExplorerBar::SetPopupButtonsEnabled(oRoot, RemoveButtonShown(olComboBar, "RemoveSearches"),
+                                           AsPopupOrNull(oTools));
       nameStandard("Standard Searches");
       mComboDoc::UpdateRecentMenus("Searches");
       break;

@@ -10,6 +10,7 @@
 #include "addin/frmHidden.h"
 #include "addin/frmUpdates.h"
 #include "addin/mComboDoc.h"
+#include "addin/mExplorerBar.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
@@ -166,6 +167,8 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              if (g.glOutlookVersion > 12) {
                InvalidateRibbons("grpQYActions.DisableCatActions", 8);
                InvalidateRibbons("DisableCatActions.2", 1);
+             } else {
+               mExplorerBar::SetAllPopupButtonStates(1);
              }
            } else if (sTag == "SettingsCatActions") {
              // The dialog works on the rules of the window, loaded unseen

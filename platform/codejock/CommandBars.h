@@ -200,6 +200,8 @@ public:
   // order; a command without popup has none.
   void SetPopup(std::int32_t id, std::vector<std::int32_t> controls) { popups_[id] = std::move(controls); }
   const std::vector<std::int32_t>& PopupControls(std::int32_t id) const;
+  // Whether the command is a popup (it may hold no controls).
+  bool HasPopup(std::int32_t id) const { return popups_.count(id) != 0; }
   // Shows or hides the bar at the position (from 1): a change raises
   // ToolBarVisibleChanged with the position and lays the bars out again.
   void ShowBar(std::int32_t index, bool visible);

@@ -146,6 +146,12 @@ void CommandBarControls::Remove(const CommandBarControl* control) {
                   controls_.end());
 }
 
+void CommandBarControls::Insert(CommandBarControlPtr control, const CommandBarControl* before) {
+  auto at = std::find_if(controls_.begin(), controls_.end(),
+                         [&](const CommandBarControlPtr& c) { return before && c.get() == before; });
+  controls_.insert(at, std::move(control));
+}
+
 std::int32_t CommandBarControls::IndexOf(const CommandBarControl* control) const {
   for (std::size_t i = 0; i < controls_.size(); ++i)
     if (controls_[i].get() == control) return static_cast<std::int32_t>(i + 1);
@@ -385,6 +391,34 @@ void CommandBarControl::Delete(bool /*temporary*/) {
     if (!temporary_ && !bar->temporary_)
       if (auto coll = bar->collection_.lock()) coll->Customized.Raise();
   }
+}
+
+void CommandBarControl::Move(const CommandBarPtr& target, std::optional<std::int32_t> before) {
+  faults.MaybeFail("Move");
+  Check("Move");
+  auto self = shared_from_this();
+  auto from = bar_.lock();
+  auto to = target ? target : from;
+  if (!from || !to || to->deleted_) throw MethodFailed("Move", ObjectName());
+  // A popup cannot go into its own menu or below it.
+  for (auto bar = to; bar;) {
+    auto owner = bar->OwnerPopup();
+    if (!owner) break;
+    if (owner.get() == this) throw MethodFailed("Move", ObjectName());
+    bar = owner->bar_.lock();
+  }
+  const std::vector<CommandBarControlPtr> list = to->controls_->All();
+  CommandBarControlPtr anchor;
+  if (before) {
+    if (*before < 1 || *before > static_cast<std::int32_t>(list.size()) + 1) throw MethodFailed("Move", ObjectName());
+    if (*before <= static_cast<std::int32_t>(list.size())) anchor = list[static_cast<std::size_t>(*before - 1)];
+  }
+  if (anchor.get() == this) return;
+  from->controls_->Remove(this);
+  to->controls_->Insert(self, anchor.get());
+  bar_ = to;
+  if (!temporary_ && !to->temporary_)
+    if (auto coll = to->collection_.lock()) coll->Customized.Raise();
 }
 
 void CommandBarControl::DeleteTree() {

@@ -390,6 +390,8 @@ public:
 
   // Internal.
   void Remove(const CommandBarControl* control);
+  // Puts the control ahead of `before` (nullptr or not there: at the end).
+  void Insert(CommandBarControlPtr control, const CommandBarControl* before);
   std::int32_t IndexOf(const CommandBarControl* control) const;
   void DeleteAll();
 
@@ -446,6 +448,11 @@ public:
   std::int32_t Height();
   void Height(std::int32_t value);
   void Delete(bool temporary = false);
+  // Move(Bar, Before): moves the control onto the bar (omitted: its own)
+  // ahead of the control at the 1-based position Before, counted before the
+  // move (omitted, or one above the bar's count: to the end). A position
+  // outside the bar fails, as does a bar that is a popup below the control.
+  void Move(const CommandBarPtr& bar = nullptr, std::optional<std::int32_t> before = {});
   // Whether the control is left off its bar for lack of room: a horizontal
   // bar narrower than its controls drops those that no longer fit, from the
   // last one on (they move into the bar's overflow menu).

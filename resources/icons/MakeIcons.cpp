@@ -426,6 +426,50 @@ void Options(Canvas& c) {
   c.Fill(wheel, gear);
 }
 
+// A red cross in the lower right corner: the Remove buttons' mark.
+void RemoveMark(Canvas& c) {
+  c.Fill(Disk(0.74, 0.74, 0.25), kWhite);
+  c.Fill(Stroke(0.60, 0.60, 0.88, 0.88, 0.06), kRed);
+  c.Fill(Stroke(0.60, 0.88, 0.88, 0.60, 0.06), kRed);
+}
+
+// A green arrow pointing right in the lower right corner: the commands that
+// put category boxes into a filter or a search.
+void AddMark(Canvas& c) {
+  c.Fill(Polygon({{0.50, 0.66}, {0.72, 0.66}, {0.72, 0.52}, {0.98, 0.76}, {0.72, 1.0}, {0.72, 0.86}, {0.50, 0.86}}),
+         kGreen);
+}
+
+void RemoveTag(Canvas& c) {
+  c.Fill(Placed(Tag(), 0.0, 0.0, 0.85), kCategoryColors[1]);
+  RemoveMark(c);
+}
+
+void RemoveFilter(Canvas& c) {
+  c.Fill(Placed(Funnel(), 0.0, 0.0, 0.85), {70, 120, 190});
+  RemoveMark(c);
+}
+
+void RemoveSearch(Canvas& c) {
+  c.Fill(Placed(Disk(0.40, 0.40, 0.22), 0.0, 0.0, 0.85), kLens);
+  c.Fill(Placed(Magnifier(), 0.0, 0.0, 0.85), kOutline);
+  RemoveMark(c);
+}
+
+void AddFilter(Canvas& c) {
+  c.Fill(Placed(Funnel(), 0.0, 0.0, 0.8), {70, 120, 190});
+  AddMark(c);
+}
+
+void AddSearch(Canvas& c) {
+  c.Fill(Placed(Disk(0.40, 0.40, 0.22), 0.0, 0.0, 0.8), kLens);
+  c.Fill(Placed(Magnifier(), 0.0, 0.0, 0.8), kOutline);
+  AddMark(c);
+}
+
+// Nothing drawn: the face of an entry that shows no picture.
+void Blank(Canvas&) {}
+
 std::function<void(Canvas&)> Glyph(const std::string& name) {
   if (name.rfind("CAT1", 0) == 0 && name.size() == 6) {
     const int index = std::stoi(name.substr(3)) - 100;
@@ -453,6 +497,12 @@ std::function<void(Canvas&)> Glyph(const std::string& name) {
       {"FILTER", Filter},
       {"NEWFILTER", NewFilter},
       {"NEWSEARCH", NewSearch},
+      {"REMOVETAG", RemoveTag},
+      {"REMOVEFILTER", RemoveFilter},
+      {"REMOVESEARCH", RemoveSearch},
+      {"ADDFILTER", AddFilter},
+      {"ADDSEARCH", AddSearch},
+      {"BLANK", Blank},
   };
   for (const auto& [glyphName, draw] : glyphs)
     if (name == glyphName) return draw;
@@ -498,6 +548,12 @@ constexpr ToolbarFace kToolbarFaces[] = {
     {"Derazozade", "OPTIONS", true, true, true},
     {"Copy", "COPY", true, true, true},
     {"Paste", "PASTE", true, true, true},
+    {"RemoveTag", "REMOVETAG", true, true, false},
+    {"RemoveFilter", "REMOVEFILTER", true, false, false},
+    {"RemoveSearch", "REMOVESEARCH", true, false, false},
+    {"AddFilter", "ADDFILTER", true, false, true},
+    {"AddSearch", "ADDSEARCH", true, false, true},
+    {"Blank", "BLANK", true, false, true},
 };
 constexpr int kToolbarFaceSize = 16;
 

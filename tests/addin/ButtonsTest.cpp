@@ -51,8 +51,8 @@ TEST_F(ButtonRegistryTest, AFixedTagHasOneWrapperForAllWindowsTheNewestOne) {
   EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
   ASSERT_TRUE(undo2->UserClick());
   EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
-  // The dispatcher's action rows are recorded as not built, in the log only.
-  EXPECT_EQ(Count(ErrorLogText(), "The toolbar action \"ExplorerUndo\" is not built yet."), 2u);
+  // The undo row ran for each click: nothing to undo, nothing recorded.
+  EXPECT_EQ(ErrorLogText(), "");
 }
 
 TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {

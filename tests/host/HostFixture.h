@@ -168,27 +168,19 @@ protected:
     return "(missing)";
   }
 
-  // The menu loader of the Outlook 2003 and 2007 toolbars is not built yet:
-  // a main window that loads its toolbar's menus records that in the error
-  // log (and nowhere else). These are the only reports a clean run may have.
-  static constexpr const char* kUnbuiltToolbarMenus = "Error: The toolbar menus are not built yet.";
   static std::size_t Occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
   }
-  // Every report of the error log (one "Error Method:" line each) is one of
-  // the unbuilt toolbar menus.
-  static void ExpectOnlyUnbuiltMenuReports(const std::string& log) {
-    EXPECT_EQ(Occurrences(log, "Error Method: "), Occurrences(log, kUnbuiltToolbarMenus)) << log;
-  }
+  // A clean run records no report in the error log (one "Error Method:"
+  // line each).
+  static void ExpectNoReports(const std::string& log) { EXPECT_EQ(Occurrences(log, "Error Method: "), 0u) << log; }
 
   static void ExpectCleanRun(const HostRun& run) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, Not(HasSubstr("error:"))) << run.output;
-    EXPECT_EQ(Occurrences(run.output, "Error.log | Error: "),
-              Occurrences(run.output, std::string("Error.log | ") + kUnbuiltToolbarMenus))
-        << run.output;
+    EXPECT_EQ(Occurrences(run.output, "Error.log | Error: "), 0u) << run.output;
     EXPECT_THAT(run.output, Not(HasSubstr("message box"))) << run.output;
   }
 

@@ -93,7 +93,7 @@ TEST_P(HostVersionTest, StartsHandlesEventsAndQuitsInOutlooksOrder) {
   EXPECT_THAT(trace, HasSubstr("clsAddIn.molApp_ItemSend")) << trace;
   EXPECT_THAT(trace, HasSubstr("dsrAddIn.AddinInstance_OnBeginShutdown")) << trace;
   EXPECT_THAT(trace, HasSubstr("dsrAddIn.AddinInstance_OnDisconnection Mode:HostShutdown")) << trace;
-  ExpectOnlyUnbuiltMenuReports(ReadFile(AddInFolder() / "Error.log"));
+  ExpectNoReports(ReadFile(AddInFolder() / "Error.log"));
 }
 
 TEST_P(HostVersionTest, TheUserDisconnectsAndConnectsTheAddInAgain) {
@@ -395,7 +395,7 @@ TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   EXPECT_THAT(trace, HasSubstr("mRibbonBar.InvalidateRibbons ControlID:RootMenu RibbonType:31")) << trace;
   EXPECT_THAT(trace, Not(HasSubstr("frmLoadError.Form_Load"))) << trace;
   EXPECT_EQ(Setting("MenusFileName"), created.string());
-  ExpectOnlyUnbuiltMenuReports(ReadFile(AddInFolder() / "Error.log"));
+  ExpectNoReports(ReadFile(AddInFolder() / "Error.log"));
 }
 
 // --- Categorizing through the add-in's engine ----------------------------------

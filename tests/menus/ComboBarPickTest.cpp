@@ -109,9 +109,15 @@ protected:
       EnsureControl(office::msoControlButton, mActions::RemoveButtonTag(menu[0] == 'D' ? 0 : menu[0] == 'F' ? 1 : 2));
     }
   }
+  // A root popup carries its PopupType as its creators give it ("1", "2",
+  // the search engine's value).
   void EnsureControl(std::int32_t type, const std::string& tag) {
     if (bar->FindControl(type, {}, tag)) return;
-    bar->Controls()->Add(type, {}, {}, {}, true)->Tag(tag);
+    const auto control = bar->Controls()->Add(type, {}, {}, {}, true);
+    control->Tag(tag);
+    if (tag == "Derazozade.RootMenu") control->DescriptionText("1");
+    if (tag == "Filter.RootMenu") control->DescriptionText("2");
+    if (tag == "Search.RootMenu") control->DescriptionText(std::to_string(G().gSearchEngineType));
   }
   // The user picks the entry of the menu ("Filter.Node.1.2" and the like)
   // from that menu's root popup.

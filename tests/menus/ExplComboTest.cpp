@@ -112,9 +112,15 @@ protected:
     EnsureControl(office::msoControlPopup, "Search.RootMenu");
     EnsureControl(office::msoControlButton, "RemoveSearches");
   }
+  // A root popup carries its PopupType as its creators give it ("1", "2",
+  // the search engine's value).
   void EnsureControl(std::int32_t type, const std::string& tag) {
     if (bar->FindControl(type, {}, tag)) return;
-    bar->Controls()->Add(type, {}, {}, {}, true)->Tag(tag);
+    const auto control = bar->Controls()->Add(type, {}, {}, {}, true);
+    control->Tag(tag);
+    if (tag == "Derazozade.RootMenu") control->DescriptionText("1");
+    if (tag == "Filter.RootMenu") control->DescriptionText("2");
+    if (tag == "Search.RootMenu") control->DescriptionText(std::to_string(G().gSearchEngineType));
   }
 
   // Adds a box; answers its Tag ("" when nothing was added).

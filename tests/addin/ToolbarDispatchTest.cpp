@@ -1,0 +1,211 @@
+// Clicks on the main window's toolbar (Outlook 2003 and 2007): each reaches
+// the row of its action name through the button's wrapper, which climbs
+// from the clicked entry to the toolbar.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "addin/mComboDoc.h"
+#include "addin/mExplorerBar.h"
+#include "addin/mExplorerBarButtons.h"
+#include "addin/mSinkButton.h"
+#include "core/Process.h"
+#include "core/mSettings.h"
+#include "menus/ExplCombo.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Item.h"
+#include "platform/win/Windows.h"
+#include "tests/addin/ToolbarFixture.h"
+
+namespace qy::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kItems =
+    "<Item Id=\"red\" Subject=\"Red only\" Categories=\"Red\"/>"
+    "<Item Id=\"work\" Subject=\"Work only\" Categories=\"Work\"/>";
+
+class ToolbarDispatchTest : public ToolbarTest {
+protected:
+  void BeginBar(std::int32_t version = 12) {
+    Start(version, "<Explorer Folder=\"Inbox\"/>", kItems);
+    Options({});
+    bar = ComboBar();
+    mExplorerBar::AddExplorerBarButtons(bar, true);
+    tools = Popup(bar, "Tools")->CommandBar();
+  }
+  // An entry of the action, tagged as the menu loader tags it, three popups
+  // deep below the Derazozade root popup, registered for its clicks.
+  office::CommandBarButtonPtr Entry(const std::string& action, const std::string& tag) {
+    office::CommandBarPtr menu = Popup(bar, "Derazozade.RootMenu")->CommandBar();
+    for (int depth = 0; depth < 3; ++depth) {
+      auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+          menu->Controls()->Add(office::msoControlPopup, {}, {}, {}, true));
+      menu = popup->CommandBar();
+    }
+    auto button = std::dynamic_pointer_cast<office::CommandBarButton>(
+        menu->Controls()->Add(office::msoControlButton, {}, {}, {}, true));
+    button->Tag(tag);
+    button->DescriptionText(action);
+    mSinkButton::AddDerazozadeButton(button);
+    return button;
+  }
+  std::string Categories(const std::string& id) { return Item(id)->Categories(); }
+
+  office::CommandBarPtr bar;
+  office::CommandBarPtr tools;
+};
+
+TEST_F(ToolbarDispatchTest, ActionsOutsideTheTableDoNothing) {
+  BeginBar();
+  Select({"red"});
+  for (const char* action : {"", "ByItemCategories", "Delete", "clearalltags", "ClearAllTags "}) {
+    Entry(action, "Derazozade.Node.1")->Execute();
+    EXPECT_EQ(Categories("red"), "Red") << "\"" << action << "\" matches no row";
+  }
+  EXPECT_EQ(ErrorLog(), "");
+  // The same entry with the exact name runs its row, however deep it is.
+  Entry("ClearAllTags", "Derazozade.ClearAllTags")->Execute();
+  EXPECT_EQ(Categories("red"), "");
+}
+
+TEST_F(ToolbarDispatchTest, EachToggleInvertsItsOptionStoresItAndRefreshesItsPopups) {
+  BeginBar();
+  Globals& g = G();
+  const struct {
+    const char* action;
+    bool* option;
+  } toggles[] = {{"DisableCatActions", &g.gbDisableCatActions},
+                 {"AddToComboBar", &g.gbAddToComboBar},
+                 {"AllowDuplicateFilters", &g.gbAllowDuplicateFilters},
+                 {"AllowDuplicateSearches", &g.gbAllowDuplicateSearches}};
+  const auto filterRoot = RootPopup(bar, "Filter", "2", {"AllowDuplicateFilters"});
+  for (const auto& t : toggles) {
+    SCOPED_TRACE(t.action);
+    const bool before = *t.option;
+    const auto entry = Entry(t.action, std::string("Derazozade.") + t.action);
+    entry->Execute();
+    EXPECT_EQ(*t.option, !before);
+    EXPECT_EQ(mSettings::GetXMLSettingFlag("Options", t.action, before), !before);
+    entry->Execute();
+    EXPECT_EQ(*t.option, before) << "a second click gives the previous value back";
+    EXPECT_EQ(mSettings::GetXMLSettingFlag("Options", t.action, !before), before);
+  }
+  // The Tools popup's own entry shows the option; so does the Filter popup.
+  Button(tools, "DisableCatActions")->Execute();
+  EXPECT_TRUE(g.gbDisableCatActions);
+  EXPECT_EQ(Button(tools, "DisableCatActions")->State(), office::msoButtonDown);
+  Entry("AllowDuplicateFilters", "Filter.AllowDuplicateFilters")->Execute();
+  EXPECT_EQ(ToolsEntry(filterRoot, "Filter.AllowDuplicateFilters")->State(),
+            g.gbAllowDuplicateFilters ? office::msoButtonDown : office::msoButtonUp);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(ToolbarDispatchTest, AddToComboBarMovesTheMouseTowardsItsNewState) {
+  BeginBar();
+  const auto entry = Entry("AddToComboBar", "Derazozade.AddToComboBar");
+  for (const int dx : {2, -2}) {
+    Win().ClearSentInputs();
+    entry->Execute();
+    ASSERT_EQ(Win().SentInputs().size(), 1u);
+    EXPECT_EQ(Win().SentInputs().back().mi.dwFlags, platform::MOUSEEVENTF_MOVE);
+    EXPECT_EQ(Win().SentInputs().back().mi.dx, dx) << "right when the option is now on, left when off";
+  }
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(ToolbarDispatchTest, TheHelpFileOpensAtItsDefaultPageAndAViewerThatCannotStartIsOnlyLogged) {
+  BeginBar();
+  Button(tools, "Help")->Execute();
+  EXPECT_THAT(ErrorLog(), HasSubstr("Error opening Help file"));
+  EXPECT_TRUE(machine->processes().Started().empty());
+
+  const std::filesystem::path windows = root / "Machine" / "Windows";
+  std::filesystem::create_directories(windows);
+  std::filesystem::copy_file("/bin/true", windows / "hh.exe");
+  machine->system().SetEnvironmentVariable("SystemRoot", windows.string());
+  Button(tools, "Help")->Execute();
+  ASSERT_EQ(machine->processes().Started().size(), 1u);
+  EXPECT_EQ(machine->processes().Started().front().arguments,
+            (std::vector<std::string>{(windows / "hh.exe").string(), (AppFolder() / "Quillory.chm").string()}));
+}
+
+TEST_F(ToolbarDispatchTest, CategorizingRowsTakeTheModifierKeysAndTheCategoryBoxes) {
+  BeginBar();
+  Select({"red"});
+  G().gsPasteCategories = "Work";
+  // With ShiftReplace on (the default), a plain paste appends, Shift
+  // replaces, Ctrl (with Shift) removes.
+  G().gbShiftReplace = true;
+  const auto paste = Button(bar, "ExplorerPaste");
+  paste->Execute();
+  EXPECT_EQ(Categories("red"), "Red, Work");
+  Win().SetKeyState(platform::VK_CONTROL, true);
+  Win().SetKeyState(platform::VK_SHIFT, true);
+  paste->Execute();
+  EXPECT_EQ(Categories("red"), "Red");
+  Win().SetKeyState(platform::VK_CONTROL, false);
+  paste->Execute();
+  EXPECT_EQ(Categories("red"), "Work");
+  Win().SetKeyState(platform::VK_SHIFT, false);
+  // Remove Categories takes the category boxes, whatever the keys say.
+  std::string tag;
+  mSinkCombo::AddExplorerComboBox("Work", "Work", "Node.Custom", "Category", 0, Explorer(), bar, "", false, false, tag,
+                                  -1);
+  Entry("RemoveCategories", "Derazozade.RemoveCategories")->Execute();
+  EXPECT_EQ(Categories("red"), "");
+  // Categorize Item(s) with the boxes, then (CleanComboBar) the boxes go.
+  mSettings::SaveXMLSetting("Options", "CleanComboBar", true);
+  Entry("DerazozadeItems", "Derazozade.DerazozadeItems")->Execute();
+  EXPECT_EQ(Categories("red"), "Work");
+  EXPECT_FALSE(Find(bar, "RemoveExplorerTags")->Visible());
+  for (const auto& c : bar->Controls()->All()) EXPECT_NE(c->Type(), office::msoControlComboBox);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(ToolbarDispatchTest, ARecentCategorizationIsAppliedAndMovesToTheNewestPlace) {
+  BeginBar();
+  G().glComboBoxSaveOption = 3;
+  mComboDoc::SaveRecentCategorization("Travel", Explorer(), "test");
+  mComboDoc::SaveRecentCategorization("Work", Explorer(), "test");
+  Select({"red"});
+  // The scope's list: the first entry of the scope popup is the newest.
+  auto scopePopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+      tools->Controls()->Add(office::msoControlPopup, {}, {}, {}, true));
+  const auto add = [&](const office::CommandBarPtr& menu, const std::string& tag) {
+    auto b = std::dynamic_pointer_cast<office::CommandBarButton>(
+        menu->Controls()->Add(office::msoControlButton, {}, {}, {}, true));
+    b->Tag(tag);
+    b->DescriptionText("RecentCategorizations");
+    mSinkButton::AddRecentExplCatButton(b);
+    return b;
+  };
+  add(scopePopup->CommandBar(), "RecentFldrOrView.Categorizations1");
+  const auto second = add(scopePopup->CommandBar(), "RecentFldrOrView.Categorizations2");
+  second->Execute();
+  EXPECT_EQ(Categories("red"), "Red, Travel");
+  // Asking for it made it the newest: the first entry now gives it again.
+  scopePopup->CommandBar()->Controls()->Item(1)->Execute();
+  EXPECT_EQ(Categories("red"), "Red, Travel");
+  // An entry beyond the list ends silently.
+  add(scopePopup->CommandBar(), "RecentFldrOrView.Categorizations3")->Execute();
+  EXPECT_EQ(Categories("red"), "Red, Travel");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(ToolbarDispatchTest, WindowsOfOtherPartsAreNotReachableYetAndSaySo) {
+  BeginBar();
+  for (const char* tag : {"EditCatActions", "Configure", "About"}) {
+    Button(tools, tag)->Execute();
+    EXPECT_THAT(ErrorLog(), HasSubstr(std::string("The toolbar action \"") + tag + "\" is not built yet."));
+  }
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("message box")));
+}
+
+}  // namespace
+}  // namespace qy::test
