@@ -12,6 +12,7 @@
 #include "addin/mLayouts.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
+#include "editor/mCategoriesEditor.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "tests/editor/ChecksFixture.h"
@@ -147,6 +148,17 @@ TEST_F(EditorDockTest, TheUserClosingThePaneSavesItClosedAndTheNextLoadLeavesItC
   Editor().ForceLoad();
   EXPECT_TRUE(Editor().Loaded());
   EXPECT_EQ(Editor().Tag(), "1");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(EditorDockTest, TheToolbarReopensAPaneTheUserClosed) {
+  StartEditor(12);
+  Editor().Dock[1].UserClose(1);
+  Advance(1000);
+  mCategories::LoadCategoryEditor(Explorer(), true);
+  EXPECT_TRUE(Editor().Loaded());
+  EXPECT_EQ(Editor().Tag(), "1");
+  EXPECT_TRUE(W().IsWindowVisible(Editor().hWnd()));
   EXPECT_EQ(ErrorLog(), "");
 }
 
