@@ -208,6 +208,12 @@ void frmCategories::ForceLoad() {
                HighlightShownPane();
              }
            } else {
+             // A load that found no open pane left the form half set up,
+             // waiting to go: it goes now and loads anew.
+             if (IsLoaded() && mbUnload_) {
+               mbUnload_ = false;
+               Unload();
+             }
              if (!IsLoaded()) {
                mbForceLoading_ = true;
                Load();

@@ -162,6 +162,25 @@ TEST_F(EditorDockTest, TheToolbarReopensAPaneTheUserClosed) {
   EXPECT_EQ(ErrorLog(), "");
 }
 
+TEST_F(EditorDockTest, OpeningOnRequestKeepsAFormWhoseOrdinaryLoadFoundNoPane) {
+  StartEditor(12);
+  Editor().Dock[1].UserClose(1);
+  // An ordinary load finds the pane closed and asks for the form to go ...
+  Editor().Load();
+  ASSERT_FALSE(Editor().Loaded());
+  ASSERT_TRUE(Editor().UnloadPending());
+  // ... but the user asks for the editor before that happens.
+  Editor().ForceLoad();
+  Advance(1000);
+  EXPECT_TRUE(Editor().IsLoaded());
+  EXPECT_TRUE(Editor().Loaded());
+  EXPECT_TRUE(W().IsWindowVisible(Editor().hWnd()));
+  // Set up in full: its grid has its columns and reads the selection.
+  EXPECT_GT(Editor().CategoryEditor.Columns().Count(), 0);
+  Editor().ReadCategories(true, true, "test");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 TEST_F(EditorDockTest, AFailedLayoutRestoreIsRetriedOnceAndLoggedOnly) {
   StartEditor(12);
   ASSERT_TRUE(Editor().Unload());
