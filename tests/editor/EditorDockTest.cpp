@@ -232,6 +232,75 @@ TEST_F(EditorDockTest, ACollapsingNavigationPaneClosesTheEditorAndWideningReopen
   EXPECT_EQ(Editor().Dock[0].FindPane(1)->Handle(), Editor().hWnd());
 }
 
+TEST_F(EditorDockTest, PaneActionsAreRefusedOrAnsweredAsTheEditorsStateSays) {
+  StartEditor(12);
+  codejock::DockingPane& oDock = Editor().Dock[1];
+  const codejock::PanePtr pane = oDock.FindPane(1);
+  struct Case {
+    std::int32_t action;
+    std::int32_t containerType;
+    bool refused;
+  };
+  namespace act = codejock::PaneAction;
+  // The user's float is always refused; docking only into a container of
+  // type 0; the rest passes.
+  for (const Case& c :
+       {Case{act::Floating, 0, true}, Case{act::Docking, 2, true}, Case{act::Docking, 0, false},
+        Case{act::Attaching, 0, false}, Case{act::Collapsing, 0, false}, Case{act::Unpinning, 0, false}}) {
+    SCOPED_TRACE(c.action);
+    bool cancel = false;
+    Editor().Dock_Action(1, c.action, pane, codejock::PaneContainer{c.containerType}, cancel);
+    EXPECT_EQ(cancel, c.refused);
+  }
+  // While the overlay covers the grid an auto-hidden pane does not collapse.
+  Editor().picOverlay.Visible(true);
+  bool cancel = false;
+  Editor().Dock_Action(1, act::Collapsing, pane, {}, cancel);
+  EXPECT_TRUE(cancel);
+  Editor().picOverlay.Visible(false);
+  // Actions of the client pane are not the editor's.
+  const codejock::PanePtr other = std::make_shared<codejock::Pane>();
+  cancel = false;
+  Editor().Dock_Action(1, act::Floating, other, {}, cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(EditorDockTest, AnAutoHiddenPaneSlidingOutLocksOutlooksListUntilItSlidesBack) {
+  StartEditor(12);
+  const codejock::PanePtr pane = Editor().Dock[1].FindPane(1);
+  namespace act = codejock::PaneAction;
+  bool cancel = false;
+  Editor().Dock_Action(1, act::Expanding, pane, {}, cancel);
+  EXPECT_TRUE(Editor().ClientWindowLocked());
+  EXPECT_TRUE(Editor().MouseMoveTimer.Enabled());
+  EXPECT_FALSE(Editor().ReloadSelectionEnabled()) << "selection changes wait while the list is locked";
+  // Activation changes nothing; the collapse lets the list paint again.
+  Editor().Dock_Action(1, act::Activated, pane, {}, cancel);
+  EXPECT_TRUE(Editor().ClientWindowLocked());
+  Editor().Dock_Action(1, act::Collapsing, pane, {}, cancel);
+  EXPECT_TRUE(Editor().ClientWindowLocked());
+  EXPECT_FALSE(Editor().MouseMoveTimer.Enabled());
+  Editor().Dock_Action(1, act::Collapsed, pane, {}, cancel);
+  EXPECT_FALSE(Editor().ClientWindowLocked());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(EditorDockTest, PinningThePaneSavesTheLayout) {
+  StartEditor(12);
+  ASSERT_TRUE(mLayouts::GetLayoutDockElement(Explorer(), 1));
+  Editor().Dock[1].UserPin(1, false);
+  EXPECT_TRUE(Editor().Dock[1].FindPane(1)->AutoHidden());
+  // Unpinning saves nothing: a layout taken away stays away.
+  Docks().remove_child(mLayouts::GetLayoutDockElement(Explorer(), 1));
+  ASSERT_FALSE(mLayouts::GetLayoutDockElement(Explorer(), 1));
+  Editor().Dock[1].UserPin(1, true);
+  ASSERT_TRUE(mLayouts::GetLayoutDockElement(Explorer(), 1));
+  bool bHidden = false;
+  EXPECT_FALSE(mDockData::CEClosed(Explorer(), 1, false, bHidden));
+  EXPECT_FALSE(bHidden) << "pinned, the pane is open, not hidden";
+}
+
 TEST_F(EditorDockTest, TheItemListHostKeepsTheFolderBarFreeOnOutlook2003) {
   StartEditor(11);
   const platform::HWND hWndFolderBar = Item(ListContainer(), 1);
