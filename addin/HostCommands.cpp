@@ -152,6 +152,45 @@ void EditorMenuRequest(const std::string& argument, std::string& answer) {
 // the status bar's last progress ("caption Scanning") and, while the status
 // bar shows a progress, its value and caption ("progress 40 Reading"); or
 // that it is not shown.
+// --- The Category Editor's pane ---------------------------------------------------
+// Where the active main window's Category Editor sits: the dock position
+// of its pane with its container and Outlook's pane beside it (Outlook 2003
+// and 2007), or the task pane (later); "editor-close" is the user closing
+// the pane with its caption's close button.
+void EditorDockRequest(const std::string& request, std::string& answer) {
+  Request("HostCommands.EditorDock(sRequest)", request, [&] {
+    const mSinkExpl::ExplWrapPtr oExplWrap = ActiveExplWrap();
+    const std::shared_ptr<frmCategories> form = oExplWrap->frmCategories();
+    const bool bTaskPane = G().glOutlookVersion > 12;
+    if (request == "editor-close") {
+      if (bTaskPane) {
+        if (const office::CustomTaskPanePtr& oTaskPane = oExplWrap->TaskPane()) oTaskPane->UserClose();
+      } else if (form && form->Loaded() && !form->Tag().empty()) {
+        form->DockAt(vb::CLng(Variant(form->Tag()))).UserClose(1);
+      }
+      return;
+    }
+    if (bTaskPane) {
+      const office::CustomTaskPanePtr& oTaskPane = oExplWrap->TaskPane();
+      const bool bShown = form && form->Loaded() && oTaskPane && oTaskPane->Visible();
+      answer = bShown ? "in the task pane \"Categories\"" : "not shown";
+      return;
+    }
+    if (!form || !form->Loaded() || form->Tag().empty()) {
+      answer = "not shown";
+      return;
+    }
+    static const char* const kPlaces[] = {"beside the navigation pane", "beside the item list", "beside the To-Do Bar"};
+    const std::int32_t lPosition = vb::CLng(Variant(form->Tag()));
+    codejock::DockingPane& oDock = form->DockAt(lPosition);
+    const codejock::PanePtr pane = oDock.FindPane(1);
+    answer = std::string("docked ") + kPlaces[lPosition] + " (position " + form->Tag() + ")";
+    if (pane && pane->Closed()) answer += ", its pane closed";
+    if (const codejock::PanePtr client = oDock.FindPane(2))
+      answer += ", beside Outlook's pane \"" + client->Title() + "\"";
+  });
+}
+
 void EditorState(std::string& answer) {
   Request("HostCommands.EditorState", "editor-state", [&] {
     const mSinkExpl::ExplWrapPtr oExplWrap = ActiveExplWrap();
@@ -299,6 +338,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     EditorRequest(request, argument, answer);
   } else if (request == "editor-state") {
     EditorState(answer);
+  } else if (request == "editor-dock" || request == "editor-close") {
+    EditorDockRequest(request, answer);
   } else if (request == "editor-menu") {
     EditorMenuRequest(argument, answer);
   } else if (request == "undo-document") {

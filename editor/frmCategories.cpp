@@ -89,6 +89,7 @@ frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, 
   StartupTimer.TimerEvent = [this] { StartupTimer_Timer(); };
   ReadCategoriesTimer.TimerEvent = [this] { ReadCategoriesTimer_Timer(); };
   ActionTimer.TimerEvent = [this] { ActionTimer_Timer(); };
+  NoDragTimer.TimerEvent = [this] { NoDragTimer_Timer(); };
 }
 
 frmCategories::~frmCategories() = default;
@@ -127,7 +128,11 @@ void frmCategories::Design() {
   // Sorting and editing the names in place; the bars' keys come first.
   CommandBars.AttachToForm(*this);
   // The panes that hold the form's window show it.
-  for (codejock::DockingPane& oDock : Dock) oDock.AttachToForm(*this);
+  for (std::size_t i = 0; i < Dock.size(); ++i) {
+    Dock[i].AttachToForm(*this);
+    Dock[i].Index(static_cast<std::int32_t>(i));
+  }
+  ConnectDockEvents();
   DockTaskPane.AttachToForm(*this);
   CategoryEditor.SortOrderChanged = [this] { CategoryEditor_SortOrderChanged(); };
   // Reordering by dragging.
@@ -182,7 +187,7 @@ void frmCategories::Form_Load() {
             mbCategoryDialogError_ = mlCategoryDialogErrorCount_ > 1;
             picFrame.BorderStyle(g.glOfficeTheme == 8 || g.glOfficeTheme == 19 ? 0 : 1);
 
-            AttachPane();
+            LoadDocks();
             if (!mbLoaded_ && !mbForceLoading_) {
               mbUnload_ = true;
               ActionTimer.Interval(1);
@@ -258,33 +263,6 @@ void frmCategories::Form_Load() {
               ActionTimer.Enabled(true);
             });
           }});
-}
-
-// Puts the form's window into its pane: the task pane's docking control from
-// Outlook 2010 on; before, the first dock position whose editor pane the
-// stored layouts show open (a forced load opens it at its last position).
-void frmCategories::AttachPane() {
-  const platform::HWND hWnd = this->hWnd();
-  if (G().glOutlookVersion > 12) {
-    if (!mqyTaskPane_) HuntERR31::RaiseObjectNotSet();
-    if (!DockTaskPane.FindPane(1)) DockTaskPane.CreatePane(1, 200, 400, codejock::DockLeftOf)->Title("Categories");
-    DockTaskPane.FindPane(1)->Handle(hWnd);
-    DockTaskPane.ShowPane(1);
-    mbLoaded_ = true;
-    return;
-  }
-  Tag("");
-  for (std::int32_t lDockPosition = 0; lDockPosition <= 2; ++lDockPosition) {
-    bool bHidden = false;
-    if (mDockData::CEClosed(Explorer(), lDockPosition, false, bHidden)) continue;
-    codejock::DockingPane& oDock = Dock[static_cast<std::size_t>(lDockPosition)];
-    if (!oDock.FindPane(1)) oDock.CreatePane(1, 200, 400, codejock::DockLeftOf)->Title("Categories");
-    oDock.FindPane(1)->Handle(hWnd);
-    Tag(std::to_string(lDockPosition));
-    mlLastDockPosition_ = lDockPosition;
-    mbLoaded_ = true;
-    return;
-  }
 }
 
 void frmCategories::LoadIcons() {
@@ -463,6 +441,7 @@ void frmCategories::Form_Unload(int& Cancel) {
       mSettings::SaveCommandBarLayout(CommandBars, kSection);
       mbClosing_ = true;
       if (G().glOutlookVersion < 14) {
+        for (std::int32_t lDockPosition = 0; lDockPosition <= 2; ++lDockPosition) UnHookDock(lDockPosition);
         MouseMoveTimer.Enabled(false);
         DragTimer.Enabled(false);
       }
@@ -477,6 +456,9 @@ void frmCategories::Form_Unload(int& Cancel) {
       lCount_ = 0;
       mbReloadQueued_ = false;
       mbDragging_ = false;
+      mNoDragDialogPaint_.Disconnect();
+      mNoDragDialog_.reset();
+      NoDragTimer.Enabled(false);
       mbNoDrag_ = false;
       mbSkipReload_ = false;
       mbClientWindowLocked_ = false;
@@ -490,68 +472,6 @@ void frmCategories::Form_Unload(int& Cancel) {
     mcolMasterCategories_.clear();
     moCategoryConstraints_.reset();
     moCheckedConstraints_.reset();
-  });
-}
-
-void frmCategories::ForceLoad() {
-  PassOn({"frmCategories.ForceLoad"}, [&] {
-    Note("ForceLoad");
-    // Asked to open while its docked pane is shown: the pane's caption
-    // flashes to show where it is.
-    if (mbLoaded_ && IsLoaded() && G().glOutlookVersion < 14) {
-      const codejock::DockingPane* oDock = TaggedDock();
-      const codejock::PanePtr pane = oDock ? oDock->FindPane(1) : nullptr;
-      if (pane && !pane->Hidden()) {
-        HighlightShownPane();
-        return;
-      }
-    }
-    if (!IsLoaded()) {
-      mbForceLoading_ = true;
-      Load();
-    }
-    if (!mbLoaded_ && IsLoaded()) {
-      // Opens the pane at its last place.
-      codejock::DockingPane& oDock = Dock[static_cast<std::size_t>(mlLastDockPosition_)];
-      if (!oDock.FindPane(1)) oDock.CreatePane(1, 200, 400, codejock::DockLeftOf)->Title("Categories");
-      oDock.FindPane(1)->Handle(hWnd());
-      oDock.ShowPane(1);
-      Tag(std::to_string(mlLastDockPosition_));
-      mbLoaded_ = true;
-      WriteDockLayout();
-      if (mbStartup_) BeginStartupTimer();
-    }
-    mbForceLoading_ = false;
-  });
-}
-
-// Keeps the editor pane open at its current position in the window's stored
-// layouts, so that the next ordinary load finds it there.
-void frmCategories::SaveCEDockLayouts() {
-  PassOn({"frmCategories.SaveCEDockLayouts"}, [&] {
-    Note("SaveCEDockLayouts");
-    WriteDockLayout();
-  });
-}
-
-void frmCategories::WriteDockLayout() {
-  PassOn({"frmCategories.WriteDockLayout"}, [&] {
-    if (!IsLoaded() || G().glOutlookVersion > 12 || Tag().empty()) return;
-    const std::int32_t lDockPosition = vb::CLng(Variant(Tag()));
-    bool bTaskPane = false;
-    pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(Explorer(), true, bTaskPane);
-    if (!oDocks) return;
-    if (pugi::xml_node oOld = mLayouts::GetLayoutDockElement(Explorer(), lDockPosition)) oDocks.remove_child(oOld);
-    pugi::xml_node oDock = xml::Append(oDocks, "Dock");
-    xml::Set(oDock, "Position", std::to_string(lDockPosition));
-    pugi::xml_node oPane = xml::Append(oDock, "Pane-1");
-    xml::Set(oPane, "Type", "0");
-    xml::Set(oPane, "Title", "Categories");
-    xml::Set(oPane, "DockingHolder", "2");
-    xml::Set(oPane, "LastHolder", "2");
-    pugi::xml_node oHolder = xml::Append(oDock, "Pane-2");
-    xml::Set(oHolder, "Type", "1");
-    xml::Set(oHolder, "Panes", "1");
   });
 }
 
@@ -587,14 +507,6 @@ void frmCategories::ReloadConstraints() {
     LoadCategoryConstraints(moCategoryConstraints_.get());
     LoadCategories(true);
   });
-}
-
-void frmCategories::RedrawLockedClientWindow() {
-  PassOn({"frmCategories.RedrawLockedClientWindow"}, [&] { Note("RedrawLockedClientWindow"); });
-}
-
-void frmCategories::InstallNoDragDialog() {
-  PassOn({"frmCategories.InstallNoDragDialog"}, [&] { Note("InstallNoDragDialog"); });
 }
 
 void frmCategories::ReloadView(bool bReload) {

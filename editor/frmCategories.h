@@ -28,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "addin/mDockData.h"
 #include "categories/frmColorPicker.h"
+#include "core/WindowLock.h"
 #include "platform/Events.h"
 #include "platform/Faults.h"
 #include "platform/codejock/CommandBars.h"
@@ -38,6 +40,7 @@
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/pellwin/DialogWatcher.h"
+#include "platform/pellwin/WindowHook.h"
 #include "platform/win/Types.h"
 
 namespace qy {
@@ -165,8 +168,36 @@ public:
   void ReloadCategories();
   // Loads the form when needed and opens its pane at its last dock position.
   void ForceLoad();
-  // Saves the docking layout of the editor's current dock position.
+  // Saves the layout of every attached docking host into the window's
+  // layout scope (before the window leaves its folder or view).
   void SaveCEDockLayouts();
+  // --- Docking (frmCategoriesDock.cpp, frmCategoriesDockEvents.cpp) -------------
+  // The host of a position (error 9 for a position outside 0 to 2).
+  codejock::DockingPane& DockAt(std::int32_t DockPosition);
+  // The windows of the dock positions, looked up again.
+  void RepairDockData(mDockData::DockDataCollection& colDockData);
+  const mDockData::DockDataCollection& DockData() const { return colDockData_; }
+  // Resizes the attached container of the position by a pixel and back.
+  void RefreshContainer(std::int32_t DockPosition);
+  // Detaches the host of the position and gives Outlook its pane back.
+  void UnHookDock(std::int32_t DockPosition);
+  // Outlook's item list as recorded for dock position 1 (0: none).
+  platform::HWND DockedItemList() const;
+  // Events of the docking hosts (Index: the position).
+  void Dock_Action(std::int32_t Index, std::int32_t Action, const codejock::PanePtr& Pane,
+                   const codejock::PaneContainer& Container, bool& Cancel);
+  void Dock_Resize(std::int32_t Index);
+  void Dock_GetClientBordersWidth(std::int32_t Index, std::int32_t& Left, std::int32_t& Top, std::int32_t& Right,
+                                  std::int32_t& Bottom);
+  void Dock_ResizeClient(std::int32_t Index, std::int32_t Left, std::int32_t Top, std::int32_t Right,
+                         std::int32_t Bottom);
+  void DockTaskPane_Resize();
+  // The drag lock's timer and the reading-pane dialog's paint.
+  void NoDragTimer_Timer();
+  void mNoDragDialog_PaintComplete();
+  bool NoDrag() const { return mbNoDrag_; }
+  bool ContainerCollapsed() const { return mbContainerCollapsed_; }
+  bool ClientWindowLocked() const { return mbClientWindowLocked_; }
   // Arms the timer that hooks the reading pane and re-applies the columns.
   void InstallNoDragDialog();
   // The next view switch reloads the editor's view.
@@ -367,7 +398,33 @@ private:
   void CreateCommands();
   void LoadIcons();
   void InitializeCategoryEditor();
-  void AttachPane();
+  // The docking of the form's window (frmCategoriesDock.cpp): the pane at
+  // the first position whose stored layout has it open (Outlook 2003 and
+  // 2007), or the task pane's host.
+  void LoadDocks();
+  void OpenCEPane();
+  void ReattachPane(std::int32_t DockPosition);
+  void WidenOutlookPane(std::int32_t DockPosition);
+  void SaveDockLayout(std::int32_t DockPosition);
+  void ConnectDockEvents();
+  // The drag lock while a view's column widths are re-applied
+  // (frmCategoriesNoDrag.cpp).
+  void InitializeNoDragDialog();
+  void EndNoDrag();
+  std::int32_t mlNoDragTimerCount_ = -1;
+  std::shared_ptr<pellwin::PellwinWindowHook> mNoDragDialog_;
+  std::shared_ptr<pellwin::PellwinWindowHook> mRetiredNoDragDialog_;
+  platform::Connection mNoDragDialogPaint_;
+  // The frame window of a floating editor pane (the parent of the parent of
+  // the form's window).
+  platform::HWND FloatingFrame() const;
+  mDockData::DockDataCollection colDockData_;
+  bool mbDocked_ = false;
+  bool mbTaskPaneFloated_ = false;
+  double sngLastFloatTime_ = 0;
+  bool mbPaneDoubleClick_ = false;
+  platform::POINT mpntDragStart_{};
+  std::unique_ptr<WindowLock> mClientWindowLock_;
   void InitStatusProgressBar(const std::string& sCaption);
   // Rows.
   void AddItemCategories();
@@ -375,7 +432,6 @@ private:
   void AddMenuCategories(std::int32_t lCheckValue);
   void AddCategory(const std::string& sCategory, std::int32_t& lCheckValue);
   bool VerifyCheckedRows();
-  void WriteDockLayout();
   // Reading.
   void ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource);
   void ReadItemCategories(bool& bLoadCategories, const std::string& sSource);

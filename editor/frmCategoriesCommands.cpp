@@ -10,6 +10,7 @@
 #include "addin/ExplWrap.h"
 #include "addin/frmHidden.h"
 #include "addin/frmLayouts.h"
+#include "addin/mDockData.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
@@ -49,7 +50,6 @@ constexpr std::int32_t FSHIFT = 4, FCONTROL = 8, FALT = 16;
 constexpr std::int32_t kTriggerManual = 1024;
 constexpr const char* kFilterHint = "Enter Text to Filter List";
 constexpr const char* kRemoveFilterHint = "Press Esc to Remove Filter";
-constexpr const char* kItemListClass = "SUPERGRID";
 
 struct CommandDesign {
   std::int32_t id;
@@ -128,19 +128,6 @@ bool IsFilterCommand(std::int32_t id) {
 bool IsSearchCommand(std::int32_t id) {
   return id == cmd::ID_CATEGORIES_ADDTOSEARCH || id == cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH ||
          id == cmd::ID_CATEGORIES_ADDTOSEARCH_OR || id == cmd::ID_CATEGORIES_ADDCHECKEDTOSEARCH_OR;
-}
-
-// The item list of a main window on Outlook 2010 and later: the window in
-// hWndItemList when it is still there and visible, else the window's item
-// list, left in hWndItemList. False when none is found.
-// TODO(integration): mDockData.FindItemListHandle2010
-bool FindItemListWindow(platform::HWND hWndExplorer, platform::HWND& hWndItemList) {
-  platform::Windows& w = Win();
-  if (hWndItemList != 0 && w.IsWindow(hWndItemList) && w.IsWindowVisible(hWndItemList)) return true;
-  const platform::HWND hWndFound = mTools::FindEnumeratedChildWindow(hWndExplorer, kItemListClass, "");
-  if (hWndFound == 0) return false;
-  hWndItemList = hWndFound;
-  return true;
 }
 
 }  // namespace
@@ -392,10 +379,9 @@ void frmCategories::SwitchFocus() {
   const platform::HWND hWndGrid = CategoryEditor.hWnd();
   if (hWndFocus != 0 && (hWndFocus == hWndGrid || hWndParent == hWndGrid)) {
     if (G().glOutlookVersion < 14) {
-      // TODO(integration): the item list recorded for dock position 1 (colDockData)
-      const platform::HWND hWndItemList = mTools::FindEnumeratedChildWindow(mhWndExplorer_, kItemListClass, "");
+      const platform::HWND hWndItemList = DockedItemList();
       if (hWndItemList != 0) w.SetFocus(hWndItemList);
-    } else if (FindItemListWindow(mhWndExplorer_, mhWndSwitchFocus_)) {
+    } else if (mDockData::FindItemListHandle2010(mhWndExplorer_, mhWndSwitchFocus_)) {
       w.SetFocus(mhWndSwitchFocus_);
     }
     return;
@@ -479,11 +465,9 @@ void frmCategories::CommandBars_CommandBarKeyDown(std::int32_t lBar, std::int32_
                leaveBars();
                platform::Windows& w = Win();
                if (G().glOutlookVersion < 14) {
-                 // TODO(integration): the item list recorded for dock position 1 (colDockData)
-                 const platform::HWND hWndItemList =
-                     mTools::FindEnumeratedChildWindow(mhWndExplorer_, kItemListClass, "");
+                 const platform::HWND hWndItemList = DockedItemList();
                  if (hWndItemList != 0) w.SetFocus(hWndItemList);
-               } else if (FindItemListWindow(mhWndExplorer_, mhWndLastFocus_)) {
+               } else if (mDockData::FindItemListHandle2010(mhWndExplorer_, mhWndLastFocus_)) {
                  w.SetFocus(mhWndLastFocus_);
                }
              }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addin/mComboDoc.h"
+#include "addin/mDockData.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
@@ -236,11 +237,17 @@ void frmCategories::ServeDeferredAction() {
   }
   if (mbResizeDockingHolder_) {
     mbResizeDockingHolder_ = false;
-    if (!TaggedDock()) return;
-    // TODO(integration): mDockData.ResizeDockingHolder (Dock(n), the window,
-    // no single-holder request); when it changed the layout, attach this
-    // form's window to pane 1 of Dock(n) and, when n is not 1, the client
-    // window colDockData records for n to pane 2.
+    codejock::DockingPane* oDock = TaggedDock();
+    if (!oDock) return;
+    bool bSingleDockingHolder = false;
+    if (!mDockData::ResizeDockingHolder(*oDock, Explorer(), bSingleDockingHolder)) return;
+    // The layout was loaded anew: the panes show their windows again.
+    if (const codejock::PanePtr pane = oDock->FindPane(1)) pane->Handle(hWnd());
+    const std::int32_t lDockPosition = oDock->Index();
+    if (lDockPosition != 1)
+      if (const codejock::PanePtr pane = oDock->FindPane(2))
+        if (const std::optional<mDockData::DockData> entry = colDockData_.Item(lDockPosition))
+          pane->Handle(entry->hWndClient);
   }
 }
 

@@ -914,6 +914,14 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user clicks the add-in's Category Editor button (the\n"
        "toolbar's on 2003 and 2007, the ribbon's later)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor dock", "",
+       "where the Category Editor's pane sits: its dock position\n"
+       "(2003, 2007) or the task pane (2010 and later)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kLooks},
+      {"", "editor close", "",
+       "the user closes the Category Editor's pane with its close\n"
+       "button",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor print", "",
        "the rows in display order (check box, category, colour; >\n"
        "focused, * selected), the filter box, the status bar and\n"

@@ -334,6 +334,19 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
          const EditorView v = ReadView(r.outlook_.Machine(), answer);
          r.out_.Line("the Category Editor is shown with " + std::to_string(v.grid->RowCount()) + " rows");
        }},
+      {"dock", 2, 2, "editor dock",
+       [](R& r, const Words&, const std::string&) {
+         r.out_.Line("the Category Editor of " + r.Describe(r.ActiveExplorer()) + ": " +
+                     r.AddInRequest({"editor-dock"}));
+       }},
+      {"close", 2, 2, "editor close",
+       [](R& r, const Words&, const std::string&) {
+         r.out_.Line("the user closes the Category Editor's pane with its close button in " +
+                     r.Describe(r.ActiveExplorer()));
+         r.AddInRequest({"editor-close"});
+         r.outlook_.Turn();
+         r.out_.Line("the Category Editor: " + r.AddInRequest({"editor-dock"}));
+       }},
       {"print", 2, 2, "editor print",
        [](R& r, const Words&, const std::string&) {
          const EditorView v = view(r);

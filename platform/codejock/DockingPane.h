@@ -5,7 +5,9 @@
 // holds is shown (without being activated) and hidden when the pane closes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,43 @@ public:
   // The window the pane shows (a form's); a shown pane shows it.
   platform::HWND Handle() const { return handle_; }
   void Handle(platform::HWND hwnd);
+  // Whether the pane is closed (Hidden keeps its older name).
   bool Hidden() const { return hidden_; }
+  bool Closed() const { return hidden_; }
+  // Closing hides the pane's window; clearing shows it again (unselected).
+  void Closed(bool closed);
   bool Selected() const;
+  void Selected(bool selected);
   // Closes the pane: hidden, and no longer selected.
   void Close();
   // Makes the pane the selected one (a hidden pane is shown first).
   void Select();
+  // Auto-hidden at the side of its host (only its tab shows).
+  bool AutoHidden() const { return autoHidden_; }
+  void AutoHidden(bool hidden) { autoHidden_ = hidden; }
+  // Floating in a frame of its own at a screen rectangle.
+  bool Floating() const { return floating_; }
+  const platform::RECT& FloatingRect() const { return floatRect_; }
+  // The side of its host it is docked at (0 left, 1 right, 2 top, 3 bottom).
+  std::int32_t Position() const { return side_; }
+  // The pane's option flags, its enabled state (3: caption and actions
+  // enabled), its minimum size, its icon and its docked size.
+  std::int32_t Options() const { return options_; }
+  void Options(std::int32_t flags) { options_ = flags; }
+  std::int32_t Enabled() const { return enabled_; }
+  void Enabled(std::int32_t value) { enabled_ = value; }
+  void MinTrackSize(std::int32_t cx, std::int32_t cy) { minX_ = cx, minY_ = cy; }
+  std::int32_t MinTrackX() const { return minX_; }
+  std::int32_t MinTrackY() const { return minY_; }
+  std::int32_t IconId() const { return iconId_; }
+  void IconId(std::int32_t id) { iconId_ = id; }
+  std::int32_t DockedWidth() const { return cx_; }
+  std::int32_t DockedHeight() const { return cy_; }
+  // The size of the container that holds the pane (the user dragging a
+  // splitter changes it).
+  void HolderSize(std::int32_t cx, std::int32_t cy) { holderCx_ = cx, holderCy_ = cy; }
+  // The pane this one was docked beside when created (0: none).
+  std::int32_t NeighbourId() const { return neighbour_; }
 
 private:
   friend class DockingPane;
@@ -53,6 +86,70 @@ private:
   std::string title_;
   platform::HWND handle_ = 0;
   bool hidden_ = false;
+  bool autoHidden_ = false;
+  bool floating_ = false;
+  platform::RECT floatRect_{};
+  std::int32_t side_ = 0;
+  std::int32_t options_ = 0;
+  std::int32_t enabled_ = 3;
+  std::int32_t minX_ = 0;
+  std::int32_t minY_ = 0;
+  std::int32_t iconId_ = 0;
+  std::int32_t cx_ = 0;
+  std::int32_t cy_ = 0;
+  std::int32_t neighbour_ = 0;
+  // The tabbed container the pane shares with others (0: one of its own)
+  // and that container's size, which follows the host while the pane keeps
+  // its own docked size until it is laid out again.
+  std::int32_t holder_ = 0;
+  std::int32_t holderCx_ = 0;
+  std::int32_t holderCy_ = 0;
+};
+
+// The host's options (set one by one by the add-in; HideClient hides the
+// host's own client area, so that its panes fill the window it is attached
+// to).
+struct DockingPaneOptions {
+  bool HideClient = false;
+  bool UseSplitterTracker = false;
+  bool AlphaDockingContext = false;
+  std::int32_t DockingContextStickerStyle = 0;
+  bool ShowDockingContextStickers = false;
+  std::int16_t MinClientWidth = 0;
+  std::int16_t MinClientHeight = 0;
+  bool ThemedFloatingFrames = false;
+  bool SyncFloatingFrames = false;
+  bool FloatingFramesShadow = false;
+};
+
+// A pane action (XTPDockingPaneAction).
+namespace PaneAction {
+inline constexpr std::int32_t Floating = 0;
+inline constexpr std::int32_t Floated = 1;
+inline constexpr std::int32_t Closing = 2;
+inline constexpr std::int32_t Closed = 3;
+inline constexpr std::int32_t Docking = 4;
+inline constexpr std::int32_t Docked = 5;
+inline constexpr std::int32_t Attaching = 6;
+inline constexpr std::int32_t Attached = 7;
+inline constexpr std::int32_t Pinning = 8;
+inline constexpr std::int32_t Pinned = 9;
+inline constexpr std::int32_t Collapsing = 10;
+inline constexpr std::int32_t Collapsed = 11;
+inline constexpr std::int32_t Expanding = 12;
+inline constexpr std::int32_t Expanded = 13;
+inline constexpr std::int32_t Activated = 14;
+inline constexpr std::int32_t Deactivated = 15;
+inline constexpr std::int32_t Detaching = 16;
+inline constexpr std::int32_t Dragging = 17;
+inline constexpr std::int32_t Unpinning = 18;
+inline constexpr std::int32_t Unpinned = 19;
+}  // namespace PaneAction
+
+// The container an action concerns, by its type (the numbers of the saved
+// state: 1 tabbed, 2 splitter, 3 floating frame, 4 client area).
+struct PaneContainer {
+  std::int32_t Type = 0;
 };
 using PanePtr = std::shared_ptr<Pane>;
 
@@ -62,8 +159,62 @@ public:
   // the windows they hold.
   void AttachToForm(const forms::Form& form) { form_ = &form; }
 
-  // A new pane, shown; an id already there fails with error 5.
-  PanePtr CreatePane(std::int32_t id, std::int32_t width, std::int32_t height, std::int32_t direction);
+  // A new pane, shown; an id already there fails with error 5. It docks at
+  // the side the direction names, of the host or of the neighbour.
+  PanePtr CreatePane(std::int32_t id, std::int32_t width, std::int32_t height, std::int32_t direction,
+                     const PanePtr& neighbour = nullptr);
+  // Takes one pane, or every pane, out of the host (their windows hidden).
+  void DestroyPane(const PanePtr& pane);
+  void DestroyAll();
+  // Floats a pane at a screen rectangle (its window stays its content).
+  void FloatPane(const PanePtr& pane, const platform::RECT& rect);
+  // Docks a floating pane back at its side of the host.
+  void DockPane(const PanePtr& pane, std::int32_t side);
+
+  // --- The host's window -------------------------------------------------------------
+  // Attaches the host to a window whose client area it takes over (0
+  // releases it). The attached window must exist.
+  void Attach(platform::HWND hwnd);
+  platform::HWND AttachedWindow() const { return attached_; }
+  // The host's Tag text and its index in its control array.
+  const std::string& Tag() const { return tag_; }
+  void Tag(const std::string& text) { tag_ = text; }
+  std::int32_t Index() const { return index_; }
+  void Index(std::int32_t index) { index_ = index; }
+  DockingPaneOptions& Options() { return options_; }
+  // The command bars whose theme the host follows (0: none; counted).
+  void SetCommandBars(std::int32_t bars) { commandBars_ = bars, ++commandBarsCalls_; }
+  std::int32_t SetCommandBarsCount() const { return commandBarsCalls_; }
+  // The icons of the panes: a picture added for a pane id (state 0 normal).
+  void AddIcon(std::int32_t paneId, const std::string& picture, std::int32_t state);
+  std::string Icon(std::int32_t paneId) const;
+
+  // --- The host's state as XML --------------------------------------------------------
+  // Writes the whole docking state as an element "Dock" (nothing when the
+  // state cannot be written); LoadState replaces the state by one such text
+  // (false, with the state unchanged, when the text cannot be read; an
+  // empty text changes nothing).
+  std::optional<std::string> SaveState();
+  bool LoadState(const std::string& xml);
+
+  // --- Events and the user ------------------------------------------------------------
+  // Action(action, pane, container, cancel): raised before and after what a
+  // user does to a pane; a cancel of an action that ends in "...ing" stops it.
+  std::function<void(std::int32_t, const PanePtr&, const PaneContainer&, bool&)> Action;
+  // The attached window or the host changed size.
+  std::function<void()> Resize;
+  // The user closes a pane by its caption button (Closing, Closed).
+  void UserClose(std::int32_t id);
+  // The user drags a pane's caption away from its place (Floating, then
+  // Floated at rect when not refused).
+  void UserFloat(std::int32_t id, const platform::RECT& rect);
+  // The user pins an auto-hidden pane (Pinning, Pinned) or unpins it.
+  void UserPin(std::int32_t id, bool pin);
+  // The user drags a floating pane onto a side of the host (Docking into a
+  // container of the given type, Docked).
+  void UserDock(std::int32_t id, std::int32_t containerType, std::int32_t side);
+  // Raises the action; answers whether it was refused.
+  bool RaiseAction(std::int32_t action, const PanePtr& pane, std::int32_t containerType = 0);
   // The pane of an id (nullptr: none).
   PanePtr FindPane(std::int32_t id) const;
   // Shows the pane of an id and selects it.
@@ -119,6 +270,13 @@ public:
 private:
   friend class Pane;
   const forms::Form* form_ = nullptr;
+  platform::HWND attached_ = 0;
+  std::string tag_;
+  std::int32_t index_ = 0;
+  DockingPaneOptions options_;
+  std::int32_t commandBars_ = 0;
+  std::int32_t commandBarsCalls_ = 0;
+  std::vector<std::pair<std::int32_t, std::string>> icons_;
   std::vector<PanePtr> panes_;
   Pane* selected_ = nullptr;
   std::int32_t layouts_ = 0;

@@ -34,6 +34,9 @@ HWND MakeChild(platform::Windows& w, HWND parent, const char* className, const c
   return w.CreateWindowEx(spec);
 }
 
+// The width of Outlook 2007's To-Do Bar.
+constexpr int kToDoBarWidth = 200;
+
 RECT Inset(const RECT& r, int left, int top, int right, int bottom) {
   return {r.left + left, r.top + top, r.right - right, r.bottom - bottom};
 }
@@ -172,10 +175,38 @@ void Explorer::Init() {
   RECT frame{};
   w.GetWindowRect(hwnd_, frame);
   const RECT client = Inset(frame, 8, 30, 8, 8);
-  const RECT listArea = Inset(client, 220, 60, 0, 0);
+  // Outlook 2007 keeps its To-Do Bar at the window's right edge.
+  const RECT listArea = Inset(client, 220, 60, version == 12 ? kToDoBarWidth : 0, 0);
   const HWND container = MakeChild(w, hwnd_, "AfxWndW", "", version == 11 ? 105 : 106, listArea);
   const HWND listHost = MakeChild(w, container, "AfxWndW", "", 101, listArea);
   itemList_ = MakeChild(w, listHost, "SUPERGRID", "", 4704, Inset(listArea, 0, 30, 0, 0));
+  if (version <= 12) {
+    // The panes beside the list, each inside a container of its own that
+    // holds nothing else: the navigation pane at the left (item 103 > 1 >
+    // 0) and, on 2007, the To-Do Bar at the right (item 104 > 1 > 0). The
+    // folder bar above the list is item 1 of its container on 2003 (on
+    // 2007 that item is the bar that carries the Instant Search box).
+    const RECT navArea{client.left, listArea.top, listArea.left, client.bottom};
+    const HWND navHost = MakeChild(w, hwnd_, "AfxWndW", "", 103, navArea);
+    const HWND navContainer = MakeChild(w, navHost, "AfxWndW", "", 1, navArea);
+    navigationPaneWnd_ = MakeChild(w, navContainer, "AfxWndW", "Navigation Pane", 0, navArea);
+    if (version == 11)
+      MakeChild(w, listHost, "AfxWndW", "", 1, {listArea.left, listArea.top, listArea.right, listArea.top + 30});
+    // The reading pane beside the list (item 102 of the list's container):
+    // its view window (on 2007 one inside another) holds the dialog that
+    // shows the item.
+    const RECT readingArea{listArea.right, listArea.top, listArea.right, listArea.bottom};
+    const HWND reading = MakeChild(w, container, "AfxWndW", "", 102, readingArea);
+    HWND readingView = MakeChild(w, reading, "AfxWndW", "", 0, readingArea);
+    if (version == 12) readingView = MakeChild(w, readingView, "AfxWndW", "", 0, readingArea);
+    readingPane_ = MakeChild(w, readingView, "#32770", "", 0, readingArea);
+    if (version == 12) {
+      const RECT todoArea{listArea.right, listArea.top, client.right, client.bottom};
+      const HWND todoHost = MakeChild(w, hwnd_, "AfxWndW", "", 104, todoArea);
+      const HWND todoContainer = MakeChild(w, todoHost, "AfxWndW", "", 1, todoArea);
+      toDoBar_ = MakeChild(w, todoContainer, "AfxWndW", "To-Do Bar", 0, todoArea);
+    }
+  }
   if (version >= 12) {
     const HWND searchParent = version == 12 ? listHost : hwnd_;
     const RECT searchArea = version == 12 ? RECT{listArea.left, listArea.top, listArea.right, listArea.top + 30}

@@ -7,6 +7,11 @@
 // text, so a text written into the window shows in Caption. Inside it:
 //   the item list: dialog item 105 (Outlook 2003) or 106 (later), its item
 //   101, and in that the list itself (class "SUPERGRID", item 4704);
+//   on Outlook 2003 and 2007 the navigation pane (item 103 > 1 > 0, left of
+//   the list), on 2003 the folder bar (item 1 of item 101, above the list)
+//   and on 2007 the To-Do Bar (item 104 > 1 > 0, right of the list); the
+//   reading pane (item 102 of the list's container, a "#32770" dialog in
+//   its view window);
 //   from Outlook 2007 on the Instant Search box: a search host (dialog item 1
 //   of the item-list container on 2007, of the main window later) holding
 //   "NetUINativehWndHost" "NUIDocumentWindow" > "NetUIhWnd" >
@@ -212,6 +217,12 @@ public:
   void HostShowWebView(bool shown);
   bool HostWebViewShown() const { return webViewShown_; }
   platform::HWND ItemListHwnd() const { return itemList_; }
+  // Outlook 2003 and 2007: the navigation pane and (2007) the To-Do Bar
+  // windows, each the only child of its container (0 where none).
+  platform::HWND NavigationPaneHwnd() const { return navigationPaneWnd_; }
+  platform::HWND ToDoBarHwnd() const { return toDoBar_; }
+  // The reading pane's dialog (Outlook 2003 and 2007).
+  platform::HWND ReadingPaneHwnd() const { return readingPane_; }
   // An item left its folder or was deleted: it leaves the selection.
   void ItemGone(const ItemPtr& item);
   // Window text after a folder change.
@@ -241,6 +252,9 @@ private:
   platform::HWND searchBox_ = 0;
   platform::HWND searchHost_ = 0;
   platform::HWND itemList_ = 0;
+  platform::HWND navigationPaneWnd_ = 0;
+  platform::HWND toDoBar_ = 0;
+  platform::HWND readingPane_ = 0;
   // The Instant Search: the runs, the one in force, and whether the box's
   // text changed since the last run (the search then starts when the loop
   // turns).

@@ -230,5 +230,24 @@ editor print
   EXPECT_THAT(run.output, HasSubstr("1 command(s) failed"));
 }
 
+// --- The Category Editor's pane -------------------------------------------------------------
+
+class HostEditorDockTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostEditorDockTest, TheEditorDocksAndAPaneTheUserClosedStaysClosedAcrossAViewSwitch) {
+  const HostRun run = RunScript(GetParam(), ReadFile(SceneFile("editor-dock.txt")));
+  ExpectCleanRun(run);
+  const std::string where = GetParam() < 14 ? "docked beside the item list (position 1)" : "in the task pane";
+  EXPECT_THAT(Joined(Block(run.output, "editor dock", 0)), HasSubstr(where)) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "editor close")), HasSubstr("the Category Editor: not shown")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "editor dock", 1)), HasSubstr(": not shown")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorDockTest, ::testing::Values(12, 15),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
 }  // namespace
 }  // namespace qy::test

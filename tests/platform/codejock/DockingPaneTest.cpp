@@ -3,6 +3,10 @@
 // that its controls can take the focus while the pane shows them.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/codejock/DockingPane.h"
 #include "tests/platform/forms/FormsFixture.h"
 
@@ -67,6 +71,72 @@ TEST_F(DockingPaneTest, APaneNotSitedOnAFormOrClosedShowsNothing) {
   EXPECT_FALSE(win().IsWindowVisible(form->hWnd()));
   EXPECT_FALSE(form->Visible());
   form->Unload();
+}
+
+// --- The host's state as XML and the user's actions -----------------------------------
+
+TEST(DockingPaneStateTest, TheStateWrittenIsReadBackWithPanesSizesAndClosedState) {
+  codejock::DockingPane host;
+  const codejock::PanePtr editor = host.CreatePane(1, 150, 300, codejock::DockRightOf);
+  editor->Title("Categories");
+  editor->Options(16);
+  const codejock::PanePtr client = host.CreatePane(2, 200, 400, codejock::DockLeftOf, editor);
+  client->Title("Navigator");
+  client->Close();
+  const std::optional<std::string> state = host.SaveState();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->rfind("<Dock>", 0), 0u) << *state;
+
+  codejock::DockingPane other;
+  other.CreatePane(3, 10, 10, codejock::DockLeftOf);
+  ASSERT_TRUE(other.LoadState(*state));
+  EXPECT_FALSE(other.FindPane(3)) << "a pane the state does not hold leaves the host";
+  ASSERT_TRUE(other.FindPane(1));
+  EXPECT_EQ(other.FindPane(1)->Title(), "Categories");
+  EXPECT_EQ(other.FindPane(1)->Options(), 16);
+  EXPECT_EQ(other.FindPane(1)->DockedWidth(), 150);
+  EXPECT_FALSE(other.FindPane(1)->Closed());
+  ASSERT_TRUE(other.FindPane(2));
+  EXPECT_TRUE(other.FindPane(2)->Closed());
+}
+
+TEST(DockingPaneStateTest, AStateThatCannotBeReadLeavesTheHostUnchanged) {
+  for (const char* text : {"<Dock><Pane-1", "<Layout/>", "not xml"}) {
+    SCOPED_TRACE(text);
+    codejock::DockingPane host;
+    host.CreatePane(1, 150, 300, codejock::DockRightOf)->Title("Categories");
+    EXPECT_FALSE(host.LoadState(text));
+    ASSERT_TRUE(host.FindPane(1));
+    EXPECT_EQ(host.FindPane(1)->Title(), "Categories");
+  }
+  codejock::DockingPane host;
+  host.CreatePane(1, 150, 300, codejock::DockRightOf);
+  EXPECT_TRUE(host.LoadState("")) << "an empty text loads nothing";
+  EXPECT_EQ(host.PaneCount(), 1);
+}
+
+TEST(DockingPaneStateTest, AUsersActionIsAnnouncedBeforeAndAfterAndARefusalStopsIt) {
+  codejock::DockingPane host;
+  host.CreatePane(1, 150, 300, codejock::DockRightOf);
+  std::vector<std::int32_t> seen;
+  bool refuse = true;
+  host.Action = [&](std::int32_t action, const codejock::PanePtr&, const codejock::PaneContainer&, bool& cancel) {
+    seen.push_back(action);
+    if (refuse && (action == codejock::PaneAction::Closing || action == codejock::PaneAction::Floating)) cancel = true;
+  };
+  host.UserClose(1);
+  host.UserFloat(1, {10, 10, 200, 300});
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{codejock::PaneAction::Closing, codejock::PaneAction::Floating}));
+  EXPECT_FALSE(host.FindPane(1)->Closed());
+  EXPECT_FALSE(host.FindPane(1)->Floating());
+  refuse = false;
+  seen.clear();
+  host.UserFloat(1, {10, 10, 200, 300});
+  host.UserClose(1);
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{codejock::PaneAction::Floating, codejock::PaneAction::Floated,
+                                             codejock::PaneAction::Closing, codejock::PaneAction::Closed}));
+  EXPECT_TRUE(host.FindPane(1)->Floating());
+  EXPECT_TRUE(host.FindPane(1)->Closed());
 }
 
 }  // namespace
