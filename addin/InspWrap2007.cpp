@@ -69,23 +69,28 @@ void InspWrap2007::ShutDown() {
 
 void InspWrap2007::ShutDownTimer_Timer() {
   std::shared_ptr<InspWrap2007> self = shared_from_this();
-  const bool done = TopLevel({"InspWrap2007.ShutDownTimer_Timer"}, [&] {
-    Trace("InspWrap2007.ShutDownTimer_Timer ID:" + msInspWrapKey);
-    if (ShutDownTimer) ShutDownTimer->Enabled(false);
-    ShutDownTimer.reset();
-    ShutDownTimerSink.Disconnect();
-    if (G().golApp) {
-      // The deferred task, appointment and move of the close-time category
-      // actions are not built yet (nothing is deferred).
-      mSinkInsp::KillInsp2007(msInspWrapKey, self);
-      const outlook::ApplicationPtr golApp = G().golApp;
-      if (golApp->Explorers()->Count() == 0 && golApp->Inspectors()->Count() <= 1) {
-        if (!mclsAddIn) mclsAddIn = std::make_unique<clsAddIn>();
-        mclsAddIn->UnInitHandler();
-      }
-    }
-    moItem.reset();
-  });
+  const bool done = TopLevel({"InspWrap2007.ShutDownTimer_Timer",
+                              {},
+                              "msMoveToFolderID,mlCreateTask,mlCreateAppt",
+                              [&] {
+                                return Values{msMoveToFolderID, mlCreateTask, mlCreateAppt};
+                              }},
+                             [&] {
+                               Trace("InspWrap2007.ShutDownTimer_Timer ID:" + msInspWrapKey);
+                               if (ShutDownTimer) ShutDownTimer->Enabled(false);
+                               ShutDownTimer.reset();
+                               ShutDownTimerSink.Disconnect();
+                               if (G().golApp) {
+                                 RunDeferredActions();
+                                 mSinkInsp::KillInsp2007(msInspWrapKey, self);
+                                 const outlook::ApplicationPtr golApp = G().golApp;
+                                 if (golApp->Explorers()->Count() == 0 && golApp->Inspectors()->Count() <= 1) {
+                                   if (!mclsAddIn) mclsAddIn = std::make_unique<clsAddIn>();
+                                   mclsAddIn->UnInitHandler();
+                                 }
+                               }
+                               moItem.reset();
+                             });
   if (!done) {
     moItem.reset();
     IgnoreErrors([&] { EndOfLife(); });
