@@ -150,10 +150,12 @@ void InspWrap::SetupWordMail() {
            if (!moWordDoc) RaiseObjectNotSet();
            const std::string& gsAppTitle = G().gsAppTitle;
            const office::CommandBarsPtr olBars = moWordDoc->CommandBars();
-           // The bar comes back under the plain title to be found and filled.
+           // This window's bar from an earlier set-up comes back under the
+           // plain title to be found and filled. Word shows the bars of every
+           // mail window in one collection: the other windows' bars stay.
            for (std::int32_t i = 1; i <= olBars->Count(); ++i) {
              const office::CommandBarPtr olBar = olBars->Item(i);
-             if (text::StartsWith(olBar->Name(), gsAppTitle + ".")) olBar->Name(gsAppTitle);
+             if (olBar->Name() == gsAppTitle + "." + msInspWrapKey) olBar->Name(gsAppTitle);
            }
            moWordDoc->Activate();
            bool bReload = false;
