@@ -1,5 +1,6 @@
 #include "addin/InspWrapBase.h"
 
+#include "addin/InspSaveClose.h"
 #include "addin/mComboDoc.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
@@ -28,7 +29,27 @@ std::string TimeLine(const std::string_view sTimeMark, const std::string& sKey) 
   return std::string(sTimeMark) + sKey + ": " + vb::TimeStamp(vb::Now());
 }
 
+struct SaveCloseState {
+  int depth = 0;
+};
+
 }  // namespace
+
+namespace mSinkInsp {
+
+SaveClose::SaveClose() {
+  ++P().State<SaveCloseState>().depth;
+}
+
+SaveClose::~SaveClose() {
+  --P().State<SaveCloseState>().depth;
+}
+
+bool SaveClose::Active() {
+  return P().State<SaveCloseState>().depth > 0;
+}
+
+}  // namespace mSinkInsp
 
 void InspWrapBase::OpenItemWindow(const outlook::InspectorPtr& objInsp, std::string_view sProc, const TimeLines& lines,
                                   std::function<void()> onClose) {
@@ -116,7 +137,7 @@ void InspWrapBase::CloseTimeActions(const std::string& sSource, const std::strin
                         errorValues))
       bChanged = true;
   }
-  if (sItemCategoriesNew != msItemCategoriesOld) {
+  if (sItemCategoriesNew != msItemCategoriesOld && !mSinkInsp::SaveClose::Active()) {
     // The change made while the window was open is one undo step and one
     // recent categorization.
     mSpecialDocs::CreateExplorerUndoElement();
