@@ -285,3 +285,40 @@ TEST_F(InspectorBarTest, AnOccurrenceOfASeriesRefusesChangesButCopies) {
 
 }  // namespace
 }  // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+// The close of an item window whose item the user changed there: saved, the
+// change becomes an undo step with the categories at opening and a recent
+// categorization; closed without saving, nothing is recorded.
+TEST_F(InspectorBarTest, ACategoryChangeSavedInTheWindowIsAnUndoStepAtItsClose) {
+  struct Case {
+    bool save;
+    std::size_t undoSteps;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const Case& c : cases) {
+    G().goUndoDoc->document_element().remove_children();
+    const outlook::InspectorPtr inspector = Open("m2");
+    app->FixtureItem("m2")->Categories("Green");
+    if (c.save) app->FixtureItem("m2")->Save();
+    inspector->Close(c.save ? outlook::olSave : outlook::olDiscard);
+    Win().Advance(200);
+    std::vector<std::string> recorded;
+    for (const pugi::xml_node& step : G().goUndoDoc->document_element().children("Categorization"))
+      for (const pugi::xml_node& item : step.children("Item")) recorded.push_back(item.attribute("Categories").value());
+    EXPECT_EQ(recorded.size(), c.undoSteps) << c.save;
+    if (c.save) {
+      EXPECT_THAT(recorded, ElementsAre("Red, Blue"));
+      const pugi::xpath_node_set recent =
+          G().goComboDoc->select_nodes("/ComboBars/Categorizations/Recent/Categorization");
+      ASSERT_FALSE(recent.empty());
+      EXPECT_STREQ(recent[recent.size() - 1].node().attribute("Categories").value(), "Green");
+    }
+    Categorize("m2", "Red, Blue");
+  }
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+}  // namespace
+}  // namespace qy::test
