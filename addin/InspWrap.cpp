@@ -3,12 +3,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "addin/CBar.h"
 #include "addin/clsAddIn.h"
+#include "addin/mActionsCombos.h"
+#include "addin/mComboDoc.h"
+#include "addin/mInspectorBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/Text.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
+#include "core/mSharedWindows.h"
+#include "core/mTools.h"
 #include "platform/Win32.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -34,7 +41,10 @@ InspWrap::InspWrap() = default;
 InspWrap::~InspWrap() {
   IgnoreErrors([&] {
     molInspectorClose.Disconnect();
+    molInspectorDeactivate.Disconnect();
     InspectorTimerSink.Disconnect();
+    LoadMenusTimerSink.Disconnect();
+    CBarTimerSink.Disconnect();
     ShutDownTimerSink.Disconnect();
     KillTemplateTimerSink.Disconnect();
   });
@@ -62,6 +72,9 @@ void InspWrap::Inspector(const outlook::InspectorPtr& objInsp) {
            OpenItemWindow(objInsp, "InspWrap.Inspector", kTimeLines, [weak] {
              if (auto self = weak.lock()) self->molInspector_Close();
            });
+           molInspectorDeactivate = objInsp->events.Deactivate.Connect([weak] {
+             if (auto self = weak.lock()) self->molInspector_Deactivate();
+           });
 
            Globals& g = G();
            const std::int32_t lEditorType = objInsp->EditorType();
@@ -88,57 +101,79 @@ void InspWrap::ReadUseWordMail() {
   const Variant vUseWordMail = mShared::ReadRegistry(platform::HKEY_CURRENT_USER, sKey, "UseWordMail", 1, true);
   if (vb::CLng(vUseWordMail) == 1) {
     // Outlook reads Rich Text mail in Word: this window gets no toolbar.
-    if (mSettings::GetXMLSettingFlag("Options", "RichTextWarning", true))
-      Trace("InspWrap.Inspector: the Rich Text prompt is not built yet ID:" + msInspWrapKey);
+    if (mSettings::GetXMLSettingFlag("Options", "RichTextWarning", true)) RichTextPrompt(sKey);
     return;
   }
   InspectorTimer = ArmTimer(100, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
 }
 
-void InspWrap::InspectorTimer_Timer() {
-  TopLevel({"InspWrap.InspectorTimer_Timer",
-            {},
-            "mbWordMail,mbNewWordMail",
-            [&] {
-              return Values{mbWordMail, mbNewWordMail};
-            }},
-           [&] {
-             if (InspectorTimer) InspectorTimer->Enabled(false);
-             InspectorTimer.reset();
-             InspectorTimerSink.Disconnect();
-             if (mbClosing) return;
-             if (mbWordMail) {
-               if (mbNewWordMail) {
-                 mbNewWordMail = false;
-                 SetupWordMail();
-               }
-               if (molComboBar) IgnoreErrors([&] { molComboBar->Visible(true); });
-               return;
-             }
-             // The item-window toolbar (its bar, buttons, menus and category
-             // boxes) is not built yet.
-             Trace("InspWrap.InspectorTimer_Timer: the item-window toolbar is not built yet ID:" + msInspWrapKey);
-           });
+void InspWrap::RichTextPrompt(const std::string& sRegKey) {
+  const std::string& gsAppTitle = G().gsAppTitle;
+  const mShared::WindowObject owner(molInspector);
+  const std::int32_t lAnswer = mTools::DialogBox(
+      "Outlook is currently configured to \"Use Microsoft Office Word to read Rich Text e-mail messages\"\r\n"
+      "This option must be un-selected to use " +
+          gsAppTitle +
+          " Categories when reading messages.\r\n"
+          "Un-selecting this option will cause Outlook to use the standard email reader instead.\r\n"
+          "\r\n"
+          "Do you want to un-select this option?",
+      52, "Un-Select Word?", owner);
+  if (lAnswer == 6) {
+    mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, sRegKey, "UseWordMail", std::int32_t{0}, true);
+    mTools::DialogBox(
+        "The registry value has been changed, but you must\r\n"
+        "restart Outlook for the change to take affect.\r\n"
+        "\r\n"
+        "When reading Rich Text Messages, the " +
+            gsAppTitle +
+            "\r\n"
+            "toolbar will not appear until Outlook is restarted.",
+        64, "Restart Outlook", owner);
+  } else if (lAnswer == 7) {
+    if (mTools::DialogBox("Do you wish to be asked again in the future?", 52, "Remind Again?", owner) == 7)
+      mSettings::SaveXMLSetting("Options", "RichTextWarning", false);
+  }
 }
 
 void InspWrap::SetupWordMail() {
-  PassOn(
-      {"InspWrap.SetupWordMail", {}, "msAttachedTemplateFilename", [&] { return Values{msAttachedTemplateFilename}; }},
-      [&] {
-        Trace("InspWrap.SetupWordMail ID:" + msInspWrapKey);
-        if (!moWordDoc) RaiseObjectNotSet();
-        const std::string& gsAppTitle = G().gsAppTitle;
-        const std::string sBarName = gsAppTitle + "." + msInspWrapKey;
-        // The Word toolbar of this window carries the wrapper's key in its
-        // name: the click of its buttons finds the window by it. Its
-        // buttons, menu and category boxes are not built yet.
-        office::CommandBarsPtr olBars = moWordDoc->CommandBars();
-        office::CommandBarPtr olBar;
-        IgnoreErrors([&] { olBar = olBars->Item(sBarName); });
-        if (!olBar) olBar = olBars->Add(sBarName, office::msoBarTop, false, true);
-        molComboBar = olBar;
-        Trace("InspWrap.SetupWordMail: the Word toolbar's controls are not built yet ID:" + msInspWrapKey);
-      });
+  PassOn({"InspWrap.SetupWordMail",
+          {},
+          "msInspWrapKey,gbReloadWordMenu,gsGlobalTemplateFilename,msAttachedTemplateFilename",
+          [&] {
+            const Globals& g = G();
+            return Values{msInspWrapKey, g.gbReloadWordMenu, g.gsGlobalTemplateFilename.string(),
+                          msAttachedTemplateFilename};
+          }},
+         [&] {
+           Trace("InspWrap.SetupWordMail ID:" + msInspWrapKey);
+           if (!moWordDoc) RaiseObjectNotSet();
+           const std::string& gsAppTitle = G().gsAppTitle;
+           const office::CommandBarsPtr olBars = moWordDoc->CommandBars();
+           // This window's bar from an earlier set-up comes back under the
+           // plain title to be found and filled. Word shows the bars of every
+           // mail window in one collection: the other windows' bars stay.
+           for (std::int32_t i = 1; i <= olBars->Count(); ++i) {
+             const office::CommandBarPtr olBar = olBars->Item(i);
+             if (olBar->Name() == gsAppTitle + "." + msInspWrapKey) olBar->Name(gsAppTitle);
+           }
+           moWordDoc->Activate();
+           bool bReload = false;
+           molComboBar = mInspectorBar::AddWordBar(moWordDoc, bReload);
+           moWordDoc->Activate();
+           // The window's bar carries the wrapper's key in its name: a click
+           // of its buttons finds the window by it.
+           molComboBar->Name(gsAppTitle + "." + msInspWrapKey);
+           for (std::int32_t i = olBars->Count(); i >= 1; --i) {
+             const office::CommandBarPtr olBar = olBars->Item(i);
+             if (olBar->Name() == gsAppTitle) olBar->Delete();
+           }
+           mInspectorBar::GetCategories(molInspector, molComboBar, msItemCategoriesOld, true);
+           mComboDoc::UpdateRecentInspCatMenu(molComboBar, mbWordMail);
+           IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
+           mbWordBarPending = true;
+           InspectorTimer = ArmTimer(100, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
+         });
 }
 
 void InspWrap::CreateGlobalTemplate() {
@@ -183,10 +218,16 @@ void InspWrap::molInspector_Close() {
                    // 11 and 12: the toolbar (each failing statement skipped).
                    .closeToolbar =
                        [&] {
-                         if (mbWordMail && moWordDoc) {
-                           IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
+                         if (mbWordMail) {
+                           if (moWordDoc)
+                             IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
+                         } else {
+                           IgnoreErrors([&] { CBar::SaveComboBarSettings(molComboBar, "Inspector"); });
                          }
-                         if (molComboBar) IgnoreErrors([&] { molComboBar->Delete(); });
+                         if (molComboBar) {
+                           IgnoreErrors([&] { mActions::RemoveInspectorTags(molComboBar); });
+                           IgnoreErrors([&] { molComboBar->Delete(); });
+                         }
                        },
                    .shutDown = [&] { ShutDown(); },
                    .release =
@@ -202,6 +243,7 @@ void InspWrap::ShutDown() {
     molComboBar.reset();
     moWordDoc.reset();
     molInspectorClose.Disconnect();
+    molInspectorDeactivate.Disconnect();
     molInspector.reset();
   };
   const bool done = TopLevel({"InspWrap.ShutDown", {}, {}, {}, ERR_SAVE_ONLY}, [&] {
@@ -216,30 +258,35 @@ void InspWrap::ShutDown() {
 
 void InspWrap::ShutDownTimer_Timer() {
   std::shared_ptr<InspWrap> self = shared_from_this();
-  const bool done = TopLevel({"InspWrap.ShutDownTimer_Timer"}, [&] {
-    if (ShutDownTimer) ShutDownTimer->Enabled(false);
-    ShutDownTimer.reset();
-    ShutDownTimerSink.Disconnect();
-    const outlook::ApplicationPtr golApp = G().golApp;
-    if (golApp) {
-      // The deferred task, appointment and move of the close-time category
-      // actions are not built yet (nothing is deferred).
-      const std::int32_t lExplorers = golApp->Explorers()->Count();
-      const std::int32_t lInspectors = golApp->Inspectors()->Count();
-      if (lExplorers == 0 && lInspectors <= 1) {
-        mSinkInsp::KillInsp(msInspWrapKey, self);
-        UnInitAddIn();
-      } else if (lExplorers == 0 && mbWordMail) {
-        TestResinkWordMenu();
-        KillWrapper();
-      } else if (mbWordMail) {
-        KillWrapper();
-      } else {
-        mSinkInsp::KillInsp(msInspWrapKey, self);
-      }
-    }
-    moItem.reset();
-  });
+  const bool done = TopLevel({"InspWrap.ShutDownTimer_Timer",
+                              {},
+                              "msMoveToFolderID,mlCreateTask,mlCreateAppt",
+                              [&] {
+                                return Values{msMoveToFolderID, mlCreateTask, mlCreateAppt};
+                              }},
+                             [&] {
+                               if (ShutDownTimer) ShutDownTimer->Enabled(false);
+                               ShutDownTimer.reset();
+                               ShutDownTimerSink.Disconnect();
+                               const outlook::ApplicationPtr golApp = G().golApp;
+                               if (golApp) {
+                                 RunDeferredActions();
+                                 const std::int32_t lExplorers = golApp->Explorers()->Count();
+                                 const std::int32_t lInspectors = golApp->Inspectors()->Count();
+                                 if (lExplorers == 0 && lInspectors <= 1) {
+                                   mSinkInsp::KillInsp(msInspWrapKey, self);
+                                   UnInitAddIn();
+                                 } else if (lExplorers == 0 && mbWordMail) {
+                                   TestResinkWordMenu();
+                                   KillWrapper();
+                                 } else if (mbWordMail) {
+                                   KillWrapper();
+                                 } else {
+                                   mSinkInsp::KillInsp(msInspWrapKey, self);
+                                 }
+                               }
+                               moItem.reset();
+                             });
   if (!done) {
     moItem.reset();
     IgnoreErrors([&] { LeaveRegistry(); });

@@ -23,6 +23,7 @@
 #include "platform/office/CommandBars.h"
 #include "platform/office/OfficeTypes.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
 #include "platform/word/Word.h"
 
 namespace qy {
@@ -56,9 +57,15 @@ public:
   office::CommandBarPtr ComboBar() const { return molComboBar; }
   const std::string& AttachedTemplateFilename() const { return msAttachedTemplateFilename; }
 
+  bool ComboBarLoaded() const { return mbComboBarLoaded; }
+  platform::HWND InspectorHandle() const { return mhWndInspector; }
+
   // Event handlers.
   void molInspector_Close();
+  void molInspector_Deactivate();
   void InspectorTimer_Timer();
+  void LoadMenusTimer_Timer();
+  void CBarTimer_Timer();
   void ShutDownTimer_Timer();
   void KillTemplateTimer_Timer();
 
@@ -69,6 +76,17 @@ private:
   void ShutDown();
   void SetupWordMail();
   void ReadUseWordMail();
+  void RichTextPrompt(const std::string& sRegKey);
+  // The item-window toolbar: the bar made, placed and filled; the windows of
+  // the item window and of the bar found; the Derazozade menu loaded (or
+  // retried every 10 s while the menus file is missing) and enabled.
+  void CreateComboBar();
+  void FindInspectorHandle(platform::HWND& hWndComboBar);
+  void LoadInspectorMenus(const std::string& sSource);
+  void EnableDropDown();
+  // The bar of another open item window (the Word toolbar of a Word e-mail
+  // window on Outlook 2003, else its bar named gsAppTitle) and its kind.
+  office::CommandBarPtr WindowComboBar(const outlook::InspectorPtr& olInspector, std::string& sType) const;
   // After a failure: leaves the registry and, when it was the last window
   // of an Outlook without main windows, shuts the add-in down.
   void LeaveRegistry();
@@ -82,9 +100,19 @@ private:
   std::string msAttachedTemplateFilename;
   bool mbNewWordMail = false;
   bool mbWordMail = false;
+  bool mbWordBarPending = false;
+  bool mbComboBarLoaded = false;
+  platform::HWND mhWndInspector = 0;
+  // The Customize dialog watched between the ticks of CBarTimer (0: none).
+  platform::HWND hWndCustomizeDialog = 0;
+  platform::Connection molInspectorDeactivate;
 
   std::shared_ptr<qyTimer> InspectorTimer;
   platform::Connection InspectorTimerSink;
+  std::shared_ptr<qyTimer> LoadMenusTimer;
+  platform::Connection LoadMenusTimerSink;
+  std::shared_ptr<qyTimer> CBarTimer;
+  platform::Connection CBarTimerSink;
   std::shared_ptr<qyTimer> ShutDownTimer;
   platform::Connection ShutDownTimerSink;
   std::shared_ptr<qyTimer> KillTemplateTimer;

@@ -20,6 +20,9 @@ InspWrap2007::~InspWrap2007() {
   IgnoreErrors([&] { Trace("InspWrap2007.Class_Terminate ID:" + msInspWrapKey); });
   IgnoreErrors([&] {
     molInspectorClose.Disconnect();
+    molInspectorActivate.Disconnect();
+    molInspectorDeactivate.Disconnect();
+    CBarTimerSink.Disconnect();
     ShutDownTimerSink.Disconnect();
   });
 }
@@ -30,6 +33,12 @@ void InspWrap2007::Inspector(const outlook::InspectorPtr& objInsp) {
             std::weak_ptr<InspWrap2007> weak = weak_from_this();
             OpenItemWindow(objInsp, "InspWrap2007.Inspector", kTimeLines, [weak] {
               if (auto self = weak.lock()) self->molInspector_Close();
+            });
+            molInspectorActivate = objInsp->events.Activate.Connect([weak] {
+              if (auto self = weak.lock()) self->molInspector_Activate();
+            });
+            molInspectorDeactivate = objInsp->events.Deactivate.Connect([weak] {
+              if (auto self = weak.lock()) self->molInspector_Deactivate();
             });
           },
           // The item the window was opened for is let go; the failure goes on.
@@ -49,6 +58,8 @@ void InspWrap2007::molInspector_Close() {
 void InspWrap2007::ShutDown() {
   const auto release = [&] {
     molInspectorClose.Disconnect();
+    molInspectorActivate.Disconnect();
+    molInspectorDeactivate.Disconnect();
     molInspector.reset();
   };
   const bool done = TopLevel({"InspWrap2007.ShutDown", {}, {}, {}, ERR_SAVE_ONLY}, [&] {
@@ -69,23 +80,28 @@ void InspWrap2007::ShutDown() {
 
 void InspWrap2007::ShutDownTimer_Timer() {
   std::shared_ptr<InspWrap2007> self = shared_from_this();
-  const bool done = TopLevel({"InspWrap2007.ShutDownTimer_Timer"}, [&] {
-    Trace("InspWrap2007.ShutDownTimer_Timer ID:" + msInspWrapKey);
-    if (ShutDownTimer) ShutDownTimer->Enabled(false);
-    ShutDownTimer.reset();
-    ShutDownTimerSink.Disconnect();
-    if (G().golApp) {
-      // The deferred task, appointment and move of the close-time category
-      // actions are not built yet (nothing is deferred).
-      mSinkInsp::KillInsp2007(msInspWrapKey, self);
-      const outlook::ApplicationPtr golApp = G().golApp;
-      if (golApp->Explorers()->Count() == 0 && golApp->Inspectors()->Count() <= 1) {
-        if (!mclsAddIn) mclsAddIn = std::make_unique<clsAddIn>();
-        mclsAddIn->UnInitHandler();
-      }
-    }
-    moItem.reset();
-  });
+  const bool done = TopLevel({"InspWrap2007.ShutDownTimer_Timer",
+                              {},
+                              "msMoveToFolderID,mlCreateTask,mlCreateAppt",
+                              [&] {
+                                return Values{msMoveToFolderID, mlCreateTask, mlCreateAppt};
+                              }},
+                             [&] {
+                               Trace("InspWrap2007.ShutDownTimer_Timer ID:" + msInspWrapKey);
+                               if (ShutDownTimer) ShutDownTimer->Enabled(false);
+                               ShutDownTimer.reset();
+                               ShutDownTimerSink.Disconnect();
+                               if (G().golApp) {
+                                 RunDeferredActions();
+                                 mSinkInsp::KillInsp2007(msInspWrapKey, self);
+                                 const outlook::ApplicationPtr golApp = G().golApp;
+                                 if (golApp->Explorers()->Count() == 0 && golApp->Inspectors()->Count() <= 1) {
+                                   if (!mclsAddIn) mclsAddIn = std::make_unique<clsAddIn>();
+                                   mclsAddIn->UnInitHandler();
+                                 }
+                               }
+                               moItem.reset();
+                             });
   if (!done) {
     moItem.reset();
     IgnoreErrors([&] { EndOfLife(); });

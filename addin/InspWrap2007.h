@@ -17,6 +17,7 @@
 #include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
 
 namespace qy {
 
@@ -34,7 +35,10 @@ public:
   void Inspector(const outlook::InspectorPtr& objInsp);
 
   // Event handlers.
+  void molInspector_Activate();
   void molInspector_Close();
+  void molInspector_Deactivate();
+  void CBarTimer_Timer();
   void ShutDownTimer_Timer();
 
 private:
@@ -43,6 +47,17 @@ private:
 
   void ShutDown();
   void EndOfLife();
+  // A new Office theme reaches the Category Editors and the Menu Builder.
+  void FollowOfficeTheme(const std::string& sSource);
+
+  // The Color Categories and Editor Options dialogs watched between the
+  // ticks of CBarTimer (0: none).
+  platform::HWND hWndCategoriesDialog = 0;
+  platform::HWND hWndEditorOptions = 0;
+  platform::Connection molInspectorActivate;
+  platform::Connection molInspectorDeactivate;
+  std::shared_ptr<qyTimer> CBarTimer;
+  platform::Connection CBarTimerSink;
 
   std::unique_ptr<clsAddIn> mclsAddIn;
 

@@ -1,5 +1,9 @@
 #include "addin/InspWrapBase.h"
 
+#include "addin/InspSaveClose.h"
+#include "addin/mComboDoc.h"
+#include "addin/mSinkInsp.h"
+#include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -15,11 +19,37 @@ using HuntERR31::Trace;
 
 using HuntERR31::RaiseObjectNotSet;
 
+// The trigger of the close-time actions ("Close").
+constexpr std::int32_t kTriggerClose = 32;
+// MAPI: the item was changed or deleted meanwhile.
+constexpr std::int32_t kObjectChanged = static_cast<std::int32_t>(0x80040109u);
+constexpr std::int32_t kObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
+
 std::string TimeLine(const std::string_view sTimeMark, const std::string& sKey) {
   return std::string(sTimeMark) + sKey + ": " + vb::TimeStamp(vb::Now());
 }
 
+struct SaveCloseState {
+  int depth = 0;
+};
+
 }  // namespace
+
+namespace mSinkInsp {
+
+SaveClose::SaveClose() {
+  ++P().State<SaveCloseState>().depth;
+}
+
+SaveClose::~SaveClose() {
+  --P().State<SaveCloseState>().depth;
+}
+
+bool SaveClose::Active() {
+  return P().State<SaveCloseState>().depth > 0;
+}
+
+}  // namespace mSinkInsp
 
 void InspWrapBase::OpenItemWindow(const outlook::InspectorPtr& objInsp, std::string_view sProc, const TimeLines& lines,
                                   std::function<void()> onClose) {
@@ -35,9 +65,11 @@ void InspWrapBase::OpenItemWindow(const outlook::InspectorPtr& objInsp, std::str
 
 void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& lines, const CloseParts& parts) {
   const std::string sSource(sProc);
+  const bool b2007 = parts.number != 0;
   bool bChanged = false;
   std::string sItemCategories;
   std::string sItemCategoriesNew;
+  typAction oAction;
   // 1 to 4: each failing statement is skipped.
   mbClosing = true;
   IgnoreErrors([&] { Trace(sSource + " ID:" + msInspWrapKey); });
@@ -45,9 +77,25 @@ void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& line
   const bool bItemRead = moItem && IgnoreErrors([&] { sItemCategories = moItem->Categories(); });
   Handled({sSource,
            {},
-           "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld",
+           b2007 ? "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld,msMoveToFolderID,mlCreateAppt,"
+                   "mlCreateTask,typAction.FlagStatus,typAction.FlagDays,typAction.FlagText,typAction.Importance,"
+                   "typAction.ReadStatus"
+                 : "bChanged,sItemCategories,sItemCategoriesNew,msItemCategoriesOld,msMoveToFolderID,mlCreateTask,"
+                   "mlCreateAppt,typAction.FlagStatus,typAction.FlagDays,typAction.FlagText,typAction.Importance,"
+                   "typAction.ReadStatus",
            [&] {
-             return Values{bChanged, sItemCategories, sItemCategoriesNew, msItemCategoriesOld};
+             return Values{bChanged,
+                           sItemCategories,
+                           sItemCategoriesNew,
+                           msItemCategoriesOld,
+                           msMoveToFolderID,
+                           b2007 ? mlCreateAppt : mlCreateTask,
+                           b2007 ? mlCreateTask : mlCreateAppt,
+                           oAction.FlagStatus,
+                           oAction.FlagDays,
+                           oAction.FlagText,
+                           oAction.Importance,
+                           oAction.ReadStatus};
            },
            parts.number},
           [&] {
@@ -60,12 +108,8 @@ void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& line
                 return;
               }
               sItemCategories = text::Replace(sItemCategories, ";", ",");
-              sItemCategoriesNew = sItemCategories;
-              // The close-time category actions with their undo step and recent
-              // categorization are not built yet; the conversation memory is kept up
-              // to date from the item as it closes.
-              if (moItem->Saved())
-                Trace(sSource + ": the close-time category actions are not built yet ID:" + msInspWrapKey);
+              // A window closed with unsaved changes runs no actions.
+              if (moItem->Saved()) CloseTimeActions(sSource, sItemCategories, sItemCategoriesNew, oAction, bChanged);
               mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
             }
             if (parts.closeToolbar) parts.closeToolbar();
@@ -77,6 +121,79 @@ void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& line
                  moItem.reset();
                },
            .after = [&] { IgnoreErrors([&] { parts.leaveRegistry(); }); }});
+}
+
+void InspWrapBase::CloseTimeActions(const std::string& sSource, const std::string& sItemCategories,
+                                    std::string& sItemCategoriesNew, typAction& oAction, bool& bChanged) {
+  sItemCategoriesNew = sItemCategories;
+  mCatActions::ApplyCatActions(kTriggerClose, msItemCategoriesOld, sItemCategoriesNew, oAction,
+                               mSinkInsp::ParentName(moItem), 1, moItem);
+  msMoveToFolderID = oAction.FolderID;
+  mlCreateTask = oAction.CreateTask;
+  mlCreateAppt = oAction.CreateAppt;
+  const auto errorValues = [](const PendingError& f) { return Values{f.number, f.line}; };
+  if (sItemCategoriesNew != sItemCategories) {
+    if (ContinueOnError([&] { moItem->Categories(sItemCategoriesNew); }, ERR_SAVE_ONLY, sSource, "Err.Number,Erl",
+                        errorValues))
+      bChanged = true;
+  }
+  if (sItemCategoriesNew != msItemCategoriesOld && !mSinkInsp::SaveClose::Active()) {
+    // The change made while the window was open is one undo step and one
+    // recent categorization.
+    mSpecialDocs::CreateExplorerUndoElement();
+    mSpecialDocs::SaveExplorerUndo(moItem, msItemCategoriesOld, "", "");
+    mSpecialDocs::EnableUndoRedoButtons();
+    mComboDoc::SaveRecentCategorization(sItemCategoriesNew, nullptr, sSource);
+  }
+  const bool bNote = moItem->Class() == outlook::olNote;
+  if ((oAction.ReadStatus == 2 || oAction.ReadStatus == 3) && !bNote) {
+    // A read state that changed is saved with the rest.
+    const bool bUnRead = oAction.ReadStatus == 3;
+    bool bWasUnRead = bUnRead;
+    if (ContinueOnError(
+            [&] {
+              bWasUnRead = moItem->UnRead();
+              moItem->UnRead(bUnRead);
+            },
+            ERR_SAVE_ONLY, sSource, "Err.Number,Erl,ReadStatus",
+            [&](const PendingError& f) {
+              return Values{f.number, f.line, oAction.ReadStatus};
+            }) &&
+        bWasUnRead != bUnRead)
+      bChanged = true;
+  }
+  if (oAction.ChangesFlag()) {
+    std::int32_t lItemType = 0;
+    if (mCatActions::SetFlagStatus(moItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText, sSource, lItemType))
+      bChanged = true;
+  }
+  if (oAction.Importance != 3 && !bNote) {
+    if (ContinueOnError([&] { moItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, sSource,
+                        "Err.Number,Erl,Importance",
+                        [&](const PendingError& f) {
+                          return Values{f.number, f.line, oAction.Importance};
+                        }))
+      bChanged = true;
+  }
+  if (bChanged) {
+    try {
+      moItem->Save();
+    } catch (...) {
+      HuntERR31::Catch();
+      const PendingError failure = HuntERR31::Pending();
+      HuntERR31::ClearPending();
+      // An item deleted or changed elsewhere meanwhile is let go.
+      if (failure.number != kObjectChanged && failure.number != kObjectDeleted)
+        HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, sSource, "Err.Number,Erl",
+                                 Values{failure.number, failure.line});
+    }
+  }
+}
+
+void InspWrapBase::RunDeferredActions() {
+  if (mlCreateTask != 0) mCatActions::CreateTask(moItem, mlCreateTask);
+  if (mlCreateAppt != 0) mCatActions::CreateAppt(moItem, mlCreateAppt);
+  if (!msMoveToFolderID.empty()) mCatActions::MoveToFolder(moItem, msMoveToFolderID, true);
 }
 
 }  // namespace qy

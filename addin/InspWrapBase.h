@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "addin/mSinkInsp.h"
+#include "categories/mCatActions.h"
 #include "platform/Events.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -29,6 +30,9 @@ public:
   const std::string& ItemCategoriesOld() const { return msItemCategoriesOld; }
   bool IsSent() const { return mbSent; }
   bool Closing() const { return mbClosing; }
+  const std::string& MoveToFolderID() const { return msMoveToFolderID; }
+  std::int32_t CreateTaskSetting() const { return mlCreateTask; }
+  std::int32_t CreateApptSetting() const { return mlCreateAppt; }
 
 protected:
   InspWrapBase() = default;
@@ -73,12 +77,25 @@ protected:
   // ("InspWrap.molInspector_Close") names the trace lines and the failure's
   // source.
   void CloseItemWindow(std::string_view sProc, const TimeLines& lines, const CloseParts& parts);
+  // The category actions of the trigger "Close" on the item as it closes
+  // (saved): what they change is written and saved, a change since the
+  // opening becomes an undo step and a recent categorization, and the task,
+  // appointment and move are kept for the deferred tick.
+  void CloseTimeActions(const std::string& sSource, const std::string& sItemCategories, std::string& sItemCategoriesNew,
+                        typAction& oAction, bool& bChanged);
+  // The deferred part of the close-time actions, 100 ms after the close:
+  // the task, the appointment and the move, in this order.
+  void RunDeferredActions();
 
   outlook::InspectorPtr molInspector;
   platform::Connection molInspectorClose;
   outlook::ItemPtr moItem;
   std::string msInspWrapKey;
   std::string msItemCategoriesOld;
+  // The close-time actions left for the deferred tick.
+  std::string msMoveToFolderID;
+  std::int32_t mlCreateTask = 0;
+  std::int32_t mlCreateAppt = 0;
   bool mbClosing = false;
   bool mbSent = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "addin/InspCombo.h"
 #include "addin/frmHidden.h"
 #include "addin/frmReport.h"
 #include "addin/frmUpdates.h"
@@ -438,6 +439,8 @@ void clsAddIn::UnInitHandler() {
   g.goGlobalDoc.reset();
   mComboDoc::ClearMenuDocs();
   mSinkCombo::ClearExplCombos();
+  mSinkCombo::ClearInspCombos();
+  g.goEditMenuRootPopup.reset();
   IgnoreErrors([&] { mThemes::ReleaseOfficeFont(); });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/InspCombo.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
@@ -12,10 +13,8 @@ namespace {
 
 using office::ObjectKind;
 
-// The wrappers of the item windows' combo boxes are not kept yet: a box of
-// an item window's toolbar goes without one.
 void RemoveInspComboWrapper(const office::CommandBarControlPtr& oControl) {
-  HuntERR31::Trace("mActions: the item window's combo box wrappers are not kept yet: " + oControl->Tag());
+  mSinkCombo::RemoveInspCombo(oControl);
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ void CleanComboBar(const office::CommandBarPtr& olComboBar);
 void AddPathToComboBar(pugi::xml_node oElement, const office::CommandBarPtr& olComboBar,
                        const outlook::ExplorerPtr& olExplorer, const std::string& sAction);
 
+// The same pick in an item window's or Word's e-mail editor toolbar
+// (sAction "Derazozade"): every category entry on the path, and for a group
+// entry every category entry of its group, adds the item window's category
+// boxes; an entry of another kind fails. The dispatcher writes the boxes to
+// the item. Failures are passed on; boxes added before one stay.
+void AddPathToComboBar(pugi::xml_node oElement, const office::CommandBarPtr& olComboBar,
+                       const outlook::InspectorPtr& olInspector, const std::string& sAction);
+
 // The Tag of the Remove button of a ComboType ("" for another number).
 const char* RemoveButtonTag(std::int32_t ComboType);
 

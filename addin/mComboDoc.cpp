@@ -230,14 +230,6 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
       });
 }
 
-void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail) {
-  PassOn({"mComboDoc.UpdateRecentInspCatMenu(olComboBar,bWordMail)",
-          [&] {
-            return Values{Variant::Object("CommandBar", olComboBar != nullptr), bWordMail};
-          }},
-         [&] { Raise(ERR_SAVE_ONLY, "The item window's recent categorizations are not built yet."); });
-}
-
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource) {
   PassOn({"mComboDoc.SaveRecentCategorization(sCategories,olExplorer,sSource)",

@@ -17,6 +17,7 @@
 #include "core/mSettings.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/word/Word.h"
 
 namespace qy::mComboDoc {
 namespace {
@@ -278,6 +279,48 @@ void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const offic
             oRecent->Enabled(oRecent->Controls()->Count() > 1);
           },
           {.cleanUp = [&](Failure&) { IgnoreErrors(setEnabled); }, .flags = EA_DEFAULT});
+}
+
+void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWordMail) {
+  std::int32_t lIndex = 0;
+  std::int32_t lMenuLength = 0;
+  PassOn({"mComboDoc.UpdateRecentInspCatMenu(olComboBar,bWordMail)",
+          [&] {
+            return Values{Variant::Object("CommandBar", olComboBar != nullptr), bWordMail};
+          },
+          "lIndex,lMenuLength",
+          [&] {
+            return Values{lIndex, lMenuLength};
+          }},
+         [&] {
+           LoadComboDoc();
+           if (bWordMail) {
+             mSinkButton::ClearRecentWordCatButtons();
+           } else {
+             mSinkButton::ClearRecentInspCatButtons();
+           }
+           // The item-window and Word menus build their recent popup empty.
+           if (!olComboBar) return;
+           const auto oRecent = std::dynamic_pointer_cast<office::CommandBarPopup>(
+               olComboBar->FindControl({}, {}, std::string("RecentCategorizations"), false, true));
+           if (!oRecent) return;
+           const pugi::xml_node oGlobal = GlobalRecent("Categorizations");
+           TrimList(oGlobal, kCategorizations, false);
+           RefillPopup(
+               oRecent,
+               {oGlobal, kCategorizations, 1, bWordMail ? "Recent.WordCategorizations" : "Recent.InspCategorizations",
+                "RecentCategorizations",
+                bWordMail ? &mSinkButton::AddRecentWordCatButton : &mSinkButton::AddRecentInspCatButton},
+               lIndex, lMenuLength);
+           oRecent->Enabled(oRecent->Controls()->Count() > 0);
+           if (bWordMail) {
+             // The template of Word's active document counts as saved after
+             // the refill.
+             const office::ObjectRef oParent = olComboBar->Parent();
+             if (oParent.Kind() == office::ObjectKind::Document)
+               oParent.As<word::Document>()->Application()->ActiveDocument()->AttachedTemplate()->Saved(true);
+           }
+         });
 }
 
 }  // namespace qy::mComboDoc

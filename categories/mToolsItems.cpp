@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "addin/InspSaveClose.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
@@ -162,7 +163,12 @@ bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, co
 }
 
 void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bError) {
-  if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
+  {
+    // The window's close-time work leaves the undo step and the recent
+    // categorization to the run that saves the item.
+    const mSinkInsp::SaveClose closing;
+    if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
+  }
   TallyErrors([&] { oItem->Save(); },
               [&](const PendingError& error) {
                 bError = true;

@@ -28,6 +28,7 @@ class Application;
 }  // namespace qy::outlook
 namespace qy::office {
 class CommandBar;
+class CommandBarPopup;
 class ICTPFactory;
 }  // namespace qy::office
 
@@ -58,6 +59,9 @@ struct Globals {
   std::string gsExpandedNodeName;
   std::int32_t glExplorerButtonCount = 0;
   std::int32_t glInspectorButtonCount = 0;
+  // The running count of menu controls built or sunk (the progress of a
+  // menu build or of the Word menu's re-sink).
+  std::int32_t glLoadedButtonCount = 0;
   std::string gsAppTitle;
   std::string gsAppVersion;
   std::string gsOutlookExtendedVersion;
@@ -175,6 +179,13 @@ struct Globals {
   XmlDocPtr goComboDoc;
   // The command bar of the item context menu being shown (Outlook 2007).
   std::shared_ptr<office::CommandBar> goContextMenuBar;
+  // Where the menu opens again after the Menu Builder closes: the entry
+  // (set by a save's renumbering, cleared by every "EditMenu"), the root
+  // popup of the toolbar the Menu Builder was opened from, and whether that
+  // was the toolbar of Word's e-mail editor (Outlook 2003).
+  std::string gsActivateMenuNode;
+  std::shared_ptr<office::CommandBarPopup> goEditMenuRootPopup;
+  bool gbJump = false;
 
   // The start-time texts (add-in object, event hub, last main window, last
   // item window of Outlook 2003 or notes, last item window of 2007 and later)

@@ -852,6 +852,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>]",
        "clicks the command bar control with that Tag (a combo box\ntakes an item number or a text)",
        [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
+      {"", "itembar", "copy|paste|remove [shift] | pick <caption> [> ...]",
+       "the add-in's toolbar of the active item window: a button\nclicked with the keys held, or a pick in its Categorize menu",
+       [](R& r, const Words& w) { r.ItemBarCommand(w); }, kRunning, kTurns},
       {"", "ribbon", "<id> [<index>|<text>] [shift] [ctrl]",
        "\nuses the ribbon control with that id with the keys named held\n"
        "(a button is clicked, a toggle toggled, a menu opened and\n"

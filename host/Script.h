@@ -155,6 +155,9 @@ private:
 
   // Filters and searches picked from the add-in's menus (ScriptQuery.cpp).
   void QueryCommand(const std::vector<std::string>& words);
+  // The add-in's toolbar of the active item window: a button clicked with
+  // keys held, a pick in its Categorize menu (ScriptItemBar.cpp).
+  void ItemBarCommand(const std::vector<std::string>& words);
   // A right-click on the selection: the item context menu, an entry picked
   // from it (ScriptContext.cpp).
   void RightClickCommand(const std::vector<std::string>& words);

@@ -100,7 +100,10 @@ void Inspector::Init() {
   const std::int32_t offset = 24 * static_cast<std::int32_t>(app->OpenInspectors().size() % 8);
   const bool word = EditorTypeOf() == olEditorWord;
 
-  CreateFrame(version == 11 && word ? "OpusApp" : "rctrl_notewnd32", CaptionText(),
+  // Outlook's item windows are of its frame class, as its main windows are;
+  // a note's window has a class of its own.
+  const char* frameClass = item_->Family() == kFamilyNote ? "rctrl_notewnd32" : "rctrl_renwnd32";
+  CreateFrame(version == 11 && word ? "OpusApp" : frameClass, CaptionText(),
               {120 + offset, 100 + offset, 920 + offset, 700 + offset},
               [](Inspector& self) { self.CloseWindow(olPromptForSave); });
   RECT frame{};

@@ -1,8 +1,9 @@
 // Outlook's item windows (Inspector) and their list (Inspectors).
 //
 // Each Inspector has a top-level window in the emulated window tree: class
-// "rctrl_notewnd32", text = Caption ("Budget - Message (HTML)"); on Outlook
-// 2003 a window edited by Word is Word's own window, class "OpusApp". Inside
+// "rctrl_renwnd32" ("rctrl_notewnd32" for a note), text = Caption ("Budget -
+// Message (HTML)"); on Outlook 2003 a window edited by Word is Word's own
+// window, class "OpusApp". Inside
 // it the item's form is dialog item 103. The window text follows the item's
 // Subject.
 //

@@ -161,6 +161,7 @@ TEST_F(ButtonRegistryTest, AnItemWindowButtonReachesTheItemWindowDispatcher) {
 
 TEST_F(ButtonRegistryTest, AWordToolbarButtonFindsItsWindowByTheBarsName) {
   StartOutlook(11, kRegistryMailbox, true);
+  LoadMenuDocument();
   auto inspector = Open("mail");
   mSinkInsp::AddInsp(inspector);
   Advance(2000);
@@ -168,10 +169,12 @@ TEST_F(ButtonRegistryTest, AWordToolbarButtonFindsItsWindowByTheBarsName) {
   ASSERT_NE(bar, nullptr);
   auto paste = Button(bar->Controls(), "WordPaste", "PasteInspectorCategories");
   mSinkButton::SinkWordBarButton(paste);
-  EXPECT_THAT(mSinkButton::RegisteredKeys("WordBar"), ElementsAre("WordPaste"));
+  EXPECT_THAT(mSinkButton::RegisteredKeys("WordBar"), ElementsAre("WordCopy", "RemoveWordTags", "WordPaste"));
+  // Nothing copied: the paste reaches the dispatcher and changes nothing.
+  G().gsPasteCategories.clear();
   paste->Execute();
   EXPECT_EQ(Dispatches("mInspectorBar.InspectorControlReturn"), 1u);
-  EXPECT_THAT(ErrorLogText(), HasSubstr("\"PasteInspectorCategories\" is not built yet"));
+  EXPECT_EQ(inspector->CurrentItem()->Categories(), "Red;Blue");
 }
 
 TEST_F(ButtonRegistryTest, AContextMenuEntryReachesTheContextMenuDispatcher) {

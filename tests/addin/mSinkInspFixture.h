@@ -24,6 +24,7 @@
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 #include "platform/word/Word.h"
+#include "resources/Resources.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -79,6 +80,8 @@ protected:
     session = std::make_unique<outlook::Session>(app);
     G().golApp = app;
     G().glOutlookVersion = version;
+    // The category actions' rules file, as the start-up names it.
+    G().gsActionsFileName = AppFolder() / "Settings" / "Actions.xml";
     // The conversation memory as the add-in's start-up leaves it.
     auto conversations = std::make_shared<pugi::xml_document>();
     conversations->append_child("Conversations");
@@ -91,6 +94,16 @@ protected:
       });
     }
     Diagnostics(true);
+  }
+
+  // The menu document of the add-in's own menus file, as loaded at start-up:
+  // the item-window toolbars build their menus from it.
+  void LoadMenuDocument() {
+    auto doc = std::make_shared<pugi::xml_document>();
+    const auto bytes = resources::Find("MENUS.XML");
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(doc->load_buffer(bytes->data(), bytes->size()));
+    G().goGlobalDoc = doc;
   }
 
   void Diagnostics(bool on) {

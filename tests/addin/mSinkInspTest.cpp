@@ -195,6 +195,7 @@ TEST_F(InspRegistryTest, AWordToolbarNameGivesItsWrappersKey) {
 
 TEST_F(InspRegistryTest, AWordMailWindowGetsItsToolbarNamedWithItsKey) {
   StartOutlook(11, kRegistryMailbox, true);
+  LoadMenuDocument();
   auto inspector = Open("mail");
   mSinkInsp::AddInsp(inspector);
   EXPECT_EQ(mSinkInsp::GetWordComboBar(inspector), nullptr);

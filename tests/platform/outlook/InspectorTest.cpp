@@ -99,11 +99,11 @@ TEST_F(InspectorTest, WindowsAndEditorsByVersion) {
     std::int32_t editor;
     const char* caption;
   } cases[] = {
-      {11, false, "budget", "rctrl_notewnd32", olEditorHTML, "Budget 2012 - Message"},
+      {11, false, "budget", "rctrl_renwnd32", olEditorHTML, "Budget 2012 - Message"},
       {11, true, "budget", "OpusApp", olEditorWord, "Budget 2012 - Message"},
-      {11, true, "review", "rctrl_notewnd32", olEditorRTF, "Budget review - Appointment"},
-      {12, false, "budget", "rctrl_notewnd32", olEditorWord, "Budget 2012 - Message (HTML)"},
-      {14, false, "ben", "rctrl_notewnd32", olEditorWord, "Ben Ortiz - Contact"},
+      {11, true, "review", "rctrl_renwnd32", olEditorRTF, "Budget review - Appointment"},
+      {12, false, "budget", "rctrl_renwnd32", olEditorWord, "Budget 2012 - Message (HTML)"},
+      {14, false, "ben", "rctrl_renwnd32", olEditorWord, "Ben Ortiz - Contact"},
       {15, false, "note", "rctrl_notewnd32", olEditorText, "Call the travel agent"},
   };
   for (const auto& c : cases) {
