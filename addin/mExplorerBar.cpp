@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
+#include "addin/frmHidden.h"
 #include "addin/frmLayouts.h"
 #include "addin/frmUpdates.h"
 #include "addin/mActionsCombos.h"
@@ -13,6 +14,7 @@
 #include "addin/mExplorerBarInternal.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsFolders.h"
@@ -33,6 +35,8 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
+#include "settings_ui/frmAbout.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy::mExplorerBar {
 
@@ -303,7 +307,14 @@ const std::vector<Row>& Rows() {
       {"AddDateToComboBar", AddDateRow},
       {"DerazozadeItems", DerazozadeItemsRow},
       {"ApplyCatActions", [](Click& c) { TagItems(c.olExplorer, "", false, false, kTriggerManual); }},
-      {"EditCatActions", NotBuilt},
+      {"EditCatActions",
+       [](Click& c) {
+         outlook::ExplorerPtr olNoExplorer;
+         office::CommandBarPtr olComboBar = c.olComboBar;
+         frmCatActions::hWndOwner(
+             mSinkExpl::GetExplorerHandle("mExplorerBar.ExplorerControlReturn", olNoExplorer, olComboBar));
+         frmHidden::Instance()->ShowCatActions();
+       }},
       {"DerazozadeBySubject", [](Click& c) { ModifierRule(c.olExplorer, "", kTriggerBySubject); }},
       {"ExplorerUndo", [](Click& c) { mSpecialDocs::UndoExplorer(c.olExplorer, true); }},
       {"ExplorerRedo", [](Click& c) { mSpecialDocs::UndoExplorer(c.olExplorer, false); }},
@@ -337,10 +348,10 @@ const std::vector<Row>& Rows() {
          frmLayouts::Explorer(c.olExplorer);
          frmLayouts::Show();
        }},
-      {"Configure", NotBuilt},
+      {"Configure", [](Click&) { frmOptions::ShowDialog(); }},
       {"Updates", UpdatesRow},
       {"Help", HelpRow},
-      {"About", NotBuilt},
+      {"About", [](Click&) { frmAbout::ShowDialog(); }},
       {"AddToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 1); }},
       {"AddToSearch", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 2); }},
       {"MoveToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 2, 1); }},

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/frmOptions.h"
 #include "addin/mActionsCombos.h"
 #include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
@@ -19,6 +18,8 @@
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmAbout.h"
+#include "settings_ui/frmOptions.h"
 
 namespace qy::mInspectorBar {
 namespace {
@@ -110,9 +111,9 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
                                    "open", 1, false))
                Raise(ERR_SAVE_ONLY, "Error opening Help file");
            } else if (sAction == "Configure") {
-             frmOptions::Instance().Show(true);
+             frmOptions::ShowDialog();
            } else if (sAction == "About") {
-             Raise(ERR_SAVE_ONLY, "The about box is not built yet.");
+             frmAbout::ShowDialog();
            }
          });
 }

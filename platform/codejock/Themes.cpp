@@ -59,10 +59,6 @@ GlobalSettings& SuiteControlsGlobalSettings() {
   static GlobalSettings settings;
   return settings;
 }
-GlobalSettings& CalendarGlobalSettings() {
-  static GlobalSettings settings;
-  return settings;
-}
 
 namespace {
 std::int32_t& SystemTheme() {

@@ -71,7 +71,6 @@ GlobalSettings& CommandBarsGlobalSettings();
 GlobalSettings& ReportGlobalSettings();
 GlobalSettings& DockingPaneGlobalSettings();
 GlobalSettings& SuiteControlsGlobalSettings();
-GlobalSettings& CalendarGlobalSettings();
 
 // The report library's colour manager (see above).
 inline constexpr std::int32_t xtpSystemThemeUnknown = 0;

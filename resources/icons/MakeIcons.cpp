@@ -332,14 +332,6 @@ void Redo(Canvas& c) {
   c.Fill(Mirrored(UndoArrow()), kArrow);
 }
 
-// A category tag with a red cross: the categories come off.
-void RemoveTag(Canvas& c) {
-  c.Fill(Polygon({{0.06, 0.30}, {0.52, 0.30}, {0.70, 0.50}, {0.52, 0.70}, {0.06, 0.70}}), kCategoryColors[1]);
-  c.Fill(Disk(0.18, 0.50, 0.06), kWhite);
-  c.Fill(Stroke(0.58, 0.58, 0.92, 0.92, 0.07), kRed);
-  c.Fill(Stroke(0.58, 0.92, 0.92, 0.58, 0.07), kRed);
-}
-
 void Recent(Canvas& c) {
   c.Fill(Disk(0.5, 0.5, 0.45), kOutline);
   c.Fill(Disk(0.5, 0.5, 0.45 - std::max(c.pixel(), 0.07)), kWhite);
@@ -493,7 +485,6 @@ std::function<void(Canvas&)> Glyph(const std::string& name) {
       {"GROUPCATEGORY", GroupCategory},
       {"COPY", Copy},
       {"PASTE", Paste},
-      {"REMOVETAG", RemoveTag},
       {"UNDO", Undo},
       {"REDO", Redo},
       {"RECENT", Recent},

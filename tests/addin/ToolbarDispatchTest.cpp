@@ -16,6 +16,7 @@
 #include "core/mSettings.h"
 #include "menus/ExplCombo.h"
 #include "platform/Machine.h"
+#include "platform/forms/User.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
 #include "tests/addin/ToolbarFixture.h"
@@ -198,13 +199,24 @@ TEST_F(ToolbarDispatchTest, ARecentCategorizationIsAppliedAndMovesToTheNewestPla
   EXPECT_EQ(ErrorLog(), "");
 }
 
-TEST_F(ToolbarDispatchTest, WindowsOfOtherPartsAreNotReachableYetAndSaySo) {
+// The Tools popup opens the add-in's windows: the Category Actions window
+// 100 ms after the click (from the hidden form's timer), the options dialog
+// and the about box at once.
+TEST_F(ToolbarDispatchTest, ToolsEntriesOpenTheCategoryActionsOptionsAndAboutWindows) {
   BeginBar();
-  for (const char* tag : {"EditCatActions", "Configure", "About"}) {
-    Button(tools, tag)->Execute();
-    EXPECT_THAT(ErrorLog(), HasSubstr(std::string("The toolbar action \"") + tag + "\" is not built yet."));
-  }
-  EXPECT_THAT(ErrorLog(), Not(HasSubstr("message box")));
+  forms::User& user = forms::User::Attach(*machine);
+  user.When("Category Actions", forms::WindowKind::Form).Close();
+  user.When("Quillory Options").Press("Cancel");
+  user.When("About Quillory").Press("&OK");
+  Button(tools, "EditCatActions")->Execute();
+  Win().Advance(150);
+  for (const char* tag : {"Configure", "About"}) Button(tools, tag)->Execute();
+  std::vector<std::string> seen;
+  for (const forms::User::Seen& w : user.Windows()) seen.push_back(w.window.caption);
+  forms::User::Detach(*machine);
+  EXPECT_THAT(seen, ::testing::ElementsAre("Category Actions", "Quillory Options", "About Quillory"));
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("is not built yet")));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 }  // namespace
