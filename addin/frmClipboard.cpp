@@ -1,6 +1,6 @@
 #include "addin/frmClipboard.h"
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

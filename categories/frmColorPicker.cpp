@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

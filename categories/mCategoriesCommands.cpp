@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"

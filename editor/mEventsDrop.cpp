@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "categories/mActionsPickers.h"

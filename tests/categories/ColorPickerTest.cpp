@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "core/mSettings.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/mShared.h"

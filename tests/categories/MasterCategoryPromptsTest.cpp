@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/mSettings.h"

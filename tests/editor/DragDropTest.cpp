@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "addin/frmClipboard.h"
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "editor/mEventsDrop.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmReport.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "core/mSettings.h"

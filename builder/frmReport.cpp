@@ -1,4 +1,4 @@
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 
 #include <array>
 
