@@ -115,6 +115,8 @@ private:
   void CopyCommand(const std::vector<std::string>& words);
   void WizardCommand(const std::vector<std::string>& words);
   void EditorCommand(const std::vector<std::string>& words);
+  // The Menu Builder (ScriptBuilder.cpp).
+  void BuilderCommand(const std::vector<std::string>& words);
   void DialogCommand(const std::vector<std::string>& words);
   void PrintAddInDocument(const std::string& request, const std::string& title);
   // The request with the modifier keys that words name from keysFrom on held

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "addin/mComboDoc.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "core/HuntERR31.h"
@@ -99,7 +101,9 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
              NotBuilt("The about box");
            } else if (sAction == "EditMenu") {
              g.gsActionNode = text::Replace(Ctrl->Tag(), "Context.", "");
-             NotBuilt("The Menu Builder");
+             g.gsExpandedNodeName.clear();
+             MB().goEditMenuRootPopup.reset();
+             mActions::ShowReport(olExplorer);
            } else if (sAction == "ClearAllTags") {
              sCategories.clear();
              mActions::TagItems(olExplorer, sCategories, true, true, kTriggerMenu, bProgressBar);

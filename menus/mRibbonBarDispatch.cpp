@@ -13,6 +13,8 @@
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsFolders.h"
@@ -272,7 +274,10 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "EditMenu") {
              ParseExplCtrlID(Ctrl, sCtrlID, sAction, sSendKeys);
              g.gsActionNode = sCtrlID;
-             NotBuilt("The Menu Builder");
+             // The ribbon re-opens no menu after the Menu Builder closes.
+             g.gsExpandedNodeName.clear();
+             MB().goEditMenuRootPopup.reset();
+             mActions::ShowReport(olExplorer);
            }
          });
 }

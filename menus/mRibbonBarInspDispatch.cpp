@@ -14,6 +14,8 @@
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
@@ -149,7 +151,9 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
            } else if (sTag == "EditMenu") {
              ParseInspCtrlID(Ctrl, sCtrlID, sSendKeys);
              g.gsActionNode = sCtrlID;
-             NotBuilt("The Menu Builder");
+             g.gsExpandedNodeName.clear();
+             MB().goEditMenuRootPopup.reset();
+             mActions::ShowReport(olInspector);
            } else if (sTag == "EditCatActions") {
              frmHidden::Instance()->ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
