@@ -1,40 +1,78 @@
-// The Menu Builder's grids: their columns, new rows and the rows' colour
-// icons.
+// The Menu Builder's grids: their columns, the icon set of the tree, new
+// rows and the column a new row's edit starts in.
 #include <array>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "core/mGraphics.h"
+#include "core/mSettings.h"
 #include "editor/mConstraints.h"
-#include "menus/mRibbonBar.h"
+#include "editor/mEventsEdit.h"
+#include "platform/forms/Controls.h"
 
 namespace qy::mReport {
 namespace {
 
+constexpr const char* kSection = "Menu Builder";
+
 struct ColumnDesign {
+  const char* internalName;
   const char* caption;
-  std::int32_t width;
-  bool visible;
+  std::int32_t width;      // in the tree and the panes
+  std::int32_t maskWidth;  // in the twin ReportMask
 };
 
 constexpr std::array<ColumnDesign, kMenuColumnCount> kColumns = {{
-    {"Item", 200, true},
-    {"Caption", 150, true},
-    {"Criteria", 150, true},
-    {"Type", 110, true},
-    {"Level", 40, false},
-    {"Sort", 40, false},
-    {"Address", 150, false},
-    {"Selected", 40, false},
-    {"Expanded", 40, false},
+    {"Item", "Menu Item", 100, 1000},
+    {"Caption", "Caption", 100, 1000},
+    {"Criteria", "Criteria", 100, 1000},
+    {"Type", "Type", 100, 1000},
+    {"Level", "Level", 35, 500},
+    {"Sort", "Sort", 35, 500},
+    {"Address", "Address", 100, 1000},
+    {"Selected", "Selected", 100, 1000},
+    {"Expanded", "Expanded", 100, 1000},
 }};
 
-void AssignRecordIcons(const codejock::ReportRecords& records) {
-  for (const codejock::ReportRecordPtr& record : records.All()) {
-    if (record->ItemCount() == kMenuColumnCount && RowType(*record) == kMenuTypeCategory)
-      record->Item(kColType)->Icon(100 + mRibbonBar::GetCategoryColor(record->Item(kColCriteria)->Caption()));
-    AssignRecordIcons(record->Childs());
+// The columns a grid starts with: Item to Type shown.
+void AddColumns(codejock::ReportColumns& columns, bool bMask) {
+  columns.DeleteAll();
+  for (std::int32_t i = 0; i < kMenuColumnCount; ++i) {
+    const ColumnDesign& d = kColumns[static_cast<std::size_t>(i)];
+    const codejock::ReportColumnPtr column = columns.Add(i, d.caption, bMask ? d.maskWidth : d.width);
+    column->InternalName(d.internalName);
+    column->Visible(i <= kColType);
+  }
+}
+
+// The ids of the icons a set holds (the colour icons from Outlook 2007 on).
+std::vector<std::int32_t> IconIds(bool bOutlook2003) {
+  std::vector<std::int32_t> ids = {kIconEmailAddress,  kIconFilter,     kIconSearch,      kIconFolder,     kIconRoot,
+                                   kIconCategoryGroup, kIconEmailGroup, kIconFilterGroup, kIconSearchGroup};
+  if (bOutlook2003) {
+    ids.insert(ids.begin(), kIconCategory2003);
+  } else {
+    for (std::int32_t colour = 0; colour <= 25; ++colour) ids.push_back(kIconCategoryColor + colour);
+  }
+  return ids;
+}
+
+void LoadIconSet(forms::ImageManager& images) {
+  const std::int32_t lSize = mGraphics::IconSizeSmall();
+  const std::string sSet = "ReportImages(" + std::to_string(ReportImageSet()) + ")";
+  for (const std::int32_t id : IconIds(G().glOutlookVersion == 11)) {
+    auto picture = std::make_shared<forms::Picture>();
+    picture->Type = forms::vbPicTypeIcon;
+    picture->Width = lSize;
+    picture->Height = lSize;
+    picture->Name = sSet + ":" + std::to_string(id);
+    images.AddIcon(id, picture);
   }
 }
 
@@ -43,7 +81,8 @@ void AssignRecordIcons(const codejock::ReportRecords& records) {
 std::int32_t RowType(const codejock::ReportRecord& record) {
   const codejock::ReportRecordItem& item = *record.Item(kColType);
   if (const auto* n = std::get_if<std::int32_t>(&item.Value())) return *n;
-  return static_cast<std::int32_t>(vb::Val(item.Caption()));
+  if (const auto* d = std::get_if<double>(&item.Value())) return vb::CLng(*d);
+  return vb::CLng(vb::Val(item.Caption()));
 }
 
 void InitializeReport(codejock::ReportControl& xReport, bool bTree) {
@@ -53,11 +92,7 @@ void InitializeReport(codejock::ReportControl& xReport, bool bTree) {
           }},
          [&] {
            codejock::ReportColumns& columns = xReport.Columns();
-           columns.DeleteAll();
-           for (std::int32_t i = 0; i < kMenuColumnCount; ++i) {
-             const ColumnDesign& d = kColumns[static_cast<std::size_t>(i)];
-             columns.Add(i, d.caption, d.width)->Visible(d.visible);
-           }
+           AddColumns(columns, false);
            if (!bTree) return;
            const codejock::ReportConstraintsPtr oCategories = columns.Find(kColSelected)->ConstraintsPtr();
            const codejock::ReportConstraintsPtr oAddresses = columns.Find(kColExpanded)->ConstraintsPtr();
@@ -67,18 +102,78 @@ void InitializeReport(codejock::ReportControl& xReport, bool bTree) {
          });
 }
 
+void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl& xReportMask,
+                      forms::ImageManager* xImages) {
+  PassOn({"mReport.InitializeReport"}, [&] {
+    // The tree: its columns, the user's layout of the Menu Editor View.
+    codejock::ReportColumns& columns = xReport.Columns();
+    AddColumns(columns, false);
+    mSettings::LoadReportLayout(xReport, kSection, 0);
+    xReport.PaintManager().NoItemsText = "Loading...";
+    for (const std::int32_t i : {kColAddress, kColSelected, kColExpanded}) {
+      const codejock::ReportColumnPtr column = columns.Find(i);
+      column->Visible(false);
+      column->ShowInFieldChooser(false);
+    }
+    const codejock::ReportColumnPtr item = columns.Find(kColItem);
+    item->TreeColumn(true);
+    item->Editable(false);
+    item->ShowInFieldChooser(false);
+    mEvents::AddReportConstraints(columns);
+    columns.Find(kColLevel)->Editable(false);
+    xReport.MultipleSelection(true);
+    xReport.AllowEdit(true);
+
+    // The shared choice lists of category names and addresses.
+    const codejock::ReportConstraintsPtr oCategories = columns.Find(kColSelected)->ConstraintsPtr();
+    const codejock::ReportConstraintsPtr oAddresses = columns.Find(kColExpanded)->ConstraintsPtr();
+    oCategories->DeleteAll();
+    oAddresses->DeleteAll();
+    mConstraints::BindSharedConstraints(oCategories, oAddresses);
+
+    if (xImages) {
+      LoadIconSet(*xImages);
+      xReport.Icons(xImages);
+    }
+    mSettings::SaveReportLayout(xReport, kSection, 0);
+
+    // The Item Editor View: Item alone.
+    for (std::int32_t i = kColCaption; i < kMenuColumnCount; ++i) {
+      const codejock::ReportColumnPtr column = columns.Find(i);
+      column->Visible(false);
+      column->ShowInFieldChooser(false);
+    }
+    xReportMask.Visible(false);
+    AddColumns(xReportMask.Columns(), true);
+    mSettings::SaveReportLayout(xReport, kSection, 1);
+  });
+}
+
+std::int32_t ReportImageSet() {
+  const Globals& g = G();
+  if (g.glOutlookVersion == 11) return 11;
+  if (g.glOutlookVersion > 15) return 15000 + mGraphics::IconSizeSmall();
+  return g.glOutlookVersion * 1000 + mGraphics::IconSizeSmall();
+}
+
 codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex) {
   codejock::ReportRecordPtr record = lIndex < 0 ? xRecords.Add() : xRecords.Insert(lIndex);
   for (std::int32_t i = 0; i < kMenuColumnCount; ++i) record->AddItem({});
   return record;
 }
 
-void AssignColorIcons(codejock::ReportControl& xReport) {
-  PassOn({"mReport.AssignColorIcons(xReport)", [&] { return Values{Variant::Object("ReportControl", true)}; }}, [&] {
-    if (G().glOutlookVersion < 12) return;
-    AssignRecordIcons(xReport.Records());
-    xReport.Redraw();
-  });
+codejock::ReportColumnPtr FirstVisibleColumn(const codejock::ReportColumns& xColumns) {
+  std::int32_t lIndex = 0;
+  return PassOn({"mReport.FirstVisibleColumn(xColumns)", [&] { return Values{Variant::Object("ReportColumns", true)}; },
+                 "lIndex", [&] { return Values{lIndex}; }},
+                [&]() -> codejock::ReportColumnPtr {
+                  for (lIndex = 0; lIndex < xColumns.Count(); ++lIndex) {
+                    const codejock::ReportColumnPtr column = xColumns.Column(lIndex);
+                    if (column->Visible() && column->ItemIndex() != kColItem && column->ItemIndex() != kColLevel)
+                      return column;
+                  }
+                  return xColumns.Column(xColumns.Count() - 1);
+                });
 }
 
 }  // namespace qy::mReport

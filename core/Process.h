@@ -113,6 +113,9 @@ struct Globals {
   XmlDocPtr goGlobalDoc;
   // 1 while the Menu Builder shows its Item Editor View, else 0.
   std::int32_t glView = 0;
+  // The Menu Builder's tree: its next row-expanded event is to be ignored
+  // (set around the expansions of its own operations).
+  bool gbSkipRowExpanded = false;
 
   // --- Set by the event hub's initialisation and its user settings --------
   OleDate gdNowUTC{};                  // the start's time in UTC (update checks count from it)

@@ -149,11 +149,15 @@ public:
   void Expanded(bool value) { expanded_ = value; }
   bool Visible() const { return visible_; }
   void Visible(bool value) { visible_ = value; }
+  // Text the program keeps with the record.
+  const std::string& Tag() const { return tag_; }
+  void Tag(const std::string& text) { tag_ = text; }
   // Whether the record stands in a collection (of a grid or of a record).
   bool InCollection() const { return inCollection_; }
 
 private:
   friend class ReportRecords;
+  std::string tag_;
   bool inCollection_ = false;
   std::vector<ReportRecordItemPtr> items_;
   std::unique_ptr<ReportRecords> childs_;
@@ -259,8 +263,19 @@ public:
   bool AllowEdit() const { return allowEdit_; }
   void AllowEdit(bool value) { allowEdit_ = value; }
 
+  // --- Tree and field chooser (ReportControlTree.cpp) -----------------------------
+  // The column under which the rows of a tree expand and collapse (shows
+  // the expand buttons and the indentation of the levels).
+  bool TreeColumn() const { return treeColumn_; }
+  void TreeColumn(bool value) { treeColumn_ = value; }
+  // Whether the field chooser offers the column while it is hidden.
+  bool ShowInFieldChooser() const { return showInFieldChooser_; }
+  void ShowInFieldChooser(bool value) { showInFieldChooser_ = value; }
+
 private:
   friend class ReportColumns;
+  bool treeColumn_ = false;
+  bool showInFieldChooser_ = true;
   std::vector<ReportInplaceButtonDesign> buttons_;
   bool allowEdit_ = true;
   std::int32_t itemIndex_ = 0;
@@ -378,6 +393,12 @@ public:
   // last Populate made the row (a record expanded since shows so only after
   // the next Populate).
   bool Expanded() const { return expanded_; }
+  // Expands or collapses the row at once (ReportControlTree.cpp): its
+  // record takes the state, the rows of its shown children come in below it
+  // (or go), the rows after it are numbered anew (row objects of records
+  // still shown stay the same objects), and a change raises the grid's
+  // RowExpanded(Row). Selection and focus stay with records still shown.
+  void Expanded(bool value);
   bool Selected() const;
   void Selected(bool value);
   // The rectangle of the item's cell in the grid's client pixels; empty
@@ -540,8 +561,9 @@ public:
   //   Cancel, the item takes NewValue and ValueChanged(Row, Column, Item);
   //   an edit that ends without a change, with Esc, or whose new value was
   //   refused raises EditCanceled(Row, Column, Item) instead.
-  // EditItem from code opens the editor without RequestEdit (BeginEdit
-  // first); EditItem(nullptr, nullptr) ends an open edit keeping its text,
+  // EditItem from code focuses the row and the column (the row selected
+  // alone unless it was the focused row) and opens the editor without
+  // RequestEdit (BeginEdit first); EditItem(nullptr, nullptr) ends an open edit keeping its text,
   // as Enter does. Only a column that is Editable, of a grid that AllowEdit,
   // over an item the record has, is edited (AllowEdit is off until the
   // program turns it on).
@@ -624,6 +646,9 @@ public:
       EditCanceled;
   std::function<void(const ReportInplaceButton& Button)> InplaceButtonDown;
   std::function<void()> SortOrderChanged;
+  // A row was expanded or collapsed (ReportRow::Expanded), raised after the
+  // rows were laid out anew.
+  std::function<void(const ReportRowPtr& Row)> RowExpanded;
 
   // --- The user's input, as the control raises its events ----------------------
   // Points are in the grid's client pixels (the control's MouseDown,

@@ -67,6 +67,12 @@ void ReportControl::EditItem(const ReportRowPtr& row, const ReportColumnPtr& col
     return;
   }
   if (!g_.edit.item.expired()) EndEdit(true);
+  // As the control does: the row becomes the focused one (selected alone
+  // unless it was focused already) and is scrolled into view, and the column
+  // the focused one, whether an editor opens or not.
+  if (FocusedRow() != row) SelectOnly(row);
+  FocusedRow(row);
+  g_.focusedColumn = column;
   OpenEdit(row, column);
 }
 

@@ -61,17 +61,28 @@ protected:
     return AttributesOf(doc.document_element());
   }
 
-  // The file holds the initial menu document as a data file: UTF-16LE with
-  // byte-order mark, the root alone with the initial root's attributes.
+  // The file holds a new menu document as a data file: UTF-16LE with
+  // byte-order mark, the root stamped with the add-in's version and only
+  // the entries the add-in generates below it (none of the user's).
   static void ExpectInitialDocument(const fs::path& file) {
     SCOPED_TRACE(file.string());
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(ReadBytes(file).substr(0, 2), "\xFF\xFE");
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(file.c_str()));
-    EXPECT_STREQ(doc.document_element().name(), "Node");
-    EXPECT_EQ(ElementChildren(doc.document_element()), 0u);
-    EXPECT_EQ(AttributesOf(doc.document_element()), InitialRoot());
+    const pugi::xml_node root = doc.document_element();
+    EXPECT_STREQ(root.name(), "Node");
+    const Attributes rootAttributes = AttributesOf(root);
+    EXPECT_EQ(rootAttributes.at("Version"), G().gsAppVersion);
+    EXPECT_EQ(rootAttributes.at("Priority"), "1");
+    EXPECT_EQ(rootAttributes.at("GroupString"), "#Group.Menu.Item#");
+    EXPECT_GT(ElementChildren(root), 0u);
+    EXPECT_TRUE(root.child("Tools"));
+    // Nothing of the user's: every entry is generated or built in.
+    EXPECT_FALSE(root.find_node([](const pugi::xml_node& n) {
+      return n.parent() && n.parent().type() == pugi::node_element &&
+             std::string(n.attribute("Priority").value()) == "1";
+    }));
   }
 
   fs::path menus;

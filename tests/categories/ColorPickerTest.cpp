@@ -77,6 +77,8 @@ protected:
     icons = forms::New<frmIcons>(*machine);
     icons->Load();
     Report().Load();
+    // The tree stays empty: the opening tick that fills it is not waited for.
+    G().gbReportLoaded = true;
     Report().Move(1500, 1500);
     Report().Show();
     Report().Report.Icons(&icons->ImageManager);
@@ -229,7 +231,7 @@ TEST_F(ColorPickerTest, OpensUnderTheCellWithTheOverlayOverIt) {
   EXPECT_EQ(overlay.Tag(), "Loaded");
   EXPECT_DOUBLE_EQ(overlay.Left(), (cell.x - origin.x) * 15.0);
   EXPECT_DOUBLE_EQ(overlay.Top(), (cell.y - origin.y) * 15.0);
-  EXPECT_DOUBLE_EQ(overlay.Width(), (110 - 34) * 15.0);
+  EXPECT_DOUBLE_EQ(overlay.Width(), (100 - 34) * 15.0);  // the Type column's 100 pixels
   EXPECT_DOUBLE_EQ(overlay.Height(), 18 * 15.0);
   EXPECT_EQ(overlay.BackColor(), 0x00FFFFFFu);
   EXPECT_EQ(Report().lblOverlay.Caption(), "Category Tag");
@@ -423,7 +425,7 @@ TEST_F(ColorPickerTest, ThePopupStaysInsideTheWorkArea) {
   EXPECT_NEAR(Picker().Top() + Picker().Height(), top.y * 15.0, 0.01);
   Picker().Unload();
 
-  Report().Move((1920 - 560) * 15.0, 1500);
+  Report().Move((1920 - 360) * 15.0, 1500);
   OpenOnType();
   RECT popup;
   Win().GetWindowRect(Picker().hWnd(), popup);

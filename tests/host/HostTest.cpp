@@ -352,11 +352,10 @@ TEST_F(HostTest, AMissingMenusFileIsReplacedThroughTheDialogProgramsFileWindow) 
 }
 
 // The menus file and its backup are gone; in the load-error window the user
-// creates a new menus file. It holds the initial menu document, of the
-// default document's version: the add-in loads it, reformats it (the
-// built-in entries alone, no entry of the user's) and keeps the initial one
-// in the Backup folder. The settings name the file, and the next start loads
-// it without asking.
+// creates a new menus file. It is written with the built-in entries alone
+// (no entry of the user's), stamped with the running version, so the load
+// takes it as it is and keeps no older copy in the Backup folder. The
+// settings name the file, and the next start loads it without asking.
 TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   const fs::path created = AddInFolder() / "Menus" / "New Menus.xml";
   const HostRun run = RunScript(15,
@@ -371,26 +370,18 @@ TEST_F(HostTest, ANewMenusFileFromTheLoadErrorWindowIsLoadedAtTheNextStart) {
   ExpectCleanRun(run);
   EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "");
   EXPECT_EQ(Setting("MenusFileName"), created.string());
-  // The initial document as it was created: a root without entries.
   const fs::path backup = AddInFolder() / "Backup";
   std::vector<fs::path> kept;
   if (fs::exists(backup))
-    for (const auto& entry : fs::directory_iterator(backup)) kept.push_back(entry.path());
-  ASSERT_EQ(kept.size(), 1u) << run.output;
-  EXPECT_THAT(kept[0].filename().string(), ::testing::StartsWith("New Menus.xml."));
-  pugi::xml_document initial;
-  ASSERT_TRUE(initial.load_file(kept[0].c_str())) << kept[0];
-  const pugi::xml_node initialRoot = initial.document_element();
-  EXPECT_STREQ(initialRoot.name(), "Node");
-  EXPECT_FALSE(initialRoot.first_child());
-  EXPECT_EQ(kept[0].filename().string(), std::string("New Menus.xml.") + initialRoot.attribute("Version").value());
-  // The file as the load reformatted it: another version, built-in entries only.
+    for (const auto& entry : fs::directory_iterator(backup))
+      if (entry.path().filename().string().starts_with("New Menus.xml")) kept.push_back(entry.path());
+  EXPECT_TRUE(kept.empty()) << run.output;
   pugi::xml_document menus;
   ASSERT_TRUE(menus.load_file(created.c_str())) << created;
   const pugi::xml_node root = menus.document_element();
   EXPECT_STREQ(root.name(), "Node");
   EXPECT_STREQ(root.attribute("Priority").value(), "1");
-  EXPECT_STRNE(root.attribute("Version").value(), initialRoot.attribute("Version").value());
+  EXPECT_STRNE(root.attribute("Version").value(), "");
   EXPECT_TRUE(root.first_child());
   for (const pugi::xpath_node& entry : root.select_nodes("//*[@Priority='1']")) {
     EXPECT_EQ(entry.node(), root) << entry.node().name();

@@ -20,6 +20,7 @@
 #include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Processes.h"
+#include "platform/forms/Form.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Item.h"
 #include "query/frmDatePicker.h"
@@ -320,10 +321,16 @@ TEST_P(RibbonDispatchTest, TheOtherCommandsReachTheirActions) {
   // What is not there yet says so in the log.
   for (const char* tag : {"About", "SettingsCatActions"})
     Click("tabExplorerQuillory.grpQYOptions.X", tag, ExplorerRef());
-  Click(BusinessId(), "EditMenu", ExplorerRef());
-  EXPECT_EQ(G().gsActionNode, Business());
-  for (const char* what : {"The about box", "The Category Action Settings dialog", "The Menu Builder"})
+  for (const char* what : {"The about box", "The Category Action Settings dialog"})
     EXPECT_THAT(ErrorLog(), HasSubstr(std::string(what) + " is not built yet.")) << what;
+  // The Menu Builder entry opens the Menu Builder at the entry's menu.
+  Click(BusinessId(), "EditMenu", ExplorerRef());
+  std::shared_ptr<forms::Form> builder;
+  for (const std::shared_ptr<forms::Form>& form : forms::LoadedForms(*machine))
+    if (form->Name() == "frmReport") builder = form;
+  ASSERT_TRUE(builder);
+  EXPECT_THAT(ErrorLog(), ::testing::Not(HasSubstr("The Menu Builder is not built yet.")));
+  builder->Unload();
 }
 
 // --- Search picks ---------------------------------------------------------------------

@@ -1,0 +1,300 @@
+// Loading the user's part of the menus file into the Menu Builder's tree and
+// saving it back: the generated entries dropped and added again, element
+// names renumbered and read back into the rows, the ".bak.xml" backup, the
+// entry the window opens at, and the failures that keep the file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+
+#include "builder/mReport.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/mFiles.h"
+#include "platform/forms/User.h"
+#include "tests/builder/MenuTreeFixture.h"
+
+namespace qy::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoadSaveTest : public MenuTreeTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(LoadSaveTest, LoadShowsTheUserEntriesWithTheNamesTheyHadInTheFile) {
+  Start(GetParam());
+  Load();
+  // The generated "Standard" and "Any" entries are gone; Address keeps the
+  // name each entry had in the file, before the renumbering.
+  EXPECT_EQ(TreeText(), "Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)] Bob(1,Node.3)");
+  EXPECT_EQ(ItemText(Root(), mReport::kColItem), "Quillory Menu");
+  EXPECT_EQ(Root()->Item(mReport::kColItem)->Icon(), mReport::kIconRoot);
+  for (std::int32_t i = mReport::kColCaption; i <= mReport::kColSort; ++i)
+    EXPECT_FALSE(Root()->Item(i)->Editable()) << i;
+  const auto work = At({0});
+  EXPECT_EQ(ItemText(work, mReport::kColCaption), "&Work");
+  EXPECT_EQ(ItemText(work, mReport::kColCriteria), "") << "the group placeholder shows empty";
+  EXPECT_EQ(work->Item(mReport::kColType)->Value(), codejock::ReportValue(1));
+  EXPECT_EQ(work->Item(mReport::kColSort)->Value(), codejock::ReportValue(2));
+  EXPECT_EQ(ItemText(work, mReport::kColSelected), "");
+  EXPECT_EQ(ItemText(At({1}), mReport::kColCriteria), "bob@example.com");
+  // Three entries below the root, the root row focused.
+  EXPECT_EQ(G().glTotalProgressSteps, 4);
+  EXPECT_EQ(FocusedItem(), "Quillory Menu");
+  EXPECT_FALSE(G().gbReportLoading);
+  EXPECT_FALSE(G().gbStatusProgressBar);
+  EXPECT_EQ(frmReport::Instance().IdleText(), GetParam() >= 15 ? "ITEMS: 4     LEVELS: 2" : "4 Items, 2 Levels");
+  EXPECT_EQ(mReport::ReportLoadingFileName(), MenusFile().string());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(LoadSaveTest, AFileOfGeneratedEntriesOnlyLoadsAsTheRootAlone) {
+  Start(GetParam(),
+        "<?xml version=\"1.0\"?><Node Priority=\"1\"><Node.1 Caption=\"Standard\" Priority=\"3\">"
+        "<Node.1.1 Caption=\"Recent\" Priority=\"3\"/></Node.1></Node>");
+  Load();
+  EXPECT_EQ(Root()->Childs().Count(), 0);
+  EXPECT_EQ(G().glTotalProgressSteps, 1);
+  EXPECT_EQ(frmReport::Instance().IdleText(), GetParam() >= 15 ? "ITEMS: 0     LEVELS: 1" : "0 Items, 0 Levels");
+}
+
+TEST_P(LoadSaveTest, TheEntryToOpenAtBecomesItsMenuAsRenumbered) {
+  struct Case {
+    const char* actionNode;
+    const char* expected;
+  };
+  // "Node.2" is "&Work" in the file and "Node.1" once "Standard" is gone.
+  const Case cases[] = {{"Node.2.2", "Node.1"}, {"Node.3", "Node"},     {"Node.2", "Node"},
+                        {"Node.9.1", "Node"},   {"Derazozade", "Node"}, {"", "Node"}};
+  Start(GetParam());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.actionNode);
+    G().gsActionNode = c.actionNode;
+    Load();
+    EXPECT_EQ(G().gsActionNode, c.expected);
+  }
+}
+
+TEST_P(LoadSaveTest, SaveWritesTheEntriesBackWithTheGeneratedOnesAndKeepsTheBackup) {
+  Start(GetParam());
+  Load();
+  const std::string before = ReadBytes(MenusFile());
+  // A new entry (no Address yet) after "Bob", marked to show expanded.
+  const auto fresh = mReport::NewMenuRecord(Root()->Childs());
+  for (std::int32_t i = 0; i < mReport::kMenuColumnCount; ++i) fresh->Item(i)->Value(std::string());
+  fresh->Item(mReport::kColItem)->Value(std::string("Filters"));
+  fresh->Item(mReport::kColCaption)->Value(std::string("Filters"));
+  fresh->Item(mReport::kColCriteria)->Value(std::string("urgent"));
+  fresh->Item(mReport::kColType)->Value(3);
+  fresh->Item(mReport::kColSort)->Value(4);
+  fresh->Tag(mReport::kExpandNodeTag);
+
+  EXPECT_TRUE(mReport::SaveReport(false));
+
+  EXPECT_EQ(ReadBytes(AppFolder() / "Menus" / "Menus.bak.xml"), before);
+  pugi::xml_document doc;
+  const pugi::xml_node root = Saved(doc, MenusFile());
+  EXPECT_STREQ(root.name(), "Node");
+  EXPECT_STREQ(root.attribute("Version").value(), "2.1.100");
+  const pugi::xml_node work = SavedEntry(root, "&Work");
+  ASSERT_TRUE(work);
+  EXPECT_STREQ(work.attribute("Criteria").value(), "#Group.Menu.Item#") << "the generation puts the placeholder back";
+  EXPECT_STREQ(work.attribute("MenuType").value(), "Category");
+  EXPECT_STREQ(work.attribute("SortOrder").value(), "2");
+  EXPECT_STREQ(work.attribute("Priority").value(), "1");
+  const pugi::xml_node filters = SavedEntry(root, "Filters");
+  ASSERT_TRUE(filters);
+  EXPECT_STREQ(filters.attribute("OldNodeName").value(), "NewNode");
+  EXPECT_STREQ(filters.attribute("MenuTypeIndex").value(), GetParam() >= 14 ? "4" : "3");
+  EXPECT_EQ(G().gsExpandedNodeName, std::string(filters.name()));
+  // Generated entries are there again, the user's in their order.
+  EXPECT_TRUE(
+      root.find_node([](const pugi::xml_node& n) { return std::string(n.attribute("Priority").value()) > "1"; }));
+  EXPECT_LT(work.offset_debug(), SavedEntry(root, "Bob").offset_debug());
+  EXPECT_LT(SavedEntry(root, "Bob").offset_debug(), filters.offset_debug());
+  // Every row's Address is its element name in the saved file.
+  EXPECT_EQ(ItemText(At({0}), mReport::kColAddress), work.name());
+  EXPECT_EQ(ItemText(At({0, 0}), mReport::kColAddress), SavedEntry(root, "Red").name());
+  EXPECT_EQ(ItemText(At({2}), mReport::kColAddress), filters.name());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(LoadSaveTest, ASavedTreeLoadsBackAsItWas) {
+  Start(GetParam());
+  Load();
+  ASSERT_TRUE(mReport::SaveReport(true));
+  const std::string saved = TreeText();
+  const std::string savedCaption = ItemText(At({0}), mReport::kColCaption);
+  Load();
+  EXPECT_EQ(TreeText(), saved);
+  EXPECT_EQ(ItemText(At({0}), mReport::kColCaption), savedCaption);
+  EXPECT_EQ(ItemText(At({0}), mReport::kColCriteria), "");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_P(LoadSaveTest, TypesOutsideTheKnownOnesAreSavedWithoutAKindText) {
+  Start(GetParam());
+  Load();
+  At({0, 0})->Item(mReport::kColType)->Value(0);
+  At({0, 1})->Item(mReport::kColType)->Value(std::string("7 Other"));
+  ASSERT_TRUE(mReport::SaveReport(false));
+  pugi::xml_document doc;
+  const pugi::xml_node root = Saved(doc, MenusFile());
+  for (const char* caption : {"Red", "Blue"}) {
+    SCOPED_TRACE(caption);
+    const pugi::xml_node entry = SavedEntry(root, caption);
+    ASSERT_TRUE(entry);
+    EXPECT_STREQ(entry.attribute("MenuTypeIndex").value(), caption == std::string("Red") ? "0" : "7");
+    EXPECT_FALSE(entry.attribute("MenuType"));
+  }
+}
+
+TEST_P(LoadSaveTest, SavingWhileTheWindowClosesLeavesTheRowsAlone) {
+  Start(GetParam());
+  Load();
+  const std::string rows = TreeText();
+  G().gbReportClosing = true;
+  ASSERT_TRUE(mReport::SaveReport(false));
+  G().gbReportClosing = false;
+  EXPECT_EQ(TreeText(), rows);
+  pugi::xml_document doc;
+  EXPECT_TRUE(SavedEntry(Saved(doc, MenusFile()), "Bob"));
+}
+
+TEST_P(LoadSaveTest, AFailedBackupCopyEndsTheSaveBeforeTheFileIsWritten) {
+  Start(GetParam());
+  Load();
+  const std::string before = ReadBytes(MenusFile());
+  // The backup's name is taken by a folder: the copy cannot be made.
+  fs::create_directories(AppFolder() / "Menus" / "Menus.bak.xml" / "inside");
+  At({1})->Item(mReport::kColCaption)->Value(std::string("Robert"));
+  G().gbLoadError = true;
+  G().gbNewMenusFile = false;
+
+  try {
+    mReport::SaveReport(false);
+    ADD_FAILURE() << "the save went through";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, ERR_VALIDATION);
+  }
+
+  EXPECT_EQ(ReadBytes(MenusFile()), before);
+  EXPECT_TRUE(G().gbLoadError) << "the flags stay as they were";
+  EXPECT_EQ(ItemText(At({1}), mReport::kColAddress), "Node.3");
+}
+
+TEST_P(LoadSaveTest, ALoadFromTheBackupDeletesTheCopyOfItUnderTheFileName) {
+  Start(GetParam());
+  G().gbReportLoaded = true;
+  bool bLoadError = false;
+  bool bBackupFile = true;
+  bool bLoadGlobalDoc = false;
+  mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+  EXPECT_EQ(Root()->Childs().Count(), 2);
+  EXPECT_FALSE(fs::exists(MenusFile()));
+  EXPECT_FALSE(G().gbBackupFile);
+}
+
+TEST_P(LoadSaveTest, TheFirstLoadWithTheMenusLoadedCopiesTheDocumentInMemory) {
+  Start(GetParam());
+  // The add-in's menus come from the document in memory; the file on disk
+  // says something else.
+  auto doc = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(doc->load_string(kMenusXml));
+  G().goGlobalDoc = doc;
+  WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Node Priority=\"1\"/>");
+  struct Case {
+    const char* name;
+    bool reportLoaded;
+    bool loadGlobalDoc;
+    std::int32_t entries;
+    bool globalTaken;
+  };
+  const Case cases[] = {
+      {"first load", false, false, 2, true},
+      {"later load", true, false, 0, false},
+      {"later load asked for the document in memory", true, true, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G().gbReportLoaded = c.reportLoaded;
+    bool bLoadError = false;
+    bool bBackupFile = false;
+    bool bLoadGlobalDoc = c.loadGlobalDoc;
+    mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+    EXPECT_EQ(Root()->Childs().Count(), c.entries);
+    EXPECT_EQ(bLoadGlobalDoc, c.globalTaken);
+  }
+  // The copy was loaded, never changed.
+  EXPECT_TRUE(G().goGlobalDoc->document_element().child("Node.1"));
+}
+
+TEST_P(LoadSaveTest, ANewMenusFileHoldsOnlyTheGeneratedEntries) {
+  Start(GetParam());
+  Load();
+  G().gbNewMenusFile = true;
+  ASSERT_TRUE(mReport::SaveReport(false));
+  pugi::xml_document doc;
+  const pugi::xml_node root = Saved(doc, MenusFile());
+  EXPECT_FALSE(SavedEntry(root, "&Work"));
+  EXPECT_FALSE(SavedEntry(root, "Bob"));
+  EXPECT_TRUE(SavedEntry(root, "Tools"));
+  EXPECT_FALSE(G().gbNewMenusFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LoadSaveTest, ::testing::Values(11, 14, 15),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
+// An entry whose Sort or Type is no number makes the load fail; it is
+// recorded and the load tried again as a failed one, which shows the
+// load-error window; the user gives up there and the cancel reaches the
+// caller.
+TEST_F(MenuTreeTest, AnEntryWithoutANumberFailsTheLoadAsALoadError) {
+  Start(12,
+        "<?xml version=\"1.0\"?><Node Priority=\"1\"><Node.1 Caption=\"A\" MenuTypeIndex=\"1\" SortOrder=\"x\" "
+        "Priority=\"1\"/></Node>");
+  forms::User& user = forms::User::Attach(*machine);
+  user.When("Quillory File Load Error", forms::WindowKind::Form).Press("Cancel");
+  bool bLoadError = false;
+  bool bBackupFile = false;
+  bool bLoadGlobalDoc = false;
+  EXPECT_THROW(mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc), PendingError);
+  const std::string log = ErrorLog();
+  EXPECT_NE(log.find("Call Stack: mReport.LoadReport(bLoadError=False, bBackupFile=False, bLoadGlobalDoc=False)"),
+            std::string::npos)
+      << log;
+  // The load was tried again as a failed one: the menu loader showed its
+  // window at once.
+  EXPECT_NE(log.find("gbLoadError=True"), std::string::npos) << log;
+  EXPECT_FALSE(G().gbReportLoading);
+  forms::User::Detach(*machine);
+}
+
+// Another menus file that cannot be loaded, given up in the load-error
+// window while the add-in's menus are loaded: the tree shows the menus in
+// memory again and the menus file goes back to the one they come from.
+TEST_F(MenuTreeTest, AFileGivenUpInTheLoadErrorWindowGivesWayToTheMenusInMemory) {
+  Start(15);
+  auto doc = std::make_shared<XmlDoc>();
+  ASSERT_TRUE(doc->load_string(kMenusXml));
+  G().goGlobalDoc = doc;
+  G().gbReportLoaded = true;
+  mReport::CurrentComboBarMenusFileName(MenusFile().string());
+  G().gsMenusFileName = (AppFolder() / "Menus" / "Other.xml").string();
+  forms::User& user = forms::User::Attach(*machine);
+  user.When("Quillory File Load Error", forms::WindowKind::Form).Press("Cancel");
+  bool bLoadError = false;
+  bool bBackupFile = false;
+  bool bLoadGlobalDoc = false;
+  mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+  EXPECT_EQ(TreeText(), "Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)] Bob(1,Node.3)");
+  EXPECT_EQ(G().gsMenusFileName, MenusFile().string());
+  EXPECT_FALSE(G().gbReportLoading);
+  forms::User::Detach(*machine);
+}
+
+}  // namespace
+}  // namespace qy::test
