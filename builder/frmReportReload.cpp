@@ -65,10 +65,11 @@ bool IsWordMail(const outlook::InspectorPtr& olInspector) {
 // call of a rebuild shows them).
 void frmReport::StatusProgress(const std::string& sCaption) {
   codejock::StatusBar& bar = CommandBars.GetStatusBar();
+  // Both panes first: adding one may move the others.
+  for (const std::int32_t lId : {kProgressCaptionPane, kProgressPane})
+    if (!bar.FindPane(lId)) bar.AddPane(lId);
   codejock::StatusBarPane* caption = bar.FindPane(kProgressCaptionPane);
-  if (!caption) caption = &bar.AddPane(kProgressCaptionPane);
   codejock::StatusBarPane* progress = bar.FindPane(kProgressPane);
-  if (!progress) progress = &bar.AddPane(kProgressPane);
   caption->Text = sCaption;
   caption->Visible = true;
   progress->Visible = true;
