@@ -8,6 +8,7 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
+#include "builder/HostCommandsReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
 #include "categories/mActionsCopy.h"
@@ -346,6 +347,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "conversations") {
     answer = DocumentText(G().goConversationsDoc, "(the add-in holds no conversation memory)");
+  } else if (RunMenuBuilder(words, answer)) {
+    return true;
   } else {
     return RunCatActions(words, answer);
   }

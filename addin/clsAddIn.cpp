@@ -5,12 +5,12 @@
 
 #include "addin/InspCombo.h"
 #include "addin/frmHidden.h"
-#include "addin/frmReport.h"
 #include "addin/frmUpdates.h"
 #include "addin/mComboDoc.h"
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
+#include "builder/frmReport.h"
 #include "categories/mCatActions.h"
 #include "categories/mCategories.h"
 #include "categories/mFolders.h"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmReport.h"
 #include "addin/mComboDoc.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

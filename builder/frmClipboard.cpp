@@ -1,7 +1,7 @@
 #include "builder/frmClipboard.h"
 
-#include "addin/frmReport.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"

@@ -1,8 +1,8 @@
 // The Clipboard pane's keyboard and mouse.
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"

@@ -3,8 +3,8 @@
 // header menu and header sort, the colour picker and the row menu.
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"

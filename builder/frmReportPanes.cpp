@@ -5,9 +5,9 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"

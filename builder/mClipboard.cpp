@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"

@@ -1,9 +1,9 @@
 // Copy, cut and paste of Menu Builder rows through the Clipboard pane.
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"

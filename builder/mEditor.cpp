@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

@@ -1,8 +1,8 @@
 // The Editor pane's new rows, sort indexes and header sort.
 #include <string>
 
-#include "addin/frmReport.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 

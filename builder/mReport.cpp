@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

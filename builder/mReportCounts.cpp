@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

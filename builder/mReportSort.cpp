@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"

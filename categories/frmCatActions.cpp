@@ -3,7 +3,7 @@
 // unload with what it keeps in the settings, and the save of the rules.
 #include "categories/frmCatActions.h"
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "categories/mCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

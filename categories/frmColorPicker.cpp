@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "addin/frmReport.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "categories/ItemWrap.h"
+#include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 #include "platform/outlook/OutlookTypes.h"
 
@@ -197,7 +198,10 @@ private:
   MenuRowPtr AddFolderRow(const MenuRowPtr& xRecord, const outlook::FolderPtr& oFolder);
   // Saves (when asked) and unloads a Menu Builder the run loaded, or brings
   // an open one up to date.
-  void FinishMenuBuilder(bool bCanceled, bool bUnLoadReport);
+  void FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::int32_t& lRecordCount);
+  // Gives ShortcutRecord, a new child of Record, its caption with an access
+  // key no other child of Record uses.
+  void CreateShortcutName(const codejock::ReportRecord& Record, codejock::ReportRecord& ShortcutRecord);
 
   std::vector<outlook::FolderPtr> mcolFolders;
   std::int32_t mlDefaultItemType = 0;

@@ -4,10 +4,14 @@
 // hierarchy entered in the Menu Builder's tree. The progress window of the
 // Dialog program shows the run and offers Cancel; one undo step covers the
 // originals changed; one summary reports the items whose save failed.
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "addin/mQueries.h"
+#include "builder/frmReport.h"
+#include "builder/mReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
@@ -18,6 +22,7 @@
 #include "core/Vb.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
+#include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
@@ -49,11 +54,6 @@ std::vector<outlook::FolderPtr> SubFolders(const outlook::FolderPtr& olFolder) {
   const std::int32_t lCount = olFolders->Count();
   for (std::int32_t i = 1; i <= lCount; ++i) colFolders.push_back(olFolders->Item(i));
   return colFolders;
-}
-
-// Every use of the Menu Builder's tree: the tree grid is not in this build.
-[[noreturn]] void MenuBuilderMissing() {
-  Raise(ERR_SAVE_ONLY, "The Menu Builder is not built yet.");
 }
 
 }  // namespace
@@ -129,6 +129,13 @@ bool frmDerazozade::AutoDerazozadeFolders() {
     Enabled(true);
     if (bProgressOpen) IgnoreErrors([] { mShared::SaveRegSetting(kProgressBar, "Value", -2); });
     g.gbProgressBar = false;
+    g.gbSkipRowExpanded = false;
+    // A Menu Builder the run loaded hidden goes again with its rows unsaved:
+    // left loaded, it would stand for an open window nobody can see.
+    if (bUnLoadReport)
+      IgnoreErrors([] {
+        if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
+      });
   };
   return Handled(
       {"frmDerazozade.AutoDerazozadeFolders",
@@ -173,6 +180,7 @@ bool frmDerazozade::AutoDerazozadeFolders() {
           for (const outlook::FolderPtr& olFolder : colFolders) {
             s.golDerazozadeFolder = olFolder;
             DerazozadeFolders(olFolder, lItemCount, lItemNumber, xFolders, bCanceled, tally);
+            g.gbSkipRowExpanded = false;
             if (bCanceled) break;
           }
         }
@@ -183,7 +191,7 @@ bool frmDerazozade::AutoDerazozadeFolders() {
         g.gbProgressBar = false;
         mlSaveErrorCount = tally.lCatErrorCount;
 
-        if (bUnLoadReport || g.gbReportLoaded) FinishMenuBuilder(bCanceled, bUnLoadReport);
+        if (bUnLoadReport || g.gbReportLoaded) FinishMenuBuilder(bCanceled, bUnLoadReport, lRecordCount);
         mSpecialDocs::EnableUndoRedoButtons();
         // One summary for the whole run.
         mActions::ReportCatErrors(2, tally, kRunSource);
@@ -337,43 +345,169 @@ void frmDerazozade::CopyItem(const outlook::ItemPtr& oItem, bool bSetCategories,
 
 // --- The Menu Builder's tree ---------------------------------------------------
 
+struct frmDerazozade::MenuRow {
+  codejock::ReportRecordPtr record;
+};
+
+namespace {
+
+// The menu level of a tree record (its Level item).
+std::int32_t RecordLevel(const codejock::ReportRecord& xRecord) {
+  std::int32_t lLevel = 0;
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::int32_t>) {
+          lLevel = v;
+        } else if constexpr (std::is_same_v<T, double>) {
+          lLevel = vb::CLng(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          lLevel = vb::CLng(vb::Val(v));
+        }
+      },
+      xRecord.Item(mReport::kColLevel)->Value());
+  return lLevel;
+}
+
+// Expands the tree row of the record without the tree's own handling of
+// the expansion.
+void ExpandQuietly(codejock::ReportControl& tree, const codejock::ReportRecord* xRecord) {
+  for (const codejock::ReportRowPtr& row : tree.Rows()) {
+    if (row->Record().get() != xRecord) continue;
+    G().gbSkipRowExpanded = true;
+    row->Expanded(true);
+    return;
+  }
+}
+
+}  // namespace
+
 bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFileName) {
-  PassOn({"frmDerazozade.LoadMenuBuilder(bUnLoadReport,sMenusFileName)",
-          [&] {
-            return Values{bUnLoadReport, sMenusFileName};
-          }},
-         [&] {
-           sMenusFileName = G().gsMenusFileName;
-           MenuBuilderMissing();
-         });
-  return false;
+  return PassOn({"frmDerazozade.LoadMenuBuilder(bUnLoadReport,sMenusFileName)",
+                 [&] {
+                   return Values{bUnLoadReport, sMenusFileName};
+                 }},
+                [&] {
+                  Globals& g = G();
+                  // The Menu Builder opens at its root, re-opens no menu
+                  // afterwards and never shows.
+                  g.gsActionNode = "Node";
+                  g.gsExpandedNodeName.clear();
+                  MB().goEditMenuRootPopup.reset();
+                  MB().gbJump = false;
+                  g.gbReportWizardLoad = true;
+                  sMenusFileName = g.gsMenusFileName;
+                  frmReport::Instance().Load();
+                  if (g.gsMenusFileName != sMenusFileName) {
+                    const std::string B = g.gsMsgBreak;
+                    const std::int32_t lAnswer =
+                        Message("A file load error occurred while loading the current menu file " + B +
+                                    "and a different menu file was loaded into the Auto Derazozade Wizard.\r\n\r\n"
+                                    "If you proceed, then the currently loaded menus will be overwritten " +
+                                    B +
+                                    "using the menu file that was loaded into the Auto Derazozade Wizard.\r\n\r\n"
+                                    "Select ''OK'' to continue or select ''Cancel'' to cancel this Wizard.",
+                                49, "Cancel the Operation?");
+                    if (lAnswer == 2) {
+                      frmReport::Instance().Unload();
+                      g.gsMenusFileName = sMenusFileName;
+                      return false;
+                    }
+                  }
+                  bUnLoadReport = true;
+                  return true;
+                });
 }
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
-  PassOn({"frmDerazozade.AddFoldersRow"}, [&] { MenuBuilderMissing(); });
-  return nullptr;
+  return PassOn({"frmDerazozade.AddFoldersRow"}, [&] {
+    codejock::ReportControl& tree = frmReport::Instance().Report;
+    const codejock::ReportRecordPtr xRoot = tree.Records().Record(0);
+    const codejock::ReportRecordPtr xFolders = mReport::NewMenuRecord(xRoot->Childs());
+    xFolders->Item(mReport::kColItem)->Value(std::string("Folders"));
+    xFolders->Item(mReport::kColCaption)->Value(std::string("&Folders"));
+    xFolders->Item(mReport::kColCriteria)->Value(std::string());
+    xFolders->Item(mReport::kColType)->Value(mReport::kMenuTypeCategory);
+    xFolders->Item(mReport::kColLevel)->Value(1);
+    xFolders->Item(mReport::kColSort)->Value(1);
+    for (std::int32_t i = mReport::kColAddress; i < mReport::kMenuColumnCount; ++i)
+      xFolders->Item(i)->Value(std::string());
+    tree.Populate();
+    ExpandQuietly(tree, xRoot.get());
+    G().gbSkipRowExpanded = false;
+    return std::make_shared<MenuRow>(MenuRow{xFolders});
+  });
 }
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord, const outlook::FolderPtr& oFolder) {
+  frmReport& report = frmReport::Instance();
+  codejock::ReportControl& tree = report.Report;
+  // An open edit of a cell ends first.
+  if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
+  const codejock::ReportRecordPtr xParent = xRecord ? xRecord->record : tree.Records().Record(0);
+  const codejock::ReportRecordPtr xNew = mReport::NewMenuRecord(xParent->Childs());
+  const std::string sName = oFolder->Name();
+  xNew->Item(mReport::kColItem)->Value(sName);
+  xNew->Item(mReport::kColCriteria)->Value(WithoutApostrophes(sName));
+  xNew->Item(mReport::kColType)->Value(mReport::kMenuTypeCategory);
+  xNew->Item(mReport::kColLevel)->Value(RecordLevel(*xParent) + 1);
+  xNew->Item(mReport::kColSort)->Value(1);
+  for (std::int32_t i = mReport::kColAddress; i < mReport::kMenuColumnCount; ++i) xNew->Item(i)->Value(std::string());
+  CreateShortcutName(*xParent, *xNew);
+  tree.Populate();
+  mReport::AssignIcons(xParent, 0);
+  mReport::AssignIcons(xNew, 0);
+  ExpandQuietly(tree, xParent.get());
+  G().gbChanges = true;
+  report.CommandBars.Action(ID_FILE_SAVE)->Enabled(true);
+  return std::make_shared<MenuRow>(MenuRow{xNew});
+}
+
+void frmDerazozade::CreateShortcutName(const codejock::ReportRecord& Record, codejock::ReportRecord& ShortcutRecord) {
   std::string ShortcutName;
   PassOn({"frmDerazozade.CreateShortcutName(Record,ShortcutRecord)",
           [&] {
-            return Values{Variant::Object("ReportRecord", xRecord != nullptr), Variant::Object("ReportRecord", false)};
+            return Values{Variant::Object("ReportRecord", true), Variant::Object("ReportRecord", true)};
           },
           "ShortcutName", [&] { return Values{ShortcutName}; }},
          [&] {
-           ShortcutName = oFolder->Name();
-           MenuBuilderMissing();
+           ShortcutName = ShortcutRecord.Item(mReport::kColItem)->Caption();
+           std::vector<std::string> siblingCaptions;
+           for (const codejock::ReportRecordPtr& xChild : Record.Childs().All())
+             if (xChild.get() != &ShortcutRecord)
+               siblingCaptions.push_back(xChild->Item(mReport::kColCaption)->Caption());
+           ShortcutRecord.Item(mReport::kColCaption)->Value(ShortcutCaption(ShortcutName, siblingCaptions));
          });
-  return nullptr;
 }
 
-void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport) {
+void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::int32_t& lRecordCount) {
   PassOn({"frmDerazozade.FinishMenuBuilder(bCanceled,bUnLoadReport)",
           [&] {
             return Values{bCanceled, bUnLoadReport};
           }},
-         [&] { MenuBuilderMissing(); });
+         [&] {
+           frmReport& report = frmReport::Instance();
+           if (!bUnLoadReport) {
+             // A Menu Builder open before the run keeps the rows unsaved.
+             if (!G().gbReportLoaded) return;
+             mEvents::UpdateScrollbar(report.Report, report.ScrollBarVert);
+             report.IdleText(mReport::GetIdleText());
+             return;
+           }
+           bool bSave = !bCanceled;
+           if (bCanceled)
+             bSave = Message("The process was Canceled, do you want to save the changes to the menu file?", 52,
+                             "Auto Derazozade Canceled") == 6;
+           if (bSave) {
+             report.SaveChanges(false);
+             std::int32_t lMenuLevels = 0;
+             lRecordCount = 0;
+             if (report.Report.Records().Count() > 0)
+               mReport::CountRecords(*report.Report.Records().Record(0), lRecordCount, lMenuLevels, 0);
+             mlMenuLevels = lMenuLevels;
+           }
+           report.Unload();
+         });
 }
 
 }  // namespace qy

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmReport.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"

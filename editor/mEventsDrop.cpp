@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "addin/frmReport.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mReport.h"
 #include "categories/frmColorPicker.h"

@@ -968,6 +968,21 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "(Shift toggles between adding and replacing as the option\n"
        "ShiftReplace says)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"The Menu Builder", "builder open", "[<node name>]",
+       "the user picks the Menu Builder entry of a ribbon menu: the\n"
+       "window opens at the entry (default: the root, Node)",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder print", "",
+       "the Menu Builder's tree (Item | Caption | Criteria | Type,\n"
+       "indented by level), the focused entry, the file it shows,\n"
+       "whether it has unsaved changes and its status text",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
+      {"", "builder save", "", "the user clicks the Menu Builder's Save button",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder command", "<id>", "the user picks the Menu Builder's command of that id",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder close", "", "the user clicks the Menu Builder's close box",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"Search boxes and other add-ins (in the active main window)", "peer install",
        "contact-manager|taglocity|lookeen ...",
        "\nanother add-in joins Outlook: the Business Contact Manager,\n"

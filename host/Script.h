@@ -121,6 +121,8 @@ private:
   // `caption`, as they showed when they opened.
   void PrintSeenWindows(std::size_t from, const std::string& caption);
   void EditorCommand(const std::vector<std::string>& words);
+  // The Menu Builder (ScriptBuilder.cpp).
+  void BuilderCommand(const std::vector<std::string>& words);
   void DialogCommand(const std::vector<std::string>& words);
   // The add-in's Category Actions window (ScriptActions.cpp).
   void ActionsCommand(const std::vector<std::string>& words);

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "addin/frmReport.h"
 #include "addin/mComboDoc.h"
 #include "addin/mSinkButton.h"
+#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"

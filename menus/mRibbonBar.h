@@ -10,10 +10,7 @@
 // menu document (mRibbonBarMenus.cpp), the main window's click dispatch
 // (mRibbonBarDispatch.cpp), the search menu's criteria
 // (mRibbonBarCriteria.cpp), an item window's click dispatch
-// (mRibbonBarInspDispatch.cpp). The
-// Category Action Settings dialog and the Menu Builder are not built yet:
-// they fail with ERR_SAVE_ONLY and a text saying so, which the add-in
-// object's callbacks record in the error log.
+// (mRibbonBarInspDispatch.cpp).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "addin/mComboDoc.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "core/HuntERR31.h"
@@ -21,10 +23,6 @@ namespace {
 
 // The trigger of a pick from the menu.
 constexpr std::int32_t kTriggerMenu = 2;
-
-[[noreturn]] void NotBuilt(const std::string& sWhat) {
-  Raise(ERR_SAVE_ONLY, sWhat + " is not built yet.");
-}
 
 // The categorizations of a list, oldest first.
 std::vector<pugi::xml_node> Categorizations(const pugi::xml_node& oList) {
@@ -100,7 +98,9 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
              frmAbout::ShowDialog();
            } else if (sAction == "EditMenu") {
              g.gsActionNode = text::Replace(Ctrl->Tag(), "Context.", "");
-             NotBuilt("The Menu Builder");
+             g.gsExpandedNodeName.clear();
+             MB().goEditMenuRootPopup.reset();
+             mActions::ShowReport(olExplorer);
            } else if (sAction == "ClearAllTags") {
              sCategories.clear();
              mActions::TagItems(olExplorer, sCategories, true, true, kTriggerMenu, bProgressBar);

@@ -12,6 +12,8 @@
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
@@ -104,10 +106,6 @@ void ReopenMenu(const outlook::ExplorerPtr& olExplorer, const std::string& sSend
   const platform::HWND hWndExplorer = ExplWrapOf(olExplorer)->hWndExplorer();
   if (hWndExplorer == 0 || Win().GetForegroundWindow() != hWndExplorer) return;
   MSendInput::MySendKeys(sSendKeys, 0);
-}
-
-[[noreturn]] void NotBuilt(const std::string& sWhat) {
-  Raise(ERR_SAVE_ONLY, sWhat + " is not built yet.");
 }
 
 }  // namespace
@@ -282,7 +280,10 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "EditMenu") {
              ParseExplCtrlID(Ctrl, sCtrlID, sAction, sSendKeys);
              g.gsActionNode = sCtrlID;
-             NotBuilt("The Menu Builder");
+             // The ribbon re-opens no menu after the Menu Builder closes.
+             g.gsExpandedNodeName.clear();
+             MB().goEditMenuRootPopup.reset();
+             mActions::ShowReport(olExplorer);
            }
          });
 }

@@ -14,6 +14,8 @@
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
@@ -75,10 +77,6 @@ void SeriesGuard(const outlook::InspectorPtr& olInspector) {
   if (!oAppt) return;
   HuntERR31::Check(!oAppt->IsRecurring() || oAppt->RecurrenceState() == outlook::olApptMaster, ERR_APP_MESSAGE,
                    "You can only change categories by opening the series.");
-}
-
-[[noreturn]] void NotBuilt(const std::string& sWhat) {
-  Raise(ERR_SAVE_ONLY, sWhat + " is not built yet.");
 }
 
 // The n-th newest recent categorization of the global list; it becomes the
@@ -153,7 +151,9 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
            } else if (sTag == "EditMenu") {
              ParseInspCtrlID(Ctrl, sCtrlID, sSendKeys);
              g.gsActionNode = sCtrlID;
-             NotBuilt("The Menu Builder");
+             g.gsExpandedNodeName.clear();
+             MB().goEditMenuRootPopup.reset();
+             mActions::ShowReport(olInspector);
            } else if (sTag == "EditCatActions") {
              frmHidden::Instance()->ShowCatActions();
            } else if (sTag == "ApplyCatActions") {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "tests/addin/dsrAddInTestFixture.h"
@@ -46,9 +46,13 @@ protected:
     g.gsAppTitle = "Quillory";
     g.gsAppVersion = "2.1.100";
     g.gsMenusFileName = MenusFile().string();
-    WriteBytes(MenusFile(), menusXml);
+    // Loaded unseen, as the wizard loads it: the tree fills at once, from
+    // a file that loads; the case's own file is read by its loads.
+    WriteBytes(MenusFile(), kMenusXml);
+    g.gbReportWizardLoad = true;
     frmReport::Instance().Load();
     ASSERT_TRUE(g.gbReportLoaded);
+    WriteBytes(MenusFile(), menusXml);
     // The window's first load is over: later loads read the file.
     g.gsActionNode.clear();
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "editor/mEventsDrop.h"

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/frmReport.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "core/mSettings.h"
@@ -77,6 +77,8 @@ protected:
     icons = forms::New<frmIcons>(*machine);
     icons->Load();
     Report().Load();
+    // The tree stays empty: the opening tick that fills it is not waited for.
+    G().gbReportLoaded = true;
     Report().Move(1500, 1500);
     Report().Show();
     Report().Report.Icons(&icons->ImageManager);

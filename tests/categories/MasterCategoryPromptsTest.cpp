@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/mSettings.h"
@@ -36,6 +36,8 @@ protected:
     for (const char* key : {"WarnBeforeCopyTo", "WarnBeforeCopyFrom", "WarnBeforeErase"})
       mSettings::SaveXMLSetting("Menu Builder", key, true);
     frmReport::Instance().Load();
+    // The tree stays empty: the opening tick that fills it is not waited for.
+    G().gbReportLoaded = true;
     const auto record = mReport::NewMenuRecord(frmReport::Instance().Report.Records());
     record->Item(mReport::kColCaption)->Value(std::string("Trip"));
     record->Item(mReport::kColCriteria)->Value(std::string("Trip"));

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "builder/frmReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
@@ -388,30 +391,67 @@ TEST_F(DerazozadeWizardTest, FailedCopiesAndSavesAreCountedOnce) {
   EXPECT_THAT(Log(), HasSubstr("CheckContinue: frmDerazozade.DerazozadeFolders"));
 }
 
-// Adding the folders to the menu needs the Menu Builder's tree: the run
-// records that it is missing (log only), changes nothing and leaves the
-// wizard usable on its summary page. The options dialog's button opens the
-// same wizard.
-TEST_F(DerazozadeWizardTest, AddingToTheMenuIsRecordedWhileTheMenuBuilderIsMissing) {
-  int page = -1;
-  bool enabled = false;
-  forms::Expectation& e = ToCopyPage({kCustomers}, false);
-  e.Press(kNext).Tick("chkAddToMenu").Tick("chkAddFolderNames").Press(kNext).Press("&Derazozade");
-  e.Do([&](forms::UserTarget& t) {
-     auto& form = dynamic_cast<frmDerazozade&>(t);
-     page = form.CurrentPage();
-     enabled = form.Enabled();
-   }).Press("Cancel");
-  DialogAnswers("Cancel Wizard?", "Cancel the Auto Derazozade Wizard?", "yes");
+// With "add to menu" and the Menu Builder closed, the run loads it hidden,
+// appends "Folders" with a row per folder (sub-folders below their parent,
+// "Deleted Items" left out), saves the menus file through it without the
+// ribbon's depth question, and unloads it; the wizard counts the levels.
+// The options dialog's button opens the same wizard.
+TEST_F(DerazozadeWizardTest, AddingToTheMenuSavesTheFolderRowsThroughTheHiddenMenuBuilder) {
+  Globals& g = G();
+  const std::filesystem::path menus = AppFolder() / "Menus" / "Menus.xml";
+  std::filesystem::create_directories(menus.parent_path());
+  WriteBytes(menus,
+             "<?xml version=\"1.0\"?><Node Level=\"0\" Criteria=\"\" Priority=\"1\">"
+             "<Node.1 Caption=\"&amp;Fun\" Criteria=\"Fun\" MenuTypeIndex=\"1\" MenuType=\"Category\" "
+             "SortOrder=\"1\" Priority=\"1\" Level=\"1\"/></Node>");
+  g.gsMenusFileName = menus.string();
+  g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+  forms::Expectation& e = ToCopyPage({kProjects}, true);
+  e.Press(kNext).Tick("chkAddToMenu").Tick("chkAddFolderNames").Press(kNext).Press("&Derazozade").Press("&Finish");
   frmOptions::Instance().cmdAutoCatWizard_Click();
 
-  EXPECT_EQ(page, 4);
-  EXPECT_TRUE(enabled);
-  EXPECT_EQ(frmOptions::Instance().MenuLevels(), 0);
-  EXPECT_THAT(Contents(kCustomers), ElementsAre("Acme: "));
-  EXPECT_THAT(Log(), HasSubstr("The Menu Builder is not built yet."));
-  EXPECT_FALSE(G().gbProgressBar);
-  EXPECT_EQ(machine->processes().Started().size(), 1u) << "the question only: no progress window";
+  EXPECT_FALSE(frmReport::Exists() && frmReport::Instance().IsLoaded());
+  EXPECT_FALSE(g.gbReportLoaded);
+  EXPECT_FALSE(g.gbReportWizardLoad);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(menus.c_str()));
+  std::vector<std::string> rows;
+  for (const pugi::xpath_node& n : doc.select_nodes("//*[@Priority='1']"))
+    rows.push_back(std::string(n.node().attribute("Caption").value()) + "=" + n.node().attribute("Criteria").value());
+  EXPECT_THAT(rows, ElementsAre("=", "&Fun=Fun", "&Folders=#Group.Menu.Item#", "&Projects=Projects",
+                                "&Bob's Mail=Bobs Mail", "&Q1=Q1"));
+  EXPECT_EQ(frmOptions::Instance().MenuLevels(), 4) << "Folders, Projects, Bob's Mail, Q1";
+  EXPECT_THAT(Contents(kProjects), ElementsAre("Plan: Red, Blue, Projects"));
+  EXPECT_EQ(DialogScriptLeft(), "");
+}
+
+// A cancelled run that loaded the Menu Builder asks whether its menu rows
+// are to be saved; No leaves the menus file as it was, and the Menu Builder
+// goes all the same.
+TEST_F(DerazozadeWizardTest, ACancelledRunAsksBeforeSavingTheMenu) {
+  Globals& g = G();
+  const std::filesystem::path menus = AppFolder() / "Menus" / "Menus.xml";
+  std::filesystem::create_directories(menus.parent_path());
+  const std::string text = "<?xml version=\"1.0\"?><Node Level=\"0\" Criteria=\"\" Priority=\"1\"/>";
+  WriteBytes(menus, text);
+  g.gsMenusFileName = menus.string();
+  g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+  // The user presses Cancel while the first item is saved.
+  const outlook::ItemsPtr watched = Folder(kProjects)->Items();
+  platform::Connection pressed = watched->events.ItemChange.Connect(
+      [](const outlook::ItemPtr&) { mShared::SaveRegSetting("Progress Bar", "Cancel", "True"); });
+  forms::Expectation& e = ToCopyPage({kProjects}, true);
+  e.Press(kNext).Tick("chkAddToMenu").Tick("chkAddFolderNames").Press(kNext).Press("&Derazozade");
+  e.Press("< &Back").Press("Cancel");
+  DialogAnswers("Cancel Operation?", "Cancel Categorization by Folder?", "yes");
+  DialogAnswers("Auto Derazozade Canceled", "do you want to save the changes to the menu file?", "no");
+  DialogAnswers("Cancel Wizard?", "Cancel the Auto Derazozade Wizard?", "yes");
+  frmDerazozade::ShowWizard(0);
+
+  EXPECT_EQ(ReadBytes(menus), text);
+  EXPECT_THAT(Contents(kProjects), ElementsAre("Plan: Red, Blue, Projects"));
+  EXPECT_FALSE(g.gbReportLoaded);
+  EXPECT_FALSE(frmReport::Exists() && frmReport::Instance().IsLoaded());
   EXPECT_EQ(DialogScriptLeft(), "");
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmReport.h"
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "editor/mEventsDrop.h"
@@ -147,6 +147,8 @@ protected:
     HubHoldsOutlook(app, version, AppFolder());
     if (!frmReport::Instance().IsLoaded()) {
       frmReport::Instance().Load();
+      // The tree stays empty: the opening tick that fills it is not waited for.
+      G().gbReportLoaded = true;
       // The Clipboard pane is shown beside the tree.
       frmReport::Instance().CommandBars_Execute(ID_VIEW_CLIPBOARD);
     }

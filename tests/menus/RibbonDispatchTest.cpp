@@ -21,6 +21,7 @@
 #include "menus/MenuDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Processes.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Item.h"
@@ -333,11 +334,14 @@ TEST_P(RibbonDispatchTest, TheOtherCommandsReachTheirActions) {
     for (const auto& loaded : forms::LoadedForms(*machine)) EXPECT_NE(loaded->Name(), "frmCatActions");
     EXPECT_EQ(ErrorLog(), "");
   }
-  // What is not there yet says so in the log.
+  // The Menu Builder entry opens the Menu Builder at the entry's menu.
   Click(BusinessId(), "EditMenu", ExplorerRef());
-  EXPECT_EQ(G().gsActionNode, Business());
-  for (const char* what : {"The Menu Builder"})
-    EXPECT_THAT(ErrorLog(), HasSubstr(std::string(what) + " is not built yet.")) << what;
+  std::shared_ptr<forms::Form> builder;
+  for (const std::shared_ptr<forms::Form>& form : forms::LoadedForms(*machine))
+    if (form->Name() == "frmReport") builder = form;
+  ASSERT_TRUE(builder);
+  EXPECT_THAT(ErrorLog(), ::testing::Not(HasSubstr("The Menu Builder is not built yet.")));
+  builder->Unload();
 }
 
 // --- Search picks ---------------------------------------------------------------------

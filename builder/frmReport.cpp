@@ -1,0 +1,551 @@
+#include "builder/frmReport.h"
+
+#include <array>
+#include <cmath>
+
+#include "builder/frmClipboard.h"
+#include "builder/frmMBCaption.h"
+#include "builder/mActionsReport.h"
+#include "builder/mReport.h"
+#include "categories/frmDerazozade.h"
+#include "categories/mCategories.h"
+#include "core/HuntERR31.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/Vb.h"
+#include "core/mSettings.h"
+#include "core/mSharedWindows.h"
+#include "editor/mEventsDrop.h"
+#include "editor/mEventsEdit.h"
+#include "platform/Machine.h"
+#include "platform/win/Windows.h"
+#include "settings_ui/mThemes.h"
+
+namespace qy {
+namespace {
+
+struct ReportFormState {
+  forms::Instance<frmReport> form{[] { return forms::New<frmReport>(P().machine()); }};
+  MenuBuilderState mb;
+};
+
+ReportFormState& State() {
+  return P().State<ReportFormState>();
+}
+
+struct CommandDesign {
+  std::int32_t id;
+  const char* caption;
+  const char* category;
+};
+
+constexpr auto kCommands = std::to_array<CommandDesign>({
+    {ID_FILE_NEW, "&New", "File"},
+    {ID_FILE_OPEN, "&Open...", "File"},
+    {ID_FILE_SAVE, "&Save", "File"},
+    {57604, "Save &As...", "File"},
+    {ID_FILE_JUMP_TO_MENU, "&Jump to Menu", "File"},
+    {ID_APP_EXIT, "E&xit", "File"},
+    {ID_POPUP, "Popup", "Popups"},
+    {ID_FIELDS_POPUP, "FieldsPopup", "Popups"},
+    {ID_CLIPBOARD_POPUP, "ClipboardPopup", "Popups"},
+    {1039, "&Edit Menu Item", "Edit"},
+    {1030, "&Insert Category Tag", "Edit"},
+    {1029, "&Add Child Category Tag", "Edit"},
+    {1035, "Insert Email Address", "Edit"},
+    {1037, "Add Child Email Address", "Edit"},
+    {ID_INSERT_CUSTOM_FILTER, "Insert Custom Filter", "Edit"},
+    {ID_ADD_CHILD_CUSTOM_FILTER, "Add Child Custom Filter", "Edit"},
+    {1094, "Insert Custom Search", "Edit"},
+    {1095, "Add Child Custom Search", "Edit"},
+    {1033, "&Delete Row(s)", "Edit"},
+    {57635, "Cu&t Row(s)", "Edit"},
+    {57634, "&Copy Row(s)", "Edit"},
+    {1167, "Create Category Actions...", "Edit"},
+    {1024, "&Menu Editor View", "View"},
+    {1025, "&Item Editor View", "View"},
+    {ID_VIEW_CLIPBOARD, "Show &Clipboard", "View"},
+    {ID_VIEW_STATUS_BAR, "&Status Bar", "View"},
+    {ID_OPTIONS_HIGHLIGHT_ACTIVE_CAPTION, "&Highlight Active Caption", "Options"},
+    {ID_OPTIONS_FOLDER_ICON, "&Folder Icon", "Options"},
+    {ID_OPTIONS_GROUP_ICON, "&Group Icon", "Options"},
+    {ID_CLIPBOARD_PASTE_AS_CHILD, "&Paste as Child", "Clipboard"},
+    {ID_CLIPBOARD_INSERT_BEFORE, "Insert &Before", "Clipboard"},
+    {ID_CLIPBOARD_INCLUDE_CHILDREN, "Include Children when Pasting", "Clipboard"},
+    {ID_CLIPBOARD_EMPTY, "Empty Clipboard", "Clipboard"},
+    {1140, "Sort &Ascending", "Fields"},
+    {1141, "Sort &Descending", "Fields"},
+    {1142, "Sort All &Ascending", "Tools"},
+    {1143, "Sort All &Descending", "Tools"},
+    {ID_TOOLS_AUTO_DERAZOZADE, "Auto &Derazozade Wizard...", "Tools"},
+    {ID_TOOLS_MB_CAPTION, "&Edit Menu Builder Caption...", "Tools"},
+    {1212, "Add to Recent Categorizations", "Tools"},
+    {ID_TOOLS_COPY_ON_EXIT, "Add to Paste and Exit", "Tools"},
+    {ID_TOOLS_TO_MASTER_CATEGORIES, "Copy to Outlook Categories", "Tools"},
+    {ID_TOOLS_FROM_MASTER_CATEGORIES, "Copy from Outlook Categories", "Tools"},
+    {ID_TOOLS_ERASE_MASTER_CATEGORIES, "Erase Outlook Categories List", "Tools"},
+    {ID_TOOLS_WARNING_MESSAGES, "Warning Messages", "Tools"},
+    {ID_TOOLS_WARN_COPY_TO, "Warn Before Copy To", "Tools"},
+    {ID_TOOLS_WARN_COPY_FROM, "Warn Before Copy From", "Tools"},
+    {ID_TOOLS_WARN_ERASE, "Warn Before Erase", "Tools"},
+    {1034, "Quillory &Help", "Help"},
+    {57664, "&About Quillory", "Help"},
+});
+
+// The option commands that mirror a setting of the section, in the order the
+// load reads them; the unload writes them in its own order (kSaveOrder).
+struct OptionSetting {
+  std::int32_t id;
+  const char* key;
+  bool bDefault;
+};
+constexpr std::array<OptionSetting, 8> kOptions = {{
+    {ID_OPTIONS_HIGHLIGHT_ACTIVE_CAPTION, "HighlightActiveCaption", false},
+    {ID_OPTIONS_FOLDER_ICON, "FolderIcon", false},
+    {ID_OPTIONS_GROUP_ICON, "GroupIcon", true},
+    {ID_CLIPBOARD_INCLUDE_CHILDREN, "PasteIncludeChildren", true},
+    {ID_TOOLS_WARN_COPY_TO, "WarnBeforeCopyTo", true},
+    {ID_TOOLS_WARN_COPY_FROM, "WarnBeforeCopyFrom", true},
+    {ID_TOOLS_WARN_ERASE, "WarnBeforeErase", true},
+    {ID_VIEW_STATUS_BAR, "ViewStatusBar", true},
+}};
+constexpr std::array<std::size_t, 8> kSaveOrder = {7, 1, 2, 3, 4, 5, 6, 0};
+
+// The six theme choices and their "Current Office" defaults.
+struct ThemeSetting {
+  std::int32_t MenuBuilderState::*global;
+  const char* key;
+  std::int32_t lDefault;
+};
+constexpr std::array<ThemeSetting, 6> kThemes = {{
+    {&MenuBuilderState::glCommandBarTheme, "ThemeCommandBar", 1149},
+    {&MenuBuilderState::glColumnTheme, "ThemeColumn", 1148},
+    {&MenuBuilderState::glDockTheme, "ThemeDock", 1150},
+    {&MenuBuilderState::glScrollBarTheme, "ThemeScrollBar", 1151},
+    {&MenuBuilderState::glFontName, "ThemeFontName", 1110},
+    {&MenuBuilderState::glFontSize, "ThemeFontSize", 1111},
+}};
+// The theme popups UpdateMBThemes is given at load, one after the other.
+constexpr std::array<std::int32_t, 6> kThemePopups = {1046, 1045, 1059, 1120, 1102, 1103};
+
+constexpr const char* kSection = "Menu Builder";
+
+// The file-name part of a path (after its last "\").
+std::string FileNamePart(const std::string& sPath) {
+  const std::size_t lPos = sPath.find_last_of("\\/");
+  return lPos == std::string::npos ? sPath : sPath.substr(lPos + 1);
+}
+
+}  // namespace
+
+MenuBuilderState& MB() {
+  return State().mb;
+}
+
+frmReport& frmReport::Instance() {
+  return *State().form.Get();
+}
+
+bool frmReport::Exists() {
+  return State().form.Exists();
+}
+
+frmReport::frmReport(platform::Machine& machine) : Form(machine, "frmReport") {
+  CommandBars.Execute = [this](std::int32_t lId) { CommandBars_Execute(lId); };
+  mEvents::WireMenuGrid(Report, "frmReport.Report");
+  mEvents::WireMenuGridDrop(Report, "frmReport.Report");
+  ShowTimer.TimerEvent = [this] { ShowTimer_Timer(); };
+  CatActionTimer.TimerEvent = [this] { CatActionTimer_Timer(); };
+}
+
+void frmReport::Design() {
+  ShowTimer.Enabled(false);
+  EditTimer.Enabled(false);
+  CatActionTimer.Enabled(false);
+  Caption("Menu Builder");
+  Tag("MenuBuilder");
+  Width(9600);
+  Height(7200);
+  Report.Move(0, 0, 9480, 6600);
+  Report.Tag("Report");
+  ReportMask.Move(0, 0, 9480, 6600);
+  ReportMask.Tag("ReportMask");
+  ReportMask.Visible(false);
+  picOverlay.Visible(false);
+  picOverlay.BorderStyle(0);
+  lblOverlay.Caption("Overlay");
+}
+
+void frmReport::CreateCommands() {
+  CommandBars.DeleteAllActions();
+  for (const CommandDesign& c : kCommands) CommandBars.AddAction(c.id, c.caption, c.category);
+  CommandBars.Action(ID_FILE_SAVE)->TooltipText("Save Menu File");
+  CommandBars.Action(ID_TOOLS_AUTO_DERAZOZADE)->TooltipText("Auto Derazozade Wizard");
+  CommandBars.Action(ID_TOOLS_AUTO_DERAZOZADE)
+      ->DescriptionText("Run a Wizard that automatically categorizes all items in a folder");
+  CommandBars.Action(ID_FILE_JUMP_TO_MENU)
+      ->DescriptionText("Exits the Menu Builder and then jumps to the selected menu item");
+}
+
+void frmReport::ArmShowTimer(std::int32_t lInterval) {
+  ShowTimer.Enabled(false);
+  ShowTimer.Interval(lInterval);
+  ShowTimer.Enabled(true);
+}
+
+// --- Loading --------------------------------------------------------------------
+
+void frmReport::Form_Load() {
+  Globals& g = G();
+  mbKeepHidden = true;
+  const bool bLoaded = TopLevel({"frmReport.Form_Load",
+                                 {},
+                                 "gsAppFolder,gsMenusFileName,gsActionNode",
+                                 [&] {
+                                   return Values{g.gsAppFolder.string(), g.gsMenusFileName, g.gsActionNode};
+                                 }},
+                                [&] { LoadWindow(); });
+  if (!bLoaded) {
+    // The window is doomed: the next tick unloads it without showing it and
+    // without storing its settings.
+    mbKeepHidden = true;
+    ArmShowTimer(100);
+  }
+}
+
+void frmReport::LoadWindow() {
+  Globals& g = G();
+  MenuBuilderState& mb = MB();
+  if (g.gbDiagnostics) HuntERR31::Trace("frmReport.Form_Load");
+  mbKeepHidden = true;
+  mlEditRow = -1;
+  mlEditColumn = -1;
+  picOverlay.Visible(false);
+  EditTimer.Enabled(false);
+  ShowTimer.Enabled(false);
+  CatActionTimer.Enabled(false);
+  mReport::CurrentComboBarMenusFileName(g.gsMenusFileName);
+  msMenusFileName = g.gsMenusFileName;
+  g.gbReportClosing = false;
+  g.gbReportLoading = false;
+  g.gbReportSorting = false;
+  g.gbInPlaceButton = false;
+  g.gbChanges = false;
+  mb.gbExpandNode = false;
+  g.gbStatusProgressBar = false;
+  ProgressBar.Value(0);
+  g.glHasFocus = 0;
+  Report.SetCustomVerticalScrollBar(ScrollBarVert.hWnd());
+
+  // Half the screen by default, centred on the foreground window's monitor.
+  platform::Windows& win = machine().windows();
+  const double dScreenWidth = win.GetSystemMetrics(platform::SM_CXSCREEN) * TwipsPerPixelX();
+  const double dScreenHeight = win.GetSystemMetrics(platform::SM_CYSCREEN) * TwipsPerPixelY();
+  Width(vb::CLng(mSettings::GetXMLSetting(kSection, "Width", vb::CLng(dScreenWidth / 2))));
+  Height(vb::CLng(mSettings::GetXMLSetting(kSection, "Height", vb::CLng(dScreenHeight / 2))));
+  constexpr std::int32_t kCenterFlags =
+      static_cast<std::int32_t>(platform::SWP_NOZORDER | platform::SWP_NOACTIVATE | platform::SWP_NOOWNERZORDER);
+  if (!mShared::CenterToForegroundMonitor(hWnd(), static_cast<std::int32_t>(platform::HWND_NOTOPMOST), kCenterFlags))
+    mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmReport"));
+  WindowState(vb::CLng(mSettings::GetXMLSetting(kSection, "WindowState", 0)));
+
+  if (!g.gbReportLoaded) {
+    moLastFileNames = std::make_shared<XmlDoc>();
+    moLastFileNames->append_child("LastFileNames");
+  }
+
+  // Command bars: the context popups show only on right-clicks.
+  CreateCommands();
+  CommandBars.EnableActions();
+  for (const std::int32_t lPopup : {ID_POPUP, ID_FIELDS_POPUP, ID_CLIPBOARD_POPUP})
+    CommandBars.Action(lPopup)->Visible(false);
+  CommandBars.EnableCustomization(true);
+  mSettings::LoadCommandBarLayout(CommandBars, kSection);
+
+  g.glView = vb::CLng(mSettings::GetXMLSetting(kSection, "View", 1));
+  frmMBCaption& caption = frmMBCaption::Instance();
+  caption.MenuBuilderCaption(mSettings::GetXMLSettingText("Settings", "MenuBuilderCaption", "&1 Menu Builder..."));
+  caption.Changes(false);
+
+  // Docking: both panes are made closed; the view and the Clipboard command
+  // decide which of them opens.
+  DockingPaneManager.AttachToForm(*this);
+  const auto lWidthPixels = static_cast<std::int32_t>(vb::CLng(Width() / TwipsPerPixelX()));
+  const auto lHeightPixels = static_cast<std::int32_t>(vb::CLng(Height() / TwipsPerPixelY()));
+  if (!DockingPaneManager.FindPane(kEditorPaneId)) {
+    const codejock::PanePtr pane = DockingPaneManager.CreatePane(
+        kEditorPaneId, static_cast<std::int32_t>(vb::CLng(lWidthPixels / 1.5)), 200, codejock::DockRightOf);
+    pane->Title("Editor");
+    pane->Close();
+  }
+  if (!DockingPaneManager.FindPane(kClipboardPaneId)) {
+    frmClipboard& clipboard = frmClipboard::Instance();
+    clipboard.Load();
+    const codejock::PanePtr pane = DockingPaneManager.CreatePane(
+        kClipboardPaneId, 200, static_cast<std::int32_t>(vb::CLng(lHeightPixels / 4.0)), codejock::DockBottomOf);
+    pane->Title("Clipboard");
+    pane->Handle(clipboard.hWnd());
+    pane->Close();
+  }
+
+  for (const OptionSetting& o : kOptions)
+    CommandBars.Action(o.id)->Checked(mSettings::GetXMLSettingFlag(kSection, o.key, o.bDefault));
+  const bool bBelow2010 = g.glOutlookVersion < 14;
+  for (const std::int32_t lId : {ID_INSERT_CUSTOM_FILTER, ID_ADD_CHILD_CUSTOM_FILTER, ID_FILE_JUMP_TO_MENU})
+    CommandBars.Action(lId)->Visible(bBelow2010);
+  const bool bStatusBar = CommandBars.Action(ID_VIEW_STATUS_BAR)->Checked();
+  CommandBars.GetStatusBar().Visible(bStatusBar);
+  StatusBar.Visible(bStatusBar);
+  const bool b2003 = g.glOutlookVersion == 11;
+  CommandBars.Action(ID_TOOLS_ERASE_MASTER_CATEGORIES)
+      ->Caption(b2003 ? "Erase Outlook Categories List" : "Purge Outlook Categories List");
+  CommandBars.Action(ID_TOOLS_WARN_ERASE)->Caption(b2003 ? "Warn Before Erase" : "Warn Before Purge");
+
+  mReport::InitializeReport(Report, true);
+  mEvents::AddReportConstraints(Report.Columns());
+  mReport::InitializeReport(ReportMask, false);
+  Report.AllowEdit(true);
+  Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
+
+  for (const ThemeSetting& t : kThemes) mb.*t.global = vb::CLng(mSettings::GetXMLSetting(kSection, t.key, t.lDefault));
+  for (const std::int32_t lPopup : kThemePopups) mThemes::UpdateMBThemes("frmReport.Form_Load", lPopup);
+  if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
+
+  CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
+  const codejock::CommandBarActionPtr jump = CommandBars.Action(ID_FILE_JUMP_TO_MENU);
+  if (!mb.goEditMenuRootPopup) {
+    jump->Enabled(false);
+    jump->TooltipText("Jump to Menu is Disabled");
+  } else {
+    const std::string sTag = mb.goEditMenuRootPopup->Tag();
+    jump->Enabled(true);
+    jump->TooltipText("Jump to " + sTag.substr(0, sTag.find('.')) + " Menu");
+  }
+  LoadIcons();
+  frmClipboard::Instance().EnableClipboardButtons();
+  StatusBar.AddPane(0);
+
+  if (!g.gbReportWizardLoad)
+    mShared::SWP("frmReport.Form_Load", hWnd(), platform::SWP_NOSIZE | platform::SWP_NOMOVE, 0, 0, 0, 0,
+                 static_cast<std::int32_t>(platform::HWND_TOPMOST));
+  Report.PaintManager().NoItemsText = "Loading " + FileNamePart(g.gsMenusFileName) + "...";
+  Report.Records().DeleteAll();
+  Report.Populate();
+  mReport::SetView();
+
+  if (g.gbReportWizardLoad) {
+    // The wizard's hidden load: the tree now, the window never shown.
+    bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
+    mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+    g.gbReportLoaded = true;
+    return;
+  }
+  mbKeepHidden = false;
+  ArmShowTimer(1);
+}
+
+void frmReport::Form_Activate() {
+  TopLevel({"frmReport.Form_Activate"}, [&] {
+    if (mbKeepHidden) {
+      Hide();
+      return;
+    }
+    ReportHasFocus();
+  });
+}
+
+// --- The opening tick --------------------------------------------------------------
+
+void frmReport::ShowTimer_Timer() {
+  ShowTimer.Enabled(false);
+  if (mbKeepHidden) {
+    Unload();
+    return;
+  }
+  const bool bShown = TopLevel({"frmReport.ShowTimer_Timer"}, [&] { ShowFirst(); });
+  if (!bShown) {
+    mbKeepHidden = true;
+    ArmShowTimer(100);
+  }
+}
+
+void frmReport::ShowFirst() {
+  Globals& g = G();
+  mShared::SWP("frmReport.ShowTimer", hWnd(), platform::SWP_NOSIZE | platform::SWP_NOMOVE, 0, 0, 0, 0,
+               static_cast<std::int32_t>(platform::HWND_NOTOPMOST));
+  // A show refused while another window is modal is no failure here.
+  IgnoreErrors([&] { Show(forms::vbModeless); });
+  machine().windows().PostMessage(hWnd(), platform::WM_NCACTIVATE, 1, 0);
+  if (!g.gbReportLoaded) {
+    IdleText("Loading " + FileNamePart(g.gsMenusFileName));
+    machine().windows().DoEvents();
+    bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
+    mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+    const std::string& sCurrent = mReport::CurrentComboBarMenusFileName();
+    if (g.gsMenusFileName != sCurrent) {
+      // The loader ended on another file: the tree shows it until a save.
+      ChangesState(true);
+      msMenusFileName = g.gsMenusFileName;
+      g.gsMenusFileName = sCurrent;
+    }
+    mReport::ExpandNode(g.gsActionNode);
+    if (!Report.FocusedRow() && Report.RowCount() > 0) Report.FocusedRow(Report.Row(0));
+    g.gbReportLoaded = true;
+    mEvents::UpdateScrollbar(Report, ScrollBarVert);
+  }
+  ReportHasFocus();
+}
+
+// --- Closing and unloading ---------------------------------------------------------
+
+void frmReport::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != forms::vbFormControlMenu) return;
+  std::int32_t lNumber = 0;
+  // The close under way unloads the window when CloseReport lets it go on.
+  mbClosing = true;
+  const bool bDone = Handled(
+      {"frmReport.Form_QueryUnload(Cancel,UnloadMode)",
+       [&] {
+         return Values{Cancel, UnloadMode};
+       }},
+      [&] {
+        Cancel = CloseReport("Unload", false) ? 0 : 1;
+        return true;
+      },
+      ErrSteps<bool>{.cleanUp = [&](Failure& failure) { lNumber = failure.error.number; }});
+  // A failed close keeps the window open, unless an object could not be
+  // created: then nothing it needs can be had and the close goes on.
+  if (!bDone) Cancel = lNumber == 429 ? 0 : 1;
+  mbClosing = false;
+}
+
+void frmReport::StoreSettings() {
+  Globals& g = G();
+  MenuBuilderState& mb = MB();
+  Hide();
+  mSettings::SaveCommandBarLayout(CommandBars, kSection);
+  mSettings::SaveReportLayout(Report, kSection, g.glView);
+  for (const std::size_t i : kSaveOrder)
+    mSettings::SaveXMLSetting(kSection, kOptions[i].key, CommandBars.Action(kOptions[i].id)->Checked());
+  for (const ThemeSetting& t : kThemes) mSettings::SaveXMLSetting(kSection, t.key, mb.*t.global);
+  const int lState = WindowState();
+  if (lState == forms::vbMinimized) return;
+  mSettings::SaveXMLSetting(kSection, "View", g.glView);
+  mSettings::SaveXMLSetting(kSection, "WindowState", lState);
+  if (lState == forms::vbMaximized) return;
+  mSettings::SaveXMLSetting(kSection, "Width", Width());
+  mSettings::SaveXMLSetting(kSection, "Height", Height());
+}
+
+void frmReport::Form_Unload(int& Cancel) {
+  (void)Cancel;
+  Globals& g = G();
+  TopLevel({"frmReport.Form_Unload"}, [&] {
+    if (g.gbDiagnostics) HuntERR31::Trace("frmReport.Form_Unload");
+    if (!mbKeepHidden && !g.gbReportWizardLoad) StoreSettings();
+  });
+  IgnoreErrors([&] {
+    WizardFolders().golDerazozadeFolder.reset();
+    WizardFolders().golCopyToFolder.reset();
+  });
+  IgnoreErrors([&] {
+    if (frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) frmClipboard::Instance().Unload();
+  });
+  ShowTimer.Enabled(false);
+  g.gbReportLoaded = false;
+  g.gbReportClosing = false;
+  g.gbReportLoading = false;
+  g.gbInPlaceButton = false;
+  g.gbReportWizardLoad = false;
+  mbKeepHidden = false;
+  if (MB().gbExpandNode) mActions::ActivateMenuNode();
+  moLastFileNames.reset();
+  mEvents::ResetDropRecords();
+}
+
+// --- Commands -------------------------------------------------------------------
+
+void frmReport::CommandBars_Execute(std::int32_t lId) {
+  TopLevel({"frmReport.CommandBars_Execute(Control)", [&] { return Values{lId}; }}, [&] {
+    Globals& g = G();
+    switch (lId) {
+      case ID_FILE_SAVE:
+        Report.Populate();
+        SaveChanges(true);
+        break;
+      case ID_FILE_NEW:
+        g.gsActionNode = "Node";
+        CloseReport("Save New File", false);
+        break;
+      case ID_FILE_OPEN:
+        g.gsActionNode = "Node";
+        CloseReport("Open New File", false);
+        break;
+      case ID_APP_EXIT:
+        CloseReport("Unload", false);
+        break;
+      case ID_FILE_JUMP_TO_MENU:
+        MB().gbExpandNode = true;
+        if (const codejock::ReportRowPtr row = Report.FocusedRow()) row->Record()->Tag(mReport::kExpandNodeTag);
+        CloseReport("Unload", false);
+        break;
+      case ID_TOOLS_COPY_ON_EXIT:
+        CloseReport("Unload", true);
+        break;
+      case ID_TOOLS_MB_CAPTION:
+        frmMBCaption::Instance().Show(forms::vbModal);
+        CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
+        break;
+      case ID_TOOLS_AUTO_DERAZOZADE:
+        frmDerazozade::ShowWizard(hWnd());
+        break;
+      case ID_TOOLS_TO_MASTER_CATEGORIES:
+      case ID_TOOLS_FROM_MASTER_CATEGORIES:
+      case ID_TOOLS_ERASE_MASTER_CATEGORIES:
+        mCategories::OLMasterCategoriesCommands(lId);
+        break;
+      case ID_TOOLS_WARN_COPY_TO:
+      case ID_TOOLS_WARN_COPY_FROM:
+      case ID_TOOLS_WARN_ERASE:
+        ToggleCommand(lId);
+        break;
+      case ID_VIEW_CLIPBOARD:
+        ToggleClipboard();
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void frmReport::ToggleCommand(std::int32_t lId) {
+  const codejock::CommandBarActionPtr action = CommandBars.Action(lId);
+  action->Checked(!action->Checked());
+}
+
+void frmReport::ToggleClipboard() {
+  const codejock::PanePtr pane = DockingPaneManager.FindPane(kClipboardPaneId);
+  if (!pane) return;
+  if (pane->Hidden()) {
+    DockingPaneManager.ShowPane(kClipboardPaneId);
+  } else {
+    pane->Close();
+  }
+  CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(!pane->Hidden());
+}
+
+void frmReport::IdleText(const std::string& sText) {
+  msIdleText_ = sText;
+  CommandBars.GetStatusBar().IdleText(sText);
+  StatusBar.PaneText(0, sText);
+}
+
+void frmReport::RefreshIcons() {
+  PassOn({"frmReport.RefreshIcons"}, [&] {
+    for (const codejock::ReportRowPtr& row : Report.Rows())
+      if (row->Record()) mReport::AssignIcons(row->Record(), 0);
+    Report.Redraw();
+  });
+}
+
+}  // namespace qy
