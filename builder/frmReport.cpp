@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "builder/frmClipboard.h"
+#include "builder/frmEditor.h"
 #include "builder/frmMBCaption.h"
 #include "builder/mActionsReport.h"
 #include "builder/mReport.h"
@@ -156,6 +157,13 @@ frmReport::frmReport(platform::Machine& machine) : Form(machine, "frmReport") {
   mEvents::WireMenuGridDrop(Report, "frmReport.Report");
   ShowTimer.TimerEvent = [this] { ShowTimer_Timer(); };
   CatActionTimer.TimerEvent = [this] { CatActionTimer_Timer(); };
+  // The tree's selection reloads the Editor pane; the Item column stays
+  // first; an expansion the window makes itself is not the user's.
+  Report.SelectionChanged = [this] { Report_SelectionChanged(); };
+  Report.ColumnOrderChanged = [this] { Report_ColumnOrderChanged(); };
+  Report.RowExpanded = [](const codejock::ReportRowPtr&) { G().gbSkipRowExpanded = false; };
+  DockingPaneManager.Action = [this](std::int32_t Action, const codejock::PanePtr& Pane, const codejock::PaneContainer&,
+                                     bool& Cancel) { Dock_Action(Action, Pane ? Pane->Id() : 0, Cancel); };
 }
 
 void frmReport::Design() {
@@ -256,6 +264,7 @@ void frmReport::LoadWindow() {
 
   // Command bars: the context popups show only on right-clicks.
   CreateCommands();
+  AddPaneCommands();
   CommandBars.EnableActions();
   for (const std::int32_t lPopup : {ID_POPUP, ID_FIELDS_POPUP, ID_CLIPBOARD_POPUP})
     CommandBars.Action(lPopup)->Visible(false);
@@ -273,9 +282,12 @@ void frmReport::LoadWindow() {
   const auto lWidthPixels = static_cast<std::int32_t>(vb::CLng(Width() / TwipsPerPixelX()));
   const auto lHeightPixels = static_cast<std::int32_t>(vb::CLng(Height() / TwipsPerPixelY()));
   if (!DockingPaneManager.FindPane(kEditorPaneId)) {
+    frmEditor& editor = frmEditor::Instance();
+    editor.Load();
     const codejock::PanePtr pane = DockingPaneManager.CreatePane(
         kEditorPaneId, static_cast<std::int32_t>(vb::CLng(lWidthPixels / 1.5)), 200, codejock::DockRightOf);
     pane->Title("Editor");
+    pane->Handle(editor.hWnd());
     pane->Close();
   }
   if (!DockingPaneManager.FindPane(kClipboardPaneId)) {

@@ -148,7 +148,8 @@ XmlDocPtr ReadMenuDocument(bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal) {
   return rptDoc;
 }
 
-void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal);
+void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal,
+                   bool bRetryOfFailedLoad = false);
 
 void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal) {
   Globals& g = G();
@@ -211,7 +212,8 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   g.gbBackupFile = false;
 }
 
-void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal) {
+void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal,
+                   bool bRetryOfFailedLoad) {
   Globals& g = G();
   // What the handler decided: 0 nothing more, 1 load the in-memory
   // document, 2 load the file again as a failed one.
@@ -239,7 +241,10 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
                    return;
                  }
                  failure.error.number = ERR_MENU_LOAD;
-                 nRetry = 2;
+                 // The file is read once more as a failed one (the load-error
+                 // window offers the user the ways out); when that read fails
+                 // as well the failure stands instead of a third read.
+                 if (!bRetryOfFailedLoad) nRetry = 2;
                },
            .after =
                [&] {
@@ -255,7 +260,7 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
                    bool bRetryGlobal = false;
                    // The retry reads the file: a copy of the in-memory document
                    // that failed would fail the same way again.
-                   LoadReportRun(bRetryError, bRetryBackup, bRetryGlobal, false);
+                   LoadReportRun(bRetryError, bRetryBackup, bRetryGlobal, false, true);
                  }
                }});
 }

@@ -51,11 +51,9 @@ protected:
     Entry(root->Childs(), "C", 1, "Node.3");
     Tree().Populate();
     Clip().Populate();
-    if (!Form().DockingPaneManager.FindPane(1)) {
-      // The Editor pane, docked right of the tree as the window docks it.
-      Form().DockingPaneManager.CreatePane(1, 200, 400, codejock::DockRightOf)->Title("Editor");
-      Form().Dock_AttachPane(1);
-    }
+    // The Editor pane (made by the window's load, closed) opens with its form.
+    Form().DockingPaneManager.ShowPane(1);
+    Form().Dock_AttachPane(1);
     Ed().Move(0, 0, 400 * 15, 400 * 15);
     FocusTree("Menu");
   }

@@ -273,6 +273,27 @@ TEST_F(MenuTreeTest, AnEntryWithoutANumberFailsTheLoadAsALoadError) {
   forms::User::Detach(*machine);
 }
 
+// A file that fails again when it is read as a failed one (here the
+// load-error window itself cannot be shown: nobody is there to answer it)
+// ends the load with its failure after that second read; it is not read over
+// and over until the stack runs out.
+TEST_F(MenuTreeTest, AFailedLoadIsReadAgainOnceOnly) {
+  Start(12,
+        "<?xml version=\"1.0\"?><Node Priority=\"1\"><Node.1 Caption=\"A\" MenuTypeIndex=\"1\" SortOrder=\"x\" "
+        "Priority=\"1\"/></Node>");
+  bool bLoadError = false;
+  bool bBackupFile = false;
+  bool bLoadGlobalDoc = false;
+  try {
+    mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+  } catch (const PendingError&) {
+    // Passed on or recorded: either way the load has ended.
+  }
+  const std::string log = ErrorLog();
+  EXPECT_NE(log.find("mReport.LoadReport(bLoadError=True"), std::string::npos) << log;
+  EXPECT_FALSE(G().gbReportLoading);
+}
+
 // Another menus file that cannot be loaded, given up in the load-error
 // window while the add-in's menus are loaded: the tree shows the menus in
 // memory again and the menus file goes back to the one they come from.
