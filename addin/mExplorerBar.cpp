@@ -14,6 +14,7 @@
 #include "addin/mExplorerBarInternal.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "builder/mActionsReport.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
@@ -288,12 +289,6 @@ void RecentSetRow(Click& c, const char* sSection, std::int32_t ComboType) {
   GetExplorerBar(c.olExplorer, c.olComboBar, ComboType, bSearchCombosAdded);
 }
 
-// A window that another part of the add-in opens: not reachable from the
-// toolbar yet.
-[[noreturn]] void NotBuilt(Click& c) {
-  Raise(ERR_SAVE_ONLY, "The toolbar action \"" + c.Ctrl->DescriptionText() + "\" is not built yet.");
-}
-
 struct Row {
   std::string_view action;
   std::function<void(Click&)> run;
@@ -359,8 +354,15 @@ const std::vector<Row>& Rows() {
       {"EditMenu",
        [](Click& c) {
          SplitTag(c.Ctrl->Tag(), c.sAction, c.sTag);
-         G().gsActionNode = c.sTag;
-         NotBuilt(c);
+         Globals& g = G();
+         g.gsActionNode = c.sTag;
+         g.gsActivateMenuNode.clear();
+         g.gbJump = false;
+         // The root popup the Menu Builder counts as opened from (any type,
+         // top level).
+         g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+             c.olComboBar->FindControl(std::nullopt, {}, c.sAction + ".RootMenu"));
+         mActions::ShowReport(c.olExplorer);
        }},
       {"RemoveExplorerTags",
        [](Click& c) {

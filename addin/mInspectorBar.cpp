@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addin/mActionsCombos.h"
+#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -104,7 +105,7 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
              g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
                  olComboBar->FindControl(office::msoControlPopup, {}, std::string("Derazozade.RootMenu")));
              g.gbJump = bWordMail;
-             Raise(ERR_SAVE_ONLY, "The Menu Builder is not built yet.");
+             mActions::ShowReport(olInspector);
            } else if (sAction == "Help") {
              if (!mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
                                    (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Outlook 2003 Items.htm", "",

@@ -8,6 +8,7 @@
 
 #include "addin/frmHidden.h"
 #include "addin/mQueries.h"
+#include "builder/frmReport.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
@@ -357,8 +358,12 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
     platform::HWND hWndOwner = 0;
     const std::string sResult =
         mActions::CategoryPicker(sCurrentCategories, this, hWndOwner, "Choose Outlook Categories", nullptr);
-    // TODO(integration): frmReport.ShowCatActions when the Menu Builder owns the window
-    frmHidden::Instance()->ShowCatActions();
+    // The window comes back through its owner: the Menu Builder when it
+    // owns the window, else the hidden form.
+    if (G().gbReportLoaded && frmReport::Exists() && mhWndOwner != 0 && mhWndOwner == frmReport::Instance().hWnd())
+      frmReport::Instance().ShowCatActions();
+    else
+      frmHidden::Instance()->ShowCatActions();
     return sResult;
   });
 }

@@ -7,6 +7,7 @@
 
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
+#include "builder/mActionsReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
 #include "core/HuntERR31.h"
@@ -46,14 +47,6 @@ void WriteCheck(const forms::CheckBox& box) {
 // gbDerazozadeMenu, gbFilterMenu, gbSearchMenu and gSearchEngineType. The
 // rebuild of the root popups belongs to the explorer toolbar; here the
 // choices are stored so that they hold from the next start on.
-void ReloadToolbarMenus() {
-  const Globals& g = G();
-  mSettings::SaveXMLSetting("Options", "DerazozadeMenu", g.gbDerazozadeMenu);
-  mSettings::SaveXMLSetting("Options", "FilterMenu", g.gbFilterMenu);
-  if (g.gSearchEngineType != 0) mSettings::SaveXMLSetting("Options", "SearchMenu", g.gbSearchMenu);
-  mSettings::SaveXMLSetting("Options", "SearchEngineType", g.gSearchEngineType);
-}
-
 // Shows the add-in's prompt window modally and leaves it loaded for the
 // caller to read; a failure while it is shown unloads it first.
 void ShowPrompt(const std::shared_ptr<frmMessage>& prompt) {
@@ -114,7 +107,7 @@ void frmOptions::SaveSettings() {
             if (box.Tag() == "SearchMenu") g.gbSearchMenu = Checked(box);
           }
           g.gSearchEngineType = EngineOf(cmbSearchEngine.Text(), false);
-          ReloadToolbarMenus();
+          mExplorerBar::ReloadExplorerMenus(mShared::WindowObject::OfForm(*this, "frmOptions"));
           for (forms::CheckBox& box : chkMenus) {
             if (box.Tag() == "DerazozadeMenu") box.Value(g.gbDerazozadeMenu ? forms::vbChecked : forms::vbUnchecked);
             if (box.Tag() == "FilterMenu") box.Value(g.gbFilterMenu ? forms::vbChecked : forms::vbUnchecked);
@@ -279,7 +272,7 @@ void frmOptions::MenuLevelsWarning() {
       // The Menu Builder opens without a preselected entry.
       g.gsActionNode.clear();
       g.gsExpandedNodeName.clear();
-      Raise(ERR_SAVE_ONLY, "The Menu Builder is not built yet.");
+      mActions::ShowReport(mShared::WindowObject::OfForm(*this, "frmOptions"));
     }
   } catch (...) {
     IgnoreErrors([&] { prompt->Unload(); });
