@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/mComboDoc.h"
+#include "addin/mDockData.h"
 #include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/ItemWrap.h"
@@ -42,8 +43,6 @@ constexpr std::int32_t kExpandedColumn = 8;
 // Item kinds the steps tell apart (see mTools::ValidOutlookItem).
 constexpr std::int32_t kKindInvalid = 1;
 constexpr std::int32_t kKindDocument = 5;
-// The window class of Outlook's item list.
-constexpr const char* kItemListClass = "SUPERGRID";
 // The trigger of the category actions for the editor.
 constexpr std::int32_t kTriggerEditor = 4;
 
@@ -262,9 +261,16 @@ void frmCategories::SaveCategories() {
              mActions::HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber,
                                       tally.sErrDescription, tally.lErrLine, tally.sErrMethod,
                                       "frmCategories.SaveCategories");
-           // The keyboard goes back to Outlook's item list.
-           const platform::HWND hWndItemList = mTools::FindEnumeratedChildWindow(mhWndExplorer_, kItemListClass, "");
-           if (hWndItemList != 0) w.SetFocus(hWndItemList);
+           // The keyboard goes back to Outlook's item list: before Outlook
+           // 2010 the one recorded beside the editor's middle dock position,
+           // later the one the main window holds.
+           if (g.glOutlookVersion < 14) {
+             const platform::HWND hWndItemList = DockedItemList();
+             if (hWndItemList != 0) w.SetFocus(hWndItemList);
+           } else {
+             platform::HWND hWndItemList = 0;
+             if (mDockData::FindItemListHandle2010(mhWndExplorer_, hWndItemList)) w.SetFocus(hWndItemList);
+           }
          });
 }
 
