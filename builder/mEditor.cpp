@@ -25,35 +25,13 @@ EditorState& St() {
   return P().State<EditorState>();
 }
 
-struct EditorColumn {
-  const char* caption;
-  const char* name;
-  std::int32_t width;
-  std::int32_t maskWidth;
-};
-
-// The Editor's columns, item indexes 0 to 7 (the tree's Expanded is absent).
-constexpr std::array<EditorColumn, 8> kColumns = {{
-    {"Menu Item", "Item", 100, 1000},
-    {"Caption", "Caption", 100, 1000},
-    {"Criteria", "Criteria", 100, 1000},
-    {"Type", "Type", 100, 1000},
-    {"Level", "Level", 35, 500},
-    {"Sort", "Sort", 35, 500},
-    {"Address", "Address", 100, 1000},
-    {"Selected", "Selected", 100, 1000},
-}};
 constexpr std::int32_t kEditorItems = 8;
 constexpr const char* kSection = "Menu Builder";
 
+// The Editor's columns: the tree's first eight (its Expanded is absent).
 void AddColumns(codejock::ReportControl& xReport, bool bMask) {
-  xReport.Columns().DeleteAll();
-  for (std::int32_t i = 0; i < kEditorItems; ++i) {
-    const EditorColumn& c = kColumns[static_cast<std::size_t>(i)];
-    const codejock::ReportColumnPtr column = xReport.Columns().Add(i, c.caption, bMask ? c.maskWidth : c.width);
-    column->InternalName(c.name);
-    column->Resizable(true);
-  }
+  mReport::AddMenuColumns(xReport.Columns(), kEditorItems, bMask);
+  for (const codejock::ReportColumnPtr& column : xReport.Columns().All()) column->Resizable(true);
 }
 
 // Column 6 is the grid's only grouping column: not sortable by the user,
@@ -93,11 +71,8 @@ std::string MenuItemText(const std::string& sCaption) {
 }
 
 std::int32_t FirstEditColumn(const codejock::ReportColumns& xColumns) {
-  const std::vector<codejock::ReportColumnPtr>& all = xColumns.All();
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i]->Visible() && all[i]->ItemIndex() != kColItem && all[i]->ItemIndex() != kColLevel)
-      return static_cast<std::int32_t>(i);
-  return static_cast<std::int32_t>(all.size()) - 1;
+  if (xColumns.Count() == 0) return -1;
+  return xColumns.IndexOf(mReport::FirstVisibleColumn(xColumns));
 }
 
 void InitializeEditor() {

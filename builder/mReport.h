@@ -79,6 +79,10 @@ std::int32_t RowType(const codejock::ReportRecord& record);
 // Gives a Menu Builder pane's grid (Clipboard, Editor) the nine columns with
 // their captions, internal names and widths; Item, Caption, Criteria and
 // Type shown. Failures are recorded and passed on.
+// Replaces the columns with the first lCount menu columns (item indexes 0
+// on), each with its caption, internal name and width (bMask: the widths of
+// the twin ReportMask).
+void AddMenuColumns(codejock::ReportColumns& columns, std::int32_t lCount, bool bMask);
 void InitializeReport(codejock::ReportControl& xReport, bool bTree);
 // The tree and its twin, each time the Menu Builder window loads: the nine
 // columns, the saved layout of view 0 with Address, Selected and Expanded

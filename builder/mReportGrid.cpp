@@ -42,13 +42,8 @@ constexpr std::array<ColumnDesign, kMenuColumnCount> kColumns = {{
 
 // The columns a grid starts with: Item to Type shown.
 void AddColumns(codejock::ReportColumns& columns, bool bMask) {
-  columns.DeleteAll();
-  for (std::int32_t i = 0; i < kMenuColumnCount; ++i) {
-    const ColumnDesign& d = kColumns[static_cast<std::size_t>(i)];
-    const codejock::ReportColumnPtr column = columns.Add(i, d.caption, bMask ? d.maskWidth : d.width);
-    column->InternalName(d.internalName);
-    column->Visible(i <= kColType);
-  }
+  AddMenuColumns(columns, kMenuColumnCount, bMask);
+  for (const codejock::ReportColumnPtr& column : columns.All()) column->Visible(column->ItemIndex() <= kColType);
 }
 
 // The ids of the icons a set holds (the colour icons from Outlook 2007 on).
@@ -77,6 +72,14 @@ void LoadIconSet(forms::ImageManager& images) {
 }
 
 }  // namespace
+
+void AddMenuColumns(codejock::ReportColumns& columns, std::int32_t lCount, bool bMask) {
+  columns.DeleteAll();
+  for (std::int32_t i = 0; i < lCount && i < kMenuColumnCount; ++i) {
+    const ColumnDesign& d = kColumns[static_cast<std::size_t>(i)];
+    columns.Add(i, d.caption, bMask ? d.maskWidth : d.width)->InternalName(d.internalName);
+  }
+}
 
 std::int32_t RowType(const codejock::ReportRecord& record) {
   const codejock::ReportRecordItem& item = *record.Item(kColType);
