@@ -136,8 +136,6 @@ private:
   void LoadCategoryConstraints(codejock::ReportConstraints& Constraints);
   std::string GetCategories(const std::string& sCurrentCategories);
   void MarkChanged();
-  // Deletes the rules of the selected rows; false when none was selected.
-  bool DeleteSelectedRecords();
   // The filter box's hints and the emptied filter (Clear Filter, Esc).
   void SetFilterHint(const std::string& sHint, bool bStatusPane);
   void ClearFilter();

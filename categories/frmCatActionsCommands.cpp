@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/mClipboard.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "core/HuntERR31.h"
@@ -143,7 +144,7 @@ void Form::CommandBars_Execute(std::int32_t lControlID) {
             InsertNewCatActionRecord();
             break;
           case cmd::ID_DELETE_CATEGORY_ACTIONS:
-            if (!DeleteSelectedRecords()) break;
+            if (!mClipboard::DeleteReportSelection(CatActions)) break;
             mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
             MarkChanged();
             break;
@@ -176,21 +177,6 @@ void Form::CommandBars_Execute(std::int32_t lControlID) {
             break;
         }
       });
-}
-
-// Deletes the rules of the selected rows; false when none was selected.
-bool Form::DeleteSelectedRecords() {
-  const std::vector<codejock::ReportRowPtr> rows = CatActions.SelectedRows();
-  if (rows.empty()) return false;
-  std::vector<codejock::ReportRecordPtr> records;
-  for (const codejock::ReportRowPtr& row : rows)
-    if (row->Record()) records.push_back(row->Record());
-  if (records.empty()) return false;
-  codejock::ReportRecords& all = CatActions.Records();
-  for (const codejock::ReportRecordPtr& record : records)
-    if (record->InCollection()) all.RemoveAt(record->Index());
-  CatActions.Populate();
-  return true;
 }
 
 // --- The filter box ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // and the end of a drag that reorders the rules.
 #include <string>
 
+#include "builder/mClipboard.h"
 #include "categories/frmCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -68,7 +69,7 @@ void Form::CatActions_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
                  return;
                case platform::VK_DELETE:
                  if (bEditing) return;
-                 if (DeleteSelectedRecords()) {
+                 if (mClipboard::DeleteReportSelection(CatActions)) {
                    mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
                    MarkChanged();
                  }
