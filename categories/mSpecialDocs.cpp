@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -26,16 +27,27 @@ namespace {
 struct SpecialDocsState {
   // The current undo step (moUndoElement); its document is goUndoDoc.
   pugi::xml_node moUndoElement;
-  // The items recorded in recordedStep (RecordKey of their ids), so that a
+  // RecordKey of the ids of the items recorded in recordedStep, so that a
   // run over many items looks each one up once instead of walking the step.
   // Forgotten whenever a step is made or removed or items are taken out of
   // one; rebuilt from the step's elements when next needed.
-  std::unordered_set<std::string> recorded;
+  std::unordered_set<std::size_t> recorded;
   pugi::xml_node recordedStep;
 };
 
-std::string RecordKey(const std::string& sEntryID, const std::string& sStoreID) {
-  return sEntryID + '\n' + sStoreID;
+std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
+  const std::hash<std::string_view> hash;
+  return hash(sEntryID) * 31 + hash(sStoreID);
+}
+
+// Whether the step already holds a record of the item with these ids. Only
+// a key seen before sends the search through the step's elements.
+bool IsRecorded(const SpecialDocsState& state, pugi::xml_node step, std::size_t key, std::string_view sEntryID,
+                std::string_view sStoreID) {
+  if (!state.recorded.count(key)) return false;
+  for (pugi::xml_node item : step.children("Item"))
+    if (sEntryID == item.attribute("EntryID").value() && sStoreID == item.attribute("StoreID").value()) return true;
+  return false;
 }
 
 void ForgetRecorded() {
@@ -78,6 +90,17 @@ bool IsTopic(pugi::xml_node entry, const std::string& sTopic) {
   return sTopic == entry.attribute("ConversationTopic").value();
 }
 
+// An entry as SaveConversation writes it: the three attributes in their
+// order and nothing else.
+bool IsPlainEntry(pugi::xml_node entry) {
+  if (entry.first_child()) return false;
+  const pugi::xml_attribute topic = entry.first_attribute();
+  const pugi::xml_attribute categories = topic.next_attribute();
+  const pugi::xml_attribute day = categories.next_attribute();
+  return day && !day.next_attribute() && std::string_view(topic.name()) == "ConversationTopic" &&
+         std::string_view(categories.name()) == "Categories" && std::string_view(day.name()) == "Day";
+}
+
 const char* KindText(bool bUndo) {
   return bUndo ? "True" : "False";
 }
@@ -86,8 +109,8 @@ bool IsStepOfKind(pugi::xml_node step, bool bUndo) {
   return std::string_view(step.attribute("Undo").value()) == KindText(bUndo);
 }
 
-void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string>> values) {
-  for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.c_str());
+void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string_view>> values) {
+  for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.data(), value.size());
 }
 
 }  // namespace
@@ -123,12 +146,29 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            }
            if (sTopic.empty()) return;
 
+           // The topic's entries go and, with categories, one entry ends the
+           // list. A plain entry of the topic is moved there and given the
+           // new values instead of being removed and made again.
            pugi::xml_node root = ConversationsRoot();
-           RemoveChildren(root, "Conversation", [&](pugi::xml_node n) { return IsTopic(n, sTopic); });
-           if (!sNewCategories.empty()) {
-             SetAttributes(root.append_child("Conversation"), {{"ConversationTopic", sTopic},
-                                                               {"Categories", sNewCategories},
-                                                               {"Day", std::to_string(TodayNumber())}});
+           pugi::xml_node kept;
+           for (pugi::xml_node n = root.child("Conversation"); n;) {
+             const pugi::xml_node next = n.next_sibling("Conversation");
+             if (IsTopic(n, sTopic)) {
+               if (!kept && !sNewCategories.empty() && IsPlainEntry(n))
+                 kept = n;
+               else
+                 root.remove_child(n);
+             }
+             n = next;
+           }
+           const std::string sDay = std::to_string(TodayNumber());
+           if (kept) {
+             kept = root.append_move(kept);
+             kept.attribute("Categories").set_value(sNewCategories.data(), sNewCategories.size());
+             kept.attribute("Day").set_value(sDay.data(), sDay.size());
+           } else if (!sNewCategories.empty()) {
+             SetAttributes(root.append_child("Conversation"),
+                           {{"ConversationTopic", sTopic}, {"Categories", sNewCategories}, {"Day", sDay}});
            }
 
            const bool bAppointment =
@@ -244,11 +284,11 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
                state.recorded.insert(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()));
              state.recordedStep = step;
            }
-           std::string sKey = RecordKey(sItemEntryID, sItemStoreID);
-           if (state.recorded.count(sKey)) return;
+           const std::size_t key = RecordKey(sItemEntryID, sItemStoreID);
+           if (IsRecorded(state, step, key, sItemEntryID, sItemStoreID)) return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", sItemEntryID}, {"StoreID", sItemStoreID}, {"Categories", sItemCategories}});
-           state.recorded.insert(std::move(sKey));
+           state.recorded.insert(key);
          });
 }
 

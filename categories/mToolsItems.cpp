@@ -373,7 +373,7 @@ void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanI
            {},
            ERR_SAVE_ONLY},
           [&] {
-            HuntERR31::Trace("mTools.AddCleanItem Index:" + std::to_string(lItemIndex));
+            if (G().gbDiagnostics) HuntERR31::Trace("mTools.AddCleanItem Index:" + std::to_string(lItemIndex));
             // The wrapper may put the series master in place of an
             // occurrence; the item goes when the wrapper is filled.
             outlook::ItemPtr oWrapped = oItem;

@@ -310,8 +310,9 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
                           sEntryID,           sStoreID,           bError,   bChanged};
           }},
          [&] {
-           HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: " + std::to_string(lItemNumber) +
-                            " ID:" + msExplWrapKey_);
+           if (G().gbDiagnostics)
+             HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: " + std::to_string(lItemNumber) +
+                              " ID:" + msExplWrapKey_);
            oItem.reset();
            sConversation = oItemWrap.Conversation();
            sEntryID = oItemWrap.EntryID();

@@ -36,6 +36,33 @@ std::string IdKey(const std::string& id) {
   return key;
 }
 
+namespace {
+char IdUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+}  // namespace
+
+bool SameId(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (IdUpper(a[i]) != IdUpper(b[i])) return false;
+  return true;
+}
+
+std::size_t IdHash::operator()(std::string_view id) const noexcept {
+  // FNV-1a over the upper-case letters.
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : id) {
+    h ^= static_cast<unsigned char>(IdUpper(c));
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+bool IdEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  return SameId(a, b);
+}
+
 std::string MasterListKey(std::int32_t version) {
   return "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Outlook\\Categories";
 }
@@ -384,7 +411,7 @@ FolderPtr NameSpace::GetFolderFromID(const std::string& entryId, const std::stri
   if (!folder) throw ObjectNotFound();
   if (!storeId.empty()) {
     auto store = folder->OwnerStore();
-    if (!store || IdKey(store->HostStoreID()) != IdKey(storeId)) throw ObjectNotFound();
+    if (!store || !SameId(store->HostStoreID(), storeId)) throw ObjectNotFound();
   }
   return folder;
 }
@@ -397,7 +424,7 @@ ItemPtr NameSpace::GetItemFromID(const std::string& entryId, const std::string& 
   if (!storeId.empty()) {
     auto folder = item->HostParent();
     auto store = folder ? folder->OwnerStore() : nullptr;
-    if (!store || IdKey(store->HostStoreID()) != IdKey(storeId)) throw ObjectNotFound();
+    if (!store || !SameId(store->HostStoreID(), storeId)) throw ObjectNotFound();
   }
   return item;
 }
@@ -546,7 +573,7 @@ void NameSpace::UnregisterFolder(const std::string& entryId) {
 }
 
 void NameSpace::Register(const ItemPtr& item) {
-  if (!item->HostEntryID().empty()) items_[IdKey(item->HostEntryID())] = item;
+  if (!item->HostEntryID().empty()) items_.insert_or_assign(item->HostEntryID(), item);
 }
 
 void NameSpace::Unregister(const ItemPtr& item) {
@@ -554,7 +581,7 @@ void NameSpace::Unregister(const ItemPtr& item) {
 }
 
 void NameSpace::Unregister(const std::string& entryId) {
-  items_.erase(IdKey(entryId));
+  if (auto it = items_.find(std::string_view(entryId)); it != items_.end()) items_.erase(it);
 }
 
 FolderPtr NameSpace::FolderById(const std::string& entryId) const {
@@ -563,7 +590,7 @@ FolderPtr NameSpace::FolderById(const std::string& entryId) const {
 }
 
 ItemPtr NameSpace::ItemById(const std::string& entryId) const {
-  auto it = items_.find(IdKey(entryId));
+  auto it = items_.find(std::string_view(entryId));
   return it == items_.end() ? nullptr : it->second.lock();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +137,17 @@ private:
   std::uint32_t idCounter_ = 0;
 };
 
+// Identifiers compare without regard to case; these let a table of them be
+// searched with the text as given, without an upper-case copy.
+struct IdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view id) const noexcept;
+};
+struct IdEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 class NameSpace : public std::enable_shared_from_this<NameSpace> {
 public:
   explicit NameSpace(const ApplicationPtr& app);
@@ -219,7 +231,7 @@ private:
   std::deque<FolderPtr> pickAnswers_;
   std::int32_t pickFolderCount_ = 0;
   std::map<std::string, std::weak_ptr<Folder>> folders_;  // by upper-case EntryID
-  std::unordered_map<std::string, std::weak_ptr<outlook::Item>> items_;
+  std::unordered_map<std::string, std::weak_ptr<outlook::Item>, IdHash, IdEqual> items_;
   bool loggedOn_ = true;
 };
 
@@ -236,5 +248,6 @@ const std::vector<std::string>& DefaultMasterList2003();
 std::string HexOf(const std::string& bytes);
 // Identifiers compare without regard to case.
 std::string IdKey(const std::string& id);
+bool SameId(std::string_view a, std::string_view b);
 
 }  // namespace qy::outlook

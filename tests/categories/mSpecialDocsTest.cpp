@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "categories/mSpecialDocs.h"
 #include "core/Vb.h"
@@ -181,6 +182,25 @@ TEST_F(SpecialDocsTest, OneEntryPerTopicTheNewestLastAnEmptyWriteForgets) {
   // No item: nothing at all.
   mSpecialDocs::SaveConversation(nullptr, "Other", "Red", 7);
   EXPECT_EQ(Memory().size(), 2u);
+}
+
+TEST_F(SpecialDocsTest, EntriesOfTheTopicInAnyShapeLeaveOneWrittenEntryAtTheEnd) {
+  // A file may hold a topic more than once, without a day, or with more in it.
+  Remember("Budget", nullptr);
+  Remember("Other", "45000");
+  Remember("Budget", "45001");
+  Remember("Budget", "45002");
+  pugi::xml_node root = G().goConversationsDoc->document_element();
+  root.last_child().append_attribute("Source").set_value("old");
+  Remember("Budget", "45003");
+  root.last_child().append_child("Note");
+  mSpecialDocs::SaveConversation(Item("budget"), "Budget", "Red", 7);
+  std::ostringstream xml;
+  root.print(xml, "", pugi::format_raw);
+  EXPECT_EQ(xml.str(),
+            "<Conversations><Conversation ConversationTopic=\"Other\" Categories=\"C\" Day=\"45000\"/>"
+            "<Conversation ConversationTopic=\"Budget\" Categories=\"Red\" Day=\"" +
+                std::to_string(Today()) + "\"/></Conversations>");
 }
 
 TEST_F(SpecialDocsTest, TopicsThatComeFromMailAreComparedAsTextNeverAsQueries) {
