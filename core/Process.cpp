@@ -1,5 +1,7 @@
 #include "core/Process.h"
 
+#include <atomic>
+
 #include "platform/Machine.h"
 
 namespace qy {
@@ -23,12 +25,16 @@ Process& Process::Current() {
   return *slot;
 }
 
+std::size_t Process::NewStateSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 void Process::ReleaseStates() {
   while (!stateOrder_.empty()) {
-    const std::type_index newest = stateOrder_.back();
+    const std::size_t newest = stateOrder_.back();
     stateOrder_.pop_back();
     std::shared_ptr<void> state = std::move(states_[newest]);
-    states_.erase(newest);
     state.reset();
   }
   // What the globals hold (Outlook's objects, documents) goes while the

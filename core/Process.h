@@ -11,7 +11,6 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -253,10 +252,14 @@ public:
   // the process state. Units define their state struct next to their code.
   template <class T>
   T& State() {
-    auto& slot = states_[std::type_index(typeid(T))];
+    // Every per-item step of a long run asks for its unit's state: each
+    // state type has a fixed slot, so asking is indexing.
+    const std::size_t index = StateSlot<T>();
+    if (index >= states_.size()) states_.resize(index + 1);
+    auto& slot = states_[index];
     if (!slot) {
       slot = std::shared_ptr<void>(std::make_shared<T>());
-      stateOrder_.push_back(std::type_index(typeid(T)));
+      stateOrder_.push_back(index);
     }
     return *static_cast<T*>(slot.get());
   }
@@ -279,8 +282,16 @@ public:
 
 private:
   platform::Machine* machine_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
-  std::vector<std::type_index> stateOrder_;
+  // The slot of a state type, the same in every process state; slots are
+  // handed out as types are first asked for.
+  static std::size_t NewStateSlot();
+  template <class T>
+  static std::size_t StateSlot() {
+    static const std::size_t slot = NewStateSlot();
+    return slot;
+  }
+  std::vector<std::shared_ptr<void>> states_;  // by slot
+  std::vector<std::size_t> stateOrder_;        // slots, oldest first
   // Releases the units' states, newest first, while this process is still
   // the current one (their destructors may use it).
   void ReleaseStates();
