@@ -122,16 +122,27 @@ std::string Statement::Bytes(int column) {
   return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+// Every store operation is a transaction: its statements come prepared
+// from the cache rather than being parsed each time.
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {
-  db_.Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+  Statement(db_, kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").Run();
 }
 
 Transaction::~Transaction() {
-  if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!open_) return;
+  sqlite3_stmt* rollback = nullptr;
+  try {
+    rollback = db_.Prepared("ROLLBACK");
+  } catch (const Error&) {
+    sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
+  sqlite3_step(rollback);
+  sqlite3_reset(rollback);
 }
 
 void Transaction::Commit() {
-  db_.Exec("COMMIT");
+  Statement(db_, "COMMIT").Run();
   open_ = false;
 }
 

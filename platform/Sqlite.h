@@ -35,6 +35,7 @@ public:
 
 private:
   friend class Statement;
+  friend class Transaction;
   sqlite3_stmt* Prepared(const char* sql);
 
   sqlite3* db_ = nullptr;

@@ -44,6 +44,7 @@ char IdUpper(char c) {
 
 bool SameId(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case, compared in one go
   for (std::size_t i = 0; i < a.size(); ++i)
     if (IdUpper(a[i]) != IdUpper(b[i])) return false;
   return true;
