@@ -122,13 +122,16 @@ const std::shared_ptr<ItemWrap>& CleanItems::Item(std::int32_t index) const {
 }
 
 std::shared_ptr<ItemWrap> CleanItems::Find(const std::string& sKey) const {
-  auto it = keys_.find(sKey);
+  auto it = keys_.find(std::string_view(sKey));
   return it == keys_.end() ? nullptr : items_[it->second];
 }
 
 void CleanItems::Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey) {
-  if (!keys_.try_emplace(sKey, items_.size()).second)
+  if (keys_.count(std::string_view(sKey)))
     Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
+  std::string_view key = sKey;
+  if (!oItemWrap || key.data() != oItemWrap->Key().data()) key = keyTexts_.emplace_back(sKey);
+  keys_.emplace(key, items_.size());
   items_.push_back(std::move(oItemWrap));
 }
 

@@ -9,8 +9,10 @@
 // first.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +25,12 @@ namespace qy::mTools {
 // order they were added.
 class CleanItems {
 public:
+  CleanItems() = default;
+  // Moved, never copied: the keys look into the wrappers and keyTexts_.
+  CleanItems(CleanItems&&) = default;
+  CleanItems& operator=(CleanItems&&) = default;
+  CleanItems(const CleanItems&) = delete;
+  CleanItems& operator=(const CleanItems&) = delete;
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
   // 1-based; 9 "Subscript out of range" outside.
   const std::shared_ptr<ItemWrap>& Item(std::int32_t index) const;
@@ -38,7 +46,10 @@ public:
 
 private:
   std::vector<std::shared_ptr<ItemWrap>> items_;
-  std::unordered_map<std::string, std::size_t> keys_;
+  // The keys look at the wrappers' own key text; a key given apart from its
+  // wrapper is kept in keyTexts_.
+  std::unordered_map<std::string_view, std::size_t> keys_;
+  std::deque<std::string> keyTexts_;
 };
 
 // The ItemKind of the item (1 for nothing or an unlisted class) in
