@@ -7,6 +7,7 @@
 // Copy, Paste and Remove buttons ("ExplorerCopy", "WordPaste",
 // "RemoveInspectorTags", ...).
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/codejock/CommandBars.h"
@@ -50,6 +51,13 @@ void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionI
 // Type, Level, Sort) on its bars xMenuBuilderBars by the visibility of the
 // columns 1 to 5 of one of its grids. Failures are passed on.
 void UpdateColumnsCheckedStatus(const codejock::ReportColumns& Columns, codejock::CommandBars& xMenuBuilderBars);
+
+// The panes of the add-in's grid windows' status bars: the idle text, the
+// caption of a running operation and the pane holding the window's progress
+// bar.
+constexpr std::int32_t kIdlePane = 0;
+constexpr std::int32_t kCaptionPane = 301;
+constexpr std::int32_t kProgressPane = 103;
 
 // Rebuilds every pane of a window's status bar: the idle text and its pane
 // (0), the caption pane of a running operation (301) and the progress pane

@@ -6,12 +6,6 @@
 #include "core/mFiles.h"
 
 namespace qy::CBar {
-namespace {
-
-constexpr std::int32_t kCaptionPane = 301;
-constexpr std::int32_t kProgressPane = 103;
-
-}  // namespace
 
 void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgress, const std::string& sIdleText,
                      bool bMenuBuilder) {
@@ -24,10 +18,10 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
            const bool bProgress = bMenuBuilder && G().gbStatusProgressBar;
            xStatusBar.RemoveAll();
            xStatusBar.IdleText(sIdleText);
-           xStatusBar.AddPane(0).Text = sIdleText;
-           codejock::StatusBarPane& caption = xStatusBar.AddPane(301);
+           xStatusBar.AddPane(kIdlePane).Text = sIdleText;
+           codejock::StatusBarPane& caption = xStatusBar.AddPane(kCaptionPane);
            caption.Visible = bProgress;
-           codejock::StatusBarPane& progress = xStatusBar.AddPane(103);
+           codejock::StatusBarPane& progress = xStatusBar.AddPane(kProgressPane);
            progress.Handle = hWndProgress;
            progress.Visible = bProgress;
            progress.Width = 97;

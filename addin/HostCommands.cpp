@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "builder/HostCommandsReport.h"
@@ -30,8 +31,8 @@ namespace {
 
 // The panes of the Category Editor's status bar that show a read's progress:
 // its caption and its bar.
-constexpr std::int32_t kProgressCaptionPane = 103;
-constexpr std::int32_t kProgressPane = 301;
+using CBar::kProgressPane;
+constexpr std::int32_t kProgressCaptionPane = CBar::kCaptionPane;
 
 // The trigger numbers of a pick and of a paste.
 constexpr std::int32_t kMenu = 2;

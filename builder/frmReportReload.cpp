@@ -4,6 +4,7 @@
 // and item windows (and Word's e-mail bar on Outlook 2003) rebuilt with
 // progress in the Menu Builder's status bar, the combo boxes, recent popups
 // and searches renewed, and the Category Editors' choice lists reloaded.
+#include "addin/CBar.h"
 #include "addin/frmHidden.h"
 #include "addin/mComboDoc.h"
 #include "addin/mExplorerBar.h"
@@ -26,8 +27,8 @@ namespace qy {
 namespace {
 
 // The ids of the status bar's progress panes.
-constexpr std::int32_t kProgressPane = 103;
-constexpr std::int32_t kProgressCaptionPane = 301;
+using CBar::kProgressPane;
+constexpr std::int32_t kProgressCaptionPane = CBar::kCaptionPane;
 
 // The add-in's bar of a window, looked up by name; nothing when the window
 // has none (or the lookup fails).

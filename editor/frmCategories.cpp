@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "addin/CBar.h"
 #include "addin/mDockData.h"
 #include "addin/mLayouts.h"
 #include "addin/mSinkExpl.h"
@@ -28,11 +29,8 @@ namespace {
 namespace cmd = CategoryEditorCommand;
 
 constexpr const char* kSection = "Category Editor";
-// The status bar's panes: the idle text, the progress caption and the
-// progress bar.
-constexpr std::int32_t kIdlePane = 0;
-constexpr std::int32_t kProgressCaptionPane = 103;
-constexpr std::int32_t kProgressPane = 301;
+using CBar::kCaptionPane;
+using CBar::kProgressPane;
 // The number of cells of a row (MenuColumn Item 0 ... Expanded 8).
 constexpr std::int32_t kColumnCount = 9;
 constexpr std::int32_t kItemColumn = 0;
@@ -410,19 +408,64 @@ void frmCategories::StartupTimer_Timer() {
           }});
 }
 
+// The progress takes the status bar's width beside its caption (all in
+// pixels): the caption pane keeps the caption's own width, the progress pane
+// the rest less 15; with less than 42 left the caption goes and the bar takes
+// the whole width less 6.
 void frmCategories::InitStatusProgressBar(const std::string& sCaption) {
-  codejock::StatusBar& status = CommandBars.GetStatusBar();
-  if (codejock::StatusBarPane* caption = status.FindPane(kProgressCaptionPane)) {
-    caption->Text = sCaption;
-    caption->Visible = true;
-  }
-  if (codejock::StatusBarPane* progress = status.FindPane(kProgressPane)) {
-    progress->Handle = picProgress.hWnd();
-    progress->Visible = true;
-  }
-  ProgressBar.Value(0);
-  if (codejock::StatusBarPane* idle = status.FindPane(kIdlePane)) idle->Visible = false;
-  Refresh();
+  std::int32_t lWidth = 0;
+  std::int32_t lProgressWidth = 0;
+  PassOn({"frmCategories.InitStatusProgressBar(sCaption)", [&] { return Values{sCaption}; }, "lWidth,lProgressWidth",
+          [&] {
+            return Values{lWidth, lProgressWidth};
+          }},
+         [&] {
+           platform::Windows& w = Win();
+           const double dTwipsX = w.TwipsPerPixelX();
+           const double dTwipsY = w.TwipsPerPixelY();
+           codejock::StatusBar& status = CommandBars.GetStatusBar();
+
+           const forms::Font& barFont = CommandBars.Options().Font;
+           lblWidth.FontName(barFont.Name);
+           lblWidth.FontSize(barFont.Size);
+           lblWidth.Caption(sCaption);
+           lWidth = vb::CLng(lblWidth.Width() / dTwipsX);
+           const std::int32_t lScaleWidth = vb::CLng(ScaleWidth() / dTwipsX);
+           lProgressWidth = lScaleWidth - lWidth - 15;
+
+           ProgressBar.Value(0);
+           bool bProgressShown = false;
+           CBar::SetStatusProgressBar(status, bProgressShown, "");
+           if (status.PaneCount() > 0) {
+             status.PaneAt(0)->Visible = false;
+             codejock::StatusBarPane* caption = status.FindPane(kCaptionPane);
+             if (!caption) HuntERR31::RaiseObjectNotSet();
+             if (lProgressWidth > 41) {
+               caption->Text = sCaption;
+               caption->Width = 0;
+               caption->Visible = true;
+             } else {
+               caption->Visible = false;
+               lProgressWidth = lScaleWidth - 6;
+             }
+             codejock::StatusBarPane* progress = status.FindPane(kProgressPane);
+             if (!progress) HuntERR31::RaiseObjectNotSet();
+             progress->Width = lProgressWidth <= 40 ? 41 : lProgressWidth;
+           }
+
+           // Outlook 2010's status bar is lower: the bar is 12 pixels high,
+           // centred where it was.
+           if (G().glOutlookVersion == 14) {
+             const double dHeight = picProgress.Height();
+             if (vb::CLng(dHeight / dTwipsY) != 12) {
+               const double dNewHeight = 12 * dTwipsY;
+               picProgress.Move(picProgress.Left(), picProgress.Top() + (dHeight - dNewHeight) / 2, picProgress.Width(),
+                                dNewHeight);
+             }
+           }
+           w.RedrawWindow(hWnd(), nullptr,
+                          platform::RDW_INVALIDATE | platform::RDW_ALLCHILDREN | platform::RDW_UPDATENOW);
+         });
 }
 
 // --- Unloading --------------------------------------------------------------------

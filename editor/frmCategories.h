@@ -134,6 +134,9 @@ public:
   // (Outlook 2007 and later) and redraws the grid.
   void RefreshIcons();
   void RedrawLockedClientWindow();
+  // Shows the progress with its caption in the status bar (the idle text
+  // gives way until UpdateIdleText). Failures are passed on.
+  void InitStatusProgressBar(const std::string& sCaption);
 
   // --- The selection and its categories -------------------------------------------
   // The current selection; decides whether it is a large one (more than 100
@@ -425,7 +428,6 @@ private:
   bool mbPaneDoubleClick_ = false;
   platform::POINT mpntDragStart_{};
   std::unique_ptr<WindowLock> mClientWindowLock_;
-  void InitStatusProgressBar(const std::string& sCaption);
   // Rows.
   void AddItemCategories();
   void AddCategoriesCollection(const std::vector<std::string>* colCategories, std::int32_t lCheckState);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/frmHidden.h"
 #include "addin/frmLayouts.h"
@@ -35,9 +36,9 @@ namespace {
 namespace cmd = CategoryEditorCommand;
 
 constexpr const char* kSection = "Category Editor";
-constexpr std::int32_t kIdlePane = 0;
-constexpr std::int32_t kProgressCaptionPane = 103;
-constexpr std::int32_t kProgressPane = 301;
+using CBar::kCaptionPane;
+using CBar::kIdlePane;
+using CBar::kProgressPane;
 // The bars by position.
 constexpr std::int32_t kMenuBar = 1;
 constexpr std::int32_t kStandardBar = 2;
@@ -185,7 +186,7 @@ void frmCategories::CreateCommands() {
                                {FCONTROL | FALT, 'A', cmd::ID_TOOLS_APPLY_CAT_ACTIONS}};
   codejock::StatusBar& status = CommandBars.GetStatusBar();
   status.AddPane(kIdlePane);
-  status.AddPane(kProgressCaptionPane).Visible = false;
+  status.AddPane(kCaptionPane).Visible = false;
   status.AddPane(kProgressPane).Visible = false;
   ConnectCommandBarEvents();
 }

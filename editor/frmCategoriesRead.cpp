@@ -2,6 +2,7 @@
 // lists, and the status bar's idle text that counts the rows.
 #include <algorithm>
 
+#include "addin/CBar.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
@@ -17,13 +18,7 @@
 #include "platform/win/Windows.h"
 
 namespace qy {
-namespace {
-
-constexpr std::int32_t kIdlePane = 0;
-constexpr std::int32_t kProgressCaptionPane = 103;
-constexpr std::int32_t kProgressPane = 301;
-
-}  // namespace
+namespace {}  // namespace
 
 void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   Note("ReadCategories");
@@ -275,15 +270,14 @@ void frmCategories::UpdateIdleText() {
                msIdleText_ = lCategoryCount == 1 ? "1 Category" : std::to_string(lCategoryCount) + " Categories";
              }
              codejock::StatusBar& status = CommandBars.GetStatusBar();
-             codejock::StatusBarPane* idle = status.FindPane(kIdlePane);
+             codejock::StatusBarPane* idle = status.PaneAt(0);
              if (!idle) return;
              if (idle->Visible) {
                status.IdleText(msIdleText_);
                return;
              }
-             status.IdleText(msIdleText_);
-             for (std::int32_t id : {kProgressCaptionPane, kProgressPane})
-               if (codejock::StatusBarPane* pane = status.FindPane(id)) pane->Visible = false;
+             bool bProgressShown = true;
+             CBar::HideStatusProgressBar(status, msIdleText_, bProgressShown);
              idle->Visible = true;
            });
 }

@@ -99,6 +99,10 @@ public:
   StatusBarPane& AddPane(std::int32_t id);
   // The pane of an id (nullptr: none).
   StatusBarPane* FindPane(std::int32_t id);
+  // The pane at a 0-based position, left to right (nullptr: none).
+  StatusBarPane* PaneAt(std::int32_t index) {
+    return index >= 0 && index < PaneCount() ? &panes_[static_cast<std::size_t>(index)] : nullptr;
+  }
   std::int32_t PaneCount() const { return static_cast<std::int32_t>(panes_.size()); }
   void RemoveAll() { panes_.clear(); }
   // The font of the panes' texts.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/CBar.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "editor/frmCategories.h"
@@ -27,7 +28,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Entry = std::pair<std::string, std::int32_t>;
 
-constexpr std::int32_t kCaptionPane = 103;
+using CBar::kCaptionPane;
 
 // Items "i0".."i<n-1>" carrying "Alpha, Beta"; "other" is in the Inbox but
 // never selected; the Calendar holds appointments with categories.

@@ -313,8 +313,8 @@ TEST_P(EditorTest, TheStartUpProgressHoldsTheStatusBarForAboutTwoSeconds) {
   Advance(200);
   codejock::StatusBar& status = Editor().CommandBars.GetStatusBar();
   EXPECT_FALSE(status.FindPane(0)->Visible);
-  EXPECT_TRUE(status.FindPane(103)->Visible);
-  EXPECT_EQ(status.FindPane(103)->Text, "Startup");
+  EXPECT_TRUE(status.FindPane(103)->Visible) << "the progress pane";
+  EXPECT_EQ(status.FindPane(301)->Text, "Startup") << "the caption pane";
   EXPECT_GT(Editor().ProgressBar.Value(), 0);
   const std::string idle = Editor().IdleText();
   Editor().UpdateIdleText();
@@ -324,6 +324,7 @@ TEST_P(EditorTest, TheStartUpProgressHoldsTheStatusBarForAboutTwoSeconds) {
   EXPECT_FALSE(Editor().IsStartup());
   EXPECT_TRUE(status.FindPane(0)->Visible);
   EXPECT_FALSE(status.FindPane(103)->Visible);
+  EXPECT_FALSE(status.FindPane(301)->Visible);
 }
 
 TEST_P(EditorTest, TheFanOutsRefreshTheCommandTheChoiceListAndTheRows) {
@@ -355,6 +356,53 @@ TEST_P(EditorTest, TheFanOutsRefreshTheCommandTheChoiceListAndTheRows) {
   Editor().SkipReload(true);
   EXPECT_TRUE(Editor().SkipReload());
   EXPECT_FALSE(Editor().SkipReload()) << "one-shot";
+}
+
+// The status-bar progress shares the editor's width with its caption: the
+// caption keeps its own width and the bar the rest less 15 pixels; with 41
+// pixels or less left the caption goes and the bar takes the width less 6,
+// never under 41. On Outlook 2010 the bar is 12 pixels high, centred.
+TEST_F(EditorTest, TheStatusBarProgressSharesTheWidthWithItsCaption) {
+  StartEditor(14);
+  frmCategories& form = Editor();
+  const double tx = Win().TwipsPerPixelX();
+  const double ty = Win().TwipsPerPixelY();
+  codejock::StatusBar& status = form.CommandBars.GetStatusBar();
+  const auto scaleWidth = [&] { return static_cast<std::int32_t>(form.ScaleWidth() / tx + 0.5); };
+  const auto captionWidth = [&] { return static_cast<std::int32_t>(form.lblWidth.Width() / tx + 0.5); };
+
+  form.picProgress.Move(0, 30 * ty, 100 * tx, 20 * ty);
+  form.ClientWidth(300 * tx);
+  form.InitStatusProgressBar("Saving");
+  ASSERT_EQ(scaleWidth(), 300);
+  ASSERT_GT(captionWidth(), 10) << "the caption is measured";
+  EXPECT_FALSE(status.PaneAt(0)->Visible) << "the idle text gives way";
+  EXPECT_TRUE(status.FindPane(301)->Visible);
+  EXPECT_EQ(status.FindPane(301)->Text, "Saving");
+  EXPECT_EQ(status.FindPane(301)->Width, 0) << "the caption pane sizes itself";
+  EXPECT_TRUE(status.FindPane(103)->Visible);
+  EXPECT_EQ(status.FindPane(103)->Width, 300 - captionWidth() - 15);
+  EXPECT_EQ(form.ProgressBar.Value(), 0);
+  EXPECT_DOUBLE_EQ(form.picProgress.Height(), 12 * ty);
+  EXPECT_DOUBLE_EQ(form.picProgress.Top(), 34 * ty) << "moved down by half of what it lost";
+
+  // Too narrow for the caption beside the bar.
+  const std::int32_t lNarrow = captionWidth() + 15 + 41;
+  form.ClientWidth(lNarrow * tx);
+  form.InitStatusProgressBar("Saving");
+  EXPECT_FALSE(status.FindPane(301)->Visible);
+  EXPECT_EQ(status.FindPane(103)->Width, lNarrow - 6);
+  EXPECT_DOUBLE_EQ(form.picProgress.Top(), 34 * ty) << "already 12 high: left where it is";
+
+  form.ClientWidth(30 * tx);
+  form.InitStatusProgressBar("Saving");
+  EXPECT_EQ(status.FindPane(103)->Width, 41);
+
+  // The idle text brings the first pane back and hides the other two.
+  form.UpdateIdleText();
+  EXPECT_TRUE(status.PaneAt(0)->Visible);
+  EXPECT_FALSE(status.FindPane(301)->Visible);
+  EXPECT_FALSE(status.FindPane(103)->Visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EditorTest, ::testing::Values(12, 15),
