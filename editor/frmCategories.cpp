@@ -71,6 +71,13 @@ const std::vector<std::int32_t>& ReportImageIds(bool bOutlook2003) {
 }
 constexpr std::int32_t kCheckBoxImageIds[] = {10, 11, 12, 20, 21, 22};
 
+// The icons of the command bars' image store; each Outlook version's
+// commands pick theirs by id (LoadIcons).
+constexpr std::int32_t kCommandIconIds[] = {1034, 2023, 2031, 2033, 2034, 2039, 2044, 2045, 2046,
+                                            2047, 2051, 2052, 2053, 2054, 2055, 2056, 2057, 2058,
+                                            2059, 2060, 2061, 2062, 2063, 2064, 2065, 2067, 57603};
+constexpr std::int32_t kCommandIconSizes[] = {16, 20, 24, 32};
+
 forms::PicturePtr ImagePicture(const std::string& sSet, std::int32_t lId, std::int32_t lSize) {
   auto picture = std::make_shared<forms::Picture>();
   picture->Type = forms::vbPicTypeIcon;
@@ -111,6 +118,9 @@ void frmCategories::Design() {
     timer->Enabled(false);
   ProgressBar.Min(0);
   ProgressBar.Max(101);
+  for (std::int32_t id : kCommandIconIds)
+    for (std::int32_t size : kCommandIconSizes) imgCommandBars.AddIcon(id, ImagePicture("CommandBarIcons", id, size));
+  CommandBars.Icons(&imgCommandBars);
   CategoryEditor.MouseDown = [this](int b, int s, double x, double y) {
     CategoryEditor_MouseDown(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
   };
@@ -205,6 +215,7 @@ void frmCategories::Form_Load() {
             mbNoDrag_ = false;
             mbClientWindowLocked_ = false;
             mbReloadView_ = false;
+            ReleaseNoDragHook();
 
             CommandBars.EnableActions();
             CommandBars.EnableCustomization(true);
@@ -214,7 +225,7 @@ void frmCategories::Form_Load() {
               CommandBars.Bar(3).Reset();
               mSettings::SaveXMLSetting(kSection, "ResetFilterBarClearButton", false);
             }
-            CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->DescriptionText("Filter Categories");
+            CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->EditHint("Filter Categories");
             CommandBars.Bar(3).EnableDocking = 83;
 
             msIdleText_ = g.glOutlookVersion >= 15 ? "CATEGORIES: 0" : "0 Categories";
@@ -267,7 +278,7 @@ void frmCategories::LoadIcons() {
   std::int32_t lIconSize = 0;
   PassOn({"frmCategories.LoadIcons", {}, "lIconSize", [&] { return Values{lIconSize}; }}, [&] {
     lIconSize = vb::CLng(mGraphics::FormIconSize() / 2.0);
-    CommandBars.IconSize(lIconSize);
+    CBar::SetCommandBarsIconSize(CommandBars, lIconSize);
     const std::int32_t v = G().glOutlookVersion;
     const int group = v == 11 || v == 12 ? 0 : (v == 14 ? 1 : 2);
     struct IconRow {
@@ -484,6 +495,7 @@ void frmCategories::Form_Unload(int& Cancel) {
       mSettings::SaveCommandBarLayout(CommandBars, kSection);
       mbClosing_ = true;
       if (G().glOutlookVersion < 14) {
+        ReleaseNoDragHook();
         for (std::int32_t lDockPosition = 0; lDockPosition <= 2; ++lDockPosition) UnHookDock(lDockPosition);
         MouseMoveTimer.Enabled(false);
         DragTimer.Enabled(false);
@@ -499,8 +511,6 @@ void frmCategories::Form_Unload(int& Cancel) {
       lCount_ = 0;
       mbReloadQueued_ = false;
       mbDragging_ = false;
-      mNoDragDialogPaint_.Disconnect();
-      mNoDragDialog_.reset();
       NoDragTimer.Enabled(false);
       mbNoDrag_ = false;
       mbSkipReload_ = false;
@@ -510,12 +520,25 @@ void frmCategories::Form_Unload(int& Cancel) {
       mbClosing_ = false;
       ++unloadCount_;
     }
+    // What the form holds goes, attached or not. The lock of Outlook's
+    // client window lets it paint again. A dialog read still running
+    // releases its watcher itself when it ends.
+    ReleaseNoDragHook();
+    mClientWindowLock_.reset();
+    if (!mbReadingCategories_) moCategoriesDialog_.reset();
     molExplorer_.reset();
     molSelection_.reset();
+    colDockData_ = mDockData::DockDataCollection();
     mcolMasterCategories_.clear();
     moCategoryConstraints_.reset();
     moCheckedConstraints_.reset();
   });
+}
+
+void frmCategories::ReleaseNoDragHook() {
+  mNoDragDialogPaint_.Disconnect();
+  mNoDragDialog_.reset();
+  mRetiredNoDragDialog_.reset();
 }
 
 // --- Members the wrapper and the fan-outs call ----------------------------------------
@@ -539,7 +562,7 @@ void frmCategories::ReloadMasterCategories() {
     if (!bReadCategories) return;
     ReadMasterCategories();
     bool bLoadCategories = mbViewMasterCategories_;
-    ReadCategoriesNow(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
+    ReadCategories(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
   });
 }
 

@@ -261,6 +261,8 @@ public:
   // The grid's images: the report images of the Outlook version and the
   // check boxes.
   forms::ImageManager imgCategoryEditor{*this, "imgCategoryEditor"};
+  // The image store of the command bars' icons.
+  forms::ImageManager imgCommandBars{*this, "imgCommandBars"};
   forms::Timer ReadCategoriesTimer{*this, "ReadCategoriesTimer"};
   forms::Timer StartupTimer{*this, "StartupTimer"};
   forms::Timer ActionTimer{*this, "ActionTimer"};
@@ -414,6 +416,8 @@ private:
   // (frmCategoriesNoDrag.cpp).
   void InitializeNoDragDialog();
   void EndNoDrag();
+  // Unhooks the reading pane and lets the hook go (the load and the unload).
+  void ReleaseNoDragHook();
   std::int32_t mlNoDragTimerCount_ = -1;
   std::shared_ptr<pellwin::PellwinWindowHook> mNoDragDialog_;
   std::shared_ptr<pellwin::PellwinWindowHook> mRetiredNoDragDialog_;

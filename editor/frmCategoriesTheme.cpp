@@ -183,10 +183,9 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              const char* sDockFile = DockFile(lTheme);
              codejock::DockingPaneGlobalSettings().ResourceImage(sDockFile ? (g.gsThemesFolder / sDockFile).string()
                                                                            : std::string());
-             // The hosts the editor's pane is attached to.
+             // Every host in use (its Tag holds its container window).
              for (codejock::DockingPane& oDock : Dock)
-               if (const codejock::PanePtr pane = oDock.FindPane(1); pane && pane->Handle() == hWnd())
-                 mCategories::SetDockTheme(oDock);
+               if (!oDock.Tag().empty()) mCategories::SetDockTheme(oDock);
            }
            mThemes::ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
            if (lVersion > 14) mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);

@@ -17,7 +17,8 @@
 
 namespace qy::forms {
 class Form;
-}
+class ImageManager;
+}  // namespace qy::forms
 
 namespace qy::codejock {
 
@@ -43,6 +44,10 @@ public:
   // The text of the command's edit box (an edit control on a bar).
   const std::string& Text() const { return text_; }
   void Text(const std::string& text) { text_ = text; }
+  // The grey text an empty edit box shows in place of its text; its
+  // tooltip and description are apart from it.
+  const std::string& EditHint() const { return editHint_; }
+  void EditHint(const std::string& text) { editHint_ = text; }
   // The key text a menu shows beside the caption ("Ctrl+S").
   const std::string& ShortcutText() const { return shortcut_; }
   void ShortcutText(const std::string& text) { shortcut_ = text; }
@@ -50,6 +55,7 @@ public:
 private:
   friend class CommandBars;
   std::string text_;
+  std::string editHint_;
   std::string shortcut_;
   std::int32_t id_ = 0;
   std::string caption_;
@@ -141,6 +147,10 @@ public:
   // The icon size of every bar and control, in pixels.
   std::int32_t IconSize() const { return iconSize_; }
   void IconSize(std::int32_t pixels) { iconSize_ = pixels; }
+  // The image store the commands' icons come from (by IconId; an id it
+  // does not hold shows no icon). The form owns it.
+  forms::ImageManager* Icons() const { return icons_; }
+  void Icons(forms::ImageManager* icons) { icons_ = icons; }
 
   // The bars, by position from 1 (the menu bar first).
   CommandBar& AddBar(const std::string& title, std::vector<std::int32_t> controls);
@@ -192,6 +202,7 @@ private:
   bool actionsEnabled_ = false;
   bool customization_ = false;
   std::int32_t iconSize_ = 16;
+  forms::ImageManager* icons_ = nullptr;
   std::vector<CommandBar> bars_;
   StatusBar statusBar_;
   std::vector<KeyBinding> keyBindings_;

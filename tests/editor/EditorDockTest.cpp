@@ -193,10 +193,11 @@ TEST_F(EditorDockTest, AFailedLayoutRestoreIsRetriedOnceAndLoggedOnly) {
 
 TEST_F(EditorDockTest, TwoFailedRestoresEndInTheMessageAndLeaveTheHostUnattached) {
   StartEditor(12);
+  // The window data as the loaded form found it (the unload lets it go).
+  mDockData::DockDataCollection colDockData = Editor().DockData();
   ASSERT_TRUE(Editor().Unload());
   Editor().Dock[1].faults.Fail("LoadState", 5, "Invalid procedure call or argument", 2);
   std::int32_t lErrorCount = 0;
-  mDockData::DockDataCollection colDockData = Editor().DockData();
   outlook::ExplorerPtr olExplorer = Explorer();
   Editor().Dock[1].Tag("");
   bool bRaised = false;

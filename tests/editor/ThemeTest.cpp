@@ -180,6 +180,26 @@ TEST_F(ExplWrapTest, AThemeChangeWhileOutlookRunsDressesEveryOpenEditorAgain) {
   EXPECT_EQ(mThemes::OfficeFont()->Name, "Segoe UI") << "the font stays";
 }
 
+// Outlook 2007: every docking host in use (its Tag set) is dressed, also one
+// that does not hold the editor's window at the moment; a host not in use is
+// left alone.
+TEST_F(ExplWrapTest, EveryDockingHostInUseIsDressedForTheTheme) {
+  Start(12);
+  ShowEditor();
+  frmCategories& form = *Form();
+  ASSERT_EQ(form.Tag(), "1");
+  ASSERT_FALSE(form.Dock[1].Tag().empty());
+  ASSERT_TRUE(form.Dock[0].Tag().empty());
+  form.Dock[2].Tag("4242");  // configured for a move, the editor not yet in it
+  form.UpdateCETheme("Test");
+  EXPECT_EQ(form.Dock[1].VisualTheme(), 10);
+  EXPECT_EQ(form.Dock[2].VisualTheme(), 10);
+  EXPECT_EQ(form.Dock[2].PaintManager().CaptionFontSize, 12);
+  EXPECT_NE(form.Dock[0].VisualTheme(), 10) << "not in use";
+  EXPECT_EQ(ErrorLog(), "");
+  form.Dock[2].Tag("");
+}
+
 TEST_F(ExplWrapTest, TheProgressBarFillsItsHostAsItResizesAndKeepsItsVisibility) {
   Start(15);
   ShowEditor();

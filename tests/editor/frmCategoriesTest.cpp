@@ -249,7 +249,9 @@ TEST_P(EditorTest, TheLoadMirrorsTheSettingsAndHidesWhatTheVersionCannotServe) {
   EXPECT_FALSE(bars.Action(cmd::ID_VIEW_MENU_CATEGORIES)->Checked());
   EXPECT_TRUE(bars.Action(cmd::ID_VIEW_RELOAD_AFTER_SELECTION)->Checked());
   EXPECT_EQ(mSettings::GetXMLSettingText("Category Editor", "ResetFilterBarClearButton", "missing"), "False");
-  EXPECT_EQ(bars.Action(cmd::ID_FILTERBAR_FILTER)->DescriptionText(), "Filter Categories");
+  EXPECT_EQ(bars.Action(cmd::ID_FILTERBAR_FILTER)->EditHint(), "Filter Categories");
+  EXPECT_EQ(bars.Action(cmd::ID_FILTERBAR_FILTER)->TooltipText(), "Enter Text to Filter List")
+      << "the hint is apart from the tooltip";
   EXPECT_EQ(bars.Action(cmd::ID_CATEGORIES_MENU_FILTER)->Visible(), old);
   EXPECT_EQ(bars.Action(cmd::ID_CATEGORIES_ADDCHECKEDTOFILTER_OR)->Visible(), old);
   // No search engine is chosen in these tests: Outlook 2003 and 2007 hide
