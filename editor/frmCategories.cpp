@@ -562,7 +562,7 @@ void frmCategories::ReloadMasterCategories() {
     if (!bReadCategories) return;
     ReadMasterCategories();
     bool bLoadCategories = mbViewMasterCategories_;
-    ReadCategories(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
+    ReadCategoriesNow(bLoadCategories, true, "frmCategories.ReloadMasterCategories");
   });
 }
 
