@@ -11,7 +11,6 @@
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "core/mSettings.h"
 #include "editor/frmCategories.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
@@ -181,7 +180,7 @@ void frmCategories::HandleReadCategoriesError(bool& bLoadCategories, bool bSaveE
              mCategories::RestoreOutlookRegistry(sPontStringPath, sMasterCategoriesPath);
              ReadItemCategories(bLoadCategories, "frmCategories.HandleReadCategoriesError");
              if (bLoadCategories) LoadCategories(false);
-             if (bSaveError && mSettings::GetXMLSettingFlag("Errors", "ReportCatStats", true)) WriteCategories();
+             if (bSaveError && G().gbReportCatStats) WriteCategories();
            });
 }
 

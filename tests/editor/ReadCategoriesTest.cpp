@@ -187,5 +187,22 @@ TEST_F(ReadCategoriesTest, AForcedReadOfOutlook2007GivesTheItemListTheFocus) {
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// The fallback's statistics follow the flag read at start-up: with it off a
+// failed dialog read is logged and scanned, and no list is recorded.
+TEST_F(ReadCategoriesTest, TheFallbackRecordsTheListOnlyWhileTheStatisticsFlagIsOn) {
+  Start(11);
+  Explorer()
+      ->CommandBars()
+      ->FindControl(std::nullopt, outlook::kCategoriesCommand2003)
+      ->faults.Fail("Execute", 0x80004005, "The command is not available.");
+  ASSERT_TRUE(G().gbReportCatStats);
+  G().gbReportCatStats = false;
+  Select({"one", "two"});
+  Advance(2000);
+  EXPECT_THAT(ErrorLog(), ::testing::HasSubstr("The command is not available."));
+  EXPECT_THAT(ErrorLog(), ::testing::Not(::testing::HasSubstr("Saving the Categories List")));
+  EXPECT_THAT(Lists(), ElementsAre(Entry{"Beta", 11}, Entry{"Alpha", 12})) << "read by the item scan";
+}
+
 }  // namespace
 }  // namespace qy::test
