@@ -204,5 +204,21 @@ TEST_F(ReadCategoriesTest, TheFallbackRecordsTheListOnlyWhileTheStatisticsFlagIs
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Beta", 11}, Entry{"Alpha", 12})) << "read by the item scan";
 }
 
+// A selection of no items empties the list and rebuilds the rows even for a
+// read that was not asked to rebuild them.
+TEST_F(ReadCategoriesTest, ASelectionOfNoItemsRebuildsTheRowsWhateverTheCallerAsked) {
+  Start(15);
+  Select({"one", "two"});
+  Advance(2000);
+  ASSERT_TRUE(RowOf("Beta"));
+  Select({});
+  Editor().Selection(Explorer()->Selection());
+  Editor().ReadCategories(false, false, "ExplWrap.ReadSelectionCategories");
+  EXPECT_THAT(Lists(), IsEmpty());
+  EXPECT_FALSE(RowOf("Beta")) << "the rows were rebuilt";
+  ASSERT_TRUE(RowOf("Alpha")) << "the master list stays";
+  EXPECT_EQ(std::get<std::int32_t>(RowOf("Alpha")->Record()->Item(0)->Value()), kCategoryUnchecked);
+}
+
 }  // namespace
 }  // namespace qy::test
