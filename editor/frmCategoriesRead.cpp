@@ -11,14 +11,25 @@
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "core/mSettings.h"
 #include "editor/frmCategories.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
-namespace {}  // namespace
+namespace {
+
+// A menu of Office's command bars is open: a visible top-level window of
+// their popup class (closed ones may stay behind hidden).
+bool CommandBarPopupShown() {
+  platform::Windows& win = Win();
+  for (platform::HWND hWnd = win.FindWindowEx(0, 0, "MsoCommandBarPopup", nullptr); hWnd;
+       hWnd = win.FindWindowEx(0, hWnd, "MsoCommandBarPopup", nullptr))
+    if (win.IsWindowVisible(hWnd)) return true;
+  return false;
+}
+
+}  // namespace
 
 void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   Note("ReadCategories");
@@ -104,7 +115,13 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
             }
             const bool bDialogRoad =
                 bForceRead && lItemCount > 1 && !mbCategoryDialogError_ && g.glOutlookVersion == 12;
-            if (!bDialogRoad) {
+            if (bDialogRoad) {
+              // Outlook's command acts on what has the keyboard focus: the
+              // item list, as recorded for the pane beside it.
+              const std::optional<mDockData::DockData> itemList = colDockData_.Item(1);
+              if (!itemList) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
+              win.SetFocus(itemList->hWndClient);
+            } else {
               const platform::HWND hWndFocus = win.GetFocus();
               if (hWndFocus && CategoryEditor.hWnd() && win.GetParent(hWndFocus) == CategoryEditor.hWnd() &&
                   sSource != "frmCategories.ReloadCategories")
@@ -116,7 +133,7 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
               }
               if (mbContainerCollapsed_) return;
               if (win.GetForegroundWindow() != mhWndExplorer_) return;
-              if (picOverlay.Tag() == "Loaded") return;
+              if (picOverlay.Tag() == "Loaded" || CategoryEditor.EditedItem()) return;
               std::string sScanSource;
               if (g.glOutlookVersion > 12) {
                 sScanSource = sSource;
@@ -131,8 +148,7 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
                 return;
               }
               if (mbHighlightCE_) return;
-              const platform::HWND hWndPopup = win.FindWindow("MsoCommandBarPopup", nullptr);
-              if (hWndPopup && win.IsWindowVisible(hWndPopup)) return;
+              if (CommandBarPopupShown()) return;
             }
             // Outlook 2003 and 2007, several items: through Outlook's
             // Categories dialog (large selections never open it).
@@ -164,7 +180,7 @@ void frmCategories::HandleReadCategoriesError(bool& bLoadCategories, bool bSaveE
              mCategories::RestoreOutlookRegistry(sPontStringPath, sMasterCategoriesPath);
              ReadItemCategories(bLoadCategories, "frmCategories.HandleReadCategoriesError");
              if (bLoadCategories) LoadCategories(false);
-             if (bSaveError && mSettings::GetXMLSettingFlag("Errors", "ReportCatStats", true)) WriteCategories();
+             if (bSaveError && G().gbReportCatStats) WriteCategories();
            });
 }
 
@@ -217,6 +233,8 @@ void frmCategories::AddCategoriesToList(const std::string& sCategories, bool bFi
            }
            for (const std::string& sPiece : text::Split(sCategories, ",")) {
              const std::string sName = text::Trim(sPiece);
+             // A separator with nothing but blanks after it names nothing.
+             if (sName.empty()) continue;
              if (bFirstRow) {
                checked.AddItem(sName);
                checked.ItemData(checked.NewIndex(), 1);
