@@ -5,6 +5,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "editor/frmCategories.h"
+#include "editor/mEventsEdit.h"
 #include "menus/mRibbonBar.h"
 
 namespace qy {
@@ -63,6 +64,8 @@ void frmCategories::LoadCategories(bool bLoadMenuCategories) {
     mlSortColumnItemIndex_ = kNoSortColumn;
 
     CategoryEditor.Populate();
+    // The separate scroll bar of Outlook 2013 and later follows the rows.
+    mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
     CategoryEditor.Redraw();
     EnableAddToButtons();
     UpdateIdleText();

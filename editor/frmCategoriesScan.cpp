@@ -147,6 +147,13 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
           const std::vector<outlook::ItemPtr> colItems = mTools::GetItemsCollection(olSelection, lSelectionCount);
           lItemCount = static_cast<std::int32_t>(colItems.size());
           HuntERR31::Check(lItemCount > 0, ERR_CANCEL, "Canceled due to no items were selected");
+          // The start of the running slice or the last yield, in ticks and,
+          // for the error record, in seconds.
+          std::uint64_t lNoted = 0;
+          auto noteTime = [&] {
+            lNoted = Ticks();
+            sngLastTime = static_cast<double>(lNoted) / 1000.0;
+          };
           // The first item whose categories can be read starts the merge: an
           // unreadable one before it leaves the others' names as they are.
           auto merge = [&](std::int32_t lItem) {
@@ -156,13 +163,12 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
           bool bTooSlow = false;
           if (lItemCount > kSliceThreshold) {
             // From the first item on, for a fifth of a second.
-            std::uint64_t lStart = Ticks();
-            sngLastTime = 0;
+            noteTime();
             for (lIndex = 1;; ++lIndex) {
               merge(lIndex);
-              if (lIndex == lItemCount || SecondsSince(lStart) > kSliceSeconds) break;
+              if (lIndex == lItemCount || SecondsSince(lNoted) > kSliceSeconds) break;
             }
-            double dSeconds = SecondsSince(lStart);
+            double dSeconds = SecondsSince(lNoted);
             lFirstItemIndex = lIndex + 1;
             if (lFirstItemIndex < lItemCount - kSmallRest) {
               sngOneSecondItemCount = static_cast<double>(lIndex) / dSeconds;
@@ -170,12 +176,12 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
                 bTooSlow = true;
               } else {
                 // From the last item back, for a fifth of a second.
-                lStart = Ticks();
+                noteTime();
                 for (lIndex = lItemCount;; --lIndex) {
                   merge(lIndex);
-                  if (lIndex == lFirstItemIndex || SecondsSince(lStart) > kSliceSeconds) break;
+                  if (lIndex == lFirstItemIndex || SecondsSince(lNoted) > kSliceSeconds) break;
                 }
-                dSeconds = SecondsSince(lStart);
+                dSeconds = SecondsSince(lNoted);
                 if (lIndex == lFirstItemIndex) {
                   bFullPass = false;
                 } else {
@@ -197,21 +203,19 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
             mbLargeSelection_ = true;
           } else {
             if (bFullPass) {
-              std::uint64_t lLast = Ticks();
+              noteTime();
               for (lIndex = lFirstItemIndex; lIndex <= lItemCount; ++lIndex) {
                 merge(lIndex);
                 if (bProgressPane) mTools::UpdateProgressPane(ProgressBar, lIndex, lItemCount);
-                sngLastTime = SecondsSince(lLast);
-                if (sngLastTime > kYieldSeconds) {
+                if (SecondsSince(lNoted) > kYieldSeconds) {
                   Win().DoEvents();
                   CheckScanSelection(olSelection, lSelectionGeneration);
-                  lLast = Ticks();
+                  noteTime();
                 }
               }
             }
             for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
               AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
-            ++G().glTotalCategoryReadCount;
             if (bProgressPane && !bLoadCategories) UpdateIdleText();
           }
         }
@@ -275,7 +279,8 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
             // and its other names are in the list already. Rows mostly repeat
             // a few texts. Forgotten whenever messages have run.
             std::unordered_set<std::string> colMerged;
-            std::uint64_t lLast = Ticks();
+            std::uint64_t lNoted = Ticks();
+            sngLastTime = static_cast<double>(lNoted) / 1000.0;
             for (lProgressStep = 0; lProgressStep <= lLastRow; ++lProgressStep) {
               const outlook::TableValue& vCell =
                   vRows[static_cast<std::size_t>(lProgressStep)][static_cast<std::size_t>(lIndex)];
@@ -289,19 +294,18 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
                 colMerged.insert(sCategories);
               }
               if (bProgressPane) mTools::UpdateProgressPane(ProgressBar, lProgressStep, lTotalProgressSteps);
-              sngLastTime = SecondsSince(lLast);
-              if (sngLastTime > sngDoEventsTime) {
+              if (SecondsSince(lNoted) > sngDoEventsTime) {
                 sngDoEventsTime = kYieldSeconds;
                 Win().DoEvents();
                 CheckScanSelection(olSelection, lSelectionGeneration);
                 colMerged.clear();
-                lLast = Ticks();
+                lNoted = Ticks();
+                sngLastTime = static_cast<double>(lNoted) / 1000.0;
               }
               bFirstRow = false;
             }
             for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
               AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
-            ++G().glTotalCategoryReadCount;
             if (bProgressPane && !bLoadCategories) UpdateIdleText();
           },
           {.cleanUp = [&](Failure& failure) { failure.error.number = CheckReadCategoriesError(failure.error.number); },

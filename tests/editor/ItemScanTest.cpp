@@ -156,6 +156,22 @@ TEST_F(ItemScanTest, ASelectionTooSlowToScanIsReadFromTheFolderTable) {
   EXPECT_THAT(Lists(), ElementsAre(Entry{"Gamma", 11}, Entry{"Alpha", 11}, Entry{"Beta", 11}));
 }
 
+// The read counter of the error records counts the reads through Outlook's
+// Categories dialog alone.
+TEST_F(ItemScanTest, TheScansAreNotCountedAsDialogReads) {
+  StartScan(15, 1000);
+  const std::int32_t lReadsBefore = G().glTotalCategoryReadCount;
+  Select(Ids(0, 200));
+  Advance(2000);
+  ASSERT_FALSE(Editor().LargeSelection());
+  ASSERT_THAT(Lists(), ElementsAre(Entry{"Alpha", 12}, Entry{"Beta", 12}));
+  Slow(Ids(0, 1000), 10);
+  Select(Ids(0, 1000));
+  Advance(2000);
+  ASSERT_TRUE(Editor().LargeSelection()) << "read from the folder table";
+  EXPECT_EQ(G().glTotalCategoryReadCount, lReadsBefore);
+}
+
 TEST_F(ItemScanTest, AStopOnANewSelectionOfTheSameSizeLeavesTheRestUnreadAndReadsAgain) {
   StartScan(15, 200);
   Slow(Ids(0, 200), 10);

@@ -447,6 +447,24 @@ TEST_F(EditorTest, Outlook2003ShowsTheMasterListAllMixedForALargeSelection) {
       << "the items are not read: every master category is mixed";
 }
 
+TEST_F(EditorTest, Outlook2003ShowsTheMasterAndMenuNamesOfALargeSelectionWhateverTheViewOptions) {
+  mSettings::SaveXMLSetting("Category Editor", "ViewMasterCategories", false);
+  StartEditor(11, 101);
+  ASSERT_FALSE(Editor().ViewMasterCategories());
+  auto doc = std::make_shared<pugi::xml_document>();
+  doc->load_string("<Menus><Item Criteria=\"Garden\" MenuTypeIndex=\"1\"/></Menus>");
+  G().goGlobalDoc = doc;
+  Editor().ReloadConstraints();
+  SelectAndRead({"ab"});
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Alpha", 12, -1}, Row{"Business", 12, -1})) << "the selection's names alone";
+  std::vector<std::string> ids;
+  for (int i = 0; i < 101; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_TRUE(Editor().LargeSelection());
+  EXPECT_THAT(Rows(), ElementsAre(Row{"Business", 11, -1}, Row{"Garden", 11, -1}, Row{"Holiday", 11, -1},
+                                  Row{"Travel", 11, -1}));
+}
+
 TEST_F(EditorTest, OpeningTheEditorFromAMenuForcesThePaneOpenAndReadsTheSelection) {
   StartEditor(12);
   SelectAndRead({"b"});
