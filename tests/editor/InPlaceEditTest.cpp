@@ -89,6 +89,30 @@ TEST_P(InPlaceEditTest, TheColourImageAndAnOpenColourPickerRefuseAnEdit) {
   EXPECT_TRUE(EditBindings().empty());
 }
 
+TEST_P(InPlaceEditTest, TheRefusedZoneIsTheColourImageOfTheSmallIconSize) {
+  Start();
+  // Large system icons: the small icon size is 24, its image area 26 wide.
+  platform::MachineConfig config = machine->config();
+  config.iconSize = 48;
+  machine->SetConfig(config);
+  ClickName("Red");
+  const codejock::ReportRowPtr red = RowOf("Red");
+  const platform::RECT r = red->ItemRect(red->Record()->Item(2));
+  const std::int32_t y = (r.top + r.bottom) / 2;
+  // A press on the focused row asks for an edit of the cell.
+  Grid().UserMouseDown(forms::vbLeftButton, 0, r.left + 22, y);
+  EXPECT_FALSE(Grid().EditedItem()) << "on the image, past its 16 pixels";
+  EXPECT_TRUE(EditBindings().empty());
+  Grid().UserMouseDown(forms::vbLeftButton, 0, r.left + 28, y);
+  EXPECT_TRUE(Grid().EditedItem()) << "right of the image";
+  EXPECT_THAT(EditBindings(), ElementsAre(3001, 3002, 3003));
+  Key(platform::VK_ESCAPE);
+  // The colour picker opens on the same area.
+  Grid().UserMouseUp(forms::vbLeftButton, 0, r.left + 22, y);
+  Advance(10);
+  EXPECT_EQ(Editor().picOverlay.Tag(), "Loaded");
+}
+
 TEST_P(InPlaceEditTest, AHeaderClickSortsByTheColumnThenByTheNames) {
   Start();
   Grid().UserHeaderClick(0);
