@@ -215,6 +215,29 @@ TEST_P(InPlaceEditTest, WhileTheColourPickerIsOpenTheExpandButtonDoesNothing) {
   EXPECT_EQ(ErrorLog(), "") << "the cancel is silent";
 }
 
+// Outlook 2003 shows no colours: the Categories cell has no hover image, a
+// release on its left edge opens nothing and a press there edits the name.
+TEST_F(InPlaceEditTest, OnOutlook2003TheLeftEdgeOfTheNameIsNoColourImage) {
+  StartEditor(11);
+  SelectAndRead({"b"});
+  Editor().CommandBars.Execute = [this](std::int32_t id) {
+    if (id >= 3001 && id <= 3003) Editor().EditTimeCommand(id);
+  };
+  ClickName("Blue");
+  const std::int32_t icon = RowOf("Blue")->Record()->Item(2)->Icon();
+  const auto [x, y] = At("Blue", 2);
+  Grid().UserMouseMove(0, 0, x, y);
+  EXPECT_EQ(RowOf("Blue")->Record()->Item(2)->Icon(), icon);
+  EXPECT_EQ(RowOf("Blue")->Record()->Item(2)->Tooltip(), "");
+  Grid().UserMouseDown(forms::vbLeftButton, 0, x, y);
+  ASSERT_TRUE(Grid().EditedItem()) << ErrorLog();
+  EXPECT_THAT(EditBindings(), ElementsAre(3001, 3002, 3003));
+  Grid().UserMouseUp(forms::vbLeftButton, 0, x, y);
+  Advance(10);
+  EXPECT_FALSE(frmColorPicker::Exists() && frmColorPicker::Instance().Loaded());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, InPlaceEditTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
