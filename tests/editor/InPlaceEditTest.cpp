@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/mRibbonBar.h"
+#include "platform/Clipboard.h"
 #include "platform/forms/User.h"
 #include "tests/editor/ChecksFixture.h"
 
@@ -148,6 +149,8 @@ TEST_P(InPlaceEditTest, EditTimeKeysActOnTheEditControlAndOutsideAnEditOnlyRemov
   ClickName("Red");
   ClickName("Red");
   ASSERT_TRUE(Grid().EditedItem());
+  const std::uint32_t clipboard = machine->clipboard().GetClipboardSequenceNumber();
+  Win().ClearSentInputs();
   Key(platform::VK_LEFT);
   Key(platform::VK_DELETE);
   EXPECT_EQ(Grid().EditText(), "Re");
@@ -158,6 +161,8 @@ TEST_P(InPlaceEditTest, EditTimeKeysActOnTheEditControlAndOutsideAnEditOnlyRemov
   Grid().EditSelect(0, 2);
   Key(platform::VK_DELETE);
   EXPECT_EQ(Grid().EditText(), "") << "the selection goes";
+  EXPECT_EQ(machine->clipboard().GetClipboardSequenceNumber(), clipboard) << "the clipboard is never used";
+  EXPECT_TRUE(Win().SentInputs().empty()) << "no keystroke sent anywhere";
   Key(platform::VK_ESCAPE);
   EXPECT_EQ(RowOf("Red")->Record()->Item(2)->Caption(), "Red");
 
