@@ -4,6 +4,7 @@
 // filter, and finding a row by typing the first letters of its name.
 #include <string>
 
+#include "addin/CBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -11,6 +12,7 @@
 #include "core/mGraphics.h"
 #include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mEventsEdit.h"
 #include "platform/Names.h"
 #include "platform/win/Windows.h"
 
@@ -98,7 +100,7 @@ void frmCategories::CategoryEditor_MouseDown(int Button, int Shift, std::int32_t
                if (hit.Row && hit.Column && hit.Column->ItemIndex() == kItemColumn)
                  UpdateCheckBoxValue(hit.Row->Record());
              } else if ((Button & forms::vbRightButton) != 0 && !mbNoDrag_) {
-               CommandBars.ShowContextPopup(cmd::ID_CATEGORIES);
+               CBar::ShowContextPopup(CommandBars, cmd::ID_CATEGORIES);
              }
            });
 }
@@ -157,24 +159,8 @@ void frmCategories::CategoryEditor_MouseUp(int Button, int Shift, std::int32_t x
              if (lHitTestInfoCode != codejock::xtpHitTestReportArea || (Button & forms::vbLeftButton) == 0 ||
                  !hit.Row || !hit.Column || hit.Column->ItemIndex() != kCriteriaColumn)
                return;
-             // The picker opens only on the colour image, and only one at a
-             // time.
-             if (frmColorPicker::Exists() && frmColorPicker::Instance().Loaded()) return;
-             const codejock::ReportRecordItemPtr cell = hit.Row->Record()->Item(kCriteriaColumn);
-             const platform::RECT r = hit.Row->ItemRect(cell);
-             const std::int32_t s = mGraphics::IconSizeSmall();
-             if (!(r.left + 1 < x && x < r.left + s + 2 && r.top + 1 < y && y < r.bottom - 1)) return;
-             CategoryEditor.SelectOnly(hit.Row);
-             frmColorPicker& picker = frmColorPicker::Instance();
-             picker.frmOwner(shared_from_this());
-             picker.Report(&CategoryEditor);
-             picker.Item(cell);
-             picker.LeftEdge(r.left);
-             picker.TopEdge(r.top);
-             picker.RightEdge(r.right);
-             picker.BottomEdge(r.bottom);
-             picker.hWndExplorer(mhWndExplorer_);
-             picker.Load();
+             mEvents::ColorPickerEvent(x, y, shared_from_this(), CategoryEditor, hit.Row,
+                                       hit.Row->Record()->Item(kCriteriaColumn), mhWndExplorer_);
            });
 }
 
@@ -239,6 +225,7 @@ void frmCategories::CategoryEditor_KeyUp(int& KeyCode, int Shift) {
                filter->DescriptionText(filter->TooltipText());
                CategoryEditor.FilterText("");
                CategoryEditor.Populate();
+               mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
                return;
              }
              // Finding a row by its first letters.

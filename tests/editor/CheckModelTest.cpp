@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/mGraphics.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {
@@ -44,8 +45,10 @@ TEST_P(CheckModelTest, ClicksOnTheCheckBoxFollowTheCycleOfTheValueAsRead) {
   EXPECT_EQ(Check("Red"), before);
   Grid().UserMouseDown(forms::vbRightButton, 0, x, 5);
   EXPECT_TRUE(Editor().CommandBars.ContextPopups().empty());
+  Editor().CommandBars.IconSize(0);
   Grid().UserMouseDown(forms::vbRightButton, 0, x, y);
   EXPECT_THAT(Editor().CommandBars.ContextPopups(), ElementsAre(cmd::ID_CATEGORIES));
+  EXPECT_EQ(Editor().CommandBars.IconSize(), mGraphics::FormIconSize() / 2) << "the menu in half the form icon size";
   EXPECT_EQ(Check("Red"), before);
   // Both buttons count as a left press.
   Grid().UserMouseDown(forms::vbLeftButton | forms::vbRightButton, 0, x, y);
@@ -159,6 +162,20 @@ TEST_P(CheckModelTest, TabGoesToTheFilterBoxAndEscClearsTheFilter) {
   EXPECT_EQ(filter->Text(), "");
   EXPECT_EQ(filter->TooltipText(), "Enter Text to Filter List");
   EXPECT_EQ(filter->DescriptionText(), "Enter Text to Filter List");
+
+  // The separate scroll bar of Outlook 2013 and later follows the rows: all
+  // three fit, so it goes.
+  Editor().ScrollBarVert.Visible(true);
+  filter->Text("re");
+  Grid().FilterText("re");
+  Grid().Populate();
+  Key(platform::VK_ESCAPE);
+  EXPECT_EQ(Editor().ScrollBarVert.Visible(), GetParam() < 15);
+  // Esc with an empty filter still repopulates the grid.
+  Grid().Records().RemoveAt(0);
+  ASSERT_EQ(Grid().RowCount(), 3);
+  Key(platform::VK_ESCAPE);
+  EXPECT_EQ(Grid().RowCount(), 2);
 }
 
 TEST_P(CheckModelTest, EnterAppliesTheRowsButNotWhileANameIsEdited) {

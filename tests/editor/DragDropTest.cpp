@@ -114,6 +114,17 @@ TEST_P(CategoryDragTest, WithoutASortOrderTheDroppedOrderStays) {
   EXPECT_EQ(Shown(), (Names{before[1], before[2], before[3], before[4], before[0]}));
 }
 
+TEST_P(CategoryDragTest, ADragClosesAnOpenColourPicker) {
+  Start();
+  const auto [x, y] = At("Red", 2);
+  Grid().UserMouseUp(forms::vbLeftButton, 0, x, y);
+  Advance(10);
+  ASSERT_TRUE(frmColorPicker::Exists() && frmColorPicker::Instance().IsLoaded());
+  Drag({0}, 2, false);
+  EXPECT_FALSE(frmColorPicker::Instance().IsLoaded());
+  EXPECT_EQ(Editor().picOverlay.Tag(), "");
+}
+
 TEST_P(CategoryDragTest, OnlyTheShownRowsAreNumberedWhileAFilterHidesRows) {
   Start();
   Grid().FilterText("r");  // Extra, Red, work

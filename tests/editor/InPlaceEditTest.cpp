@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/mRibbonBar.h"
+#include "platform/Clipboard.h"
 #include "platform/forms/User.h"
 #include "tests/editor/ChecksFixture.h"
 
@@ -89,6 +90,30 @@ TEST_P(InPlaceEditTest, TheColourImageAndAnOpenColourPickerRefuseAnEdit) {
   EXPECT_TRUE(EditBindings().empty());
 }
 
+TEST_P(InPlaceEditTest, TheRefusedZoneIsTheColourImageOfTheSmallIconSize) {
+  Start();
+  // Large system icons: the small icon size is 24, its image area 26 wide.
+  platform::MachineConfig config = machine->config();
+  config.iconSize = 48;
+  machine->SetConfig(config);
+  ClickName("Red");
+  const codejock::ReportRowPtr red = RowOf("Red");
+  const platform::RECT r = red->ItemRect(red->Record()->Item(2));
+  const std::int32_t y = (r.top + r.bottom) / 2;
+  // A press on the focused row asks for an edit of the cell.
+  Grid().UserMouseDown(forms::vbLeftButton, 0, r.left + 22, y);
+  EXPECT_FALSE(Grid().EditedItem()) << "on the image, past its 16 pixels";
+  EXPECT_TRUE(EditBindings().empty());
+  Grid().UserMouseDown(forms::vbLeftButton, 0, r.left + 28, y);
+  EXPECT_TRUE(Grid().EditedItem()) << "right of the image";
+  EXPECT_THAT(EditBindings(), ElementsAre(3001, 3002, 3003));
+  Key(platform::VK_ESCAPE);
+  // The colour picker opens on the same area.
+  Grid().UserMouseUp(forms::vbLeftButton, 0, r.left + 22, y);
+  Advance(10);
+  EXPECT_EQ(Editor().picOverlay.Tag(), "Loaded");
+}
+
 TEST_P(InPlaceEditTest, AHeaderClickSortsByTheColumnThenByTheNames) {
   Start();
   Grid().UserHeaderClick(0);
@@ -124,6 +149,8 @@ TEST_P(InPlaceEditTest, EditTimeKeysActOnTheEditControlAndOutsideAnEditOnlyRemov
   ClickName("Red");
   ClickName("Red");
   ASSERT_TRUE(Grid().EditedItem());
+  const std::uint32_t clipboard = machine->clipboard().GetClipboardSequenceNumber();
+  Win().ClearSentInputs();
   Key(platform::VK_LEFT);
   Key(platform::VK_DELETE);
   EXPECT_EQ(Grid().EditText(), "Re");
@@ -134,6 +161,8 @@ TEST_P(InPlaceEditTest, EditTimeKeysActOnTheEditControlAndOutsideAnEditOnlyRemov
   Grid().EditSelect(0, 2);
   Key(platform::VK_DELETE);
   EXPECT_EQ(Grid().EditText(), "") << "the selection goes";
+  EXPECT_EQ(machine->clipboard().GetClipboardSequenceNumber(), clipboard) << "the clipboard is never used";
+  EXPECT_TRUE(Win().SentInputs().empty()) << "no keystroke sent anywhere";
   Key(platform::VK_ESCAPE);
   EXPECT_EQ(RowOf("Red")->Record()->Item(2)->Caption(), "Red");
 
@@ -189,6 +218,29 @@ TEST_P(InPlaceEditTest, WhileTheColourPickerIsOpenTheExpandButtonDoesNothing) {
   EXPECT_EQ(RowOf("Red")->Record()->Item(2)->Caption(), "Red");
   EXPECT_FALSE(G().gbInPlaceButton);
   EXPECT_EQ(ErrorLog(), "") << "the cancel is silent";
+}
+
+// Outlook 2003 shows no colours: the Categories cell has no hover image, a
+// release on its left edge opens nothing and a press there edits the name.
+TEST_F(InPlaceEditTest, OnOutlook2003TheLeftEdgeOfTheNameIsNoColourImage) {
+  StartEditor(11);
+  SelectAndRead({"b"});
+  Editor().CommandBars.Execute = [this](std::int32_t id) {
+    if (id >= 3001 && id <= 3003) Editor().EditTimeCommand(id);
+  };
+  ClickName("Blue");
+  const std::int32_t icon = RowOf("Blue")->Record()->Item(2)->Icon();
+  const auto [x, y] = At("Blue", 2);
+  Grid().UserMouseMove(0, 0, x, y);
+  EXPECT_EQ(RowOf("Blue")->Record()->Item(2)->Icon(), icon);
+  EXPECT_EQ(RowOf("Blue")->Record()->Item(2)->Tooltip(), "");
+  Grid().UserMouseDown(forms::vbLeftButton, 0, x, y);
+  ASSERT_TRUE(Grid().EditedItem()) << ErrorLog();
+  EXPECT_THAT(EditBindings(), ElementsAre(3001, 3002, 3003));
+  Grid().UserMouseUp(forms::vbLeftButton, 0, x, y);
+  Advance(10);
+  EXPECT_FALSE(frmColorPicker::Exists() && frmColorPicker::Instance().Loaded());
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, InPlaceEditTest, ::testing::Values(12, 15),
