@@ -145,6 +145,20 @@ TEST_F(EditorSearchTest, AHighlightedCommandTakesTheFocusedRowWhenNoRowIsSelecte
   EXPECT_EQ(Grid().SelectedRows()[0], RowOf("Bonus"));
 }
 
+TEST_F(EditorSearchTest, ATooLongSearchComesBackAsTheReceiversWarningAndNothingIsSent) {
+  StartEditor(15);
+  UseInstantSearch();
+  SelectAndRead({"b"});
+  const std::size_t runs = Explorer()->HostSearches().size();
+  Highlight("Bonus");
+  Rename("Bonus", std::string(1100, 'n'));
+  const PendingError e =
+      RaisedBy([&] { mCategories::AddCECategoriesToRibbonSearch(Grid(), Explorer(), cmd::ID_CATEGORIES_ADDTOSEARCH); });
+  EXPECT_EQ(e.number, ERR_APP_WARNING);
+  EXPECT_THAT(e.description, HasSubstr("Your Instant Search query string contains "));
+  EXPECT_EQ(Explorer()->HostSearches().size(), runs);
+}
+
 // --- The toolbar of Outlook 2003 and 2007 --------------------------------------------
 
 TEST_F(EditorSearchTest, AFilterOfAnUnreadableSelectionIsRefusedButASearchIsNot) {
