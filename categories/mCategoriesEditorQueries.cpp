@@ -109,18 +109,21 @@ std::vector<codejock::ReportRowPtr> TakenRows(codejock::ReportControl& xReport, 
   return xReport.SelectedRows();
 }
 
-// The category names of the rows in order: each row's text split at ","
-// and ";", trimmed; empty names are left out.
-std::vector<std::string> CategoriesOf(const std::vector<codejock::ReportRowPtr>& rows) {
-  std::vector<std::string> names;
+// Each category name of the rows, in order: a row's text (held in
+// sCategories while its names are visited) with ";" read as ",", split at
+// ",", each piece (vCategory) trimmed into sCategory. Empty names are left
+// out; the query builders escape each name for the syntax it goes into.
+template <typename Visit>
+void ForEachCategory(const std::vector<codejock::ReportRowPtr>& rows, std::string& sCategories, std::string& vCategory,
+                     std::string& sCategory, Visit visit) {
   for (const codejock::ReportRowPtr& row : rows) {
-    const std::string sCategories = text::Replace(CriteriaText(row->Record()), ";", ",");
+    sCategories = text::Replace(CriteriaText(row->Record()), ";", ",");
     for (const std::string& piece : text::Split(sCategories, ",")) {
-      std::string sCategory = text::Trim(piece);
-      if (!sCategory.empty()) names.push_back(std::move(sCategory));
+      vCategory = piece;
+      sCategory = text::Trim(piece);
+      if (!sCategory.empty()) visit(sCategory);
     }
   }
-  return names;
 }
 
 }  // namespace
@@ -167,17 +170,15 @@ void AddCECategoriesToComboBar(codejock::ReportControl& xReport, const outlook::
            });
            if (!olComboBar) return;
 
-           const std::vector<std::string> names = CategoriesOf(rows);
            {
              WindowLock oLock;
              oLock.LockComboBar(olComboBar, "mCategories.AddCECategoriesToComboBar", true);
-             for (const std::string& name : names) {
-               sCategory = name;
-               sCategories += (sCategories.empty() ? "" : ",") + name;
+             std::string vCategory;
+             ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
                std::string sExplComboID;
-               mSinkCombo::AddExplorerComboBox(sCategory, sCategory, "Node.Custom", "Category", ComboType, olExplorer,
+               mSinkCombo::AddExplorerComboBox(sName, sName, "Node.Custom", "Category", ComboType, olExplorer,
                                                olComboBar, "", std::nullopt, std::nullopt, sExplComboID, lListIndex);
-             }
+             });
            }
            if (ComboType == kFilterCombo) {
              mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, kFilterCombo);
@@ -197,49 +198,45 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
   std::string vCategory;
   std::string sCategory;
   std::string sQueryString;
-  PassOn({"mCategories.AddCECategoriesToRibbonSearch(xReport,olExplorer,lControlID)",
-          [&] {
-            return Values{Variant::Object("ReportControl", true), Variant::Object("Explorer", olExplorer != nullptr),
-                          lControlID};
-          },
-          "lComboType,bChecked,lListIndex,sCategories,vCategory,sCategory,sQueryString",
-          [&] { return Values{lComboType, bChecked, lListIndex, sCategories, vCategory, sCategory, sQueryString}; }},
-         [&] {
-           const EditorQuery query = QueryOf(lControlID);
-           HuntERR31::Check(query.lComboType == kSearchCombo, VBERR_INVALID_CALL, "Invalid procedure call or argument");
-           bChecked = query.bChecked;
-           lListIndex = query.bOr ? kOr : kAnd;
-           const std::vector<codejock::ReportRowPtr> rows = TakenRows(xReport, bChecked);
-           if (rows.empty()) return;
-           // Each name goes through the query builders, which put it in
-           // quotes escaped for the engine's syntax.
-           for (const std::string& name : CategoriesOf(rows)) {
-             vCategory = name;
-             sCategory = name;
-             sCategories += (sCategories.empty() ? "" : ",") + name;
-             sQueryString +=
-                 mRibbonBar::BuildRibbonQueryString("Node.Custom", sCategory, "Category", lListIndex, lComboType);
-           }
-           outlook::ExplorerPtr olExplorerRef = olExplorer;
-           switch (G().gSearchEngineType) {
-             case 4:
-               mExplorerBar::AddInstantSearchString(olExplorer, sQueryString, 1, false);
-               break;
-             case 8: {
-               office::CommandBarPtr olNoComboBar;
-               std::string sNoKey;
-               const mSinkExpl::ExplWrapPtr oExplWrap =
-                   mSinkExpl::GetExplWrap(olExplorerRef, olNoComboBar, sNoKey, false);
-               oExplWrap->AddLookeen2010SearchString(sQueryString, 1, true, false);
-               break;
-             }
-             case 16:
-               mExplorerBar::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
-               break;
-             default:
-               break;
-           }
-         });
+  PassOn(
+      {"mCategories.AddCECategoriesToRibbonSearch(xReport,olExplorer,lControlID)",
+       [&] {
+         return Values{Variant::Object("ReportControl", true), Variant::Object("Explorer", olExplorer != nullptr),
+                       lControlID};
+       },
+       "lComboType,bChecked,lListIndex,sCategories,vCategory,sCategory,sQueryString",
+       [&] { return Values{lComboType, bChecked, lListIndex, sCategories, vCategory, sCategory, sQueryString}; }},
+      [&] {
+        const EditorQuery query = QueryOf(lControlID);
+        HuntERR31::Check(query.lComboType == kSearchCombo, VBERR_INVALID_CALL, "Invalid procedure call or argument");
+        bChecked = query.bChecked;
+        lListIndex = query.bOr ? kOr : kAnd;
+        const std::vector<codejock::ReportRowPtr> rows = TakenRows(xReport, bChecked);
+        if (rows.empty()) return;
+        // Each name goes through the query builders, which put it in
+        // quotes escaped for the engine's syntax.
+        ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
+          sQueryString += mRibbonBar::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
+        });
+        outlook::ExplorerPtr olExplorerRef = olExplorer;
+        switch (G().gSearchEngineType) {
+          case 4:
+            mExplorerBar::AddInstantSearchString(olExplorer, sQueryString, 1, false);
+            break;
+          case 8: {
+            office::CommandBarPtr olNoComboBar;
+            std::string sNoKey;
+            const mSinkExpl::ExplWrapPtr oExplWrap = mSinkExpl::GetExplWrap(olExplorerRef, olNoComboBar, sNoKey, false);
+            oExplWrap->AddLookeen2010SearchString(sQueryString, 1, true, false);
+            break;
+          }
+          case 16:
+            mExplorerBar::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
+            break;
+          default:
+            break;
+        }
+      });
 }
 
 }  // namespace qy::mCategories

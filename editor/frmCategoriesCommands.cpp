@@ -307,13 +307,14 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             ArmActionTimer(100);
             break;
           case cmd::ID_HELP_HELP: {
-            const std::string sHelp = g.gsAppFolder.string() + "\\Quillory.chm::/html\\Category Editor.htm";
+            const std::string sHelp = (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Category Editor.htm";
             HuntERR31::Check(mShared::ShellEx(hWnd(), "hh.exe", sHelp, "", "open", 1, false), ERR_SAVE_ONLY,
                              "Error opening Help file");
             break;
           }
           case cmd::ID_FILTERBAR_CLEARFILTER:
             ClearFilterBox();
+            mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
             break;
           case cmd::ID_APP_EXIT:
             CloseEditorPane();
@@ -410,7 +411,6 @@ void frmCategories::ClearFilterBox() {
   CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->Text("");
   SetFilterBoxHint(kFilterHint, false);
   ApplyFilterBoxText("");
-  mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
 }
 
 void frmCategories::CommandBars_ControlNotify(std::int32_t lControlID, std::int32_t Code) {
@@ -457,6 +457,7 @@ void frmCategories::CommandBars_CommandBarKeyDown(std::int32_t lBar, std::int32_
                UpdateIdleText();
                codejock::StatusBar& status = CommandBars.GetStatusBar();
                if (codejock::StatusBarPane* pane = status.FindPane(kIdlePane)) pane->Text = status.IdleText();
+               mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
              } else if (KeyCode == 'S' && Shift == kCtrl && bFilterFocused) {
                KeyCode = 0;
                SaveCategories();
