@@ -15,6 +15,9 @@
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/User.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/categories/HubOutlook.h"
 
@@ -234,6 +237,52 @@ TEST_F(GridEditTest, TheExpandButtonOfACategoryRowWritesOutlooksChoiceAndMarksTh
   Grid().UserKey(platform::VK_F2, 0);
   EXPECT_TRUE(Grid().UserPressInplaceButton(kCombo));
   EXPECT_EQ(record->Item(mReport::kColCriteria)->Caption(), "Work, Blue Category");
+}
+
+TEST_F(GridEditTest, TheExpandButtonOfAFilterRowOpensTheFilterDialogAndLeavesTheColourIconsAlone) {
+  Start(12);
+  G().gbDiagnostics = true;
+  // The add-in's toolbar, through which Outlook's filter dialog is opened.
+  office::CommandBarPtr comboBar;
+  IgnoreErrors([&] { comboBar = app->ActiveExplorer()->CommandBars()->Item(G().gsAppTitle); });
+  if (!comboBar) app->ActiveExplorer()->CommandBars()->Add(G().gsAppTitle);
+  forms::User& user = forms::User::Attach(*machine);
+  const auto criteria = Grid().Columns().Find(mReport::kColCriteria);
+  criteria->Visible(true);
+  const auto record = Row(3, "Mine", "\"urn:schemas:httpmail:read\" = 0")->Record();
+  G().gbChanges = false;
+  Grid().FocusedRow(Grid().FindRow(*record));
+  Grid().FocusedColumn(criteria);
+  Grid().UserKey(platform::VK_F2, 0);
+  ASSERT_TRUE(Grid().EditedItem());
+  bool disabledMeanwhile = false;
+  user.When("Custom Filter").Do([&](forms::UserTarget&) { disabledMeanwhile = !Report().Enabled(); }).Press("Cancel");
+  ASSERT_TRUE(Grid().UserPressInplaceButton(kExpand));
+  EXPECT_TRUE(disabledMeanwhile);
+  EXPECT_EQ(record->Item(mReport::kColCriteria)->Caption(), "\"urn:schemas:httpmail:read\" = 0");
+  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(G().gbInPlaceButton);
+  EXPECT_TRUE(Report().Enabled());
+  EXPECT_TRUE(Report().ShowTimer.Enabled());
+  EXPECT_EQ(Report().ShowTimer.Interval(), 1000);
+  const auto refreshes = [&] {
+    const std::string log = DebugLogText();
+    const std::string line = "mSinkExpl.RefreshColorIcons MenuBuilder:True, Explorers:False, Menus:True, CEs:True";
+    std::size_t n = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(refreshes(), 1u) << "the filter dialog's own refresh only";
+  // Outlook's categories dialog may have made categories: the icons
+  // everywhere are refreshed.
+  const auto category = Row(1, "Work", "Work")->Record();
+  Grid().FocusedRow(Grid().FindRow(*category));
+  Grid().FocusedColumn(criteria);
+  Grid().UserKey(platform::VK_F2, 0);
+  user.When("Choose Outlook Categories").Cancel();
+  ASSERT_TRUE(Grid().UserPressInplaceButton(kExpand));
+  EXPECT_EQ(refreshes(), 2u);
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(GridEditTest, PickingOutlookCategoryOpensOutlooksDialogAndNeverStoresTheEntry) {
