@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
@@ -12,6 +13,7 @@
 #include "core/mGraphics.h"
 #include "core/mShared.h"
 #include "editor/mEventsEdit.h"
+#include "platform/win/Windows.h"
 #include "tests/categories/HubOutlook.h"
 #include "tests/core/ErrorUiFixture.h"
 
@@ -45,6 +47,11 @@ protected:
     record->Item(mReport::kColCriteria)->Value(criteria);
     Grid().Populate();
     return Grid().FindRow(*record);
+  }
+  std::vector<codejock::ReportRecordPtr> SelectedRecords() {
+    std::vector<codejock::ReportRecordPtr> out;
+    for (const auto& r : Grid().SelectedRows()) out.push_back(r->Record());
+    return out;
   }
   std::string DialogOwnerLeft() { return mShared::GetRegSetting("Dialog", "OwnerLeft", "").Text(); }
 };
@@ -83,6 +90,71 @@ TEST_F(GridMessagesTest, AColourForAnEntryWithoutCriteriaAsksForTheCriteriaFirst
   mEvents::ColorPickerEvent(r.left + mGraphics::IconSizeSmall() + 2, (r.top + r.bottom) / 2,
                             frmReport::Instance().shared_from_this(), Grid(), row, type, 0);
   EXPECT_EQ(DialogRuns(), 1u);
+}
+
+TEST_F(GridMessagesTest, WhileThePickerIsOpenNeitherTheIconNorAnExpandButtonOpensAnything) {
+  const auto row = Row(1, "Work");
+  const auto type = row->Record()->Item(mReport::kColType);
+  const platform::RECT r = row->ItemRect(type);
+  const auto owner = frmReport::Instance().shared_from_this();
+  // On the icon's left edge: nothing; just inside it: the picker.
+  mEvents::ColorPickerEvent(r.left + 1, (r.top + r.bottom) / 2, owner, Grid(), row, type, 0);
+  ASSERT_FALSE(frmColorPicker::Exists() && frmColorPicker::Instance().Loaded());
+  mEvents::ColorPickerEvent(r.left + 2, (r.top + r.bottom) / 2, owner, Grid(), row, type, 0);
+  machine->windows().Advance(10);  // the picker's set-up
+  machine->windows().Advance(10);  // shown
+  ASSERT_TRUE(frmColorPicker::Exists() && frmColorPicker::Instance().Loaded());
+  EXPECT_EQ(SelectedRecords(), std::vector<codejock::ReportRecordPtr>{row->Record()});
+  EXPECT_EQ(type->Tag(), "Work") << "the category the picker colours";
+  // A second request: the picker stays the one open, no dialog, nothing logged.
+  const auto other = Row(1, "Home");
+  mEvents::ColorPickerEvent(r.left + 4, other->ItemRect(type).top + 4, owner, Grid(), other,
+                            other->Record()->Item(mReport::kColType), 0);
+  EXPECT_EQ(SelectedRecords(), std::vector<codejock::ReportRecordPtr>{row->Record()});
+  try {
+    mEvents::InPlaceButtonEvent(Grid(), other->Index(), mReport::kColCriteria, nullptr, 0);
+    ADD_FAILURE() << "the expand button went on";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, ERR_CANCEL);
+    EXPECT_THAT(e.description, ::testing::HasSubstr("The color picker is currently open"));
+  }
+  EXPECT_FALSE(G().gbInPlaceButton);
+  EXPECT_TRUE(frmReport::Instance().Enabled());
+  EXPECT_EQ(other->Record()->Item(mReport::kColCriteria)->Caption(), "Home");
+  EXPECT_EQ(DialogRuns(), 0u);
+}
+
+TEST_F(GridMessagesTest, AButtonWithoutRowOrColumnIsPlacedByTheCursorWhichMustBeOverTheRows) {
+  const auto row = Row(1, "Work");
+  Grid().FocusedRow(nullptr);
+  platform::Windows& win = machine->windows();
+  // Over the rows: the row and column under the pointer.
+  const platform::RECT r = row->ItemRect(row->Record()->Item(mReport::kColType));
+  platform::POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  win.ClientToScreen(Grid().hWnd(), pt);
+  win.SetCursorPos(pt.x, pt.y);
+  std::int32_t lRow = -1;
+  std::int32_t lColumn = -1;
+  mEvents::GetButtonRC(codejock::ReportInplaceButton{codejock::xtpReportExpandButtonId, nullptr, nullptr}, Grid(), lRow,
+                       lColumn);
+  EXPECT_EQ(lRow, row->Index());
+  EXPECT_EQ(lColumn, mReport::kColType);
+  // Its own row, with the column under the pointer.
+  lRow = lColumn = -1;
+  mEvents::GetButtonRC(codejock::ReportInplaceButton{codejock::xtpReportExpandButtonId, row, nullptr}, Grid(), lRow,
+                       lColumn);
+  EXPECT_EQ(lRow, row->Index());
+  EXPECT_EQ(lColumn, mReport::kColType);
+  // Far off the grid: logged only.
+  win.SetCursorPos(pt.x + 5000, pt.y + 5000);
+  try {
+    mEvents::GetButtonRC(codejock::ReportInplaceButton{codejock::xtpReportExpandButtonId, nullptr, nullptr}, Grid(),
+                         lRow, lColumn);
+    ADD_FAILURE() << "a place was found";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, ERR_SAVE_ONLY);
+    EXPECT_THAT(e.description, ::testing::HasSubstr("The cursor was not in the report area."));
+  }
 }
 
 }  // namespace
