@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "addin/ExplWrap.h"
+#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
@@ -177,6 +179,56 @@ TEST_F(GridEditTest, NewValuesAreCheckedAndConvertedByColumnAndRowType) {
   mEvents::ValueChanging(Grid(), row->Record()->Item(mReport::kColType), mReport::kColType, type, cancel);
   EXPECT_EQ(G().glOldMenuTypeIndex, 3);
   EXPECT_FALSE(cancel);
+}
+
+TEST_F(GridEditTest, AListedFilterOrSearchCaptionStoresTheStringItStandsFor) {
+  Start(12);
+  const outlook::ExplorerPtr explorer = app->Explorers()->Item(1);
+  // The window's filter, captioned by the add-in's filter box.
+  office::CommandBarPtr bar;
+  IgnoreErrors([&] { bar = explorer->CommandBars()->Item(G().gsAppTitle); });
+  if (!bar) {
+    // The bar names the window's wrapper, as the add-in's own does.
+    ASSERT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+    bar = explorer->CommandBars()->Add(G().gsAppTitle, office::msoBarTop, false, true);
+    auto key = bar->Controls()->Add(office::msoControlButton, std::nullopt, std::nullopt, std::nullopt, true);
+    key->Tag("Key");
+    key->Caption(mSinkExpl::ExplWraps().front()->Key());
+    key->Visible(false);
+  }
+  auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(
+      bar->Controls()->Add(office::msoControlComboBox, std::nullopt, std::nullopt, std::nullopt, true));
+  box->HelpContextId(1);
+  box->Text("Unread");
+  mQueries::AddFilterString(explorer, "\"urn:schemas:httpmail:read\" = 0");
+  const std::string sFilter = mQueries::CurrentFilterString(explorer);
+  ASSERT_FALSE(sFilter.empty());
+  // The window's search, longer than 60 characters.
+  const std::string sSearch = std::string(55, 'q') + " budget";
+  Win().SetWindowText(explorer->InstantSearchHwnd(), sSearch);
+  const std::string sShort = std::string(50, 'q') + "...";
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    std::string picked;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"filter caption", 3, "Unread", sFilter},
+      {"search caption", 4, sShort, sSearch},
+      {"search typed", 4, "budget", "budget"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto row = Row(c.type, "Cap", "old");
+    StartEdit(row, mReport::kColCriteria);
+    ASSERT_EQ(Choices(mReport::kColCriteria).size(), 2u);
+    codejock::ReportValue value = c.picked;
+    bool cancel = false;
+    mEvents::ValueChanging(Grid(), row->Record()->Item(mReport::kColCriteria), mReport::kColCriteria, value, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(value, codejock::ReportValue(c.stored));
+  }
 }
 
 TEST_F(GridEditTest, TheEraseChoiceOfALookeenRowEmptiesTheCellThroughTheTreesOwnEvents) {
