@@ -69,6 +69,12 @@ platform::HWND MenuBuilderHandle() {
   return form && form->IsLoaded() ? form->hWnd() : 0;
 }
 
+// The Menu Builder window as the owner of a message box (none: no owner).
+mShared::WindowObject MenuBuilderOwner() {
+  frmReport* form = MenuBuilder();
+  return form && form->IsLoaded() ? mShared::WindowObject::OfForm(*form, "frmReport") : mShared::WindowObject();
+}
+
 // The Menu Builder window is enabled again after its dialog.
 void EnableMenuBuilder() {
   frmReport* form = MenuBuilder();
@@ -224,7 +230,8 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
             if (xReport.EditedItem()) xReport.EditItem(nullptr, nullptr);
             const codejock::ReportRecordItemPtr xCell = xRecord->Item(lColumn);
             sOldCriteria = xCell->Caption();
-            if (mReport::RowType(*xRecord) == 3 && lColumn == kColCriteria) {
+            const bool bCustomFilter = mReport::RowType(*xRecord) == 3 && lColumn == kColCriteria;
+            if (bCustomFilter) {
               // Outlook's custom filter dialog over the Menu Builder.
               const platform::HWND hWndReport = MenuBuilderHandle();
               mShared::SWP("mEvents.InPlaceButtonEvent", hWndReport,
@@ -243,8 +250,9 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
                                                       "Choose Outlook Categories", nullptr);
               P().machine().windows().DoEvents();
             }
-            if (lColumn == kColCriteria) {
-              // The dialog may have made categories or changed colours.
+            if (lColumn == kColCriteria && !bCustomFilter) {
+              // Outlook's categories dialog may have made categories or
+              // changed colours; the filter dialog touches neither.
               if (lVersion > 11) {
                 bool bIconChanges = false;
                 mSinkExpl::RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
@@ -262,7 +270,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
                 g.gbChanges = true;
                 if (frmReport* form = MenuBuilder())
                   if (const codejock::CommandBarActionPtr save = form->CommandBars.Action(57603)) save->Enabled(true);
-                if (lColumn == kColCriteria) mReport::AssignColorIcons(xReport);
+                if (lColumn == kColCriteria) mReport::AssignIcons(xRecord, 0);
               }
               xReport.Redraw();
             }
@@ -353,7 +361,8 @@ void ColorPickerEvent(std::int32_t x, std::int32_t y, const std::shared_ptr<form
            const codejock::ReportRecordPtr& xRecord = xRow->Record();
            const bool bCategoryEditor = IsCategoryEditor(xReport);
            if (!bCategoryEditor && xRecord->Item(kColCriteria)->Caption().empty()) {
-             mTools::DialogBox("Please enter a criteria before selecting the item color.", 48, "Color Selection Error");
+             mTools::DialogBox("Please enter a criteria before selecting the item color.", 48, "Color Selection Error",
+                               MenuBuilderOwner());
              return;
            }
            xReport.SelectOnly(xRow);
@@ -436,7 +445,7 @@ void ValueChanging(codejock::ReportControl& xReport, const codejock::ReportRecor
                                        "Instead, use the button to the right to initiate a Custom Filter Dialog, " +
                                        MessageBreak() +
                                        "or use the drop down list to select one of the currently applied filters.",
-                                   48, "Filter Edit Warning");
+                                   48, "Filter Edit Warning", MenuBuilderOwner());
                  break;
                }
                NewValue = mConstraints::GetFilterConstraint(sText);

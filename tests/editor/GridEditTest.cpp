@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "addin/ExplWrap.h"
+#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
@@ -15,6 +17,9 @@
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/User.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/categories/HubOutlook.h"
 
@@ -176,6 +181,56 @@ TEST_F(GridEditTest, NewValuesAreCheckedAndConvertedByColumnAndRowType) {
   EXPECT_FALSE(cancel);
 }
 
+TEST_F(GridEditTest, AListedFilterOrSearchCaptionStoresTheStringItStandsFor) {
+  Start(12);
+  const outlook::ExplorerPtr explorer = app->Explorers()->Item(1);
+  // The window's filter, captioned by the add-in's filter box.
+  office::CommandBarPtr bar;
+  IgnoreErrors([&] { bar = explorer->CommandBars()->Item(G().gsAppTitle); });
+  if (!bar) {
+    // The bar names the window's wrapper, as the add-in's own does.
+    ASSERT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+    bar = explorer->CommandBars()->Add(G().gsAppTitle, office::msoBarTop, false, true);
+    auto key = bar->Controls()->Add(office::msoControlButton, std::nullopt, std::nullopt, std::nullopt, true);
+    key->Tag("Key");
+    key->Caption(mSinkExpl::ExplWraps().front()->Key());
+    key->Visible(false);
+  }
+  auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(
+      bar->Controls()->Add(office::msoControlComboBox, std::nullopt, std::nullopt, std::nullopt, true));
+  box->HelpContextId(1);
+  box->Text("Unread");
+  mQueries::AddFilterString(explorer, "\"urn:schemas:httpmail:read\" = 0");
+  const std::string sFilter = mQueries::CurrentFilterString(explorer);
+  ASSERT_FALSE(sFilter.empty());
+  // The window's search, longer than 60 characters.
+  const std::string sSearch = std::string(55, 'q') + " budget";
+  Win().SetWindowText(explorer->InstantSearchHwnd(), sSearch);
+  const std::string sShort = std::string(50, 'q') + "...";
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    std::string picked;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"filter caption", 3, "Unread", sFilter},
+      {"search caption", 4, sShort, sSearch},
+      {"search typed", 4, "budget", "budget"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto row = Row(c.type, "Cap", "old");
+    StartEdit(row, mReport::kColCriteria);
+    ASSERT_EQ(Choices(mReport::kColCriteria).size(), 2u);
+    codejock::ReportValue value = c.picked;
+    bool cancel = false;
+    mEvents::ValueChanging(Grid(), row->Record()->Item(mReport::kColCriteria), mReport::kColCriteria, value, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(value, codejock::ReportValue(c.stored));
+  }
+}
+
 TEST_F(GridEditTest, TheEraseChoiceOfALookeenRowEmptiesTheCellThroughTheTreesOwnEvents) {
   Start(12);
   const auto criteria = Grid().Columns().Find(mReport::kColCriteria);
@@ -234,6 +289,52 @@ TEST_F(GridEditTest, TheExpandButtonOfACategoryRowWritesOutlooksChoiceAndMarksTh
   Grid().UserKey(platform::VK_F2, 0);
   EXPECT_TRUE(Grid().UserPressInplaceButton(kCombo));
   EXPECT_EQ(record->Item(mReport::kColCriteria)->Caption(), "Work, Blue Category");
+}
+
+TEST_F(GridEditTest, TheExpandButtonOfAFilterRowOpensTheFilterDialogAndLeavesTheColourIconsAlone) {
+  Start(12);
+  G().gbDiagnostics = true;
+  // The add-in's toolbar, through which Outlook's filter dialog is opened.
+  office::CommandBarPtr comboBar;
+  IgnoreErrors([&] { comboBar = app->ActiveExplorer()->CommandBars()->Item(G().gsAppTitle); });
+  if (!comboBar) app->ActiveExplorer()->CommandBars()->Add(G().gsAppTitle);
+  forms::User& user = forms::User::Attach(*machine);
+  const auto criteria = Grid().Columns().Find(mReport::kColCriteria);
+  criteria->Visible(true);
+  const auto record = Row(3, "Mine", "\"urn:schemas:httpmail:read\" = 0")->Record();
+  G().gbChanges = false;
+  Grid().FocusedRow(Grid().FindRow(*record));
+  Grid().FocusedColumn(criteria);
+  Grid().UserKey(platform::VK_F2, 0);
+  ASSERT_TRUE(Grid().EditedItem());
+  bool disabledMeanwhile = false;
+  user.When("Custom Filter").Do([&](forms::UserTarget&) { disabledMeanwhile = !Report().Enabled(); }).Press("Cancel");
+  ASSERT_TRUE(Grid().UserPressInplaceButton(kExpand));
+  EXPECT_TRUE(disabledMeanwhile);
+  EXPECT_EQ(record->Item(mReport::kColCriteria)->Caption(), "\"urn:schemas:httpmail:read\" = 0");
+  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(G().gbInPlaceButton);
+  EXPECT_TRUE(Report().Enabled());
+  EXPECT_TRUE(Report().ShowTimer.Enabled());
+  EXPECT_EQ(Report().ShowTimer.Interval(), 1000);
+  const auto refreshes = [&] {
+    const std::string log = DebugLogText();
+    const std::string line = "mSinkExpl.RefreshColorIcons MenuBuilder:True, Explorers:False, Menus:True, CEs:True";
+    std::size_t n = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(refreshes(), 1u) << "the filter dialog's own refresh only";
+  // Outlook's categories dialog may have made categories: the icons
+  // everywhere are refreshed.
+  const auto category = Row(1, "Work", "Work")->Record();
+  Grid().FocusedRow(Grid().FindRow(*category));
+  Grid().FocusedColumn(criteria);
+  Grid().UserKey(platform::VK_F2, 0);
+  user.When("Choose Outlook Categories").Cancel();
+  ASSERT_TRUE(Grid().UserPressInplaceButton(kExpand));
+  EXPECT_EQ(refreshes(), 2u);
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(GridEditTest, PickingOutlookCategoryOpensOutlooksDialogAndNeverStoresTheEntry) {
