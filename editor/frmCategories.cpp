@@ -370,8 +370,10 @@ void frmCategories::InitializeCategoryEditor() {
            }
            for (std::int32_t id : ReportImageIds(g.glOutlookVersion == 11))
              imgCategoryEditor.AddIcon(id, ImagePicture(sSet, id, lIconSize));
+           // The check boxes of the set chosen at start-up, in the icon size.
+           const std::string sCheckBoxSet = "CheckBoxImages(" + std::to_string(g.glCheckBoxImageBase + lIconSize) + ")";
            for (std::int32_t id : kCheckBoxImageIds)
-             imgCategoryEditor.AddIcon(id, ImagePicture("CheckBoxImages", id, lIconSize));
+             imgCategoryEditor.AddIcon(id, ImagePicture(sCheckBoxSet, id, lIconSize));
            CategoryEditor.Icons(&imgCategoryEditor);
            CategoryEditor.SetCustomVerticalScrollBar(ScrollBarVert.hWnd());
          });

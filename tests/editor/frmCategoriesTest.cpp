@@ -217,7 +217,14 @@ TEST_P(EditorTest, TheGridHasNineColumnsOfWhichTheCheckBoxAndTheNamesShow) {
   EXPECT_EQ(Editor().CategoryConstraints(), grid.Columns().Find(7)->ConstraintsPtr());
   EXPECT_EQ(Editor().CheckedConstraints(), grid.Columns().Find(8)->ConstraintsPtr());
   ASSERT_NE(grid.Icons(), nullptr);
-  for (int id : {10, 11, 12, 20, 21, 22}) EXPECT_NE(grid.Icons()->Icon(id, 16), nullptr) << id;
+  // The check boxes come from the set chosen at start-up, in the icon size.
+  const std::int32_t lSize = mGraphics::IconSizeSmall();
+  const std::string sCheckBoxes = "CheckBoxImages(" + std::to_string(G().glCheckBoxImageBase + lSize) + "):";
+  ASSERT_NE(G().glCheckBoxImageBase, 0);
+  for (int id : {10, 11, 12, 20, 21, 22}) {
+    ASSERT_NE(grid.Icons()->Icon(id, 16), nullptr) << id;
+    EXPECT_EQ(grid.Icons()->Icon(id, lSize)->Name, sCheckBoxes + std::to_string(id));
+  }
   EXPECT_NE(grid.Icons()->Icon(125, 16), nullptr) << "the colour images";
 }
 
