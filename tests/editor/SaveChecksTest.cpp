@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "addin/HostCommands.h"
+#include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
+#include "core/mFiles.h"
 #include "platform/forms/User.h"
+#include "platform/office/CommandBars.h"
+#include "tests/core/Fixture.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {
@@ -210,6 +214,88 @@ TEST_F(SaveChecksTest, Outlook2003KeepsTheNamesNoRowNamesOnALargeSelection) {
   EXPECT_EQ(Categories("br"), "Bonus, Red");
   EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
   EXPECT_EQ(Categories("x0"), "Bonus, Red");
+}
+
+// --- Rules of the editor, and runs that end early -------------------------------------
+
+class SaveRunTest : public ChecksTest {
+protected:
+  // The category actions of the editor's trigger: the rule elements given.
+  void EditorRules(const std::string& actions) {
+    auto doc = std::make_shared<XmlDoc>();
+    ASSERT_TRUE(doc->load_string(("<Actions Version=\"1.0\"><ActionReport DefaultActionSetting=\"1070\"/>"
+                                  "<ActionSetting Type=\"4\" Name=\"Editor\">" +
+                                  actions + "</ActionSetting></Actions>")
+                                     .c_str()));
+    std::filesystem::path file = G().gsActionsFileName;
+    mFiles::SaveIndentedDoc(doc, file, false, false);
+    mCatActions::ReleaseActionsDoc();
+    G().gbDisableCatActions = false;
+  }
+  // The Undo or Redo button of the main window's toolbar (Outlook 2007).
+  bool ToolbarEnabled(const std::string& tag) {
+    const office::CommandBarPtr bar = Explorer()->CommandBars()->Item(G().gsAppTitle);
+    const office::CommandBarControlPtr button = bar->FindControl(std::nullopt, std::nullopt, tag);
+    EXPECT_NE(button, nullptr) << tag;
+    return button && button->Enabled();
+  }
+  // A redo step in the undo document for an item, as an undo leaves it.
+  void RedoStep(const std::string& id) {
+    pugi::xml_node step = G().goUndoDoc->document_element().append_child("Categorization");
+    step.append_attribute("Undo").set_value("False");
+    pugi::xml_node item = step.append_child("Item");
+    item.append_attribute("EntryID").set_value(Item(id)->EntryID().c_str());
+    item.append_attribute("StoreID").set_value(Folder("Inbox")->StoreID().c_str());
+    item.append_attribute("Categories").set_value("Old");
+  }
+};
+
+// A rule that asks for a follow-up flag on a message not sent yet changes
+// nothing there; the categories written before it are saved all the same.
+TEST_F(SaveRunTest, ACategoryChangeIsSavedWhenTheFlagRuleChangesNothing) {
+  StartEditor(15);
+  EditorRules("<Action Categories=\"Bonus\" Action=\"128\" Value=\"Tomorrow\"/>");
+  Item("b")->HostSet("Sent", false);
+  SelectAndRead({"b"});
+  Click("Bonus");  // 10 -> 12
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("b"), "Blue, Bonus");
+  EXPECT_FALSE(Item("b")->IsDirty()) << "the written categories are saved";
+  EXPECT_EQ(Item("b")->FlagRequest(), "");
+}
+
+// A run that ends early still shows the undo and redo controls as the undo
+// document stands: cancelled before anything was done, or ended by a
+// failure after its undo step had dropped the redo steps and recorded the
+// items done.
+TEST_F(SaveRunTest, ARunThatEndsEarlyRefreshesTheUndoAndRedoControls) {
+  StartEditor(12);
+  SelectAndRead({"br", "b"});
+  ASSERT_FALSE(ToolbarEnabled("ExplorerRedo"));
+  ASSERT_FALSE(ToolbarEnabled("ExplorerUndo"));
+  // Nothing selected: cancelled; the redo step added behind the controls'
+  // back shows now.
+  RedoStep("work");
+  Select({});
+  EXPECT_EQ(RaisedBy([&] { Editor().SaveCategories(); }).number, ERR_CANCEL);
+  EXPECT_TRUE(ToolbarEnabled("ExplorerRedo"));
+  EXPECT_FALSE(ToolbarEnabled("ExplorerUndo"));
+
+  // A rule for Red without its value fails the second item, to which Red is
+  // new; the first was written and recorded, and the redo step is gone.
+  EditorRules("<Action Categories=\"Red\" Action=\"128\"/>");
+  SelectAndRead({"br", "b"});
+  Click("Red");    // 11 -> 10
+  Click("Red");    // 10 -> 12
+  Click("Bonus");  // 10 -> 12
+  const PendingError e = RaisedBy([&] { Editor().SaveCategories(); });
+  EXPECT_NE(e.number, 0);
+  EXPECT_NE(e.number, ERR_CANCEL);
+  EXPECT_EQ(Categories("br"), "Red, Blue, Bonus");
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_FALSE(ToolbarEnabled("ExplorerRedo"));
+  EXPECT_TRUE(ToolbarEnabled("ExplorerUndo"));
+  EXPECT_FALSE(Editor().SavingCategories());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
