@@ -298,6 +298,35 @@ TEST_F(SaveRunTest, ARunThatEndsEarlyRefreshesTheUndoAndRedoControls) {
   EXPECT_FALSE(Editor().SavingCategories());
 }
 
+// Ten selected items show no progress; from eleven the status bar shows
+// "Saving" beside its progress bar while the items are saved.
+TEST_F(SaveRunTest, ElevenSelectedItemsShowTheProgressInTheStatusBarTenNone) {
+  StartEditor(15, 9);
+  const outlook::ItemsPtr items = Folder("Inbox")->Items();
+  std::vector<std::string> seen;
+  const platform::Connection saved = items->events.ItemChange.Connect([&](const outlook::ItemPtr&) {
+    codejock::StatusBar& status = Editor().CommandBars.GetStatusBar();
+    const codejock::StatusBarPane* caption = status.FindPane(301);
+    const codejock::StatusBarPane* progress = status.FindPane(103);
+    seen.push_back(progress && progress->Visible && caption && caption->Visible ? caption->Text : "none");
+  });
+  for (const int n : {10, 11}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> ids = {"br", "b"};
+    for (int i = 0; i < n - 2; ++i) ids.push_back("x" + std::to_string(i));
+    SelectAndRead(ids);
+    seen.clear();
+    Click("Bonus");  // 10 -> 12
+    Key(platform::VK_RETURN);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(seen.front(), n > 10 ? "Saving" : "none");
+    EXPECT_EQ(seen.back(), seen.front());
+    EXPECT_FALSE(Editor().CommandBars.GetStatusBar().FindPane(103)->Visible) << "the idle text after the run";
+    Click("Bonus");  // 12 -> 10
+    Key(platform::VK_RETURN);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
