@@ -327,6 +327,28 @@ TEST_F(SaveRunTest, ElevenSelectedItemsShowTheProgressInTheStatusBarTenNone) {
   }
 }
 
+// A view whose selection Outlook cannot give: the user is told in two lines,
+// and nothing is written or recorded.
+TEST_F(SaveRunTest, AnUnreadableSelectionIsExplainedAndChangesNothing) {
+  StartEditor(15);
+  SelectAndRead({"b"});
+  Click("Bonus");  // 10 -> 12
+  const std::size_t steps = static_cast<std::size_t>(
+      std::distance(G().goUndoDoc->document_element().begin(), G().goUndoDoc->document_element().end()));
+  Explorer()->faults.Fail("Selection", static_cast<std::int32_t>(0x80004005), "The operation failed.");
+  const PendingError e = RaisedBy([&] { Editor().SaveCategories(); });
+  Explorer()->faults.HealAll();
+  EXPECT_EQ(e.number, ERR_APP_MESSAGE);
+  EXPECT_EQ(e.description,
+            "Items cannot be categorized in the current Outlook view.\r\n"
+            "Please switch to a view where items can be categorized and try again.");
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_EQ(static_cast<std::size_t>(
+                std::distance(G().goUndoDoc->document_element().begin(), G().goUndoDoc->document_element().end())),
+            steps);
+  EXPECT_FALSE(Editor().SavingCategories());
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
