@@ -133,145 +133,156 @@ void frmCategories::SaveCategories() {
   std::int32_t lCategoryEditorCount = 0;
   ProgressRun progress;
   ErrorTally tally;
+  // The undo step is open (the redo steps are gone); the run has reached
+  // its own end.
+  bool bUndoStep = false;
+  bool bDone = false;
   Globals& g = G();
   platform::Windows& w = windows();
-  PassOn({"frmCategories.SaveCategories",
-          {},
-          "lSelectionCount,lItemCount,lItemNumber,lIndex,lCategoryEditorCount,sCancelCaption,sFolderName,"
-          "bReplace,bEnabled,bMarkAsRead,chkCurrentValue,gbProgressBar,hWndLastFocus",
-          [&] {
-            return Values{lSelectionCount,
-                          lItemCount,
-                          lItemNumber,
-                          0,
-                          lCategoryEditorCount,
-                          sCancelCaption,
-                          sFolderName,
-                          bReplace,
-                          bEnabled,
-                          bMarkAsRead,
-                          0,
-                          g.gbProgressBar,
-                          vb::Hex(static_cast<std::int32_t>(progress.hWnd()))};
-          }},
-         [&] {
-           // Whatever ends the run early leaves the main window usable and
-           // the wrapper reading selections again.
-           struct CleanUp {
-             frmCategories& form;
-             ProgressRun& progress;
-             bool done = false;
-             ~CleanUp() {
-               if (done) return;
-               progress.Release();
-               form.SavingCategories(false);
-             }
-           } cleanUp{*this, progress};
+  Handled(
+      {"frmCategories.SaveCategories",
+       {},
+       "lSelectionCount,lItemCount,lItemNumber,lIndex,lCategoryEditorCount,sCancelCaption,sFolderName,"
+       "bReplace,bEnabled,bMarkAsRead,chkCurrentValue,gbProgressBar,hWndLastFocus",
+       [&] {
+         return Values{lSelectionCount,
+                       lItemCount,
+                       lItemNumber,
+                       0,
+                       lCategoryEditorCount,
+                       sCancelCaption,
+                       sFolderName,
+                       bReplace,
+                       bEnabled,
+                       bMarkAsRead,
+                       0,
+                       g.gbProgressBar,
+                       vb::Hex(static_cast<std::int32_t>(progress.hWnd()))};
+       }},
+      [&] {
+        HuntERR31::Trace("frmCategories.SaveCategories ID:" + msExplWrapKey_);
+        outlook::ExplorerPtr olExplorer = Explorer();
+        mSinkExpl::EnsureExplorer(olExplorer);
+        HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
+        // The form keeps the window it found.
+        molExplorer_ = olExplorer;
+        mSinkExpl::ValidateExplorerSelection(
+            olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + "\r\n" +
+                            "Please switch to a view where items can be categorized and try again.");
+        SavingCategories(true);
+        olNameSpace = g.golApp->GetNamespace("MAPI");
+        bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
+        sFolderName = mSinkExpl::ExplFolderName(olExplorer);
 
-           HuntERR31::Trace("frmCategories.SaveCategories ID:" + msExplWrapKey_);
-           outlook::ExplorerPtr olExplorer = Explorer();
-           mSinkExpl::EnsureExplorer(olExplorer);
-           HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
-           mSinkExpl::ValidateExplorerSelection(
-               olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + "\r\n" +
-                               "Please switch to a view where items can be categorized and try again.");
-           SavingCategories(true);
-           olNameSpace = g.golApp->GetNamespace("MAPI");
-           bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
-           sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+        const bool bShift = w.GetAsyncKeyState(platform::VK_SHIFT) < 0;
+        bReplace = bShift ? g.gbShiftReplace : !g.gbShiftReplace;
+        // What is being typed into a name counts.
+        if (CategoryEditor.EditedItem()) CategoryEditor.EditItem(nullptr, nullptr);
+        lCategoryEditorCount = CategoryEditorRowCount(bReplace);
 
-           const bool bShift = w.GetAsyncKeyState(platform::VK_SHIFT) < 0;
-           bReplace = bShift ? g.gbShiftReplace : !g.gbShiftReplace;
-           // What is being typed into a name counts.
-           if (CategoryEditor.EditedItem()) CategoryEditor.EditItem(nullptr, nullptr);
-           lCategoryEditorCount = CategoryEditorRowCount(bReplace);
+        lItemCount = mTools::GetItemCount(olExplorer->Selection(), lSelectionCount);
+        HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
 
-           lItemCount = mTools::GetItemCount(olExplorer->Selection(), lSelectionCount);
-           HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+        if (lSelectionCount > 50 || lItemCount > 150) {
+          sCancelCaption = "Do you want to cancel categorizing the selection?";
+          progress.Open(olExplorer, "Preparing selected items...", "frmCategories.SaveCategories", true);
+          bEnabled = false;
+        } else if (lSelectionCount > 10) {
+          InitStatusProgressBar("Saving");
+        }
 
-           if (lSelectionCount > 50 || lItemCount > 150) {
-             sCancelCaption = "Do you want to cancel categorizing the selection?";
-             progress.Open(olExplorer, "Preparing selected items...", "frmCategories.SaveCategories", true);
-             bEnabled = false;
-           } else if (lSelectionCount > 10) {
-             InitStatusProgressBar("Saving");
-           }
+        const mTools::CleanItems colItems =
+            mTools::GetCleanItemsCollection(olExplorer, sCancelCaption, lItemCount, tally);
+        lItemCount = colItems.Count();
+        if (tally.lCatErrorCount == 0)
+          HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
 
-           const mTools::CleanItems colItems =
-               mTools::GetCleanItemsCollection(olExplorer, sCancelCaption, lItemCount, tally);
-           lItemCount = colItems.Count();
-           if (tally.lCatErrorCount == 0)
-             HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
+        if (progress.Shown()) {
+          mShared::SaveRegSetting("Progress Bar", "Caption", "Categorizing selected items...");
+          w.DoEvents();
+        }
 
-           if (progress.Shown()) {
-             mShared::SaveRegSetting("Progress Bar", "Caption", "Categorizing selected items...");
-             w.DoEvents();
-           }
+        mSpecialDocs::CreateExplorerUndoElement();
+        bUndoStep = true;
+        for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
+          ++lItemNumber;
+          if (progress.Shown()) {
+            progress.Update(olExplorer, sCancelCaption, lItemNumber, lItemCount);
+          } else {
+            ProgressBar.Value(lItemNumber * 100 / lItemCount);
+          }
+          outlook::ItemPtr oItem;
+          SaveItemCategories(*oItemWrap, oItem, olNameSpace, lCategoryEditorCount, bReplace, bMarkAsRead, sFolderName,
+                             tally, lItemNumber);
+        }
 
-           mSpecialDocs::CreateExplorerUndoElement();
-           for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
-             ++lItemNumber;
-             if (progress.Shown()) {
-               progress.Update(olExplorer, sCancelCaption, lItemNumber, lItemCount);
-             } else {
-               ProgressBar.Value(lItemNumber * 100 / lItemCount);
-             }
-             outlook::ItemPtr oItem;
-             SaveItemCategories(*oItemWrap, oItem, olNameSpace, lCategoryEditorCount, bReplace, bMarkAsRead,
-                                sFolderName, tally, lItemNumber);
-           }
+        if (progress.Shown()) {
+          mShared::SaveRegSetting("Progress Bar", "Value", 100);
+          w.DoEvents();
+        } else {
+          ProgressBar.Value(100);
+        }
+        SaveRecentCECategorization(lCategoryEditorCount, bReplace);
+        progress.EnableOwner();
+        bEnabled = true;
+        if (progress.Shown()) {
+          ProgressRun::CloseWindow();
+          progress.Release();
+        } else {
+          UpdateIdleText();
+        }
+        olExplorer->Activate();
+        mSpecialDocs::EnableUndoRedoButtons();
+        SavingCategories(false);
+        bDone = true;
 
-           if (progress.Shown()) {
-             mShared::SaveRegSetting("Progress Bar", "Value", 100);
-             w.DoEvents();
-           } else {
-             ProgressBar.Value(100);
-           }
-           SaveRecentCECategorization(lCategoryEditorCount, bReplace);
-           progress.EnableOwner();
-           bEnabled = true;
-           if (progress.Shown()) {
-             ProgressRun::CloseWindow();
-             progress.Release();
-           } else {
-             UpdateIdleText();
-           }
-           olExplorer->Activate();
-           mSpecialDocs::EnableUndoRedoButtons();
-           SavingCategories(false);
-           cleanUp.done = true;
-
-           // The rows now stand as read.
-           if (mbViewReloadAfterSave_) {
-             ReadCategories(true, true, "frmCategories.SaveCategories");
-           } else {
-             for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
-               const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
-               const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
-               if (sCriteria.empty()) {
-                 record->Item(kItemColumn)->Value(kCategoryUnchecked);
-                 record->Item(kItemColumn)->Icon(kCategoryUnchecked);
-               }
-               record->Item(kCaptionColumn)->Value(sCriteria);
-               record->Item(kExpandedColumn)->Value(Number(record->Item(kItemColumn)->Value()));
-             }
-             CategoryEditor.Redraw();
-           }
-           if (tally.lCatErrorCount > 0)
-             mActions::HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber,
-                                      tally.sErrDescription, tally.lErrLine, tally.sErrMethod,
-                                      "frmCategories.SaveCategories");
-           // The keyboard goes back to Outlook's item list: before Outlook
-           // 2010 the one recorded beside the editor's middle dock position,
-           // later the one the main window holds.
-           if (g.glOutlookVersion < 14) {
-             const platform::HWND hWndItemList = DockedItemList();
-             if (hWndItemList != 0) w.SetFocus(hWndItemList);
-           } else {
-             platform::HWND hWndItemList = 0;
-             if (mDockData::FindItemListHandle2010(mhWndExplorer_, hWndItemList)) w.SetFocus(hWndItemList);
-           }
-         });
+        // The rows now stand as read.
+        if (mbViewReloadAfterSave_) {
+          ReadCategories(true, true, "frmCategories.SaveCategories");
+        } else {
+          for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
+            const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
+            const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
+            if (sCriteria.empty()) {
+              record->Item(kItemColumn)->Value(kCategoryUnchecked);
+              record->Item(kItemColumn)->Icon(kCategoryUnchecked);
+            }
+            record->Item(kCaptionColumn)->Value(sCriteria);
+            record->Item(kExpandedColumn)->Value(Number(record->Item(kItemColumn)->Value()));
+          }
+          CategoryEditor.Redraw();
+        }
+        if (tally.lCatErrorCount > 0)
+          mActions::HandleCatError(lItemCount, std::to_string(tally.lCatErrorCount), tally.lErrNumber,
+                                   tally.sErrDescription, tally.lErrLine, tally.sErrMethod,
+                                   "frmCategories.SaveCategories");
+        // The keyboard goes back to Outlook's item list: before Outlook
+        // 2010 the one recorded beside the editor's middle dock position,
+        // later the one the main window holds.
+        if (g.glOutlookVersion < 14) {
+          const platform::HWND hWndItemList = DockedItemList();
+          if (hWndItemList != 0) w.SetFocus(hWndItemList);
+        } else {
+          platform::HWND hWndItemList = 0;
+          if (mDockData::FindItemListHandle2010(mhWndExplorer_, hWndItemList)) w.SetFocus(hWndItemList);
+        }
+      },
+      ErrSteps<void>{.cleanUp =
+                         [&](Failure& failure) {
+                           if (bDone) return;
+                           // Whatever ends the run early leaves the main
+                           // window usable and the wrapper reading
+                           // selections again. A cancelled run, and any
+                           // run that opened its undo step (the redo steps
+                           // went with it, items done keep their
+                           // records), shows the undo and redo controls as
+                           // they now stand.
+                           progress.Release();
+                           SavingCategories(false);
+                           if (bUndoStep || failure.error.number == ERR_CANCEL)
+                             IgnoreErrors([] { mSpecialDocs::EnableUndoRedoButtons(); });
+                         },
+                     .flags = EA_DEFAULT});
 }
 
 void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oItem,

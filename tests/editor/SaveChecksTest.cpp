@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "addin/HostCommands.h"
+#include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
+#include "core/mFiles.h"
 #include "platform/forms/User.h"
+#include "platform/office/CommandBars.h"
+#include "tests/core/Fixture.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {
@@ -210,6 +214,139 @@ TEST_F(SaveChecksTest, Outlook2003KeepsTheNamesNoRowNamesOnALargeSelection) {
   EXPECT_EQ(Categories("br"), "Bonus, Red");
   EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
   EXPECT_EQ(Categories("x0"), "Bonus, Red");
+}
+
+// --- Rules of the editor, and runs that end early -------------------------------------
+
+class SaveRunTest : public ChecksTest {
+protected:
+  // The category actions of the editor's trigger: the rule elements given.
+  void EditorRules(const std::string& actions) {
+    auto doc = std::make_shared<XmlDoc>();
+    ASSERT_TRUE(doc->load_string(("<Actions Version=\"1.0\"><ActionReport DefaultActionSetting=\"1070\"/>"
+                                  "<ActionSetting Type=\"4\" Name=\"Editor\">" +
+                                  actions + "</ActionSetting></Actions>")
+                                     .c_str()));
+    std::filesystem::path file = G().gsActionsFileName;
+    mFiles::SaveIndentedDoc(doc, file, false, false);
+    mCatActions::ReleaseActionsDoc();
+    G().gbDisableCatActions = false;
+  }
+  // The Undo or Redo button of the main window's toolbar (Outlook 2007).
+  bool ToolbarEnabled(const std::string& tag) {
+    const office::CommandBarPtr bar = Explorer()->CommandBars()->Item(G().gsAppTitle);
+    const office::CommandBarControlPtr button = bar->FindControl(std::nullopt, std::nullopt, tag);
+    EXPECT_NE(button, nullptr) << tag;
+    return button && button->Enabled();
+  }
+  // A redo step in the undo document for an item, as an undo leaves it.
+  void RedoStep(const std::string& id) {
+    pugi::xml_node step = G().goUndoDoc->document_element().append_child("Categorization");
+    step.append_attribute("Undo").set_value("False");
+    pugi::xml_node item = step.append_child("Item");
+    item.append_attribute("EntryID").set_value(Item(id)->EntryID().c_str());
+    item.append_attribute("StoreID").set_value(Folder("Inbox")->StoreID().c_str());
+    item.append_attribute("Categories").set_value("Old");
+  }
+};
+
+// A rule that asks for a follow-up flag on a message not sent yet changes
+// nothing there; the categories written before it are saved all the same.
+TEST_F(SaveRunTest, ACategoryChangeIsSavedWhenTheFlagRuleChangesNothing) {
+  StartEditor(15);
+  EditorRules("<Action Categories=\"Bonus\" Action=\"128\" Value=\"Tomorrow\"/>");
+  Item("b")->HostSet("Sent", false);
+  SelectAndRead({"b"});
+  Click("Bonus");  // 10 -> 12
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("b"), "Blue, Bonus");
+  EXPECT_FALSE(Item("b")->IsDirty()) << "the written categories are saved";
+  EXPECT_EQ(Item("b")->FlagRequest(), "");
+}
+
+// A run that ends early still shows the undo and redo controls as the undo
+// document stands: cancelled before anything was done, or ended by a
+// failure after its undo step had dropped the redo steps and recorded the
+// items done.
+TEST_F(SaveRunTest, ARunThatEndsEarlyRefreshesTheUndoAndRedoControls) {
+  StartEditor(12);
+  SelectAndRead({"br", "b"});
+  ASSERT_FALSE(ToolbarEnabled("ExplorerRedo"));
+  ASSERT_FALSE(ToolbarEnabled("ExplorerUndo"));
+  // Nothing selected: cancelled; the redo step added behind the controls'
+  // back shows now.
+  RedoStep("work");
+  Select({});
+  EXPECT_EQ(RaisedBy([&] { Editor().SaveCategories(); }).number, ERR_CANCEL);
+  EXPECT_TRUE(ToolbarEnabled("ExplorerRedo"));
+  EXPECT_FALSE(ToolbarEnabled("ExplorerUndo"));
+
+  // A rule for Red without its value fails the second item, to which Red is
+  // new; the first was written and recorded, and the redo step is gone.
+  EditorRules("<Action Categories=\"Red\" Action=\"128\"/>");
+  SelectAndRead({"br", "b"});
+  Click("Red");    // 11 -> 10
+  Click("Red");    // 10 -> 12
+  Click("Bonus");  // 10 -> 12
+  const PendingError e = RaisedBy([&] { Editor().SaveCategories(); });
+  EXPECT_NE(e.number, 0);
+  EXPECT_NE(e.number, ERR_CANCEL);
+  EXPECT_EQ(Categories("br"), "Red, Blue, Bonus");
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_FALSE(ToolbarEnabled("ExplorerRedo"));
+  EXPECT_TRUE(ToolbarEnabled("ExplorerUndo"));
+  EXPECT_FALSE(Editor().SavingCategories());
+}
+
+// Ten selected items show no progress; from eleven the status bar shows
+// "Saving" beside its progress bar while the items are saved.
+TEST_F(SaveRunTest, ElevenSelectedItemsShowTheProgressInTheStatusBarTenNone) {
+  StartEditor(15, 9);
+  const outlook::ItemsPtr items = Folder("Inbox")->Items();
+  std::vector<std::string> seen;
+  const platform::Connection saved = items->events.ItemChange.Connect([&](const outlook::ItemPtr&) {
+    codejock::StatusBar& status = Editor().CommandBars.GetStatusBar();
+    const codejock::StatusBarPane* caption = status.FindPane(301);
+    const codejock::StatusBarPane* progress = status.FindPane(103);
+    seen.push_back(progress && progress->Visible && caption && caption->Visible ? caption->Text : "none");
+  });
+  for (const int n : {10, 11}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> ids = {"br", "b"};
+    for (int i = 0; i < n - 2; ++i) ids.push_back("x" + std::to_string(i));
+    SelectAndRead(ids);
+    seen.clear();
+    Click("Bonus");  // 10 -> 12
+    Key(platform::VK_RETURN);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(seen.front(), n > 10 ? "Saving" : "none");
+    EXPECT_EQ(seen.back(), seen.front());
+    EXPECT_FALSE(Editor().CommandBars.GetStatusBar().FindPane(103)->Visible) << "the idle text after the run";
+    Click("Bonus");  // 12 -> 10
+    Key(platform::VK_RETURN);
+  }
+}
+
+// A view whose selection Outlook cannot give: the user is told in two lines,
+// and nothing is written or recorded.
+TEST_F(SaveRunTest, AnUnreadableSelectionIsExplainedAndChangesNothing) {
+  StartEditor(15);
+  SelectAndRead({"b"});
+  Click("Bonus");  // 10 -> 12
+  const std::size_t steps = static_cast<std::size_t>(
+      std::distance(G().goUndoDoc->document_element().begin(), G().goUndoDoc->document_element().end()));
+  Explorer()->faults.Fail("Selection", static_cast<std::int32_t>(0x80004005), "The operation failed.");
+  const PendingError e = RaisedBy([&] { Editor().SaveCategories(); });
+  Explorer()->faults.HealAll();
+  EXPECT_EQ(e.number, ERR_APP_MESSAGE);
+  EXPECT_EQ(e.description,
+            "Items cannot be categorized in the current Outlook view.\r\n"
+            "Please switch to a view where items can be categorized and try again.");
+  EXPECT_EQ(Categories("b"), "Blue");
+  EXPECT_EQ(static_cast<std::size_t>(
+                std::distance(G().goUndoDoc->document_element().begin(), G().goUndoDoc->document_element().end())),
+            steps);
+  EXPECT_FALSE(Editor().SavingCategories());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SaveChecksTest, ::testing::Values(12, 15),
