@@ -67,6 +67,21 @@ protected:
     host->StartupComplete();
     G().gbDiagnostics = true;
   }
+  // Outlook of the version on the mailbox text, the add-in connected at
+  // start-up (an empty menus file) and the first window's Category Editor
+  // shown. Settings stored before the call are read at the connection.
+  void StartEditorOn(const std::string& mailboxXml, std::int32_t version) {
+    app = outlook::LoadMailboxText(mailboxXml, version, *machine);
+    app->SetQuitWhenLastWindowCloses(false);
+    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
+    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
+    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    session = std::make_unique<outlook::Session>(app);
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    ShowEditor();
+  }
   void TearDown() override {
     session.reset();
     AddInTest::TearDown();

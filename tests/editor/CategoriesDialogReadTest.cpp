@@ -60,17 +60,9 @@ protected:
   }
   void StartDialog(std::int32_t version, std::int32_t lMore = 0, const char* sStoredTimeOuts = nullptr,
                    const std::string& sAbCategories = "Alpha, Beta") {
-    app = outlook::LoadMailboxText(DialogMailboxXml(lMore, sAbCategories), version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
     if (sStoredTimeOuts) mSettings::SaveXMLSetting("Errors", "ErrorCatDialogCount", sStoredTimeOuts);
-    session = std::make_unique<outlook::Session>(app);
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ShowEditor();
+    StartEditorOn(DialogMailboxXml(lMore, sAbCategories), version);
+    if (HasFatalFailure()) return;
     // Every read of an item's categories by the add-in is counted.
     std::vector<std::string> ids = {"ab", "a"};
     for (std::int32_t i = 0; i < lMore; ++i) ids.push_back("x" + std::to_string(i));

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "addin/mActionsCombos.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "editor/frmCategories.h"
+#include "platform/office/CommandBars.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
 #include "tests/addin/ExplWrapFixture.h"
@@ -46,24 +48,34 @@ inline std::string ChecksMailboxXml(std::int32_t extraItems) {
 class ChecksTest : public ExplWrapTest, public ::testing::WithParamInterface<std::int32_t> {
 protected:
   void StartEditor(std::int32_t version, std::int32_t extraItems = 0) {
-    app = outlook::LoadMailboxText(ChecksMailboxXml(extraItems), version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
     // Two stored time-outs of Outlook's Categories dialog: several items are
     // read one by one on Outlook 2007 too, as on the later versions.
     mSettings::SaveXMLSetting("Errors", "ErrorCatDialogCount", "2");
-    session = std::make_unique<outlook::Session>(app);
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ShowEditor();
+    StartEditorOn(ChecksMailboxXml(extraItems), version);
+    if (HasFatalFailure()) return;
     // The grid as large as a pane beside the item list shows it.
     Grid().Move(0, 0, 250 * 15, 400 * 15);
   }
   frmCategories& Editor() { return *Form(); }
   codejock::ReportControl& Grid() { return Editor().CategoryEditor; }
+  // The visible combo boxes of a kind on the window's toolbar.
+  std::vector<std::string> Boxes(std::int32_t comboType) {
+    std::vector<std::string> out;
+    for (const auto& c : Wrap()->ComboBar()->Controls()->All())
+      if (c->Type() == office::msoControlComboBox && c->HelpContextId() == comboType && c->Visible())
+        out.push_back(c->Caption());
+    return out;
+  }
+  // The toolbar as the menus leave it, with the Remove buttons of the kinds.
+  void PrepareComboBar() {
+    const office::CommandBarPtr bar = Wrap()->ComboBar();
+    ASSERT_NE(bar, nullptr);
+    for (std::int32_t type : {0, 1, 2}) {
+      const std::string tag = mActions::RemoveButtonTag(type);
+      if (!bar->FindControl(office::msoControlButton, {}, tag))
+        bar->Controls()->Add(office::msoControlButton, {}, {}, {}, true)->Tag(tag);
+    }
+  }
   void SelectAndRead(const std::vector<std::string>& ids) {
     Select(ids);
     Advance(2000);

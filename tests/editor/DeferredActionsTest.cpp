@@ -71,16 +71,7 @@ protected:
         "<Folder Name=\"Taglocity Search\" ItemType=\"Mail\">"
         "<Item Id=\"tagged\" Subject=\"Tagged\" Categories=\"Extra\"/></Folder>";
     xml.insert(xml.find("</Store>"), folder);
-    app = outlook::LoadMailboxText(xml, 15, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    session = std::make_unique<outlook::Session>(app);
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ShowEditor();
+    StartEditorOn(xml, 15);
   }
 };
 

@@ -54,24 +54,6 @@ protected:
     for (const auto& item : Explorer()->HostListedItems()) out.push_back(item->Subject());
     return out;
   }
-  // The visible combo boxes of a kind on the window's toolbar.
-  std::vector<std::string> Boxes(std::int32_t comboType) {
-    std::vector<std::string> out;
-    for (const auto& c : Wrap()->ComboBar()->Controls()->All())
-      if (c->Type() == office::msoControlComboBox && c->HelpContextId() == comboType && c->Visible())
-        out.push_back(c->Caption());
-    return out;
-  }
-  // The toolbar as the menus leave it, with the Remove buttons of the kinds.
-  void PrepareComboBar() {
-    const office::CommandBarPtr bar = Wrap()->ComboBar();
-    ASSERT_NE(bar, nullptr);
-    for (std::int32_t type : {0, 1, 2}) {
-      const std::string tag = mActions::RemoveButtonTag(type);
-      if (!bar->FindControl(office::msoControlButton, {}, tag))
-        bar->Controls()->Add(office::msoControlButton, {}, {}, {}, true)->Tag(tag);
-    }
-  }
   void Highlight(const std::vector<std::string>& names) {
     Grid().ClearSelection();
     for (const std::string& name : names) RowOf(name)->Selected(true);

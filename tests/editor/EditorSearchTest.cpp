@@ -53,23 +53,6 @@ protected:
     RowOf(name)->Selected(true);
   }
   void Rename(const std::string& name, const std::string& text) { RowOf(name)->Record()->Item(2)->Value(text); }
-  std::vector<std::string> Boxes(std::int32_t comboType) {
-    std::vector<std::string> out;
-    for (const auto& c : Wrap()->ComboBar()->Controls()->All())
-      if (c->Type() == office::msoControlComboBox && c->HelpContextId() == comboType && c->Visible())
-        out.push_back(c->Caption());
-    return out;
-  }
-  // The toolbar as the menus leave it, with the Remove buttons of the kinds.
-  void PrepareComboBar() {
-    const office::CommandBarPtr bar = Wrap()->ComboBar();
-    ASSERT_NE(bar, nullptr);
-    for (std::int32_t type : {0, 1, 2}) {
-      const std::string tag = mActions::RemoveButtonTag(type);
-      if (!bar->FindControl(office::msoControlButton, {}, tag))
-        bar->Controls()->Add(office::msoControlButton, {}, {}, {}, true)->Tag(tag);
-    }
-  }
   std::vector<std::int32_t> EditBindings() {
     std::vector<std::int32_t> out;
     for (const auto& b : Bars().KeyBindings())

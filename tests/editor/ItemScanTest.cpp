@@ -56,16 +56,7 @@ std::string ScanMailboxXml(std::int32_t lItems, std::int32_t lAppointments) {
 class ItemScanTest : public ExplWrapTest {
 protected:
   void StartScan(std::int32_t version, std::int32_t lItems, std::int32_t lAppointments = 0) {
-    app = outlook::LoadMailboxText(ScanMailboxXml(lItems, lAppointments), version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    session = std::make_unique<outlook::Session>(app);
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ShowEditor();
+    StartEditorOn(ScanMailboxXml(lItems, lAppointments), version);
   }
   frmCategories& Editor() { return *Form(); }
   static std::vector<std::string> Ids(std::int32_t lFirst, std::int32_t lCount, const std::string& prefix = "i") {

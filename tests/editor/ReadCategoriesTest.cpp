@@ -49,16 +49,8 @@ protected:
     ExplWrapTest::TearDown();
   }
   void Start(std::int32_t version, const std::string& sOne = "Alpha, Beta", const std::string& sTwo = "Alpha") {
-    app = outlook::LoadMailboxText(ReadMailboxXml(sOne, sTwo), version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    session = std::make_unique<outlook::Session>(app);
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ShowEditor();
+    StartEditorOn(ReadMailboxXml(sOne, sTwo), version);
+    if (HasFatalFailure()) return;
     // Outlook's categories dialog is counted each time it is about to show.
     platform::Windows& win = machine->windows();
     hook = win.SetWindowsHookEx(platform::WH_CBT, [this, &win](int code, platform::WPARAM wp, platform::LPARAM) {

@@ -72,19 +72,10 @@ protected:
   // shown (from Outlook 2010 on in its task pane; before, in the pane the
   // window's first view switch opens).
   void StartEditor(std::int32_t version, std::int32_t extraItems = 0) {
-    app = outlook::LoadMailboxText(EditorMailboxXml(extraItems), version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
     // Two stored time-outs of Outlook's Categories dialog: several items are
     // read one by one on Outlook 2007 too, as on the later versions.
     mSettings::SaveXMLSetting("Errors", "ErrorCatDialogCount", "2");
-    session = std::make_unique<outlook::Session>(app);
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ShowEditor();
+    StartEditorOn(EditorMailboxXml(extraItems), version);
   }
   frmCategories& Editor() { return *Form(); }
   // The rows as the grid shows them: name, check value and the Categories
