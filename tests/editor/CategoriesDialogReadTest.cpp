@@ -19,6 +19,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {
@@ -41,13 +42,7 @@ std::string DialogMailboxXml(std::int32_t lMore, const std::string& sAbCategorie
       "<Item Id=\"a\" Subject=\"Two\" Categories=\"Alpha\"/>";
   for (std::int32_t i = 0; i < lMore; ++i)
     xml += "<Item Id=\"x" + std::to_string(i) + "\" Subject=\"More\" Categories=\"Alpha\"/>";
-  xml +=
-      "</Folder><Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Notes\" Default=\"Notes\"/>"
-      "<Folder Name=\"Contacts\" Default=\"Contacts\"/><Folder Name=\"Tasks\" Default=\"Tasks\"/>"
-      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
-      "<Folder Name=\"Outbox\" Default=\"Outbox\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-      "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>"
-      "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+  xml += std::string("</Folder>") + kOtherDefaultFoldersXml + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
   return xml;
 }
 

@@ -14,6 +14,15 @@
 
 namespace qy::test {
 
+// Outlook's default folders but the Inbox, which the editor's test
+// mailboxes put after their Inbox.
+inline constexpr const char* kOtherDefaultFoldersXml =
+    "<Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Notes\" Default=\"Notes\"/>"
+    "<Folder Name=\"Contacts\" Default=\"Contacts\"/><Folder Name=\"Tasks\" Default=\"Tasks\"/>"
+    "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
+    "<Folder Name=\"Outbox\" Default=\"Outbox\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
+    "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>";
+
 // Stores the editor pane as open beside the part of the window at the
 // position (0 navigation pane, 1 item list, 2 To-Do Bar).
 inline void StoreOpenEditorPane(const outlook::ExplorerPtr& olExplorer, std::int32_t lDockPosition) {

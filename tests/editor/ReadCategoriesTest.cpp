@@ -17,6 +17,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {
@@ -32,12 +33,7 @@ std::string ReadMailboxXml(const std::string& sOne, const std::string& sTwo) {
          "<Folder Name=\"Inbox\" Default=\"Inbox\" CurrentView=\"Messages\"><View Name=\"Messages\" Type=\"table\"/>"
          "<Item Id=\"one\" Subject=\"One\" Categories=\"" +
          sOne + "\"/><Item Id=\"two\" Subject=\"Two\" Categories=\"" + sTwo +
-         "\"/><Item Id=\"a\" Subject=\"Three\" Categories=\"Alpha\"/>"
-         "</Folder><Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Notes\" Default=\"Notes\"/>"
-         "<Folder Name=\"Contacts\" Default=\"Contacts\"/><Folder Name=\"Tasks\" Default=\"Tasks\"/>"
-         "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
-         "<Folder Name=\"Outbox\" Default=\"Outbox\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-         "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>"
+         "\"/><Item Id=\"a\" Subject=\"Three\" Categories=\"Alpha\"/></Folder>" + kOtherDefaultFoldersXml +
          "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
 }
 
