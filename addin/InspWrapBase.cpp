@@ -5,6 +5,7 @@
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
+#include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -22,8 +23,6 @@ using HuntERR31::RaiseObjectNotSet;
 // The trigger of the close-time actions ("Close").
 constexpr std::int32_t kTriggerClose = 32;
 // MAPI: the item was changed or deleted meanwhile.
-constexpr std::int32_t kObjectChanged = static_cast<std::int32_t>(0x80040109u);
-constexpr std::int32_t kObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
 
 std::string TimeLine(const std::string_view sTimeMark, const std::string& sKey) {
   return std::string(sTimeMark) + sKey + ": " + vb::TimeStamp(vb::Now());
@@ -175,19 +174,7 @@ void InspWrapBase::CloseTimeActions(const std::string& sSource, const std::strin
                         }))
       bChanged = true;
   }
-  if (bChanged) {
-    try {
-      moItem->Save();
-    } catch (...) {
-      HuntERR31::Catch();
-      const PendingError failure = HuntERR31::Pending();
-      HuntERR31::ClearPending();
-      // An item deleted or changed elsewhere meanwhile is let go.
-      if (failure.number != kObjectChanged && failure.number != kObjectDeleted)
-        HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, sSource, "Err.Number,Erl",
-                                 Values{failure.number, failure.line});
-    }
-  }
+  if (bChanged) mTools::SaveItemRecorded(moItem, sSource);
 }
 
 void InspWrapBase::RunDeferredActions() {

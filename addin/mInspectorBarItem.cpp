@@ -16,6 +16,7 @@
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
+#include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -30,8 +31,6 @@ namespace {
 using HuntERR31::Trace;
 
 // MAPI: the item was changed or deleted meanwhile.
-constexpr std::int32_t kObjectChanged = static_cast<std::int32_t>(0x80040109u);
-constexpr std::int32_t kObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
 
 // An Outlook 2003 window edited by Word.
 bool WordMailWindow(const outlook::InspectorPtr& olInspector) {
@@ -124,21 +123,6 @@ bool ApplyOutcome(const outlook::ItemPtr& oItem, typAction& oAction, const std::
     bChanged = true;
   }
   return bChanged;
-}
-
-// A save whose failure is recorded only; an item deleted or changed
-// elsewhere meanwhile is let go.
-void SaveItem(const outlook::ItemPtr& oItem, const std::string& sSource) {
-  try {
-    oItem->Save();
-  } catch (...) {
-    HuntERR31::Catch();
-    const PendingError failure = HuntERR31::Pending();
-    HuntERR31::ClearPending();
-    if (failure.number != kObjectChanged && failure.number != kObjectDeleted)
-      HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, sSource, "Err.Number,Erl",
-                               Values{failure.number, failure.line});
-  }
 }
 
 // The conversation, then the actions that create or move.
@@ -323,7 +307,7 @@ void AddInspectorCategories(const outlook::InspectorPtr& olInspector, const offi
            ApplyOutcome(oItem, oAction, "mInspectorBar.AddInspectorCategories", false);
            if (G().gbTaglocityInstalled && oItem->Class() != outlook::olNote)
              mSinkInsp::TagInspectorItem(sItemCategoriesNew, olInspector->Caption());
-           if (bSaved) SaveItem(oItem, "mInspectorBar.AddInspectorCategories");
+           if (bSaved) mTools::SaveItemRecorded(oItem, "mInspectorBar.AddInspectorCategories");
            RememberAndMove(oItem, oAction);
          });
 }
@@ -363,7 +347,7 @@ void ApplyActionsInspectorItem(const outlook::InspectorPtr& olInspector, const o
              DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(), sBefore);
            }
            if (ApplyOutcome(oItem, oAction, "mInspectorBar.ApplyActionsInspectorItem", true)) bChanged = true;
-           if (bSaved && bChanged) SaveItem(oItem, "mInspectorBar.ApplyActionsInspectorItem");
+           if (bSaved && bChanged) mTools::SaveItemRecorded(oItem, "mInspectorBar.ApplyActionsInspectorItem");
            RememberAndMove(oItem, oAction);
          });
 }

@@ -179,6 +179,21 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
               });
 }
 
+void SaveItemRecorded(const outlook::ItemPtr& oItem, const std::string& sSource) {
+  constexpr std::int32_t kObjectChanged = static_cast<std::int32_t>(0x80040109u);
+  constexpr std::int32_t kObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
+  try {
+    oItem->Save();
+  } catch (...) {
+    HuntERR31::Catch();
+    const PendingError failure = HuntERR31::Pending();
+    HuntERR31::ClearPending();
+    if (failure.number != kObjectChanged && failure.number != kObjectDeleted)
+      HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, sSource, "Err.Number,Erl",
+                               Values{failure.number, failure.line});
+  }
+}
+
 // --- Counting ----------------------------------------------------------------------
 
 std::int32_t GetItemCount(const outlook::SelectionPtr& olSelection, std::int32_t& lSelectionCount) {

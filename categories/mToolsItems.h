@@ -62,6 +62,10 @@ bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, co
 // Closes the item saving its changes, else saves it. When both fail, bError
 // is set and the failure counts in the tally; nothing is raised or recorded.
 void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bError);
+// Saves the item of an item window: a failure is recorded only
+// (ERR_SAVE_ONLY under sSource), and an item deleted or changed elsewhere
+// meanwhile is let go without a record. Never fails its caller.
+void SaveItemRecorded(const outlook::ItemPtr& oItem, const std::string& sSource);
 
 // The number of items of the selection, those of its selected conversation
 // headers included (Outlook 2010 and later); lSelectionCount receives the

@@ -157,6 +157,10 @@ private:
 
   // Filters and searches picked from the add-in's menus (ScriptQuery.cpp).
   void QueryCommand(const std::vector<std::string>& words);
+  // From an opened toolbar menu, opens the menus along the caption path and
+  // picks the entry that ends it, as the user does; fails with what a menu
+  // shows where the path leaves it. True when an entry was picked.
+  bool PickAlongPath(office::CommandBarPopupPtr popup, const std::vector<std::string>& path);
   // The add-in's toolbar of the active item window: a button clicked with
   // keys held, a pick in its Categorize menu (ScriptItemBar.cpp).
   void ItemBarCommand(const std::vector<std::string>& words);

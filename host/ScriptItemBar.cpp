@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kItemBarUsage = "itembar copy|paste|remove [shift] | itembar pick <caption> [> <caption> ...]";
 
-std::string CaptionList(const std::vector<std::string>& captions) {
-  std::string list;
-  for (const std::string& c : captions) list += (list.empty() ? "" : ", ") + Quoted(c);
-  return list.empty() ? "none" : list;
-}
-
 }  // namespace
 
 void ScriptRunner::ItemBarCommand(const std::vector<std::string>& w) {
@@ -57,29 +51,7 @@ void ScriptRunner::ItemBarCommand(const std::vector<std::string>& w) {
   out_.Line("the user opens the menu " + Quoted(Readable(popup->Caption())) + " of the add-in's toolbar in " +
             Describe(window));
   if (!popup->UserClick()) Fail("the menu does not open");
-  for (std::size_t step = 0; step < path.size(); ++step) {
-    office::CommandBarControlPtr found;
-    std::vector<std::string> shown;
-    for (const auto& c : popup->Controls()->All()) {
-      if (c->Deleted() || !c->VisibleValue()) continue;
-      shown.push_back(Readable(c->Caption()));
-      if (!found && SameNoCase(Readable(c->Caption()), path[step])) found = c;
-    }
-    if (!found)
-      Fail("the menu " + Quoted(Readable(popup->Caption())) + " shows no " + Quoted(path[step]) +
-           " (it shows: " + CaptionList(shown) + ")");
-    auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(found);
-    if (step + 1 < path.size()) {
-      if (!sub) Fail(Quoted(path[step]) + " is an entry, not a menu: it ends the path");
-      out_.Line("the user opens " + Quoted(Readable(sub->Caption())));
-      if (!sub->UserClick()) Fail("the menu " + Quoted(path[step]) + " does not open (hidden or disabled)");
-      popup = sub;
-      continue;
-    }
-    if (sub) Fail(Quoted(path[step]) + " is a menu: the path must end at one of its entries");
-    out_.Line("the user picks " + ControlLine(found));
-    if (!found->UserClick()) Fail("the entry cannot be picked (hidden or disabled)");
-  }
+  PickAlongPath(popup, path);
 }
 
 }  // namespace qy::host

@@ -51,6 +51,34 @@ const char* HomeTab(std::int32_t itemType) {
 
 }  // namespace
 
+bool ScriptRunner::PickAlongPath(office::CommandBarPopupPtr popup, const std::vector<std::string>& path) {
+  for (std::size_t step = 0; step < path.size(); ++step) {
+    office::CommandBarControlPtr found;
+    std::vector<std::string> shown;
+    for (const auto& c : popup->Controls()->All()) {
+      if (c->Deleted() || !c->VisibleValue()) continue;
+      shown.push_back(Readable(c->Caption()));
+      if (!found && SameNoCase(Readable(c->Caption()), path[step])) found = c;
+    }
+    if (!found)
+      Fail("the menu " + Quoted(Readable(popup->Caption())) + " shows no " + Quoted(path[step]) +
+           " (it shows: " + CaptionList(shown) + ")");
+    auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(found);
+    if (step + 1 < path.size()) {
+      if (!sub) Fail(Quoted(path[step]) + " is an entry, not a menu: it ends the path");
+      out_.Line("the user opens " + Quoted(Readable(sub->Caption())));
+      if (!sub->UserClick()) Fail("the menu " + Quoted(path[step]) + " does not open (hidden or disabled)");
+      popup = sub;
+      continue;
+    }
+    if (sub) Fail(Quoted(path[step]) + " is a menu: the path must end at one of its entries");
+    out_.Line("the user picks " + ControlLine(found));
+    if (!found->UserClick()) Fail("the entry cannot be picked (hidden or disabled)");
+    return true;
+  }
+  return false;
+}
+
 void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
   Want(w, 3, 10000, kQueryUsage);
   const std::string kind = Lower(w[1]);
@@ -76,31 +104,7 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
     out_.Line("the user opens the menu " + Quoted(Readable(popup->Caption())) + " of the add-in's toolbar in " +
               Describe(explorer));
     if (!popup->UserClick()) Fail("the menu does not open");
-    for (std::size_t step = 0; step < path.size(); ++step) {
-      office::CommandBarControlPtr found;
-      std::vector<std::string> shown;
-      for (const auto& c : popup->Controls()->All()) {
-        if (c->Deleted() || !c->VisibleValue()) continue;
-        shown.push_back(Readable(c->Caption()));
-        if (!found && SameNoCase(Readable(c->Caption()), path[step])) found = c;
-      }
-      if (!found)
-        Fail("the menu " + Quoted(Readable(popup->Caption())) + " shows no " + Quoted(path[step]) +
-             " (it shows: " + CaptionList(shown) + ")");
-      const bool last = step + 1 == path.size();
-      auto sub = std::dynamic_pointer_cast<office::CommandBarPopup>(found);
-      if (!last) {
-        if (!sub) Fail(Quoted(path[step]) + " is an entry, not a menu: it ends the path");
-        out_.Line("the user opens " + Quoted(Readable(sub->Caption())));
-        if (!sub->UserClick()) Fail("the menu " + Quoted(path[step]) + " does not open (hidden or disabled)");
-        popup = sub;
-        continue;
-      }
-      if (sub) Fail(Quoted(path[step]) + " is a menu: the path must end at one of its entries");
-      out_.Line("the user picks " + ControlLine(found));
-      if (!found->UserClick()) Fail("the entry cannot be picked (hidden or disabled)");
-      picked = true;
-    }
+    picked = PickAlongPath(popup, path);
   } else {
     // The ribbon: the search group's dynamic menu, its sub-menus by label,
     // the entry clicked.

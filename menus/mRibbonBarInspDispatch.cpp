@@ -22,6 +22,7 @@
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
+#include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/MSendInput.h"
 #include "core/Process.h"
@@ -52,8 +53,6 @@ constexpr std::int32_t kTriggerPaste = mCatActions::kActionPaste;
 constexpr std::int32_t kTriggerManual = mCatActions::kActionManual;
 
 // MAPI: the item was changed or deleted meanwhile; its save is let go.
-constexpr std::int32_t kObjectChanged = static_cast<std::int32_t>(0x80040109u);
-constexpr std::int32_t kObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
 
 constexpr const char* kRecentCategorizationsPath = "/ComboBars/Categorizations/Recent/Categorization";
 
@@ -293,18 +292,7 @@ void DerazozadeCurrentItem(const outlook::InspectorPtr& olInspector, std::string
                           });
           bChanged = true;
         }
-        if (bSaveMark && bChanged) {
-          try {
-            oItem->Save();
-          } catch (...) {
-            HuntERR31::Catch();
-            const PendingError failure = HuntERR31::Pending();
-            HuntERR31::ClearPending();
-            if (failure.number != kObjectChanged && failure.number != kObjectDeleted)
-              HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, "mRibbonBar.DerazozadeCurrentItem",
-                                       "Err.Number,Erl", Values{failure.number, failure.line});
-          }
-        }
+        if (bSaveMark && bChanged) mTools::SaveItemRecorded(oItem, "mRibbonBar.DerazozadeCurrentItem");
         mSpecialDocs::SaveConversation(oItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 0);
         if (oAction.CreateTask != 0) mCatActions::CreateTask(oItem, oAction.CreateTask);
         if (oAction.CreateAppt != 0) mCatActions::CreateAppt(oItem, oAction.CreateAppt);

@@ -591,6 +591,15 @@ void frmOptions::FillToolbarPage(bool bMenuFileExists) {
   PlaceBelow(grpMaxRecentMenuItems, grpAutoExpand, 205);
 }
 
+bool* frmOptions::ExpandableListFlag(const std::string& sTag) {
+  Globals& g = G();
+  return sTag == "ComboHideSiblings"     ? &g.gbComboHideSiblings
+         : sTag == "ComboReHideSiblings" ? &g.gbComboReHideSiblings
+         : sTag == "ComboHideChildren"   ? &g.gbComboHideChildren
+         : sTag == "ComboReHideChildren" ? &g.gbComboReHideChildren
+                                         : nullptr;
+}
+
 void frmOptions::FillComboBoxPage() {
   Globals& g = G();
   if (mlOutlookVersion >= 14) {
@@ -599,11 +608,7 @@ void frmOptions::FillComboBoxPage() {
   }
   for (forms::CheckBox& box : chkExpandableList) {
     const std::string& sTag = box.Tag();
-    bool* pValue = sTag == "ComboHideSiblings"     ? &g.gbComboHideSiblings
-                   : sTag == "ComboReHideSiblings" ? &g.gbComboReHideSiblings
-                   : sTag == "ComboHideChildren"   ? &g.gbComboHideChildren
-                   : sTag == "ComboReHideChildren" ? &g.gbComboReHideChildren
-                                                   : nullptr;
+    bool* pValue = ExpandableListFlag(sTag);
     if (!pValue) continue;
     box.Value(*pValue ? forms::vbChecked : forms::vbUnchecked);
     mSettings::SaveXMLSetting("Options", sTag, *pValue);

@@ -229,6 +229,9 @@ protected:
   void Design() override;
 
 private:
+  // The global behind a check box of the toolbar's expandable-list options
+  // (by its Tag), or nullptr.
+  static bool* ExpandableListFlag(const std::string& sTag);
   void DesignPages();
   void DesignGroups();
   void DesignControls();

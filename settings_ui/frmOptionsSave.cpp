@@ -149,11 +149,7 @@ void frmOptions::SaveSettings() {
       if (mlOutlookVersion < 14) {
         for (const forms::CheckBox& box : chkExpandableList) {
           const std::string& sTag = box.Tag();
-          bool* pValue = sTag == "ComboHideSiblings"     ? &g.gbComboHideSiblings
-                         : sTag == "ComboReHideSiblings" ? &g.gbComboReHideSiblings
-                         : sTag == "ComboHideChildren"   ? &g.gbComboHideChildren
-                         : sTag == "ComboReHideChildren" ? &g.gbComboReHideChildren
-                                                         : nullptr;
+          bool* pValue = ExpandableListFlag(sTag);
           if (!pValue) continue;
           *pValue = Checked(box);
           mSettings::SaveXMLSetting("Options", sTag, *pValue);

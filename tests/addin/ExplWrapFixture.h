@@ -55,11 +55,7 @@ protected:
   // and Outlook's start-up complete; diagnostics on.
   void Start(std::int32_t version, const std::string& windows = "<Explorer Folder=\"Inbox\"/>",
              const std::string& moreInboxItems = "") {
-    app = outlook::LoadMailboxText(WrapMailboxXml(windows, moreInboxItems), version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    StartOutlookOn(WrapMailboxXml(windows, moreInboxItems), version);
     mSettings::SaveXMLSetting("Errors", "Diagnostics", true);
     session = std::make_unique<outlook::Session>(app);
     MakeHost();
@@ -71,11 +67,7 @@ protected:
   // start-up (an empty menus file) and the first window's Category Editor
   // shown. Settings stored before the call are read at the connection.
   void StartEditorOn(const std::string& mailboxXml, std::int32_t version) {
-    app = outlook::LoadMailboxText(mailboxXml, version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+    StartOutlookOn(mailboxXml, version);
     session = std::make_unique<outlook::Session>(app);
     MakeHost();
     ASSERT_TRUE(host->Connect(office::ext_cm_Startup));

@@ -54,15 +54,9 @@ class InspectorBarTest : public AddInTest {
 protected:
   void SetUp() override {
     AddInTest::SetUp();
-    app = outlook::LoadMailboxText(BarMailbox(), 11, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ASSERT_TRUE(G().gbInit);
+    StartOutlookOn(BarMailbox(), 11);
+    ConnectWithShippedMenus();
+    if (HasFatalFailure()) return;
     mComboDoc::LoadGlobalDoc(false, false);
     ASSERT_TRUE(G().goGlobalDoc);
     G().gbDisableCatActions = true;

@@ -20,6 +20,7 @@
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Mailbox.h"
 #include "platform/win/Windows.h"
+#include "resources/Resources.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -62,11 +63,24 @@ protected:
   // The settings are those of an earlier start (no first run): a version
   // and a menus file that exists.
   void StartOutlook(std::int32_t version, const std::string& windows = "<Explorer Folder=\"Inbox\"/>") {
-    app = outlook::LoadMailboxText(MailboxXml(windows), version, *machine);
+    StartOutlookOn(MailboxXml(windows), version);
+  }
+  // The same on a mailbox text of the test's own.
+  void StartOutlookOn(const std::string& mailboxXml, std::int32_t version) {
+    app = outlook::LoadMailboxText(mailboxXml, version, *machine);
     app->SetQuitWhenLastWindowCloses(false);
     WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
     mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
     mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
+  }
+  // After StartOutlook: the menus file becomes the one the add-in ships, the
+  // add-in connects at start-up and Outlook's start-up completes.
+  void ConnectWithShippedMenus() {
+    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    ASSERT_TRUE(G().gbInit);
   }
   std::filesystem::path MenusFile() const { return AppFolder() / "Menus" / "Menus.xml"; }
 

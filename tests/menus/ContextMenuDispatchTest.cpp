@@ -43,15 +43,9 @@ class ContextMenuDispatchTest : public AddInTest {
 protected:
   void SetUp() override {
     AddInTest::SetUp();
-    app = outlook::LoadMailboxText(ContextMailbox(), 12, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ASSERT_TRUE(G().gbInit);
+    StartOutlookOn(ContextMailbox(), 12);
+    ConnectWithShippedMenus();
+    if (HasFatalFailure()) return;
     G().gbDisableCatActions = true;
     G().gbShiftReplace = true;
     explorer = app->Explorers()->Item(1);

@@ -53,15 +53,9 @@ class InspectorRibbonDispatchTest : public AddInTest, public ::testing::WithPara
 protected:
   void SetUp() override {
     AddInTest::SetUp();
-    app = outlook::LoadMailboxText(InspectorMailbox(), GetParam(), *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ASSERT_TRUE(G().gbInit);
+    StartOutlookOn(InspectorMailbox(), GetParam());
+    ConnectWithShippedMenus();
+    if (HasFatalFailure()) return;
     mComboDoc::LoadGlobalDoc(false, false);
     ASSERT_TRUE(G().goGlobalDoc);
     business = MenuEntryName(G().goGlobalDoc->document_element(), "&Business", "Business");

@@ -58,15 +58,9 @@ class RibbonDispatchTest : public AddInTest, public ::testing::WithParamInterfac
 protected:
   void SetUp() override {
     AddInTest::SetUp();
-    app = outlook::LoadMailboxText(DispatchMailbox(), GetParam(), *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-    MakeHost();
-    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
-    host->StartupComplete();
-    ASSERT_TRUE(G().gbInit);
+    StartOutlookOn(DispatchMailbox(), GetParam());
+    ConnectWithShippedMenus();
+    if (HasFatalFailure()) return;
     G().gbDisableCatActions = true;
     G().gbShiftReplace = true;
     explorer = app->Explorers()->Item(1);
