@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/frmUpdates.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -13,9 +11,11 @@
 #include "core/mFiles.h"
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
+#include "menus/CBar.h"
 #include "menus/mMenus.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "settings_ui/frmUpdates.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "addin/DockPosition.h"
 #include "core/qyTimer.h"
+#include "editor/DockPosition.h"
 #include "platform/Events.h"
 #include "platform/office/AddIn.h"
 #include "platform/office/CommandBars.h"

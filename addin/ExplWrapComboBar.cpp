@@ -3,18 +3,18 @@
 // a live bar, and rebuilding it after the user customized the toolbars.
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mExplorerBarButtons.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/WindowLock.h"
 #include "core/mSettings.h"
+#include "menus/CBar.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
+#include "menus/mExplorerBarButtons.h"
 #include "menus/mMenus.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

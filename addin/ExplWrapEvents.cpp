@@ -4,13 +4,9 @@
 // in step, the task pane's visibility and the item list's size changes.
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
 #include "addin/clsAddIn.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mSettingsTaskPane.h"
-#include "addin/mSettingsTaskPaneFloat.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -18,6 +14,10 @@
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
+#include "editor/mSettingsTaskPane.h"
+#include "editor/mSettingsTaskPaneFloat.h"
+#include "menus/CBar.h"
+#include "menus/mActionsCombos.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

@@ -8,18 +8,18 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mDockData.h"
-#include "addin/mLayouts.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
+#include "menus/mActionsCombos.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 
 namespace qy {
 

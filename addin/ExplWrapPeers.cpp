@@ -10,8 +10,6 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
 #include "core/HuntERR31.h"
 #include "core/MSendInput.h"
 #include "core/Process.h"
@@ -21,6 +19,8 @@
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "platform/Ansi.h"
 #include "platform/win/Windows.h"
 

@@ -7,13 +7,13 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
+#include "menus/mActionsCombos.h"
+#include "menus/mExplorerBar.h"
 #include "platform/outlook/Explorer.h"
 
 namespace qy {

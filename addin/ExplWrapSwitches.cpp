@@ -6,24 +6,24 @@
 // calendar view replaced by a table view, are followed apart).
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mComboDoc.h"
-#include "addin/mDockData.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mLayouts.h"
-#include "addin/mQueries.h"
-#include "addin/mSettingsTaskPane.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
+#include "editor/mSettingsTaskPane.h"
+#include "menus/CBar.h"
+#include "menus/mActionsCombos.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"
+#include "settings_ui/mLayouts.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy {

@@ -6,12 +6,12 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mSettingsTaskPane.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
+#include "editor/mSettingsTaskPane.h"
 #include "platform/outlook/Explorer.h"
 
 namespace qy {

@@ -10,12 +10,12 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mComboDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
+#include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

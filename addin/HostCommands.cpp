@@ -6,7 +6,6 @@
 #include <cctype>
 #include <sstream>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "builder/HostCommandsReport.h"
@@ -19,6 +18,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
+#include "menus/CBar.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

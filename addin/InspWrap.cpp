@@ -3,10 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "addin/CBar.h"
 #include "addin/clsAddIn.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mComboDoc.h"
 #include "addin/mInspectorBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -16,6 +13,9 @@
 #include "core/mShared.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
+#include "menus/CBar.h"
+#include "menus/mActionsCombos.h"
+#include "menus/mComboDoc.h"
 #include "platform/Win32.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

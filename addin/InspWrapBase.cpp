@@ -1,7 +1,6 @@
 #include "addin/InspWrapBase.h"
 
 #include "addin/InspSaveClose.h"
-#include "addin/mComboDoc.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
@@ -10,6 +9,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "menus/mComboDoc.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 

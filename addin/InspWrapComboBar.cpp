@@ -6,7 +6,6 @@
 // window.
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/InspWrap.h"
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkInsp.h"
@@ -18,6 +17,7 @@
 #include "core/mFiles.h"
 #include "core/mSettings.h"
 #include "core/mToolsWindows.h"
+#include "menus/CBar.h"
 #include "menus/mMenus.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"

@@ -3,10 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "addin/InspCombo.h"
 #include "addin/frmHidden.h"
-#include "addin/frmUpdates.h"
-#include "addin/mComboDoc.h"
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
@@ -26,7 +23,9 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "menus/ExplCombo.h"
+#include "menus/InspCombo.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
@@ -37,6 +36,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmUpdates.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy {

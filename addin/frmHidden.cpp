@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "addin/frmLayouts.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -20,6 +19,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmSearch.h"
+#include "settings_ui/frmLayouts.h"
 
 namespace qy {
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/mActionsCombos.h"
 #include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
@@ -14,6 +13,7 @@
 #include "core/Text.h"
 #include "core/mSharedWindows.h"
 #include "menus/MenuDoc.h"
+#include "menus/mActionsCombos.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Inspector.h"

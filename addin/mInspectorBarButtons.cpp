@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkButton.h"
 #include "core/HuntERR31.h"
@@ -16,6 +15,7 @@
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"
+#include "menus/CBar.h"
 #include "menus/mMenus.h"
 #include "platform/Clipboard.h"
 #include "platform/Machine.h"

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/InspCombo.h"
 #include "addin/InspWrap.h"
-#include "addin/mActionsCombos.h"
 #include "addin/mInspectorBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -22,6 +20,8 @@
 #include "core/Text.h"
 #include "core/WindowLock.h"
 #include "menus/ExplCombo.h"
+#include "menus/InspCombo.h"
+#include "menus/mActionsCombos.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 

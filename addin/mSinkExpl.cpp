@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "addin/ExplWrap.h"
-#include "addin/mComboDoc.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
@@ -13,6 +12,7 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
+#include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/Process.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"

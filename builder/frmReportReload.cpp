@@ -4,17 +4,17 @@
 // and item windows (and Word's e-mail bar on Outlook 2003) rebuilt with
 // progress in the Menu Builder's status bar, the combo boxes, recent popups
 // and searches renewed, and the Category Editors' choice lists reloaded.
-#include "addin/CBar.h"
 #include "addin/frmHidden.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/CBar.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"

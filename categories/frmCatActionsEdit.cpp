@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "addin/frmHidden.h"
-#include "addin/mQueries.h"
 #include "builder/frmReport.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

@@ -9,11 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "addin/mQueries.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/mComboDoc.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "menus/mComboDoc.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Explorer.h"

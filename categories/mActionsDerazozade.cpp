@@ -2,11 +2,10 @@
 
 #include <deque>
 
-#include "addin/mComboDoc.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -20,6 +19,7 @@
 #include "core/mTools.h"
 #include "core/qyTimer.h"
 #include "menus/ExplCombo.h"
+#include "menus/mComboDoc.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

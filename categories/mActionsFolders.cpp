@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"

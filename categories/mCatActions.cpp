@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "addin/mQueries.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActionsDoc.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/WindowLock.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

@@ -1,9 +1,9 @@
 #include "categories/qyAddItem.h"
 
 #include "addin/mEvents.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"

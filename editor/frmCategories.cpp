@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "addin/CBar.h"
-#include "addin/mDockData.h"
-#include "addin/mLayouts.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
@@ -18,10 +15,13 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
+#include "editor/mDockData.h"
+#include "menus/CBar.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 
 namespace qy {
 namespace {

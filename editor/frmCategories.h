@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/mDockData.h"
 #include "categories/frmColorPicker.h"
 #include "core/WindowLock.h"
+#include "editor/mDockData.h"
 #include "platform/Events.h"
 #include "platform/Faults.h"
 #include "platform/codejock/CommandBars.h"

@@ -4,7 +4,6 @@
 // filter, and finding a row by typing the first letters of its name.
 #include <string>
 
-#include "addin/CBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -13,6 +12,7 @@
 #include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
 #include "editor/mEventsEdit.h"
+#include "menus/CBar.h"
 #include "platform/Names.h"
 #include "platform/win/Windows.h"
 

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
 #include "addin/frmHidden.h"
-#include "addin/frmLayouts.h"
-#include "addin/mDockData.h"
-#include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
@@ -25,10 +21,14 @@
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
 #include "editor/mEventsEdit.h"
+#include "menus/CBar.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmLayouts.h"
 
 namespace qy {
 namespace {

@@ -7,8 +7,6 @@
 // again while any request still waits.
 #include <string>
 
-#include "addin/mComboDoc.h"
-#include "addin/mDockData.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
@@ -19,6 +17,8 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
+#include "menus/mComboDoc.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mDockData.h"
-#include "addin/mSettingsDock.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -15,6 +13,8 @@
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
+#include "editor/mSettingsDock.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 

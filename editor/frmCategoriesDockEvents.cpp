@@ -5,8 +5,6 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mDockData.h"
-#include "addin/mSettingsDock.h"
 #include "addin/mSinkExpl.h"
 #include "categories/frmColorPicker.h"
 #include "core/HuntERR31.h"
@@ -15,7 +13,9 @@
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
 #include "editor/mEventsEdit.h"
+#include "editor/mSettingsDock.h"
 #include "platform/win/Windows.h"
 
 namespace qy {

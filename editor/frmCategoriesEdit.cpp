@@ -4,7 +4,7 @@
 // categories dialog and the edit-time keys Delete, Backspace and Ctrl+Z.
 #include <string>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"

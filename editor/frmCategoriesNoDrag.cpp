@@ -4,7 +4,6 @@
 // stayed up for a little over two seconds.
 #include <string>
 
-#include "addin/mLayouts.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -12,6 +11,7 @@
 #include "editor/frmCategories.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 
 namespace qy {
 namespace {

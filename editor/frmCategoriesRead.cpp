@@ -2,7 +2,6 @@
 // lists, and the status bar's idle text that counts the rows.
 #include <algorithm>
 
-#include "addin/CBar.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
@@ -12,6 +11,7 @@
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
+#include "menus/CBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"

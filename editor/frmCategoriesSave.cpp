@@ -8,14 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "addin/mComboDoc.h"
-#include "addin/mDockData.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "categories/ItemWrap.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -26,6 +24,8 @@
 #include "core/mShared.h"
 #include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
+#include "editor/mDockData.h"
+#include "menus/mComboDoc.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

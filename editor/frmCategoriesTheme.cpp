@@ -2,7 +2,6 @@
 // panes and scroll bar follow the Office theme and take the Office font.
 #include <string>
 
-#include "addin/CBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
@@ -10,6 +9,7 @@
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mEventsEdit.h"
+#include "menus/CBar.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy {

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
@@ -13,6 +12,7 @@
 #include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "categories/mActionsPickers.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

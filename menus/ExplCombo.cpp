@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -19,6 +17,8 @@
 #include "core/mDateTime.h"
 #include "core/qyTimer.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"

@@ -193,7 +193,7 @@ namespace qy::mExplorerBar {
 
 // Shows or hides the Remove button of a kind of combo boxes
 // ("RemoveExplorerTags", "RemoveFilters", "RemoveSearches") and refreshes
-// the combo commands of the kind's root popup (addin/mExplorerBarPopups.cpp);
+// the combo commands of the kind's root popup (menus/mExplorerBarPopups.cpp);
 // a bar that is not set does nothing. Failures are passed on.
 void SetRemoveButtonVisible(const office::CommandBarPtr& olComboBar, std::int32_t ComboType, bool bVisible);
 

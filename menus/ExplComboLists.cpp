@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -15,6 +14,7 @@
 #include "core/XmlBuild.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 
 namespace qy {
 namespace {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -20,6 +19,7 @@
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/win/Windows.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "addin/mComboDoc.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -14,6 +13,7 @@
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 
 namespace qy::mFiles {
 namespace {

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "addin/mComboDoc.h"
 #include "addin/mSinkButton.h"
 #include "builder/frmReport.h"
 #include "core/HuntERR31.h"
@@ -15,6 +14,7 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"
+#include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mMenusInternal.h"
 #include "platform/outlook/Application.h"

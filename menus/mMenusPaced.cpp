@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
 #include "addin/mSinkButton.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mSpecialDocs.h"
@@ -20,6 +18,8 @@
 #include "core/mActions.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mMenus.h"
 #include "menus/mMenusInternal.h"
 #include "platform/outlook/Application.h"

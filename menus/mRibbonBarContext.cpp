@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
@@ -13,6 +12,7 @@
 #include "core/Text.h"
 #include "core/mSharedWindows.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -16,6 +15,7 @@
 #include "core/mTools.h"
 #include "menus/MenuDoc.h"
 #include "menus/RibbonXml.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"

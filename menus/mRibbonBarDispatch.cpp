@@ -7,10 +7,6 @@
 
 #include "addin/ExplWrap.h"
 #include "addin/frmHidden.h"
-#include "addin/frmLayouts.h"
-#include "addin/frmUpdates.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
@@ -29,13 +25,17 @@
 #include "core/mShared.h"
 #include "menus/MenuDoc.h"
 #include "menus/RibbonXml.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
 #include "menus/mRibbonBarInspDispatch.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/frmAbout.h"
+#include "settings_ui/frmLayouts.h"
 #include "settings_ui/frmOptions.h"
+#include "settings_ui/frmUpdates.h"
 
 namespace qy::mRibbonBar {
 namespace {

@@ -8,10 +8,6 @@
 #include <string>
 
 #include "addin/frmHidden.h"
-#include "addin/frmUpdates.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "builder/frmReport.h"
@@ -21,6 +17,7 @@
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -32,6 +29,8 @@
 #include "core/mSharedWindows.h"
 #include "menus/MenuDoc.h"
 #include "menus/RibbonXml.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/Machine.h"
@@ -40,6 +39,7 @@
 #include "platform/win/Windows.h"
 #include "settings_ui/frmAbout.h"
 #include "settings_ui/frmOptions.h"
+#include "settings_ui/frmUpdates.h"
 
 namespace qy::mRibbonBar {
 namespace {

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "addin/mComboDoc.h"
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -15,6 +14,7 @@
 #include "core/mTools.h"
 #include "menus/MenuDoc.h"
 #include "menus/RibbonXml.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 
 namespace qy::mRibbonBar {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/mComboDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "menus/RibbonXml.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -15,6 +14,7 @@
 #include "core/mDateTime.h"
 #include "core/mSharedWindows.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
 #include "platform/LocaleNames.h"
 #include "platform/Machine.h"
 #include "platform/System.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

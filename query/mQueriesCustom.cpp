@@ -5,14 +5,14 @@
 #include <string>
 
 #include "addin/frmHidden.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/mSharedWindows.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
 #include "platform/Machine.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

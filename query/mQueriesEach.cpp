@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -12,6 +11,7 @@
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
 #include "platform/Machine.h"
 #include "platform/System.h"
 #include "platform/outlook/Explorer.h"

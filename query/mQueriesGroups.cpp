@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mLayouts.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -14,6 +13,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 
 namespace qy::mQueries {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

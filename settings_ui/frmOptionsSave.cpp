@@ -5,8 +5,6 @@
 // categorize engine, and the menu-level warning at the dialog's close.
 #include <string>
 
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
 #include "builder/mActionsReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
@@ -19,6 +17,8 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"

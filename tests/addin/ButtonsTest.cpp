@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/mQueries.h"
 #include "addin/mSinkButton.h"
 #include "addin/mSinkInsp.h"
+#include "categories/mQueries.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mActions.h"
+#include "menus/mComboDoc.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"

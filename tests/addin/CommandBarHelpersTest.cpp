@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/CBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mGraphics.h"
+#include "menus/CBar.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/ReportControl.h"
 #include "tests/addin/dsrAddInTestFixture.h"

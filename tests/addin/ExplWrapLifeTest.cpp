@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "addin/CBar.h"
 #include "addin/ExplWrap.h"
-#include "addin/frmUpdates.h"
 #include "addin/mSinkExpl.h"
 #include "core/Vb.h"
 #include "core/mShared.h"
 #include "editor/frmCategories.h"
+#include "menus/CBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/OfficeDialogs.h"
+#include "settings_ui/frmUpdates.h"
 #include "settings_ui/mThemes.h"
 #include "tests/addin/mSinkInspFixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "platform/win/Windows.h"
 #include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/core/Fixture.h"

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/mComboDoc.h"
-#include "addin/mLayouts.h"
 #include "core/XmlBuild.h"
+#include "menus/mComboDoc.h"
 #include "platform/outlook/Item.h"
+#include "settings_ui/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/InspCombo.h"
-#include "addin/mComboDoc.h"
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkInsp.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
+#include "menus/InspCombo.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "resources/Resources.h"

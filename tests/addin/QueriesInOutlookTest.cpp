@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

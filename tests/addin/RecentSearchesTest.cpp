@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/Process.h"
+#include "menus/mComboDoc.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/CBar.h"
 #include "core/Process.h"
+#include "menus/CBar.h"
 #include "platform/codejock/CommandBars.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 

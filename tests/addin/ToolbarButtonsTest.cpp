@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/CBar.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mExplorerBarButtons.h"
 #include "core/Process.h"
+#include "menus/CBar.h"
+#include "menus/mExplorerBar.h"
+#include "menus/mExplorerBarButtons.h"
 #include "tests/addin/ToolbarFixture.h"
 
 namespace qy::test {

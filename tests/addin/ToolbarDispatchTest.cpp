@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mExplorerBarButtons.h"
 #include "addin/mSinkButton.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/ExplCombo.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
+#include "menus/mExplorerBarButtons.h"
 #include "platform/Machine.h"
 #include "platform/forms/User.h"
 #include "platform/outlook/Item.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/mExplorerBar.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "menus/mExplorerBar.h"
 #include "platform/Processes.h"
 #include "platform/forms/User.h"
 #include "platform/office/CommandBars.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/mExplorerBar.h"
-#include "addin/mExplorerBarButtons.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
+#include "menus/mExplorerBarButtons.h"
 #include "tests/addin/ToolbarFixture.h"
 
 namespace qy::test {

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "addin/mExplorerBar.h"
-#include "addin/mExplorerBarButtons.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
+#include "menus/mExplorerBarButtons.h"
 #include "tests/addin/ToolbarFixture.h"
 
 namespace qy::test {

@@ -5,14 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/mActionsCombos.h"
-#include "addin/mComboDoc.h"
-#include "addin/mDockData.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mLayouts.h"
-#include "addin/mSettingsTaskPaneFloat.h"
 #include "core/XmlBuild.h"
+#include "editor/mDockData.h"
+#include "editor/mSettingsTaskPaneFloat.h"
 #include "menus/ExplCombo.h"
+#include "menus/mActionsCombos.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
+#include "settings_ui/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/Text.h"
 #include "tests/core/Fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "addin/DockPosition.h"
+#include "editor/DockPosition.h"
 
 namespace qy::test {
 namespace {

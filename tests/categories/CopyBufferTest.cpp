@@ -4,10 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/mExplorerBar.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mSpecialDocs.h"
+#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/User.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/mActionsCombos.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "editor/frmCategories.h"
+#include "menus/mActionsCombos.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"

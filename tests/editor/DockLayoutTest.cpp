@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "addin/mDockData.h"
-#include "addin/mLayouts.h"
-#include "addin/mSettingsDock.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
+#include "editor/mDockData.h"
+#include "editor/mSettingsDock.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmLayouts.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mQueries.h"
 #include "categories/mCategories.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/mSettings.h"
+#include "menus/mActionsCombos.h"
 #include "platform/office/AddIn.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/NameSpace.h"
+#include "settings_ui/frmLayouts.h"
 #include "tests/core/Fixture.h"
 #include "tests/editor/ChecksFixture.h"
 

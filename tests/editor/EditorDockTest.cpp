@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "addin/mDockData.h"
-#include "addin/mLayouts.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "editor/mCategoriesEditor.h"
+#include "editor/mDockData.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 #include "tests/editor/ChecksFixture.h"
 
 namespace qy::test {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mLayouts.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "editor/frmCategories.h"
 #include "platform/office/AddIn.h"
+#include "settings_ui/mLayouts.h"
 
 namespace qy::test {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/mActionsCombos.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "menus/mActionsCombos.h"
 #include "platform/Clipboard.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

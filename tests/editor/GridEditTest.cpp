@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "categories/mQueries.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "editor/mConstraints.h"

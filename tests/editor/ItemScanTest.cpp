@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "addin/CBar.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "editor/frmCategories.h"
+#include "menus/CBar.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Table.h"
 #include "tests/addin/ExplWrapFixture.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/mLayouts.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -17,6 +16,7 @@
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "platform/outlook/Item.h"
+#include "settings_ui/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/editor/EditorFixture.h"
 

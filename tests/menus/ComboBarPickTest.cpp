@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/mActionsCombos.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "menus/ExplCombo.h"
+#include "menus/mActionsCombos.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "tests/core/ErrorUiFixture.h"
 
 namespace qy::test {

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "addin/mComboDoc.h"
 #include "core/mSettings.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

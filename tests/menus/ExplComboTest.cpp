@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/mActionsCombos.h"
-#include "addin/mComboDoc.h"
-#include "addin/mExplorerBar.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "menus/ExplCombo.h"
+#include "menus/mActionsCombos.h"
+#include "menus/mComboDoc.h"
+#include "menus/mExplorerBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

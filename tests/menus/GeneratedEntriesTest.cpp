@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/Process.h"
 #include "core/mFiles.h"
 #include "core/mSettings.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "tests/core/Fixture.h"
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "addin/mComboDoc.h"
 #include "core/mSettings.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "menus/mRibbonBarInspDispatch.h"
 #include "platform/forms/User.h"

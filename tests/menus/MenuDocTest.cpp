@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/Process.h"
 #include "core/XmlFile.h"
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
 #include "resources/Resources.h"
 #include "tests/core/ErrorUiFixture.h"
 #include "tests/menus/MenuEntries.h"

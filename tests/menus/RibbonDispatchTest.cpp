@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/frmUpdates.h"
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/mActionsCopy.h"
@@ -27,6 +26,7 @@
 #include "platform/outlook/Item.h"
 #include "query/frmDatePicker.h"
 #include "resources/Resources.h"
+#include "settings_ui/frmUpdates.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/OutlookVersions.h"
 #include "tests/menus/MenuEntries.h"

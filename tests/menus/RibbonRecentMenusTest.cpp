@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/HuntERR31.h"
 #include "core/Text.h"
 #include "core/mActions.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Item.h"

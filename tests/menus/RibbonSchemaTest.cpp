@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/mComboDoc.h"
 #include "core/mActions.h"
+#include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 #include "resources/Resources.h"

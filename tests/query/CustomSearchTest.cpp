@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin/frmHidden.h"
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mDateTime.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/frmMessage.h"
 #include "core/mSettings.h"
+#include "menus/mExplorerBar.h"
 #include "platform/Processes.h"
 #include "platform/forms/User.h"
 #include "platform/outlook/Explorer.h"

@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/mQueries.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mShared.h"

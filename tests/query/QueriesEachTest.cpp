@@ -6,12 +6,12 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/mExplorerBar.h"
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

@@ -6,8 +6,8 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/mQueries.h"
 #include "addin/mSinkExpl.h"
+#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/outlook/Explorer.h"

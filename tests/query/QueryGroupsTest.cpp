@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/mQueries.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mQueries.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
 #include "platform/office/CommandBars.h"
