@@ -1,13 +1,17 @@
 #include "addin/CoreHooks.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "addin/ExplWrap.h"
 #include "addin/dsrAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
+#include "core/MainWindows.h"
 
 namespace qy {
 
@@ -30,6 +34,27 @@ void InstallCoreHooks() {
   hooks.enableUndoRedoButtons = [] { mSpecialDocs::EnableUndoRedoButtons(); };
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
+  InstallMainWindowHooks();
+}
+
+void InstallMainWindowHooks() {
+  MainWindowHooks& windows = MainWindowsHooks();
+  windows.getExplWrap = [](outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar,
+                           std::string& sExplWrapKey, bool bFirstWrap) -> MainWindowPtr {
+    return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sExplWrapKey, bFirstWrap);
+  };
+  windows.explWraps = [] {
+    const std::vector<mSinkExpl::ExplWrapPtr> wraps = mSinkExpl::ExplWraps();
+    return std::vector<MainWindowPtr>(wraps.begin(), wraps.end());
+  };
+  windows.refreshColorIcons = mSinkExpl::RefreshColorIcons;
+  windows.reloadCEMasterCategories = mSinkExpl::ReloadCEMasterCategories;
+  windows.reloadCEConstraints = mSinkExpl::ReloadCEConstraints;
+  windows.resetCEDisableCatActions = mSinkExpl::ResetCEDisableCatActions;
+  windows.showCatActions = [] { frmHidden::Instance()->ShowCatActions(); };
+  windows.showViewLayouts = [] { frmHidden::Instance()->ShowViewLayouts(); };
+  windows.showMySearch = [] { frmHidden::Instance()->ShowMySearch(); };
+  windows.reApplyAllSearches = [] { frmHidden::Instance()->ReApplyAllSearches(); };
 }
 
 }  // namespace qy

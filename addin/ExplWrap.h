@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/MainWindows.h"
 #include "core/qyTimer.h"
 #include "editor/DockPosition.h"
 #include "platform/Events.h"
@@ -34,7 +35,7 @@ class frmCategories;
 class qyTimer;
 struct Failure;
 
-class ExplWrap : public std::enable_shared_from_this<ExplWrap> {
+class ExplWrap : public MainWindow, public std::enable_shared_from_this<ExplWrap> {
 public:
   ExplWrap();
   ~ExplWrap();
@@ -52,14 +53,14 @@ public:
   // events and, once Outlook's start-up is complete, loads the window's user
   // interface.
   void Explorer(const outlook::ExplorerPtr& oExplorer);
-  const outlook::ExplorerPtr& Explorer() const { return molExplorer_; }
+  const outlook::ExplorerPtr& Explorer() const override { return molExplorer_; }
   // The main window's handle, searched while it is 0 (0 when not found).
-  platform::HWND hWndExplorer();
+  platform::HWND hWndExplorer() override;
   // This window's Category Editor, created (not loaded) on first use.
   std::shared_ptr<qy::frmCategories> frmCategories();
   // The editor object when one was created, else nothing (creates none).
   const std::shared_ptr<qy::frmCategories>& ExistingCategoryEditor() const { return mfrmCategories_; }
-  const std::string& Key() const { return msExplWrapKey_; }
+  const std::string& Key() const override { return msExplWrapKey_; }
   void Key(const std::string& sKey) { msExplWrapKey_ = sKey; }
   // Builds the window's user interface once: the toolbar and, a second
   // later, its menus (Outlook 2003 and 2007) or the task pane (2010 and
@@ -67,7 +68,7 @@ public:
   void LoadExplorer(const std::string& sSource);
   bool ExplorerLoaded() const { return mbExplorerLoaded_; }
   // The toolbar (Outlook 2003 and 2007).
-  const office::CommandBarPtr& ComboBar() const { return molComboBar_; }
+  const office::CommandBarPtr& ComboBar() const override { return molComboBar_; }
   // LoadComboBar has run (Outlook 2003 and 2007).
   bool ComboBarLoaded() const { return mbComboBarLoaded_; }
   // The window's add-in interface is started (menus loaded, or task pane
@@ -107,13 +108,13 @@ public:
   // The search box an Instant Search goes to: Outlook's box while it is
   // visible, else the Business Contact Manager's while that one is visible,
   // else 0.
-  platform::HWND hWndInstantSearch();
+  platform::HWND hWndInstantSearch() override;
   // The text of a search box (0: the wrapper's own Instant Search box; the
   // handle used is written back). Outlook's match-all search reads as "".
-  std::string CurrentSearchString(platform::HWND& hWndInstantSearch);
+  std::string CurrentSearchString(platform::HWND& hWndInstantSearch) override;
   std::string CurrentSearchString(platform::HWND&& hWndInstantSearch);
   // Writes the text into a search box (0: the wrapper's own, written back).
-  void CurrentSearchString(platform::HWND& hWndInstantSearch, const std::string& sSearchString);
+  void CurrentSearchString(platform::HWND& hWndInstantSearch, const std::string& sSearchString) override;
   void CurrentSearchString(platform::HWND&& hWndInstantSearch, const std::string& sSearchString);
   // After a view switch on Outlook 2007 with the toolbar: rebuilds the
   // toolbar's boxes of the new scope while their search is only collected,
@@ -133,19 +134,19 @@ public:
 
   // The Taglocity pane's search box, searched while none is known; 0 when
   // Taglocity shows no pane here.
-  platform::HWND hWndTaglocitySearch();
+  platform::HWND hWndTaglocitySearch() override;
   // The Lookeen 8 pane's search box, searched while none is known, or 0.
-  platform::HWND hWndLookeenSearch();
+  platform::HWND hWndLookeenSearch() override;
   // Clicks the Taglocity pane's Reset button (Outlook 2007 and older);
   // never fails towards the caller's user: every failure is ERR_CANCEL.
-  void ResetTaglocitySearch();
+  void ResetTaglocitySearch() override;
   // Sends a query (given with its leading " AND ") to Lookeen's search box,
   // joined to what the box holds by the operator of the ribbon's drop-down
   // index unless Shift is held or this is the retry; sSearchString ends as
   // the text sent. When Lookeen's search window is closed, the first try
   // opens it with Ctrl+Shift+L and retries 1000 ms later (ERR_CANCEL now).
   void AddLookeen2010SearchString(std::string& sSearchString, std::int32_t lRibbonItemDropDownIndex, bool blnFirstTry,
-                                  bool bShiftKey);
+                                  bool bShiftKey) override;
   // What the wrapper keeps of the other add-ins' boxes, for looking at.
   struct PeerSearchState {
     platform::HWND taglocitySearch = 0;
@@ -166,19 +167,19 @@ public:
   // the editor into a visible pane. bUserLoad: the user asked for the editor
   // (the pane is shown and the selection read); bLockWindow: the main window
   // does not repaint while the layout is applied.
-  void LoadTaskPane(bool bUserLoad, bool bLockWindow);
+  void LoadTaskPane(bool bUserLoad, bool bLockWindow) override;
   // Saves the pane's dock position, size and visibility in the layouts.
-  void SaveExplorerTaskPaneLayout();
+  void SaveExplorerTaskPaneLayout() override;
   // False while there is no pane.
   bool TaskPaneIsVisible();
   // Docks the pane at the Office dock position (0 left ... 4 floating) and
   // saves the layout.
-  void PositionTaskPane(std::int32_t lCTPDockPosition);
+  void PositionTaskPane(std::int32_t lCTPDockPosition) override;
   // A visible floating pane goes back to its saved place; the answer says
   // whether that is dealt with (false: try again at the next resize).
-  bool FloatTaskPane();
+  bool FloatTaskPane() override;
   // Hides the pane (it stays; its visibility event saves the layout).
-  void CloseTaskPane();
+  void CloseTaskPane() override;
   const office::CustomTaskPanePtr& TaskPane() const { return molCTP_; }
   // True while LoadTaskPane applies the saved layout.
   bool LoadingTaskPane() const { return mbLoadingTaskPane_; }
@@ -197,7 +198,7 @@ public:
   // or releases the watch on the item list's size.
   void SetExplViewColumns(bool bInstallSizeChangeDialog);
   // Outlook 2003 and 2007: opens a toolbar root popup again after a pick.
-  void ExpandMenu(const office::CommandBarPopupPtr& oCPopup);
+  void ExpandMenu(const office::CommandBarPopupPtr& oCPopup) override;
   // Outlook 2003 and 2007: has Outlook apply the current view again.
   void RefreshCurrentView();
   // True while RefreshCurrentView runs Outlook's refresh command.
@@ -218,7 +219,7 @@ public:
   void molExplorer_Close();
   // The Category Editor asks for a deferred re-read of the selection (its
   // own read was cancelled while the window and its selection remained).
-  void ActivateReadCategoriesTimer();
+  void ActivateReadCategoriesTimer() override;
 
   // What the window's events left behind (read by the host's state print and
   // by tests).

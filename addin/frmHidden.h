@@ -14,17 +14,12 @@
 #include <memory>
 #include <string>
 
+#include "core/AddInHooks.h"
 #include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "platform/win/Types.h"
 
 namespace qy {
-
-// A font object: face name and size in points.
-struct StdFont {
-  std::string Name;
-  float Size = 0;
-};
 
 class frmHidden : public std::enable_shared_from_this<frmHidden> {
 public:

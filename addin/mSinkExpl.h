@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MainWindows.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
@@ -47,34 +48,22 @@ void UnloadCategoryEditors();
 std::vector<ExplWrapPtr> ExplWraps();
 
 // --- Queries about one main window ---------------------------------------------
-// Fills an empty Explorer with the active one, else the only open one.
-void EnsureExplorer(outlook::ExplorerPtr& olExplorer);
-std::string ExplViewXML(const outlook::ExplorerPtr& olExplorer);
-std::int32_t ExplViewType(outlook::ExplorerPtr& olExplorer);
-std::string ExplViewName(const outlook::ExplorerPtr& olExplorer);
-std::string ExplItemType(const outlook::ExplorerPtr& olExplorer);
-// The location path of the current folder's element Folder in a scoped
-// document, "" when the folder cannot be read. The folder's identifiers are
-// not part of the path text: it names them as the XPath variables
-// $EntryID and $StoreID, which the caller binds from sEntryID and sStoreID
-// (FolderElementVariables) when it runs the query.
-std::string ExplFolderElementPath(const outlook::ExplorerPtr& olExplorer, std::string& sEntryID, std::string& sStoreID);
-// The variables of a folder element path: EntryID and StoreID.
-pugi::xpath_variable_set FolderElementVariables(const std::string& sEntryID, const std::string& sStoreID);
-std::string ExplFolderName(const outlook::ExplorerPtr& olExplorer);
-std::string ExplFolderPath(const outlook::ExplorerPtr& olExplorer);
-// Raises ERR_CANCEL (empty message) or ERR_APP_MESSAGE (the message) when the
-// Explorer's selection cannot be read.
-void ValidateExplorerSelection(const outlook::ExplorerPtr& olExplorer, const std::string& sMessage);
-// The main window's handle; 0 (after a logged record) on failure.
-platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPtr& olExplorer,
-                                 office::CommandBarPtr& olComboBar);
-// Outlook 2003 and 2007: the handle from the toolbar's "Key" button.
-platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar);
-std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer);
-// Writes the text into the window's Instant Search box: true when written;
-// a failure is logged (ERR_SAVE_ONLY) and gives false.
-bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
+// They need nothing but Outlook and live with the main-window interface in
+// core (core/MainWindows.h), where the units below the add-in reach them.
+using mainwin::EnsureExplorer;
+using mainwin::ExplFolderElementPath;
+using mainwin::ExplFolderName;
+using mainwin::ExplFolderPath;
+using mainwin::ExplItemType;
+using mainwin::ExplViewName;
+using mainwin::ExplViewType;
+using mainwin::ExplViewXML;
+using mainwin::FolderElementVariables;
+using mainwin::GetCurrentSearchString;
+using mainwin::GetExplorerHandle;
+using mainwin::GetExplorerHandleFromComboBar;
+using mainwin::SetCurrentSearchString;
+using mainwin::ValidateExplorerSelection;
 
 // --- Notifications to all main windows -------------------------------------------
 void UpdateCEThemes(const std::string& sSource);

@@ -4,12 +4,11 @@
 // and item windows (and Word's e-mail bar on Outlook 2003) rebuilt with
 // progress in the Menu Builder's status bar, the combo boxes, recent popups
 // and searches renewed, and the Category Editors' choice lists reloaded.
-#include "addin/frmHidden.h"
-#include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "menus/CBar.h"
 #include "menus/MenuDoc.h"
@@ -166,7 +165,7 @@ void frmReport::ReLoadMenus() {
         if (lVersion < 14) {
           if (g.gbDerazozadeMenu) mComboDoc::UpdateAllRecentCatMenus();
           for (const outlook::ExplorerPtr& olExplorer : colExplorers) {
-            if (mSinkExpl::ExplFolderPath(olExplorer).find("\\search folders\\All ") != std::string::npos) continue;
+            if (mainwin::ExplFolderPath(olExplorer).find("\\search folders\\All ") != std::string::npos) continue;
             const office::CommandBarPtr olBar = AddInBar(olExplorer);
             if (!olBar) continue;
             bool bSearchCombosAdded = false;
@@ -174,10 +173,10 @@ void frmReport::ReLoadMenus() {
             if (g.gSearchEngineType != 0) mComboDoc::UpdateRecentMenus("Searches");
           }
         }
-        if (lVersion == 12) frmHidden::Instance()->ReApplyAllSearches();
+        if (lVersion == 12) mainwin::ReApplyAllSearches();
 
         HideStatusProgress(mReport::GetIdleText());
-        mSinkExpl::ReloadCEConstraints();
+        mainwin::ReloadCEConstraints();
         g.gbMenusReloading = false;
       },
       ErrSteps<void>{.cleanUp =

@@ -1,6 +1,6 @@
 #include "categories/ProgressRun.h"
 
-#include "addin/mSinkExpl.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
@@ -17,7 +17,7 @@ void ProgressRun::Open(const outlook::ExplorerPtr& olExplorer, const std::string
   mTools::DialogBox("Progress Bar", 64, "", olExplorer);
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoBar;
-  mhWnd = mSinkExpl::GetExplorerHandle(sSource, olWindow, olNoBar);
+  mhWnd = mainwin::GetExplorerHandle(sSource, olWindow, olNoBar);
   if (mhWnd == 0) return;
   platform::Windows& w = P().machine().windows();
   w.EnableWindow(mhWnd, false);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmHidden.h"
 #include "categories/frmCatActions.h"
 #include "categories/frmFolders.h"
 #include "categories/mCatActions.h"
+#include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
@@ -186,10 +186,11 @@ void Form::Form_Load() {
       TabControl.InsertItem("Selected Action(s) Settings", &TabControlPage[0], "Current Category Action Settings");
       TabControl.InsertItem("Default Settings", &TabControlPage[1], "Default Category Action Settings");
     }
-    if (const std::shared_ptr<StdFont> font = frmHidden::Instance()->WindowsFont()) {
+    {
+      const forms::Font addInFont = errorwindows::WindowsFont();
       forms::Font windowsFont = Font();
-      windowsFont.Name = font->Name;
-      windowsFont.Size = font->Size;
+      windowsFont.Name = addInFont.Name;
+      windowsFont.Size = static_cast<float>(addInFont.Size);
       Font(windowsFont);
       for (forms::Control* c : std::vector<forms::Control*>{&cmdOK, &cmdApply, &cmdCancel, &cmdLearn[0], &cmdLearn[1],
                                                             &cmdSelectFolders[0], &cmdSelectFolders[1], &TabControl})

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmHidden.h"
 #include "builder/frmReport.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -363,7 +363,7 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
     if (G().gbReportLoaded && frmReport::Exists() && mhWndOwner != 0 && mhWndOwner == frmReport::Instance().hWnd())
       frmReport::Instance().ShowCatActions();
     else
-      frmHidden::Instance()->ShowCatActions();
+      mainwin::ShowCatActions();
     return sResult;
   });
 }

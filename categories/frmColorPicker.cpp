@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
@@ -477,7 +477,7 @@ void frmColorPicker::MouseMoveTimer_Timer() {
               }
               if (bIconChanges) {
                 bool bChanged = bIconChanges;
-                mSinkExpl::RefreshColorIcons(kTimerSource, true, true, true, true, bChanged);
+                mainwin::RefreshColorIcons(kTimerSource, true, true, true, true, bChanged);
               }
             }
             if (IsCategoryEditor() && !bIconChanges) CallOwner(*mfrmOwner, "RedrawLockedClientWindow");

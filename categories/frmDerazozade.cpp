@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mActionsPickers.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -612,26 +612,26 @@ void frmDerazozade::txtCopyToFolder_Change() {
 
 void frmDerazozade::cmdSelectCategories_Click() {
   std::string sCategories;
-  Handled({"frmDerazozade.cmdSelectCategories_Click", {}, "sCategories", [&] { return Values{sCategories}; }},
-          [&] {
-            picFrame[3].Enabled(false);
-            platform::HWND hWndOwner = hWnd();
-            sCategories = mActions::CategoryPicker(txtCategories.Text(), nullptr, hWndOwner,
-                                                   "Choose Outlook Categories", nullptr);
-            picFrame[3].Enabled(true);
-            if (!sCategories.empty()) txtCategories.Text(sCategories);
-            if (G().glOutlookVersion > 11) {
-              bool bIconChanges = false;
-              mSinkExpl::RefreshColorIcons("frmDerazozade.cmdSelectCategories_Click", true, false, true, true,
-                                           bIconChanges);
-            } else {
-              mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 19, 0, 0, 0, 0, -1);
-              mSinkExpl::ReloadCEMasterCategories();
-              mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 3, 0, 0, 0, 0, -2);
-            }
-          },
-          // The page is usable again whatever happened to the picker.
-          {.cleanUp = [&](Failure&) { picFrame[3].Enabled(true); }});
+  Handled(
+      {"frmDerazozade.cmdSelectCategories_Click", {}, "sCategories", [&] { return Values{sCategories}; }},
+      [&] {
+        picFrame[3].Enabled(false);
+        platform::HWND hWndOwner = hWnd();
+        sCategories =
+            mActions::CategoryPicker(txtCategories.Text(), nullptr, hWndOwner, "Choose Outlook Categories", nullptr);
+        picFrame[3].Enabled(true);
+        if (!sCategories.empty()) txtCategories.Text(sCategories);
+        if (G().glOutlookVersion > 11) {
+          bool bIconChanges = false;
+          mainwin::RefreshColorIcons("frmDerazozade.cmdSelectCategories_Click", true, false, true, true, bIconChanges);
+        } else {
+          mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 19, 0, 0, 0, 0, -1);
+          mainwin::ReloadCEMasterCategories();
+          mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 3, 0, 0, 0, 0, -2);
+        }
+      },
+      // The page is usable again whatever happened to the picker.
+      {.cleanUp = [&](Failure&) { picFrame[3].Enabled(true); }});
 }
 
 }  // namespace qy

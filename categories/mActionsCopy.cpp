@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "menus/mComboDoc.h"
@@ -35,7 +35,7 @@ void CopyExplorerCategories(const outlook::ExplorerPtr& olExplorer) {
            [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr)}; }, "gsPasteCategories",
            [] { return Values{G().gsPasteCategories}; }},
           [&] {
-            mSinkExpl::ValidateExplorerSelection(olExplorer, "");
+            mainwin::ValidateExplorerSelection(olExplorer, "");
             const outlook::SelectionPtr olSelection = olExplorer->Selection();
             if (olSelection->Count() > 0) {
               std::string sCategories;

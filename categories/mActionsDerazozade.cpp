@@ -2,13 +2,13 @@
 
 #include <deque>
 
-#include "addin/mSinkExpl.h"
 #include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -316,11 +316,11 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
        }},
       [&] {
         HuntERR31::Trace("mActions.TagItems");
-        mSinkExpl::ValidateExplorerSelection(
+        mainwin::ValidateExplorerSelection(
             olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + kCrLf +
                             "Please switch to a view where items can be categorized and try again.");
         olNameSpace = g.golApp->GetNamespace("MAPI");
-        sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+        sFolderName = mainwin::ExplFolderName(olExplorer);
         bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
 
         lItemCount = mTools::GetItemCount(olExplorer->Selection(), lSelectionCount);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
@@ -12,6 +11,7 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -130,7 +130,7 @@ void TagFolder(const outlook::ExplorerPtr& olExplorer, const std::string& sDeraz
            if (bExitSub || !olFolder) return;
            platform::Windows& w = P().machine().windows();
            // The main window's folder, whichever folder is walked.
-           sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+           sFolderName = mainwin::ExplFolderName(olExplorer);
            const outlook::NameSpacePtr olNameSpace = G().golApp->GetNamespace("MAPI");
            const std::string sStoreID = olFolder->StoreID();
            const std::vector<std::string> ids = ItemIDs(olFolder);

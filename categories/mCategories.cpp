@@ -4,9 +4,9 @@
 #include <bit>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/qyCategories.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mShared.h"
@@ -325,8 +325,8 @@ void Erase2007MasterCategories(const std::vector<std::string>& xConstraints) {
              if (!bKept) olCategories->Remove(lIndex);
            }
            bool bIconChanges = false;
-           mSinkExpl::RefreshColorIcons("mCategories.Erase2007MasterCategories", true, true, true, true, bIconChanges);
-           mSinkExpl::ReloadCEMasterCategories();
+           mainwin::RefreshColorIcons("mCategories.Erase2007MasterCategories", true, true, true, true, bIconChanges);
+           mainwin::ReloadCEMasterCategories();
          });
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/frmMessage.h"
@@ -58,7 +58,7 @@ bool Warns(std::int32_t lId) {
 void ReloadEditorsOverMenuBuilder(const std::string& sSource) {
   const platform::HWND hWnd = frmReport::Instance().hWnd();
   mShared::SWP(sSource, hWnd, 19, 0, 0, 0, 0, -1);
-  mSinkExpl::ReloadCEMasterCategories();
+  mainwin::ReloadCEMasterCategories();
   mShared::SWP(sSource, hWnd, 3, 0, 0, 0, 0, -2);
 }
 
@@ -235,7 +235,7 @@ void AddToOutlookCategories(codejock::ReportControl& xReport, codejock::ReportCo
              CopyTo2007MasterCategories(Captions(xConstraints));
              mRibbonBar::Load2007CategoriesCollection("mCategories.AddToOutlookCategories", "", nullptr, true);
            }
-           mSinkExpl::ReloadCEMasterCategories();
+           mainwin::ReloadCEMasterCategories();
          });
 }
 

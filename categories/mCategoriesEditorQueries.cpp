@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -160,7 +159,7 @@ void AddCECategoriesToComboBar(codejock::ReportControl& xReport, const outlook::
            bChecked = query.bChecked;
            // The combo box turns -1 into its default operator (AND).
            lListIndex = query.bOr ? kOr : -1;
-           if (ComboType == kFilterCombo) mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+           if (ComboType == kFilterCombo) mainwin::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
            const std::vector<codejock::ReportRowPtr> rows = TakenRows(xReport, bChecked);
            if (rows.empty()) return;
 
@@ -198,45 +197,45 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
   std::string vCategory;
   std::string sCategory;
   std::string sQueryString;
-  PassOn(
-      {"mCategories.AddCECategoriesToRibbonSearch(xReport,olExplorer,lControlID)",
-       [&] {
-         return Values{Variant::Object("ReportControl", true), Variant::Object("Explorer", olExplorer != nullptr),
-                       lControlID};
-       },
-       "lComboType,bChecked,lListIndex,sCategories,vCategory,sCategory,sQueryString",
-       [&] { return Values{lComboType, bChecked, lListIndex, sCategories, vCategory, sCategory, sQueryString}; }},
-      [&] {
-        const EditorQuery query = QueryOf(lControlID);
-        HuntERR31::Check(query.lComboType == kSearchCombo, VBERR_INVALID_CALL, "Invalid procedure call or argument");
-        bChecked = query.bChecked;
-        lListIndex = query.bOr ? kOr : kAnd;
-        const std::vector<codejock::ReportRowPtr> rows = TakenRows(xReport, bChecked);
-        if (rows.empty()) return;
-        // Each name goes through the query builders, which put it in
-        // quotes escaped for the engine's syntax.
-        ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
-          sQueryString += mRibbonBar::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
-        });
-        outlook::ExplorerPtr olExplorerRef = olExplorer;
-        switch (G().gSearchEngineType) {
-          case 4:
-            mExplorerBar::AddInstantSearchString(olExplorer, sQueryString, 1, false);
-            break;
-          case 8: {
-            office::CommandBarPtr olNoComboBar;
-            std::string sNoKey;
-            const mSinkExpl::ExplWrapPtr oExplWrap = mSinkExpl::GetExplWrap(olExplorerRef, olNoComboBar, sNoKey, false);
-            oExplWrap->AddLookeen2010SearchString(sQueryString, 1, true, false);
-            break;
-          }
-          case 16:
-            mExplorerBar::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
-            break;
-          default:
-            break;
-        }
-      });
+  PassOn({"mCategories.AddCECategoriesToRibbonSearch(xReport,olExplorer,lControlID)",
+          [&] {
+            return Values{Variant::Object("ReportControl", true), Variant::Object("Explorer", olExplorer != nullptr),
+                          lControlID};
+          },
+          "lComboType,bChecked,lListIndex,sCategories,vCategory,sCategory,sQueryString",
+          [&] { return Values{lComboType, bChecked, lListIndex, sCategories, vCategory, sCategory, sQueryString}; }},
+         [&] {
+           const EditorQuery query = QueryOf(lControlID);
+           HuntERR31::Check(query.lComboType == kSearchCombo, VBERR_INVALID_CALL, "Invalid procedure call or argument");
+           bChecked = query.bChecked;
+           lListIndex = query.bOr ? kOr : kAnd;
+           const std::vector<codejock::ReportRowPtr> rows = TakenRows(xReport, bChecked);
+           if (rows.empty()) return;
+           // Each name goes through the query builders, which put it in
+           // quotes escaped for the engine's syntax.
+           ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
+             sQueryString +=
+                 mRibbonBar::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
+           });
+           outlook::ExplorerPtr olExplorerRef = olExplorer;
+           switch (G().gSearchEngineType) {
+             case 4:
+               mExplorerBar::AddInstantSearchString(olExplorer, sQueryString, 1, false);
+               break;
+             case 8: {
+               office::CommandBarPtr olNoComboBar;
+               std::string sNoKey;
+               const MainWindowPtr oExplWrap = mainwin::GetExplWrap(olExplorerRef, olNoComboBar, sNoKey, false);
+               oExplWrap->AddLookeen2010SearchString(sQueryString, 1, true, false);
+               break;
+             }
+             case 16:
+               mExplorerBar::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
+               break;
+             default:
+               break;
+           }
+         });
 }
 
 }  // namespace qy::mCategories

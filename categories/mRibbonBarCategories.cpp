@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -125,7 +125,7 @@ bool Load2007CategoriesCollection(const std::string& sSource, const std::string&
             }
           }
           if (bNamesChanged) {
-            mSinkExpl::ReloadCEMasterCategories();
+            mainwin::ReloadCEMasterCategories();
             bIconChanges = true;
           }
           if (!bIconChanges) return false;

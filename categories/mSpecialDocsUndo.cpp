@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "platform/outlook/Application.h"
@@ -176,7 +176,7 @@ void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
          return Values{lSelected, progress.lItemNumber, G().gbProgressBar};
        }},
       [&] {
-        mSinkExpl::ValidateExplorerSelection(olExplorer, "");
+        mainwin::ValidateExplorerSelection(olExplorer, "");
         const outlook::SelectionPtr olSelection = olExplorer->Selection();
         lSelected = olSelection->Count();
         HuntERR31::Check(lSelected != 0, ERR_CANCEL, "Canceled due to no items in the current selection");

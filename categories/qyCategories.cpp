@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -122,7 +122,7 @@ void qyCategories::AddCategories(bool bRefreshCategories) {
               IgnoreErrors([&] { olCategories->Add(pair.first, pair.second, outlook::olCategoryShortcutKeyNone); });
             if (bRefreshCategories) {
               bIconChanges = mRibbonBar::Load2007CategoriesCollection(kSource, "", olCategories, true);
-              if (bIconChanges) mSinkExpl::RefreshColorIcons(kSource, true, true, true, true, bIconChanges);
+              if (bIconChanges) mainwin::RefreshColorIcons(kSource, true, true, true, true, bIconChanges);
             }
             EndBatch();
           },

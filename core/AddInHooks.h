@@ -22,6 +22,12 @@ class Explorer;
 
 namespace qy {
 
+// A font object: face name and size in points.
+struct StdFont {
+  std::string Name;
+  float Size = 0;
+};
+
 struct AddInHooks {
   // --- The hidden form (frmHidden) --------------------------------------------
   // frmHidden.WindowsFont: the Windows message font the add-in's windows

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "categories/frmColorPicker.h"
+#include "core/MainWindows.h"
 #include "core/WindowLock.h"
 #include "editor/mDockData.h"
 #include "platform/Events.h"
@@ -45,7 +46,6 @@
 
 namespace qy {
 
-class ExplWrap;
 class ItemWrap;
 struct ErrorTally;
 
@@ -106,7 +106,7 @@ public:
   ~frmCategories() override;
 
   // --- What the owner binds before it loads the form ------------------------------
-  void ExplWrap(const std::shared_ptr<qy::ExplWrap>& oExplWrap) { mExplWrap_ = oExplWrap; }
+  void ExplWrap(const MainWindowPtr& oExplWrap) { mExplWrap_ = oExplWrap; }
   void Explorer(const outlook::ExplorerPtr& olExplorer) { molExplorer_ = olExplorer; }
   void qyTaskPane(const office::TaskPaneContentPtr& oTaskPane) { mqyTaskPane_ = oTaskPane; }
   void ExplWrapKey(const std::string& sKey) { msExplWrapKey_ = sKey; }
@@ -465,7 +465,7 @@ private:
   std::optional<double> NowTime_;
   std::weak_ptr<codejock::ReportRecordItem> xHotItem_;
 
-  std::weak_ptr<qy::ExplWrap> mExplWrap_;
+  std::weak_ptr<MainWindow> mExplWrap_;
   // The main window; the wrapper holds it, the form only refers to it.
   outlook::ExplorerPtr Explorer() const { return molExplorer_.lock(); }
   std::weak_ptr<outlook::Explorer> molExplorer_;

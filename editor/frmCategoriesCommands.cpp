@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "addin/ExplWrap.h"
-#include "addin/frmHidden.h"
-#include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -276,7 +274,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
           }
           case cmd::ID_CATEGORIES_VIEW_LAYOUT:
             frmLayouts::Explorer(Explorer());
-            frmHidden::Instance()->ShowViewLayouts();
+            mainwin::ShowViewLayouts();
             break;
           case cmd::ID_COMMANDS_CHANGEFOCUS:
             SwitchFocus();
@@ -288,8 +286,8 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             outlook::ExplorerPtr olExplorer = Explorer();
             office::CommandBarPtr olNoBar;
             frmCatActions::hWndOwner(
-                mSinkExpl::GetExplorerHandle("frmCategories.CommandBars_Execute", olExplorer, olNoBar));
-            frmHidden::Instance()->ShowCatActions();
+                mainwin::GetExplorerHandle("frmCategories.CommandBars_Execute", olExplorer, olNoBar));
+            mainwin::ShowCatActions();
           } break;
           case cmd::ID_TOOLS_DISABLE_CAT_ACTIONS:
             DisableAllCatActions();
@@ -346,7 +344,7 @@ void frmCategories::RedrawDockedClientWindow() {
 
 void frmCategories::CloseEditorPane() {
   if (G().glOutlookVersion >= 14) {
-    if (const std::shared_ptr<qy::ExplWrap> oExplWrap = mExplWrap_.lock()) oExplWrap->CloseTaskPane();
+    if (const MainWindowPtr oExplWrap = mExplWrap_.lock()) oExplWrap->CloseTaskPane();
     return;
   }
   const std::string sTag = Tag();
@@ -360,7 +358,7 @@ void frmCategories::DisableAllCatActions() {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mSinkExpl::ResetCEDisableCatActions();
+  mainwin::ResetCEDisableCatActions();
   mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   if (g.glOutlookVersion < 14) {
     mExplorerBar::SetAllPopupButtonStates(1);

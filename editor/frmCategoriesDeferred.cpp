@@ -7,12 +7,12 @@
 // again while any request still waits.
 #include <string>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -78,9 +78,9 @@ void frmCategories::AssignPickerCategories() {
            // The dialog may have changed Outlook's categories and colours.
            if (g.glOutlookVersion >= 12) {
              bool bIconChanges = false;
-             mSinkExpl::RefreshColorIcons(kPickerSource, true, false, true, true, bIconChanges);
+             mainwin::RefreshColorIcons(kPickerSource, true, false, true, true, bIconChanges);
            } else {
-             mSinkExpl::ReloadCEMasterCategories();
+             mainwin::ReloadCEMasterCategories();
            }
            ReloadCategories();
            if (hWndFocus != 0) w.SetFocus(hWndFocus);
@@ -123,7 +123,7 @@ void frmCategories::ReloadCategoriesBody() {
   }
   // Only Taglocity's search folder has no selection to give; there the
   // master list alone is shown.
-  if (!olExplorer || mSinkExpl::ExplFolderName(olExplorer) != kTaglocitySearchFolder) return;
+  if (!olExplorer || mainwin::ExplFolderName(olExplorer) != kTaglocitySearchFolder) return;
   listCategories.Clear();
   ReadMasterCategories();
   LoadCategories(false);

@@ -4,9 +4,8 @@
 // events of the docking hosts.
 #include <string>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -191,7 +190,7 @@ void frmCategories::ForceLoad() {
            Note("ForceLoad");
            platform::Windows& w = Win();
            outlook::ExplorerPtr olExplorer = Explorer();
-           mSinkExpl::EnsureExplorer(olExplorer);
+           mainwin::EnsureExplorer(olExplorer);
            HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
            if (!Explorer()) Explorer(olExplorer);
            if (mbLoaded_ && IsLoaded()) {

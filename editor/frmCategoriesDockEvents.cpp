@@ -4,10 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "categories/frmColorPicker.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -110,7 +109,7 @@ void frmCategories::Dock_Action(std::int32_t Index, std::int32_t Action, const c
                   mShared::CenterWindowToSelf(FloatingFrame(), -1, kIntoWorkArea);
                   SaveDockLayout(DockPosition);
                 }
-                if (DockPosition == 1 && mSinkExpl::ExplViewXML(Explorer()).find("<autosizing>0") != std::string::npos)
+                if (DockPosition == 1 && mainwin::ExplViewXML(Explorer()).find("<autosizing>0") != std::string::npos)
                   w.RedrawWindow(hWndClient, nullptr, kRedrawNow);
                 break;
               case act::Closing:
@@ -307,7 +306,7 @@ void frmCategories::Dock_ResizeClient(std::int32_t Index, std::int32_t Left, std
 void frmCategories::DockTaskPane_Resize() {
   TopLevel({"frmCategories.DockTaskPane_Resize", {}, "bFloated", [&] { return Values{mbTaskPaneFloated_}; }}, [&] {
     if (!mqyTaskPane_) return;
-    const std::shared_ptr<qy::ExplWrap> oExplWrap = mExplWrap_.lock();
+    const MainWindowPtr oExplWrap = mExplWrap_.lock();
     if (!oExplWrap) HuntERR31::RaiseObjectNotSet();
     if (!mbTaskPaneFloated_) mbTaskPaneFloated_ = oExplWrap->FloatTaskPane();
     oExplWrap->SaveExplorerTaskPaneLayout();

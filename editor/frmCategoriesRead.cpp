@@ -2,10 +2,10 @@
 // lists, and the status bar's idle text that counts the rows.
 #include <algorithm>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -96,11 +96,11 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
             HuntERR31::Trace("frmCategories.ReadCategories Source:" + sSource + " ID:" + msExplWrapKey_);
             if (mbSavingCategories_ || !mbLoaded_) return;
             outlook::ExplorerPtr olExplorer = Explorer();
-            mSinkExpl::EnsureExplorer(olExplorer);
+            mainwin::EnsureExplorer(olExplorer);
             HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
             molExplorer_ = olExplorer;
             if (!molSelection_) {
-              mSinkExpl::ValidateExplorerSelection(olExplorer, "");
+              mainwin::ValidateExplorerSelection(olExplorer, "");
               molSelection_ = olExplorer->Selection();
             }
             bSaveError = true;

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/ItemWrap.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
@@ -17,6 +16,7 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -162,17 +162,17 @@ void frmCategories::SaveCategories() {
       [&] {
         HuntERR31::Trace("frmCategories.SaveCategories ID:" + msExplWrapKey_);
         outlook::ExplorerPtr olExplorer = Explorer();
-        mSinkExpl::EnsureExplorer(olExplorer);
+        mainwin::EnsureExplorer(olExplorer);
         HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
         // The form keeps the window it found.
         molExplorer_ = olExplorer;
-        mSinkExpl::ValidateExplorerSelection(
+        mainwin::ValidateExplorerSelection(
             olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + "\r\n" +
                             "Please switch to a view where items can be categorized and try again.");
         SavingCategories(true);
         olNameSpace = g.golApp->GetNamespace("MAPI");
         bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);
-        sFolderName = mSinkExpl::ExplFolderName(olExplorer);
+        sFolderName = mainwin::ExplFolderName(olExplorer);
 
         const bool bShift = w.GetAsyncKeyState(platform::VK_SHIFT) < 0;
         bReplace = bShift ? g.gbShiftReplace : !g.gbShiftReplace;

@@ -9,9 +9,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "addin/ExplWrap.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/mTools.h"
@@ -80,7 +80,7 @@ std::int32_t frmCategories::CheckReadCategoriesError(std::int32_t lNumber) {
 
 void frmCategories::RestartReadCategoriesTimer() {
   IgnoreErrors([&] {
-    if (const std::shared_ptr<qy::ExplWrap> oExplWrap = mExplWrap_.lock()) oExplWrap->ActivateReadCategoriesTimer();
+    if (const MainWindowPtr oExplWrap = mExplWrap_.lock()) oExplWrap->ActivateReadCategoriesTimer();
   });
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "editor/frmCategories.h"
 #include "platform/codejock/DockingPane.h"
@@ -22,10 +22,10 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
            outlook::ExplorerPtr olWindow = olExplorer;
            office::CommandBarPtr olComboBar;
            std::string sKey;
-           const mSinkExpl::ExplWrapPtr oExplWrap = mSinkExpl::GetExplWrap(olWindow, olComboBar, sKey, false);
+           const MainWindowPtr oExplWrap = mainwin::GetExplWrap(olWindow, olComboBar, sKey, false);
            HuntERR31::Check(oExplWrap != nullptr, ERR_GENERAL,
                             "The Explorer object could not be found in the collection");
-           const std::shared_ptr<frmCategories> form = oExplWrap->frmCategories();
+           const std::shared_ptr<frmCategories> form = std::static_pointer_cast<ExplWrap>(oExplWrap)->frmCategories();
            form->ExplWrap(oExplWrap);
            form->Explorer(olExplorer);
            form->hWndExplorer(oExplWrap->hWndExplorer());

@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -185,7 +185,7 @@ void AddSearchConstraints(codejock::ReportConstraints& rptConstraints) {
            const std::int32_t lCount = olExplorers->Count();
            for (std::int32_t i = 1; i <= lCount; ++i) {
              outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-             sSearchString = mSinkExpl::GetCurrentSearchString(olExplorer);
+             sSearchString = mainwin::GetCurrentSearchString(olExplorer);
              if (sSearchString.empty()) continue;
              sCaption = text::Len(sSearchString) <= 60 ? sSearchString : text::Left(sSearchString, 50) + "...";
              if (AddKeyed(st.mcolSearches, sCaption, sSearchString))

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -83,7 +83,7 @@ void ConfigureDock(codejock::DockingPane& xDock, DockDataCollection& colDockData
            }},
           [&] {
             Trace("mDockData.ConfigureDock Position:" + std::to_string(xDock.Index()));
-            mSinkExpl::EnsureExplorer(olExplorer);
+            mainwin::EnsureExplorer(olExplorer);
             HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
             const std::optional<DockData> entry = colDockData.Item(xDock.Index());
             if (!entry) return;

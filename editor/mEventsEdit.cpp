@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "addin/mSinkExpl.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
@@ -14,6 +13,7 @@
 #include "categories/mActionsPickers.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -255,9 +255,9 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               // changed colours; the filter dialog touches neither.
               if (lVersion > 11) {
                 bool bIconChanges = false;
-                mSinkExpl::RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
+                mainwin::RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
               } else {
-                mSinkExpl::ReloadCEMasterCategories();
+                mainwin::ReloadCEMasterCategories();
               }
             }
             // The Menu Builder's grid named by glHasFocus gets the focus back.

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -76,7 +75,7 @@ void ReopenMenu(const office::CommandBarPtr& olComboBar, const std::string& sAct
     outlook::ExplorerPtr olNone;
     office::CommandBarPtr olBar = olComboBar;
     std::string sKey;
-    mSinkExpl::GetExplWrap(olNone, olBar, sKey, false)
+    mainwin::GetExplWrap(olNone, olBar, sKey, false)
         ->ExpandMenu(std::dynamic_pointer_cast<office::CommandBarPopup>(oRoot));
   });
 }
@@ -108,10 +107,10 @@ void AddPathToComboBar(pugi::xml_node oElement, const office::CommandBarPtr& olC
              return;
            }
            if (sAction == "Derazozade") {
-             mSinkExpl::ValidateExplorerSelection(olExplorer, kCategorizeViewMessage);
+             mainwin::ValidateExplorerSelection(olExplorer, kCategorizeViewMessage);
              lComboType = 0;
            } else if (sAction == "Filter") {
-             mSinkExpl::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
+             mainwin::ValidateExplorerSelection(olExplorer, kFilterViewMessage);
              lComboType = 1;
            } else if (sAction == "Search") {
              lComboType = 2;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "core/mActions.h"
@@ -196,7 +196,7 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
         const std::int32_t lOption = G().glComboBoxSaveOption;
         pugi::xml_node oItemType;
         if (lOption != 0) {
-          sItemType = mSinkExpl::ExplItemType(olExplorer);
+          sItemType = mainwin::ExplItemType(olExplorer);
           if (!sItemType.empty()) {
             if (!oSection) HuntERR31::RaiseObjectNotSet();
             // Repeated item types are left as they are: the first is used.
@@ -216,12 +216,12 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
             return oItemType;
           case 2:
             if (!oItemType) return {};
-            sViewName = mSinkExpl::ExplViewName(olExplorer);
+            sViewName = mainwin::ExplViewName(olExplorer);
             if (sViewName.empty()) return {};
             return SingleChild(oItemType, "View", {{"Name", sViewName}}, bCreate);
           case 3:
             if (!oItemType) return {};
-            sFolderElementPath = mSinkExpl::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
+            sFolderElementPath = mainwin::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
             if (sEntryID.empty() || sStoreID.empty()) return {};
             return SingleChild(oItemType, "Folder", {{"EntryID", sEntryID}, {"StoreID", sStoreID}}, bCreate);
           default:

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -133,7 +133,7 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
             mFiles::LoadMenus(g.goGlobalDoc, 0);
             UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName);
             g.gbGlobalDocLoading = false;
-            mSinkExpl::ReloadCEConstraints();
+            mainwin::ReloadCEConstraints();
             RemoveMenuDoc(g.gsMenusFileName);
             // After the Menu Builder saved changes the saved combo boxes of
             // this file follow their entries to their new names; any other

@@ -1,7 +1,6 @@
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
@@ -52,7 +51,7 @@ void UpdateAllRecentCatMenus() {
     // item windows and, from Outlook 2010 on, those of the main windows.
     if (G().glOutlookVersion >= 12) mRibbonBar::InvalidateRibbons("RecentCategorizations", 3);
     UpdateItemWindowRecentMenus();
-    for (const mSinkExpl::ExplWrapPtr& oExplWrap : mSinkExpl::ExplWraps()) {
+    for (const MainWindowPtr& oExplWrap : mainwin::ExplWraps()) {
       if (oExplWrap->ComboBar()) UpdateRecentExplCatMenu(oExplWrap->Explorer(), oExplWrap->ComboBar(), 1);
     }
   });

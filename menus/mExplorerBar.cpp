@@ -5,9 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/ExplWrap.h"
-#include "addin/frmHidden.h"
-#include "addin/mSinkExpl.h"
 #include "builder/mActionsReport.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
@@ -16,6 +13,7 @@
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
@@ -113,7 +111,7 @@ void AddDateRow(Click& c) {
   SplitTag(c.Ctrl->Tag(), c.sAction, c.sTag);
   std::int32_t lComboType = 2;
   if (c.sAction == "Filter") {
-    mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+    mainwin::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
     lComboType = 1;
   }
   const pugi::xml_node oElement = mFiles::GetMenuElement(G().goGlobalDoc, c.sTag);
@@ -131,7 +129,7 @@ void AddDateRow(Click& c) {
 // Outlook's Filter dialog: the filter built there becomes a filter box, and
 // the toolbar's filters are applied.
 void CreateCustomFilter(Click& c) {
-  mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+  mainwin::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
   const std::string sQuery = mQueries::CustomFilter("", 0);
   if (sQuery.empty()) return;
   std::string sExplComboID;
@@ -144,7 +142,7 @@ void CreateCustomFilter(Click& c) {
 // The text of the window's Instant Search box becomes a search box.
 void CreateCustomSearch(Click& c) {
   outlook::ExplorerPtr olExplorer = c.olExplorer;
-  const std::string sSearch = mSinkExpl::GetCurrentSearchString(olExplorer);
+  const std::string sSearch = mainwin::GetCurrentSearchString(olExplorer);
   if (sSearch.empty()) {
     const std::string sBreak = detail::MessageLineBreak();
     mTools::DialogBox("Custom Search adds the currently active Instant Search criteria to " + sBreak +
@@ -179,7 +177,7 @@ void DirectCategoryPick(Click& c) {
     outlook::ExplorerPtr olNoExplorer;
     office::CommandBarPtr olBar = c.olComboBar;
     std::string sNoKey;
-    const mSinkExpl::ExplWrapPtr wrapper = mSinkExpl::GetExplWrap(olNoExplorer, olBar, sNoKey, false);
+    const MainWindowPtr wrapper = mainwin::GetExplWrap(olNoExplorer, olBar, sNoKey, false);
     const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
         c.olComboBar->FindControl(office::msoControlPopup, std::nullopt, std::string("Derazozade.RootMenu")));
     if (wrapper && popup) wrapper->ExpandMenu(popup);
@@ -202,7 +200,7 @@ void EachItemRow(Click& c, bool bEachCategory) {
   c.sAction = TagPrefix(c.Ctrl->Tag());
   std::int32_t lComboType = 2;
   if (c.sAction == "Filter") {
-    mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+    mainwin::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
     lComboType = 1;
   }
   if (bEachCategory) {
@@ -230,7 +228,7 @@ void Toggle(bool& bOption, const char* sSetting, std::int32_t PopupType) {
 
 void DisableCatActionsRow(Click& c) {
   Toggle(G().gbDisableCatActions, "DisableCatActions", 1);
-  mSinkExpl::ResetCEDisableCatActions();
+  mainwin::ResetCEDisableCatActions();
   SetDisableCatActionsButtonState(c.olExplorer);
   mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
 }
@@ -274,7 +272,7 @@ void RemoveSearchBoxesRow(Click& c) {
   outlook::ExplorerPtr olWindow = c.olExplorer;
   office::CommandBarPtr olNoBar;
   std::string sNoKey;
-  const mSinkExpl::ExplWrapPtr wrapper = mSinkExpl::GetExplWrap(olWindow, olNoBar, sNoKey, false);
+  const MainWindowPtr wrapper = mainwin::GetExplWrap(olWindow, olNoBar, sNoKey, false);
   if (!wrapper) HuntERR31::RaiseObjectNotSet();
   wrapper->ResetTaglocitySearch();
 }
@@ -307,8 +305,8 @@ const std::vector<Row>& Rows() {
          outlook::ExplorerPtr olNoExplorer;
          office::CommandBarPtr olComboBar = c.olComboBar;
          frmCatActions::hWndOwner(
-             mSinkExpl::GetExplorerHandle("mExplorerBar.ExplorerControlReturn", olNoExplorer, olComboBar));
-         frmHidden::Instance()->ShowCatActions();
+             mainwin::GetExplorerHandle("mExplorerBar.ExplorerControlReturn", olNoExplorer, olComboBar));
+         mainwin::ShowCatActions();
        }},
       {"DerazozadeBySubject", [](Click& c) { ModifierRule(c.olExplorer, "", kTriggerBySubject); }},
       {"ExplorerUndo", [](Click& c) { mSpecialDocs::UndoExplorer(c.olExplorer, true); }},
@@ -385,19 +383,19 @@ const std::vector<Row>& Rows() {
       {"CreateCustomSearch", CreateCustomSearch},
       {"CreateSearchFolder",
        [](Click& c) {
-         mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+         mainwin::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
          mQueries::CustomSearch();
        }},
       {"EachItemCategory", [](Click& c) { EachItemRow(c, true); }},
       {"EachItem", [](Click& c) { EachItemRow(c, false); }},
       {"RecentTags",
        [](Click& c) {
-         mSinkExpl::ValidateExplorerSelection(c.olExplorer, kCategorizeViewMessage);
+         mainwin::ValidateExplorerSelection(c.olExplorer, kCategorizeViewMessage);
          RecentSetRow(c, "Tags", 0);
        }},
       {"RecentFilters",
        [](Click& c) {
-         mSinkExpl::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
+         mainwin::ValidateExplorerSelection(c.olExplorer, kFilterViewMessage);
          RecentSetRow(c, "Filters", 1);
          mQueries::ReApplySearch(c.olExplorer);
        }},

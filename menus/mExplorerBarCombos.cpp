@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -171,9 +171,9 @@ bool ComboVisible(const outlook::ExplorerPtr& olExplorer, std::int32_t ComboType
                  },
                  "bComboVisible", [&] { return Values{bComboVisible}; }},
                 [&] {
-                  if (mSinkExpl::ExplFolderPath(olExplorer).find(kAllSearchFolder) != std::string::npos) {
+                  if (mainwin::ExplFolderPath(olExplorer).find(kAllSearchFolder) != std::string::npos) {
                     outlook::ExplorerPtr olWindow = olExplorer;
-                    bComboVisible = mSinkExpl::ExplViewType(olWindow) != 2;
+                    bComboVisible = mainwin::ExplViewType(olWindow) != 2;
                     return bComboVisible;
                   }
                   mComboDoc::LoadComboDoc();

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"
 #include "core/mTools.h"
@@ -177,7 +177,7 @@ void MoveComboBox(const outlook::ExplorerPtr& olExplorer, const office::CommandB
            }
            if (FromComboType == 0) SaveExplorerBar(olExplorer, olComboBar, 0);
            outlook::ExplorerPtr olWindow = olExplorer;
-           if (mSinkExpl::ExplViewType(olWindow) == 2 && ToComboType == 2 && g.gSearchEngineType == 4) {
+           if (mainwin::ExplViewType(olWindow) == 2 && ToComboType == 2 && g.gSearchEngineType == 4) {
              if (FromComboType == 1) SaveExplorerBar(olExplorer, olComboBar, 1);
              ApplyExplorerBar(olExplorer, olComboBar, 2);
              return;

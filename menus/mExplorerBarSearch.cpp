@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -171,11 +170,11 @@ void ShowPeerPrompt(Failure& failure, const std::string& sTitle, const std::stri
   }
 }
 
-mSinkExpl::ExplWrapPtr WrapOf(const outlook::ExplorerPtr& olExplorer) {
+MainWindowPtr WrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 // A window of Outlook's process (the add-ins named here run inside it).
@@ -265,7 +264,7 @@ void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
                mQueries::ApplySearch(olExplorer, sSearchString);
                return;
              }
-             if (mQueries::IsAllItemsSearchFolder(mSinkExpl::ExplFolderPath(olExplorer)) &&
+             if (mQueries::IsAllItemsSearchFolder(mainwin::ExplFolderPath(olExplorer)) &&
                  !mQueries::CurrentFilterString(olExplorer).empty()) {
                mQueries::ApplySearch(olExplorer, mQueries::kMatchAllSearch);
              } else {
@@ -274,7 +273,7 @@ void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
              }
              return;
            }
-           const mSinkExpl::ExplWrapPtr wrap = WrapOf(olExplorer);
+           const MainWindowPtr wrap = WrapOf(olExplorer);
            hWndInstantSearch = wrap->hWndInstantSearch();
            if (hWndInstantSearch == 0) {
              ShowInstantSearchHiddenInfo();
@@ -463,7 +462,7 @@ platform::HWND GetLookeenHandle(const outlook::ExplorerPtr& olExplorer, std::int
                 [&]() -> HWND {
                   outlook::ExplorerPtr olWindow = olExplorer;
                   office::CommandBarPtr olNoComboBar;
-                  hWndExplorer = mSinkExpl::GetExplorerHandle("mExplorerBar.GetLookeenHandle", olWindow, olNoComboBar);
+                  hWndExplorer = mainwin::GetExplorerHandle("mExplorerBar.GetLookeenHandle", olWindow, olNoComboBar);
                   HuntERR31::Check(hWndExplorer != 0, ERR_SAVE_ONLY,
                                    "The handle to the Outlook Explorer window could not be found.");
                   static constexpr std::array<const char*, 4> kDocks = {"MsoDockLeft", "MsoDockTop", "MsoDockRight",

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "addin/mSinkButton.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -253,7 +253,7 @@ void PopupMenu::AfterSecondLevel(const office::CommandBarPopupPtr& oRoot, std::i
       mExplorerBar::SetPopupButtonsEnabled(oRoot, RemoveButtonShown(olComboBar, "RemoveFilters"),
                                            AsPopupOrNull(oTools));
       const outlook::ExplorerPtr olExplorer = ExplorerOf(olComboBar);
-      const std::string sItemType = olExplorer ? mSinkExpl::ExplItemType(olExplorer) : std::string();
+      const std::string sItemType = olExplorer ? mainwin::ExplItemType(olExplorer) : std::string();
       if (oTools) {
         const auto oFolder =
             AsPopup(oTools)->CommandBar()->FindControl({}, {}, std::string("Filter.CreateSearchFolder"));

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -213,7 +212,7 @@ void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node
             outlook::ExplorerPtr olWindow = olExplorer;
             office::CommandBarPtr olNoComboBar;
             std::string sNoKey;
-            mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
+            mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
                 ->AddLookeen2010SearchString(sQueryString, lIndex, true, false);
             break;
           }

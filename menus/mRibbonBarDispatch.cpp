@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/ExplWrap.h"
-#include "addin/frmHidden.h"
-#include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
 #include "categories/frmCatActOpt.h"
@@ -18,6 +15,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/MSendInput.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -57,11 +55,11 @@ platform::Windows& Win() {
 }
 
 // The wrapper of the main window.
-mSinkExpl::ExplWrapPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
+MainWindowPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 bool ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger,
@@ -219,14 +217,14 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "Configure") {
              frmOptions::ShowDialog();
            } else if (sTag == "EditCatActions") {
-             frmHidden::Instance()->ShowCatActions();
+             mainwin::ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
              std::string sNone;
              mActions::TagItems(olExplorer, sNone, false, false, kTriggerManual, bProgressBar);
            } else if (sTag == "DisableCatActions") {
              g.gbDisableCatActions = !g.gbDisableCatActions;
              mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-             mSinkExpl::ResetCEDisableCatActions();
+             mainwin::ResetCEDisableCatActions();
              InvalidateRibbons("grpQYActions.DisableCatActions", 8);
              InvalidateRibbons("grpQYActions.DisableCatActions", 16);
              InvalidateRibbons("DisableCatActions.2", 1);

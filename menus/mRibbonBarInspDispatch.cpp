@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "addin/frmHidden.h"
-#include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
@@ -22,6 +20,7 @@
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/MSendInput.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -154,14 +153,14 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              MB().goEditMenuRootPopup.reset();
              mActions::ShowReport(olInspector);
            } else if (sTag == "EditCatActions") {
-             frmHidden::Instance()->ShowCatActions();
+             mainwin::ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
              sCategories.clear();
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerManual);
            } else if (sTag == "DisableCatActions") {
              g.gbDisableCatActions = !g.gbDisableCatActions;
              mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-             mSinkExpl::ResetCEDisableCatActions();
+             mainwin::ResetCEDisableCatActions();
              InvalidateRibbons("grpQYActions.DisableCatActions", 16);
              if (g.glOutlookVersion > 12) {
                InvalidateRibbons("grpQYActions.DisableCatActions", 8);

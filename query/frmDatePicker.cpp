@@ -3,10 +3,9 @@
 #include <cctype>
 #include <string>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -203,7 +202,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
            outlook::ExplorerPtr olWindow = molExplorer;
            office::CommandBarPtr olNoComboBar;
            std::string sNoKey;
-           const mSinkExpl::ExplWrapPtr wrap = mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+           const MainWindowPtr wrap = mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
            bool bHiddenFilterBox = false;
            switch (g.gSearchEngineType) {
              case 4:
@@ -319,7 +318,7 @@ void frmDatePicker::DatePicker_SelectionChanged() {
                 outlook::ExplorerPtr olWindow = molExplorer;
                 office::CommandBarPtr olNoComboBar;
                 std::string sNoKey;
-                mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
+                mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
                     ->AddLookeen2010SearchString(sQueryString, mlRibbonItemDropDownIndex, true, mbShiftKey);
                 break;
               }

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "addin/frmHidden.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/mSharedWindows.h"
@@ -52,7 +51,7 @@ std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner)
       ErrSite{"mQueries.CustomFilter(sCriteria)", [&] { return Values{sCriteria}; }},
       [&]() -> std::string {
         outlook::ExplorerPtr olExplorer;
-        mSinkExpl::EnsureExplorer(olExplorer);
+        mainwin::EnsureExplorer(olExplorer);
         if (!olExplorer) {
           Raise(ERR_MESSAGE, "There is no active Explorer.", {},
                 "The Custom Filter Dialog can only be displayed when there is an Outlook folder open.  "
@@ -82,9 +81,9 @@ std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner)
         }
         if (G().glOutlookVersion > 11) {
           bool bIconChanges = false;
-          mSinkExpl::RefreshColorIcons("mQueries.CustomFilter", true, false, true, true, bIconChanges);
+          mainwin::RefreshColorIcons("mQueries.CustomFilter", true, false, true, true, bIconChanges);
         } else {
-          mSinkExpl::ReloadCEMasterCategories();
+          mainwin::ReloadCEMasterCategories();
         }
         return sResult;
       },
@@ -109,7 +108,7 @@ void CustomSearch() {
               }},
       [&] {
         outlook::ExplorerPtr olExplorer;
-        mSinkExpl::EnsureExplorer(olExplorer);
+        mainwin::EnsureExplorer(olExplorer);
         if (!olExplorer) Raise(ERR_MESSAGE, "There is no active Explorer.");
         const office::CommandBarPtr olComboBar = FindComboBar(olExplorer);
         if (!olComboBar) Raise(ERR_MESSAGE, "The ComboBar could not be found.");
@@ -118,7 +117,7 @@ void CustomSearch() {
         mShared::SaveObjRect("Dialog", mShared::WindowObject(olExplorer), false);
         G().gbGetExplorerBar = false;
         // The form comes up inside the modal loop of Outlook's dialog.
-        frmHidden::Instance()->ShowMySearch();
+        mainwin::ShowMySearch();
         {
           pellwin::DialogWatcher oWatcher(P().machine());
           oWatcher.Action(pellwin::kWatchNextDialog);

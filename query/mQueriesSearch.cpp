@@ -3,10 +3,9 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/ExplWrap.h"
-#include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -25,7 +24,7 @@ std::string ExplorerValue(const outlook::ExplorerPtr& olExplorer) {
 
 // The window shows one of Outlook's "All ..." search folders.
 bool InAllItemsSearchFolder(const outlook::ExplorerPtr& olExplorer) {
-  return IsAllItemsSearchFolder(mSinkExpl::ExplFolderPath(olExplorer));
+  return IsAllItemsSearchFolder(mainwin::ExplFolderPath(olExplorer));
 }
 
 // A filter text without its leading operator: "AND" within the first five
@@ -100,7 +99,7 @@ void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& 
 
         if (g.gSearchEngineType == 4 && InAllItemsSearchFolder(olExplorer) && (bRemove || sFilter == kMatchAllFilter)) {
           outlook::ExplorerPtr olWindow = olExplorer;
-          if (mSinkExpl::GetCurrentSearchString(olWindow).empty()) {
+          if (mainwin::GetCurrentSearchString(olWindow).empty()) {
             olExplorer->ClearSearch();
             Win().DoEvents();
           }
@@ -121,7 +120,7 @@ std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer) {
   return PassOn({"mQueries.CurrentFilterString(olExplorer)", [&] { return Values{ExplorerValue(olExplorer)}; }},
                 [&]() -> std::string {
                   pugi::xml_document oDoc;
-                  oDoc.load_string(mSinkExpl::ExplViewXML(olExplorer).c_str());
+                  oDoc.load_string(mainwin::ExplViewXML(olExplorer).c_str());
                   const pugi::xml_node oFilter = oDoc.select_node("view/filter").node();
                   if (!oFilter) return {};
                   const std::string sFilter = oFilter.text().get();
@@ -145,7 +144,7 @@ void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSea
             if (!olExplorer) HuntERR31::RaiseObjectNotSet();
             if (g.glOutlookVersion < 14) olExplorer->Search(sSearchString, outlook::olSearchScopeCurrentFolder);
             outlook::ExplorerPtr olWindow = olExplorer;
-            mSinkExpl::SetCurrentSearchString(olWindow, sSearchString);
+            mainwin::SetCurrentSearchString(olWindow, sSearchString);
           },
           {.cleanUp =
                [&](Failure& failure) {
@@ -158,7 +157,7 @@ void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSea
                    outlook::ExplorerPtr olWindow = olExplorer;
                    office::CommandBarPtr olNoComboBar;
                    std::string sNoKey;
-                   hWndBox = mSinkExpl::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)->hWndInstantSearch();
+                   hWndBox = mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)->hWndInstantSearch();
                  });
                  if (hWndBox != 0) {
                    failure.error.number = ERR_MESSAGE_EMAIL;
@@ -187,7 +186,7 @@ void ReApplySearch(const outlook::ExplorerPtr& olExplorer) {
     HuntERR31::Trace("mQueries.ReApplySearch");
     if (g.glOutlookVersion > 12 || g.gSearchEngineType != 4) return;
     outlook::ExplorerPtr olWindow = olExplorer;
-    const std::string sSearch = mSinkExpl::GetCurrentSearchString(olWindow);
+    const std::string sSearch = mainwin::GetCurrentSearchString(olWindow);
     if (!sSearch.empty()) {
       ApplySearch(olExplorer, "");
       ApplySearch(olExplorer, sSearch);

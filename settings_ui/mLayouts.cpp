@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/mSinkExpl.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/XmlBuild.h"
@@ -108,7 +108,7 @@ pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, boo
          return Values{sItemType, sViewName, sEntryID, sStoreID, sOption};
        }},
       [&]() -> pugi::xml_node {
-        sItemType = mSinkExpl::ExplItemType(olExplorer);
+        sItemType = mainwin::ExplItemType(olExplorer);
         if (sItemType.empty()) {
           bTaskPane = false;
           return {};
@@ -131,13 +131,13 @@ pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, boo
             oScope = itemType();
             break;
           case 2:
-            sViewName = mSinkExpl::ExplViewName(olExplorer);
+            sViewName = mainwin::ExplViewName(olExplorer);
             if (sViewName.empty()) return {};
             oScope = FindChild(FindChild(oRoot, "ItemType", {{"Type", &sItemType}}), "View", {{"Name", &sViewName}});
             if (!oScope && bCreate) oScope = xml::Append(itemType(), "View", {{"Name", sViewName}});
             break;
           case 3:
-            mSinkExpl::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
+            mainwin::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
             if (sEntryID.empty() || sStoreID.empty()) return {};
             oScope = FindChild(FindChild(oRoot, "ItemType", {{"Type", &sItemType}}), "Folder",
                                {{"EntryID", &sEntryID}, {"StoreID", &sStoreID}});
@@ -179,8 +179,8 @@ pugi::xml_node GetLayoutColumnsElement(const outlook::ExplorerPtr& olExplorer, b
                    return Values{sItemType, sViewName, sApply, sSetting};
                  }},
                 [&]() -> pugi::xml_node {
-                  sItemType = mSinkExpl::ExplItemType(olExplorer);
-                  sViewName = mSinkExpl::ExplViewName(olExplorer);
+                  sItemType = mainwin::ExplItemType(olExplorer);
+                  sViewName = mainwin::ExplViewName(olExplorer);
                   if (sItemType.empty() || sViewName.empty()) return {};
                   LoadLayoutsDoc();
                   const pugi::xml_node oItemType =
@@ -195,7 +195,7 @@ pugi::xml_node GetLayoutColumnsElement(const outlook::ExplorerPtr& olExplorer, b
                       break;
                     case 1: {
                       std::string sEntryID, sStoreID;
-                      mSinkExpl::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
+                      mainwin::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
                       if (sEntryID.empty() || sStoreID.empty()) return {};
                       oSettings = FindChild(oItemType, "Folder", {{"EntryID", &sEntryID}, {"StoreID", &sStoreID}});
                       break;
@@ -230,7 +230,7 @@ void SetViewColumnWidths(const outlook::ExplorerPtr& olExplorer) {
            const pugi::xml_node oColumns = GetLayoutColumnsElement(olExplorer, bAutoSize);
            if (!oColumns) return;
            SaveCurrentViewPlusReadingPane(olExplorer);
-           const std::string sXML = mSinkExpl::ExplViewXML(olExplorer);
+           const std::string sXML = mainwin::ExplViewXML(olExplorer);
            if (sXML.empty()) return;
            pugi::xml_document oView;
            if (!ParseViewXML(oView, sXML)) Raise(ERR_GENERAL, "The view's XML could not be read.");

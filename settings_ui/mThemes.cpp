@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
@@ -51,9 +52,9 @@ void UpdateOfficeFont(platform::HWND hWndExplorer) {
            if (gOfficeFont) return;
            gOfficeFont = std::make_shared<StdFont>();
            if (G().glOfficeTheme == 0) {
-             const std::shared_ptr<StdFont> windowsFont = frmHidden::Instance()->WindowsFont();
-             gOfficeFont->Name = windowsFont->Name;
-             gOfficeFont->Size = windowsFont->Size;
+             const forms::Font windowsFont = errorwindows::WindowsFont();
+             gOfficeFont->Name = windowsFont.Name;
+             gOfficeFont->Size = static_cast<float>(windowsFont.Size);
            } else {
              gOfficeFont->Name = "Segoe UI";
              gOfficeFont->Size = 8;

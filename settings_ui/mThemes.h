@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "addin/frmHidden.h"
+#include "core/AddInHooks.h"
 
 namespace qy::codejock {
 class ReportControl;

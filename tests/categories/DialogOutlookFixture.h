@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "core/mShared.h"
 #include "platform/outlook/Explorer.h"
@@ -41,6 +42,8 @@ protected:
     conversations->append_child("Conversations");
     g.goConversationsDoc = conversations;
     explorer = session->OpenExplorer(session->Folder("Inbox"));
+    // The wrappers are made here, not by a connection: their hooks too.
+    InstallMainWindowHooks();
     mSinkExpl::AddExpl(explorer);
   }
   void TearDown() override {

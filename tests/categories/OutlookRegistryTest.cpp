@@ -8,6 +8,7 @@
 #include <bit>
 #include <optional>
 
+#include "addin/CoreHooks.h"
 #include "categories/mCategories.h"
 #include "core/mShared.h"
 #include "menus/mRibbonBar.h"
@@ -271,6 +272,9 @@ protected:
   void SetUp() override {
     OutlookRegistryTest::SetUp();
     Start(15);
+    // Erasing refreshes every main window's icons and menus, which the add-in
+    // answers for once it is connected.
+    InstallMainWindowHooks();
   }
   outlook::CategoriesPtr Outlook() { return app->Ns()->MasterCategories(); }
   std::vector<std::string> OutlookNames() {

@@ -17,6 +17,7 @@
 #include "core/mHardware.h"
 #include "core/mTools.h"
 #include "resources/Resources.h"
+#include "tests/BuildPaths.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -27,7 +28,7 @@ using ::testing::Not;
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceRoot = fs::path(QY_SOURCE_DIR);
+const fs::path kSourceRoot = fs::path(qy::test::SourceDir());
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

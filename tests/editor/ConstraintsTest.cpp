@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
 #include "categories/mQueries.h"
@@ -153,6 +154,8 @@ TEST_F(ConstraintsTest, SearchesAreListedWholeUpToSixtyCharactersElseShortened) 
   std::vector<outlook::ExplorerPtr> windows;
   for (const std::string& text : {sixty, long1, std::string(), long2, std::string("budget"), sixtyOne}) {
     windows.push_back(session->OpenExplorer(session->Folder("Inbox")));
+    // The wrappers are made here, not by a connection: their hooks too.
+    InstallMainWindowHooks();
     mSinkExpl::AddExpl(windows.back());
     Win().SetWindowText(windows.back()->InstantSearchHwnd(), text);
   }

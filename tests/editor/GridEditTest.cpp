@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
@@ -38,7 +39,9 @@ protected:
     HubHoldsOutlook(app, version, AppFolder());
     // Each main window has its wrapper (the searches are read through it).
     if (mSinkExpl::ExplWraps().empty())
-      for (std::int32_t i = 1; i <= app->Explorers()->Count(); ++i) mSinkExpl::AddExpl(app->Explorers()->Item(i));
+      // The wrappers are made here, not by a connection: their hooks too.
+      InstallMainWindowHooks();
+    for (std::int32_t i = 1; i <= app->Explorers()->Count(); ++i) mSinkExpl::AddExpl(app->Explorers()->Item(i));
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
     G().gbReportLoaded = true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/frmHidden.h"
 #include "core/Process.h"
 #include "core/mShared.h"
 #include "editor/frmCategories.h"

@@ -25,6 +25,7 @@
 #include "platform/forms/User.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
+#include "tests/BuildPaths.h"
 #include "tests/platform/TempFolder.h"
 
 namespace qy::test {
@@ -455,8 +456,8 @@ TEST_F(DialogProgramTest, TheDialogEndsWhenOutlookEnds) {
   platform::Processes& processes = machine_->processes();
   platform::ProcessInformation outlook;
   ASSERT_TRUE(processes.CreateProcess(
-      QY_OUTLOOK_WITH_PROGRESS, {QY_OUTLOOK_WITH_PROGRESS, machineFolder_.string(), addIn_.string(), pidFile.string()},
-      {}, outlook));
+      qy::test::OutlookWithProgress(),
+      {qy::test::OutlookWithProgress(), machineFolder_.string(), addIn_.string(), pidFile.string()}, {}, outlook));
   ASSERT_EQ(processes.WaitForSingleObject(outlook.hProcess, 30000), platform::WAIT_OBJECT_0);
   std::uint32_t code = 1;
   processes.GetExitCodeProcess(outlook.hProcess, code);

@@ -20,6 +20,7 @@
 #include "platform/Machine.h"
 #include "platform/Registry.h"
 #include "platform/outlook/Application.h"
+#include "tests/BuildPaths.h"
 #include "tests/platform/TempFolder.h"
 
 namespace qy::test {
@@ -69,7 +70,7 @@ inline std::string Joined(const std::vector<std::string>& lines) {
 
 // The folder of the host's scene scripts in the source tree.
 inline fs::path ScenesFolder() {
-  return fs::path(QY_SOURCE_DIR) / "host" / "scripts";
+  return fs::path(qy::test::SourceDir()) / "host" / "scripts";
 }
 
 class HostTest : public ::testing::Test {
@@ -78,7 +79,7 @@ protected:
   fs::path AddInFolder() const { return Machine() / "Program Files" / "Tarnwick" / "Quillory"; }
 
   HostRun RunHost(const std::vector<std::string>& args) {
-    std::string command = ShellQuoted(QY_OUTLOOK_HOST);
+    std::string command = ShellQuoted(qy::test::OutlookHost());
     for (const auto& a : args) command += " " + ShellQuoted(a);
     command += " 2>&1";
     HostRun run;

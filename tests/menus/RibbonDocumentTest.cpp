@@ -33,6 +33,7 @@
 #include "core/mSettings.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
+#include "tests/BuildPaths.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/OutlookVersions.h"
 
@@ -139,7 +140,7 @@ struct DocumentCase {
   std::string Name() const { return ribbonId + "_" + OutlookName(version); }
   friend void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.Name(); }
   std::filesystem::path GoldenFile() const {
-    return std::filesystem::path(QY_RIBBON_GOLDEN_DIR) / (ribbonId + "." + OutlookName(version) + ".xml");
+    return std::filesystem::path(qy::test::RibbonGoldenDir()) / (ribbonId + "." + OutlookName(version) + ".xml");
   }
 };
 

@@ -22,6 +22,7 @@
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
 #include "resources/Resources.h"
+#include "tests/BuildPaths.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/OutlookVersions.h"
 
@@ -195,20 +196,20 @@ private:
 // Whether Office's schemas and control list are where the build was told
 // they are; without them the checks below cannot run.
 bool ReferenceFilesPresent() {
-  for (const std::string& path :
-       {std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI.xsd",
-        std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI14.xsd", std::string(QY_OFFICE_CONTROL_IDS)})
+  for (const std::string& path : {std::string(qy::test::CustomUIReferenceDir()) + "/customUI.xsd",
+                                  std::string(qy::test::CustomUIReferenceDir()) + "/customUI14.xsd",
+                                  std::string(qy::test::OfficeControlIdsFile())})
     if (!std::ifstream(path)) return false;
   return true;
 }
-#define QY_SKIP_WITHOUT_REFERENCE_FILES()                                                            \
-  if (!ReferenceFilesPresent())                                                                      \
-  GTEST_SKIP() << "Office's customUI schemas and control list are not in " QY_CUSTOMUI_REFERENCE_DIR \
-                  " (set QY_OFFICE_REFERENCE_DIR)"
+#define QY_SKIP_WITHOUT_REFERENCE_FILES()                                                                      \
+  if (!ReferenceFilesPresent())                                                                                \
+  GTEST_SKIP() << "Office's customUI schemas and control list are not in " << qy::test::CustomUIReferenceDir() \
+               << " (set QY_OFFICE_REFERENCE_DIR)"
 
 const CustomUISchema& SchemaOf(std::int32_t version) {
-  static const CustomUISchema schema2006(std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI.xsd");
-  static const CustomUISchema schema2009(std::string(QY_CUSTOMUI_REFERENCE_DIR) + "/customUI14.xsd");
+  static const CustomUISchema schema2006(std::string(qy::test::CustomUIReferenceDir()) + "/customUI.xsd");
+  static const CustomUISchema schema2009(std::string(qy::test::CustomUIReferenceDir()) + "/customUI14.xsd");
   return version < 14 ? schema2006 : schema2009;
 }
 
@@ -216,7 +217,7 @@ const CustomUISchema& SchemaOf(std::int32_t version) {
 const std::set<std::string>& OfficeControlIds() {
   static const std::set<std::string> ids = [] {
     std::set<std::string> out;
-    std::ifstream in(QY_OFFICE_CONTROL_IDS);
+    std::ifstream in(qy::test::OfficeControlIdsFile());
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/frmHidden.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
@@ -37,6 +38,8 @@ class CustomSearchTest : public OutlookTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version, kSearchFolderMailbox);
+    // The front end opens through the add-in's hidden form.
+    InstallMainWindowHooks();
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     G().gbGetExplorerBar = true;

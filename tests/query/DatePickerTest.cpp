@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
@@ -34,6 +35,8 @@ protected:
     P().settings.msLocalizationsFileName = AppFolder() / "Settings" / "Localizations.xml";
     G().gbApplyInstantSearch = true;
     explorer = Explorer(1);
+    // The wrappers are made here, not by a connection: their hooks too.
+    InstallMainWindowHooks();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

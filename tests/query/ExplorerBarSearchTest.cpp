@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
@@ -44,6 +45,8 @@ protected:
     G().gSearchEngineType = engine;
     G().gbApplyInstantSearch = true;
     explorer = Explorer(1);
+    // The wrappers are made here, not by a connection: their hooks too.
+    InstallMainWindowHooks();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
@@ -252,6 +253,8 @@ TEST_F(ToolbarQueryRowsTest, EachRowsMakeFilterBoxesFromTheFilterMenuAfterTheVie
 TEST_F(ToolbarQueryRowsTest, CustomSearchWithAnEmptySearchBoxExplainsWhatItNeeds) {
   Start();
   G().gSearchEngineType = 4;
+  // The wrappers are made here, not by a connection: their hooks too.
+  InstallMainWindowHooks();
   mSinkExpl::AddExpl(explorer);
   // The toolbar's hidden button that names the window's wrapper.
   const office::CommandBarControlPtr key = comboBar->Controls()->Add(office::msoControlButton, {}, {}, {}, true);

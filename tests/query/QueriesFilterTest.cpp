@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
@@ -42,6 +43,8 @@ protected:
     G().gSearchEngineType = version >= 12 ? 4 : 0;
     G().gbApplyInstantSearch = true;
     explorer = Explorer(1);
+    // The wrappers are made here, not by a connection: their hooks too.
+    InstallMainWindowHooks();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

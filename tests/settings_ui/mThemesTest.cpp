@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/AddInHooks.h"
+#include "core/ErrorWindows.h"
 #include "core/Process.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/codejock/Themes.h"
@@ -173,9 +175,20 @@ TEST_F(mThemesTest, TheFirstCallDecidesTheOfficeFontForTheConnection) {
   EXPECT_EQ(mThemes::OfficeFont()->Name, "Segoe UI") << "kept across theme changes";
   mThemes::ReleaseOfficeFont();
   mThemes::UpdateOfficeFont(0);
-  const auto windowsFont = frmHidden::Instance()->WindowsFont();
-  EXPECT_EQ(mThemes::OfficeFont()->Name, windowsFont->Name);
-  EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, windowsFont->Size);
+  const forms::Font windowsFont = errorwindows::WindowsFont();
+  EXPECT_EQ(mThemes::OfficeFont()->Name, windowsFont.Name);
+  EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, static_cast<float>(windowsFont.Size));
+  mThemes::ReleaseOfficeFont();
+  // With the add-in connected that is the font of the add-in's windows.
+  Hooks().windowsFont = [] {
+    forms::Font font;
+    font.Name = "Verdana";
+    font.Size = 10;
+    return font;
+  };
+  mThemes::UpdateOfficeFont(0);
+  EXPECT_EQ(mThemes::OfficeFont()->Name, "Verdana");
+  EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, 10.0f);
   mThemes::ReleaseOfficeFont();
 }
 

@@ -20,11 +20,12 @@
 #include "platform/outlook/NameSpace.h"
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
+#include "tests/BuildPaths.h"
 
 namespace qy::outlook::testing {
 
 inline std::filesystem::path MailboxFile(const std::string& name) {
-  return std::filesystem::path(QY_SOURCE_DIR) / "platform" / "outlook" / "mailboxes" / name;
+  return std::filesystem::path(qy::test::SourceDir()) / "platform" / "outlook" / "mailboxes" / name;
 }
 
 inline constexpr std::int32_t kVersions[] = {11, 12, 14, 15};

@@ -15,13 +15,14 @@
 #include "platform/Machine.h"
 #include "platform/Processes.h"
 #include "platform/win/Windows.h"
+#include "tests/BuildPaths.h"
 #include "tests/platform/TempFolder.h"
 
 namespace qy::platform::testing {
 
 // The program of tests/platform/services/helper.
 inline std::filesystem::path ChildProgram() {
-  return QY_TEST_CHILD;
+  return qy::test::TestChildProgram();
 }
 
 // Whether a process with this id still exists (a zombie counts: it does).
