@@ -224,18 +224,14 @@ void DerazozadeInspectorItem(const outlook::InspectorPtr& olInspector, const off
            sCategories = mQueries::RemoveRepeats(sCategories, bAllRepeats);
            bool bWritten = IgnoreErrors([&] { sOriginalCategories = oItem->Categories(); });
            if (bWritten) {
-             try {
-               oItem->Categories(sCategories);
-             } catch (...) {
-               HuntERR31::Catch();
-               const PendingError failure = HuntERR31::Pending();
-               HuntERR31::ClearPending();
-               bWritten = false;
-               HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description,
+             PendingError failure;
+             bWritten = ContinueOnError([&] { oItem->Categories(sCategories); }, ERR_SAVE_ONLY,
                                         "mInspectorBar.DerazozadeInspectorItem", "Err.Number,Erl,sCategories",
-                                        Values{failure.number, failure.line, sCategories});
-               TellWriteFailed(failure, "mInspectorBar.DerazozadeInspectorItem");
-             }
+                                        [&](const PendingError& f) {
+                                          failure = f;
+                                          return Values{f.number, f.line, sCategories};
+                                        });
+             if (!bWritten) TellWriteFailed(failure, "mInspectorBar.DerazozadeInspectorItem");
            }
            if (bWritten) {
              if (G().gbTaglocityInstalled && oItem->Class() != outlook::olNote)
@@ -287,15 +283,13 @@ void AddInspectorCategories(const outlook::InspectorPtr& olInspector, const offi
 
            mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, "", 1, oItem);
 
-           try {
-             oItem->Categories(sItemCategoriesNew);
-           } catch (...) {
-             HuntERR31::Catch();
-             const PendingError failure = HuntERR31::Pending();
-             HuntERR31::ClearPending();
-             HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, "mInspectorBar.AddInspectorCategories",
-                                      "Err.Number,Erl,sItemCategoriesNew",
-                                      Values{failure.number, failure.line, sItemCategoriesNew});
+           PendingError failure;
+           if (!ContinueOnError([&] { oItem->Categories(sItemCategoriesNew); }, ERR_SAVE_ONLY,
+                                "mInspectorBar.AddInspectorCategories", "Err.Number,Erl,sItemCategoriesNew",
+                                [&](const PendingError& f) {
+                                  failure = f;
+                                  return Values{f.number, f.line, sItemCategoriesNew};
+                                })) {
              // The bar shows what the item kept.
              if (bReplace) GetCategories(olInspector, olComboBar, sItemCategoriesOld, true);
              TellWriteFailed(failure, "mInspectorBar.AddInspectorCategories");

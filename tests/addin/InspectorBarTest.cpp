@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "menus/InspCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
+#include "platform/forms/User.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "resources/Resources.h"
@@ -228,6 +230,41 @@ TEST_F(InspectorBarTest, ABoxsRemoveItemTakesItsCategoryOff) {
   EXPECT_THAT(Boxes(inspector), IsEmpty());
   EXPECT_FALSE(Control(inspector, "RemoveInspectorTags")->Visible());
   EXPECT_EQ(ErrorLog(), "");
+}
+
+// A write of the categories that Outlook refuses is recorded under the
+// procedure that wrote, told to the user once, and leaves the item as it was:
+// a paste (which then shows the item's own categories again) and the removal
+// of one category through its box.
+TEST_F(InspectorBarTest, AFailedWriteIsRecordedToldAndLeavesTheItem) {
+  forms::User& user = forms::User::Attach(*machine);
+  int told = 0;
+  struct Case {
+    const char* procedure;
+    std::function<void(const outlook::InspectorPtr&)> act;
+  } cases[] = {
+      {"mInspectorBar.AddInspectorCategories",
+       [this](const outlook::InspectorPtr& inspector) {
+         G().gsPasteCategories = "Green";
+         Win().SetKeyState(platform::VK_SHIFT, true);
+         Click(inspector, "InspectorPaste");
+         Win().SetKeyState(platform::VK_SHIFT, false);
+       }},
+      {"mInspectorBar.DerazozadeInspectorItem",
+       [this](const outlook::InspectorPtr& inspector) { ASSERT_TRUE(Box(inspector, "Red")->UserSelect(2)); }},
+  };
+  const outlook::InspectorPtr inspector = Open("m2");
+  for (const Case& c : cases) {
+    told = 0;
+    user.When("Categorization Error", forms::WindowKind::Form).Do([&](forms::UserTarget&) { ++told; }).Press("OK");
+    app->FixtureItem("m2")->faults.Fail("Categories=", static_cast<std::int32_t>(0x80004005), "The item is read-only");
+    c.act(inspector);
+    app->FixtureItem("m2")->faults.HealAll();
+    EXPECT_EQ(Categories("m2"), "Red, Blue") << c.procedure;
+    EXPECT_EQ(told, 1) << c.procedure;
+    EXPECT_THAT(ErrorLog(), HasSubstr("CheckContinue: " + std::string(c.procedure))) << c.procedure;
+    EXPECT_THAT(ErrorLog(), HasSubstr("The item is read-only")) << c.procedure;
+  }
 }
 
 TEST_F(InspectorBarTest, RemoveClearsTheItemAndItsBoxes) {
