@@ -180,9 +180,9 @@ void InspWrap::CreateGlobalTemplate() {
   PassOn({"InspWrap.CreateGlobalTemplate"}, [&] {
     Trace("InspWrap.CreateGlobalTemplate ID:" + msInspWrapKey);
     G().gbReloadWordMenu = false;
-    // The global Word template (the Word toolbar with the menus, copied into
-    // every Word e-mail window) is not built yet: the windows' toolbars are
-    // made in their documents directly.
+    // No global Word template (the Word toolbar with the menus, copied into
+    // every Word e-mail window) is written: the windows' toolbars are made in
+    // their documents directly.
     Trace("InspWrap.CreateGlobalTemplate: the Word toolbar template is not built yet ID:" + msInspWrapKey);
   });
 }

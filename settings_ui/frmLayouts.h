@@ -1,8 +1,7 @@
 // frmLayouts: the Category Editor layout dialog ("Category Editor Layout").
 //
-// Least form: the requester sets the main window and asks for the dialog;
-// the dialog itself comes with the layouts subsystem. Until then showing it
-// writes a trace line and shows nothing.
+// The requester sets the main window and asks for the dialog; showing it
+// writes a trace line naming the request and opens no window.
 #pragma once
 #include "platform/outlook/OutlookTypes.h"
 

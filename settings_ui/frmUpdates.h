@@ -1,11 +1,10 @@
 // frmUpdates: the hidden update form; while it is loaded an update check
 // runs.
 //
-// Least form: loading the form starts the check's action timer, which waits
-// 60000 ms when the check is the automatic one of the run
-// (gbAutomaticUpdateCheck) and 100 ms otherwise. The check of the update
-// file itself comes with the updates subsystem; until then the timer's tick
-// ends the check and unloads the form.
+// Loading the form starts the check's action timer, which waits 60000 ms
+// when the check is the automatic one of the run (gbAutomaticUpdateCheck)
+// and 100 ms otherwise; the timer's tick ends the check and unloads the
+// form.
 #pragma once
 #include <cstdint>
 

@@ -16,10 +16,9 @@
 // View, 3 its Folder) as a TaskPane element (Outlook 2010 and later) or a
 // Docks element with one Dock per dock position.
 //
-// Built so far: loading the document, the Category Editor's scope elements,
-// finding the governing Columns and writing the widths (and the reading
-// pane's state) back into the view. Saving pane layouts into the document
-// and the layout dialog are not built yet.
+// This unit loads the document, finds the Category Editor's scope elements
+// and the governing Columns, and writes the widths (and the reading pane's
+// state) back into the view.
 #pragma once
 #include <pugixml.hpp>
 #include <string>
