@@ -1,7 +1,7 @@
-// The fixture of the add-in object's tests: the core test fixture plus an
-// emulated Outlook of one version built from a mailbox fixture, and Office's
-// side of the add-in (its host: connection order, ribbon, task panes) with
-// the add-in object inside.
+// The fixture of the add-in object's tests: an emulated Outlook of one
+// version built from a mailbox fixture (tests/core's OutlookAppTest) and
+// Office's side of the add-in (its host: connection order, ribbon, task
+// panes) with the add-in object inside.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -22,57 +22,18 @@
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
 #include "tests/core/Fixture.h"
+#include "tests/core/OutlookAppFixture.h"
 
 namespace qy::test {
 
-// A mailbox with an Inbox (one mail), a Notes folder (one note) and the
-// windows given.
-inline std::string MailboxXml(const std::string& windows) {
-  return "<Mailbox>"
-         "<Categories><Category Name=\"Red Category\" Color=\"1\"/><Category Name=\"Blue Category\" Color=\"8\"/>"
-         "</Categories>"
-         "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
-         "<Folder Name=\"Inbox\" Default=\"Inbox\"><Item Id=\"m1\" Subject=\"Budget\"/>"
-         "<Item Id=\"m2\" Subject=\"Plans\"/></Folder>"
-         "<Folder Name=\"Notes\" Default=\"Notes\"><Item Id=\"n1\"><Body>Call Bob</Body></Item></Folder>"
-         "<Folder Name=\"Calendar\" Default=\"Calendar\"/><Folder Name=\"Contacts\" Default=\"Contacts\"/>"
-         "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Drafts\" Default=\"Drafts\"/>"
-         "<Folder Name=\"Journal\" Default=\"Journal\"/><Folder Name=\"Junk E-mail\" Default=\"Junk\"/>"
-         "<Folder Name=\"Outbox\" Default=\"Outbox\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-         "<Folder Name=\"Tasks\" Default=\"Tasks\"/>"
-         "</Store>" +
-         windows + "</Mailbox>";
-}
-
-class AddInTest : public CoreTest {
+class AddInTest : public OutlookAppTest {
 protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    FixLanguageFacts();
-  }
   void TearDown() override {
     host.reset();
     addIn.reset();
-    if (app) IgnoreErrors([&] { app->Quit(); });
-    app.reset();
-    CoreTest::TearDown();
+    OutlookAppTest::TearDown();
   }
 
-  // Outlook of the version with the mailbox; windows: the Explorer and
-  // Inspector elements of the fixture.
-  // The settings are those of an earlier start (no first run): a version
-  // and a menus file that exists.
-  void StartOutlook(std::int32_t version, const std::string& windows = "<Explorer Folder=\"Inbox\"/>") {
-    StartOutlookOn(MailboxXml(windows), version);
-  }
-  // The same on a mailbox text of the test's own.
-  void StartOutlookOn(const std::string& mailboxXml, std::int32_t version) {
-    app = outlook::LoadMailboxText(mailboxXml, version, *machine);
-    app->SetQuitWhenLastWindowCloses(false);
-    WriteBytes(MenusFile(), "<?xml version=\"1.0\"?><Menus/>");
-    mSettings::SaveXMLSetting("Settings", "Version", "2.1.100");
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", MenusFile().string());
-  }
   // After StartOutlook: the menus file becomes the one the add-in ships, the
   // add-in connects at start-up and Outlook's start-up completes.
   void ConnectWithShippedMenus() {
@@ -82,7 +43,6 @@ protected:
     host->StartupComplete();
     ASSERT_TRUE(G().gbInit);
   }
-  std::filesystem::path MenusFile() const { return AppFolder() / "Menus" / "Menus.xml"; }
 
   // Office's side of the add-in: the host that creates, connects and
   // disconnects the add-in object in Office's order for the version.
@@ -106,15 +66,6 @@ protected:
     return *host;
   }
 
-  // The application object as Office hands it to the add-in.
-  office::ObjectRef AppRef() const { return office::ObjectRef(office::ObjectKind::Application, app, "Application"); }
-
-  platform::Windows& Win() { return machine->windows(); }
-
-  std::string ErrorLog() { return ReadAnsi(AppFolder() / "Error.log"); }
-  std::string DebugLogText() { return ReadAnsi(AppFolder() / "DebugCurrent.log"); }
-
-  outlook::ApplicationPtr app;
   std::shared_ptr<dsrAddIn> addIn;
   std::unique_ptr<office::AddInHost> host;
 };
