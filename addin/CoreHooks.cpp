@@ -12,6 +12,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
+#include "menus/MenusHooks.h"
 
 namespace qy {
 
@@ -35,6 +36,11 @@ void InstallCoreHooks() {
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
+  // menus/: what the toolbars, menus and ribbon ask of the folders above them.
+  hooks::menus::InstallFromEditor();
+  hooks::menus::InstallFromBuilder();
+  hooks::menus::InstallFromSettingsUi();
+  hooks::menus::InstallFromAddIn();
 }
 
 void InstallMainWindowHooks() {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/frmHidden.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "menus/ExplCombo.h"
+#include "menus/MenusHooks.h"
 #include "platform/forms/TextMetrics.h"
 #include "platform/win/Windows.h"
 
@@ -68,11 +68,7 @@ std::string PreviousEntryName(const std::string& sNodeName) {
 // The width in whole pixels of a text in the font of the hidden window's
 // label, which sizes itself to its caption.
 std::int32_t LabelWidth(const std::string& sText) {
-  frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
-  label.Caption = sText;
-  forms::Font font;
-  font.Name = label.FontName();
-  font.Size = label.FontSize();
+  const forms::Font font = hooks::menus::ComboWidthFont(sText);
   return forms::text::LineWidthPixels(font, sText, Win().LogPixelsY());
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/mInspectorBar.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/MenusHooks.h"
 #include "platform/outlook/Inspector.h"
 
 namespace qy {
@@ -91,11 +91,11 @@ void AddInspectorComboBox(const outlook::InspectorPtr& olInspector, const office
                if (sCriteria == kGroupString) {
                  if (HasChildElement(oChild)) AddInspectorComboBox(olInspector, olComboBar, oChild);
                } else if (Attr(oChild, "MenuType") == "Category") {
-                 mInspectorBar::GetCategories(olInspector, olComboBar, sCriteria, false);
+                 hooks::menus::AddInspectorCategoryBoxes(olInspector, olComboBar, sCriteria, false);
                }
              }
            } else if (Attr(oElement, "MenuType") == "Category") {
-             mInspectorBar::GetCategories(olInspector, olComboBar, Attr(oElement, "Criteria"), false);
+             hooks::menus::AddInspectorCategoryBoxes(olInspector, olComboBar, Attr(oElement, "Criteria"), false);
            }
          });
 }
@@ -132,8 +132,8 @@ void InspectorComboEvent(const outlook::InspectorPtr& olInspector, const office:
              bWordMail = olComboBar->Parent().Kind() != office::ObjectKind::Inspector;
              if (!olInspector) HuntERR31::RaiseObjectNotSet();
              std::string sOriginalCategories;
-             mInspectorBar::DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(),
-                                                    sOriginalCategories);
+             hooks::menus::DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(),
+                                                   sOriginalCategories);
            } else {
              bWordMail = olComboBar->Parent().Kind() != office::ObjectKind::Inspector;
            }

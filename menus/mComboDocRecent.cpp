@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/mSinkButton.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -22,6 +22,7 @@
 namespace qy::mComboDoc {
 namespace {
 
+using hooks::menus::ButtonFamily;
 using HuntERR31::Trace;
 
 constexpr std::size_t kMaxRecentEntries = 60;
@@ -58,7 +59,7 @@ struct Refill {
   std::int32_t lFirst;
   std::string sTagPrefix;
   std::string sAction;
-  void (*wrap)(const office::CommandBarControlPtr&);
+  ButtonFamily family;
 };
 
 // The list's oldest entries beyond 60 go, and with bUniqueIDs every older
@@ -110,7 +111,7 @@ void RefillPopup(const office::CommandBarPopupPtr& oPopup, const Refill& r, std:
       oButton->Caption(sCaption);
     });
     if (bFilled && !sCaption.empty()) {
-      r.wrap(oButton);
+      hooks::menus::SinkButton(r.family, oButton);
       continue;
     }
     if (bInList) oList.remove_child(entries[static_cast<std::size_t>(lEntry)]);
@@ -169,17 +170,13 @@ void UpdateRecentMenus(const std::string& sComboSource) {
            if (g.glOutlookVersion >= 14) return;
            Trace("mComboDoc.UpdateRecentMenus Menu:" + sComboSource);
            LoadComboDoc();
-           void (*wrap)(const office::CommandBarControlPtr&) = nullptr;
-           void (*clear)() = nullptr;
+           ButtonFamily family{};
            if (sComboSource == "Tags") {
-             wrap = &mSinkButton::AddRecentTagButton;
-             clear = &mSinkButton::ClearRecentTagButtons;
+             family = ButtonFamily::RecentTag;
            } else if (sComboSource == "Filters") {
-             wrap = &mSinkButton::AddRecentFilterButton;
-             clear = &mSinkButton::ClearRecentFilterButtons;
+             family = ButtonFamily::RecentFilter;
            } else if (sComboSource == "Searches") {
-             wrap = &mSinkButton::AddRecentSearchButton;
-             clear = &mSinkButton::ClearRecentSearchButtons;
+             family = ButtonFamily::RecentSearch;
            } else {
              Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
            }
@@ -187,7 +184,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
            const outlook::ExplorersPtr olExplorers = g.golApp->Explorers();
            for (std::int32_t i = 1; i <= olExplorers->Count(); ++i) {
              const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-             clear();
+             hooks::menus::ClearButtons(family);
              office::CommandBarPtr olComboBar;
              IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(g.gsAppTitle); });
              const office::CommandBarPopupPtr oRecent = RecentPopup(olComboBar, "Recent" + sComboSource);
@@ -195,7 +192,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
              const office::CommandBarPopupPtr oScope = ScopePopup(oRecent);
              const pugi::xml_node oGlobal = GlobalRecent(sComboSource);
              TrimList(oGlobal, kComboSets, true);
-             RefillPopup(oRecent, {oGlobal, kComboSets, 2, "Recent." + sComboSource, "Recent" + sComboSource, wrap},
+             RefillPopup(oRecent, {oGlobal, kComboSets, 2, "Recent." + sComboSource, "Recent" + sComboSource, family},
                          lCtrlIndex, lMenuLength);
              if (g.glComboBoxSaveOption == 0) {
                oScope->Visible(false);
@@ -210,7 +207,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
                  TrimList(oScopeList, kComboSets, true);
                  RefillPopup(
                      oScope,
-                     {oScopeList, kComboSets, 1, "RecentFldrOrView." + sComboSource, "Recent" + sComboSource, wrap},
+                     {oScopeList, kComboSets, 1, "RecentFldrOrView." + sComboSource, "Recent" + sComboSource, family},
                      lCtrlIndex, lMenuLength);
                  oScope->Enabled(oScope->Controls()->Count() > 0);
                }
@@ -245,18 +242,18 @@ void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const offic
           [&] {
             const Globals& g = G();
             LoadComboDoc();
-            if (PopupType == 1) mSinkButton::ClearRecentExplCatButtons();
+            if (PopupType == 1) hooks::menus::ClearButtons(ButtonFamily::RecentExplCat);
             oRecent = RecentPopup(olComboBar, "RecentCategorizations");
             if (!oRecent) return;
             oScope = ScopePopup(oRecent);
             const bool bContext = (PopupType & 32) != 0;
-            auto wrap = bContext ? &mSinkButton::AddContextButton : &mSinkButton::AddRecentExplCatButton;
+            const ButtonFamily family = bContext ? ButtonFamily::Context : ButtonFamily::RecentExplCat;
             const pugi::xml_node oGlobal = GlobalRecent("Categorizations");
             TrimList(oGlobal, kCategorizations, false);
             RefillPopup(
                 oRecent,
                 {oGlobal, kCategorizations, 2, bContext ? "Recent.ContextCategorizations" : "Recent.Categorizations",
-                 "RecentCategorizations", wrap},
+                 "RecentCategorizations", family},
                 lIndex, lMenuLength);
             if (g.glComboBoxSaveOption != 0 && g.glOutlookVersion < 14) {
               oScope->Visible(true);
@@ -269,7 +266,7 @@ void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const offic
                 RefillPopup(oScope,
                             {oScopeList, kCategorizations, 1,
                              bContext ? "RecentFldrOrView.ContextCategorizations" : "RecentFldrOrView.Categorizations",
-                             "RecentCategorizations", wrap},
+                             "RecentCategorizations", family},
                             lIndex, lMenuLength);
                 oScope->Enabled(oScope->Controls()->Count() > 0);
               }
@@ -295,9 +292,9 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
          [&] {
            LoadComboDoc();
            if (bWordMail) {
-             mSinkButton::ClearRecentWordCatButtons();
+             hooks::menus::ClearButtons(ButtonFamily::RecentWordCat);
            } else {
-             mSinkButton::ClearRecentInspCatButtons();
+             hooks::menus::ClearButtons(ButtonFamily::RecentInspCat);
            }
            // The item-window and Word menus build their recent popup empty.
            if (!olComboBar) return;
@@ -309,8 +306,7 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
            RefillPopup(
                oRecent,
                {oGlobal, kCategorizations, 1, bWordMail ? "Recent.WordCategorizations" : "Recent.InspCategorizations",
-                "RecentCategorizations",
-                bWordMail ? &mSinkButton::AddRecentWordCatButton : &mSinkButton::AddRecentInspCatButton},
+                "RecentCategorizations", bWordMail ? ButtonFamily::RecentWordCat : ButtonFamily::RecentInspCat},
                lIndex, lMenuLength);
            oRecent->Enabled(oRecent->Controls()->Count() > 0);
            if (bWordMail) {

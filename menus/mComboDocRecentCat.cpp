@@ -1,7 +1,9 @@
-#include "addin/mSinkInsp.h"
+// The recent-categorization popups of every window at once: the ribbon's,
+// the item windows' toolbars' and the main windows' toolbars'.
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
@@ -31,7 +33,7 @@ void UpdateItemWindowRecentMenus() {
     if (g.glOutlookVersion == 11) {
       if (olInspector->IsWordMail()) {
         bWordMail = true;
-        IgnoreErrors([&] { olComboBar = mSinkInsp::GetWordComboBar(olInspector); });
+        IgnoreErrors([&] { olComboBar = hooks::menus::WordComboBar(olInspector); });
       } else {
         IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(g.gsAppTitle); });
       }

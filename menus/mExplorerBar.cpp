@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/mActionsReport.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
@@ -19,9 +18,9 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
-#include "editor/mCategoriesEditor.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBarInternal.h"
@@ -32,10 +31,6 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
-#include "settings_ui/frmAbout.h"
-#include "settings_ui/frmLayouts.h"
-#include "settings_ui/frmOptions.h"
-#include "settings_ui/frmUpdates.h"
 
 namespace qy::mExplorerBar {
 
@@ -252,9 +247,7 @@ void AddToComboBarRow(Click& c) {
 
 void UpdatesRow(Click&) {
   G().gbAutomaticUpdateCheck = false;
-  if (frmUpdates::Loaded()) frmUpdates::Unload();
-  frmUpdates::hWndOwner(0);
-  frmUpdates::Load();
+  hooks::menus::CheckForUpdates();
 }
 
 // The help file at its default page; a viewer that cannot be started is
@@ -319,7 +312,7 @@ const std::vector<Row>& Rows() {
       {"AddToComboBar", AddToComboBarRow},
       {"AllowDuplicateFilters", [](Click&) { Toggle(G().gbAllowDuplicateFilters, "AllowDuplicateFilters", 2); }},
       {"AllowDuplicateSearches", [](Click&) { Toggle(G().gbAllowDuplicateSearches, "AllowDuplicateSearches", 28); }},
-      {"EditCategories", [](Click& c) { mCategories::LoadCategoryEditor(c.olExplorer, true); }},
+      {"EditCategories", [](Click& c) { hooks::menus::LoadCategoryEditor(c.olExplorer, true); }},
       {"RemoveCategories",
        [](Click& c) {
          TagItems(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, true, kTriggerMenu);
@@ -336,15 +329,11 @@ const std::vector<Row>& Rows() {
        [](Click& c) {
          mActions::TagFolders(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, true);
        }},
-      {"Layout",
-       [](Click& c) {
-         frmLayouts::Explorer(c.olExplorer);
-         frmLayouts::Show();
-       }},
-      {"Configure", [](Click&) { frmOptions::ShowDialog(); }},
+      {"Layout", [](Click& c) { hooks::menus::ShowLayouts(c.olExplorer); }},
+      {"Configure", [](Click&) { hooks::menus::ShowOptions(); }},
       {"Updates", UpdatesRow},
       {"Help", HelpRow},
-      {"About", [](Click&) { frmAbout::ShowDialog(); }},
+      {"About", [](Click&) { hooks::menus::ShowAbout(); }},
       {"AddToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 1); }},
       {"AddToSearch", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 2); }},
       {"MoveToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 2, 1); }},
@@ -360,7 +349,7 @@ const std::vector<Row>& Rows() {
          // top level).
          g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
              c.olComboBar->FindControl(std::nullopt, {}, c.sAction + ".RootMenu"));
-         mActions::ShowReport(c.olExplorer);
+         hooks::menus::ShowMenuBuilder(c.olExplorer);
        }},
       {"RemoveExplorerTags",
        [](Click& c) {

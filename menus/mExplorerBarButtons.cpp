@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "addin/mSinkButton.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mGraphics.h"
 #include "menus/CBar.h"
+#include "menus/MenusHooks.h"
 
 namespace qy::mExplorerBar {
 namespace {
@@ -29,6 +29,12 @@ struct Creation {
   std::string bitmap2003 = {};
   std::int32_t priority = 1;
 };
+
+// A fixed button of the toolbar gets its wrapper: one per Tag, serving the
+// button in every main window.
+void SinkButton(const office::CommandBarControlPtr& control) {
+  hooks::menus::SinkButton(hooks::menus::ButtonFamily::ExplorerBar, control);
+}
 
 // The face of the running Outlook version: the picture and its mask.
 void SetBitmapFace(const office::CommandBarButtonPtr& button, const Creation& c) {
@@ -78,7 +84,7 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
         const auto button = [&](const Creation& c, bool bHide) {
           const office::CommandBarControlPtr control = FindOrCreate(olComboBar, c);
           if (bHide) control->Visible(false);
-          mSinkButton::SinkExplBarButton(control);
+          SinkButton(control);
         };
         const auto popup = [&](const Creation& c, std::int32_t lPopupType) {
           PopupType = lPopupType;
@@ -91,7 +97,7 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
                   .tag = "ExplorerUndo", .tooltip = "Undo Categorization", .action = "ExplorerUndo", .faceId = 128},
               Creation{
                   .tag = "ExplorerRedo", .tooltip = "Redo Categorization", .action = "ExplorerRedo", .faceId = 129}})
-          mSinkButton::SinkExplBarButton(FindOrCreate(olComboBar, c, disabled));
+          SinkButton(FindOrCreate(olComboBar, c, disabled));
         button({.tag = "ExplorerCopy",
                 .tooltip = "Copy Categories",
                 .action = "CopyExplorerCategories",
@@ -221,7 +227,7 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
                   std::static_pointer_cast<office::CommandBarButton>(e)->State(
                       g.gbDisableCatActions ? office::msoButtonDown : office::msoButtonUp);
               });
-          mSinkButton::SinkExplBarButton(entry);
+          SinkButton(entry);
         }
         CBar::OrderComboBar(olComboBar);
         CBar::SetBeginGroups(olComboBar);

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/ExplWrapInternal.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
+#include "core/Vb.h"
 #include "core/frmMessage.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
@@ -34,10 +34,12 @@ namespace qy::mExplorerBar {
 
 namespace {
 
-using explwrap::HexHandle;
-using explwrap::kSendFlags;
 using HuntERR31::Trace;
 using platform::HWND;
+
+// A message to another window gives up when the window hangs, and the
+// sender takes no other message while it waits.
+constexpr std::uint32_t kSendFlags = platform::SMTO_ABORTIFHUNG | platform::SMTO_BLOCK;
 
 constexpr std::size_t kInstantSearchLimit = 1024;
 constexpr std::size_t kTaglocityLimit = 3522;
@@ -53,6 +55,11 @@ constexpr const char* kTaglocityTimedOut =
     "SendMessage timed out when attempting to send the search string to Taglocity Search.";
 constexpr const char* kLookeenTimedOut =
     "SendMessage timed out when attempting to send the search string to Lookeen Search.";
+
+// A window handle as the error records show it.
+std::string HexHandle(HWND hWnd) {
+  return vb::Hex(static_cast<std::int32_t>(hWnd));
+}
 
 Variant ExplorerArg(const outlook::ExplorerPtr& olExplorer) {
   return Variant::Object("Explorer", olExplorer != nullptr);

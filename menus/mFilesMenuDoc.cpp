@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -13,6 +12,7 @@
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 
 namespace qy::mFiles {
@@ -231,7 +231,7 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption) {
             if (!oDoc) oDoc = std::make_shared<XmlDoc>();
             if (g.gbNewMenusFile) {
               // A new file holds only what the add-in generates.
-              mReport::SaveReport(false);
+              hooks::menus::SaveReport(false);
             } else if (!FileExists(g.gsMenusFileName)) {
               s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
               if (FileExists(s.msLoadMenusBackupFile)) {

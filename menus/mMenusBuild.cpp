@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "addin/mSinkButton.h"
-#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -14,32 +12,33 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mMenusInternal.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/frmOptions.h"
 
 namespace qy::mMenus {
 namespace detail {
 
 namespace {
 
+using hooks::menus::ButtonFamily;
+
 constexpr MenuKind kKinds[] = {
     {1, "Derazozade.RootMenu", "RemoveExplorerTags", "ComboBar Explorer", "DerazozadeCaption", "Categori&ze",
-     " Derazozade Menu", "Derazozade.", mSinkButton::AddDerazozadeButton, mSinkButton::ClearDerazozadeButtons},
+     " Derazozade Menu", "Derazozade.", ButtonFamily::Derazozade},
     {2, "Filter.RootMenu", "RemoveFilters", "ComboBar Explorer", "FilterCaption", "F&ilter", " Filter Menu", "Filter.",
-     mSinkButton::AddFilterButton, mSinkButton::ClearFilterButtons},
+     ButtonFamily::Filter},
     {4, "Search.RootMenu", "RemoveSearches", "ComboBar Explorer", "SearchCaption", "&Search", " Search Menu", "Search.",
-     mSinkButton::AddSearchButton, mSinkButton::ClearSearchButtons},
-    {32, "Derazozade.RootMenu", "", "", "", "", "", "Context.", mSinkButton::AddContextButton,
-     mSinkButton::ClearContextButtons},
+     ButtonFamily::Search},
+    {32, "Derazozade.RootMenu", "", "", "", "", "", "Context.", ButtonFamily::Context},
     {64, "Derazozade.RootMenu", "RemoveInspectorTags", "ComboBar Inspector", "DerazozadeCaption", "Categori&ze",
-     " Derazozade Menu", "Inspector.", mSinkButton::AddInspectorButton, mSinkButton::ClearInspectorButtons},
+     " Derazozade Menu", "Inspector.", ButtonFamily::Inspector},
     {128, "Derazozade.RootMenu", "RemoveWordTags", "ComboBar Inspector", "DerazozadeCaption", "Categori&ze",
-     " Derazozade Menu", "WordMail.", mSinkButton::AddWordMailButton, mSinkButton::ClearWordMailButtons},
+     " Derazozade Menu", "WordMail.", ButtonFamily::WordMail},
 };
 
 }  // namespace
@@ -129,7 +128,7 @@ void StepProgress(std::int32_t PopupType) {
   };
   if (g.gbStatusProgressBar) {
     g.glProgressStep = std::min(g.glProgressStep + (PopupType == 128 ? 4 : 1), g.glTotalProgressSteps);
-    if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(percent());
+    hooks::menus::MenuBuilderProgress(percent());
     Win().DoEvents();
   } else if (g.gbProgressBar) {
     if (vb::CBool(mShared::GetRegSetting("Progress Bar", "Cancel", false))) {
@@ -138,7 +137,7 @@ void StepProgress(std::int32_t PopupType) {
         Raise(ERR_CANCEL, "Canceled by User");
       mShared::SaveRegSetting("Progress Bar", "Cancel", false);
       // A rebuild the options dialog started keeps the dialog disabled.
-      if (frmOptions::Loaded()) frmOptions::Instance().Enabled(false);
+      hooks::menus::DisableOptions();
     }
     g.glProgressStep = std::min(g.glProgressStep + 1, g.glTotalProgressSteps);
     mShared::SaveRegSetting("Progress Bar", "Value", percent());
@@ -210,7 +209,7 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
           oRoot->Visible(true);
           oRoot->BeginGroup(true);
         }
-        kind.clear();
+        hooks::menus::ClearButtons(kind.family);
         if (PopupType == 128) {
           g.gbProgressBar = !g.gbStatusProgressBar;
           if (g.gbProgressBar) {
@@ -271,8 +270,8 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
                if (g.gbProgressBar) {
                  mShared::SaveRegSetting("Progress Bar", "Value", -1);
                  g.gbProgressBar = false;
-               } else if (g.gbStatusProgressBar && frmReport::Exists()) {
-                 frmReport::Instance().ProgressBar.Value(0);
+               } else if (g.gbStatusProgressBar) {
+                 hooks::menus::MenuBuilderProgress(0);
                }
              });
              IgnoreErrors([&] {
@@ -328,7 +327,7 @@ void CreateMenusByNodes(const pugi::xml_node& FromEPopup, const office::CommandB
              const office::CommandBarButtonPtr oButton = AsButton(oCBarCtrl);
              const bool bBuiltIn = !bNew && oButton->Priority() == 4;
              if (!bBuiltIn || (PopupType & 31) == 0) oButton->Tag(kind.prefix + sNodeName);
-             kind.add(oButton);
+             hooks::menus::SinkButton(kind.family, oButton);
              if (bBuiltIn) continue;
              oButton->Caption(ButtonCaption(Item, PopupType));
              oButton->BeginGroup(Attr(Item, "BeginGroup") == "1");

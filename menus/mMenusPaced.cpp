@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "addin/mSinkButton.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -18,6 +17,7 @@
 #include "core/mActions.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "menus/mMenus.h"
@@ -34,6 +34,7 @@ using namespace detail;
 
 namespace {
 
+using hooks::menus::ButtonFamily;
 using HuntERR31::Trace;
 
 constexpr std::int32_t kLevelInterval = 500;
@@ -194,7 +195,7 @@ void PopupMenu::BuildLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t
     } else {
       if (kind) {
         oCtrl->Tag(kind->prefix + std::string(Item.name()));
-        kind->add(oCtrl);
+        hooks::menus::SinkButton(kind->family, oCtrl);
       }
       oCtrl->Caption(ButtonCaption(Item, lPopupType));
     }
@@ -475,20 +476,20 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
               if (sRootTag == "Derazozade.RootMenu") {
                 const std::int32_t lPopupType = PopupTypeOf(oRoot);
                 if (lPopupType == 1) {
-                  mSinkButton::ClearDerazozadeButtons();
+                  hooks::menus::ClearButtons(ButtonFamily::Derazozade);
                 } else if (lPopupType == 64) {
                   s.gbReloadInspectorMenus = false;
-                  mSinkButton::ClearInspectorButtons();
+                  hooks::menus::ClearButtons(ButtonFamily::Inspector);
                 } else if (lPopupType == 32) {
-                  mSinkButton::ClearContextButtons();
+                  hooks::menus::ClearButtons(ButtonFamily::Context);
                 }
               } else if (sRootTag == "Filter.RootMenu") {
                 s.gbReloadExplorerMenus = false;
-                mSinkButton::ClearFilterButtons();
+                hooks::menus::ClearButtons(ButtonFamily::Filter);
               } else {
                 oRoot->DescriptionText(std::to_string(g.gSearchEngineType));
                 s.gbReloadExplorerMenus = false;
-                mSinkButton::ClearSearchButtons();
+                hooks::menus::ClearButtons(ButtonFamily::Search);
               }
               colPopups.emplace_back(sRootTag, oRoot);
             }

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "core/HuntERR31.h"
@@ -12,11 +10,11 @@
 #include "core/Text.h"
 #include "core/mSharedWindows.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/frmAbout.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -95,12 +93,12 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
              mShared::ShellEx(P().machine().windows().GetForegroundWindow(), "hh.exe",
                               (g.gsAppFolder / "Quillory.chm").string(), "", "open", 1, false);
            } else if (sAction == "About") {
-             frmAbout::ShowDialog();
+             hooks::menus::ShowAbout();
            } else if (sAction == "EditMenu") {
              g.gsActionNode = text::Replace(Ctrl->Tag(), "Context.", "");
              g.gsExpandedNodeName.clear();
-             MB().goEditMenuRootPopup.reset();
-             mActions::ShowReport(olExplorer);
+             hooks::menus::ForgetMenuBuilderRootPopup();
+             hooks::menus::ShowMenuBuilder(olExplorer);
            } else if (sAction == "ClearAllTags") {
              sCategories.clear();
              mActions::TagItems(olExplorer, sCategories, true, true, kTriggerMenu, bProgressBar);

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
@@ -22,6 +20,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/RibbonXml.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
@@ -30,10 +29,6 @@
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/frmAbout.h"
-#include "settings_ui/frmLayouts.h"
-#include "settings_ui/frmOptions.h"
-#include "settings_ui/frmUpdates.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -188,9 +183,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              AddDateToQuery(olExplorer, oElement, sAction);
            } else if (sTag == "Updates") {
              g.gbAutomaticUpdateCheck = false;
-             if (frmUpdates::Loaded()) frmUpdates::Unload();
-             frmUpdates::hWndOwner(0);
-             frmUpdates::Load();
+             hooks::menus::CheckForUpdates();
            } else if (sTag == "EditCategories") {
              ExplWrapOf(olExplorer)->LoadTaskPane(true, true);
            } else if (sTag == "CEPositionLeft") {
@@ -204,7 +197,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "CloseCE") {
              ExplWrapOf(olExplorer)->CloseTaskPane();
            } else if (sTag == "About") {
-             frmAbout::ShowDialog();
+             hooks::menus::ShowAbout();
            } else if (sTag == "Help") {
              // The viewer is started by its full path with the page as its
              // one argument; a failure is recorded by the shell helper.
@@ -212,10 +205,9 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
                               (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Introduction.htm", "", "open", 1,
                               false);
            } else if (sTag == "Layout") {
-             frmLayouts::Explorer(olExplorer);
-             frmLayouts::Show();
+             hooks::menus::ShowLayouts(olExplorer);
            } else if (sTag == "Configure") {
-             frmOptions::ShowDialog();
+             hooks::menus::ShowOptions();
            } else if (sTag == "EditCatActions") {
              mainwin::ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
@@ -280,8 +272,8 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              g.gsActionNode = sCtrlID;
              // The ribbon re-opens no menu after the Menu Builder closes.
              g.gsExpandedNodeName.clear();
-             MB().goEditMenuRootPopup.reset();
-             mActions::ShowReport(olExplorer);
+             hooks::menus::ForgetMenuBuilderRootPopup();
+             hooks::menus::ShowMenuBuilder(olExplorer);
            }
          });
 }

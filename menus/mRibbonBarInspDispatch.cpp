@@ -7,9 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "addin/mSinkInsp.h"
-#include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"
@@ -27,6 +24,7 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/RibbonXml.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
@@ -36,9 +34,6 @@
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/frmAbout.h"
-#include "settings_ui/frmOptions.h"
-#include "settings_ui/frmUpdates.h"
 
 namespace qy::mRibbonBar {
 namespace {
@@ -134,7 +129,7 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
              if (!KeyHeld(platform::VK_CONTROL) && g.gbAutoExpandMenu) ReopenMenu(olInspector, sSendKeys);
            } else if (sTag == "About") {
-             frmAbout::ShowDialog();
+             hooks::menus::ShowAbout();
            } else if (sTag == "Help") {
              // A viewer that cannot be started is recorded by the shell
              // helper only.
@@ -143,15 +138,13 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
                               1, false);
            } else if (sTag == "Updates") {
              g.gbAutomaticUpdateCheck = false;
-             if (frmUpdates::Loaded()) frmUpdates::Unload();
-             frmUpdates::hWndOwner(0);
-             frmUpdates::Load();
+             hooks::menus::CheckForUpdates();
            } else if (sTag == "EditMenu") {
              ParseInspCtrlID(Ctrl, sCtrlID, sSendKeys);
              g.gsActionNode = sCtrlID;
              g.gsExpandedNodeName.clear();
-             MB().goEditMenuRootPopup.reset();
-             mActions::ShowReport(olInspector);
+             hooks::menus::ForgetMenuBuilderRootPopup();
+             hooks::menus::ShowMenuBuilder(olInspector);
            } else if (sTag == "EditCatActions") {
              mainwin::ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
@@ -183,14 +176,14 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              if (!oItem) return;
              // Left unsaved in the window: the user saves the item.
              IgnoreErrors([&] { oItem->Categories(""); });
-             if (g.gbTaglocityInstalled) mSinkInsp::TagInspectorItem("", olInspector->Caption());
+             if (g.gbTaglocityInstalled) hooks::menus::TagInspectorItem("", olInspector->Caption());
            } else if (sTag == "RecentCategorizations") {
              SeriesGuard(olInspector);
              sCategories = RecentCategories(
                  static_cast<std::int32_t>(vb::Val(text::Replace(Ctrl->Id(), "RecentRibbonCategorizations", ""))));
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
            } else if (sTag == "Configure") {
-             frmOptions::ShowDialog();
+             hooks::menus::ShowOptions();
            } else if (sTag == "RibbonCopy") {
              mActions::CopyInspectorCategories(olInspector);
            } else if (sTag == "RibbonPaste") {
@@ -270,7 +263,7 @@ void DerazozadeCurrentItem(const outlook::InspectorPtr& olInspector, std::string
           if (!sCategories.empty())
             mComboDoc::SaveRecentCategorization(sCategories, nullptr, "mRibbonBar.DerazozadeCurrentItem");
         }
-        if (bChanged && G().gbTaglocityInstalled) mSinkInsp::TagInspectorItem(sCategories, olInspector->Caption());
+        if (bChanged && G().gbTaglocityInstalled) hooks::menus::TagInspectorItem(sCategories, olInspector->Caption());
 
         const std::int32_t lClass = oItem->Class();
         if (lClass == outlook::olMail) {

@@ -21,6 +21,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/qyRegistry.h"
+#include "menus/MenusHooks.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Application.h"
@@ -110,6 +111,8 @@ protected:
   void SetUp() override {
     CoreTest::SetUp();
     FixLanguageFacts();
+    // The menus' buttons get their wrappers from the add-in.
+    hooks::menus::InstallFromAddIn();
   }
   void TearDown() override {
     hub.reset();

@@ -14,6 +14,7 @@
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "menus/MenusHooks.h"
 #include "platform/win/Windows.h"
 #include "tests/core/ErrorUiFixture.h"
 
@@ -35,6 +36,12 @@ inline constexpr const char* kBuilderMenusXml =
 
 class MenuBuilderTest : public ErrorUiTest {
 protected:
+  void SetUp() override {
+    ErrorUiTest::SetUp();
+    // The menus reach the Menu Builder (its progress, a new file's save)
+    // through what it registers.
+    hooks::menus::InstallFromBuilder();
+  }
   void TearDown() override {
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
     ErrorUiTest::TearDown();

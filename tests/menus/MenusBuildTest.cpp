@@ -14,6 +14,7 @@
 #include "core/ProcessWindows.h"
 #include "core/XmlBuild.h"
 #include "core/mFiles.h"
+#include "menus/MenusHooks.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Clipboard.h"
@@ -68,6 +69,8 @@ protected:
   void SetUp() override {
     CoreTest::SetUp();
     FixLanguageFacts();
+    // The menus' buttons get their wrappers from the add-in.
+    hooks::menus::InstallFromAddIn();
     G().glOutlookVersion = 11;
     system = office::CommandBarSystem::Create(11);
     bars = office::CommandBars::Create(system);
