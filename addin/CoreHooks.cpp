@@ -12,6 +12,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
+#include "query/QueryHooks.h"
 #include "menus/MenusHooks.h"
 
 namespace qy {
@@ -36,6 +37,8 @@ void InstallCoreHooks() {
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
+  // query/: what the query builders ask of the folders above them.
+  hooks::query::InstallFromMenus();
   // menus/: what the toolbars, menus and ribbon ask of the folders above them.
   hooks::menus::InstallFromEditor();
   hooks::menus::InstallFromBuilder();

@@ -6,7 +6,8 @@
 // the toolbar saves into ComboBar.xml and the query builders read), keeps the
 // lists the box can expand to (the entries beside its own, its children or
 // the level above, the other periods and fields of a date) and applies a
-// choice 100 ms later on a timer of its own.
+// choice 100 ms later on a timer of its own. The query builders see it
+// through QueryCombo (query/QueryHooks.h).
 //
 // mSinkCombo adds the boxes to the toolbar, keeps their wrappers and offers
 // the helpers the other toolbar code shares: the duplicate test, the
@@ -22,12 +23,13 @@
 #include "platform/Events.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "query/QueryHooks.h"
 
 namespace qy {
 
 class qyTimer;
 
-class ExplCombo : public std::enable_shared_from_this<ExplCombo> {
+class ExplCombo : public std::enable_shared_from_this<ExplCombo>, public QueryCombo {
 public:
   // A wrapper to be bound with Combo: the creator sets ID, Explorer,
   // Criteria, MenusFileName, Expand and extend first.
@@ -35,7 +37,7 @@ public:
   // A wrapper over a ComboBox element kept elsewhere, registered under sKey
   // without a control (what the query builders read of a box).
   ExplCombo(std::string sKey, pugi::xml_node oComboElement, std::string sMenusFileName, std::string sCriteria);
-  ~ExplCombo();
+  ~ExplCombo() override;
   ExplCombo(const ExplCombo&) = delete;
   ExplCombo& operator=(const ExplCombo&) = delete;
 
@@ -44,10 +46,10 @@ public:
   const std::string& Key() const { return msID; }
   // The main window; its Close drops this wrapper from the registry.
   void Explorer(const outlook::ExplorerPtr& olExplorer);
-  pugi::xml_node ComboElement() const { return moComboElement; }
-  const std::string& Criteria() const { return msCriteria; }
-  void Criteria(const std::string& sCriteria) { msCriteria = sCriteria; }
-  const std::string& MenusFileName() const { return msMenusFileName; }
+  pugi::xml_node ComboElement() const override { return moComboElement; }
+  const std::string& Criteria() const override { return msCriteria; }
+  void Criteria(const std::string& sCriteria) override { msCriteria = sCriteria; }
+  const std::string& MenusFileName() const override { return msMenusFileName; }
   void MenusFileName(const std::string& sMenusFileName) { msMenusFileName = sMenusFileName; }
   void Expand(bool bExpand) { mbExpand = bExpand; }
   void extend(bool bExtend) { mbExtend = bExtend; }
@@ -57,7 +59,7 @@ public:
   // its ComboBox element written again from it. Failures are passed on (a
   // box whose menu entry is gone: ERR_CANCEL "The combo element was not
   // found.").
-  void Combo(const office::CommandBarComboBoxPtr& objCombo);
+  void Combo(const office::CommandBarComboBoxPtr& objCombo) override;
   // Appends the other periods of the box's date field and the other date
   // fields to the list. Failures are passed on.
   void UpdateDateCombo();

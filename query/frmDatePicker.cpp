@@ -12,14 +12,13 @@
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mSharedWindows.h"
-#include "menus/ExplCombo.h"
-#include "menus/mExplorerBar.h"
 #include "platform/LocaleNames.h"
 #include "platform/Machine.h"
 #include "platform/System.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "query/QueryHooks.h"
 
 namespace qy {
 
@@ -161,7 +160,7 @@ void frmDatePicker::Form_Load() {
           {.cleanUp =
                [&](Failure& failure) {
                  if (failure.error.number == ERR_SAVE_ONLY && g.gSearchEngineType == 16 && g.glOutlookVersion >= 14)
-                   mExplorerBar::TaglocityErrorPrompt(failure, !mbErrorDisplayTaglocityFolder);
+                   hooks::query::TaglocityErrorPrompt(failure, !mbErrorDisplayTaglocityFolder);
                },
            .after =
                [&] {
@@ -182,7 +181,7 @@ void frmDatePicker::LoadToolbarCombo() {
     molComboBox = std::dynamic_pointer_cast<office::CommandBarComboBox>(
         molComboBar->FindControl(office::msoControlComboBox, {}, g.gsActionNode));
     if (!molComboBox) HuntERR31::RaiseObjectNotSet();
-    msCriteria = mSinkCombo::GetExplCombo(g.gsActionNode)->Criteria();
+    msCriteria = hooks::query::GetExplCombo(g.gsActionNode)->Criteria();
     mlComboType = molComboBox->HelpContextId();
   });
 }
@@ -213,7 +212,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
                    bHiddenFilterBox = true;
                    break;
                  }
-                 mExplorerBar::ShowInstantSearchHiddenInfo();
+                 hooks::query::ShowInstantSearchHiddenInfo();
                  Raise(ERR_CANCEL, "The search input box is not visible.");
                }
                break;
@@ -222,7 +221,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
                break;
              case 16:
                mbErrorDisplayTaglocityFolder = true;
-               mExplorerBar::DisplayTaglocityFolder(molExplorer);
+               hooks::query::DisplayTaglocityFolder(molExplorer);
                mbErrorDisplayTaglocityFolder = false;
                hWndSearch = wrap->hWndTaglocitySearch();
                break;
@@ -296,10 +295,10 @@ void frmDatePicker::DatePicker_SelectionChanged() {
           molComboBox->AddItem("Not " + sCaption, 1);
           molComboBox->AddItem(sCaption, 1);
           molComboBox->ListIndex(1);
-          mSinkCombo::SetComboWidth(molComboBox);
+          hooks::query::SetComboWidth(molComboBox);
           // The wrapper binds the box again: its element and lists follow
           // the new criterion.
-          const ExplComboPtr oExplCombo = mSinkCombo::GetExplCombo(molComboBox->Tag());
+          const QueryComboPtr oExplCombo = hooks::query::GetExplCombo(molComboBox->Tag());
           oExplCombo->Criteria(msCriteria);
           oExplCombo->Combo(molComboBox);
         } else {
@@ -312,7 +311,7 @@ void frmDatePicker::DatePicker_SelectionChanged() {
           } else if (mlComboType == 2) {
             switch (g.gSearchEngineType) {
               case 4:
-                mExplorerBar::AddInstantSearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex, mbShiftKey);
+                hooks::query::AddInstantSearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex, mbShiftKey);
                 break;
               case 8: {
                 outlook::ExplorerPtr olWindow = molExplorer;
@@ -323,7 +322,7 @@ void frmDatePicker::DatePicker_SelectionChanged() {
                 break;
               }
               case 16:
-                mExplorerBar::AddTaglocitySearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex,
+                hooks::query::AddTaglocitySearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex,
                                                        mbShiftKey);
                 break;
               default:
@@ -377,7 +376,7 @@ void frmDatePicker::Form_Unload(int& Cancel) {
                    if (olRemove) olRemove->Visible(false);
                  }
                }
-               mExplorerBar::ApplyExplorerBar(molExplorer, molComboBar, mlComboType);
+               hooks::query::ApplyExplorerBar(molExplorer, molComboBar, mlComboType);
                if (mlComboType == 1) mQueries::ReApplySearch(molExplorer);
              }
            });

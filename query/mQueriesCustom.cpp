@@ -10,14 +10,13 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/mSharedWindows.h"
-#include "menus/ExplCombo.h"
-#include "menus/mExplorerBar.h"
 #include "platform/Machine.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/DialogWatcher.h"
 #include "platform/win/Windows.h"
+#include "query/QueryHooks.h"
 #include "query/frmSearch.h"
 
 namespace qy::mQueries {
@@ -139,16 +138,16 @@ void CustomSearch() {
         Win().DoEvents();
         if (!bUseExisting) {
           bool bSearchCombosAdded = false;
-          mExplorerBar::GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
+          hooks::query::GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
         }
         if (!sSQLString.empty()) {
           std::string sExplComboID;
-          mSinkCombo::AddExplorerComboBox("Custom Filter", sSQLString, "Node.Custom", "Outlook Filter", 1, olExplorer,
-                                          olComboBar, "", std::nullopt, std::nullopt, sExplComboID, -1);
+          hooks::query::AddExplorerComboBox("Custom Filter", sSQLString, "Node.Custom", "Outlook Filter", 1, olExplorer,
+                                            olComboBar, "", std::nullopt, std::nullopt, sExplComboID, -1);
         }
-        mExplorerBar::SaveExplorerBar(olExplorer, olComboBar, 0);
-        mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, 1);
-        mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, 2);
+        hooks::query::SaveExplorerBar(olExplorer, olComboBar, 0);
+        hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 1);
+        hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 2);
         G().gbGetExplorerBar = true;
         const outlook::FolderPtr olSearchFolder = olExplorer->CurrentFolder();
         olSearchFolder->ShowItemCount(bNumberUnread ? outlook::olShowUnreadItemCount : outlook::olShowTotalItemCount);

@@ -10,12 +10,11 @@
 #include "core/WindowLock.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
-#include "menus/ExplCombo.h"
-#include "menus/mExplorerBar.h"
 #include "platform/Machine.h"
 #include "platform/System.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
+#include "query/QueryHooks.h"
 
 namespace qy::mQueries {
 namespace {
@@ -66,10 +65,10 @@ std::vector<std::string> SelectionCategories(const outlook::ExplorerPtr& olExplo
 void ApplyAdded(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                 std::int32_t lComboType) {
   if (lComboType == 1) {
-    mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, 1);
+    hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 1);
     ReApplySearch(olExplorer);
   } else if (lComboType == 2) {
-    mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, 2);
+    hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 2);
   }
 }
 
@@ -109,9 +108,9 @@ void EachItem(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPt
                if (ComboBarMatch(olComboBar, sCategories)) continue;
                bComboAdded = true;
                std::string sExplComboID;
-               mSinkCombo::AddExplorerComboBox("Item Categories", sCategories, "Node.Custom", "Category", lComboType,
-                                               olExplorer, olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
-                                               lListIndex);
+               hooks::query::AddExplorerComboBox("Item Categories", sCategories, "Node.Custom", "Category", lComboType,
+                                                 olExplorer, olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
+                                                 lListIndex);
                lListIndex = 3;
              }
            }
@@ -149,9 +148,9 @@ void EachItemCategory(const outlook::ExplorerPtr& olExplorer, const office::Comm
                  sCategory = text::Trim(sPiece);
                  bComboAdded = true;
                  std::string sExplComboID;
-                 mSinkCombo::AddExplorerComboBox(sCategory, sCategory, "Node.Custom", "Category", lComboType,
-                                                 olExplorer, olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
-                                                 -1);
+                 hooks::query::AddExplorerComboBox(sCategory, sCategory, "Node.Custom", "Category", lComboType,
+                                                   olExplorer, olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
+                                                   -1);
                }
              }
            }

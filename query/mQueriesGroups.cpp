@@ -9,9 +9,8 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "menus/ExplCombo.h"
-#include "menus/MenuDoc.h"
 #include "platform/office/CommandBars.h"
+#include "query/QueryHooks.h"
 
 namespace qy::mQueries {
 namespace {
@@ -65,7 +64,7 @@ bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& s
         if (!olComboBar) return false;
         const bool bExplorerBar = olComboBar->Parent().Kind() == office::ObjectKind::Explorer;
         for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
-          sComboCriteria = bExplorerBar ? mSinkCombo::GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
+          sComboCriteria = bExplorerBar ? hooks::query::GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
           if (sComboCriteria.find(',') != std::string::npos) {
             if (sCriteria.find(',') != std::string::npos && IdenticalMultiCriterias(sComboCriteria, sCriteria))
               return true;
@@ -85,7 +84,7 @@ bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNod
                 [&] {
                   if (!olComboBar) return false;
                   for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
-                    const std::string sCriteria = mSinkCombo::GetExplCombo(oBox->Tag())->Criteria();
+                    const std::string sCriteria = hooks::query::GetExplCombo(oBox->Tag())->Criteria();
                     if (sCriteria != kGroupString && oBox->TooltipText() != "Email Address") continue;
                     if (TextBeforeLastDot(oBox->DescriptionText()) == sNodeName) return true;
                   }
@@ -151,7 +150,7 @@ std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const offi
          return Values{sBuildGroupString, sMenusFileName, sCriteria};
        }},
       [&] {
-        const ExplComboPtr oExplCombo = mSinkCombo::GetExplCombo(oComboBox->Tag());
+        const QueryComboPtr oExplCombo = hooks::query::GetExplCombo(oComboBox->Tag());
         // The copy of the box's element, never put into any document.
         pugi::xml_document oCopyDoc;
         pugi::xml_node oGroup;
@@ -164,7 +163,7 @@ std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const offi
         sMenusFileName = oExplCombo->MenusFileName();
         HuntERR31::Check(!sMenusFileName.empty(), ERR_GENERAL, "The menus filename is missing from the Combo Box");
         const pugi::xml_node oMenuElement =
-            mFiles::GetMenuElement(mComboDoc::GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
+            hooks::query::GetMenuElement(hooks::query::GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
         HuntERR31::Check(static_cast<bool>(oMenuElement), ERR_GENERAL, "The menu element could not be found.");
         sCriteria = oExplCombo->Criteria();
         HuntERR31::Check(!sCriteria.empty(), ERR_GENERAL, "The criteria is missing from the Combo Box");

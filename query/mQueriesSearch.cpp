@@ -12,7 +12,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
+#include "query/mLayoutsViewXML.h"
 
 namespace qy::mQueries {
 

@@ -1,6 +1,5 @@
 #include "settings_ui/mLayouts.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,12 +58,6 @@ std::vector<pugi::xml_node> Children(const pugi::xml_node& oParent, const char* 
 }
 
 }  // namespace
-
-std::string ViewXMLText(const pugi::xml_document& oDoc) {
-  std::ostringstream out;
-  oDoc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  return out.str();
-}
 
 bool LoadLayoutsDoc() {
   bool bNewFile = false;
@@ -281,32 +274,6 @@ void SaveCurrentViewPlusReadingPane(const outlook::ExplorerPtr& olExplorer) {
              if (SetReadingPane(sXML, olExplorer->IsPaneVisible(outlook::olPreview))) olView->XML(sXML);
              IgnoreErrors([&] { olView->Save(); });
            });
-}
-
-bool SetReadingPane(std::string& sViewXML, bool bReadingPane) {
-  return PassOn({"mLayouts.SetReadingPane(sViewXML,bReadingPane)",
-                 [&] {
-                   return Values{sViewXML, bReadingPane};
-                 }},
-                [&] {
-                  pugi::xml_document oView;
-                  if (!ParseViewXML(oView, sViewXML)) Raise(ERR_GENERAL, "The view's XML could not be read.");
-                  pugi::xml_node oRoot = oView.document_element();
-                  pugi::xml_node oPreview = oRoot.child("previewpane");
-                  if (!oPreview && bReadingPane) oPreview = oRoot.append_child("previewpane");
-                  if (!oPreview) return false;
-                  pugi::xml_node oVisible = oPreview.child("visible");
-                  if (!oVisible && bReadingPane) oVisible = oPreview.append_child("visible");
-                  if (!oVisible) return false;
-                  if (bReadingPane) {
-                    if (std::string_view(oVisible.text().get()) == "1") return false;
-                    oVisible.text().set("1");
-                  } else {
-                    oPreview.remove_child(oVisible);
-                  }
-                  sViewXML = ViewXMLText(oView);
-                  return true;
-                });
 }
 
 }  // namespace qy::mLayouts

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/outlook/OutlookTypes.h"
+#include "query/mLayoutsViewXML.h"
 
 namespace qy::mLayouts {
 
@@ -48,10 +49,7 @@ void SetViewColumnWidths(const outlook::ExplorerPtr& olExplorer);
 // Makes the current view's reading-pane entry follow the window and saves
 // the view. Records its own failures (never shown).
 void SaveCurrentViewPlusReadingPane(const outlook::ExplorerPtr& olExplorer);
-// Brings the reading-pane entry of a view's XML in line with bReadingPane;
-// sViewXML is replaced only when the answer is True (a change was made).
-bool SetReadingPane(std::string& sViewXML, bool bReadingPane);
-// A view definition as Outlook stores it: no declaration, no indentation.
-std::string ViewXMLText(const pugi::xml_document& oDoc);
+// The view text helpers (SetReadingPane, ViewXMLText) are declared in
+// query/mLayoutsViewXML.h, which the query builders share.
 
 }  // namespace qy::mLayouts

@@ -21,6 +21,7 @@
 #include "platform/outlook/SearchFolderDialogs.h"
 #include "platform/outlook/SearchFolders.h"
 #include "platform/win/Windows.h"
+#include "query/QueryHooks.h"
 #include "query/frmSearch.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/Fixture.h"
@@ -38,8 +39,10 @@ class CustomSearchTest : public OutlookTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version, kSearchFolderMailbox);
-    // The front end opens through the add-in's hidden form.
+    // The front end opens through the add-in's hidden form; the new box
+    // goes onto the toolbar through the toolbar code.
     InstallMainWindowHooks();
+    hooks::query::InstallFromMenus();
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     G().gbGetExplorerBar = true;

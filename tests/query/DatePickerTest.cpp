@@ -19,6 +19,7 @@
 #include "menus/ExplCombo.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
+#include "query/QueryHooks.h"
 #include "query/frmDatePicker.h"
 #include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/core/Fixture.h"
@@ -35,8 +36,10 @@ protected:
     P().settings.msLocalizationsFileName = AppFolder() / "Settings" / "Localizations.xml";
     G().gbApplyInstantSearch = true;
     explorer = Explorer(1);
-    // The wrappers are made here, not by a connection: their hooks too.
+    // The wrappers are made here, not by a connection: their hooks too,
+    // and the toolbar code's answers to the picker.
     InstallMainWindowHooks();
+    hooks::query::InstallFromMenus();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

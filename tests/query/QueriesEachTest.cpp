@@ -18,6 +18,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Session.h"
+#include "query/QueryHooks.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/Fixture.h"
 
@@ -50,6 +51,8 @@ class QueriesEachTest : public OutlookTest {
 protected:
   void Start(std::int32_t version = 12) {
     StartOutlook(version, kEachMailbox);
+    // No connection: the toolbar code answers the query builders all the same.
+    hooks::query::InstallFromMenus();
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     explorer = app->Explorers()->Item(1);

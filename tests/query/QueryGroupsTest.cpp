@@ -12,6 +12,7 @@
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
+#include "query/QueryHooks.h"
 #include "tests/core/ErrorUiFixture.h"
 #include "tests/core/Fixture.h"
 
@@ -119,6 +120,8 @@ protected:
   void SetUp() override {
     ErrorUiTest::SetUp();
     HubHoldsOutlook(true, 12);
+    // The boxes' wrappers are the toolbar code's.
+    hooks::query::InstallFromMenus();
     P().settings.msLocalizationsFileName = AppFolder() / "Settings" / "Localizations.xml";
     G().gsMenusFileName = (AppFolder() / "Menus" / "Menus.xml").string();
     G().goGlobalDoc = std::make_shared<XmlDoc>();
