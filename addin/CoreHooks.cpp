@@ -8,6 +8,7 @@
 #include "addin/dsrAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
+#include "builder/BuilderHooks.h"
 #include "builder/mReport.h"
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
@@ -35,6 +36,9 @@ void InstallCoreHooks() {
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
+  // builder/: the theme manager's looks, the item windows' Word toolbars.
+  hooks::builder::InstallFromSettingsUi();
+  hooks::builder::InstallFromAddin();
 }
 
 void InstallMainWindowHooks() {
