@@ -8,6 +8,7 @@
 #include "addin/dsrAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
+#include "builder/BuilderHooks.h"
 #include "builder/mReport.h"
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
@@ -44,6 +45,9 @@ void InstallCoreHooks() {
   hooks::menus::InstallFromBuilder();
   hooks::menus::InstallFromSettingsUi();
   hooks::menus::InstallFromAddIn();
+  // builder/: the theme manager's looks, the item windows' Word toolbars.
+  hooks::builder::InstallFromSettingsUi();
+  hooks::builder::InstallFromAddin();
 }
 
 void InstallMainWindowHooks() {

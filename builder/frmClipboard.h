@@ -4,6 +4,7 @@
 // copied or cut from the tree or the Editor, dragged in, or made here.
 #pragma once
 
+#include "builder/mPanes.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 
@@ -48,6 +49,7 @@ public:
                              const codejock::ReportRecordItemPtr& Item, bool& Cancel);
   void Clipboard_ValueChanged(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
                               const codejock::ReportRecordItemPtr& Item);
+  void Clipboard_EditCanceled();
   void Clipboard_InplaceButtonDown(const codejock::ReportInplaceButton& Button);
   void Clipboard_RowExpanded(const codejock::ReportRowPtr& Row);
   void Clipboard_ColumnOrderChanged();
@@ -58,6 +60,10 @@ public:
 
 protected:
   void Design() override;
+
+private:
+  // The parts the handlers shared with the Editor pane work on.
+  mPanes::Pane Parts();
 };
 
 }  // namespace qy

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "builder/mPanes.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 
@@ -68,6 +69,10 @@ public:
 
 protected:
   void Design() override;
+
+private:
+  // The parts the handlers shared with the Clipboard pane work on.
+  mPanes::Pane Parts();
 };
 
 }  // namespace qy

@@ -1,8 +1,6 @@
 // The Editor pane's keyboard and mouse: Delete, Tab, Up and Down as an
 // editing cursor, ";" kept out of list criteria, the focus on a press, the
 // header menu and header sort, the colour picker and the row menu.
-#include <string>
-
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
@@ -11,8 +9,7 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mToolsWindows.h"
-#include "editor/mEventsEdit.h"
+#include "platform/win/Windows.h"
 
 namespace qy {
 namespace {
@@ -20,207 +17,134 @@ namespace {
 using namespace mReport;
 using codejock::ReportRowPtr;
 
-constexpr int kTab = 9;
-constexpr int kShiftKey = 16;
-constexpr int kCtrlKey = 17;
-constexpr int kUp = 38;
-constexpr int kDown = 40;
-constexpr int kDelete = 46;
-
 }  // namespace
 
 void frmEditor::Editor_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
-  std::int32_t lFirstVisibleColumn = -1;
-  std::int32_t lRow = -1;
-  std::int32_t lColumn = -1;
-  TopLevel({"frmEditor.Editor_PreviewKeyDown(KeyCode,Shift,Cancel)",
-            [&] {
-              return Values{KeyCode, Shift, Cancel};
-            },
-            "lRow,lColumn,lFirstVisibleColumn",
-            [&] {
-              return Values{lRow, lColumn, lFirstVisibleColumn};
-            }},
-           [&] {
-             if (KeyCode == kShiftKey || KeyCode == kCtrlKey) return;
-             codejock::ReportColumns& columns = Editor.Columns();
-             lFirstVisibleColumn = mEditor::FirstEditColumn(columns);
-             const ReportRowPtr focused = Editor.FocusedRow();
-             if (!focused) return;
-             lRow = focused->Index();
-             const codejock::ReportColumnPtr focusedColumn = Editor.FocusedColumn();
-             const bool bColumnUsable =
-                 focusedColumn && focusedColumn->Visible() && focusedColumn->ItemIndex() != kColLevel;
-             lColumn = bColumnUsable ? columns.IndexOf(focusedColumn) : lFirstVisibleColumn;
-             bool bCellEditable = true;
-             if (focusedColumn && !focused->GroupRow() && focusedColumn->ItemIndex() < focused->Record()->ItemCount())
-               bCellEditable = focused->Record()->Item(focusedColumn->ItemIndex())->Editable();
-             const bool bEditing = Editor.EditedItem() != nullptr;
-             const ReportRowPtr entryRow = mPanes::RowAt(Editor, 1);
-             const bool bReadOnlyEntry =
-                 entryRow && entryRow->Record() && !entryRow->Record()->Item(kColCaption)->Editable();
-             const std::int32_t lLast = Editor.RowCount() - 1;
+  const auto keys = [&](mPanes::KeyPress& key) {
+    const ReportRowPtr& focused = key.focused;
+    const std::int32_t lRow = key.lRow;
+    const std::int32_t lColumn = key.lColumn;
+    const ReportRowPtr entryRow = mPanes::RowAt(Editor, 1);
+    const bool bReadOnlyEntry = entryRow && entryRow->Record() && !entryRow->Record()->Item(kColCaption)->Editable();
+    const std::int32_t lLast = Editor.RowCount() - 1;
+    const auto captionEditable = [](const ReportRowPtr& row) {
+      return row && !row->GroupRow() && row->Record()->Item(kColCaption)->Editable();
+    };
 
-             const auto column = [&](std::int32_t lPosition) -> codejock::ReportColumnPtr {
-               if (lPosition < 0 || lPosition >= columns.Count()) return nullptr;
-               return columns.Column(lPosition);
-             };
-             const auto openAt = [&](std::int32_t r, std::int32_t lPosition) {
-               mPanes::OpenCellEdit(Editor, mPanes::RowAt(Editor, r), column(lPosition));
-             };
-             const auto endEdit = [&] {
-               if (Editor.EditedItem()) Editor.EditItem(nullptr, nullptr);
-             };
-             const auto focusRow = [&](std::int32_t r) {
-               if (const ReportRowPtr row = mPanes::RowAt(Editor, r)) {
-                 Editor.SelectOnly(row);
-                 Editor.FocusedRow(row);
-               }
-             };
-             const auto captionEditable = [](const ReportRowPtr& row) {
-               return row && !row->GroupRow() && row->Record()->Item(kColCaption)->Editable();
-             };
-
-             switch (KeyCode) {
-               case kDelete: {
-                 if (bEditing) return;
-                 mClipboard::DeleteSelection();
-                 const ReportRowPtr now = Editor.FocusedRow();
-                 if (!now || now->GroupRow()) return;
-                 focusRow(now->Index());
-                 if (captionEditable(now)) openAt(now->Index(), lFirstVisibleColumn);
-                 return;
-               }
-               case kTab: {
-                 KeyCode = 0;
-                 if (focused->GroupRow()) return;
-                 if (bEditing || !bCellEditable) {
-                   const bool bBack = Shift == 1;
-                   if (bBack && lColumn == lFirstVisibleColumn && (lRow == 1 || (lRow == 3 && bReadOnlyEntry))) return;
-                   endEdit();
-                   focusRow(lRow);
-                   Editor.FocusedColumn(column(lColumn));
-                   Editor.MoveFocusCell(!bBack);
-                   if (Editor.FocusedRow()->GroupRow()) Editor.MoveFocusCell(!bBack);
-                   if (Editor.FocusedColumn() && Editor.FocusedColumn()->ItemIndex() == kColLevel) {
-                     Editor.MoveFocusCell(!bBack);
-                     if (Editor.FocusedRow()->GroupRow()) Editor.MoveFocusCell(!bBack);
-                   }
-                   mPanes::OpenCellEdit(Editor, Editor.FocusedRow(), Editor.FocusedColumn());
-                 } else {
-                   if (!captionEditable(focused)) return;
-                   focusRow(lRow);
-                   openAt(lRow, lFirstVisibleColumn);
-                 }
-                 return;
-               }
-               case kDown: {
-                 if (Shift > 1 || lRow == lLast) {
-                   KeyCode = 0;
-                   return;
-                 }
-                 if (Shift == 0) {
-                   KeyCode = 0;
-                   if (bReadOnlyEntry && (lRow == 0 || lRow == 1)) {
-                     openAt(3, lColumn);
-                     return;
-                   }
-                   if (bEditing || focused->GroupRow()) {
-                     endEdit();
-                     focusRow(lRow);
-                   }
-                   const std::int32_t r = Editor.FocusedRow()->Index();
-                   openAt(r == 1 && Editor.RowCount() > 3 ? 3 : r + 1, lColumn);
-                 } else if (Shift == 1 && bEditing) {
-                   Editor.FocusedColumn(column(0));
-                   Editor.MoveFocusRowExtend(true);
-                 }
-                 return;
-               }
-               case kUp: {
-                 if (Shift > 1 || lRow == 1) {
-                   KeyCode = 0;
-                   return;
-                 }
-                 if (Shift == 0) {
-                   KeyCode = 0;
-                   if (bEditing || focused->GroupRow()) {
-                     endEdit();
-                     focusRow(lRow);
-                   }
-                   const std::int32_t r = Editor.FocusedRow()->Index();
-                   if (r > 3) {
-                     openAt(r - 1, lColumn);
-                   } else if ((r == 3 || r == 2) && captionEditable(entryRow)) {
-                     openAt(1, lColumn);
-                   } else {
-                     focusRow(r);
-                     openAt(r, lColumn);
-                   }
-                 } else if (Shift == 1 && bEditing) {
-                   Editor.FocusedColumn(column(0));
-                   Editor.MoveFocusRowExtend(false);
-                 }
-                 return;
-               }
-               default: {
-                 const codejock::ReportColumnPtr at = column(lColumn);
-                 if (!bEditing || !at || at->ItemIndex() != kColCriteria || focused->GroupRow()) return;
-                 if (RowType(*focused->Record()) >= 4) return;
-                 if (mTools::CharFromKeyCode(static_cast<std::int16_t>(KeyCode)) == ";") KeyCode = 0;
-                 return;
-               }
-             }
-           });
+    switch (KeyCode) {
+      case platform::VK_DELETE: {
+        if (key.bEditing) return;
+        mClipboard::DeleteSelection();
+        const ReportRowPtr now = Editor.FocusedRow();
+        if (!now || now->GroupRow()) return;
+        key.FocusAt(now->Index());
+        if (captionEditable(now)) key.OpenAt(now->Index(), key.lFirstVisibleColumn);
+        return;
+      }
+      case platform::VK_TAB: {
+        KeyCode = 0;
+        if (focused->GroupRow()) return;
+        if (key.bEditing || !key.bCellEditable) {
+          const bool bBack = Shift == 1;
+          if (bBack && lColumn == key.lFirstVisibleColumn && (lRow == 1 || (lRow == 3 && bReadOnlyEntry))) return;
+          key.EndEdit();
+          key.FocusAt(lRow);
+          Editor.FocusedColumn(key.Column(lColumn));
+          Editor.MoveFocusCell(!bBack);
+          if (Editor.FocusedRow()->GroupRow()) Editor.MoveFocusCell(!bBack);
+          if (Editor.FocusedColumn() && Editor.FocusedColumn()->ItemIndex() == kColLevel) {
+            Editor.MoveFocusCell(!bBack);
+            if (Editor.FocusedRow()->GroupRow()) Editor.MoveFocusCell(!bBack);
+          }
+          mPanes::OpenCellEdit(Editor, Editor.FocusedRow(), Editor.FocusedColumn());
+        } else {
+          if (!captionEditable(focused)) return;
+          key.FocusAt(lRow);
+          key.OpenAt(lRow, key.lFirstVisibleColumn);
+        }
+        return;
+      }
+      case platform::VK_DOWN: {
+        if (Shift > 1 || lRow == lLast) {
+          KeyCode = 0;
+          return;
+        }
+        if (Shift == 0) {
+          KeyCode = 0;
+          if (bReadOnlyEntry && (lRow == 0 || lRow == 1)) {
+            key.OpenAt(3, lColumn);
+            return;
+          }
+          if (key.bEditing || focused->GroupRow()) {
+            key.EndEdit();
+            key.FocusAt(lRow);
+          }
+          const std::int32_t r = Editor.FocusedRow()->Index();
+          key.OpenAt(r == 1 && Editor.RowCount() > 3 ? 3 : r + 1, lColumn);
+        } else if (Shift == 1 && key.bEditing) {
+          Editor.FocusedColumn(key.Column(0));
+          Editor.MoveFocusRowExtend(true);
+        }
+        return;
+      }
+      case platform::VK_UP: {
+        if (Shift > 1 || lRow == 1) {
+          KeyCode = 0;
+          return;
+        }
+        if (Shift == 0) {
+          KeyCode = 0;
+          if (key.bEditing || focused->GroupRow()) {
+            key.EndEdit();
+            key.FocusAt(lRow);
+          }
+          const std::int32_t r = Editor.FocusedRow()->Index();
+          if (r > 3) {
+            key.OpenAt(r - 1, lColumn);
+          } else if ((r == 3 || r == 2) && captionEditable(entryRow)) {
+            key.OpenAt(1, lColumn);
+          } else {
+            key.FocusAt(r);
+            key.OpenAt(r, lColumn);
+          }
+        } else if (Shift == 1 && key.bEditing) {
+          Editor.FocusedColumn(key.Column(0));
+          Editor.MoveFocusRowExtend(false);
+        }
+        return;
+      }
+    }
+  };
+  mPanes::PreviewKeyDown("frmEditor.Editor_PreviewKeyDown(KeyCode,Shift,Cancel)", Editor, KeyCode, Shift, Cancel, {},
+                         keys);
 }
 
 void frmEditor::Editor_MouseDown(int Button, int Shift, double x, double y) {
-  TopLevel({"frmEditor.Editor_MouseDown(Button,Shift,x,y)",
-            [&] {
-              return Values{Button, Shift, x, y};
-            }},
-           [&] { EditorHasFocus(); });
+  mPanes::MouseDown("frmEditor.Editor_MouseDown(Button,Shift,x,y)", Button, Shift, x, y, [&] { EditorHasFocus(); });
 }
 
 void frmEditor::Editor_MouseUp(int Button, int Shift, double x, double y) {
-  std::int32_t HitTestInfoCode = 0;
-  TopLevel({"frmEditor.Editor_MouseUp(Button,Shift,X,Y)",
-            [&] {
-              return Values{Button, Shift, x, y};
-            },
-            "HitTestInfoCode", [&] { return Values{HitTestInfoCode}; }},
-           [&] {
-             Globals& g = G();
-             const auto ix = static_cast<std::int32_t>(x);
-             const auto iy = static_cast<std::int32_t>(y);
-             const codejock::ReportHitTestInfo info = Editor.HitTest(ix, iy);
-             HitTestInfoCode = info.HitTestInfoCode;
-             if (HitTestInfoCode == codejock::xtpHitTestHeader) {
-               const codejock::ReportColumnPtr column = mPanes::HeaderColumnAt(Editor, ix);
-               if (!column) return;
-               g.glSortColumn = column->ItemIndex();
-               if ((Button & forms::vbRightButton) != 0) {
-                 mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_ASCENDING, true);
-                 mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_DESCENDING, true);
-                 const bool bSortColumn = column->ItemIndex() == kColSort;
-                 mPanes::ShowCommand(mPanes::ID_SORT_INDEX, bSortColumn);
-                 mPanes::ShowCommand(mPanes::ID_CLEAR_SORT_INDEX, bSortColumn);
-                 mPanes::ShowCommand(mPanes::ID_FIELDS_REMOVE_COLUMN, true);
-                 mPanes::ShowPopup(mPanes::ID_FIELDS_POPUP);
-               } else if ((Button & forms::vbLeftButton) != 0) {
-                 mbSortAscending = !mbSortAscending;
-                 mEditor::SortEditor(mbSortAscending);
-               }
-               return;
-             }
-             if (HitTestInfoCode != codejock::xtpHitTestReportArea || g.glOutlookVersion <= 11) return;
-             if ((Button & forms::vbLeftButton) == 0 || !info.Column || !info.Row || info.Row->GroupRow()) return;
-             if (info.Column->ItemIndex() != kColType || RowType(*info.Row->Record()) != kMenuTypeCategory) return;
-             frmReport* form = mPanes::MenuBuilder();
-             if (!form) return;
-             mEvents::ColorPickerEvent(ix, iy, form->shared_from_this(), Editor, info.Row,
-                                       info.Row->Record()->Item(kColType), 0);
-           });
+  // A right click on a header opens the fields menu with the sort commands
+  // (the sort-index ones on the Sort column); a left click sorts the
+  // children, the other way round each time.
+  const auto header = [&](const codejock::ReportColumnPtr& column, int lButton) {
+    G().glSortColumn = column->ItemIndex();
+    if ((lButton & forms::vbRightButton) != 0) {
+      mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_ASCENDING, true);
+      mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_DESCENDING, true);
+      const bool bSortColumn = column->ItemIndex() == kColSort;
+      mPanes::ShowCommand(mPanes::ID_SORT_INDEX, bSortColumn);
+      mPanes::ShowCommand(mPanes::ID_CLEAR_SORT_INDEX, bSortColumn);
+      mPanes::ShowCommand(mPanes::ID_FIELDS_REMOVE_COLUMN, true);
+      mPanes::ShowPopup(mPanes::ID_FIELDS_POPUP);
+    } else if ((lButton & forms::vbLeftButton) != 0) {
+      mbSortAscending = !mbSortAscending;
+      mEditor::SortEditor(mbSortAscending);
+    }
+  };
+  // The colour picker belongs to the Menu Builder window.
+  mPanes::MouseUp("frmEditor.Editor_MouseUp(Button,Shift,X,Y)", Editor, Button, Shift, x, y, mPanes::MenuBuilder(),
+                  header);
 }
 
 void frmEditor::Editor_RowRClick(const codejock::ReportRowPtr& Row, const codejock::ReportRecordItemPtr& Item) {

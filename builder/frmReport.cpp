@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmMBCaption.h"
@@ -20,7 +21,6 @@
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mThemes.h"
 
 namespace qy {
 namespace {
@@ -320,7 +320,7 @@ void frmReport::LoadWindow() {
   Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
 
   for (const ThemeSetting& t : kThemes) mb.*t.global = vb::CLng(mSettings::GetXMLSetting(kSection, t.key, t.lDefault));
-  for (const std::int32_t lPopup : kThemePopups) mThemes::UpdateMBThemes("frmReport.Form_Load", lPopup);
+  for (const std::int32_t lPopup : kThemePopups) hooks::builder::UpdateMBThemes("frmReport.Form_Load", lPopup);
   if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
 
   CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);

@@ -4,7 +4,7 @@
 // and item windows (and Word's e-mail bar on Outlook 2003) rebuilt with
 // progress in the Menu Builder's status bar, the combo boxes, recent popups
 // and searches renewed, and the Category Editors' choice lists reloaded.
-#include "addin/mSinkInsp.h"
+#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
@@ -117,7 +117,7 @@ void frmReport::ReLoadMenus() {
           if (lVersion == 11) {
             if (IsWordMail(olInspector)) {
               office::CommandBarPtr olBar;
-              IgnoreErrors([&] { olBar = mSinkInsp::GetWordComboBar(olInspector); });
+              IgnoreErrors([&] { olBar = hooks::builder::GetWordComboBar(olInspector); });
               if (olBar) bWordMailBar = true;
             } else if (AddInBar(olInspector)) {
               ++g.glTotalProgressSteps;
@@ -159,7 +159,7 @@ void frmReport::ReLoadMenus() {
 
         if (lVersion == 11 && bWordMailBar) {
           StatusProgress("Reloading Word Menus");
-          mSinkInsp::ReloadInspectors();
+          hooks::builder::ReloadInspectors();
         }
 
         if (lVersion < 14) {

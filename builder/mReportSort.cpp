@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
@@ -12,14 +13,13 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "platform/codejock/Themes.h"
-#include "settings_ui/mThemes.h"
 
 namespace qy::mReport {
 namespace {
 
 // Gives the mask the grid's look and column layout.
 void DressMask(codejock::ReportControl& xGrid, codejock::ReportControl& xMask, std::int32_t lColumnTheme) {
-  mThemes::UpdateColumnCaptions(xMask, lColumnTheme);
+  hooks::builder::UpdateColumnCaptions(xMask, lColumnTheme);
   codejock::ReportPaintManager& mask = xMask.PaintManager();
   const codejock::ReportPaintManager& grid = xGrid.PaintManager();
   mask.ThemedHeaderColors = grid.ThemedHeaderColors;

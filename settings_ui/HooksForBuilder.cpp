@@ -1,0 +1,13 @@
+// The theme manager's answers to the Menu Builder (builder/BuilderHooks.h).
+#include "builder/BuilderHooks.h"
+#include "settings_ui/mThemes.h"
+
+namespace qy::hooks::builder {
+
+void InstallFromSettingsUi() {
+  Hooks& hooks = Registered();
+  hooks.updateMBThemes = mThemes::UpdateMBThemes;
+  hooks.updateColumnCaptions = mThemes::UpdateColumnCaptions;
+}
+
+}  // namespace qy::hooks::builder
