@@ -47,7 +47,7 @@ void InstallCoreHooks() {
   hooks::menus::InstallFromAddIn();
   // builder/: the theme manager's looks, the item windows' Word toolbars.
   hooks::builder::InstallFromSettingsUi();
-  hooks::builder::InstallFromAddin();
+  hooks::builder::InstallFromAddIn();
 }
 
 void InstallMainWindowHooks() {

@@ -5,7 +5,7 @@
 
 namespace qy::hooks::builder {
 
-void InstallFromAddin() {
+void InstallFromAddIn() {
   Hooks& hooks = Registered();
   hooks.getWordComboBar = mSinkInsp::GetWordComboBar;
   hooks.reloadInspectors = mSinkInsp::ReloadInspectors;

@@ -39,7 +39,7 @@ Hooks& Registered();
 // Filled by the folder that answers them (settings_ui/HooksForBuilder.cpp,
 // addin/HooksForBuilder.cpp).
 void InstallFromSettingsUi();
-void InstallFromAddin();
+void InstallFromAddIn();
 
 // Re-applies the theme and font choices of the theme popup lPopupID (-1:
 // all of them) to the Menu Builder and its panes. Not registered: there is

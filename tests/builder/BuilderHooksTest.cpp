@@ -67,7 +67,7 @@ TEST_F(BuilderHooksTest, WithNothingRegisteredTheMenuBuilderGoesOnAlone) {
 
 TEST_F(BuilderHooksTest, RegisteredCallsReachTheThemeManagerAndTheItemWindows) {
   hooks::builder::InstallFromSettingsUi();
-  hooks::builder::InstallFromAddin();
+  hooks::builder::InstallFromAddIn();
   const auto [wordBar, caption] = WordBarAndCaption();
   EXPECT_EQ(wordBar, bar);
   EXPECT_EQ(caption, "MENU ITEM");
