@@ -12,6 +12,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
+#include "editor/EditorHooks.h"
 
 namespace qy {
 
@@ -35,6 +36,10 @@ void InstallCoreHooks() {
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
+  // editor/: what the Category Editor and the grids' editing ask of the folders above.
+  hooks::editor::InstallFromBuilder();
+  hooks::editor::InstallFromSettingsUi();
+  hooks::editor::InstallFromAddin();
 }
 
 void InstallMainWindowHooks() {
