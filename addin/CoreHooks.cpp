@@ -13,8 +13,9 @@
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
-#include "query/QueryHooks.h"
+#include "editor/EditorHooks.h"
 #include "menus/MenusHooks.h"
+#include "query/QueryHooks.h"
 
 namespace qy {
 
@@ -45,6 +46,10 @@ void InstallCoreHooks() {
   hooks::menus::InstallFromBuilder();
   hooks::menus::InstallFromSettingsUi();
   hooks::menus::InstallFromAddIn();
+  // editor/: what the Category Editor and the grids' editing ask of the folders above.
+  hooks::editor::InstallFromBuilder();
+  hooks::editor::InstallFromSettingsUi();
+  hooks::editor::InstallFromAddIn();
   // builder/: the theme manager's looks, the item windows' Word toolbars.
   hooks::builder::InstallFromSettingsUi();
   hooks::builder::InstallFromAddIn();

@@ -5,12 +5,13 @@
 #pragma once
 
 #include "builder/mPanes.h"
+#include "editor/EditorHooks.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 
 namespace qy {
 
-class frmClipboard : public forms::Form {
+class frmClipboard : public forms::Form, public hooks::editor::MenuClipboardPane {
 public:
   // The pane's one instance, made on first use (not loaded).
   static frmClipboard& Instance();
@@ -24,10 +25,15 @@ public:
   void RefreshIcons();
   // Enables the Menu Builder's paste commands while the clipboard holds
   // rows, disables them while it is empty.
-  void EnableClipboardButtons();
+  void EnableClipboardButtons() override;
   // Gives the input focus to the Clipboard grid and notes that the
   // Clipboard has it (glHasFocus 2).
-  void ClipboardHasFocus();
+  void ClipboardHasFocus() override;
+
+  // What the grids' shared drag and drop reaches of the pane.
+  forms::Form& Window() override { return *this; }
+  codejock::ReportControl& ClipboardGrid() override { return Clipboard; }
+  forms::Control& ClipboardScrollBar() override { return ScrollBarVert; }
 
   codejock::ReportControl Clipboard{*this, "Clipboard"};
   // The grid's separate vertical scroll bar (Outlook 2013 and later).

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/Process.h"
+#include "editor/EditorHooks.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"
@@ -75,7 +76,7 @@ struct MenuBuilderState {
 };
 MenuBuilderState& MB();
 
-class frmReport : public forms::Form {
+class frmReport : public forms::Form, public hooks::editor::MenuBuilderWindow {
 public:
   // The window's one instance, made on first use (not loaded).
   static frmReport& Instance();
@@ -103,7 +104,7 @@ public:
   void RefreshIcons();
   // Gives the input focus to the tree and notes that the tree has it
   // (glHasFocus 0).
-  void ReportHasFocus();
+  void ReportHasFocus() override;
   // Shows the Category Actions window modally 100 ms later.
   void ShowCatActions();
   // The file shown and edited in the tree.
@@ -140,7 +141,15 @@ public:
   // The status bar's idle text: shown in its first pane now and whenever
   // the bar is idle again.
   const std::string& IdleText() const { return msIdleText_; }
-  void IdleText(const std::string& sText);
+  void IdleText(const std::string& sText) override;
+
+  // --- What the grids' shared editing reaches of the window ---------------------
+  forms::Form& Window() override { return *this; }
+  codejock::ReportControl& TreeGrid() override { return Report; }
+  forms::Control& TreeScrollBar() override { return ScrollBarVert; }
+  codejock::CommandBarActionPtr SaveAction() override { return CommandBars.Action(ID_FILE_SAVE); }
+  forms::StatusBar& Status() override { return StatusBar; }
+  forms::Timer& ShowTick() override { return ShowTimer; }
 
   // --- Controls and the Codejock objects --------------------------------------
   codejock::ReportControl Report{*this, "Report"};

@@ -6,7 +6,8 @@
 // Clipboard panes, the Category Editor) has the nine columns of MenuColumn
 // and rows of nine items in that order.
 //
-//   mReportGrid.cpp     the columns, new rows, the first editable column
+//   editor/MenuRows.h   the columns, a row's type, the root row, new rows
+//   mReportGrid.cpp     the columns' designs, the first editable column
 //   mReportView.cpp     the two views and the row icons
 //   mReportCounts.cpp   entry and level counts and the status bar's idle text
 //   mReportTree.cpp     new entries, opening at an entry, expanded rows kept
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "core/Process.h"
+#include "editor/MenuRows.h"
 #include "platform/codejock/ReportControl.h"
 
 namespace qy::forms {
@@ -28,21 +30,6 @@ class ImageManager;
 
 namespace qy::mReport {
 
-// The items of a row of the Menu Builder's grids (and the Category Editor's).
-enum MenuColumn : std::int32_t {
-  kColItem = 0,
-  kColCaption = 1,
-  kColCriteria = 2,
-  kColType = 3,
-  kColLevel = 4,
-  kColSort = 5,
-  kColAddress = 6,
-  kColSelected = 7,
-  kColExpanded = 8,
-};
-inline constexpr std::int32_t kMenuColumnCount = 9;
-// The Type of a category entry (MenuTypeIndex "Category").
-inline constexpr std::int32_t kMenuTypeCategory = 1;
 // The criteria a group entry keeps in the menus file (shown empty).
 inline constexpr const char* kGroupCriteria = "#Group.Menu.Item#";
 // The tag of the row whose entry is shown expanded after the menus are
@@ -73,9 +60,6 @@ inline constexpr std::int32_t ID_OPTIONS_GROUP_ICON = 1159;
 inline constexpr std::int32_t kEditorPaneId = 1;
 
 // --- Columns and rows (mReportGrid.cpp) ------------------------------------------
-// The row's type: the number its Type item holds or its text begins with,
-// rounded to a whole number (0 for none).
-std::int32_t RowType(const codejock::ReportRecord& record);
 // Gives a Menu Builder pane's grid (Clipboard, Editor) the nine columns with
 // their captions, internal names and widths; Item, Caption, Criteria and
 // Type shown. Failures are recorded and passed on.
@@ -96,18 +80,12 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
 // The number of the tree's icon set: 11 on Outlook 2003; 15000 + the small
 // icon size from Outlook 2013 on; else the version x 1000 + that size.
 std::int32_t ReportImageSet();
-// A new record of nine empty items appended to xRecords (or inserted at
-// lIndex when it is 0 or more).
-codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex = -1);
 // The column an in-place edit of a new or pasted row starts in: the first
 // visible column, in collection order, that is neither Item nor Level; the
 // last column when none is. Failures are recorded and passed on.
 codejock::ReportColumnPtr FirstVisibleColumn(const codejock::ReportColumns& xColumns);
 
 // --- Views and icons (mReportView.cpp) ---------------------------------------------
-// The record is the root of the menu: the one record whose Caption item is
-// not editable.
-bool IsRootRecord(const codejock::ReportRecord& record);
 // Gives a record its Item and Type icons from its type, its children (or
 // lngChildCount, the child count of the tree entry an Editor copy stands
 // for), its criteria and the options Folder Icon and Group Icon; the root

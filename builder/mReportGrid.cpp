@@ -1,5 +1,5 @@
-// The Menu Builder's grids: their columns, the icon set of the tree, new
-// rows and the column a new row's edit starts in.
+// The Menu Builder's grids: their columns, the icon set of the tree and the
+// column a new row's edit starts in.
 #include <array>
 #include <memory>
 #include <string>
@@ -81,13 +81,6 @@ void AddMenuColumns(codejock::ReportColumns& columns, std::int32_t lCount, bool 
   }
 }
 
-std::int32_t RowType(const codejock::ReportRecord& record) {
-  const codejock::ReportRecordItem& item = *record.Item(kColType);
-  if (const auto* n = std::get_if<std::int32_t>(&item.Value())) return *n;
-  if (const auto* d = std::get_if<double>(&item.Value())) return vb::CLng(*d);
-  return vb::CLng(vb::Val(item.Caption()));
-}
-
 void InitializeReport(codejock::ReportControl& xReport, bool bTree) {
   PassOn({"mReport.InitializeReport(xReport,bTree)",
           [&] {
@@ -157,12 +150,6 @@ std::int32_t ReportImageSet() {
   if (g.glOutlookVersion == 11) return 11;
   if (g.glOutlookVersion > 15) return 15000 + mGraphics::IconSizeSmall();
   return g.glOutlookVersion * 1000 + mGraphics::IconSizeSmall();
-}
-
-codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex) {
-  codejock::ReportRecordPtr record = lIndex < 0 ? xRecords.Add() : xRecords.Insert(lIndex);
-  for (std::int32_t i = 0; i < kMenuColumnCount; ++i) record->AddItem({});
-  return record;
 }
 
 codejock::ReportColumnPtr FirstVisibleColumn(const codejock::ReportColumns& xColumns) {

@@ -76,10 +76,6 @@ void AssignAll(const codejock::ReportRecords& records) {
 
 }  // namespace
 
-bool IsRootRecord(const codejock::ReportRecord& record) {
-  return record.ItemCount() > kColCaption && !record.Item(kColCaption)->Editable();
-}
-
 void AssignIcons(const codejock::ReportRecordPtr& xRecord, std::int32_t lngChildCount) {
   std::int32_t lMenuIndex = 0;
   PassOn({"mReport.AssignIcons(xRecord,lngChildCount)",

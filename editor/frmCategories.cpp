@@ -21,7 +21,6 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy {
 namespace {

@@ -18,6 +18,7 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
 #include "editor/mEventsEdit.h"
@@ -26,7 +27,6 @@
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/frmLayouts.h"
 
 namespace qy {
 namespace {
@@ -273,7 +273,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             break;
           }
           case cmd::ID_CATEGORIES_VIEW_LAYOUT:
-            frmLayouts::Explorer(Explorer());
+            hooks::editor::LayoutsExplorer(Explorer());
             mainwin::ShowViewLayouts();
             break;
           case cmd::ID_COMMANDS_CHANGEFOCUS:

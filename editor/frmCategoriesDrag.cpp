@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "editor/MenuRows.h"
 #include "editor/frmCategories.h"
 
 namespace qy {

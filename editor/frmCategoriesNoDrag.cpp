@@ -8,10 +8,10 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy {
 namespace {
@@ -53,7 +53,7 @@ void frmCategories::NoDragTimer_Timer() {
                if (mlNoDragTimerCount_ == -1) {
                  mlNoDragTimerCount_ = 0;
                  InitializeNoDragDialog();
-                 mLayouts::SetViewColumnWidths(Explorer());
+                 hooks::editor::SetViewColumnWidths(Explorer());
                  return;
                }
                if (Win().GetAsyncKeyState(kLeftButton) != 0) {

@@ -6,11 +6,12 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mActions.h"
+#include "editor/EditorHooks.h"
+#include "editor/ThemeChoices.h"
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mEventsEdit.h"
 #include "menus/CBar.h"
-#include "settings_ui/mThemes.h"
 
 namespace qy {
 namespace {
@@ -64,7 +65,7 @@ void frmCategories::UpdateCETheme(const std::string& sSource) {
 void frmCategories::ApplyCETheme(const std::string& sSource) {
   std::int32_t xCommandBarTheme = 0;
   const auto fontValues = [] {
-    const std::shared_ptr<StdFont>& font = mThemes::OfficeFont();
+    const std::shared_ptr<StdFont> font = hooks::editor::OfficeFont();
     return std::pair<Variant, Variant>{font ? Variant(font->Name) : Variant(),
                                        font ? Variant(static_cast<double>(font->Size)) : Variant()};
   };
@@ -73,8 +74,11 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
     const auto [name, size] = fontValues();
     return Values{xCommandBarTheme, G().glOfficeTheme, name, size};
   };
-  // A font that cannot be given is recorded and passed over.
+  // A font that cannot be given is recorded and passed over; without an
+  // Office font the controls keep their own.
+  std::shared_ptr<StdFont> officeFont;
   const auto fontStep = [&](auto&& body) {
+    if (!officeFont) return;
     TopLevel({"frmCategories.UpdateCETheme(sSource)", args,
               "Err.Number,xCommandBarTheme,glOfficeTheme,gOfficeFont.Name,gOfficeFont.Size",
               [&] {
@@ -91,14 +95,18 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            const std::int32_t lTheme = g.glOfficeTheme;
            const std::int32_t lVersion = g.glOutlookVersion;
            HuntERR31::Trace("frmCategories.UpdateCETheme ID:" + msExplWrapKey_);
-           mThemes::UpdateOfficeFont(mhWndExplorer_);
-           // The editor's own copy of the Office font.
+           hooks::editor::UpdateOfficeFont(mhWndExplorer_);
+           // The editor's own copy of the Office font (without one the
+           // controls keep their own fonts).
+           officeFont = hooks::editor::OfficeFont();
            forms::Font font;
-           font.Name = mThemes::OfficeFont()->Name;
-           font.Size = mThemes::OfficeFont()->Size;
+           if (officeFont) {
+             font.Name = officeFont->Name;
+             font.Size = officeFont->Size;
+           }
 
            codejock::SuiteControlsGlobalSettings().ResourceImage(
-               mThemes::SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
+               hooks::editor::SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
 
            if (lTheme == 0) {
              xCommandBarTheme = 2;
@@ -121,7 +129,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              } else if (lTheme == 10) {
                sStyleFile = (g.gsThemesFolder / "qyDarkCE2013.dll").string();
              } else {
-               sStyleFile = mThemes::CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
+               sStyleFile = hooks::editor::CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
              }
              CommandBars.GetGlobalSettings().ResourceImage(sStyleFile);
              CommandBars.VisualTheme(xCommandBarTheme);
@@ -152,7 +160,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            CBar::CreateStatusBar(CommandBars.GetStatusBar(), picProgress.hWnd(), msIdleText_, false);
 
            codejock::ReportGlobalSettings().ResourceImage(
-               mThemes::ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
+               hooks::editor::ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
            codejock::ReportPaintManager& paint = CategoryEditor.PaintManager();
            if (lTheme == 0) {
              CategoryEditor.ToolTipContext().Style = 2;
@@ -164,12 +172,12 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              CategoryEditor.ToolTipContext().Style = 5;
              paint.ColumnStyle = 4;
              paint.SelectedRowBackColor =
-                 GridColor(mThemes::ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
+                 GridColor(hooks::editor::ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
              paint.HighlightBackColor =
-                 GridColor(mThemes::ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
+                 GridColor(hooks::editor::ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
              paint.HighlightForeColor =
-                 GridColor(mThemes::ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
-             mThemes::UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
+                 GridColor(hooks::editor::ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
+             hooks::editor::UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
            }
            fontStep([&] {
              CategoryEditor.ToolTipContext().FontName = font.Name;
@@ -187,7 +195,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              for (codejock::DockingPane& oDock : Dock)
                if (!oDock.Tag().empty()) mCategories::SetDockTheme(oDock);
            }
-           mThemes::ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
+           hooks::editor::ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
            if (lVersion > 14) mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
          });
 }

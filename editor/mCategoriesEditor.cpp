@@ -3,15 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "addin/ExplWrap.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
-#include "settings_ui/mThemes.h"
 
 namespace qy::mCategories {
 
@@ -25,7 +24,7 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
            const MainWindowPtr oExplWrap = mainwin::GetExplWrap(olWindow, olComboBar, sKey, false);
            HuntERR31::Check(oExplWrap != nullptr, ERR_GENERAL,
                             "The Explorer object could not be found in the collection");
-           const std::shared_ptr<frmCategories> form = std::static_pointer_cast<ExplWrap>(oExplWrap)->frmCategories();
+           const std::shared_ptr<frmCategories> form = hooks::editor::CategoryEditorOf(oExplWrap);
            form->ExplWrap(oExplWrap);
            form->Explorer(olExplorer);
            form->hWndExplorer(oExplWrap->hWndExplorer());
@@ -48,22 +47,25 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
 
 void SetDockTheme(codejock::DockingPane& xDock) {
   PassOn({"mCategories.SetDockTheme(xDock)"}, [&] {
-    mThemes::UpdateOfficeFont(0);
-    const std::shared_ptr<StdFont>& gOfficeFont = mThemes::OfficeFont();
+    hooks::editor::UpdateOfficeFont(0);
+    // Without an Office font the panes keep their own.
+    const std::shared_ptr<StdFont> gOfficeFont = hooks::editor::OfficeFont();
     forms::Font font;
-    font.Name = gOfficeFont->Name;
-    font.Size = gOfficeFont->Size;
+    if (gOfficeFont) {
+      font.Name = gOfficeFont->Name;
+      font.Size = gOfficeFont->Size;
+    }
     const bool b2003 = G().glOfficeTheme == 0;
     xDock.VisualTheme(b2003 ? 7 : 10);
     xDock.TabPaintManager().Appearance = b2003 ? 2 : 5;
-    xDock.PanelPaintManager().Font = font;
+    if (gOfficeFont) xDock.PanelPaintManager().Font = font;
     codejock::DockingPane::Painter& paint = xDock.PaintManager();
     paint.CaptionButtonStyle = 2;
     paint.HighlightActiveCaption = false;
     if (!b2003) {
       paint.CaptionFontWeight = 1000;
       paint.CaptionTextStyle = 3;
-      paint.CaptionFontName = font.Name;
+      if (gOfficeFont) paint.CaptionFontName = font.Name;
       paint.CaptionFontSize = 12;
     }
     xDock.RecalcLayout();

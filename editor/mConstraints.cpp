@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "builder/mReport.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "editor/MenuRows.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"

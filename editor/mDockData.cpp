@@ -8,10 +8,10 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "editor/EditorHooks.h"
 #include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy::mDockData {
 namespace {
@@ -98,7 +98,7 @@ bool CEClosed(const outlook::ExplorerPtr& olExplorer, std::int32_t DockPosition,
        "lHolder", [&] { return Values{lHolder}; }},
       [&] {
         bool bClosed = true;
-        const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
+        const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
         if (!oDock) return true;
         const pugi::xml_node oPane = PaneTitled(oDock, "Categories");
         if (oPane && oPane.attribute("LastHolder")) {
@@ -160,7 +160,7 @@ bool SingleDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                     DockPosition = xDock.Index();
                     std::int32_t lOwn = -1;
                     mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
-                    oDockElement = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
+                    oDockElement = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
                   }
                   return SingleDockingHolder(oDockElement, DockPosition);
                 });
@@ -206,7 +206,7 @@ bool ResizeDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   DockPosition = xDock.Index();
                   std::int32_t lOwn = -1;
                   mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
-                  const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
+                  const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
                   if (!oDock) return false;
                   bSingleDockingHolder = SingleDockingHolder(oDock, DockPosition);
                   if (bSingleDockingHolder) return false;
@@ -275,7 +275,7 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
             std::int32_t lPosition = DockPosition;
             mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lPosition);
           }
-          const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
+          const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
           const pugi::xml_node oPane = oDock ? PaneTitled(oDock, "Categories") : pugi::xml_node();
           if (oPane && oPane.attribute("FloatingHolder")) {
             sHolder = oPane.attribute("FloatingHolder").value();

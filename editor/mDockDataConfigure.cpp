@@ -10,13 +10,13 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mDockData.h"
 #include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy::mDockData {
 namespace {
@@ -231,7 +231,7 @@ std::string GetCELastDock(const outlook::ExplorerPtr& olExplorer) {
                  [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr)}; }},
                 [&]() -> std::string {
                   bool bTaskPane = false;
-                  const pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(olExplorer, false, bTaskPane);
+                  const pugi::xml_node oDocks = hooks::editor::GetLayoutDocksElement(olExplorer, false, bTaskPane);
                   if (!oDocks) return {};
                   const pugi::xml_attribute aLast = oDocks.attribute("LastDockPosition");
                   return aLast ? aLast.value() : std::string();

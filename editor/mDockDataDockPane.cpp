@@ -7,11 +7,11 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "editor/EditorHooks.h"
 #include "editor/mDockData.h"
 #include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy::mDockData {
 namespace {
@@ -90,7 +90,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         }
         DockPosition = xDock.Index();
         sClientTitle = DockPosition == 0 ? "Navigator" : "To-Do Bar";
-        pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
+        pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
         HuntERR31::Check(static_cast<bool>(oDock), ERR_SAVE_ONLY, "The dock layout element was not found.");
         pugi::xml_node oCEPane = PaneTitled(oDock, "Categories");
         HuntERR31::Check(static_cast<bool>(oCEPane), ERR_SAVE_ONLY, "The CE Pane element was not found.");

@@ -6,14 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "builder/frmClipboard.h"
-#include "builder/frmReport.h"
-#include "builder/mClipboard.h"
-#include "builder/mEditor.h"
-#include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "editor/EditorHooks.h"
+#include "editor/MenuRows.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
@@ -85,8 +82,7 @@ void FillFrom(const ReportRecordPtr& record, const ReportRecordPtr& source) {
 
 void ChangesMade() {
   G().gbChanges = true;
-  if (const codejock::CommandBarActionPtr save = frmReport::Instance().CommandBars.Action(ID_FILE_SAVE))
-    save->Enabled(true);
+  if (const codejock::CommandBarActionPtr save = hooks::editor::MenuBuilder().SaveAction()) save->Enabled(true);
 }
 
 // Takes the record out of the collection that holds it (its parent's
@@ -105,7 +101,7 @@ bool ShownExpanded(const codejock::ReportControl& xReport, const ReportRecordPtr
 }
 
 void ShowIdleText() {
-  frmReport::Instance().IdleText(mReport::GetIdleText());
+  hooks::editor::MenuBuilder().IdleText(hooks::editor::GetIdleText());
 }
 
 }  // namespace
@@ -129,7 +125,7 @@ void BeginDropEvent(codejock::ReportControl& xReport, const std::vector<codejock
           }},
          [&] {
            DropState& st = S();
-           mClipboard::CleanItems(xReport.Records(), kColSelected, kColExpanded);
+           hooks::editor::CleanItems(xReport.Records(), kColSelected, kColExpanded);
            st.msDropSourceReportTag = xReport.Tag();
            st.mcolDragRecords.clear();
            for (const ReportRecordPtr& reported : Records) {
@@ -138,7 +134,7 @@ void BeginDropEvent(codejock::ReportControl& xReport, const std::vector<codejock
              Mark(record, kSourceRecord);
              st.mcolDragRecords.push_back(record);
            }
-           frmReport::Instance().StatusBar.PaneText(0, kDragHint);
+           hooks::editor::MenuBuilder().Status().PaneText(0, kDragHint);
          });
 }
 
@@ -182,14 +178,14 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
           }},
          [&] {
            DropState& st = S();
-           frmReport& report = frmReport::Instance();
-           frmClipboard& clipboard = frmClipboard::Instance();
+           hooks::editor::MenuBuilderWindow& report = hooks::editor::MenuBuilder();
+           hooks::editor::MenuClipboardPane& clipboard = hooks::editor::ClipboardPane();
            const bool bTree = xTargetReport.Tag() == "Report";
            const bool bToClipboard = xTargetReport.Tag() == "Clipboard";
 
            // 1. A grid the drag did not start in loses the markers of earlier drops.
            if (xTargetReport.Tag() != st.msDropSourceReportTag)
-             mClipboard::CleanItems(xTargetReport.Records(), kColSelected, -1);
+             hooks::editor::CleanItems(xTargetReport.Records(), kColSelected, -1);
 
            // 2. The target.
            if (!xTargetRecord) {
@@ -239,7 +235,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew = AltHeld() || ShownExpanded(xTargetReport, xTargetRecord)
                           ? mReport::NewMenuRecord(xTargetRecord->Childs(), 0)
                           : mReport::NewMenuRecord(xTargetRecord->Childs());
-               mReport::AssignIcons(xTargetRecord, 0);
+               hooks::editor::AssignIcons(xTargetRecord, 0);
                xTargetRecord->Expanded(true);
              } else if (!xTargetRecord->ParentRecord()) {
                xNew = mReport::NewMenuRecord(xTargetReport.Records(), xTargetRecord->Index() + 1);
@@ -267,7 +263,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew->Item(kColCaption)->Value(xNew->Item(kColItem)->Caption());
                xNew->Item(kColType)->Value(mReport::kMenuTypeCategory);
              }
-             mReport::AssignIcons(xNew, 0);
+             hooks::editor::AssignIcons(xNew, 0);
              if (bTree) ChangesMade();
 
              if (CtrlHeld() || ShiftHeld() || !bRemoveRecord) continue;
@@ -275,17 +271,17 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                const ReportRecordPtr parentPtr = dragParent->shared_from_this();
                if (Marked(parentPtr, kSourceRecord)) continue;
                const bool bFromTree = st.msDropSourceReportTag == "Report";
-               RemoveRecord(DragRecord, bFromTree ? report.Report.Records() : clipboard.Clipboard.Records());
+               RemoveRecord(DragRecord, bFromTree ? report.TreeGrid().Records() : clipboard.ClipboardGrid().Records());
                if (bFromTree) ChangesMade();
-               mReport::AssignIcons(parentPtr, 0);
+               hooks::editor::AssignIcons(parentPtr, 0);
              } else if (st.msDropSourceReportTag == "Report") {
                if (bRoot)
                  DragRecord->Childs().DeleteAll();
                else
-                 RemoveRecord(DragRecord, report.Report.Records());
+                 RemoveRecord(DragRecord, report.TreeGrid().Records());
                ChangesMade();
              } else {
-               RemoveRecord(DragRecord, clipboard.Clipboard.Records());
+               RemoveRecord(DragRecord, clipboard.ClipboardGrid().Records());
              }
            }
 
@@ -293,9 +289,10 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
            if (AltHeld() && xTargetRecord) xTargetRecord->Expanded(true);
 
            // 7. Both grids show their records again, once.
-           clipboard.Clipboard.Populate();
-           report.Report.Populate();
-           if (&xTargetReport != &report.Report && &xTargetReport != &clipboard.Clipboard) xTargetReport.Populate();
+           clipboard.ClipboardGrid().Populate();
+           report.TreeGrid().Populate();
+           if (&xTargetReport != &report.TreeGrid() && &xTargetReport != &clipboard.ClipboardGrid())
+             xTargetReport.Populate();
 
            // 8. The new rows are selected, the first focused.
            xTargetReport.ClearSelection();
@@ -310,22 +307,22 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
 
            // 9.
            if (st.msDropSourceReportTag == "Report" && bToClipboard) {
-             mEditor::LoadEditor();
+             hooks::editor::LoadEditor();
            }
 
            // 10. The focus goes to the target grid.
            if (bTree) {
              report.ReportHasFocus();
            } else if (bToClipboard) {
-             if (clipboard.IsLoaded() && P().machine().windows().IsWindowVisible(clipboard.hWnd()))
-               clipboard.SetFocus();
+             forms::Form& pane = clipboard.Window();
+             if (pane.IsLoaded() && P().machine().windows().IsWindowVisible(pane.hWnd())) pane.SetFocus();
              clipboard.ClipboardHasFocus();
            }
 
            // 11.
            clipboard.EnableClipboardButtons();
-           UpdateScrollbar(report.Report, report.ScrollBarVert);
-           UpdateScrollbar(clipboard.Clipboard, clipboard.ScrollBarVert);
+           UpdateScrollbar(report.TreeGrid(), report.TreeScrollBar());
+           UpdateScrollbar(clipboard.ClipboardGrid(), clipboard.ClipboardScrollBar());
            ShowIdleText();
 
            // 12.

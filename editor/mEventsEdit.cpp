@@ -5,10 +5,6 @@
 
 #include <string>
 
-#include "builder/frmClipboard.h"
-#include "builder/frmReport.h"
-#include "builder/mClipboard.h"
-#include "builder/mReport.h"
 #include "categories/frmColorPicker.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mQueries.h"
@@ -20,6 +16,8 @@
 #include "core/mGraphics.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
+#include "editor/EditorHooks.h"
+#include "editor/MenuRows.h"
 #include "editor/mConstraints.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
@@ -59,29 +57,37 @@ bool IsCategoryEditor(const codejock::ReportControl& xReport) {
   return xReport.Tag() == "CategoryEditor";
 }
 
+using hooks::editor::MenuBuilderWindow;
+
 // The Menu Builder window (nullptr: never made).
-frmReport* MenuBuilder() {
-  return frmReport::Exists() ? &frmReport::Instance() : nullptr;
+MenuBuilderWindow* MenuBuilder() {
+  return hooks::editor::MenuBuilderExists() ? &hooks::editor::MenuBuilder() : nullptr;
+}
+
+// Its form, as the owner of a dialog (nullptr: never made).
+forms::Form* MenuBuilderForm() {
+  MenuBuilderWindow* form = MenuBuilder();
+  return form ? &form->Window() : nullptr;
 }
 
 platform::HWND MenuBuilderHandle() {
-  frmReport* form = MenuBuilder();
+  forms::Form* form = MenuBuilderForm();
   return form && form->IsLoaded() ? form->hWnd() : 0;
 }
 
 // The Menu Builder window as the owner of a message box (none: no owner).
 mShared::WindowObject MenuBuilderOwner() {
-  frmReport* form = MenuBuilder();
+  forms::Form* form = MenuBuilderForm();
   return form && form->IsLoaded() ? mShared::WindowObject::OfForm(*form, "frmReport") : mShared::WindowObject();
 }
 
 // The Menu Builder window is enabled again after its dialog.
 void EnableMenuBuilder() {
-  frmReport* form = MenuBuilder();
-  if (!form || !form->IsLoaded()) return;
-  form->Enabled(true);
-  form->ShowTimer.Interval(1000);
-  form->ShowTimer.Enabled(true);
+  MenuBuilderWindow* form = MenuBuilder();
+  if (!form || !form->Window().IsLoaded()) return;
+  form->Window().Enabled(true);
+  form->ShowTick().Interval(1000);
+  form->ShowTick().Enabled(true);
 }
 
 // The text of a caption with every "&" taken out.
@@ -212,9 +218,9 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               xType->Tag(xRecord->Item(kColCriteria)->Caption());
               frmColorPicker& picker = frmColorPicker::Instance();
               if (xReport.Tag() == "Clipboard")
-                picker.frmOwner(frmClipboard::Instance().shared_from_this());
+                picker.frmOwner(hooks::editor::ClipboardPane().Window().shared_from_this());
               else
-                picker.frmOwner(frmReport::Instance().shared_from_this());
+                picker.frmOwner(hooks::editor::MenuBuilder().Window().shared_from_this());
               picker.Report(&xReport);
               picker.Item(xType);
               picker.LeftEdge(r.left);
@@ -237,7 +243,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               mShared::SWP("mEvents.InPlaceButtonEvent", hWndReport,
                            platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOACTIVATE, 0, 0, 0, 0,
                            static_cast<std::int32_t>(platform::HWND_TOPMOST));
-              if (frmReport* form = MenuBuilder(); form && form->IsLoaded()) form->Enabled(false);
+              if (forms::Form* form = MenuBuilderForm(); form && form->IsLoaded()) form->Enabled(false);
               sNewCriteria = mQueries::CustomFilter(sOldCriteria, hWndReport);
               EnableMenuBuilder();
             } else if (bCategoryEditor) {
@@ -246,7 +252,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
                                                       "Choose Outlook Categories", nullptr);
             } else {
               platform::HWND hWndOwner = 0;
-              sNewCriteria = mActions::CategoryPicker(sOldCriteria, MenuBuilder(), hWndOwner,
+              sNewCriteria = mActions::CategoryPicker(sOldCriteria, MenuBuilderForm(), hWndOwner,
                                                       "Choose Outlook Categories", nullptr);
               P().machine().windows().DoEvents();
             }
@@ -261,16 +267,16 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               }
             }
             // The Menu Builder's grid named by glHasFocus gets the focus back.
-            if (!bCategoryEditor) mClipboard::FocusActiveReport();
+            if (!bCategoryEditor) hooks::editor::FocusActiveReport();
             if (sNewCriteria != sOldCriteria) {
               xCell->Value(sNewCriteria);
               if (bCategoryEditor) {
                 if (lVersion > 11) xRecord->Item(kColCriteria)->Icon(100 + mRibbonBar::GetCategoryColor(sNewCriteria));
               } else {
                 g.gbChanges = true;
-                if (frmReport* form = MenuBuilder())
-                  if (const codejock::CommandBarActionPtr save = form->CommandBars.Action(57603)) save->Enabled(true);
-                if (lColumn == kColCriteria) mReport::AssignIcons(xRecord, 0);
+                if (MenuBuilderWindow* form = MenuBuilder())
+                  if (const codejock::CommandBarActionPtr save = form->SaveAction()) save->Enabled(true);
+                if (lColumn == kColCriteria) hooks::editor::AssignIcons(xRecord, 0);
               }
               xReport.Redraw();
             }

@@ -5,8 +5,8 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "editor/EditorHooks.h"
 #include "platform/codejock/DockingPane.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy::mSettings {
 
@@ -21,7 +21,7 @@ void SaveCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr& 
            if (DockPosition == -1) DockPosition = xDock.Index();
            HuntERR31::Trace("mSettings.SaveCEDockLayout Position:" + std::to_string(DockPosition));
            bool bTaskPane = false;
-           pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(olExplorer, true, bTaskPane);
+           pugi::xml_node oDocks = hooks::editor::GetLayoutDocksElement(olExplorer, true, bTaskPane);
            if (!oDocks) return;
            const std::string sPosition = std::to_string(DockPosition);
            if (pugi::xml_attribute a = oDocks.attribute("LastDockPosition")) {
@@ -59,7 +59,7 @@ void LoadCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr& 
          [&] {
            if (DockPosition == -1) DockPosition = xDock.Index();
            HuntERR31::Trace("mSettings.LoadCEDockLayout Position:" + std::to_string(DockPosition));
-           const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
+           const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
            if (!oDock) return;
            std::ostringstream out;
            oDock.print(out, "", pugi::format_raw);

@@ -11,8 +11,8 @@
 #include "core/XmlBuild.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
+#include "editor/EditorHooks.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
 
 namespace qy::mSettings {
 
@@ -50,7 +50,7 @@ void SaveTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
          [&] {
            HuntERR31::Trace("mSettings.SaveTaskPaneLayout");
            bool bTaskPane = true;
-           const pugi::xml_node oTaskPane = mLayouts::GetLayoutDocksElement(olExplorer, true, bTaskPane);
+           const pugi::xml_node oTaskPane = hooks::editor::GetLayoutDocksElement(olExplorer, true, bTaskPane);
            if (!oTaskPane) return;
            if (!olCTP) HuntERR31::RaiseObjectNotSet();
            const std::int32_t lDockPosition = olCTP->DockPosition();
@@ -85,7 +85,7 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
            }},
           [&] {
             HuntERR31::Trace("mSettings.LoadTaskPaneLayout");
-            const pugi::xml_node oTaskPane = mLayouts::GetLayoutDocksElement(olExplorer, false, bTaskPane);
+            const pugi::xml_node oTaskPane = hooks::editor::GetLayoutDocksElement(olExplorer, false, bTaskPane);
             if (!bTaskPane) return;
             if (!olCTP) HuntERR31::RaiseObjectNotSet();
             if (!oTaskPane) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/AddInHooks.h"
+#include "editor/ThemeChoices.h"
 
 namespace qy::codejock {
 class ReportControl;
@@ -20,11 +21,8 @@ class ScrollBar;
 
 namespace qy::mThemes {
 
-// The "Current Office Theme" choices.
-inline constexpr std::int32_t ID_COLUMN_CURRENT_OUTLOOK = 1148;
-inline constexpr std::int32_t ID_COMMANDBAR_CURRENT_OUTLOOK = 1149;
-inline constexpr std::int32_t ID_DOCKINGPANE_CURRENT_OUTLOOK = 1150;
-inline constexpr std::int32_t ID_SCROLLBAR_CURRENT_OUTLOOK = 1151;
+// The "Current Office Theme" choices (ID_*_CURRENT_OUTLOOK) come from
+// editor/ThemeChoices.h. The columns' Office 2013 look:
 inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;
 
 // The Office theme code of the running Outlook, from Office's own registry

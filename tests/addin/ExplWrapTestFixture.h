@@ -9,6 +9,7 @@
 
 #include "addin/ExplWrap.h"
 #include "core/Process.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Explorer.h"
@@ -23,6 +24,9 @@ protected:
   void Start(std::int32_t version, bool withFactory = true) {
     StartOutlook(version);
     G().gsLayoutsFileName = AppFolder() / "Settings" / "Layouts.xml";
+    // The editor reaches the layouts document through the hooks a
+    // connection would install.
+    hooks::editor::InstallFromSettingsUi();
     if (version >= 14 && withFactory) {
       factory = std::make_shared<office::CTPFactory>();
       factory->RegisterControl(ExplWrap::kTaskPaneProgID, [] {

@@ -12,6 +12,7 @@
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
+#include "editor/EditorHooks.h"
 #include "editor/mEventsDrop.h"
 #include "platform/forms/Types.h"
 #include "tests/addin/dsrAddInTestFixture.h"
@@ -156,6 +157,9 @@ protected:
   void Start(std::int32_t version, const Names& clipboard = {}) {
     if (!app) StartOutlook(version);
     HubHoldsOutlook(app, version, AppFolder());
+    // The drops reach the Menu Builder through the hooks a connection
+    // would install.
+    hooks::editor::InstallFromBuilder();
     if (!frmReport::Instance().IsLoaded()) {
       frmReport::Instance().Load();
       // The tree stays empty: the opening tick that fills it is not waited for.

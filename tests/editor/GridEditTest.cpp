@@ -15,6 +15,7 @@
 #include "categories/mQueries.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "editor/EditorHooks.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/User.h"
@@ -42,6 +43,9 @@ protected:
       // The wrappers are made here, not by a connection: their hooks too.
       InstallMainWindowHooks();
     for (std::int32_t i = 1; i <= app->Explorers()->Count(); ++i) mSinkExpl::AddExpl(app->Explorers()->Item(i));
+    // The grid editing reaches the Menu Builder through the hooks a
+    // connection would install.
+    hooks::editor::InstallFromBuilder();
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
     G().gbReportLoaded = true;

@@ -12,6 +12,7 @@
 #include "categories/frmColorPicker.h"
 #include "core/mGraphics.h"
 #include "core/mShared.h"
+#include "editor/EditorHooks.h"
 #include "editor/mEventsEdit.h"
 #include "platform/win/Windows.h"
 #include "tests/categories/HubOutlook.h"
@@ -28,6 +29,9 @@ protected:
     ErrorUiTest::SetUp();
     HubHoldsOutlook(true, 12);
     qy::test::HubHoldsOutlook(app, 12, AppFolder());
+    // The grid editing reaches the Menu Builder through the hooks a
+    // connection would install.
+    hooks::editor::InstallFromBuilder();
     frmReport::Instance().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
     G().gbReportLoaded = true;

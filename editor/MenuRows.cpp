@@ -1,0 +1,26 @@
+#include "editor/MenuRows.h"
+
+#include <variant>
+
+#include "core/Vb.h"
+
+namespace qy::mReport {
+
+std::int32_t RowType(const codejock::ReportRecord& record) {
+  const codejock::ReportRecordItem& item = *record.Item(kColType);
+  if (const auto* n = std::get_if<std::int32_t>(&item.Value())) return *n;
+  if (const auto* d = std::get_if<double>(&item.Value())) return vb::CLng(*d);
+  return vb::CLng(vb::Val(item.Caption()));
+}
+
+bool IsRootRecord(const codejock::ReportRecord& record) {
+  return record.ItemCount() > kColCaption && !record.Item(kColCaption)->Editable();
+}
+
+codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex) {
+  codejock::ReportRecordPtr record = lIndex < 0 ? xRecords.Add() : xRecords.Insert(lIndex);
+  for (std::int32_t i = 0; i < kMenuColumnCount; ++i) record->AddItem({});
+  return record;
+}
+
+}  // namespace qy::mReport
