@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "categories/mReportColumns.h"
 #include "core/Process.h"
 #include "platform/codejock/ReportControl.h"
 
@@ -28,21 +29,9 @@ class ImageManager;
 
 namespace qy::mReport {
 
-// The items of a row of the Menu Builder's grids (and the Category Editor's).
-enum MenuColumn : std::int32_t {
-  kColItem = 0,
-  kColCaption = 1,
-  kColCriteria = 2,
-  kColType = 3,
-  kColLevel = 4,
-  kColSort = 5,
-  kColAddress = 6,
-  kColSelected = 7,
-  kColExpanded = 8,
-};
-inline constexpr std::int32_t kMenuColumnCount = 9;
-// The Type of a category entry (MenuTypeIndex "Category").
-inline constexpr std::int32_t kMenuTypeCategory = 1;
+// The items of a row (MenuColumn, kMenuColumnCount) and the Type of a
+// category entry are in categories/mReportColumns.h, included above.
+
 // The criteria a group entry keeps in the menus file (shown empty).
 inline constexpr const char* kGroupCriteria = "#Group.Menu.Item#";
 // The tag of the row whose entry is shown expanded after the menus are

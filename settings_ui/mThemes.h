@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "categories/mThemesChoices.h"
 #include "core/AddInHooks.h"
 
 namespace qy::codejock {
@@ -20,11 +21,8 @@ class ScrollBar;
 
 namespace qy::mThemes {
 
-// The "Current Office Theme" choices.
-inline constexpr std::int32_t ID_COLUMN_CURRENT_OUTLOOK = 1148;
-inline constexpr std::int32_t ID_COMMANDBAR_CURRENT_OUTLOOK = 1149;
-inline constexpr std::int32_t ID_DOCKINGPANE_CURRENT_OUTLOOK = 1150;
-inline constexpr std::int32_t ID_SCROLLBAR_CURRENT_OUTLOOK = 1151;
+// The "Current Office Theme" choices (ID_..._CURRENT_OUTLOOK) are in
+// categories/mThemesChoices.h, included above.
 inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;
 
 // The Office theme code of the running Outlook, from Office's own registry
