@@ -4,12 +4,13 @@
 // copied or cut from the tree or the Editor, dragged in, or made here.
 #pragma once
 
+#include "categories/frmColorPicker.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 
 namespace qy {
 
-class frmClipboard : public forms::Form {
+class frmClipboard : public forms::Form, public ColorIconsOwner {
 public:
   // The pane's one instance, made on first use (not loaded).
   static frmClipboard& Instance();
@@ -20,7 +21,7 @@ public:
   // Whether an in-place edit is open in the pane's grid.
   bool ClipboardEditing() const { return IsLoaded() && Clipboard.EditedItem() != nullptr; }
   // Re-assigns the colour icons of the clipboard rows.
-  void RefreshIcons();
+  void RefreshIcons() override;
   // Enables the Menu Builder's paste commands while the clipboard holds
   // rows, disables them while it is empty.
   void EnableClipboardButtons();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "categories/MenuBuilderIds.h"
+#include "categories/frmColorPicker.h"
 #include "core/Process.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
@@ -69,7 +70,7 @@ struct MenuBuilderState {
 };
 MenuBuilderState& MB();
 
-class frmReport : public forms::Form {
+class frmReport : public forms::Form, public ColorIconsOwner {
 public:
   // The window's one instance, made on first use (not loaded).
   static frmReport& Instance();
@@ -94,7 +95,7 @@ public:
   std::string LastGoodReportLoadFileName_Get();
   void LastGoodReportLoadFileName_Remove(const std::string& sFileName);
   // Re-assigns the icons of the tree's rows and redraws the tree.
-  void RefreshIcons();
+  void RefreshIcons() override;
   // Gives the input focus to the tree and notes that the tree has it
   // (glHasFocus 0).
   void ReportHasFocus();
