@@ -9,6 +9,7 @@
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
@@ -35,6 +36,12 @@ void InstallCoreHooks() {
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
+  // categories/: its calls to the folders above it, bottom-up.
+  qy::hooks::categories::InstallFromMenus();
+  qy::hooks::categories::InstallFromEditor();
+  qy::hooks::categories::InstallFromBuilder();
+  qy::hooks::categories::InstallFromSettingsUi();
+  qy::hooks::categories::InstallFromAddin();
 }
 
 void InstallMainWindowHooks() {

@@ -1,9 +1,10 @@
 #include "categories/mToolsItems.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
-#include "addin/InspSaveClose.h"
+#include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
@@ -170,7 +171,7 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
   {
     // The window's close-time work leaves the undo step and the recent
     // categorization to the run that saves the item.
-    const mSinkInsp::SaveClose closing;
+    const std::shared_ptr<void> closing = hooks::categories::MarkSaveClose();
     if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
   }
   TallyErrors([&] { oItem->Save(); },

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mQueries.h"
 #include "core/Process.h"
@@ -118,6 +119,9 @@ class GroupBoxesTest : public ErrorUiTest {
 protected:
   void SetUp() override {
     ErrorUiTest::SetUp();
+    // The category string reads the toolbar's boxes and keeps a recent
+    // entry through the hooks the connected add-in registers.
+    hooks::categories::InstallFromMenus();
     HubHoldsOutlook(true, 12);
     P().settings.msLocalizationsFileName = AppFolder() / "Settings" / "Localizations.xml";
     G().gsMenusFileName = (AppFolder() / "Menus" / "Menus.xml").string();
