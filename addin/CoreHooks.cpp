@@ -10,6 +10,7 @@
 #include "addin/mSinkExpl.h"
 #include "builder/BuilderHooks.h"
 #include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
@@ -39,6 +40,12 @@ void InstallCoreHooks() {
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
+  // categories/: its calls to the folders above it, bottom-up.
+  hooks::categories::InstallFromMenus();
+  hooks::categories::InstallFromEditor();
+  hooks::categories::InstallFromBuilder();
+  hooks::categories::InstallFromSettingsUi();
+  hooks::categories::InstallFromAddIn();
   // query/: what the query builders ask of the folders above them.
   hooks::query::InstallFromMenus();
   // menus/: what the toolbars, menus and ribbon ask of the folders above them.

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "builder/mPanes.h"
+#include "categories/frmColorPicker.h"
 #include "editor/EditorHooks.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 
 namespace qy {
 
-class frmClipboard : public forms::Form, public hooks::editor::MenuClipboardPane {
+class frmClipboard : public forms::Form, public hooks::editor::MenuClipboardPane, public ColorIconsOwner {
 public:
   // The pane's one instance, made on first use (not loaded).
   static frmClipboard& Instance();
@@ -22,7 +23,7 @@ public:
   // Whether an in-place edit is open in the pane's grid.
   bool ClipboardEditing() const { return IsLoaded() && Clipboard.EditedItem() != nullptr; }
   // Re-assigns the colour icons of the clipboard rows.
-  void RefreshIcons();
+  void RefreshIcons() override;
   // Enables the Menu Builder's paste commands while the clipboard holds
   // rows, disables them while it is empty.
   void EnableClipboardButtons() override;

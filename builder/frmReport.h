@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "categories/MenuBuilderIds.h"
+#include "categories/frmColorPicker.h"
 #include "core/Process.h"
 #include "editor/EditorHooks.h"
 #include "platform/codejock/CommandBars.h"
@@ -23,8 +25,9 @@
 
 namespace qy {
 
-// The Menu Builder's commands this window knows.
-inline constexpr std::int32_t ID_VIEW_CLIPBOARD = 1031;
+// The Menu Builder's commands this window knows (those that the categories
+// folder's code uses, and the Clipboard pane's id, are in
+// categories/MenuBuilderIds.h, included above).
 inline constexpr std::int32_t ID_POPUP = 1032;
 inline constexpr std::int32_t ID_FILE_JUMP_TO_MENU = 1040;
 inline constexpr std::int32_t ID_FILE_NEW = 1041;
@@ -39,23 +42,15 @@ inline constexpr std::int32_t ID_CLIPBOARD_INCLUDE_CHILDREN = 1086;
 inline constexpr std::int32_t ID_CLIPBOARD_EMPTY = 1089;
 inline constexpr std::int32_t ID_FIELDS_POPUP = 1130;
 inline constexpr std::int32_t ID_OPTIONS_HIGHLIGHT_ACTIVE_CAPTION = 1145;
-inline constexpr std::int32_t ID_TOOLS_TO_MASTER_CATEGORIES = 1152;
-inline constexpr std::int32_t ID_TOOLS_FROM_MASTER_CATEGORIES = 1153;
-inline constexpr std::int32_t ID_TOOLS_ERASE_MASTER_CATEGORIES = 1154;
 inline constexpr std::int32_t ID_TOOLS_WARNING_MESSAGES = 1155;
-inline constexpr std::int32_t ID_TOOLS_WARN_COPY_TO = 1156;
-inline constexpr std::int32_t ID_TOOLS_WARN_COPY_FROM = 1157;
-inline constexpr std::int32_t ID_TOOLS_WARN_ERASE = 1158;
 inline constexpr std::int32_t ID_OPTIONS_GROUP_ICON = 1159;
 inline constexpr std::int32_t ID_TOOLS_MB_CAPTION = 1185;
 inline constexpr std::int32_t ID_TOOLS_COPY_ON_EXIT = 1213;
 inline constexpr std::int32_t ID_CLIPBOARD_PASTE_AS_CHILD = 57637;
-inline constexpr std::int32_t ID_FILE_SAVE = 57603;
 inline constexpr std::int32_t ID_APP_EXIT = 57665;
 inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
-// The docking panes of the Editor and the Clipboard.
+// The docking pane of the Editor.
 inline constexpr std::int32_t kEditorPaneId = 1;
-inline constexpr std::int32_t kClipboardPaneId = 2;
 
 // The Menu Builder's process-wide state besides the globals: the root
 // popup of the toolbar menu whose Menu Builder entry opened the window
@@ -76,7 +71,7 @@ struct MenuBuilderState {
 };
 MenuBuilderState& MB();
 
-class frmReport : public forms::Form, public hooks::editor::MenuBuilderWindow {
+class frmReport : public forms::Form, public hooks::editor::MenuBuilderWindow, public ColorIconsOwner {
 public:
   // The window's one instance, made on first use (not loaded).
   static frmReport& Instance();
@@ -101,7 +96,7 @@ public:
   std::string LastGoodReportLoadFileName_Get();
   void LastGoodReportLoadFileName_Remove(const std::string& sFileName);
   // Re-assigns the icons of the tree's rows and redraws the tree.
-  void RefreshIcons();
+  void RefreshIcons() override;
   // Gives the input focus to the tree and notes that the tree has it
   // (glHasFocus 0).
   void ReportHasFocus() override;

@@ -19,6 +19,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "categories/mReportColumns.h"
 #include "core/Process.h"
 #include "editor/MenuRows.h"
 #include "platform/codejock/ReportControl.h"
@@ -29,6 +30,10 @@ class ImageManager;
 }  // namespace qy::forms
 
 namespace qy::mReport {
+
+// The items of a row (MenuColumn, kMenuColumnCount) and the Type of a
+// category entry are in categories/mReportColumns.h, a row's type, the root
+// row and new rows in editor/MenuRows.h, both included above.
 
 // The criteria a group entry keeps in the menus file (shown empty).
 inline constexpr const char* kGroupCriteria = "#Group.Menu.Item#";

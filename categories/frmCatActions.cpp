@@ -3,7 +3,7 @@
 // unload with what it keeps in the settings, and the save of the rules.
 #include "categories/frmCatActions.h"
 
-#include "builder/frmReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -33,8 +33,8 @@ CatActionsFormState& State() {
 
 // The Menu Builder's window when it is loaded (0: not loaded).
 platform::HWND MenuBuilderWindow() {
-  if (!G().gbReportLoaded || !frmReport::Exists()) return 0;
-  frmReport& report = frmReport::Instance();
+  if (!G().gbReportLoaded || !hooks::categories::MenuBuilderExists()) return 0;
+  forms::Form& report = hooks::categories::MenuBuilder();
   return report.IsLoaded() ? report.hWnd() : 0;
 }
 

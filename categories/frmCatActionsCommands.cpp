@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "builder/mClipboard.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
+#include "categories/mThemesChoices.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
-#include "editor/mEventsEdit.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mThemes.h"
 
 namespace qy::frmCatActions {
 namespace {
@@ -144,8 +143,8 @@ void Form::CommandBars_Execute(std::int32_t lControlID) {
             InsertNewCatActionRecord();
             break;
           case cmd::ID_DELETE_CATEGORY_ACTIONS:
-            if (!mClipboard::DeleteReportSelection(CatActions)) break;
-            mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
+            if (!hooks::categories::DeleteReportSelection(CatActions)) break;
+            hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
             MarkChanged();
             break;
           case cmd::ID_INCREASE_PRIORITY:
@@ -200,7 +199,7 @@ void Form::ClearFilter() {
   IgnoreErrors([&] { CatActions.SetFocus(); });
   CatActions.FilterText("");
   CatActions.Populate();
-  mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
+  hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
   UpdateIdleText();
 }
 
@@ -221,7 +220,7 @@ void Form::CommandBars_ControlNotify(std::int32_t lControlID, std::int32_t Code)
              CatActions.Populate();
              if (!sFilter.empty()) filterable(true);
              SetFilterHint(sFilter.empty() ? kFilterPrompt : kRemoveFilter, true);
-             mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
+             hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
            });
 }
 
@@ -297,7 +296,7 @@ void Form::CommandBars_Resize(std::int32_t Left, std::int32_t Top, std::int32_t 
   IgnoreErrors([&] {
     CatActions.Move(0, 0, std::max(0.0, picCatActions.Width() - ScrollBarVert.Width()), picCatActions.Height());
   });
-  IgnoreErrors([&] { mEvents::UpdateScrollbar(CatActions, ScrollBarVert); });
+  IgnoreErrors([&] { hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert); });
 }
 
 // --- Timers ----------------------------------------------------------------------------
@@ -352,17 +351,18 @@ void UpdateCATheme() {
         vb::CLng(mSettings::GetXMLSetting(sSection, "ThemeColumn", ID_COLUMN_CURRENT_OUTLOOK));
     const std::int32_t lScrollBarTheme =
         vb::CLng(mSettings::GetXMLSetting(sSection, "ThemeScrollBar", ID_SCROLLBAR_CURRENT_OUTLOOK));
-    form.CommandBars.GetGlobalSettings().ResourceImage(CommandBarsOffice2007Images(lCommandBarTheme));
-    form.CatActions.GetGlobalSettings().ResourceImage(ReportControlOffice2007Images(form.CatActions, lColumnTheme));
-    UpdateColumnCaptions(form.CatActions, lColumnTheme);
-    ConfigureScrollBarVisualStyles(form.ScrollBarVert, lScrollBarTheme);
-    UpdateOfficeFont(0);
+    form.CommandBars.GetGlobalSettings().ResourceImage(hooks::categories::CommandBarsStyleFile(lCommandBarTheme));
+    form.CatActions.GetGlobalSettings().ResourceImage(
+        hooks::categories::ReportControlStyleFile(form.CatActions, lColumnTheme));
+    hooks::categories::UpdateColumnCaptions(form.CatActions, lColumnTheme);
+    hooks::categories::ConfigureScrollBarVisualStyles(form.ScrollBarVert, lScrollBarTheme);
+    hooks::categories::UpdateOfficeFont(0);
     const std::string sFontName = mSettings::GetXMLSettingText(sSection, "ThemeFontName", "");
     const std::string sFontSize = mSettings::GetXMLSettingText(sSection, "ThemeFontSize", "");
     forms::Font font = form.CatActions.PaintManager().TextFont;
     if (!sFontName.empty()) {
       font.Name = sFontName;
-    } else if (const std::shared_ptr<StdFont>& office = OfficeFont()) {
+    } else if (const std::shared_ptr<StdFont> office = hooks::categories::OfficeFont()) {
       font.Name = office->Name;
       font.Size = office->Size;
     }

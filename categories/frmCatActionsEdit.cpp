@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/frmReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
@@ -16,8 +16,6 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "editor/mConstraints.h"
-#include "editor/mEventsEdit.h"
 
 namespace qy::frmCatActions {
 namespace {
@@ -121,9 +119,9 @@ void Form::CatActions_RequestEdit(const codejock::ReportRowPtr& Row, const codej
              if (lColumnIndex == kColCategories) {
                Item->Tag(kCategoriesTag);
                codejock::ReportConstraints& list = Column->Constraints();
-               mConstraints::CopyConstraints(list, CategoryConstraints());
+               hooks::categories::CopyConstraints(list, CategoryConstraints());
                for (const char* word : {"[Folder Name]", "[Any Categories]", "[No Categories]"})
-                 mConstraints::InsertConstraint(word, list, 1);
+                 hooks::categories::InsertConstraint(word, list, 1);
                return;
              }
              if (lColumnIndex != kColValue) return;
@@ -145,9 +143,9 @@ void Form::CatActions_RequestEdit(const codejock::ReportRowPtr& Row, const codej
                  Column->AddExpandButton(true);
                  Column->AddComboButton(true);
                  Column->AllowEdit(true);
-                 mConstraints::CopyConstraints(list, CategoryConstraints());
-                 mConstraints::InsertConstraint("[Folder Name]", list, 1);
-                 mConstraints::InsertConstraint(lCatActionIndex == 2 ? "[Prompt]" : "[All Categories]", list, 1);
+                 hooks::categories::CopyConstraints(list, CategoryConstraints());
+                 hooks::categories::InsertConstraint("[Folder Name]", list, 1);
+                 hooks::categories::InsertConstraint(lCatActionIndex == 2 ? "[Prompt]" : "[All Categories]", list, 1);
                  break;
                case 8:
                case 16:
@@ -299,7 +297,7 @@ void Form::CatActions_InplaceButtonDown(const codejock::ReportInplaceButton& But
            [&] { return Values{mlEditRow, mlEditColumn, lCatActionIndex, sOldCriteria, sNewCriteria, sFolderName}; }},
           [&] {
             if (Button.Id != codejock::xtpReportExpandButtonId) return;
-            mEvents::GetButtonRC(Button, CatActions, mlEditRow, mlEditColumn);
+            hooks::categories::GetButtonRC(Button, CatActions, mlEditRow, mlEditColumn);
             if (mlEditColumn == kColSetting) {
               ShowCatActOptTimer.Interval(100);
               ShowCatActOptTimer.Enabled(true);
@@ -360,8 +358,9 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
         mActions::CategoryPicker(sCurrentCategories, this, hWndOwner, "Choose Outlook Categories", nullptr);
     // The window comes back through its owner: the Menu Builder when it
     // owns the window, else the hidden form.
-    if (G().gbReportLoaded && frmReport::Exists() && mhWndOwner != 0 && mhWndOwner == frmReport::Instance().hWnd())
-      frmReport::Instance().ShowCatActions();
+    if (G().gbReportLoaded && hooks::categories::MenuBuilderExists() && mhWndOwner != 0 &&
+        mhWndOwner == hooks::categories::MenuBuilder().hWnd())
+      hooks::categories::ShowCatActionsOverMenuBuilder();
     else
       mainwin::ShowCatActions();
     return sResult;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
@@ -13,8 +14,6 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
-#include "editor/mConstraints.h"
-#include "editor/mEventsEdit.h"
 #include "platform/outlook/Folder.h"
 
 namespace qy::frmCatActions {
@@ -144,7 +143,7 @@ void Form::LoadCategoryConstraints(codejock::ReportConstraints& Constraints) {
                   break;
                 }
                 if (sOther > sFolded) {
-                  mConstraints::InsertConstraint(sCategory, Constraints, i + 1);
+                  hooks::categories::InsertConstraint(sCategory, Constraints, i + 1);
                   bPlaced = true;
                   break;
                 }
@@ -178,7 +177,7 @@ void Form::InsertNewCatActionRecord() {
       CatActions.SelectOnly(row);
       EditCell(row, ColumnOf(kColCategories));
     }
-    mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
+    hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
     UpdateIdleText();
   });
 }

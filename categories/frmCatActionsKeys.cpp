@@ -2,12 +2,11 @@
 // and the end of a drag that reorders the rules.
 #include <string>
 
-#include "builder/mClipboard.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mToolsWindows.h"
-#include "editor/mEventsEdit.h"
 #include "platform/win/Windows.h"
 
 namespace qy::frmCatActions {
@@ -53,7 +52,7 @@ void Form::CatActions_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
                  SetFilterHint(kFilterPrompt, false);
                  CatActions.FilterText("");
                  CatActions.Populate();
-                 mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
+                 hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
                  UpdateIdleText();
                  return;
                case 'F':
@@ -69,8 +68,8 @@ void Form::CatActions_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
                  return;
                case platform::VK_DELETE:
                  if (bEditing) return;
-                 if (mClipboard::DeleteReportSelection(CatActions)) {
-                   mEvents::UpdateScrollbar(CatActions, ScrollBarVert);
+                 if (hooks::categories::DeleteReportSelection(CatActions)) {
+                   hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
                    MarkChanged();
                  }
                  return;

@@ -3,9 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "builder/frmClipboard.h"
-#include "builder/frmReport.h"
 #include "categories/mCategories.h"
+#include "categories/mRibbonBarCategories.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -13,7 +12,6 @@
 #include "core/mGraphics.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
-#include "menus/mRibbonBar.h"
 #include "platform/ComError.h"
 #include "platform/Machine.h"
 #include "platform/pellwin/WindowHook.h"
@@ -60,8 +58,7 @@ constexpr const char* kTimerSource = "frmColorPicker.MouseMoveTimer_Timer";
 // Runs a member of the owner form by its name.
 void CallOwner(forms::Form& oOwner, std::string_view sMethod) {
   if (sMethod == "RefreshIcons") {
-    if (auto* report = dynamic_cast<frmReport*>(&oOwner)) return report->RefreshIcons();
-    if (auto* clipboard = dynamic_cast<frmClipboard*>(&oOwner)) return clipboard->RefreshIcons();
+    if (auto* grid = dynamic_cast<ColorIconsOwner*>(&oOwner)) return grid->RefreshIcons();
   }
   if (auto* owner = dynamic_cast<ColorPickerOwner*>(&oOwner)) return owner->CallByName(sMethod);
   Raise(kErrNoSuchMember, "Object doesn't support this property or method");

@@ -31,9 +31,18 @@ namespace pellwin {
 class PellwinWindowHook;
 }
 
+// A Menu Builder window whose grid shows colour icons (the tree, the
+// Clipboard pane): after a colour changed the popup has it assign and draw
+// its rows' icons again.
+class ColorIconsOwner {
+public:
+  virtual ~ColorIconsOwner() = default;
+  virtual void RefreshIcons() = 0;
+};
+
 // A form that owns colour-picker cells and has members the popup calls by
 // name ("RefreshIcons", "RedrawLockedClientWindow") beyond those of the
-// Menu Builder's windows, which the popup knows.
+// Menu Builder's windows (ColorIconsOwner).
 class ColorPickerOwner {
 public:
   virtual ~ColorPickerOwner() = default;

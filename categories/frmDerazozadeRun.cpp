@@ -9,11 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "builder/frmReport.h"
-#include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
+#include "categories/MenuBuilderIds.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mQueries.h"
+#include "categories/mReportColumns.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -22,7 +23,6 @@
 #include "core/Vb.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
-#include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
@@ -134,7 +134,8 @@ bool frmDerazozade::AutoDerazozadeFolders() {
     // left loaded, it would stand for an open window nobody can see.
     if (bUnLoadReport)
       IgnoreErrors([] {
-        if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
+        if (hooks::categories::MenuBuilderExists() && hooks::categories::MenuBuilder().IsLoaded())
+          hooks::categories::MenuBuilder().Unload();
       });
   };
   return Handled(
@@ -393,11 +394,10 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                   // afterwards and never shows.
                   g.gsActionNode = "Node";
                   g.gsExpandedNodeName.clear();
-                  MB().goEditMenuRootPopup.reset();
-                  MB().gbJump = false;
+                  hooks::categories::ClearMenuBuilderJump();
                   g.gbReportWizardLoad = true;
                   sMenusFileName = g.gsMenusFileName;
-                  frmReport::Instance().Load();
+                  hooks::categories::MenuBuilder().Load();
                   if (g.gsMenusFileName != sMenusFileName) {
                     const std::string B = g.gsMsgBreak;
                     const std::int32_t lAnswer =
@@ -409,7 +409,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                                     "Select ''OK'' to continue or select ''Cancel'' to cancel this Wizard.",
                                 49, "Cancel the Operation?");
                     if (lAnswer == 2) {
-                      frmReport::Instance().Unload();
+                      hooks::categories::MenuBuilder().Unload();
                       g.gsMenusFileName = sMenusFileName;
                       return false;
                     }
@@ -421,9 +421,9 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
   return PassOn({"frmDerazozade.AddFoldersRow"}, [&] {
-    codejock::ReportControl& tree = frmReport::Instance().Report;
+    codejock::ReportControl& tree = hooks::categories::MenuBuilderTree();
     const codejock::ReportRecordPtr xRoot = tree.Records().Record(0);
-    const codejock::ReportRecordPtr xFolders = mReport::NewMenuRecord(xRoot->Childs());
+    const codejock::ReportRecordPtr xFolders = hooks::categories::NewMenuRecord(xRoot->Childs());
     xFolders->Item(mReport::kColItem)->Value(std::string("Folders"));
     xFolders->Item(mReport::kColCaption)->Value(std::string("&Folders"));
     xFolders->Item(mReport::kColCriteria)->Value(std::string());
@@ -440,12 +440,11 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
 }
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord, const outlook::FolderPtr& oFolder) {
-  frmReport& report = frmReport::Instance();
-  codejock::ReportControl& tree = report.Report;
+  codejock::ReportControl& tree = hooks::categories::MenuBuilderTree();
   // An open edit of a cell ends first.
   if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
   const codejock::ReportRecordPtr xParent = xRecord ? xRecord->record : tree.Records().Record(0);
-  const codejock::ReportRecordPtr xNew = mReport::NewMenuRecord(xParent->Childs());
+  const codejock::ReportRecordPtr xNew = hooks::categories::NewMenuRecord(xParent->Childs());
   const std::string sName = oFolder->Name();
   xNew->Item(mReport::kColItem)->Value(sName);
   xNew->Item(mReport::kColCriteria)->Value(WithoutApostrophes(sName));
@@ -455,11 +454,11 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord,
   for (std::int32_t i = mReport::kColAddress; i < mReport::kMenuColumnCount; ++i) xNew->Item(i)->Value(std::string());
   CreateShortcutName(*xParent, *xNew);
   tree.Populate();
-  mReport::AssignIcons(xParent, 0);
-  mReport::AssignIcons(xNew, 0);
+  hooks::categories::AssignIcons(xParent, 0);
+  hooks::categories::AssignIcons(xNew, 0);
   ExpandQuietly(tree, xParent.get());
   G().gbChanges = true;
-  report.CommandBars.Action(ID_FILE_SAVE)->Enabled(true);
+  hooks::categories::MenuBuilderCommands().Action(ID_FILE_SAVE)->Enabled(true);
   return std::make_shared<MenuRow>(MenuRow{xNew});
 }
 
@@ -486,12 +485,13 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
             return Values{bCanceled, bUnLoadReport};
           }},
          [&] {
-           frmReport& report = frmReport::Instance();
+           forms::Form& report = hooks::categories::MenuBuilder();
            if (!bUnLoadReport) {
              // A Menu Builder open before the run keeps the rows unsaved.
              if (!G().gbReportLoaded) return;
-             mEvents::UpdateScrollbar(report.Report, report.ScrollBarVert);
-             report.IdleText(mReport::GetIdleText());
+             hooks::categories::UpdateScrollbar(hooks::categories::MenuBuilderTree(),
+                                                hooks::categories::MenuBuilderScrollBar());
+             hooks::categories::MenuBuilderIdleText(hooks::categories::MenuBuilderCountsText());
              return;
            }
            bool bSave = !bCanceled;
@@ -499,11 +499,11 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
              bSave = Message("The process was Canceled, do you want to save the changes to the menu file?", 52,
                              "Auto Derazozade Canceled") == 6;
            if (bSave) {
-             report.SaveChanges(false);
+             hooks::categories::SaveMenuBuilderChanges(false);
              std::int32_t lMenuLevels = 0;
              lRecordCount = 0;
-             if (report.Report.Records().Count() > 0)
-               mReport::CountRecords(*report.Report.Records().Record(0), lRecordCount, lMenuLevels, 0);
+             codejock::ReportRecords& records = hooks::categories::MenuBuilderTree().Records();
+             if (records.Count() > 0) hooks::categories::CountRecords(*records.Record(0), lRecordCount, lMenuLevels, 0);
              mlMenuLevels = lMenuLevels;
            }
            report.Unload();

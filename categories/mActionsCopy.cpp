@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
@@ -10,7 +11,6 @@
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
-#include "menus/mComboDoc.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Explorer.h"
@@ -112,7 +112,7 @@ void PasteExplorerCategories(const outlook::ExplorerPtr& olExplorer, const std::
            std::string sCategories = G().gsPasteCategories;
            bool bProgressBar = false;
            TagItems(olExplorer, sCategories, bReplace, bRemove, mCatActions::kActionPaste, bProgressBar);
-           mComboDoc::SaveRecentCategorization(G().gsPasteCategories, olExplorer, sSource);
+           hooks::categories::SaveRecentCategorization(G().gsPasteCategories, olExplorer, sSource);
          });
 }
 

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/frmClipboard.h"
-#include "builder/frmReport.h"
-#include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
+#include "categories/MenuBuilderIds.h"
 #include "categories/mCategories.h"
+#include "categories/mReportColumns.h"
+#include "categories/mRibbonBarCategories.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -17,8 +18,6 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mTools.h"
-#include "editor/mConstraints.h"
-#include "menus/mRibbonBar.h"
 
 namespace qy::mCategories {
 namespace {
@@ -37,26 +36,26 @@ std::vector<std::string> Captions(const codejock::ReportConstraints& xConstraint
 
 // The menu file's categories: the Menu Builder's category choice list.
 std::vector<std::string> MenuBuilderCategories() {
-  const codejock::ReportConstraintsPtr oConstraints = mConstraints::CategoryConstraints();
+  const codejock::ReportConstraintsPtr oConstraints = hooks::categories::CategoryConstraints();
   return oConstraints ? Captions(*oConstraints) : std::vector<std::string>{};
 }
 
 // Asks over the Menu Builder window; any answer but OK cancels the command.
 void Confirm(const std::string& sTitle, const std::string& sMsg) {
-  frmReport& report = frmReport::Instance();
+  forms::Form& report = hooks::categories::MenuBuilder();
   const std::int32_t lAnswer = mTools::DialogBox(sMsg, 49, sTitle, mShared::WindowObject::OfForm(report, "frmReport"));
   HuntERR31::Check(lAnswer == 1, ERR_CANCEL, "Canceled by user.");
 }
 
 bool Warns(std::int32_t lId) {
-  const codejock::CommandBarActionPtr action = frmReport::Instance().CommandBars.Action(lId);
+  const codejock::CommandBarActionPtr action = hooks::categories::MenuBuilderCommands().Action(lId);
   return action && action->Checked();
 }
 
 // The Menu Builder on top of every window while the Category Editors read
 // the master list again, then back among the others.
 void ReloadEditorsOverMenuBuilder(const std::string& sSource) {
-  const platform::HWND hWnd = frmReport::Instance().hWnd();
+  const platform::HWND hWnd = hooks::categories::MenuBuilder().hWnd();
   mShared::SWP(sSource, hWnd, 19, 0, 0, 0, 0, -1);
   mainwin::ReloadCEMasterCategories();
   mShared::SWP(sSource, hWnd, 3, 0, 0, 0, 0, -2);
@@ -87,7 +86,7 @@ std::string Erase2003Text() {
 
 // A clipboard row for a master category.
 void NewCategoryRow(codejock::ReportRecords& records, std::int32_t lIndex, const std::string& sName) {
-  const codejock::ReportRecordPtr record = mReport::NewMenuRecord(records, lIndex);
+  const codejock::ReportRecordPtr record = hooks::categories::NewMenuRecord(records, lIndex);
   for (const std::int32_t i : {mReport::kColItem, mReport::kColCaption, mReport::kColCriteria})
     record->Item(i)->Value(sName);
   for (const std::int32_t i : {mReport::kColType, mReport::kColLevel, mReport::kColSort})
@@ -148,8 +147,8 @@ void CopyFromRegMasterCategories() {
       [&] {
         sMasterCategories =
             G().glOutlookVersion >= 12 ? Get2007MasterCategoriesString() : GetRegMasterCategoriesString();
-        frmClipboard& clipboard = frmClipboard::Instance();
-        codejock::ReportRecords& records = clipboard.Clipboard.Records();
+        codejock::ReportControl& clipboard = hooks::categories::ClipboardGrid();
+        codejock::ReportRecords& records = clipboard.Records();
         records.DeleteAll();
         for (const std::string& sPart : text::Split(sMasterCategories, ";")) {
           const std::string sLower = text::Fold(text::Trim(sPart));
@@ -169,18 +168,18 @@ void CopyFromRegMasterCategories() {
           }
           if (!bListed) NewCategoryRow(records, lIndex, sPart);
         }
-        clipboard.Clipboard.Populate();
+        clipboard.Populate();
         if (records.Count() > 0) {
-          clipboard.RefreshIcons();
-          frmReport& report = frmReport::Instance();
-          const codejock::PanePtr pane = report.DockingPaneManager.FindPane(kClipboardPaneId);
+          hooks::categories::RefreshClipboardIcons();
+          codejock::DockingPane& panes = hooks::categories::MenuBuilderPanes();
+          const codejock::PanePtr pane = panes.FindPane(kClipboardPaneId);
           if (pane && pane->Hidden()) {
-            report.DockingPaneManager.ShowPane(kClipboardPaneId);
+            panes.ShowPane(kClipboardPaneId);
             pane->Select();
-            report.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(true);
+            hooks::categories::MenuBuilderCommands().Action(ID_VIEW_CLIPBOARD)->Checked(true);
           }
         }
-        clipboard.EnableClipboardButtons();
+        hooks::categories::EnableClipboardButtons();
       });
 }
 

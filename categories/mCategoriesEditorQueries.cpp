@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/mCategories.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
@@ -14,9 +15,6 @@
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/WindowLock.h"
-#include "menus/ExplCombo.h"
-#include "menus/mExplorerBar.h"
-#include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
 
@@ -175,15 +173,16 @@ void AddCECategoriesToComboBar(codejock::ReportControl& xReport, const outlook::
              std::string vCategory;
              ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
                std::string sExplComboID;
-               mSinkCombo::AddExplorerComboBox(sName, sName, "Node.Custom", "Category", ComboType, olExplorer,
-                                               olComboBar, "", std::nullopt, std::nullopt, sExplComboID, lListIndex);
+               hooks::categories::AddExplorerComboBox(sName, sName, "Node.Custom", "Category", ComboType, olExplorer,
+                                                      olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
+                                                      lListIndex);
              });
            }
            if (ComboType == kFilterCombo) {
-             mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, kFilterCombo);
+             hooks::categories::ApplyExplorerBar(olExplorer, olComboBar, kFilterCombo);
              mQueries::ReApplySearch(olExplorer);
            } else {
-             mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, kSearchCombo);
+             hooks::categories::ApplyExplorerBar(olExplorer, olComboBar, kSearchCombo);
            }
          });
 }
@@ -215,12 +214,12 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
            // quotes escaped for the engine's syntax.
            ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
              sQueryString +=
-                 mRibbonBar::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
+                 hooks::categories::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
            });
            outlook::ExplorerPtr olExplorerRef = olExplorer;
            switch (G().gSearchEngineType) {
              case 4:
-               mExplorerBar::AddInstantSearchString(olExplorer, sQueryString, 1, false);
+               hooks::categories::AddInstantSearchString(olExplorer, sQueryString, 1, false);
                break;
              case 8: {
                office::CommandBarPtr olNoComboBar;
@@ -230,7 +229,7 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
                break;
              }
              case 16:
-               mExplorerBar::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
+               hooks::categories::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
                break;
              default:
                break;

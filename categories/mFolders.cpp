@@ -1,6 +1,6 @@
 #include "categories/mFolders.h"
 
-#include "addin/mEvents.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -36,7 +36,7 @@ void qyFolderItems::moItems_ItemAdd(const outlook::ItemPtr& Item) {
   TopLevel({"qyFolderItems.moItems_ItemAdd(Item)",
             [&] { return Values{Variant::Object("Object", static_cast<bool>(Item))}; }, "msKey",
             [&] { return Values{msKey}; }},
-           [&] { mEvents::AddItemEvent(Item, mCatActions::kActionFolders); });
+           [&] { hooks::categories::AddItemEvent(Item, mCatActions::kActionFolders); });
 }
 
 namespace mFolders {

@@ -2,6 +2,8 @@
 // their colours, held in memory so that drawing an icon never asks Outlook,
 // compared with Outlook when the list may have changed, and kept on disk in
 // Categories.xml for the times Outlook's list cannot be read.
+#include "categories/mRibbonBarCategories.h"
+
 #include <map>
 #include <optional>
 #include <utility>
@@ -15,7 +17,6 @@
 #include "core/Vb.h"
 #include "core/XmlBuild.h"
 #include "core/mFiles.h"
-#include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 
 namespace qy::mRibbonBar {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -13,7 +14,6 @@
 #include "core/Vb.h"
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
-#include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -338,8 +338,8 @@ void EnableUndoRedoButtons() {
   PassOn({"mSpecialDocs.EnableUndoRedoButtons"}, [&] {
     Globals& g = G();
     if (g.glOutlookVersion > 12) {
-      mRibbonBar::InvalidateRibbons("RibbonUndo", 1);
-      mRibbonBar::InvalidateRibbons("RibbonRedo", 1);
+      hooks::categories::InvalidateRibbons("RibbonUndo", 1);
+      hooks::categories::InvalidateRibbons("RibbonRedo", 1);
       return;
     }
     const bool bUndo = static_cast<bool>(GetUndoElement(true));

@@ -1,8 +1,10 @@
 #include "categories/mToolsItems.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
-#include "addin/InspSaveClose.h"
+#include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
@@ -169,7 +171,7 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
   {
     // The window's close-time work leaves the undo step and the recent
     // categorization to the run that saves the item.
-    const mSinkInsp::SaveClose closing;
+    const std::shared_ptr<void> closing = hooks::categories::MarkSaveClose();
     if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
   }
   TallyErrors([&] { oItem->Save(); },
@@ -182,16 +184,14 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
 void SaveItemRecorded(const outlook::ItemPtr& oItem, const std::string& sSource) {
   constexpr std::int32_t kObjectChanged = static_cast<std::int32_t>(0x80040109u);
   constexpr std::int32_t kObjectDeleted = static_cast<std::int32_t>(0x8004010Au);
-  try {
-    oItem->Save();
-  } catch (...) {
-    HuntERR31::Catch();
-    const PendingError failure = HuntERR31::Pending();
-    HuntERR31::ClearPending();
-    if (failure.number != kObjectChanged && failure.number != kObjectDeleted)
-      HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure.description, sSource, "Err.Number,Erl",
-                               Values{failure.number, failure.line});
-  }
+  // The failure is kept from the record: an item deleted or changed
+  // elsewhere meanwhile is let go without one, any other failure is noted
+  // under the caller's name and the caller goes on.
+  std::optional<PendingError> failure;
+  TallyErrors([&] { oItem->Save(); }, [&](const PendingError& error) { failure = error; });
+  if (!failure || failure->number == kObjectChanged || failure->number == kObjectDeleted) return;
+  HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, failure->description, sSource, "Err.Number,Erl",
+                           Values{failure->number, failure->line});
 }
 
 // --- Counting ----------------------------------------------------------------------

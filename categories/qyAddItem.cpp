@@ -1,7 +1,6 @@
 #include "categories/qyAddItem.h"
 
-#include "addin/mEvents.h"
-#include "addin/mSinkInsp.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
@@ -52,7 +51,7 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
             std::int32_t lItemType = 0;
             if (!mTools::ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
               // Nothing to categorize: the arrival ends here.
-              mEvents::KillAddItemEvent(msAddItemEventKey, self);
+              hooks::categories::KillAddItemEvent(msAddItemEventKey, self);
               return;
             }
             moItem = oItem;
@@ -69,7 +68,7 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
                [&](Failure&) {
                  AddItemTimerSink.Disconnect();
                  AddItemTimer.reset();
-                 mEvents::KillAddItemEvent(msAddItemEventKey, self);
+                 hooks::categories::KillAddItemEvent(msAddItemEventKey, self);
                },
            .flags = EA_DEFAULT});
 }
@@ -112,7 +111,7 @@ void qyAddItem::AddItemTimer_Timer() {
              }
              AutoDerazozadeItem(bAutoDerazozade);
            });
-  mEvents::KillAddItemEvent(msAddItemEventKey, self);
+  hooks::categories::KillAddItemEvent(msAddItemEventKey, self);
 }
 
 void qyAddItem::RemoveInboxItemCategories() {
@@ -172,8 +171,8 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            }
            // 5: the category actions of the trigger; every category counts
            // as newly assigned.
-           mCatActions::ApplyCatActions(mlActionSetting, "", sItemCategoriesNew, oAction, mSinkInsp::ParentName(moItem),
-                                        1, moItem);
+           mCatActions::ApplyCatActions(mlActionSetting, "", sItemCategoriesNew, oAction,
+                                        hooks::categories::ParentName(moItem), 1, moItem);
            // 6: the categories.
            if (sItemCategoriesNew != sItemCategoriesOld) {
              moItem->Categories(sItemCategoriesNew);

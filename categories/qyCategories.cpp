@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "categories/mCategories.h"
+#include "categories/mRibbonBarCategories.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
-#include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 
 namespace qy {

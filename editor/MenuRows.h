@@ -1,32 +1,17 @@
 // The rows of every grid that shows menu entries (the Menu Builder's tree,
-// its Editor and Clipboard panes, the Category Editor): nine items in the
-// order of MenuColumn, and the reading of a row's type, the recognition of
-// the menu's root row and the making of a new row. They belong to the Menu
+// its Editor and Clipboard panes, the Category Editor): the reading of a
+// row's type, the recognition of the menu's root row and the making of a new
+// row (the nine items of a row, MenuColumn, are in categories/mReportColumns.h). They belong to the Menu
 // Builder's tree module and keep its names (mReport, whose header includes
 // this one); they sit here because the shared grid editing and the
 // Category Editor read rows the same way.
 #pragma once
 #include <cstdint>
 
+#include "categories/mReportColumns.h"
 #include "platform/codejock/ReportControl.h"
 
 namespace qy::mReport {
-
-// The items of a row of the Menu Builder's grids (and the Category Editor's).
-enum MenuColumn : std::int32_t {
-  kColItem = 0,
-  kColCaption = 1,
-  kColCriteria = 2,
-  kColType = 3,
-  kColLevel = 4,
-  kColSort = 5,
-  kColAddress = 6,
-  kColSelected = 7,
-  kColExpanded = 8,
-};
-inline constexpr std::int32_t kMenuColumnCount = 9;
-// The Type of a category entry (MenuTypeIndex "Category").
-inline constexpr std::int32_t kMenuTypeCategory = 1;
 
 // The row's type: the number its Type item holds or its text begins with,
 // rounded to a whole number (0 for none).

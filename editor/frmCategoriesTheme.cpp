@@ -2,12 +2,12 @@
 // panes and scroll bar follow the Office theme and take the Office font.
 #include <string>
 
+#include "categories/mThemesChoices.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mActions.h"
 #include "editor/EditorHooks.h"
-#include "editor/ThemeChoices.h"
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mEventsEdit.h"

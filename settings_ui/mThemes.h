@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "categories/mThemesChoices.h"
 #include "core/AddInHooks.h"
-#include "editor/ThemeChoices.h"
 
 namespace qy::codejock {
 class ReportControl;
@@ -21,8 +21,9 @@ class ScrollBar;
 
 namespace qy::mThemes {
 
-// The "Current Office Theme" choices (ID_*_CURRENT_OUTLOOK) come from
-// editor/ThemeChoices.h. The columns' Office 2013 look:
+// The "Current Office Theme" choices (ID_..._CURRENT_OUTLOOK) are in
+// categories/mThemesChoices.h, included above.
+// The columns' Office 2013 look:
 inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;
 
 // The Office theme code of the running Outlook, from Office's own registry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/mEvents.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/qyAddItem.h"
 #include "tests/addin/mSinkInspFixture.h"
 
@@ -21,6 +22,9 @@ protected:
     StartOutlook(12);
     // No category rules take part here.
     G().gbDisableCatActions = true;
+    // An arrival leaves the registry through the hook the connected add-in
+    // registers.
+    hooks::categories::InstallFromAddIn();
   }
   outlook::ItemPtr Arrive(const std::string& folder, const std::string& subject, const std::string& categories,
                           std::int32_t objectClass = outlook::olMail) {

@@ -13,6 +13,7 @@
 #include "addin/mSinkButton.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
 #include "core/Vb.h"
@@ -137,6 +138,13 @@ protected:
     }
   }
   void Connect() {
+    // The categories folder's hooks, as the add-in's connection registers
+    // them before the hub starts.
+    hooks::categories::InstallFromMenus();
+    hooks::categories::InstallFromEditor();
+    hooks::categories::InstallFromBuilder();
+    hooks::categories::InstallFromSettingsUi();
+    hooks::categories::InstallFromAddIn();
     hub = std::make_unique<clsAddIn>();
     hub->InitHandler(app);
   }

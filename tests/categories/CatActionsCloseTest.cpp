@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "categories/mCatActions.h"
 #include "core/mFiles.h"
@@ -16,6 +17,11 @@ class CatActionsCloseTest : public DialogOutlookTest {
 protected:
   void SetUp() override {
     DialogOutlookTest::SetUp();
+    // The shared grid editing, the Menu Builder and the theme manager, as the
+    // connected add-in registers them for the window.
+    hooks::categories::InstallFromEditor();
+    hooks::categories::InstallFromBuilder();
+    hooks::categories::InstallFromSettingsUi();
     StartOutlook(MailboxXml(true));
     G().gsActionsFileName = AppFolder() / "Settings" / "Actions.xml";
     std::filesystem::create_directories(AppFolder() / "Settings");

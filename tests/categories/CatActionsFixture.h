@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mCatActions.h"
@@ -23,12 +24,22 @@ inline const char* kCatActionsMailbox = R"(<Mailbox><Store Name="Mailbox" Defaul
   <Folder Name="Sent Items" Default="SentMail"/>
   <Folder Name="Deleted Items" Default="DeletedItems"/></Store></Mailbox>)";
 
+// What the window uses of the folders above it, registered as the connected
+// add-in registers it: the shared grid editing, the Menu Builder (its row
+// deletion, its window as an owner) and the theme manager.
+inline void InstallCatActionsHooks() {
+  hooks::categories::InstallFromEditor();
+  hooks::categories::InstallFromBuilder();
+  hooks::categories::InstallFromSettingsUi();
+}
+
 class CatActionsTest : public OutlookTest {
 protected:
   void SetUp() override {
     OutlookTest::SetUp();
     G().gsActionsFileName = AppFolder() / "Settings" / "Actions.xml";
     user = &forms::User::Attach(*machine);
+    InstallCatActionsHooks();
   }
   void TearDown() override {
     frmCatActions::Release();

@@ -237,5 +237,29 @@ TEST_F(ItemWrapTest, DerazozadeWritesOnlyTheCategoriesAndSavingFallsBackToSave) 
   EXPECT_EQ(ErrorLogText(), "");
 }
 
+// An item window's save: a failure is logged as a note under the caller's
+// name with the original number and line, and the caller goes on; an item
+// deleted or changed elsewhere meanwhile is let go without a line.
+TEST_F(ItemWrapTest, SaveItemRecordedLogsAFailureUnderTheCallerAndLetsAGoneItemGo) {
+  auto mail = Item("mail");
+  mail->Categories("Blue");
+  mail->faults.Fail("Save", outlook::kHrFail, "Cannot save.");
+  mTools::SaveItemRecorded(mail, "mInspectorBar.AddInspectorCategories");
+  EXPECT_EQ(HuntERR31::ErrMethod(), "CheckContinue: mInspectorBar.AddInspectorCategories");
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_SAVE_ONLY);
+  const std::string log = ErrorLogText();
+  EXPECT_THAT(log, HasSubstr("Error: Cannot save. \r\n")) << log;
+  EXPECT_THAT(log, HasSubstr("    Call Stack: CheckContinue: mInspectorBar.AddInspectorCategories()")) << log;
+  EXPECT_THAT(log, HasSubstr("        Env: Err.Number=-2147467259, Erl=0\r\n")) << log;
+  EXPECT_TRUE(mail->IsDirty());
+
+  std::filesystem::remove(AppFolder() / "Error.log");
+  for (const std::int32_t lGone : {kDeleted, static_cast<std::int32_t>(0x80040109u)}) {
+    mail->faults.Fail("Save", lGone, "The item has been moved or deleted.");
+    mTools::SaveItemRecorded(mail, "InspWrap.CloseTimeActions");
+    EXPECT_EQ(ErrorLogText(), "") << lGone;
+  }
+}
+
 }  // namespace
 }  // namespace qy::test

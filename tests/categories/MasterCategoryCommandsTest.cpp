@@ -10,6 +10,7 @@
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mCategories.h"
 #include "core/mShared.h"
 #include "editor/mConstraints.h"
@@ -30,6 +31,10 @@ protected:
   // (1), Blue Category (8)) with the Menu Builder loaded; its warnings are
   // off unless a test switches them on.
   void Start(std::int32_t version, bool warnings = false) {
+    // The commands work on the Menu Builder and its shared category list
+    // through the hooks the connected add-in registers.
+    hooks::categories::InstallFromEditor();
+    hooks::categories::InstallFromBuilder();
     StartOutlook(version);
     HubHoldsOutlook(app, version, AppFolder());
     for (const char* key : {"WarnBeforeCopyTo", "WarnBeforeCopyFrom", "WarnBeforeErase"})

@@ -10,6 +10,7 @@
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mCategories.h"
 #include "core/mSettings.h"
 #include "editor/mConstraints.h"
@@ -29,6 +30,10 @@ protected:
   // tree holds the category "Trip", with every warning on.
   void SetUp() override {
     ErrorUiTest::SetUp();
+    // The commands work on the Menu Builder and its shared category list
+    // through the hooks the connected add-in registers.
+    hooks::categories::InstallFromEditor();
+    hooks::categories::InstallFromBuilder();
     HubHoldsOutlook(true, 15);
     qy::test::HubHoldsOutlook(app, 15, AppFolder());
     G().gsMsgBreak.clear();

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "builder/frmReport.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
@@ -66,6 +67,10 @@ class DerazozadeWizardTest : public ErrorUiTest {
 protected:
   void SetUp() override {
     ErrorUiTest::SetUp();
+    // The run fills the Menu Builder's tree (and its scroll bar) through the
+    // hooks the connected add-in registers.
+    hooks::categories::InstallFromEditor();
+    hooks::categories::InstallFromBuilder();
     app = outlook::LoadMailboxText(kMailbox, 15, *machine);
     session = std::make_unique<outlook::Session>(app);
     Globals& g = G();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/mEvents.h"
+#include "categories/CategoriesHooks.h"
 #include "categories/mFolders.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/categories/WatchFoldersFixture.h"
@@ -23,6 +24,9 @@ protected:
     G().gsFoldersFileName = AppFolder() / "Settings" / "Folders.xml";
     StartOutlook(14, kWatchMailbox);
     G().gbDisableCatActions = true;
+    // An arrival becomes a pending item of the add-in's registry through
+    // the hook the connected add-in registers.
+    hooks::categories::InstallFromAddIn();
   }
   void TearDown() override {
     mFolders::ResetWatchFolders();

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
@@ -405,6 +406,9 @@ class ControlsTest : public SpecialDocsTest, public ::testing::WithParamInterfac
 protected:
   void SetUp() override {
     OutlookTest::SetUp();
+    // From Outlook 2010 on the ribbon is asked again through the hook the
+    // connected add-in registers.
+    hooks::categories::InstallFromMenus();
     Start(GetParam());
   }
   // The ComboBar of the main window with the two buttons as the toolbar

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mQueries.h"
 #include "core/Process.h"
@@ -119,6 +120,9 @@ class GroupBoxesTest : public ErrorUiTest {
 protected:
   void SetUp() override {
     ErrorUiTest::SetUp();
+    // The category string reads the toolbar's boxes and keeps a recent
+    // entry through the hooks the connected add-in registers.
+    hooks::categories::InstallFromMenus();
     HubHoldsOutlook(true, 12);
     // The boxes' wrappers are the toolbar code's.
     hooks::query::InstallFromMenus();

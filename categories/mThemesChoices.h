@@ -1,12 +1,14 @@
-// The theme choices that follow the running Office ("Current Office
-// Theme"): command ids of entries of the Menu Builder's theme menus, which
-// the theme manager (mThemes, whose header includes this one) answers by
-// glOfficeTheme. The Category Editor always asks for these.
+// The "Current Office Theme" choices of mThemes: the command ids of the
+// entries of the Menu Builder's theme menus that follow the Office theme in
+// force. The theme manager (settings_ui/mThemes.h) includes them; the
+// Category Actions window takes them as the defaults of the Menu Builder's
+// saved choices.
 #pragma once
 #include <cstdint>
 
 namespace qy::mThemes {
 
+// The "Current Office Theme" choices.
 inline constexpr std::int32_t ID_COLUMN_CURRENT_OUTLOOK = 1148;
 inline constexpr std::int32_t ID_COMMANDBAR_CURRENT_OUTLOOK = 1149;
 inline constexpr std::int32_t ID_DOCKINGPANE_CURRENT_OUTLOOK = 1150;

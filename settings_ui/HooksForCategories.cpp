@@ -1,0 +1,19 @@
+// The theme manager's answers to the categories folder (see
+// categories/CategoriesHooks.h): what the Category Actions window is given
+// for the Menu Builder's theme choices.
+#include "categories/CategoriesHooks.h"
+#include "settings_ui/mThemes.h"
+
+namespace qy::hooks::categories {
+
+void InstallFromSettingsUi() {
+  Hooks& hooks = Registered();
+  hooks.commandBarsStyleFile = mThemes::CommandBarsOffice2007Images;
+  hooks.reportControlStyleFile = mThemes::ReportControlOffice2007Images;
+  hooks.updateColumnCaptions = mThemes::UpdateColumnCaptions;
+  hooks.configureScrollBarVisualStyles = mThemes::ConfigureScrollBarVisualStyles;
+  hooks.updateOfficeFont = mThemes::UpdateOfficeFont;
+  hooks.officeFont = [] { return mThemes::OfficeFont(); };
+}
+
+}  // namespace qy::hooks::categories
