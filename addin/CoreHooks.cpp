@@ -41,6 +41,7 @@ void InstallCoreHooks() {
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
   // categories/: its calls to the folders above it, bottom-up.
+  hooks::categories::InstallFromQuery();
   hooks::categories::InstallFromMenus();
   hooks::categories::InstallFromEditor();
   hooks::categories::InstallFromBuilder();

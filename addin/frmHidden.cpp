@@ -5,7 +5,6 @@
 
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -19,6 +18,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmSearch.h"
+#include "query/mQueries.h"
 #include "settings_ui/frmLayouts.h"
 
 namespace qy {

@@ -158,6 +158,16 @@ void AddExplorerComboBox(std::string sCaption, std::string sCriteria, std::strin
          sMenusFileName, bExpand, bExtend, sExplComboID, lListIndex);
 }
 
+std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const office::CommandBarComboBoxPtr& oComboBox) {
+  const auto& hook = Registered().buildGroupString;
+  return hook ? hook(olComboBar, oComboBox) : std::string();
+}
+
+void ReApplySearch(const outlook::ExplorerPtr& olExplorer) {
+  const auto& hook = Registered().reApplySearch;
+  if (hook) hook(olExplorer);
+}
+
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource) {
   const auto& hook = Registered().saveRecentCategorization;

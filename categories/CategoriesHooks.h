@@ -30,6 +30,12 @@ class qyAddItem;
 namespace qy::hooks::categories {
 
 struct Hooks {
+  // --- The queries (query/) -------------------------------------------------------------
+  // mQueries.BuildGroupString.
+  std::function<std::string(const office::CommandBarPtr&, const office::CommandBarComboBoxPtr&)> buildGroupString;
+  // mQueries.ReApplySearch.
+  std::function<void(const outlook::ExplorerPtr&)> reApplySearch;
+
   // --- The Menu Builder (builder/) -----------------------------------------------
   // frmReport.Exists: whether the Menu Builder window has its instance.
   std::function<bool()> menuBuilderExists;
@@ -136,11 +142,20 @@ Hooks& Registered();
 // What each higher folder answers, filled in by a file of that folder
 // (<folder>/HooksForCategories.cpp); the add-in calls them when it connects,
 // bottom-up.
+void InstallFromQuery();
 void InstallFromMenus();
 void InstallFromEditor();
 void InstallFromBuilder();
 void InstallFromSettingsUi();
 void InstallFromAddIn();
+
+// --- The queries -----------------------------------------------------------------------
+// The query of a group box on the toolbar (", " + each leaf's criteria for a
+// category box). Not registered: "" (the group adds nothing).
+std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const office::CommandBarComboBoxPtr& oComboBox);
+// Outlook 2007: the main window's search runs again over the changed view.
+// Not registered: nothing runs.
+void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
 
 // --- The Menu Builder ------------------------------------------------------------------
 // Not registered, there is no Menu Builder: it has no instance, a use of its

@@ -270,7 +270,7 @@ std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const o
           if (lComboType != 0) continue;
           sCriteria = hooks::categories::ExplComboCriteria(oControl->Tag());
           if (sCriteria == "#Group.Menu.Item#") {
-            sDerazozadeString += ", " + mQueries::BuildGroupString(
+            sDerazozadeString += ", " + hooks::categories::BuildGroupString(
                                             olComboBar, std::static_pointer_cast<office::CommandBarComboBox>(oControl));
           } else {
             sDerazozadeString += ", " + sCriteria;

@@ -180,7 +180,7 @@ void AddCECategoriesToComboBar(codejock::ReportControl& xReport, const outlook::
            }
            if (ComboType == kFilterCombo) {
              hooks::categories::ApplyExplorerBar(olExplorer, olComboBar, kFilterCombo);
-             mQueries::ReApplySearch(olExplorer);
+             hooks::categories::ReApplySearch(olExplorer);
            } else {
              hooks::categories::ApplyExplorerBar(olExplorer, olComboBar, kSearchCombo);
            }

@@ -82,13 +82,7 @@ void AttachGroupChildElements(const pugi::xml_node& oMenuElement, pugi::xml_node
 // fifth children).
 void AttachContactChildElements(const pugi::xml_node& oMenuElement, pugi::xml_node oComboElement);
 
-// The query of a group box on a toolbar: for filters and searches the joined
-// terms of the group's leaves (for category boxes ", " + each leaf's
-// criteria), leaving out leaves that a visible box of the bar already holds
-// and sub-groups that have a visible box of their own. Only leaves of the
-// box's kind of menu type count.
-std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const office::CommandBarComboBoxPtr& oComboBox);
-// The walk of BuildGroupString over the children of oElement (also used
+// The walk of BuildGroupString (query/mQueries.h) over the children of oElement (also used
 // without a bar by the ribbon); appends to the two texts.
 void BuildChildGroupString(const std::string& sMenuType, std::int32_t ComboType, std::int32_t lListIndex,
                            const pugi::xml_node& oElement, std::string& sBuildGroupString,
@@ -125,11 +119,6 @@ std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer);
 // only keeps the text in gsInstantSearchString. Failures are passed on:
 // ERR_CANCEL for an empty text, else a message for the user.
 void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
-
-// Outlook 2007 with Instant Search: runs the main window's current search
-// again over the changed view (clears it, then runs it); with an empty box
-// in an "All ..." search folder under a filter it searches kMatchAllSearch.
-void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
 
 // --- Outlook's own dialog boxes ------------------------------------------------------
 // Opens Outlook's Filter dialog (captioned "Custom Filter") on the active

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -22,6 +21,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
+#include "query/mQueries.h"
 
 namespace qy {
 namespace {

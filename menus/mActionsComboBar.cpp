@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -19,6 +18,7 @@
 #include "menus/mExplorerBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "query/mQueries.h"
 
 namespace qy::mActions {
 namespace {

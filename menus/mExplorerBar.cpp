@@ -9,7 +9,6 @@
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsFolders.h"
-#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -31,6 +30,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
+#include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
 

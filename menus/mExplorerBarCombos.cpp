@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -22,6 +21,7 @@
 #include "menus/mExplorerBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
+#include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
 namespace {

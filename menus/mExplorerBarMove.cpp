@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -18,6 +17,7 @@
 #include "menus/mExplorerBarInternal.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -22,6 +21,7 @@
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
+#include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
 namespace {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -29,6 +28,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
+#include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
 

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -19,6 +18,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/QueryHooks.h"
+#include "query/mQueries.h"
 
 namespace qy {
 

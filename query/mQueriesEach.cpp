@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -15,6 +14,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "query/QueryHooks.h"
+#include "query/mQueries.h"
 
 namespace qy::mQueries {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "platform/office/CommandBars.h"
 #include "query/QueryHooks.h"
+#include "query/mQueries.h"
 
 namespace qy::mQueries {
 namespace {

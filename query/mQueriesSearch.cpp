@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -13,6 +12,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/win/Windows.h"
 #include "query/mLayoutsViewXML.h"
+#include "query/mQueries.h"
 
 namespace qy::mQueries {
 

@@ -12,8 +12,8 @@
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "tests/addin/ExplWrapTestFixture.h"
+#include "tests/addin/editor/EditorFixture.h"
 #include "tests/core/Fixture.h"
-#include "tests/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {

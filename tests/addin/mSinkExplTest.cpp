@@ -14,7 +14,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
-#include "tests/editor/EditorFixture.h"
+#include "tests/addin/editor/EditorFixture.h"
 
 namespace qy::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
-#include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/categories/HubOutlook.h"
+#include "tests/core/OutlookAppFixture.h"
 
 namespace qy::test {
 
@@ -36,7 +36,7 @@ inline constexpr const char* kMenusXml =
     "Level=\"1\"/>"
     "</Node>";
 
-class MenuTreeTest : public AddInTest {
+class MenuTreeTest : public OutlookAppTest {
 protected:
   // Outlook of the version with the Menu Builder window loaded and empty.
   void Start(std::int32_t version, const std::string& menusXml = kMenusXml) {
@@ -58,7 +58,7 @@ protected:
   }
   void TearDown() override {
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
-    AddInTest::TearDown();
+    OutlookAppTest::TearDown();
   }
   // Loads the menus file into the tree (all flags false).
   void Load() {

@@ -13,14 +13,14 @@
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "editor/mEventsDrop.h"
-#include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/categories/HubOutlook.h"
+#include "tests/core/OutlookAppFixture.h"
 
 namespace qy::test {
 
 using Names = std::vector<std::string>;
 
-class PanesTest : public AddInTest {
+class PanesTest : public OutlookAppTest {
 protected:
   void Start(std::int32_t version = 14) {
     if (!app) StartOutlook(version);
@@ -60,7 +60,7 @@ protected:
   void TearDown() override {
     if (frmEditor::Exists() && frmEditor::Instance().IsLoaded()) frmEditor::Instance().Unload();
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
-    AddInTest::TearDown();
+    OutlookAppTest::TearDown();
   }
   static codejock::ReportRecordPtr Entry(codejock::ReportRecords& into, const std::string& name, std::int32_t level,
                                          const std::string& address = "", std::int32_t type = 1) {

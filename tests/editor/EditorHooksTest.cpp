@@ -66,11 +66,6 @@ TEST_F(EditorHooksTest, ADockingHostKeepsItsFontsWithoutTheThemeManager) {
   EXPECT_EQ(dock.PaintManager().CaptionFontWeight, 1000);
   EXPECT_EQ(dock.PanelPaintManager().Font, forms::Font{}) << "the panels keep their font";
   EXPECT_EQ(dock.PaintManager().CaptionFontName, "MS Sans Serif") << "the captions keep their font";
-
-  hooks::editor::InstallFromSettingsUi();
-  mCategories::SetDockTheme(dock);
-  EXPECT_EQ(dock.PanelPaintManager().Font.Name, "Segoe UI") << "the theme manager's Office font";
-  EXPECT_EQ(dock.PaintManager().CaptionFontName, "Segoe UI");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "platform/codejock/Themes.h"
 #include "platform/forms/Form.h"
 #include "settings_ui/mThemes.h"
-#include "tests/addin/dsrAddInTestFixture.h"
+#include "tests/core/OutlookAppFixture.h"
 
 namespace qy::test {
 namespace {
@@ -26,17 +26,17 @@ public:
   codejock::ScrollBar Bar{*this, "Bar"};
 };
 
-class mThemesTest : public AddInTest {
+class mThemesTest : public OutlookAppTest {
 protected:
   void SetUp() override {
-    AddInTest::SetUp();
+    OutlookAppTest::SetUp();
     form = std::make_unique<frmThemed>(*machine);
     form->Load();
   }
   void TearDown() override {
     form.reset();
     codejock::HostSystemTheme(codejock::xtpSystemThemeDefault);
-    AddInTest::TearDown();
+    OutlookAppTest::TearDown();
   }
   void Office(std::int32_t version, std::int32_t theme) {
     G().glOutlookVersion = version;
