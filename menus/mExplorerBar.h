@@ -8,8 +8,8 @@
 // categorizations, custom filters and searches, the help file, the update
 // check and the layout window. An unknown action does nothing. The rows that
 // open the Category Actions window, the options dialog, the about box and the
-// Menu Builder fail with ERR_SAVE_ONLY and a text saying they are not built
-// yet, which the click's handler records in the error log. Also the built-in
+// Menu Builder open them (those above menus/ through the menus' hooks,
+// menus/MenusHooks.h). Also the built-in
 // entries of the root popups, the moves of boxes between the kinds, the
 // rebuild after option changes and the bridge to the search engines' boxes
 // (mExplorerBarSearch).
