@@ -140,6 +140,7 @@ protected:
   void Connect() {
     // The categories folder's hooks, as the add-in's connection registers
     // them before the hub starts.
+    hooks::categories::InstallFromQuery();
     hooks::categories::InstallFromMenus();
     hooks::categories::InstallFromEditor();
     hooks::categories::InstallFromBuilder();

@@ -122,6 +122,7 @@ protected:
     ErrorUiTest::SetUp();
     // The category string reads the toolbar's boxes and keeps a recent
     // entry through the hooks the connected add-in registers.
+    hooks::categories::InstallFromQuery();
     hooks::categories::InstallFromMenus();
     HubHoldsOutlook(true, 12);
     // The boxes' wrappers are the toolbar code's.
