@@ -1,12 +1,13 @@
-// The add-in's answers to what core asks of the units above it (see
-// core/AddInHooks.h and core/MainWindows.h): the hidden form's font, the main-window query, the undo
-// and redo refresh, the Menu Builder's save of a new menus file and Outlook's
-// application object made on demand.
+// The add-in's answers to what the folders below it ask of the folders above
+// them: core's (core/AddInHooks.h: the hidden form's font, the undo and redo
+// refresh, the Menu Builder's save of a new menus file, Outlook's
+// application object made on demand; core/MainWindows.h: the main-window
+// wrappers), then each folder's hooks unit, bottom-up.
 #pragma once
 
 namespace qy {
 
-// Fills in the process's hooks; called when Outlook connects the add-in.
+// Fills in every hook of the process; called when Outlook connects the add-in.
 void InstallCoreHooks();
 // The part of them that answers for the main-window wrappers (mSinkExpl's
 // registry and notifications, the hidden form's deferred windows): tests
