@@ -138,8 +138,10 @@ const TrimCase kComboSetCases[] = {
     {"ManyRepeatsOfFewSets",
      Join({Range("S", 1, 5), Range("S", 1, 5), Range("S", 1, 5), {"S2"}}),
      {"S1", "S3", "S4", "S5", "S2"}},
-    // Sets without an ID are repeats of each other.
+    // Sets without an ID are repeats of each other, and of nothing else: a
+    // repeat removed after them does not take them along.
     {"SetsWithoutAnIdAreOneIdentity", {kNoId, "B", kNoId}, {"B", kNoId}},
+    {"ARemovedRepeatLeavesASetWithoutAnId", {kNoId, "A", "A"}, {kNoId, "A"}},
 };
 
 class ComboSetTrim : public RecentListsTest, public ::testing::WithParamInterface<TrimCase> {};
