@@ -35,6 +35,8 @@ struct SpecialDocsState {
   // one; rebuilt from the step's elements when next needed.
   std::unordered_set<std::size_t> recorded;
   pugi::xml_node recordedStep;
+  // UndoRecordChanges.
+  std::uint64_t changes = 0;
 };
 
 // The conversation memory's entries by topic, each topic's in document
@@ -92,6 +94,7 @@ void ForgetRecorded() {
   SpecialDocsState& s = P().State<SpecialDocsState>();
   s.recorded.clear();
   s.recordedStep = pugi::xml_node();
+  ++s.changes;
 }
 
 // Today's day number: whole days since 30 December 1899 (local date).
@@ -333,6 +336,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", sItemEntryID}, {"StoreID", sItemStoreID}, {"Categories", sItemCategories}});
            state.recorded.insert(key);
+           ++state.changes;
          });
 }
 
@@ -434,6 +438,10 @@ void EnableUndoRedoButtons() {
 void ReleaseUndoElement() {
   ForgetRecorded();
   P().State<SpecialDocsState>().moUndoElement = pugi::xml_node();
+}
+
+std::uint64_t UndoRecordChanges() {
+  return P().State<SpecialDocsState>().changes;
 }
 
 }  // namespace qy::mSpecialDocs
