@@ -2,11 +2,11 @@
 // adding, replacing and removing a category on 10,000 selected mail items
 // (undo step and progress window included) next to a plain loop that reads,
 // writes and saves the same items, undo and redo of such a step, categorizing
-// and undoing items of as many conversations as there are items (1,000 to
-// 100,000), and the automatic categorizing of arriving mail from the
-// conversation memory. Per-item times come from the items-processed rate;
-// heap_per_item (bytes the heap keeps after a run, per item) shows whether
-// memory grows linearly with the selection.
+// and undoing items (also through Undo Selected) of as many conversations as
+// there are items (1,000 to 100,000), and the automatic categorizing of
+// arriving mail from the conversation memory. Per-item times come from the
+// items-processed rate; heap_per_item (bytes the heap keeps after a run, per
+// item) shows whether memory grows linearly with the selection.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -270,6 +270,28 @@ void BM_UndoDistinctTopics(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_UndoDistinctTopics)->Apply(DistinctTopicSizes);
+
+// The same undo through Undo Selected with every item selected: each item
+// finds its own record.
+void BM_UndoSelectedDistinctTopics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Mailbox mailbox(n, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mailbox.SetAll("Business");
+    Mailbox::ClearUndo();
+    Mailbox::ClearConversations();
+    mailbox.TagSelection("Travel", false, false);
+    state.ResumeTiming();
+    mSpecialDocs::UndoSelected(mailbox.explorer(), true);
+    state.PauseTiming();
+    if (mailbox.items().back()->Categories() != "Business") state.SkipWithError("undo did not put it back");
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_UndoSelectedDistinctTopics)->Apply(DistinctTopicSizes);
 
 // 1,000 mails of a remembered conversation arrive in the Inbox; each gets
 // the remembered categories from its pending arrival 100 ms later.
