@@ -1,16 +1,18 @@
 // The categorize engine on a large selection of the emulated Outlook 2013:
 // adding, replacing and removing a category on 10,000 selected mail items
 // (undo step and progress window included) next to a plain loop that reads,
-// writes and saves the same items, undo and redo of such a step, and the automatic
-// categorizing of arriving mail from the conversation memory. Per-item times
-// come from the items-processed rate; heap_per_item (bytes the heap keeps
-// after a run, per item) shows whether memory grows linearly with the
-// selection.
+// writes and saves the same items, undo and redo of such a step, categorizing
+// and undoing items (also through Undo Selected) of as many conversations as
+// there are items (1,000 to 100,000), and the automatic categorizing of
+// arriving mail from the conversation memory. Per-item times come from the
+// items-processed rate; heap_per_item (bytes the heap keeps after a run, per
+// item) shows whether memory grows linearly with the selection.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +38,12 @@ using namespace qy;
 constexpr const char* kTopic = "Quarterly figures";
 
 // Outlook 2013 with n mail items in the Inbox, each "Business", all of one
-// conversation, shown and selected in a main window; the add-in's documents
-// as its start leaves them, its files in a folder of its own.
+// conversation (or each of a conversation of its own), shown and selected in
+// a main window; the add-in's documents as its start leaves them, its files
+// in a folder of its own.
 class Mailbox {
 public:
-  explicit Mailbox(int n) {
+  explicit Mailbox(int n, bool bDistinctTopics = false) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
     Process& p = Process::Reset(*machine_);
@@ -61,7 +64,8 @@ public:
         "<Folder Name=\"Inbox\" Default=\"Inbox\">";
     for (int i = 0; i < n; ++i)
       xml += "<Item Id=\"m" + std::to_string(i) + "\" Subject=\"Figures " + std::to_string(i) +
-             "\" ConversationTopic=\"" + kTopic + "\" Categories=\"Business\"/>";
+             "\" ConversationTopic=\"" + (bDistinctTopics ? "Topic " + std::to_string(i) : std::string(kTopic)) +
+             "\" Categories=\"Business\"/>";
     xml += "</Folder><Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/></Store></Mailbox>";
     app_ = outlook::LoadMailboxText(xml, 15, *machine_);
     session_ = std::make_unique<outlook::Session>(app_);
@@ -111,6 +115,15 @@ public:
   static void ClearUndo() {
     G().goUndoDoc = std::make_shared<pugi::xml_document>();
     G().goUndoDoc->append_child("Categorizations");
+  }
+  // A fresh conversation memory, as at the first start.
+  static void ClearConversations() {
+    G().goConversationsDoc = std::make_shared<pugi::xml_document>();
+    G().goConversationsDoc->append_child("Conversations");
+  }
+  static std::size_t Conversations() {
+    const pugi::xml_node root = G().goConversationsDoc->document_element();
+    return static_cast<std::size_t>(std::distance(root.begin(), root.end()));
   }
 
   platform::Machine& machine() { return *machine_; }
@@ -207,6 +220,78 @@ void BM_UndoRedo(benchmark::State& state) {
   state.SetLabel("items processed: undo and redo each count");
 }
 BENCHMARK(BM_UndoRedo)->ArgName("items")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Categorizing n items of n conversations, each remembered once: the run
+// (every item's conversation stored in the memory) and its undo (every
+// item's conversation stored again). Both should grow linearly with n.
+void DistinctTopicSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("items")->Arg(1000)->Arg(10000)->Arg(100000);
+  b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+void BM_CategorizeDistinctTopics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Mailbox mailbox(n, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mailbox.SetAll("Business");
+    Mailbox::ClearUndo();
+    Mailbox::ClearConversations();
+    state.ResumeTiming();
+    mailbox.TagSelection("Travel", false, false);
+    state.PauseTiming();
+    if (Mailbox::Conversations() != static_cast<std::size_t>(n))
+      state.SkipWithError("not every conversation was remembered");
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CategorizeDistinctTopics)->Apply(DistinctTopicSizes);
+
+void BM_UndoDistinctTopics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Mailbox mailbox(n, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mailbox.SetAll("Business");
+    Mailbox::ClearUndo();
+    Mailbox::ClearConversations();
+    mailbox.TagSelection("Travel", false, false);
+    state.ResumeTiming();
+    mSpecialDocs::UndoExplorer(mailbox.explorer(), true);
+    state.PauseTiming();
+    if (mailbox.items().back()->Categories() != "Business") state.SkipWithError("undo did not put it back");
+    if (Mailbox::Conversations() != static_cast<std::size_t>(n))
+      state.SkipWithError("not every conversation was remembered");
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_UndoDistinctTopics)->Apply(DistinctTopicSizes);
+
+// The same undo through Undo Selected with every item selected: each item
+// finds its own record.
+void BM_UndoSelectedDistinctTopics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Mailbox mailbox(n, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mailbox.SetAll("Business");
+    Mailbox::ClearUndo();
+    Mailbox::ClearConversations();
+    mailbox.TagSelection("Travel", false, false);
+    state.ResumeTiming();
+    mSpecialDocs::UndoSelected(mailbox.explorer(), true);
+    state.PauseTiming();
+    if (mailbox.items().back()->Categories() != "Business") state.SkipWithError("undo did not put it back");
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_UndoSelectedDistinctTopics)->Apply(DistinctTopicSizes);
 
 // 1,000 mails of a remembered conversation arrive in the Inbox; each gets
 // the remembered categories from its pending arrival 100 ms later.

@@ -1,8 +1,10 @@
 #include "categories/mSpecialDocs.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,7 +35,45 @@ struct SpecialDocsState {
   // one; rebuilt from the step's elements when next needed.
   std::unordered_set<std::size_t> recorded;
   pugi::xml_node recordedStep;
+  // UndoRecordChanges.
+  std::uint64_t changes = 0;
 };
+
+// The conversation memory's entries by topic, each topic's in document
+// order: a cache of goConversationsDoc, so that storing or looking up the
+// conversation of one item of a long run does not walk every entry. It
+// answers for the document it was built from while that document's last
+// child is the one this unit left there: a document replaced or loaded
+// anew, entries appended or the list emptied from outside make the next use
+// build it again from the document (one walk). This unit's own changes keep
+// it right as they go.
+struct ConversationIndex {
+  std::weak_ptr<XmlDoc> doc;
+  pugi::xml_node root;
+  pugi::xml_node last;
+  std::unordered_map<std::string, std::vector<pugi::xml_node>> byTopic;
+};
+
+void ForgetConversations() {
+  ConversationIndex& index = P().State<ConversationIndex>();
+  index.doc.reset();
+  index.byTopic.clear();
+}
+
+// The index of the loaded memory whose root is given, built again when it no
+// longer answers for the document.
+ConversationIndex& Conversations(pugi::xml_node root) {
+  ConversationIndex& index = P().State<ConversationIndex>();
+  const XmlDocPtr& doc = G().goConversationsDoc;
+  if (index.doc.lock() == doc && index.root == root && index.last == root.last_child()) return index;
+  index.byTopic.clear();
+  for (pugi::xml_node n : root.children("Conversation"))
+    index.byTopic[n.attribute("ConversationTopic").value()].push_back(n);
+  index.doc = doc;
+  index.root = root;
+  index.last = root.last_child();
+  return index;
+}
 
 std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
   const std::hash<std::string_view> hash;
@@ -54,6 +94,7 @@ void ForgetRecorded() {
   SpecialDocsState& s = P().State<SpecialDocsState>();
   s.recorded.clear();
   s.recordedStep = pugi::xml_node();
+  ++s.changes;
 }
 
 // Today's day number: whole days since 30 December 1899 (local date).
@@ -84,10 +125,6 @@ void RemoveChildren(pugi::xml_node parent, const char* sName, Predicate remove) 
   for (pugi::xml_node n : parent.children(sName))
     if (remove(n)) gone.push_back(n);
   for (pugi::xml_node n : gone) parent.remove_child(n);
-}
-
-bool IsTopic(pugi::xml_node entry, const std::string& sTopic) {
-  return sTopic == entry.attribute("ConversationTopic").value();
 }
 
 // An entry as SaveConversation writes it: the three attributes in their
@@ -150,16 +187,16 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            // list. A plain entry of the topic is moved there and given the
            // new values instead of being removed and made again.
            pugi::xml_node root = ConversationsRoot();
+           ConversationIndex& index = Conversations(root);
+           const auto found = index.byTopic.find(sTopic);
            pugi::xml_node kept;
-           for (pugi::xml_node n = root.child("Conversation"); n;) {
-             const pugi::xml_node next = n.next_sibling("Conversation");
-             if (IsTopic(n, sTopic)) {
+           if (found != index.byTopic.end()) {
+             for (pugi::xml_node n : found->second) {
                if (!kept && !sNewCategories.empty() && IsPlainEntry(n))
                  kept = n;
                else
                  root.remove_child(n);
              }
-             n = next;
            }
            const std::string sDay = std::to_string(TodayNumber());
            if (kept) {
@@ -167,9 +204,17 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              kept.attribute("Categories").set_value(sNewCategories.data(), sNewCategories.size());
              kept.attribute("Day").set_value(sDay.data(), sDay.size());
            } else if (!sNewCategories.empty()) {
-             SetAttributes(root.append_child("Conversation"),
-                           {{"ConversationTopic", sTopic}, {"Categories", sNewCategories}, {"Day", sDay}});
+             kept = root.append_child("Conversation");
+             SetAttributes(kept, {{"ConversationTopic", sTopic}, {"Categories", sNewCategories}, {"Day", sDay}});
            }
+           if (!kept) {
+             if (found != index.byTopic.end()) index.byTopic.erase(found);
+           } else if (found != index.byTopic.end()) {
+             found->second.assign(1, kept);
+           } else {
+             index.byTopic.emplace(sTopic, std::vector<pugi::xml_node>{kept});
+           }
+           index.last = root.last_child();
 
            const bool bAppointment =
                lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
@@ -200,9 +245,10 @@ std::string GetCategoriesBySubject(const std::string& sConversation) {
   return PassOn({"mSpecialDocs.GetCategoriesBySubject(sConversation)", [&] { return Values{sConversation}; }},
                 [&]() -> std::string {
                   if (sConversation.empty()) return {};
-                  for (pugi::xml_node n : ConversationsRoot().children("Conversation"))
-                    if (IsTopic(n, sConversation)) return n.attribute("Categories").value();
-                  return {};
+                  const ConversationIndex& index = Conversations(ConversationsRoot());
+                  const auto found = index.byTopic.find(sConversation);
+                  if (found == index.byTopic.end()) return {};
+                  return found->second.front().attribute("Categories").value();
                 });
 }
 
@@ -216,6 +262,7 @@ void CleanConversationDoc() {
     const double dOldest = static_cast<double>(TodayNumber()) - 30.0 * lMonths;
     // An entry without a day, or with one that is no number, cannot be aged:
     // it goes with the old ones.
+    ForgetConversations();
     RemoveChildren(ConversationsRoot(), "Conversation", [&](pugi::xml_node n) {
       const char* sDay = n.attribute("Day").value();
       return !vb::IsNumeric(sDay) || vb::CDbl(sDay) < dOldest;
@@ -289,6 +336,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", sItemEntryID}, {"StoreID", sItemStoreID}, {"Categories", sItemCategories}});
            state.recorded.insert(key);
+           ++state.changes;
          });
 }
 
@@ -390,6 +438,10 @@ void EnableUndoRedoButtons() {
 void ReleaseUndoElement() {
   ForgetRecorded();
   P().State<SpecialDocsState>().moUndoElement = pugi::xml_node();
+}
+
+std::uint64_t UndoRecordChanges() {
+  return P().State<SpecialDocsState>().changes;
 }
 
 }  // namespace qy::mSpecialDocs

@@ -9,7 +9,9 @@
 // Undo "True" or "False", the newest last), each with the previous
 // categories of the items it changed (Item elements with EntryID, StoreID
 // and Categories). Topics and ids come from other people's mail: they are
-// compared in code, never put into XPath text.
+// compared in code, never put into XPath text. A topic's entries are found
+// through an index by topic kept beside the memory's document, so that a
+// run over many items costs one look-up per item.
 #pragma once
 #include <cstdint>
 #include <pugixml.hpp>
@@ -71,6 +73,10 @@ void RemoveUndoStep(pugi::xml_node step);
 void EnableUndoRedoButtons();
 // Releases the current undo step (moUndoElement) at shutdown.
 void ReleaseUndoElement();
+// Counts this unit's changes to the undo document's records (a step made or
+// removed, records added or pruned): what a caller found in the document
+// still holds while the count stays the same.
+std::uint64_t UndoRecordChanges();
 
 // Undo (bUndo) or redo of the newest step: its items get back the recorded
 // categories, and what they had just before becomes a new step of the other

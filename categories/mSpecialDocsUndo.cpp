@@ -2,7 +2,13 @@
 // selected items, each from its own newest record) get back the categories
 // recorded there, and what they had just before becomes a step of the
 // other kind.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "categories/ProgressRun.h"
@@ -183,6 +189,25 @@ void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
         bTaken = true;
         progress.Open(olExplorer, bUndo, lSelected, "mSpecialDocs.UndoSelected");
         const pugi::xml_node root = G().goUndoDoc->document_element();
+        // Every record by its item's EntryID, in document order: one walk of
+        // the document instead of one per selected item. Built again when
+        // the records changed meanwhile (the progress window and the saves
+        // let other handlers run): a change counted by the unit, or a step
+        // appended.
+        std::unordered_map<std::string, std::vector<pugi::xml_node>> records;
+        std::optional<std::uint64_t> indexed;
+        pugi::xml_node indexedLast;
+        const auto recordsOf = [&](const std::string& sEntryID) -> std::vector<pugi::xml_node>& {
+          if (indexed != UndoRecordChanges() || indexedLast != root.last_child()) {
+            records.clear();
+            for (pugi::xml_node step : root.children("Categorization"))
+              for (pugi::xml_node item : step.children("Item"))
+                records[item.attribute("EntryID").value()].push_back(item);
+            indexed = UndoRecordChanges();
+            indexedLast = root.last_child();
+          }
+          return records[sEntryID];
+        };
         for (std::int32_t i = 1; i <= lSelected; ++i) {
           progress.Step(olExplorer);
           outlook::ItemPtr olItem;
@@ -204,23 +229,21 @@ void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
           if (!bRead || sEntryID.empty() || sStoreID.empty()) continue;
           // The newest record of the item in a step of the wanted kind,
           // compared in code.
-          pugi::xml_node match;
-          std::vector<pugi::xml_node> records;
-          for (pugi::xml_node step : root.children("Categorization"))
-            for (pugi::xml_node item : step.children("Item"))
-              if (sEntryID == item.attribute("EntryID").value()) records.push_back(item);
-          for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            if (std::string_view(it->parent().attribute("Undo").value()) == Kind(bUndo) &&
-                sStoreID == it->attribute("StoreID").value()) {
-              match = *it;
-              break;
-            }
-          }
-          if (!match) continue;
+          std::vector<pugi::xml_node>& mine = recordsOf(sEntryID);
+          const auto found = std::find_if(mine.rbegin(), mine.rend(), [&](const pugi::xml_node& record) {
+            return std::string_view(record.parent().attribute("Undo").value()) == Kind(bUndo) &&
+                   sStoreID == record.attribute("StoreID").value();
+          });
+          if (found == mine.rend()) continue;
+          const pugi::xml_node match = *found;
+          mine.erase(std::next(found).base());
           const std::string sCategories = match.attribute("Categories").value();
           pugi::xml_node step = match.parent();
           step.remove_child(match);
           if (!step.child("Item")) RemoveUndoStep(step);
+          // The index already knows of this removal.
+          indexed = UndoRecordChanges();
+          indexedLast = root.last_child();
           if (PutBack(olItem, sCategories, tally)) done.push_back({sEntryID, sStoreID, sBefore});
         }
         store();

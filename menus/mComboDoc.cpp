@@ -246,9 +246,8 @@ void SaveRecentCategorization(const std::string& sCategories, const outlook::Exp
              for (const pugi::xml_node& oEntry : ChildElements(oList, "Categorization"))
                if (sID == oEntry.attribute("ID").value()) oList.remove_child(oEntry);
              xml::Append(oList, "Categorization", {{"ID", sID}, {"Categories", sCategories}});
-             for (std::vector<pugi::xml_node> entries = ChildElements(oList, "Categorization"); entries.size() > 60;
-                  entries = ChildElements(oList, "Categorization"))
-               oList.remove_child(entries.front());
+             const std::vector<pugi::xml_node> entries = ChildElements(oList, "Categorization");
+             for (std::size_t i = 0; i + 60 < entries.size(); ++i) oList.remove_child(entries[i]);
            };
            add(SingleChild(SingleChild(ComboRoot(), "Categorizations", {}, true), "Recent", {}, true));
            if (olExplorer && G().glComboBoxSaveOption != 0) {

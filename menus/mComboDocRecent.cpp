@@ -6,6 +6,8 @@
 // holds the current scope's list.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "categories/mQueries.h"
@@ -63,24 +65,23 @@ struct Refill {
 };
 
 // The list's oldest entries beyond 60 go, and with bUniqueIDs every older
-// set with the ID of a newer one.
+// set with the ID of a newer one (a set without an ID counts as the ID "").
+// One walk from the newest entry back, remembering the IDs seen.
 void TrimList(pugi::xml_node oList, const ListKind& kind, bool bUniqueIDs) {
-  if (bUniqueIDs) {
-    std::vector<pugi::xml_node> entries = Entries(oList, kind);
-    for (std::size_t i = entries.size(); i-- > 0;) {
-      const std::string sID = entries[i].attribute("ID").value();
-      for (std::size_t j = 0; j < i; ++j)
-        if (entries[j] && sID == entries[j].attribute("ID").value()) {
-          oList.remove_child(entries[j]);
-          entries[j] = pugi::xml_node();
-        }
-    }
-  }
   std::vector<pugi::xml_node> entries = Entries(oList, kind);
-  while (entries.size() > kMaxRecentEntries) {
-    oList.remove_child(entries.front());
-    entries = Entries(oList, kind);
+  if (bUniqueIDs) {
+    // The views point into the kept sets' attributes, which stay.
+    std::unordered_set<std::string_view> seen;
+    std::vector<pugi::xml_node> kept;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (seen.insert(it->attribute("ID").value()).second)
+        kept.push_back(*it);
+      else
+        oList.remove_child(*it);
+    }
+    entries.assign(kept.rbegin(), kept.rend());
   }
+  for (std::size_t i = 0; i + kMaxRecentEntries < entries.size(); ++i) oList.remove_child(entries[i]);
 }
 
 void RefillPopup(const office::CommandBarPopupPtr& oPopup, const Refill& r, std::int32_t& lIndex,

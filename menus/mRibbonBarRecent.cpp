@@ -42,12 +42,12 @@ bool HasEntries(const char* sPath) {
 // beyond the 60 newest were removed from the document.
 pugi::xpath_node_set TrimmedList(XmlDoc& oComboDoc, const char* sPath) {
   pugi::xpath_node_set list = oComboDoc.select_nodes(sPath);
-  while (list.size() > kMaxStoredEntries) {
-    const pugi::xml_node oOldest = list.first().node();
+  if (list.size() <= kMaxStoredEntries) return list;
+  for (std::size_t i = 0; i + kMaxStoredEntries < list.size(); ++i) {
+    const pugi::xml_node oOldest = list[i].node();
     oOldest.parent().remove_child(oOldest);
-    list = oComboDoc.select_nodes(sPath);
   }
-  return list;
+  return oComboDoc.select_nodes(sPath);
 }
 
 // The root "menu" of a recent menu's content, in the namespace Office of the

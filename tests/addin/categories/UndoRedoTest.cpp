@@ -106,6 +106,24 @@ TEST_F(UndoRedoTest, UndoSelectedTakesEachItemsOwnRecordAndLeavesTheRest) {
   EXPECT_EQ(none.description, "Canceled due to no items in the current selection");
 }
 
+TEST_F(UndoRedoTest, UndoSelectedTakesEachItemsNewestRecordOverSeveralStepsBothWays) {
+  Categorize({"a", "b"}, "Work");
+  Categorize({"b", "c"}, "Home");
+  Categorize({"a", "c"}, "Green");
+  ASSERT_EQ(Categories(), "Green | Home | Green");
+  Select({"a", "b", "c"});
+  mSpecialDocs::UndoSelected(explorer, true);
+  EXPECT_EQ(Categories(), "Work | Work | Home");
+  mSpecialDocs::UndoSelected(explorer, true);
+  EXPECT_EQ(Categories(), "Red |  | Blue");
+  // Every record was taken: the steps went with their last items.
+  EXPECT_EQ(Undo(true).number, ERR_CANCEL);
+  mSpecialDocs::UndoSelected(explorer, false);
+  EXPECT_EQ(Categories(), "Work | Work | Home");
+  mSpecialDocs::UndoSelected(explorer, false);
+  EXPECT_EQ(Categories(), "Green | Home | Green");
+}
+
 TEST_F(UndoRedoTest, ASaveFailureIsSummedUpOnceAndOnlySavedItemsCanBeRedone) {
   Categorize({"a", "b"}, "Work");
   Item("a")->faults.Fail("Save", static_cast<std::int32_t>(0x80004005), "Disk full");
