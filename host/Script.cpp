@@ -151,6 +151,8 @@ bool ScriptRunner::Run(LineSource& source) {
   source_ = &source;
   // A modal loop of Outlook waits for the user: the next lines run in it.
   outlook_.Machine().windows().SetIdleWait([this](std::uint32_t maxWait) -> bool {
+    // The user is leaving Outlook: the loop's window closes first.
+    if (quitPending_) return CloseModalWindow();
     if (idleMs_ > 0) {
       // The time an advance left: up to the loop's next timer, then the loop
       // runs that timer itself.
@@ -162,8 +164,18 @@ bool ScriptRunner::Run(LineSource& source) {
     }
     auto line = source_->Next(out_);
     if (!line) {
-      throw LoopStuck("the " + std::string(source_->Script() ? "script" : "input") +
-                      " ended while Outlook waits in a modal loop for the user");
+      // Nothing more comes from the user while Outlook waits: the user
+      // leaves Outlook, its modal windows first. Once Outlook has quit
+      // there is no one left to end the loop.
+      if (outlook_.HasQuit() || !outlook_.App())
+        throw LoopStuck("the " + std::string(source_->Script() ? "script" : "input") +
+                        " ended while a modal loop waits after Outlook has quit");
+      out_.Blank();
+      out_.Line(std::string(source_->Script() ? "the script ends" : "the input ends") +
+                " while Outlook waits in a modal loop: the user leaves Outlook");
+      Output::Nest nest(out_);
+      LeaveModalLoops();
+      return true;
     }
     ++nesting_;
     try {
@@ -214,6 +226,8 @@ void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
     return;
   }
   if (!Execute(words) && source.Script()) out_.Line("(line " + std::to_string(source.LineNumber()) + ")");
+  // The modal loops a quit closed have ended: now Outlook quits.
+  if (nesting_ == 0) FinishPendingQuit();
   const Command* command = Named(Lower(words[0]));
   const bool looks = command && !command->turns;
   if (nesting_ == 0 && idleMs_ > 0 && outlook_.App() && !outlook_.HasQuit()) {
@@ -797,12 +811,6 @@ void ScriptRunner::UserCommand(const std::vector<std::string>& w, bool dialog) {
   out_.Line("the user will do in Outlook's windows: " + text);
 }
 
-void ScriptRunner::QuitCommand() {
-  out_.Line("the user leaves Outlook (File > Exit): Outlook closes its item windows, then its main windows");
-  Output::Nest nest(out_);
-  if (!outlook_.Quit()) out_.Line("Outlook keeps running: the user cancelled closing an item window");
-}
-
 // --- The commands ----------------------------------------------------------------------------
 
 std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
@@ -1039,7 +1047,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.UserCommand(w, true); }, kAnytime, kLooks},
       {"Files", "remove", "<path>", "deletes a file below the add-in's folder (Menus/Menus.xml, ...)",
        [](R& r, const Words& w) { r.RemoveCommand(w); }, kAnytime, kTurns},
-      {"", "quit", "", "the user leaves Outlook (File > Exit)",
+      {"", "quit", "",
+       "the user leaves Outlook (File > Exit); while a modal window\n"
+       "waits, the user first closes the modal windows with their\n"
+       "close boxes, the innermost first",
        [](R& r, const Words& w) {
          Want(w, 1, 1, "quit");
          r.RequireRunning();
