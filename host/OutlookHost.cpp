@@ -190,7 +190,8 @@ void OutlookHost::Start(const fs::path& mailbox, std::int32_t version) {
 void OutlookHost::NoteIds(const fs::path& mailbox) {
   pugi::xml_document doc;
   if (!doc.load_file(mailbox.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return;
-  for (const pugi::xpath_node& n : doc.select_nodes("//Item[@Id]")) {
+  // Items and the occurrences of their series, each by its Id.
+  for (const pugi::xpath_node& n : doc.select_nodes("//Item[@Id] | //Occurrence[@Id]")) {
     const std::string id = n.node().attribute("Id").value();
     if (auto item = app_->FixtureItem(id)) NameItem(id, item);
   }

@@ -32,16 +32,6 @@ using namespace qy::platform;
 
 namespace {
 
-std::string DateText(outlook::Date date) {
-  if (date >= outlook::kNoneDate) return "none";
-  const auto ms = static_cast<std::int64_t>(date * 86400000.0 + (date >= 0 ? 0.5 : -0.5));
-  SystemTime t = FromSerialMs(ms);
-  std::string text = std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day);
-  if (t.hour || t.minute || t.second) text += " " + TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
-  if (t.second) text += ":" + TwoDigits(t.second);
-  return text;
-}
-
 // "yyyy-mm-dd [hh:mm[:ss]]" or "none".
 bool ParseDate(const std::string& text, outlook::Date& date) {
   if (SameNoCase(text, "none")) {
@@ -63,13 +53,6 @@ bool ParseDate(const std::string& text, outlook::Date& date) {
     return false;
   date = static_cast<double>(ToSerialMs(t)) / 86400000.0;
   return true;
-}
-
-std::string ValueText(const outlook::PropValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return Quoted(*s);
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
-  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
-  return DateText(std::get<outlook::Date>(value));
 }
 
 // "Subject=Hello" into the property's name and a value of its type.
@@ -488,7 +471,11 @@ void ScriptRunner::ActivateCommand(const std::vector<std::string>& w) {
 }
 
 void ScriptRunner::SelectCommand(const std::vector<std::string>& w) {
-  Want(w, 1, 1000, "select <id> [<id> ...] | select all");
+  Want(w, 1, 1000, "select <id> [<id> ...] | select all | select conversation <id> [<id> ...]");
+  if (w.size() > 1 && Lower(w[1]) == "conversation") {
+    SelectConversations(w);
+    return;
+  }
   auto explorer = ActiveExplorer();
   std::vector<outlook::ItemPtr> items;
   if (w.size() == 2 && Lower(w[1]) == "all") {
@@ -826,8 +813,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
       {"", "activate", "explorer|item <n>", "the user clicks into the window",
        [](R& r, const Words& w) { r.ActivateCommand(w); }, kRunning, kTurns},
-      {"In the active main window", "select", "<id> [<id> ...] | all",
-       "selects items of the folder shown (all: every item listed)",
+      {"In the active main window", "select", "<id> [<id> ...] | all | conversation <id> [<id> ...]",
+       "\nselects items of the folder shown (all: every item listed;\n"
+       "conversation: the collapsed headers of the items'\n"
+       "conversations, Outlook 2010 and later)",
        [](R& r, const Words& w) { r.SelectCommand(w); }, kRunning, kTurns},
       {"", "folder", "<folder>", "switches to the folder", [](R& r, const Words& w) { r.FolderCommand(w); }, kRunning,
        kTurns},
@@ -854,6 +843,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\";\n"
        "Count=<n> delivers n alike items",
        [](R& r, const Words& w) { r.DeliverCommand(w); }, kRunning, kTurns},
+      {"", "delete", "<id>",
+       "the user deletes the item (Outlook moves it to Deleted Items;\nthere it is deleted for good)",
+       [](R& r, const Words& w) { r.DeleteCommand(w); }, kRunning, kTurns},
+      {"", "move", "<id> <folder>", "the user moves the item to the folder",
+       [](R& r, const Words& w) { r.MoveCommand(w); }, kRunning, kTurns},
       {"", "send", "<id>", "the user sends the item", [](R& r, const Words& w) { r.SendCommand(w); }, kRunning, kTurns},
       {"", "edit", "<id> <property>=<value> ...", "the user changes the item and saves it",
        [](R& r, const Words& w) { r.EditCommand(w); }, kRunning, kTurns},
@@ -1062,6 +1056,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print items", "[<folder>]",
        "the items of the folder (default: the one shown) with their\nids and categories",
        [](R& r, const Words& w) { r.PrintItems(w); }, kRunning, kLooks},
+      {"", "print item", "<id>",
+       "one item with every property it holds and its importance,\nflags and dates",
+       [](R& r, const Words& w) { r.PrintItem(w); }, kRunning, kLooks},
       {"", "print view", "", "the view shown, with its XML", [](R& r, const Words&) { r.PrintView(); }, kRunning,
        kLooks},
       {"", "print list", "",

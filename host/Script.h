@@ -90,6 +90,11 @@ private:
   void FilterCommand(const std::vector<std::string>& words);
   void DeliverCommand(const std::vector<std::string>& words);
   void SendCommand(const std::vector<std::string>& words);
+  // One item at a time (ScriptItems.cpp).
+  void DeleteCommand(const std::vector<std::string>& words);
+  void MoveCommand(const std::vector<std::string>& words);
+  void SelectConversations(const std::vector<std::string>& words);
+  void PrintItem(const std::vector<std::string>& words);
   void EditCommand(const std::vector<std::string>& words);
   void ClickCommand(const std::vector<std::string>& words);
   void RibbonCommand(const std::vector<std::string>& words);
