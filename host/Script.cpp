@@ -621,8 +621,17 @@ void ScriptRunner::EditCommand(const std::vector<std::string>& w) {
 
 // --- Command bars and ribbons --------------------------------------------------------------
 
-void ScriptRunner::ClickCommand(const std::vector<std::string>& w) {
-  Want(w, 2, 3, "click <tag> [<item number or text>]");
+void ScriptRunner::ClickCommand(const std::vector<std::string>& words) {
+  const std::string usage = "click <tag> [<item number or text>] [shift] [ctrl]";
+  Want(words, 2, 5, usage);
+  // The modifier keys the user holds during the click are the last words.
+  std::vector<std::string> w = words;
+  std::size_t keysFrom = w.size();
+  while (keysFrom > 2 && (Lower(w[keysFrom - 1]) == "shift" || Lower(w[keysFrom - 1]) == "ctrl")) --keysFrom;
+  bool shift = false, ctrl = false;
+  ReadKeys(w, keysFrom, usage, shift, ctrl);
+  w.resize(keysFrom);
+  if (w.size() > 3) Fail("usage: " + usage);
   auto window = ActiveWindow();
   auto bars = BarsOf(window);
   if (!bars) Fail("the active window has no command bars");
@@ -633,12 +642,36 @@ void ScriptRunner::ClickCommand(const std::vector<std::string>& w) {
       break;
     }
   }
+  // An entry of menus that are closed: the user opens the menus that hold
+  // it, the outermost first, when each of them can be opened.
+  std::vector<office::CommandBarPopupPtr> menus;
+  for (const auto& c : control ? std::vector<office::CommandBarControlPtr>{}
+                               : bars->FindControls(std::nullopt, std::nullopt, w[1], false)) {
+    if (c->Deleted() || !c->VisibleValue() || !c->Enabled()) continue;
+    std::vector<office::CommandBarPopupPtr> chain;
+    bool openable = true;
+    for (auto bar = c->Bar(); bar && bar->OwnerPopup(); bar = bar->OwnerPopup()->Bar()) {
+      const office::CommandBarPopupPtr popup = bar->OwnerPopup();
+      if (popup->Deleted() || !popup->VisibleValue() || !popup->Enabled()) openable = false;
+      chain.insert(chain.begin(), popup);
+    }
+    if (!openable || chain.empty()) continue;
+    control = c;
+    menus = chain;
+    break;
+  }
   if (!control) {
     if (bars->FindControls(std::nullopt, std::nullopt, w[1], false).empty())
       Fail("no command bar control with the tag \"" + w[1] + "\" in " + Describe(window));
     Fail("the control with the tag \"" + w[1] + "\" cannot be clicked (hidden or disabled)");
   }
-  out_.Line("the user clicks " + ControlLine(control) + " in " + Describe(window));
+  for (const office::CommandBarPopupPtr& menu : menus) {
+    if (menu->IsOpen()) continue;
+    out_.Line("the user opens the menu " + Quoted(Readable(menu->Caption())));
+    if (!menu->UserClick() || !menu->IsOpen()) Fail("the menu does not open");
+  }
+  HeldKeys keys(outlook_.Machine().windows(), shift, ctrl);
+  out_.Line("the user clicks " + ControlLine(control) + " in " + Describe(window) + keys.Described());
   if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(control)) {
     if (w.size() < 3) Fail("a combo box needs an item number or a text: click <tag> <n|text>");
     long long n = 0;
@@ -851,8 +884,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "send", "<id>", "the user sends the item", [](R& r, const Words& w) { r.SendCommand(w); }, kRunning, kTurns},
       {"", "edit", "<id> <property>=<value> ...", "the user changes the item and saves it",
        [](R& r, const Words& w) { r.EditCommand(w); }, kRunning, kTurns},
-      {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>]",
-       "clicks the command bar control with that Tag (a combo box\ntakes an item number or a text)",
+      {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>] [shift] [ctrl]",
+       "\nclicks the command bar control with that Tag (a combo box\n"
+       "takes an item number or a text) with the keys named held: on\n"
+       "the add-in's toolbar Ctrl removes a pick's categories, Shift\n"
+       "replaces them when the option ShiftReplace is on (the default)",
        [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
       {"", "itembar", "copy|paste|remove [shift] | pick <caption> [> ...]",
        "the add-in's toolbar of the active item window: a button\nclicked with the keys held, or a pick in its Categorize menu",
