@@ -978,6 +978,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor type", "<text>", "the user types the text in the grid, a character at a time",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor filter", "<text>",
+       "the user clicks into the editor's filter box (not the grid)\nand types the text, a character at a time",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor filter-key", "<key> [shift] [ctrl]",
+       "\nthe user presses a key in the filter box: enter, escape, tab,\n"
+       "backspace, s with ctrl (applies the rows), z with ctrl and\nshift (back to the item list) ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor select", "<category> ...",
        "the user clicks the first row's name, the others' with Ctrl",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
