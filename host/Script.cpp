@@ -1032,11 +1032,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "contact-manager|taglocity|lookeen ...",
        "\nanother add-in joins Outlook: the Business Contact Manager,\n"
        "Taglocity [noreset] (its pane in every main window) or\n"
-       "Lookeen [8] [pane] [noshortcut] (its window on Ctrl+Shift+L)",
+       "Lookeen [8] [pane] [noshortcut] [toolbar] (its window on\n"
+       "Ctrl+Shift+L; toolbar: on 2003 and 2007 its toolbar \"Axonic\n"
+       "Lookeen\" with its quick-search box in every main window)",
        [](R& r, const Words& w) { r.PeerInstall(w); }, kRunning, kTurns},
       {"", "peer type", "<box> <text>",
        "the user types the text into a box, a key at a time\n"
-       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane)",
+       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane,\nlookeen-toolbar)",
        [](R& r, const Words& w) { r.PeerType(w); }, kRunning, kTurns},
       {"", "peer enter", "<box>", "the user presses Enter in the box",
        [](R& r, const Words& w) { r.PeerEnter(w); }, kRunning, kTurns},
