@@ -207,6 +207,10 @@ void EditorState(std::string& answer) {
     answer = "grid " + std::to_string(form->CategoryEditor.hWnd()) + "\nfilter " +
              (filter ? filter->Text() : std::string()) + "\nidle " + form->CommandBars.GetStatusBar().IdleText() +
              "\nlarge " + (form->LargeSelection() ? "1" : "0");
+    // The filter box, for the user to type into, while its bar shows it.
+    if (filter && filter->Visible() && form->CommandBars.BarOf(CategoryEditorCommand::ID_FILTERBAR_FILTER) != 0 &&
+        form->CommandBars.Bar(form->CommandBars.BarOf(CategoryEditorCommand::ID_FILTERBAR_FILTER)).Visible)
+      answer += "\nfilter-box " + std::to_string(CategoryEditorCommand::ID_FILTERBAR_FILTER);
     // The status bar's progress pane while it is shown: its bar's value and
     // the caption beside it.
     codejock::StatusBar& status = form->CommandBars.GetStatusBar();

@@ -10,6 +10,7 @@
 #include "host/Output.h"
 #include "platform/Ansi.h"
 #include "platform/Machine.h"
+#include "platform/Processes.h"
 #include "platform/Registry.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -19,6 +20,7 @@
 #include "platform/outlook/Mailbox.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/outlook/Session.h"
+#include "platform/pellwin/DialogHost.h"
 #include "platform/win/Windows.h"
 
 namespace qy::host {
@@ -190,7 +192,8 @@ void OutlookHost::Start(const fs::path& mailbox, std::int32_t version) {
 void OutlookHost::NoteIds(const fs::path& mailbox) {
   pugi::xml_document doc;
   if (!doc.load_file(mailbox.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return;
-  for (const pugi::xpath_node& n : doc.select_nodes("//Item[@Id]")) {
+  // Items and the occurrences of their series, each by its Id.
+  for (const pugi::xpath_node& n : doc.select_nodes("//Item[@Id] | //Occurrence[@Id]")) {
     const std::string id = n.node().attribute("Id").value();
     if (auto item = app_->FixtureItem(id)) NameItem(id, item);
   }
@@ -462,9 +465,53 @@ void OutlookHost::Report() {
       out_.Lines(e.text, "| ");
     }
   }
+  ReportProgress();
   ReportLog(addInFolder_ / "Error.log", errorLog_, "Error.log | ");
   if (followTrace_) ReportLog(addInFolder_ / "DebugCurrent.log", trace_, "trace | ");
   out_.Flush();
+}
+
+// The request and key of the Dialog program's progress window.
+constexpr char kProgressWindow[] = "Progress Bar";
+
+void OutlookHost::ReportProgress() {
+  Registry& reg = machine_.registry();
+  const auto value = [&](const char* key, const char* name) {
+    return ReadString(reg, HKEY_CURRENT_USER, std::string(pellwin::kRunTimeBranch) + "\\" + key, name)
+        .value_or(std::string());
+  };
+  const auto& started = machine_.processes().Started();
+  for (; processesSeen_ < started.size(); ++processesSeen_) {
+    // The request the program was started for is in the branch's "Dialog"
+    // key; a later request may have taken its place since.
+    const std::string action = value("Dialog", "DialogAction");
+    if (action == kProgressWindow) {
+      out_.Line("the add-in's Dialog program shows the progress window " + Quoted(value(kProgressWindow, "Caption")));
+      progressShown_ = true;
+      progressValue_.clear();
+    } else {
+      // A message box: its caption and text (a file window: its request).
+      out_.Line("the add-in's Dialog program shows the dialog " + Quoted(value("Dialog", "DialogCaption")) + ":");
+      Output::Nest nest(out_);
+      out_.Lines(action, "| ");
+    }
+  }
+  if (!progressShown_) return;
+  const std::string now = value(kProgressWindow, "Value");
+  if (now == progressValue_) return;
+  progressValue_ = now;
+  long long n = 0;
+  try {
+    n = std::stoll(now);
+  } catch (const std::exception&) {
+    n = 0;
+  }
+  if (n < 0) {
+    out_.Line("the progress window closes (the add-in writes Value " + now + ")");
+    progressShown_ = false;
+  } else {
+    out_.Line("the progress window shows " + now + "%");
+  }
 }
 
 void OutlookHost::ReportLog(const fs::path& file, LogCursor& seen, const std::string& prefix) {

@@ -123,6 +123,10 @@ private:
     std::uintmax_t offset = 0;
   };
   void ReportLog(const std::filesystem::path& file, LogCursor& seen, const std::string& prefix);
+  // The add-in's Dialog program started since the last report, and the
+  // progress window it shows: its caption, and its value as the add-in last
+  // wrote it (a negative value closes it).
+  void ReportProgress();
   void NoteIds(const std::filesystem::path& mailbox);
 
   platform::Machine& machine_;
@@ -141,6 +145,9 @@ private:
   // What has been reported so far.
   std::size_t boxesSeen_ = 0;
   LogCursor errorLog_;
+  std::size_t processesSeen_ = 0;
+  bool progressShown_ = false;
+  std::string progressValue_;
   LogCursor trace_;
   bool followTrace_ = false;
   // Libraries of an end that was not orderly: never closed.

@@ -32,16 +32,6 @@ using namespace qy::platform;
 
 namespace {
 
-std::string DateText(outlook::Date date) {
-  if (date >= outlook::kNoneDate) return "none";
-  const auto ms = static_cast<std::int64_t>(date * 86400000.0 + (date >= 0 ? 0.5 : -0.5));
-  SystemTime t = FromSerialMs(ms);
-  std::string text = std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day);
-  if (t.hour || t.minute || t.second) text += " " + TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
-  if (t.second) text += ":" + TwoDigits(t.second);
-  return text;
-}
-
 // "yyyy-mm-dd [hh:mm[:ss]]" or "none".
 bool ParseDate(const std::string& text, outlook::Date& date) {
   if (SameNoCase(text, "none")) {
@@ -63,13 +53,6 @@ bool ParseDate(const std::string& text, outlook::Date& date) {
     return false;
   date = static_cast<double>(ToSerialMs(t)) / 86400000.0;
   return true;
-}
-
-std::string ValueText(const outlook::PropValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return Quoted(*s);
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
-  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
-  return DateText(std::get<outlook::Date>(value));
 }
 
 // "Subject=Hello" into the property's name and a value of its type.
@@ -151,6 +134,8 @@ bool ScriptRunner::Run(LineSource& source) {
   source_ = &source;
   // A modal loop of Outlook waits for the user: the next lines run in it.
   outlook_.Machine().windows().SetIdleWait([this](std::uint32_t maxWait) -> bool {
+    // The user is leaving Outlook: the loop's window closes first.
+    if (quitPending_) return CloseModalWindow();
     if (idleMs_ > 0) {
       // The time an advance left: up to the loop's next timer, then the loop
       // runs that timer itself.
@@ -162,8 +147,18 @@ bool ScriptRunner::Run(LineSource& source) {
     }
     auto line = source_->Next(out_);
     if (!line) {
-      throw LoopStuck("the " + std::string(source_->Script() ? "script" : "input") +
-                      " ended while Outlook waits in a modal loop for the user");
+      // Nothing more comes from the user while Outlook waits: the user
+      // leaves Outlook, its modal windows first. Once Outlook has quit
+      // there is no one left to end the loop.
+      if (outlook_.HasQuit() || !outlook_.App())
+        throw LoopStuck("the " + std::string(source_->Script() ? "script" : "input") +
+                        " ended while a modal loop waits after Outlook has quit");
+      out_.Blank();
+      out_.Line(std::string(source_->Script() ? "the script ends" : "the input ends") +
+                " while Outlook waits in a modal loop: the user leaves Outlook");
+      Output::Nest nest(out_);
+      LeaveModalLoops();
+      return true;
     }
     ++nesting_;
     try {
@@ -214,6 +209,8 @@ void ScriptRunner::RunLine(const std::string& raw, LineSource& source) {
     return;
   }
   if (!Execute(words) && source.Script()) out_.Line("(line " + std::to_string(source.LineNumber()) + ")");
+  // The modal loops a quit closed have ended: now Outlook quits.
+  if (nesting_ == 0) FinishPendingQuit();
   const Command* command = Named(Lower(words[0]));
   const bool looks = command && !command->turns;
   if (nesting_ == 0 && idleMs_ > 0 && outlook_.App() && !outlook_.HasQuit()) {
@@ -474,7 +471,11 @@ void ScriptRunner::ActivateCommand(const std::vector<std::string>& w) {
 }
 
 void ScriptRunner::SelectCommand(const std::vector<std::string>& w) {
-  Want(w, 1, 1000, "select <id> [<id> ...] | select all");
+  Want(w, 1, 1000, "select <id> [<id> ...] | select all | select conversation <id> [<id> ...]");
+  if (w.size() > 1 && Lower(w[1]) == "conversation") {
+    SelectConversations(w);
+    return;
+  }
   auto explorer = ActiveExplorer();
   std::vector<outlook::ItemPtr> items;
   if (w.size() == 2 && Lower(w[1]) == "all") {
@@ -620,8 +621,17 @@ void ScriptRunner::EditCommand(const std::vector<std::string>& w) {
 
 // --- Command bars and ribbons --------------------------------------------------------------
 
-void ScriptRunner::ClickCommand(const std::vector<std::string>& w) {
-  Want(w, 2, 3, "click <tag> [<item number or text>]");
+void ScriptRunner::ClickCommand(const std::vector<std::string>& words) {
+  const std::string usage = "click <tag> [<item number or text>] [shift] [ctrl]";
+  Want(words, 2, 5, usage);
+  // The modifier keys the user holds during the click are the last words.
+  std::vector<std::string> w = words;
+  std::size_t keysFrom = w.size();
+  while (keysFrom > 2 && (Lower(w[keysFrom - 1]) == "shift" || Lower(w[keysFrom - 1]) == "ctrl")) --keysFrom;
+  bool shift = false, ctrl = false;
+  ReadKeys(w, keysFrom, usage, shift, ctrl);
+  w.resize(keysFrom);
+  if (w.size() > 3) Fail("usage: " + usage);
   auto window = ActiveWindow();
   auto bars = BarsOf(window);
   if (!bars) Fail("the active window has no command bars");
@@ -632,12 +642,36 @@ void ScriptRunner::ClickCommand(const std::vector<std::string>& w) {
       break;
     }
   }
+  // An entry of menus that are closed: the user opens the menus that hold
+  // it, the outermost first, when each of them can be opened.
+  std::vector<office::CommandBarPopupPtr> menus;
+  for (const auto& c : control ? std::vector<office::CommandBarControlPtr>{}
+                               : bars->FindControls(std::nullopt, std::nullopt, w[1], false)) {
+    if (c->Deleted() || !c->VisibleValue() || !c->Enabled()) continue;
+    std::vector<office::CommandBarPopupPtr> chain;
+    bool openable = true;
+    for (auto bar = c->Bar(); bar && bar->OwnerPopup(); bar = bar->OwnerPopup()->Bar()) {
+      const office::CommandBarPopupPtr popup = bar->OwnerPopup();
+      if (popup->Deleted() || !popup->VisibleValue() || !popup->Enabled()) openable = false;
+      chain.insert(chain.begin(), popup);
+    }
+    if (!openable || chain.empty()) continue;
+    control = c;
+    menus = chain;
+    break;
+  }
   if (!control) {
     if (bars->FindControls(std::nullopt, std::nullopt, w[1], false).empty())
       Fail("no command bar control with the tag \"" + w[1] + "\" in " + Describe(window));
     Fail("the control with the tag \"" + w[1] + "\" cannot be clicked (hidden or disabled)");
   }
-  out_.Line("the user clicks " + ControlLine(control) + " in " + Describe(window));
+  for (const office::CommandBarPopupPtr& menu : menus) {
+    if (menu->IsOpen()) continue;
+    out_.Line("the user opens the menu " + Quoted(Readable(menu->Caption())));
+    if (!menu->UserClick() || !menu->IsOpen()) Fail("the menu does not open");
+  }
+  HeldKeys keys(outlook_.Machine().windows(), shift, ctrl);
+  out_.Line("the user clicks " + ControlLine(control) + " in " + Describe(window) + keys.Described());
   if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(control)) {
     if (w.size() < 3) Fail("a combo box needs an item number or a text: click <tag> <n|text>");
     long long n = 0;
@@ -797,12 +831,6 @@ void ScriptRunner::UserCommand(const std::vector<std::string>& w, bool dialog) {
   out_.Line("the user will do in Outlook's windows: " + text);
 }
 
-void ScriptRunner::QuitCommand() {
-  out_.Line("the user leaves Outlook (File > Exit): Outlook closes its item windows, then its main windows");
-  Output::Nest nest(out_);
-  if (!outlook_.Quit()) out_.Line("Outlook keeps running: the user cancelled closing an item window");
-}
-
 // --- The commands ----------------------------------------------------------------------------
 
 std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
@@ -818,8 +846,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
       {"", "activate", "explorer|item <n>", "the user clicks into the window",
        [](R& r, const Words& w) { r.ActivateCommand(w); }, kRunning, kTurns},
-      {"In the active main window", "select", "<id> [<id> ...] | all",
-       "selects items of the folder shown (all: every item listed)",
+      {"In the active main window", "select", "<id> [<id> ...] | all | conversation <id> [<id> ...]",
+       "\nselects items of the folder shown (all: every item listed;\n"
+       "conversation: the collapsed headers of the items'\n"
+       "conversations, Outlook 2010 and later)",
        [](R& r, const Words& w) { r.SelectCommand(w); }, kRunning, kTurns},
       {"", "folder", "<folder>", "switches to the folder", [](R& r, const Words& w) { r.FolderCommand(w); }, kRunning,
        kTurns},
@@ -846,11 +876,19 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\";\n"
        "Count=<n> delivers n alike items",
        [](R& r, const Words& w) { r.DeliverCommand(w); }, kRunning, kTurns},
+      {"", "delete", "<id>",
+       "the user deletes the item (Outlook moves it to Deleted Items;\nthere it is deleted for good)",
+       [](R& r, const Words& w) { r.DeleteCommand(w); }, kRunning, kTurns},
+      {"", "move", "<id> <folder>", "the user moves the item to the folder",
+       [](R& r, const Words& w) { r.MoveCommand(w); }, kRunning, kTurns},
       {"", "send", "<id>", "the user sends the item", [](R& r, const Words& w) { r.SendCommand(w); }, kRunning, kTurns},
       {"", "edit", "<id> <property>=<value> ...", "the user changes the item and saves it",
        [](R& r, const Words& w) { r.EditCommand(w); }, kRunning, kTurns},
-      {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>]",
-       "clicks the command bar control with that Tag (a combo box\ntakes an item number or a text)",
+      {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>] [shift] [ctrl]",
+       "\nclicks the command bar control with that Tag (a combo box\n"
+       "takes an item number or a text) with the keys named held: on\n"
+       "the add-in's toolbar Ctrl removes a pick's categories, Shift\n"
+       "replaces them when the option ShiftReplace is on (the default)",
        [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
       {"", "itembar", "copy|paste|remove [shift] | pick <caption> [> ...]",
        "the add-in's toolbar of the active item window: a button\nclicked with the keys held, or a pick in its Categorize menu",
@@ -940,6 +978,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor type", "<text>", "the user types the text in the grid, a character at a time",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor filter", "<text>",
+       "the user clicks into the editor's filter box (not the grid)\nand types the text, a character at a time",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor filter-key", "<key> [shift] [ctrl]",
+       "\nthe user presses a key in the filter box: enter, escape, tab,\n"
+       "backspace, s with ctrl (applies the rows), z with ctrl and\nshift (back to the item list) ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor select", "<category> ...",
        "the user clicks the first row's name, the others' with Ctrl",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
@@ -987,11 +1032,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "contact-manager|taglocity|lookeen ...",
        "\nanother add-in joins Outlook: the Business Contact Manager,\n"
        "Taglocity [noreset] (its pane in every main window) or\n"
-       "Lookeen [8] [pane] [noshortcut] (its window on Ctrl+Shift+L)",
+       "Lookeen [8] [pane] [noshortcut] [toolbar] (its window on\n"
+       "Ctrl+Shift+L; toolbar: on 2003 and 2007 its toolbar \"Axonic\n"
+       "Lookeen\" with its quick-search box in every main window)",
        [](R& r, const Words& w) { r.PeerInstall(w); }, kRunning, kTurns},
       {"", "peer type", "<box> <text>",
        "the user types the text into a box, a key at a time\n"
-       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane)",
+       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane,\nlookeen-toolbar)",
        [](R& r, const Words& w) { r.PeerType(w); }, kRunning, kTurns},
       {"", "peer enter", "<box>", "the user presses Enter in the box",
        [](R& r, const Words& w) { r.PeerEnter(w); }, kRunning, kTurns},
@@ -1039,7 +1086,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.UserCommand(w, true); }, kAnytime, kLooks},
       {"Files", "remove", "<path>", "deletes a file below the add-in's folder (Menus/Menus.xml, ...)",
        [](R& r, const Words& w) { r.RemoveCommand(w); }, kAnytime, kTurns},
-      {"", "quit", "", "the user leaves Outlook (File > Exit)",
+      {"", "quit", "",
+       "the user leaves Outlook (File > Exit); while a modal window\n"
+       "waits, the user first closes the modal windows with their\n"
+       "close boxes, the innermost first",
        [](R& r, const Words& w) {
          Want(w, 1, 1, "quit");
          r.RequireRunning();
@@ -1051,6 +1101,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print items", "[<folder>]",
        "the items of the folder (default: the one shown) with their\nids and categories",
        [](R& r, const Words& w) { r.PrintItems(w); }, kRunning, kLooks},
+      {"", "print item", "<id>",
+       "one item with every property it holds and its importance,\nflags and dates",
+       [](R& r, const Words& w) { r.PrintItem(w); }, kRunning, kLooks},
       {"", "print view", "", "the view shown, with its XML", [](R& r, const Words&) { r.PrintView(); }, kRunning,
        kLooks},
       {"", "print list", "",

@@ -90,6 +90,11 @@ private:
   void FilterCommand(const std::vector<std::string>& words);
   void DeliverCommand(const std::vector<std::string>& words);
   void SendCommand(const std::vector<std::string>& words);
+  // One item at a time (ScriptItems.cpp).
+  void DeleteCommand(const std::vector<std::string>& words);
+  void MoveCommand(const std::vector<std::string>& words);
+  void SelectConversations(const std::vector<std::string>& words);
+  void PrintItem(const std::vector<std::string>& words);
   void EditCommand(const std::vector<std::string>& words);
   void ClickCommand(const std::vector<std::string>& words);
   void RibbonCommand(const std::vector<std::string>& words);
@@ -105,7 +110,24 @@ private:
   void TraceCommand(const std::vector<std::string>& words);
   void RemoveCommand(const std::vector<std::string>& words);
   void UserCommand(const std::vector<std::string>& words, bool dialog);
+  // The user leaves Outlook (ScriptQuit.cpp). Inside a modal loop the loop's
+  // windows close first, the innermost first, each as its close box closes
+  // it; Outlook quits once the last loop has ended.
   void QuitCommand();
+  // The quit outside any loop: Outlook closes its windows and shuts its
+  // add-ins down.
+  void QuitOutlook();
+  // Inside a loop: the quit waits until the loops' windows have closed.
+  void LeaveModalLoops();
+  // Inside a loop while a quit is pending: closes the loop's window (true:
+  // something happened); a window that does not close leaves Outlook to quit
+  // under the loop.
+  bool CloseModalWindow();
+  // Back outside every loop: the pending quit runs.
+  void FinishPendingQuit();
+  // The enabled, visible top-level window of Outlook's process that is no
+  // main or item window: the window of the innermost modal loop (0: none).
+  platform::HWND ModalWindow() const;
 
   // The add-in's categorize engine (ScriptCategorize.cpp).
   void CategorizeCommand(const std::vector<std::string>& words);
@@ -213,6 +235,9 @@ private:
   // out a timer at a time, so that each of its windows can end between two
   // events as it would while the user does nothing.
   std::uint64_t idleMs_ = 0;
+  // A quit asked for inside a modal loop, and the window last closed for it.
+  bool quitPending_ = false;
+  platform::HWND closing_ = 0;
   Peers peers_;
   // The redraws of each Category Editor's progress bar (by its window) the
   // last editor print saw.

@@ -15,6 +15,7 @@
 #include "host/Script.h"
 #include "host/ScriptSupport.h"
 #include "platform/Machine.h"
+#include "platform/codejock/CommandBars.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 #include "platform/office/Ribbon.h"
@@ -47,10 +48,13 @@ struct EditorView {
   codejock::ReportControl* grid = nullptr;
   std::string filter;
   std::string idle;
-  bool large = false;    // the selection is read as a large one
-  std::string progress;  // the status bar's progress: "<value> <caption>"; empty: none shown
-  std::string caption;   // the caption of the status bar's last progress, shown or not
-  HWND progressBar = 0;  // the window of the status bar's progress bar
+  bool large = false;                     // the selection is read as a large one
+  std::string progress;                   // the status bar's progress: "<value> <caption>"; empty: none shown
+  std::string caption;                    // the caption of the status bar's last progress, shown or not
+  HWND progressBar = 0;                   // the window of the status bar's progress bar
+  forms::Form* form = nullptr;            // the editor's window
+  codejock::CommandBars* bars = nullptr;  // its command bars
+  std::int32_t filterBox = 0;             // the command of its filter box (0: none shown)
 };
 
 // The add-in's answer ("grid <window>", "filter <text>", "idle <text>")
@@ -74,9 +78,12 @@ EditorView ReadView(Machine& machine, const std::string& answer) {
     if (key == "large") view.large = value == "1";
     if (key == "progress") view.progress = value;
     if (key == "caption") view.caption = value;
+    if (key == "filter-box" && ParseNumber(value, number)) view.filterBox = static_cast<std::int32_t>(number);
     at = end + 1;
   }
   if (forms::Form* form = hwnd ? forms::FormOfWindow(machine, hwnd) : nullptr) {
+    view.form = form;
+    view.bars = codejock::CommandBars::OfForm(*form);
     for (forms::Control* control : form->Controls()) {
       if (control->Name() == "CategoryEditor" && control->hWnd() == hwnd)
         view.grid = dynamic_cast<codejock::ReportControl*>(control);
@@ -265,6 +272,13 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
   };
   // The editor of the active main window, read afresh.
   static const auto view = [](R& r) { return ReadView(r.outlook_.Machine(), r.AddInRequest({"editor-state"})); };
+  // The editor's filter box on the screen (fails when it shows none).
+  static const auto filterBox = [](R& r) {
+    const EditorView v = view(r);
+    const codejock::CommandBarActionPtr box = v.bars && v.filterBox ? v.bars->Action(v.filterBox) : nullptr;
+    if (!box || !box->Visible() || !box->Enabled()) Fail("the Category Editor shows no filter box");
+    return box;
+  };
   // The row's state after a step, as one line.
   static const auto rowAfter = [](R& r, const std::string& category) {
     const EditorView v = view(r);
@@ -435,6 +449,33 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
            v.grid->UserKey(first == ' ' ? VK_SPACE : std::toupper(first), ShiftFlags(upper, false));
          }
          focusAfter(r);
+       }},
+      {"filter", 3, 3, "editor filter <text>",
+       [](R& r, const Words& w, const std::string&) {
+         const codejock::CommandBarActionPtr box = filterBox(r);
+         r.out_.Line("the user clicks into the Category Editor's filter box and types " + Quoted(w[2]));
+         Output::Nest nest(r.out_);
+         view(r).bars->UserType(box->Id(), w[2]);
+         r.out_.Line("the filter box shows " + Quoted(box->Text()));
+       }},
+      {"filter-key", 3, 5, "editor filter-key <key> [shift] [ctrl]",
+       [](R& r, const Words& w, const std::string& usage) {
+         const int code = KeyCode(w[2]);
+         bool shift = false, ctrl = false;
+         ReadKeys(w, 3, usage, shift, ctrl);
+         const codejock::CommandBarActionPtr box = filterBox(r);
+         codejock::CommandBars* bars = view(r).bars;
+         const outlook::ExplorerPtr explorer = r.ActiveExplorer();
+         HeldKeys keys(r.outlook_.Machine().windows(), shift, ctrl);
+         r.out_.Line("the user presses " + w[2] + " in the Category Editor's filter box" + keys.Described());
+         Output::Nest nest(r.out_);
+         // The key reaches the box that has the focus; one the box leaves
+         // goes to the bars' key bindings.
+         if (bars->FocusedEdit() != box->Id()) bars->FocusEdit(box->Id());
+         bars->UserKeyDown(code, ShiftFlags(shift, ctrl));
+         r.out_.Line("the filter box shows " + Quoted(box->Text()) +
+                     (bars->FocusedEdit() == box->Id() ? " and keeps the focus" : "; the focus has left it"));
+         r.SelectionLines(explorer);
        }},
       {"select", 3, 1000, "editor select <category> ...",
        [](R& r, const Words& w, const std::string&) {

@@ -79,6 +79,16 @@ const std::vector<BoxKind>& Boxes() {
          if (peers.lookeen->PaneBox(explorer) == 0) missing = "Lookeen shows no pane here";
          return peers.lookeen->PaneBox(explorer);
        }},
+      {"lookeen-toolbar", "the quick-search box of Lookeen's toolbar",
+       [](const Peers& peers, const outlook::ExplorerPtr& explorer, std::string& missing) -> platform::HWND {
+         if (!peers.lookeen) {
+           missing = "Lookeen is not installed";
+           return 0;
+         }
+         const platform::HWND box = peers.lookeen->ToolbarBox(explorer);
+         if (box == 0) missing = "Lookeen shows no toolbar box here";
+         return box;
+       }},
   };
   return kBoxes;
 }
@@ -128,7 +138,7 @@ const std::vector<PeerKind>& PeerKinds() {
          return "Taglocity 3 is installed: its pane shows in every main window" +
                 std::string(chosen.resetButton ? "" : " (without its Reset button)");
        }},
-      {"lookeen", "[8] [pane] [noshortcut]",
+      {"lookeen", "[8] [pane] [noshortcut] [toolbar]",
        [](Peers& peers, const outlook::ApplicationPtr& app, const Words& options) -> std::string {
          if (peers.lookeen) Fail("Lookeen is installed already");
          peers::Lookeen::Options chosen;
@@ -140,13 +150,21 @@ const std::vector<PeerKind>& PeerKinds() {
              chosen.pane = true;
            else if (word == "noshortcut")
              chosen.shortcut = false;
+           else if (word == "toolbar")
+             chosen.toolbar = true;
            else
-             Fail("Lookeen takes the options 8, pane and noshortcut, not \"" + option + "\"");
+             Fail("Lookeen takes the options 8, pane, noshortcut and toolbar, not \"" + option + "\"");
          }
+         // Lookeen brings its toolbar into Outlook 2003 and 2007 only.
+         if (chosen.toolbar && app->MajorVersion() > 12)
+           Fail("Lookeen's toolbar is Outlook 2003's and 2007's; later versions show its pane");
          peers.lookeen = peers::Lookeen::Install(app, chosen);
          return "Lookeen " + std::to_string(chosen.generation) + " is installed" +
                 (chosen.shortcut ? ": Ctrl+Shift+L opens its search window" : ", without its shortcut") +
-                (chosen.pane ? "; its pane shows in every main window" : "");
+                (chosen.pane ? "; its pane shows in every main window" : "") +
+                (chosen.toolbar
+                     ? "; its toolbar \"" + std::string(peers::Lookeen::kToolbarName) + "\" shows in every main window"
+                     : "");
        }},
   };
   return kPeers;
@@ -333,6 +351,8 @@ void ScriptRunner::PrintPeers() {
     if (peers_.lookeen) {
       if (const peers::Received* got = peers_.lookeen->PaneBoxReceived(explorer))
         box("Lookeen pane box of main window " + std::to_string(n), peers_.lookeen->PaneBox(explorer), *got);
+      if (const peers::Received* got = peers_.lookeen->ToolbarBoxReceived(explorer))
+        box("Lookeen toolbar box of main window " + std::to_string(n), peers_.lookeen->ToolbarBox(explorer), *got);
     }
   }
   if (peers_.lookeen) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/Output.h"
+#include "platform/SystemClock.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Inspector.h"
@@ -186,6 +187,23 @@ void ReadKeys(const std::vector<std::string>& w, std::size_t from, const std::st
     else
       Fail("\"" + w[i] + "\" is no modifier key (shift, ctrl); usage: " + usage);
   }
+}
+
+std::string DateText(outlook::Date date) {
+  if (date >= outlook::kNoneDate) return "none";
+  const auto ms = static_cast<std::int64_t>(date * 86400000.0 + (date >= 0 ? 0.5 : -0.5));
+  SystemTime t = FromSerialMs(ms);
+  std::string text = std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day);
+  if (t.hour || t.minute || t.second) text += " " + TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+  if (t.second) text += ":" + TwoDigits(t.second);
+  return text;
+}
+
+std::string ValueText(const outlook::PropValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return Quoted(*s);
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+  return DateText(std::get<outlook::Date>(value));
 }
 
 }  // namespace qy::host

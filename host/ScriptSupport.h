@@ -44,6 +44,12 @@ std::string TwoDigits(int v);
 // "03/07/2012 09:00:05" (with ".250" when there are milliseconds and withMs).
 std::string DateText(const platform::SystemTime& t, bool withMs);
 
+// An item's date as the mailbox file writes it: "yyyy-mm-dd [hh:mm[:ss]]"
+// or "none".
+std::string DateText(outlook::Date date);
+// A property value as the host prints it: a text quoted, a date as above.
+std::string ValueText(const outlook::PropValue& value);
+
 // The command bars of an Outlook window (Explorer or Inspector).
 office::CommandBarsPtr BarsOf(const office::ObjectRef& window);
 // One control as a line: kind, caption, tag, state, a combo box's items.

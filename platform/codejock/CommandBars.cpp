@@ -121,6 +121,20 @@ std::int32_t CommandBars::UserKeyDown(std::int32_t keyCode, std::int32_t shift) 
       return 0;
     }
   }
+  // What the bars leave reaches the focused edit box: Backspace takes the
+  // character before the caret (at the end of what was typed) away.
+  constexpr std::int32_t kBackspace = 8;
+  if (keyCode == kBackspace && shift == 0 && focusedEdit_ != 0) {
+    if (const CommandBarActionPtr action = Action(focusedEdit_); action && !action->Text().empty()) {
+      std::string text = action->Text();
+      // A character of several bytes goes whole.
+      std::size_t cut = text.size() - 1;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text.resize(cut);
+      ChangeEditText(focusedEdit_, text);
+    }
+    return 0;
+  }
   return keyCode;
 }
 

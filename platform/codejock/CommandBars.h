@@ -239,8 +239,10 @@ public:
   // A key goes down in the form (shift 1 Shift, 2 Ctrl, 4 Alt): while an
   // edit box of the bars has the keyboard focus CommandBarKeyDown is raised
   // with the bar of that box; a key left (KeyCode not 0) that a key binding
-  // holds runs its command.
-  // Answers the KeyCode as the handler left it.
+  // holds runs its command; Backspace that is left (without modifiers) takes
+  // the focused edit box's last character away (the caret stays at the end
+  // of what was typed), its change notified.
+  // Answers the KeyCode as the handler left it (0 once something used it).
   std::int32_t UserKeyDown(std::int32_t keyCode, std::int32_t shift);
   // The user highlights a control in an open menu (ControlSelected).
   void UserHighlight(std::int32_t id);

@@ -640,7 +640,7 @@ TEST_F(HostTest, ThePeerCommandsReachEveryBoxByItsName) {
       {"peer install lookeen", "error: Lookeen is installed already"},
       {"peer read nosuch",
        "error: no search box \"nosuch\" (known: outlook, contact-manager, taglocity, lookeen, "
-       "lookeen-pane)"},
+       "lookeen-pane, lookeen-toolbar)"},
       {"peer frobnicate", "error: no peer command \"frobnicate\""},
   };
   std::string script;

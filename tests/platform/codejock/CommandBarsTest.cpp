@@ -73,6 +73,24 @@ TEST_F(CommandBarsTest, TypingNotifiesEachCharacterAndGivesTheBoxTheFocus) {
   EXPECT_THAT(notified, ElementsAre("a", "aé", ""));
 }
 
+TEST_F(CommandBarsTest, BackspaceLeftByTheBarsTakesTheFocusedBoxsLastCharacterAway) {
+  constexpr std::int32_t kBackspace = 8;
+  // No box has the focus: nothing takes the key.
+  EXPECT_EQ(bars.UserKeyDown(kBackspace, 0), kBackspace);
+  bars.UserType(20, "Bué");
+  EXPECT_EQ(bars.UserKeyDown(kBackspace, 0), 0);
+  EXPECT_EQ(bars.Action(20)->Text(), "Bu") << "a character of several bytes goes whole";
+  // A key the bar's handler consumed never reaches the box.
+  consume = true;
+  EXPECT_EQ(bars.UserKeyDown(kBackspace, 0), 0);
+  EXPECT_EQ(bars.Action(20)->Text(), "Bu");
+  consume = false;
+  bars.UserKeyDown(kBackspace, 0);
+  bars.UserKeyDown(kBackspace, 0);
+  EXPECT_EQ(bars.UserKeyDown(kBackspace, 0), 0) << "an empty box takes the key and stays empty";
+  EXPECT_THAT(notified, ElementsAre("B", "Bu", "Bué", "Bu", "B", ""));
+}
+
 TEST_F(CommandBarsTest, ABarShownOrHiddenIsReportedOnceAndTheAreaFollows) {
   bars.RecalcLayout(200, 300);
   bars.ShowBar(2, false);
