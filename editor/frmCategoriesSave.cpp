@@ -172,8 +172,10 @@ void frmCategories::SaveCategories() {
         // Rows that were not read from the selection now in the window (the
         // editor was just loaded, or the selection changed and its read has
         // not run) would give these items another selection's categories:
-        // the editor reads the selection instead and writes nothing.
-        if (!RowsReadFromSelection()) {
+        // the editor reads the selection instead and writes nothing. (With
+        // nothing selected the run ends as it always does.)
+        std::int32_t lSelected = 0;
+        if (!RowsReadFromSelection() && mTools::GetItemCount(olExplorer->Selection(), lSelected) != 0) {
           HuntERR31::Trace("frmCategories.SaveCategories reads the selection first ID:" + msExplWrapKey_);
           Selection(olExplorer->Selection());
           ReadCategoriesNow(true, true, "frmCategories.SaveCategories");

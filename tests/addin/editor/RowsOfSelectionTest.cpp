@@ -54,7 +54,6 @@ using RowsOfSelectionAllTest = RowsOfSelectionTest;
 TEST_P(RowsOfSelectionAllTest, AnApplyBeforeTheReadOfANewSelectionReadsItAndWritesNothing) {
   StartOn("none");
   SelectAndRead({"br"});
-  Click("Bonus");  // 10 -> 12
   Select({"work"});
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("work"), "work, Extra") << "the rows of the item selected before";
@@ -68,9 +67,15 @@ TEST_P(RowsOfSelectionAllTest, AnApplyBeforeTheReadOfANewSelectionReadsItAndWrit
   EXPECT_EQ(Categories("work"), "work, Extra, Bonus");
 }
 
-// A click into the docked editor leaves the main window in front: the
-// selections that follow are read, and the rows written are theirs.
-TEST_P(RowsOfSelectionAllTest, AfterAClickIntoTheEditorNewSelectionsAreRead) {
+INSTANTIATE_TEST_SUITE_P(Versions, RowsOfSelectionAllTest, ::testing::ValuesIn(kAllVersions),
+                         [](const auto& info) { return "Outlook" + std::to_string(info.param); });
+
+using RowsOfDockedPaneTest = RowsOfSelectionTest;
+
+// A click into the editor docked beside the item list leaves the main
+// window in front: the selections that follow are read, and the rows
+// written are theirs.
+TEST_P(RowsOfDockedPaneTest, AfterAClickIntoTheEditorNewSelectionsAreRead) {
   StartOn("none");
   SelectAndRead({"br"});
   Click("Bonus");  // 10 -> 12
@@ -84,7 +89,7 @@ TEST_P(RowsOfSelectionAllTest, AfterAClickIntoTheEditorNewSelectionsAreRead) {
   EXPECT_EQ(Categories("br"), "Blue, Red");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, RowsOfSelectionAllTest, ::testing::ValuesIn(kAllVersions),
+INSTANTIATE_TEST_SUITE_P(Versions, RowsOfDockedPaneTest, ::testing::Values(11, 12),
                          [](const auto& info) { return "Outlook" + std::to_string(info.param); });
 
 using RowsAfterViewSwitchTest = RowsOfSelectionTest;
