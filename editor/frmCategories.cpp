@@ -186,6 +186,7 @@ void frmCategories::Form_Load() {
                  {&ActionTimer, &MouseMoveTimer, &DragTimer, &NoDragTimer, &StartupTimer, &ReadCategoriesTimer})
               timer->Enabled(false);
             picOverlay.Visible(false);
+            mlListGeneration_.reset();
             mbLoaded_ = false;
             mbClosing_ = false;
             mbSavingCategories_ = false;
@@ -263,6 +264,9 @@ void frmCategories::Form_Load() {
             if (g.glOutlookVersion >= 15) ScrollBarVert.Visible(false);
             ApplyCETheme("frmCategories.Form_Load");
             if (mbStartup_ && mbLoaded_) BeginStartupTimer();
+            // A loaded editor shows the selection's categories from its first
+            // display on: the wrapper reads them when the loading is over.
+            if (mbLoaded_) RestartReadCategoriesTimer();
           },
           {.recorded = [&] {
             mbUnload_ = true;
@@ -529,6 +533,9 @@ void frmCategories::Form_Unload(int& Cancel) {
     if (!mbReadingCategories_) moCategoriesDialog_.reset();
     molExplorer_.reset();
     molSelection_.reset();
+    mSelectionWatch_.Disconnect();
+    mWatchedExplorer_.reset();
+    mlListGeneration_.reset();
     colDockData_ = mDockData::DockDataCollection();
     mcolMasterCategories_.clear();
     moCategoryConstraints_.reset();
@@ -592,6 +599,7 @@ void frmCategories::ClearCategoryEditor() {
     Note("ClearCategoryEditor");
     if (!mbLoaded_) return;
     CategoryEditor.Records().DeleteAll();
+    mlListGeneration_.reset();
     CategoryEditor.Populate();
     EnableAddToButtons();
     UpdateIdleText();
@@ -608,7 +616,7 @@ void frmCategories::Selection(const outlook::SelectionPtr& olSelection) {
        }},
       [&] {
         Note("Selection");
-        molSelection_ = olSelection;
+        TakeSelection(olSelection);
         lSelectionCount = olSelection ? olSelection->Count() : 0;
         if (lSelectionCount == 0) {
           mbLargeSelection_ = false;

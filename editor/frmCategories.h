@@ -531,8 +531,25 @@ private:
   // reading of it.
   std::uint64_t Ticks() const;
   double SecondsSince(std::uint64_t lStartTicks) const;
-  // Counts the window's SelectionChange events while a read runs.
+  // Counts the window's SelectionChange events from the load on (a change
+  // of the window the form serves counts as one too).
   std::uint64_t mlSelectionGeneration_ = 0;
+
+  // --- Which selection the rows stand for (frmCategoriesRead.cpp) ------------------
+  // Follows the SelectionChange events of the form's main window.
+  void WatchSelection();
+  // Takes the window's selection for the next read, noting its generation.
+  void TakeSelection(const outlook::SelectionPtr& olSelection);
+  // The working list now holds the categories of the selection taken: the
+  // rows stand for the window's selection while it has not changed since.
+  void NoteListRead();
+  // The rows were read from the window's current selection; an apply
+  // writes only such rows.
+  bool RowsReadFromSelection();
+  platform::Connection mSelectionWatch_;
+  std::weak_ptr<outlook::Explorer> mWatchedExplorer_;
+  std::uint64_t mlSelectionTaken_ = 0;
+  std::optional<std::uint64_t> mlListGeneration_;
   // A read runs; a request meanwhile waits in mPendingRead_ and is served
   // when it ends.
   bool mbReadingCategories_ = false;

@@ -111,10 +111,11 @@ void frmCategories::ReloadCategoriesBody() {
   });
   if (olSelection) {
     // The size of the selection is weighed by the read itself.
-    molSelection_ = olSelection;
+    TakeSelection(olSelection);
     std::int32_t lSelectionCount = 0;
     if (mTools::GetItemCount(olSelection, lSelectionCount) == 0) {
       listCategories.Clear();
+      NoteListRead();
       LoadCategories(false);
     } else {
       ReadCategories(true, true, kReloadSource);
@@ -125,6 +126,7 @@ void frmCategories::ReloadCategoriesBody() {
   // master list alone is shown.
   if (!olExplorer || mainwin::ExplFolderName(olExplorer) != kTaglocitySearchFolder) return;
   listCategories.Clear();
+  mlListGeneration_.reset();
   ReadMasterCategories();
   LoadCategories(false);
 }

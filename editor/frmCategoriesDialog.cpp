@@ -65,6 +65,7 @@ void frmCategories::ReadCategoriesDialog(bool& bLoadCategories, bool& bSaveError
 
   moCategoriesDialog_ = std::make_shared<pellwin::DialogWatcher>(P().machine());
   listCategories.Clear();
+  mlListGeneration_.reset();
   if (!mbLargeSelection_) {
     ++G().glTotalCategoryReadCount;
     mCategories::ModifyOutlookRegistry();
@@ -84,6 +85,9 @@ void frmCategories::ReadCategoriesDialog(bool& bLoadCategories, bool& bSaveError
                      "The categories collection returned nothing");
     AddCollectionToList(*colCategories);
   }
+  // Outlook 2003 reads no large selection: every master category shows as
+  // mixed, which an apply leaves as it is on each item.
+  if (!mbLargeSelection_ || lVersion == 11) NoteListRead();
   if (lVersion == 12) {
     if (mbLargeSelection_) {
       const std::shared_ptr<const mRibbonBar::CategoryNames> names = mRibbonBar::Get2007MasterCategories();

@@ -61,9 +61,7 @@ void frmCategories::ReadCategoriesNow(bool bLoadCategories, bool bForceRead, con
   } endOfReads{*this};
   // The scans tell a new selection by the window's SelectionChange events
   // while they run, not by its size alone.
-  platform::Connection selectionSink;
-  if (const outlook::ExplorerPtr olExplorer = Explorer())
-    selectionSink = olExplorer->events.SelectionChange.Connect([this] { ++mlSelectionGeneration_; });
+  WatchSelection();
   ReadCategoriesOnce(bLoadCategories, bForceRead, sSource);
   while (mPendingRead_ || mbReloadQueued_) {
     if (!mPendingRead_) {
@@ -99,9 +97,10 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
             mainwin::EnsureExplorer(olExplorer);
             HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
             molExplorer_ = olExplorer;
+            WatchSelection();
             if (!molSelection_) {
               mainwin::ValidateExplorerSelection(olExplorer, "");
-              molSelection_ = olExplorer->Selection();
+              TakeSelection(olExplorer->Selection());
             }
             bSaveError = true;
             if (mbLargeSelection_) {
@@ -128,6 +127,7 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
                 return;
               if (lItemCount == 0) {
                 listCategories.Clear();
+                NoteListRead();
                 LoadCategories(false);
                 return;
               }
@@ -163,6 +163,37 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
                  if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_SAVE_ONLY;
                },
            .after = [&] { HandleReadCategoriesError(bLoadCategories, bSaveError); }});
+}
+
+// --- Which selection the rows stand for ----------------------------------------------
+
+void frmCategories::WatchSelection() {
+  const outlook::ExplorerPtr olExplorer = Explorer();
+  if (olExplorer == mWatchedExplorer_.lock() && (mSelectionWatch_.Connected() || !olExplorer)) return;
+  // Another window: whatever was read stands for another selection.
+  ++mlSelectionGeneration_;
+  mWatchedExplorer_ = olExplorer;
+  mSelectionWatch_.Disconnect();
+  if (olExplorer) mSelectionWatch_ = olExplorer->events.SelectionChange.Connect([this] { ++mlSelectionGeneration_; });
+}
+
+void frmCategories::TakeSelection(const outlook::SelectionPtr& olSelection) {
+  WatchSelection();
+  molSelection_ = olSelection;
+  mlSelectionTaken_ = mlSelectionGeneration_;
+}
+
+void frmCategories::NoteListRead() {
+  if (molSelection_ && mlSelectionTaken_ == mlSelectionGeneration_) {
+    mlListGeneration_ = mlSelectionTaken_;
+  } else {
+    mlListGeneration_.reset();
+  }
+}
+
+bool frmCategories::RowsReadFromSelection() {
+  WatchSelection();
+  return mlListGeneration_ && *mlListGeneration_ == mlSelectionGeneration_;
 }
 
 void frmCategories::HandleReadCategoriesError(bool& bLoadCategories, bool bSaveError) {

@@ -169,6 +169,19 @@ void frmCategories::SaveCategories() {
         mainwin::ValidateExplorerSelection(
             olExplorer, std::string("Items cannot be categorized in the current Outlook view.") + "\r\n" +
                             "Please switch to a view where items can be categorized and try again.");
+        // Rows that were not read from the selection now in the window (the
+        // editor was just loaded, or the selection changed and its read has
+        // not run) would give these items another selection's categories:
+        // the editor reads the selection instead and writes nothing. (With
+        // nothing selected the run ends as it always does.)
+        std::int32_t lSelected = 0;
+        if (!RowsReadFromSelection() && mTools::GetItemCount(olExplorer->Selection(), lSelected) != 0) {
+          HuntERR31::Trace("frmCategories.SaveCategories reads the selection first ID:" + msExplWrapKey_);
+          Selection(olExplorer->Selection());
+          ReadCategoriesNow(true, true, "frmCategories.SaveCategories");
+          bDone = true;
+          return;
+        }
         SavingCategories(true);
         olNameSpace = g.golApp->GetNamespace("MAPI");
         bMarkAsRead = mSettings::GetXMLSettingFlag("Options", "MarkAsRead", false);

@@ -140,6 +140,7 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
         HuntERR31::Trace("frmCategories.ReadItemCategories ID:" + msExplWrapKey_);
         listCategories.Clear();
         listCheckedCategories.Clear();
+        mlListGeneration_.reset();
         if (!mbLargeSelection_) {
           if (!molSelection_) HuntERR31::RaiseObjectNotSet();
           const outlook::SelectionPtr olSelection = molSelection_;
@@ -216,6 +217,7 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
             }
             for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
               AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
+            NoteListRead();
             if (bProgressPane && !bLoadCategories) UpdateIdleText();
           }
         }
@@ -256,6 +258,7 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
             CheckScanSelection(olSelection, lSelectionGeneration);
             listCategories.Clear();
             listCheckedCategories.Clear();
+            mlListGeneration_.reset();
             outlook::FolderPtr olFolder = olSelection->Parent()->CurrentFolder();
             std::shared_ptr<outlook::Table> olTable = olFolder->GetTable();
             const std::int32_t lRowCount = olTable->GetRowCount();
@@ -306,6 +309,7 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
             }
             for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
               AddCategoryToList(listCheckedCategories.List(i), kCategoryChecked);
+            NoteListRead();
             if (bProgressPane && !bLoadCategories) UpdateIdleText();
           },
           {.cleanUp = [&](Failure& failure) { failure.error.number = CheckReadCategoriesError(failure.error.number); },

@@ -6,14 +6,43 @@
 
 namespace qy::codejock {
 
+namespace {
+
+constexpr const char* kHolderClass = "XTPDockingPaneTabbedContainer";
+constexpr const char* kFloatingFrameClass = "XTPDockingPaneMiniWnd";
+// A floating frame's size when the pane has no floating rectangle yet.
+constexpr std::int32_t kFloatWidth = 250;
+constexpr std::int32_t kFloatHeight = 400;
+
+// The client area of a window in screen coordinates.
+platform::RECT ClientOnScreen(platform::Windows& w, platform::HWND hwnd) {
+  platform::RECT client{};
+  w.GetClientRect(hwnd, client);
+  platform::POINT origin{0, 0};
+  w.ClientToScreen(hwnd, origin);
+  return {origin.x, origin.y, origin.x + client.right - client.left, origin.y + client.bottom - client.top};
+}
+
+platform::HWND MakeHolder(platform::Windows& w, platform::HWND parent) {
+  platform::WindowSpec spec;
+  spec.className = kHolderClass;
+  spec.parent = parent;
+  spec.rect = ClientOnScreen(w, parent);
+  return w.CreateWindowEx(spec);
+}
+
+}  // namespace
+
 bool Pane::Selected() const {
   return owner_ && owner_->selected_ == this;
 }
 
-void Pane::ShowHandle(bool show) const {
+void Pane::ShowHandle(bool show) {
   if (!owner_ || !owner_->form_ || !handle_) return;
   platform::Windows& windows = owner_->form_->windows();
-  if (windows.IsWindow(handle_)) windows.ShowWindow(handle_, show ? platform::SW_SHOWNA : platform::SW_HIDE);
+  if (!windows.IsWindow(handle_)) return;
+  if (show) owner_->Seat(*this);
+  windows.ShowWindow(handle_, show ? platform::SW_SHOWNA : platform::SW_HIDE);
 }
 
 void Pane::Handle(platform::HWND hwnd) {
@@ -23,8 +52,82 @@ void Pane::Handle(platform::HWND hwnd) {
   }
   // The window the pane held before leaves it.
   if (!hidden_) ShowHandle(false);
+  if (owner_) owner_->Unseat(*this);
   handle_ = hwnd;
   if (!hidden_) ShowHandle(true);
+}
+
+// --- Where the panes' windows live ---------------------------------------------------------
+
+platform::Windows* DockingPane::Win() const {
+  return form_ ? &form_->windows() : nullptr;
+}
+
+void DockingPane::Seat(Pane& pane) {
+  platform::Windows* w = Win();
+  if (!w || !pane.handle_ || !w->IsWindow(pane.handle_)) return;
+  platform::HWND holder = 0;
+  if (pane.floating_) {
+    if (!pane.floatFrame_ || !w->IsWindow(pane.floatFrame_)) {
+      platform::WindowSpec spec;
+      spec.className = kFloatingFrameClass;
+      spec.text = pane.title_;
+      const platform::RECT& r = pane.floatRect_;
+      spec.rect = r.right > r.left && r.bottom > r.top ? r : platform::RECT{0, 0, kFloatWidth, kFloatHeight};
+      spec.frame = {4, 22, 4, 4};
+      spec.style = platform::WS_POPUP;
+      if (attached_ && w->IsWindow(attached_)) spec.owner = w->GetAncestor(attached_, platform::GA_ROOT);
+      pane.floatFrame_ = w->CreateWindowEx(spec);
+      pane.floatHolder_ = MakeHolder(*w, pane.floatFrame_);
+    }
+    holder = pane.floatHolder_;
+  } else {
+    if (!attached_ || !w->IsWindow(attached_)) return;
+    if (!holder_ || !w->IsWindow(holder_)) holder_ = MakeHolder(*w, attached_);
+    holder = holder_;
+  }
+  if (pane.seated_ == pane.handle_ && w->GetParent(pane.handle_) == holder) return;
+  if (pane.seated_ != pane.handle_) {
+    pane.seatedStyle_ = w->GetWindowLong(pane.handle_, platform::GWL_STYLE);
+    pane.seatedOwner_ = w->GetWindowLong(pane.handle_, platform::GWL_HWNDPARENT);
+    pane.seated_ = pane.handle_;
+  }
+  const auto style = static_cast<std::uint32_t>(w->GetWindowLong(pane.handle_, platform::GWL_STYLE));
+  w->SetWindowLong(pane.handle_, platform::GWL_STYLE,
+                   static_cast<std::int32_t>((style & ~platform::WS_POPUP) | platform::WS_CHILD));
+  w->SetParent(pane.handle_, holder);
+  w->SetWindowPos(pane.handle_, 0, 0, 0, 0, 0,
+                  platform::SWP_NOSIZE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  // A floating pane leaves its frame when it docks; the docked holder stays
+  // for the host's other panes.
+  if (!pane.floating_) DropFloatingFrame(pane);
+}
+
+void DockingPane::Unseat(Pane& pane) {
+  platform::Windows* w = Win();
+  const platform::HWND hwnd = pane.seated_;
+  pane.seated_ = 0;
+  if (w && hwnd && w->IsWindow(hwnd)) {
+    w->ShowWindow(hwnd, platform::SW_HIDE);
+    w->SetParent(hwnd, 0);
+    const auto style = static_cast<std::uint32_t>(pane.seatedStyle_) & ~platform::WS_VISIBLE;
+    w->SetWindowLong(hwnd, platform::GWL_STYLE, static_cast<std::int32_t>(style));
+    if (pane.seatedOwner_) w->SetWindowLong(hwnd, platform::GWL_HWNDPARENT, pane.seatedOwner_);
+  }
+  DropFloatingFrame(pane);
+}
+
+void DockingPane::DropFloatingFrame(Pane& pane) {
+  platform::Windows* w = Win();
+  if (w && pane.floatFrame_ && w->IsWindow(pane.floatFrame_)) w->DestroyWindow(pane.floatFrame_);
+  pane.floatFrame_ = 0;
+  pane.floatHolder_ = 0;
+}
+
+void DockingPane::DropDockedHolder() {
+  platform::Windows* w = Win();
+  if (w && holder_ && w->IsWindow(holder_)) w->DestroyWindow(holder_);
+  holder_ = 0;
 }
 
 void Pane::Close() {
@@ -79,6 +182,7 @@ void DockingPane::DestroyPane(const PanePtr& pane) {
   for (auto it = panes_.begin(); it != panes_.end(); ++it) {
     if (it->get() != pane.get()) continue;
     pane->ShowHandle(false);
+    Unseat(*pane);
     if (selected_ == pane.get()) selected_ = nullptr;
     pane->owner_ = nullptr;
     panes_.erase(it);
@@ -90,10 +194,12 @@ void DockingPane::DestroyAll() {
   faults.MaybeFail("DestroyAll");
   for (const PanePtr& pane : panes_) {
     pane->ShowHandle(false);
+    Unseat(*pane);
     pane->owner_ = nullptr;
   }
   panes_.clear();
   selected_ = nullptr;
+  DropDockedHolder();
 }
 
 void DockingPane::FloatPane(const PanePtr& pane, const platform::RECT& rect) {
@@ -102,6 +208,7 @@ void DockingPane::FloatPane(const PanePtr& pane, const platform::RECT& rect) {
   pane->floating_ = true;
   pane->floatRect_ = rect;
   pane->autoHidden_ = false;
+  if (!pane->hidden_) pane->ShowHandle(true);
 }
 
 void DockingPane::DockPane(const PanePtr& pane, std::int32_t side) {
@@ -109,13 +216,22 @@ void DockingPane::DockPane(const PanePtr& pane, std::int32_t side) {
   if (!pane) return;
   pane->floating_ = false;
   pane->side_ = side;
+  if (!pane->hidden_) pane->ShowHandle(true);
 }
 
 void DockingPane::Attach(platform::HWND hwnd) {
   faults.MaybeFail("Attach");
   if (hwnd != 0 && form_ && !form_->windows().IsWindow(hwnd))
     forms::RaiseFormError(5, "Invalid procedure call or argument", "DockingPane.AttachToWindow");
+  if (hwnd == attached_) return;
+  // The docked panes move with the host: their windows leave the holder of
+  // the window the host was attached to and go into the new one's.
+  for (const PanePtr& pane : panes_)
+    if (!pane->floating_) Unseat(*pane);
+  DropDockedHolder();
   attached_ = hwnd;
+  for (const PanePtr& pane : panes_)
+    if (!pane->floating_ && !pane->hidden_) pane->ShowHandle(true);
 }
 
 void DockingPane::AddIcon(std::int32_t paneId, const std::string& picture, std::int32_t state) {

@@ -3,6 +3,14 @@
 // one of them selected (active). A pane shows a form attached to it: once
 // the control is sited on its form (AttachToForm), the window a shown pane
 // holds is shown (without being activated) and hidden when the pane closes.
+// Where the window lives: a docked pane of a host attached to a window puts
+// it into the host's holder ("XTPDockingPaneTabbedContainer"), a child
+// window filling the attached window, so it becomes a child window of
+// whatever top-level window holds that one; a floating pane puts it into the
+// holder of a frame of its own ("XTPDockingPaneMiniWnd"), a top-level window
+// owned by the attached window's top-level window. A window the pane lets go
+// of (another window, the pane destroyed, the host released) is a hidden
+// top-level window again.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -18,6 +26,9 @@
 
 namespace qy::forms {
 class Form;
+}
+namespace qy::platform {
+class Windows;
 }
 
 namespace qy::codejock {
@@ -79,9 +90,17 @@ public:
 private:
   friend class DockingPane;
   // Shows or hides the window the pane holds (nothing before the control is
-  // sited on a form, or without a window).
-  void ShowHandle(bool show) const;
+  // sited on a form, or without a window); a window shown is seated in its
+  // holder first.
+  void ShowHandle(bool show);
   DockingPane* owner_ = nullptr;
+  // The window seated in a holder, with the style and owner it had before,
+  // and the pane's floating frame with its holder (0: none).
+  platform::HWND seated_ = 0;
+  std::int32_t seatedStyle_ = 0;
+  std::int32_t seatedOwner_ = 0;
+  platform::HWND floatFrame_ = 0;
+  platform::HWND floatHolder_ = 0;
   std::int32_t id_ = 0;
   std::string title_;
   platform::HWND handle_ = 0;
@@ -267,10 +286,24 @@ public:
 
   platform::Faults faults;
 
+  // The holder of the docked panes (0: none made yet).
+  platform::HWND DockedHolder() const { return holder_; }
+
 private:
   friend class Pane;
+  platform::Windows* Win() const;
+  // Puts the pane's window into its holder (made when needed): the docked
+  // holder in the attached window, or the pane's floating frame.
+  void Seat(Pane& pane);
+  // The pane's window leaves its holder: a hidden top-level window again.
+  void Unseat(Pane& pane);
+  // Destroys the pane's floating frame, or the docked holder, once no
+  // window is seated there.
+  void DropFloatingFrame(Pane& pane);
+  void DropDockedHolder();
   const forms::Form* form_ = nullptr;
   platform::HWND attached_ = 0;
+  platform::HWND holder_ = 0;
   std::string tag_;
   std::int32_t index_ = 0;
   DockingPaneOptions options_;

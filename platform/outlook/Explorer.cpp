@@ -534,6 +534,11 @@ void Explorer::ClearSearch() {
   RunSearch("", olSearchScopeCurrentFolder);
 }
 
+void Explorer::HostContentShown() {
+  if (closed_ || webViewShown_) return;
+  events.SelectionChange.Raise();
+}
+
 void Explorer::HostShowWebView(bool shown) {
   if (closed_ || shown == webViewShown_) return;
   webViewShown_ = shown;
@@ -575,6 +580,14 @@ bool Explorer::SwitchFolder(const FolderPtr& folder) {
     }
   if (!stored) folderSelections_.emplace_back(folder_, kept);
   const auto before = selection_;
+  // Leaving the folder ends its Instant Search; the box is emptied.
+  if (searchBox_) {
+    settingSearchText_ = true;
+    Win().SetWindowText(searchBox_, "");
+    settingSearchText_ = false;
+    searchTextPending_ = false;
+    RunSearch("", olSearchScopeCurrentFolder);
+  }
   folder_ = folder;
   folder_->EnsureStandardView();
   RefreshCaption();
@@ -586,7 +599,9 @@ bool Explorer::SwitchFolder(const FolderPtr& folder) {
   if (closed_) return true;
   DefaultSelection();
   UpdateCategoriesCommand(*this);
-  if (selection_ != before) events.SelectionChange.Raise();
+  // The list shows the new folder's items: Outlook reports the selection
+  // even when it is the same (empty) one.
+  if (selection_ != before || !webViewShown_) events.SelectionChange.Raise();
   return true;
 }
 

@@ -30,9 +30,14 @@
 // Event order (as Outlook raises them):
 //   opening: Explorers.NewExplorer (window made, not shown), then on Display
 //     the window shows and is activated (Activate);
-//   folder switch: BeforeFolderSwitch (Cancel keeps the folder), the new
-//     folder's view shows (ViewSwitch), FolderSwitch, then SelectionChange
-//     when the selection changed;
+//   first showing: once the message loop turns, the list shows the
+//     folder's items and SelectionChange reports the selection (also the
+//     one the window had before an add-in connected);
+//   folder switch: BeforeFolderSwitch (Cancel keeps the folder), an Instant
+//     Search in force ends (the box is emptied), the new folder's view shows
+//     (ViewSwitch), FolderSwitch, then SelectionChange once the list shows
+//     the folder's items (with a web view instead of the list, only when
+//     the selection changed);
 //   view switch: BeforeViewSwitch with the new view's name (Cancel keeps the
 //     view), ViewSwitch;
 //   closing: Close, then the Explorer leaves Explorers and its window goes.
@@ -227,6 +232,9 @@ public:
   void ItemGone(const ItemPtr& item);
   // Window text after a folder change.
   void RefreshCaption();
+  // The window's first showing is over: its list shows the folder's items
+  // (SelectionChange; nothing while a web view replaces the list).
+  void HostContentShown();
   // A folder or view switch with its events; false when a handler
   // cancelled it (or nothing changes).
   bool SwitchFolder(const FolderPtr& folder);

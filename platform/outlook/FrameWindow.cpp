@@ -10,6 +10,14 @@ namespace qy::outlook {
 using platform::HWND;
 using platform::RECT;
 
+namespace {
+
+// Posted by the first showing of a window: its content is shown once the
+// message loop turns (a main window's list then shows the folder's items).
+constexpr std::uint32_t kFrameContentShown = platform::WM_USER + 0x52;
+
+}  // namespace
+
 template <class Self>
 platform::Windows& FrameWindow<Self>::Win() const {
   return app_.lock()->Windows();
@@ -49,6 +57,9 @@ void FrameWindow<Self>::CreateFrame(const char* className, std::string text, REC
           break;
         case platform::WM_CLOSE:
           close(*self);
+          return 0;
+        case kFrameContentShown:
+          if constexpr (requires { self->HostContentShown(); }) self->HostContentShown();
           return 0;
         case platform::WM_SYSCOMMAND: {
           const auto command = wParam & 0xFFF0;
@@ -227,9 +238,11 @@ bool FrameWindow<Self>::UserSize(std::int32_t width, std::int32_t height) {
 template <class Self>
 void FrameWindow<Self>::ShowFrame() {
   auto& w = Win();
+  const bool first = !displayed_;
   displayed_ = true;
   if (!w.IsWindowVisible(hwnd_)) w.ShowWindow(hwnd_, platform::SW_SHOWNORMAL);
   if (!closed_) w.SetForegroundWindow(hwnd_);
+  if (first && !closed_) w.PostMessage(hwnd_, kFrameContentShown, 0, 0);
 }
 
 template <class Self>

@@ -71,7 +71,9 @@ protected:
   // activation events and BeforeMinimize / BeforeMaximize, and runs close on
   // WM_CLOSE and on the close command.
   void CreateFrame(const char* className, std::string text, platform::RECT rect, void (*close)(Self&));
-  // The window shows (when hidden) and comes to the foreground.
+  // The window shows (when hidden) and comes to the foreground. The first
+  // time, the window's HostContentShown (when it has one) follows when the
+  // message loop turns next.
   void ShowFrame();
   // A shown window is restored when minimized and comes to the foreground.
   void BringToFront();

@@ -72,7 +72,14 @@ Windows::Windows(Clock& clock, System& system, const MachineConfig& config)
   stockGuiFont_ = CreateFontIndirect(gui);
 }
 
-Windows::~Windows() = default;
+Windows::~Windows() {
+  // What the timers' callbacks hold (a form that its armed timer keeps
+  // alive) goes first, while the rest of the window system is still there
+  // for its windows and fonts to be released into.
+  std::map<std::uint64_t, Timer> timers = std::move(timers_);
+  timers_.clear();
+  timers.clear();
+}
 
 // ---------------------------------------------------------------------------
 // Lookup helpers

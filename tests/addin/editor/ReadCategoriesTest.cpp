@@ -138,10 +138,12 @@ TEST_F(ReadCategoriesTest, OnlyAVisibleMenuWindowHoldsTheDialogReadOff) {
   const platform::HWND hWndHidden = win.CreateWindowEx(spec);
   ASSERT_EQ(win.FindWindow("MsoCommandBarPopup", nullptr), hWndHidden) << "the hidden one comes first";
   ASSERT_TRUE(win.SetForegroundWindow(Wrap()->hWndExplorer()));
+  // What the editor read of the selection it showed at its loading.
+  const auto before = Lists();
   Select({"one", "two"});
   Advance(2000);
   EXPECT_EQ(lDialogs, 0) << "a menu is open";
-  EXPECT_THAT(Lists(), IsEmpty());
+  EXPECT_EQ(Lists(), before) << "the read is held off";
   win.DestroyWindow(hWndOpen);
   Select({"two", "one"});
   Advance(2000);

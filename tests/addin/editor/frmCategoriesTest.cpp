@@ -296,8 +296,13 @@ TEST_P(EditorTest, NothingIsReadWhileTheWindowIsNotInFront) {
   ASSERT_EQ(Rows().front(), (Row{"Business", 12, 108}));
   const std::size_t reads = Reads();
   Select({"ab"});
-  // Another window comes to the front before the wrapper reads.
-  ASSERT_TRUE(Win().SetForegroundWindow(Editor().hWnd()));
+  // Another window comes to the front before the wrapper reads (the
+  // editor's own pane is part of the main window).
+  platform::WindowSpec spec;
+  spec.className = "#32770";
+  spec.rect = {50, 50, 350, 250};
+  const platform::HWND hWndOther = Win().CreateWindowEx(spec);
+  ASSERT_TRUE(Win().SetForegroundWindow(hWndOther));
   Advance(2000);
   EXPECT_GT(Reads(), reads) << "the wrapper asked for the read";
   EXPECT_EQ(Rows().front(), (Row{"Business", 12, 108})) << "the rows of the former selection stay";

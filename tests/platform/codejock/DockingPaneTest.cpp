@@ -73,6 +73,59 @@ TEST_F(DockingPaneTest, APaneNotSitedOnAFormOrClosedShowsNothing) {
   form->Unload();
 }
 
+// Docked, the pane's window lives in the host's holder inside the window the
+// host is attached to: a click into it leaves that window's top-level
+// window in front. Floating, it is in a frame of its own, a top-level window
+// owned by that one. A window the pane lets go of is top-level again.
+TEST_F(DockingPaneTest, ADockedPaneIsAChildOfTheAttachedWindowAFloatingOneHasAFrame) {
+  const HWND main = MainWindow();
+  platform::WindowSpec spec;
+  spec.className = "AfxWndW";
+  spec.parent = main;
+  spec.rect = {120, 140, 420, 780};
+  const HWND paneArea = win().CreateWindowEx(spec);
+  auto form = New<frmPaneContent>(machine());
+  form->Load();
+  form->Dock.AttachToForm(*form);
+  form->Dock.Attach(paneArea);
+  const codejock::PanePtr pane = form->Dock.CreatePane(1, 200, 400, codejock::DockLeftOf);
+  pane->Handle(form->hWnd());
+  ASSERT_NE(form->Dock.DockedHolder(), 0U);
+  EXPECT_EQ(win().GetClassName(form->Dock.DockedHolder()), "XTPDockingPaneTabbedContainer");
+  EXPECT_EQ(win().GetParent(form->Dock.DockedHolder()), paneArea);
+  EXPECT_EQ(win().GetParent(form->hWnd()), form->Dock.DockedHolder());
+  EXPECT_EQ(win().GetAncestor(form->hWnd(), platform::GA_ROOT), main);
+  EXPECT_TRUE(win().IsWindowVisible(form->hWnd()));
+
+  // The user clicks into the text box: the main window stays in front.
+  platform::RECT box{};
+  win().GetWindowRect(form->txtName.hWnd(), box);
+  win().SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  ASSERT_EQ(win().WindowFromPoint({(box.left + box.right) / 2, (box.top + box.bottom) / 2}), form->txtName.hWnd());
+  win().mouse_event(platform::MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  win().mouse_event(platform::MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  EXPECT_EQ(win().GetForegroundWindow(), main);
+  form->txtName.SetFocus();
+  EXPECT_EQ(win().GetForegroundWindow(), main);
+
+  // Floating: a frame of its own, owned by the main window.
+  form->Dock.FloatPane(pane, {300, 300, 550, 700});
+  const HWND frame = win().GetAncestor(form->hWnd(), platform::GA_ROOT);
+  EXPECT_NE(frame, main);
+  EXPECT_EQ(win().GetClassName(frame), "XTPDockingPaneMiniWnd");
+  EXPECT_EQ(win().GetWindow(frame, platform::GW_OWNER), main);
+  EXPECT_EQ(win().GetParent(win().GetParent(form->hWnd())), frame);
+  // Docked again, the frame goes.
+  form->Dock.DockPane(pane, codejock::DockLeftOf);
+  EXPECT_EQ(win().GetAncestor(form->hWnd(), platform::GA_ROOT), main);
+  EXPECT_FALSE(win().IsWindow(frame));
+  // Let go of, the window is a hidden top-level window again.
+  pane->Handle(0);
+  EXPECT_EQ(win().GetAncestor(form->hWnd(), platform::GA_ROOT), form->hWnd());
+  EXPECT_FALSE(win().IsWindowVisible(form->hWnd()));
+  form->Unload();
+}
+
 // --- The host's state as XML and the user's actions -----------------------------------
 
 TEST(DockingPaneStateTest, TheStateWrittenIsReadBackWithPanesSizesAndClosedState) {

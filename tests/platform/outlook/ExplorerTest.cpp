@@ -263,6 +263,77 @@ TEST_F(ExplorerTest, Selection) {
   EXPECT_EQ(explorer->Selection()->Count(), 0);
 }
 
+// Once a shown window's list shows the folder's items, Outlook reports the
+// selection, also the one made before anyone listened (an add-in connects
+// after the windows of the start opened).
+TEST_F(ExplorerTest, AShownWindowReportsItsSelectionOnceItsListShows) {
+  for (std::int32_t version : {11, 12, 14, 15}) {
+    SCOPED_TRACE(version);
+    Load("small.xml", version);
+    auto explorer = Main();
+    std::int32_t changes = 0;
+    auto c = explorer->events.SelectionChange.Connect([&] { ++changes; });
+    EXPECT_EQ(changes, 0) << "not before the message loop turns";
+    session->DoEvents();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(explorer->Selection()->Item(1)->Subject(), "Budget 2012");
+    session->DoEvents();
+    EXPECT_EQ(changes, 1) << "once";
+    // A window opened later does the same.
+    std::int32_t laterChanges = 0;
+    auto later = session->OpenExplorer(Folder("Inbox"));
+    auto c2 = later->events.SelectionChange.Connect([&] { ++laterChanges; });
+    EXPECT_EQ(laterChanges, 0);
+    session->DoEvents();
+    EXPECT_EQ(laterChanges, 1);
+    EXPECT_EQ(changes, 1);
+  }
+}
+
+// Every folder switch reports the selection once the new folder's list
+// shows, also when it stays empty.
+TEST_F(ExplorerTest, EveryFolderSwitchReportsTheSelection) {
+  LoadText(R"(<Mailbox><Store Name="S">
+    <Folder Name="Inbox" Default="Inbox"/><Folder Name="Empty" ItemType="Mail"/>
+  </Store><Explorer Folder="Inbox"/></Mailbox>)");
+  auto explorer = Main();
+  session->DoEvents();
+  std::int32_t changes = 0;
+  auto c = explorer->events.SelectionChange.Connect([&] { ++changes; });
+  ASSERT_TRUE(session->SwitchFolder(explorer, Folder("\\\\S\\Empty")));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(explorer->Selection()->Count(), 0);
+  ASSERT_TRUE(session->SwitchFolder(explorer, Folder("Inbox")));
+  EXPECT_EQ(changes, 2);
+}
+
+// The user leaving a folder ends its Instant Search: the box is emptied and
+// the new folder lists its own items.
+TEST_F(ExplorerTest, AFolderSwitchEndsTheInstantSearch) {
+  for (std::int32_t version : {12, 14, 15}) {
+    SCOPED_TRACE(version);
+    Load("small.xml", version);
+    auto explorer = Main();
+    explorer->Search("budget");
+    ASSERT_EQ(explorer->HostActiveSearch().query, "budget");
+    auto projects = Folder("\\\\Mailbox - Anna Lee\\Inbox\\Projects");
+    std::string textAtSwitch = "unread";
+    auto c = explorer->events.FolderSwitch.Connect([&] { textAtSwitch = explorer->InstantSearchText(); });
+    ASSERT_TRUE(session->SwitchFolder(explorer, projects));
+    EXPECT_EQ(textAtSwitch, "") << "the search ended before the folder shows";
+    EXPECT_EQ(explorer->InstantSearchText(), "");
+    EXPECT_EQ(explorer->HostActiveSearch().query, "");
+    EXPECT_EQ(explorer->HostListedItems(), explorer->ShownView()->Rows());
+    EXPECT_FALSE(explorer->HostListedItems().empty());
+    // Typed and not yet run, a text goes too and runs nothing later.
+    session->TypeSearch(explorer, "plan");
+    ASSERT_TRUE(session->SwitchFolder(explorer, Folder("Inbox")));
+    session->DoEvents();
+    EXPECT_EQ(explorer->InstantSearchText(), "");
+    EXPECT_EQ(explorer->HostActiveSearch().query, "");
+  }
+}
+
 // The item context menus of a main window give their controls the
 // selection; Outlook's other context menus leave the window's context.
 TEST_F(ExplorerTest, ItemContextMenusGiveTheSelectionAsTheirContext) {
