@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/mSinkButton.h"
+#include "categories/mSpecialDocs.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/ExplCombo.h"
@@ -19,6 +20,7 @@
 #include "platform/forms/User.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "resources/Resources.h"
 #include "tests/addin/ToolbarFixture.h"
 
 namespace qy::test {
@@ -218,6 +220,79 @@ TEST_F(ToolbarDispatchTest, ToolsEntriesOpenTheCategoryActionsOptionsAndAboutWin
   EXPECT_THAT(ErrorLog(), Not(HasSubstr("is not built yet")));
   EXPECT_EQ(ErrorLog(), "");
 }
+
+// Two main windows, each with the toolbar and menus the add-in builds from the
+// shipped menus file. Office raises a pick's Click on the entry of the same
+// Tag in every window; the pick acts once, in the window it was made in.
+class TwoWindowPickTest : public ToolbarTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  void SetUp() override {
+    ToolbarTest::SetUp();
+    StartOutlookOn(WrapMailboxXml("<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Inbox\"/>", kItems), GetParam());
+    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
+    session = std::make_unique<outlook::Session>(app);
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    G().gbDiagnostics = true;
+    G().gbDisableCatActions = true;
+    Advance(5000);  // both windows' menus are built, a level at a time
+  }
+  // The entry of the Derazozade menu in window n with the caption (its
+  // access-key marks left out), at any depth.
+  office::CommandBarButtonPtr Pick(std::int32_t n, const std::string& caption) {
+    const auto root = Popup(ComboBar(n), "Derazozade.RootMenu");
+    return root ? Find(root->CommandBar(), caption) : nullptr;
+  }
+  static office::CommandBarButtonPtr Find(const office::CommandBarPtr& menu, const std::string& caption) {
+    for (const auto& c : menu->Controls()->All()) {
+      if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
+        if (auto found = Find(popup->CommandBar(), caption)) return found;
+      } else if (text::Replace(c->Caption(), "&", "") == caption) {
+        return std::dynamic_pointer_cast<office::CommandBarButton>(c);
+      }
+    }
+    return nullptr;
+  }
+  std::size_t UndoSteps() {
+    std::size_t n = 0;
+    if (G().goUndoDoc)
+      for (const pugi::xml_node& step : G().goUndoDoc->document_element().children())
+        if (step.type() == pugi::node_element) ++n;
+    return n;
+  }
+  std::size_t Dispatches() { return Count(DebugLogText(), "Source: mExplorerBar.ExplorerControlReturn"); }
+};
+
+TEST_P(TwoWindowPickTest, APickActsOnceInTheWindowItWasMadeIn) {
+  const auto first = Pick(1, "Business");
+  const auto second = Pick(2, "Business");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr) << "each window builds its own menus";
+  Select({"work"}, 1);
+  Select({"red"}, 2);
+  const std::size_t stepsBefore = UndoSteps();
+  const std::size_t dispatchesBefore = Dispatches();
+  second->Execute();
+  EXPECT_EQ(Dispatches() - dispatchesBefore, 1u) << "one pick reaches the dispatcher once";
+  EXPECT_EQ(UndoSteps() - stepsBefore, 1u) << "one pick is one undo step";
+  EXPECT_EQ(Item("red")->Categories(), "Red, Business") << "the pick's own window's selection";
+  EXPECT_EQ(Item("work")->Categories(), "Work") << "the other window's selection is left alone";
+  // One undo takes the whole pick back.
+  mSpecialDocs::UndoExplorer(Explorer(2), true);
+  EXPECT_EQ(Item("red")->Categories(), "Red");
+  // And the same from the first window.
+  first->Execute();
+  EXPECT_EQ(Dispatches() - dispatchesBefore, 2u);
+  EXPECT_EQ(Item("work")->Categories(), "Work, Business");
+  EXPECT_EQ(Item("red")->Categories(), "Red");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, TwoWindowPickTest, ::testing::Values(11, 12),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return info.param == 11 ? "Outlook2003" : "Outlook2007";
+                         });
 
 }  // namespace
 }  // namespace qy::test
