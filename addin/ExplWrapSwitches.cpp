@@ -178,7 +178,9 @@ void ExplWrap::molExplorer_ViewSwitch() {
                 }
               }
             }
-            if (mbRefreshingView_) return;
+            // The view switch of the add-in's own refresh, or of its own apply
+            // of a filter, stops after reloading the editor: the boxes stay.
+            if (mbRefreshingView_ || mQueries::ApplyingOwnView(molExplorer_)) return;
 
             const std::string sXML = mSinkExpl::ExplViewXML(molExplorer_);
             const bool bNoAutoSizing = Contains(sXML, kNoAutoSizing);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "addin/mSinkButton.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
@@ -220,6 +223,58 @@ TEST_F(ToolbarDispatchTest, ToolsEntriesOpenTheCategoryActionsOptionsAndAboutWin
   EXPECT_THAT(ErrorLog(), Not(HasSubstr("is not built yet")));
   EXPECT_EQ(ErrorLog(), "");
 }
+
+// Remove Filters takes the last filter box away and with it the view's
+// filter: on Outlook 2003 the view gets the filter every item passes and is
+// applied (its one view switch is the add-in's own and restores no boxes),
+// on Outlook 2007 the filter element goes and the view is saved. With and
+// without Instant Search as the search engine (with it, the window's view
+// switch stops early for the same folder and view).
+class RemoveFiltersTest : public ToolbarDispatchTest,
+                          public ::testing::WithParamInterface<std::tuple<std::int32_t, std::int32_t>> {};
+
+TEST_P(RemoveFiltersTest, TheViewShowsEveryItemAgainAndTheBoxesAreNotRestoredOnceMore) {
+  const auto [version, engine] = GetParam();
+  BeginBar(version);
+  Options({.engine = engine});
+  const std::size_t everyItem = Explorer()->HostListedItems().size();
+  std::string tag;
+  mSinkCombo::AddExplorerComboBox("Work", "Work", "Node.Custom", "Category", 0, Explorer(), bar, "", false, false, tag,
+                                  -1);
+  mSinkCombo::AddExplorerComboBox("Red", "Red", "Node.Custom", "Category", 1, Explorer(), bar, "", false, false, tag,
+                                  -1);
+  mExplorerBar::ApplyExplorerBar(Explorer(), bar, 1);
+  ASSERT_THAT(mQueries::CurrentFilterString(Explorer()), HasSubstr("'Red'"));
+  ASSERT_EQ(Explorer()->HostListedItems().size(), 1u);
+  const std::string traceBefore = DebugLogText();
+
+  Button(bar, "RemoveFilters")->Execute();
+
+  const std::string trace = DebugLogText().substr(traceBefore.size());
+  pugi::xml_document view;
+  ASSERT_TRUE(view.load_string(Explorer()->CurrentView()->XML().c_str()));
+  const pugi::xml_node filter = view.select_node("view/filter").node();
+  if (version == 11) {
+    EXPECT_EQ(std::string(filter.text().get()), mQueries::kMatchAllFilter);
+    EXPECT_EQ(Count(trace, "Source: ExplWrap.molExplorer_ViewSwitch ID:"), 1u) << "the view is applied once";
+  } else {
+    EXPECT_FALSE(filter) << "the filter element is removed";
+    EXPECT_EQ(Count(trace, "Source: ExplWrap.molExplorer_ViewSwitch ID:"), 0u) << "the view is only saved";
+  }
+  EXPECT_EQ(mQueries::CurrentFilterString(Explorer()), "");
+  EXPECT_EQ(Explorer()->HostListedItems().size(), everyItem);
+  EXPECT_EQ(Count(trace, "Source: mExplorerBar.GetExplorerBar"), 0u) << "the boxes are not restored again";
+  EXPECT_THAT(Tags(bar), ::testing::Contains("combo0:Work")) << "the category box stays";
+  EXPECT_FALSE(Find(bar, "RemoveFilters")->Visible());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, RemoveFiltersTest,
+                         ::testing::Combine(::testing::Values(11, 12), ::testing::Values(4, 0)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::int32_t, std::int32_t>>& info) {
+                           return std::string(std::get<0>(info.param) == 11 ? "Outlook2003" : "Outlook2007") +
+                                  (std::get<1>(info.param) == 4 ? "InstantSearch" : "NoSearchEngine");
+                         });
 
 // Two main windows, each with the toolbar and menus the add-in builds from the
 // shipped menus file. Office raises a pick's Click on the entry of the same
