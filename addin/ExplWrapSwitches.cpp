@@ -139,6 +139,9 @@ void ExplWrap::molExplorer_ViewSwitch() {
           [&] {
             const Globals& g = G();
             Trace("ExplWrap.molExplorer_ViewSwitch ID:" + msExplWrapKey_);
+            // The add-in applying a filter to this view itself (Outlook 2003):
+            // the editor and the boxes that made the filter stay as they are.
+            if (mQueries::ApplyingOwnView(molExplorer_)) return;
             TestOutboxFolder("ExplWrap.molExplorer_ViewSwitch");
             mbReadCategoriesTimerEnabled_ = false;
             if (g.glOutlookVersion > 12) {
@@ -178,9 +181,7 @@ void ExplWrap::molExplorer_ViewSwitch() {
                 }
               }
             }
-            // The view switch of the add-in's own refresh, or of its own apply
-            // of a filter, stops after reloading the editor: the boxes stay.
-            if (mbRefreshingView_ || mQueries::ApplyingOwnView(molExplorer_)) return;
+            if (mbRefreshingView_) return;
 
             const std::string sXML = mSinkExpl::ExplViewXML(molExplorer_);
             const bool bNoAutoSizing = Contains(sXML, kNoAutoSizing);
