@@ -6,6 +6,7 @@
 #include "addin/InspWrap.h"
 #include "addin/WordButton.h"
 #include "addin/mInspectorBar.h"
+#include "addin/mSinkButton.h"
 #include "addin/mSinkInsp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -44,13 +45,18 @@ std::shared_ptr<T> BarWindow(const office::CommandBarPtr& bar, office::ObjectKin
 
 // Connects the control's Click to the wrapper for as long as the wrapper
 // holds the connection; the wrapper is held while its handler runs, since a
-// click may release the family the wrapper belongs to.
+// click may release the family the wrapper belongs to. Office raises the
+// click on every button of the clicked one's Tag, in every window: only the
+// wrapper that the registry names for the clicked control runs it.
 template <class Wrapper>
 platform::Connection ConnectClick(Wrapper& wrapper, const office::CommandBarButtonPtr& button) {
   if (!button) return {};
   std::weak_ptr<Wrapper> weak = wrapper.weak_from_this();
-  return button->Click.Connect([weak](office::CommandBarButtonPtr Ctrl, bool& CancelDefault) {
-    if (auto self = weak.lock()) self->m_objButton_Click(Ctrl, CancelDefault);
+  std::weak_ptr<office::CommandBarButton> own = button;
+  return button->Click.Connect([weak, own](office::CommandBarButtonPtr Ctrl, bool& CancelDefault) {
+    auto self = weak.lock();
+    if (!self || !mSinkButton::ActsOnClick(self.get(), own.lock(), Ctrl)) return;
+    self->m_objButton_Click(Ctrl, CancelDefault);
   });
 }
 

@@ -139,6 +139,9 @@ void ExplWrap::molExplorer_ViewSwitch() {
           [&] {
             const Globals& g = G();
             Trace("ExplWrap.molExplorer_ViewSwitch ID:" + msExplWrapKey_);
+            // The add-in applying a filter to this view itself (Outlook 2003):
+            // the editor and the boxes that made the filter stay as they are.
+            if (mQueries::ApplyingOwnView(molExplorer_)) return;
             TestOutboxFolder("ExplWrap.molExplorer_ViewSwitch");
             mbReadCategoriesTimerEnabled_ = false;
             if (g.glOutlookVersion > 12) {

@@ -15,25 +15,32 @@
 namespace qy::mSinkButton {
 namespace {
 
+// One wrapper of a registry under its key, with the control it is bound to.
+struct Entry {
+  std::string key;
+  std::shared_ptr<void> wrapper;
+  std::weak_ptr<office::CommandBarButton> button;
+};
+
 // One registry: the wrappers in the order they were added, under their keys,
 // and the family's running number.
 struct Registry {
-  std::vector<std::pair<std::string, std::shared_ptr<void>>> entries;
+  std::vector<Entry> entries;
   std::int32_t counter = 0;
 
   bool Contains(const std::string& key) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
   }
   // Collection.Add: an empty key or a key that is held already fails.
-  void Add(const std::string& key, std::shared_ptr<void> wrapper) {
+  void Add(const std::string& key, std::shared_ptr<void> wrapper, const office::CommandBarButtonPtr& button) {
     if (key.empty() || Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
-    entries.emplace_back(key, std::move(wrapper));
+    entries.push_back({key, std::move(wrapper), button});
   }
   // Collection.Remove: a key that is not held fails.
   void Remove(const std::string& key) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
     if (it == entries.end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
-    std::shared_ptr<void> released = std::move(it->second);
+    std::shared_ptr<void> released = std::move(it->wrapper);
     entries.erase(it);
   }
 };
@@ -47,13 +54,18 @@ Registry& Reg(const std::string& name) {
   return P().State<mSinkButtonState>().registries[name];
 }
 
+// The control as a button; a control of another type fails.
+office::CommandBarButtonPtr AsButton(const office::CommandBarControlPtr& control) {
+  auto button = std::dynamic_pointer_cast<office::CommandBarButton>(control);
+  if (!button) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
+  return button;
+}
+
 // A new wrapper bound to the control; nothing when the control is no button.
 template <class Wrapper>
 std::shared_ptr<Wrapper> Bind(const office::CommandBarControlPtr& control) {
-  auto button = std::dynamic_pointer_cast<office::CommandBarButton>(control);
-  if (!button) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
   auto wrapper = std::make_shared<Wrapper>();
-  wrapper->Button(button);
+  wrapper->Button(AsButton(control));
   return wrapper;
 }
 
@@ -65,7 +77,7 @@ void SinkFixed(const char* registry, const office::CommandBarControlPtr& Button)
   IgnoreErrors([&] { Reg(registry).Remove(sTag); });
   std::shared_ptr<Wrapper> wrapper;
   if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(Button); })) return;
-  IgnoreErrors([&] { Reg(registry).Add(sTag, wrapper); });
+  IgnoreErrors([&] { Reg(registry).Add(sTag, wrapper, AsButton(Button)); });
 }
 
 // A family member under the family's next number.
@@ -76,7 +88,7 @@ void AddMember(const char* registry, const office::CommandBarControlPtr& Button)
   const std::string sKey = std::to_string(reg.counter);
   std::shared_ptr<Wrapper> wrapper;
   if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(Button); })) return;
-  IgnoreErrors([&] { reg.Add(sKey, wrapper); });
+  IgnoreErrors([&] { reg.Add(sKey, wrapper, AsButton(Button)); });
 }
 
 // A family released as a whole; its controls are not touched.
@@ -173,12 +185,35 @@ void ClearContextButtons() {
   ClearFamily("Context");
 }
 
+bool ActsOnClick(const void* wrapper, const office::CommandBarButtonPtr& ownButton,
+                 const office::CommandBarButtonPtr& Ctrl) {
+  if (!Ctrl || Ctrl == ownButton) return true;
+  // A clicked control that is gone was acted on already by a handler that
+  // ran before this one in the same click.
+  if (Ctrl->Deleted()) return false;
+  std::string sTag;
+  if (!IgnoreErrors([&] { sTag = Ctrl->Tag(); })) return false;
+  const void* standIn = nullptr;
+  for (const auto& [name, reg] : P().State<mSinkButtonState>().registries) {
+    for (const Entry& e : reg.entries) {
+      const office::CommandBarButtonPtr button = e.button.lock();
+      if (!button || button->Deleted()) continue;
+      if (button == Ctrl) return false;
+      if (!standIn)
+        IgnoreErrors([&] {
+          if (button->Tag() == sTag) standIn = e.wrapper.get();
+        });
+    }
+  }
+  return standIn == nullptr || standIn == wrapper;
+}
+
 std::vector<std::string> RegisteredKeys(const std::string& sRegistry) {
   std::vector<std::string> keys;
   auto& registries = P().State<mSinkButtonState>().registries;
   auto it = registries.find(sRegistry);
   if (it == registries.end()) return keys;
-  for (const auto& [key, wrapper] : it->second.entries) keys.push_back(key);
+  for (const Entry& e : it->second.entries) keys.push_back(e.key);
   return keys;
 }
 

@@ -10,6 +10,15 @@
 // are kept per family under a running number and released as a whole before
 // the family's menu is built again.
 //
+// A click therefore reaches every wrapper whose control shares the clicked
+// control's Tag: with two main windows, each window's wrapper of the same
+// menu entry hears a pick made in either window. One of them acts on it
+// (ActsOnClick): the wrapper of the clicked control itself, or, while that
+// control has none (a fixed button of an older window, an entry whose family
+// was released when another window built its menus), the first registered
+// wrapper of the Tag. The one that acts runs the click in the clicked
+// control's window.
+//
 // No operation fails towards its caller: a step that fails leaves the
 // control without a wrapper.
 #pragma once
@@ -50,6 +59,12 @@ void AddRecentWordCatButton(const office::CommandBarControlPtr& Button);
 void ClearRecentWordCatButtons();
 void AddContextButton(const office::CommandBarControlPtr& Button);
 void ClearContextButtons();
+
+// Whether the wrapper (bound to ownButton) is the one that acts on a click of
+// Ctrl, as said above; a click without Ctrl is left to every wrapper's own
+// handler, and a click on a control that is gone meanwhile to none.
+bool ActsOnClick(const void* wrapper, const office::CommandBarButtonPtr& ownButton,
+                 const office::CommandBarButtonPtr& Ctrl);
 
 // Diagnostics: the keys held by one of the fifteen registries, in the order
 // they were added. Registries: "ExplBar", "InspBar", "WordBar" (fixed

@@ -110,6 +110,11 @@ inline constexpr const char* kMatchAllSearch = "size:>=0";
 // filter). A leading AND/OR is dropped. No current view: ERR_CANCEL; any
 // other failure, a refused filter included: a message for the user.
 void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& sFilterString);
+// Whether AddFilterString is applying the main window's view right now
+// (Outlook 2003): the view switch that Outlook raises meanwhile is the
+// add-in's own, and the window's boxes, which made the filter, need no
+// restoring.
+bool ApplyingOwnView(const outlook::ExplorerPtr& olExplorer);
 // The filter of the main window's current view; "" for none or the
 // match-all filter. Failures are passed on.
 std::string CurrentFilterString(const outlook::ExplorerPtr& olExplorer);

@@ -55,6 +55,14 @@ HWND BarInDock(HWND hWndOwner, std::int32_t position, const std::string& sCaptio
   return w.FindWindowEx(hWndDock, 0, "MsoCommandBar", sCaption.c_str());
 }
 
+// A window's text as the bar lookups compare it (up to 254 characters, as
+// mTools.GetWndCaption reads it): a window without text, or one that is
+// gone, gives "", which is simply not the window looked for, so a lookup
+// that finds nothing records nothing.
+std::string TextOf(HWND hWnd) {
+  return text::Left(Win().GetWindowText(hWnd), 254);
+}
+
 bool IsDockText(const std::string& sText) {
   return text::Left(sText, 7) == "MsoDock";
 }
@@ -183,10 +191,10 @@ void WindowLock::LockComboBar(const office::CommandBarPtr& olComboBar, const std
         platform::Windows& w = Win();
         if (hWndComboBar != 0) {
           if (BarPosition == kFloating) {
-            if (mTools::GetWndCaption(hWndComboBar) == olComboBar->Name()) mhWnd = hWndComboBar;
+            if (TextOf(hWndComboBar) == olComboBar->Name()) mhWnd = hWndComboBar;
           } else {
             const HWND hWndDock = w.GetParent(hWndComboBar);
-            if (IsDockText(mTools::GetWndCaption(hWndDock))) {
+            if (IsDockText(TextOf(hWndDock))) {
               mbDock = true;
               mhWnd = hWndDock;
             }
@@ -210,14 +218,14 @@ void WindowLock::LockComboBar(const office::CommandBarPtr& olComboBar, const std
                 w.WindowFromPoint({static_cast<std::int32_t>(std::trunc(x)), static_cast<std::int32_t>(std::trunc(y))});
           });
           if (mhWnd != 0) {
-            if (mTools::GetWndCaption(mhWnd) == olComboBar->Name()) {
+            if (TextOf(mhWnd) == olComboBar->Name()) {
               const bool bFloating = olComboBar->Position() == kFloating;
               if (!bFloating) oCButton->Parameter(HandleText(w.GetAncestor(mhWnd, platform::GA_ROOT)));
               oCButton->DescriptionText(HandleText(mhWnd));
               oCButton->HelpContextId(olComboBar->Position());
               if (!bFloating) {
                 const HWND hWndParent = w.GetParent(mhWnd);
-                if (IsDockText(mTools::GetWndCaption(hWndParent))) {
+                if (IsDockText(TextOf(hWndParent))) {
                   mbDock = true;
                   mhWnd = hWndParent;
                 }

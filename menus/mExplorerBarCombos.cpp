@@ -2,7 +2,6 @@
 // a set with its recent lists, asking for a stored set, restoring and
 // applying sets.
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,24 +142,6 @@ std::string StoredValue(const pugi::xml_node& oComboBox, const char* sName) {
   return a.value();
 }
 
-// No filter box is left: the view's filter goes. The view is saved without
-// being applied again (on Outlook 2003 applying a view raises the window's
-// ViewSwitch, whose handler restores and applies the boxes once more).
-void RemoveViewFilter(const outlook::ExplorerPtr& olExplorer) {
-  if (!olExplorer) return;
-  const outlook::ViewPtr olView = olExplorer->CurrentView();
-  if (!olView) return;
-  pugi::xml_document oView;
-  if (!oView.load_string(olView->XML().c_str())) return;
-  pugi::xml_node oFilter = oView.document_element().child("filter");
-  if (!oFilter) return;
-  oView.document_element().remove_child(oFilter);
-  std::ostringstream out;
-  oView.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  olView->XML(out.str());
-  olView->Save();
-}
-
 }  // namespace
 
 bool ComboVisible(const outlook::ExplorerPtr& olExplorer, std::int32_t ComboType, bool bRemove) {
@@ -268,11 +249,7 @@ void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::Comm
         }
         SaveExplorerBar(olExplorer, olComboBar, ApplyComboType);
         if (ApplyComboType == 1) {
-          if (sQueryString.empty()) {
-            RemoveViewFilter(olExplorer);
-          } else {
-            mQueries::AddFilterString(olExplorer, sQueryString);
-          }
+          mQueries::AddFilterString(olExplorer, sQueryString);
         } else if (ApplyComboType == 2) {
           switch (G().gSearchEngineType) {
             case 4:

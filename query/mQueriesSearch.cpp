@@ -1,7 +1,10 @@
 // The Instant Search part of mQueries: running a search in a main window and
 // reading its view's filter.
+#include <algorithm>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -44,7 +47,37 @@ std::string WithoutLeadingOperator(const std::string& sFilterString) {
   return sFilter;
 }
 
+// The main windows whose view the add-in is applying itself (a filter
+// written on Outlook 2003), innermost last.
+struct OwnViewApplyState {
+  std::vector<const outlook::Explorer*> explorers;
+};
+
+// Marks the window for as long as the view is being applied.
+class OwnViewApply {
+public:
+  explicit OwnViewApply(const outlook::ExplorerPtr& olExplorer) : explorer_(olExplorer.get()) {
+    P().State<OwnViewApplyState>().explorers.push_back(explorer_);
+  }
+  ~OwnViewApply() {
+    std::vector<const outlook::Explorer*>& explorers = P().State<OwnViewApplyState>().explorers;
+    const auto it = std::find(explorers.rbegin(), explorers.rend(), explorer_);
+    if (it != explorers.rend()) explorers.erase(std::next(it).base());
+  }
+  OwnViewApply(const OwnViewApply&) = delete;
+  OwnViewApply& operator=(const OwnViewApply&) = delete;
+
+private:
+  const outlook::Explorer* explorer_;
+};
+
 }  // namespace
+
+bool ApplyingOwnView(const outlook::ExplorerPtr& olExplorer) {
+  if (!olExplorer) return false;
+  const std::vector<const outlook::Explorer*>& explorers = P().State<OwnViewApplyState>().explorers;
+  return std::find(explorers.begin(), explorers.end(), olExplorer.get()) != explorers.end();
+}
 
 void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& sFilterString) {
   const Globals& g = G();
@@ -95,7 +128,12 @@ void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& 
         // user is told so below: a refused filter is never reported as set.
         olView->XML(sViewXML);
         olView->Save();
-        if (g.glOutlookVersion < 12) olView->Apply();
+        if (g.glOutlookVersion < 12) {
+          // Applying raises the window's view switch: that one is ours, and
+          // the window's boxes, which made this filter, stay as they are.
+          const OwnViewApply oApplying(olExplorer);
+          olView->Apply();
+        }
 
         if (g.gSearchEngineType == 4 && InAllItemsSearchFolder(olExplorer) && (bRemove || sFilter == kMatchAllFilter)) {
           outlook::ExplorerPtr olWindow = olExplorer;

@@ -55,6 +55,29 @@ TEST_F(ButtonRegistryTest, AFixedTagHasOneWrapperForAllWindowsTheNewestOne) {
   EXPECT_EQ(ErrorLogText(), "");
 }
 
+TEST_F(ButtonRegistryTest, AnEntryWrappedInTwoWindowsActsOnceForAClickInEither) {
+  StartOutlook(11);
+  auto first = session->OpenExplorer(session->Folder("Inbox"));
+  auto second = session->OpenExplorer(session->Folder("Calendar"));
+  auto entry1 = Button(Toolbar(first->CommandBars())->Controls(), "Derazozade.Node.2", "ByItemCategories");
+  auto entry2 = Button(Toolbar(second->CommandBars())->Controls(), "Derazozade.Node.2", "ByItemCategories");
+  mSinkButton::AddDerazozadeButton(entry1);
+  mSinkButton::AddDerazozadeButton(entry2);
+  // Office raises the click on both entries; only the clicked one's wrapper
+  // acts.
+  entry1->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
+  entry2->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
+  // The family released and filled again for the second window only: the
+  // first window's entry has no wrapper, the second's acts for it once.
+  mSinkButton::ClearDerazozadeButtons();
+  mSinkButton::AddDerazozadeButton(entry2);
+  entry1->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 3u);
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
 TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {
   StartOutlook(11);
   G().goGlobalDoc = std::make_shared<XmlDoc>();

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "addin/mSinkButton.h"
+#include "categories/mQueries.h"
+#include "categories/mSpecialDocs.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/ExplCombo.h"
@@ -19,6 +23,7 @@
 #include "platform/forms/User.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "resources/Resources.h"
 #include "tests/addin/ToolbarFixture.h"
 
 namespace qy::test {
@@ -218,6 +223,131 @@ TEST_F(ToolbarDispatchTest, ToolsEntriesOpenTheCategoryActionsOptionsAndAboutWin
   EXPECT_THAT(ErrorLog(), Not(HasSubstr("is not built yet")));
   EXPECT_EQ(ErrorLog(), "");
 }
+
+// Remove Filters takes the last filter box away and with it the view's
+// filter: on Outlook 2003 the view gets the filter every item passes and is
+// applied (its one view switch is the add-in's own and restores no boxes),
+// on Outlook 2007 the filter element goes and the view is saved. With and
+// without Instant Search as the search engine (with it, the window's view
+// switch stops early for the same folder and view).
+class RemoveFiltersTest : public ToolbarDispatchTest,
+                          public ::testing::WithParamInterface<std::tuple<std::int32_t, std::int32_t>> {};
+
+TEST_P(RemoveFiltersTest, TheViewShowsEveryItemAgainAndTheBoxesAreNotRestoredOnceMore) {
+  const auto [version, engine] = GetParam();
+  BeginBar(version);
+  Options({.engine = engine});
+  const std::size_t everyItem = Explorer()->HostListedItems().size();
+  std::string tag;
+  mSinkCombo::AddExplorerComboBox("Work", "Work", "Node.Custom", "Category", 0, Explorer(), bar, "", false, false, tag,
+                                  -1);
+  mSinkCombo::AddExplorerComboBox("Red", "Red", "Node.Custom", "Category", 1, Explorer(), bar, "", false, false, tag,
+                                  -1);
+  mExplorerBar::ApplyExplorerBar(Explorer(), bar, 1);
+  ASSERT_THAT(mQueries::CurrentFilterString(Explorer()), HasSubstr("'Red'"));
+  ASSERT_EQ(Explorer()->HostListedItems().size(), 1u);
+  const std::string traceBefore = DebugLogText();
+
+  Button(bar, "RemoveFilters")->Execute();
+
+  const std::string trace = DebugLogText().substr(traceBefore.size());
+  pugi::xml_document view;
+  ASSERT_TRUE(view.load_string(Explorer()->CurrentView()->XML().c_str()));
+  const pugi::xml_node filter = view.select_node("view/filter").node();
+  if (version == 11) {
+    EXPECT_EQ(std::string(filter.text().get()), mQueries::kMatchAllFilter);
+    EXPECT_EQ(Count(trace, "Source: ExplWrap.molExplorer_ViewSwitch ID:"), 1u) << "the view is applied once";
+  } else {
+    EXPECT_FALSE(filter) << "the filter element is removed";
+    EXPECT_EQ(Count(trace, "Source: ExplWrap.molExplorer_ViewSwitch ID:"), 0u) << "the view is only saved";
+  }
+  EXPECT_EQ(mQueries::CurrentFilterString(Explorer()), "");
+  EXPECT_EQ(Explorer()->HostListedItems().size(), everyItem);
+  EXPECT_EQ(Count(trace, "Source: mExplorerBar.GetExplorerBar"), 0u) << "the boxes are not restored again";
+  EXPECT_THAT(Tags(bar), ::testing::Contains("combo0:Work")) << "the category box stays";
+  EXPECT_FALSE(Find(bar, "RemoveFilters")->Visible());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, RemoveFiltersTest,
+                         ::testing::Combine(::testing::Values(11, 12), ::testing::Values(4, 0)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::int32_t, std::int32_t>>& info) {
+                           return std::string(std::get<0>(info.param) == 11 ? "Outlook2003" : "Outlook2007") +
+                                  (std::get<1>(info.param) == 4 ? "InstantSearch" : "NoSearchEngine");
+                         });
+
+// Two main windows, each with the toolbar and menus the add-in builds from the
+// shipped menus file. Office raises a pick's Click on the entry of the same
+// Tag in every window; the pick acts once, in the window it was made in.
+class TwoWindowPickTest : public ToolbarTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  void SetUp() override {
+    ToolbarTest::SetUp();
+    StartOutlookOn(WrapMailboxXml("<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Inbox\"/>", kItems), GetParam());
+    WriteBytes(MenusFile(), std::string(*resources::Find("MENUS.XML")));
+    session = std::make_unique<outlook::Session>(app);
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    G().gbDiagnostics = true;
+    G().gbDisableCatActions = true;
+    Advance(5000);  // both windows' menus are built, a level at a time
+  }
+  // The entry of the Derazozade menu in window n with the caption (its
+  // access-key marks left out), at any depth.
+  office::CommandBarButtonPtr Pick(std::int32_t n, const std::string& caption) {
+    const auto root = Popup(ComboBar(n), "Derazozade.RootMenu");
+    return root ? Find(root->CommandBar(), caption) : nullptr;
+  }
+  static office::CommandBarButtonPtr Find(const office::CommandBarPtr& menu, const std::string& caption) {
+    for (const auto& c : menu->Controls()->All()) {
+      if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
+        if (auto found = Find(popup->CommandBar(), caption)) return found;
+      } else if (text::Replace(c->Caption(), "&", "") == caption) {
+        return std::dynamic_pointer_cast<office::CommandBarButton>(c);
+      }
+    }
+    return nullptr;
+  }
+  std::size_t UndoSteps() {
+    std::size_t n = 0;
+    if (G().goUndoDoc)
+      for (const pugi::xml_node& step : G().goUndoDoc->document_element().children())
+        if (step.type() == pugi::node_element) ++n;
+    return n;
+  }
+  std::size_t Dispatches() { return Count(DebugLogText(), "Source: mExplorerBar.ExplorerControlReturn"); }
+};
+
+TEST_P(TwoWindowPickTest, APickActsOnceInTheWindowItWasMadeIn) {
+  const auto first = Pick(1, "Business");
+  const auto second = Pick(2, "Business");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr) << "each window builds its own menus";
+  Select({"work"}, 1);
+  Select({"red"}, 2);
+  const std::size_t stepsBefore = UndoSteps();
+  const std::size_t dispatchesBefore = Dispatches();
+  second->Execute();
+  EXPECT_EQ(Dispatches() - dispatchesBefore, 1u) << "one pick reaches the dispatcher once";
+  EXPECT_EQ(UndoSteps() - stepsBefore, 1u) << "one pick is one undo step";
+  EXPECT_EQ(Item("red")->Categories(), "Red, Business") << "the pick's own window's selection";
+  EXPECT_EQ(Item("work")->Categories(), "Work") << "the other window's selection is left alone";
+  // One undo takes the whole pick back.
+  mSpecialDocs::UndoExplorer(Explorer(2), true);
+  EXPECT_EQ(Item("red")->Categories(), "Red");
+  // And the same from the first window.
+  first->Execute();
+  EXPECT_EQ(Dispatches() - dispatchesBefore, 2u);
+  EXPECT_EQ(Item("work")->Categories(), "Work, Business");
+  EXPECT_EQ(Item("red")->Categories(), "Red");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, TwoWindowPickTest, ::testing::Values(11, 12),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return info.param == 11 ? "Outlook2003" : "Outlook2007";
+                         });
 
 }  // namespace
 }  // namespace qy::test

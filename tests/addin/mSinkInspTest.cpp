@@ -206,6 +206,9 @@ TEST_F(InspRegistryTest, AWordMailWindowGetsItsToolbarNamedWithItsKey) {
   std::string key;
   EXPECT_EQ(mSinkInsp::GetWordInspWrap(bar, key), mSinkInsp::GetInspWrap("1"));
   EXPECT_EQ(key, "1");
+  // Filling the toolbar looked for the bar's window to hold its drawing:
+  // not finding it there is no failure.
+  EXPECT_EQ(ErrorLogText(), "");
   // A window that Word does not edit has no Word document.
   Diagnostics(false);
   StartOutlook(11);

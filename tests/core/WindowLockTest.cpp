@@ -194,6 +194,34 @@ TEST_F(WindowLockTest, ABarCoveredByAnotherWindowIsNotLocked) {
   EXPECT_FALSE(Logged());
 }
 
+// A window without text where the bar was looked for is not the bar: the
+// lookup found nothing, which is no failure to record.
+TEST_F(WindowLockTest, AWindowWithoutTextWhereTheBarWasLookedForIsNotLockedAndNotRecorded) {
+  {
+    SCOPED_TRACE("the point under the first control shows a window without text");
+    const office::CommandBarPtr bar = ComboBar();
+    Make("_WwG", "", {0, 0, 300, 300}, 0, 5150);
+    WindowLock oLock;
+    oLock.LockComboBar(bar, "mTest.Toolbar", false);
+    EXPECT_EQ(oLock.LockedWindow(), 0u);
+    EXPECT_EQ(Key(bar)->DescriptionText(), "0");
+    EXPECT_FALSE(Logged()) << Log();
+  }
+  {
+    SCOPED_TRACE("the kept window of a floating bar has lost its text");
+    std::filesystem::remove(AppFolder() / "Error.log");
+    const office::CommandBarPtr bar = ComboBar();
+    bar->Position(office::msoBarFloating);
+    { WindowLock().LockComboBar(bar, "mTest.Toolbar", false); }
+    ASSERT_EQ(Key(bar)->DescriptionText(), std::to_string(bar->Hwnd()));
+    W().SetWindowText(bar->Hwnd(), "");
+    WindowLock oLock;
+    oLock.LockComboBar(bar, "mTest.Toolbar", false);
+    EXPECT_EQ(oLock.LockedWindow(), 0u);
+    EXPECT_FALSE(Logged()) << Log();
+  }
+}
+
 TEST_F(WindowLockTest, NoBarIsRecordedAsTheCallersFailure) {
   WindowLock oLock;
   oLock.LockComboBar(nullptr, "mTest.Toolbar", false);

@@ -423,15 +423,16 @@ TEST_F(ComboBarPickTest, AFolderSwitchStoresAndRestoresTheBoxesOfEachFolder) {
 // Outlook 2003 applies the view again for a new filter, and the view switch
 // that follows rebuilds the toolbar's boxes, whose filter applies the view
 // once more: that second switch leaves the running rebuild alone.
-TEST_F(ComboBarPickTest, OnOutlook2003WithoutInstantSearchAFilterPickRebuildsTheBoxesOnce) {
+TEST_F(ComboBarPickTest, OnOutlook2003WithoutInstantSearchAFilterPickKeepsItsBoxes) {
   Begin(11);
   G().gSearchEngineType = 0;
   Pick("Filter.Node.1.2");
   EXPECT_THAT(Boxes(1), ElementsAre("Urgent", "Work"));
   EXPECT_THAT(Listed(), ElementsAre("Work and Urgent"));
   EXPECT_EQ(ErrorLog(), "");
-  // The picked boxes were rebuilt from the stored set by the view switch.
-  EXPECT_THAT(mSinkCombo::ExplComboKeys(), ElementsAre("Expl.3", "Expl.4"));
+  // Applying the view is the add-in's own view switch: the picked boxes are
+  // not rebuilt from the stored set.
+  EXPECT_THAT(mSinkCombo::ExplComboKeys(), ElementsAre("Expl.1", "Expl.2"));
 }
 
 TEST_F(ComboBarPickTest, StoredSearchBoxesAreRebuiltAndSearchedAgain) {
