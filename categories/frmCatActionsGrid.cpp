@@ -77,7 +77,11 @@ void Form::InitializeCatActions() {
     mSettings::LoadReportLayout(CatActions, kSection, -1);
     for (const codejock::ReportColumnPtr& column : columns.All())
       column->Visible(column->ItemIndex() != kColConstraints);
-    columns.Find(kColConstraints)->Filterable(false);
+    // The filter selects rules by their Categories text alone, at every
+    // layout of the rows (a move, a picker and a new setting lay them out
+    // again too).
+    for (std::int32_t lItem : {kColAction, kColValue, kColSetting, kColConstraints})
+      columns.Find(lItem)->Filterable(false);
     CatActions.AllowEdit(true);
     CatActions.MultipleSelection(true);
     CatActions.FocusSubItems(true);

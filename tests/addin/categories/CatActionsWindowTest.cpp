@@ -190,6 +190,10 @@ TEST_F(CatActionsTest, TheFilterBoxSelectsRulesByTheirCategoriesAlone) {
   EXPECT_EQ(Grid().Row(0)->Record()->Item(0)->Caption(), "Work");
   EXPECT_EQ(bars.Action(cmd::ID_FILTERBAR_FILTER)->TooltipText(), "Press Esc to Remove Filter");
   EXPECT_EQ(bars.GetStatusBar().FindPane(0)->Text, "Press Esc to Remove Filter");
+  // Laid out again (as a move, a picker or a new setting lays it out), the
+  // grid still filters by the Categories text alone.
+  Grid().Populate();
+  EXPECT_EQ(Grid().RowCount(), 1);
 
   Window().CommandBars_Execute(cmd::ID_FILTERBAR_CLEARFILTER);
   EXPECT_EQ(Grid().RowCount(), 3);
