@@ -210,15 +210,11 @@ void Form::CommandBars_ControlNotify(std::int32_t lControlID, std::int32_t Code)
             }},
            [&] {
              if (lControlID != cmd::ID_FILTERBAR_FILTER || !FilterBoxFocused()) return;
+             // The grid's columns other than Categories take no part in the
+             // filter (frmCatActionsGrid.cpp).
              const std::string sFilter = CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->Text();
-             auto filterable = [&](bool bOn) {
-               for (std::int32_t lItem : {kColAction, kColValue, kColSetting})
-                 if (const codejock::ReportColumnPtr column = CatActions.Columns().Find(lItem)) column->Filterable(bOn);
-             };
-             if (!sFilter.empty()) filterable(false);
              CatActions.FilterText(sFilter);
              CatActions.Populate();
-             if (!sFilter.empty()) filterable(true);
              SetFilterHint(sFilter.empty() ? kFilterPrompt : kRemoveFilter, true);
              hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
            });

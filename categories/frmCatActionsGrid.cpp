@@ -77,7 +77,11 @@ void Form::InitializeCatActions() {
     mSettings::LoadReportLayout(CatActions, kSection, -1);
     for (const codejock::ReportColumnPtr& column : columns.All())
       column->Visible(column->ItemIndex() != kColConstraints);
-    columns.Find(kColConstraints)->Filterable(false);
+    // The filter selects rules by their Categories text alone, at every
+    // layout of the rows (a move, a picker and a new setting lay them out
+    // again too).
+    for (std::int32_t lItem : {kColAction, kColValue, kColSetting, kColConstraints})
+      columns.Find(lItem)->Filterable(false);
     CatActions.AllowEdit(true);
     CatActions.MultipleSelection(true);
     CatActions.FocusSubItems(true);
@@ -199,16 +203,33 @@ bool Form::MoveRecords(bool bUp) {
           row->Record()->Tag("Selected");
           moved.push_back(row->Record());
         }
+        // The rules the rows show, in their order: a rule trades places with
+        // the shown rule next to it, and the rules the filter hides keep
+        // theirs.
+        std::vector<codejock::ReportRecordPtr> shown;
+        for (const codejock::ReportRowPtr& row : CatActions.Rows())
+          if (row->Record()) shown.push_back(row->Record());
         CatActions.Redraw();
         // Top to bottom going up; bottom to top going down, so that
         // neighbours move together.
         if (!bUp) std::reverse(moved.begin(), moved.end());
         for (const codejock::ReportRecordPtr& record : moved) {
           lRowIndex = record->Index();
-          const std::int32_t lTarget = bUp ? lRowIndex - 1 : lRowIndex + 1;
-          if (lTarget < 0 || lTarget >= records.Count()) continue;
-          records.RemoveAt(lRowIndex);
-          records.InsertRecord(lTarget, record);
+          const auto at = std::find(shown.begin(), shown.end(), record);
+          if (at == shown.end()) continue;
+          const std::ptrdiff_t lShown = at - shown.begin();
+          const std::ptrdiff_t lTarget = bUp ? lShown - 1 : lShown + 1;
+          if (lTarget < 0 || lTarget >= static_cast<std::ptrdiff_t>(shown.size())) continue;
+          const codejock::ReportRecordPtr other = shown[static_cast<std::size_t>(lTarget)];
+          const std::int32_t lFirst = std::min(record->Index(), other->Index());
+          const std::int32_t lSecond = std::max(record->Index(), other->Index());
+          const codejock::ReportRecordPtr first = records.Record(lFirst);
+          const codejock::ReportRecordPtr second = records.Record(lSecond);
+          records.RemoveAt(lSecond);
+          records.RemoveAt(lFirst);
+          records.InsertRecord(lFirst, second);
+          records.InsertRecord(lSecond, first);
+          std::swap(shown[static_cast<std::size_t>(lShown)], shown[static_cast<std::size_t>(lTarget)]);
         }
         CatActions.Populate();
         CatActions.ClearSelection();

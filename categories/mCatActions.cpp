@@ -111,7 +111,8 @@ void LoadActionsDoc() {
     if (!root.attribute("Version")) root.append_attribute("Version").set_value("1.0");
     if (!root.child("ActionReport")) {
       pugi::xml_node report = root.append_child("ActionReport");
-      report.append_attribute("DefaultActionSetting").set_value("1070");
+      report.append_attribute("DefaultActionSetting")
+          .set_value(std::to_string(detail::kInitialDefaultActionSetting).c_str());
     }
     detail::CreateActionSettingSections();
   });

@@ -62,8 +62,9 @@ std::string ActionSettingCaption(std::int32_t lActionSetting);
 
 // --- The rules as the Category Actions window edits them (mCatActionsReport.cpp) ---
 // The default trigger mask (DefaultActionSetting of the report): read as
-// its leading number; written into the document in memory only (the next
-// save of the rules writes the file and resolves the rules that follow it).
+// its leading number (a report without it stands for the initial default,
+// 1070); written into the document in memory only (the next save of the
+// rules writes the file and resolves the rules that follow it).
 std::int32_t GetDefaultActionSetting();
 void SaveDefaultActionSetting(std::int32_t lDefaultActionSetting);
 // Fills the grid with one record per rule of the report (items Categories,

@@ -7,6 +7,10 @@
 
 namespace qy::mCatActions::detail {
 
+// The default trigger mask of a new rules document: Menu, Editor, Paste,
+// Close and Manual.
+inline constexpr std::int32_t kInitialDefaultActionSetting = 1070;
+
 // moActionsDoc: the document held in memory (none while not loaded).
 XmlDocPtr& ActionsDoc();
 // The root's ActionSetting section of one trigger bit (none: empty node).

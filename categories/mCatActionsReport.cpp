@@ -144,7 +144,10 @@ std::string CatActionCaption(std::int32_t lCatAction) {
 std::int32_t GetDefaultActionSetting() {
   return PassOn({"mCatActions.GetDefaultActionSetting"}, [&] {
     LoadActionsDoc();
-    return LeadingNumber(RuleAttribute(ActionReport(), "DefaultActionSetting"));
+    // A report without the mask (written by hand or by an older release)
+    // stands for the initial default, so its default rules save and run.
+    const pugi::xml_attribute mask = ActionReport().attribute("DefaultActionSetting");
+    return mask ? LeadingNumber(mask.value()) : detail::kInitialDefaultActionSetting;
   });
 }
 

@@ -33,7 +33,9 @@ inline constexpr const char* kEmailNotSentTitle = "Email Not Sent";
 // --- The support mail (core/mActionsMail.cpp) -----------------------------------
 // Sends the error mail: with bDialog, only after the user confirmed it (and
 // then the user is told how it went). Answers whether the mail was sent. Its
-// own failures are recorded as ERR_SAVE_ONLY and handed to HandleError.
+// own failures are recorded as ERR_SAVE_ONLY and handed to HandleError; while
+// HandleError is busy with the error the mail reports, they are written to the
+// error log at once and the error being handled stays as it was.
 bool SendEmail(const mShared::WindowObject& objWindow, bool bDialog, const std::string& sSource);
 // Opens the support-request mail for the user to describe the problem. The
 // logs attached to it are deleted once the user sends it, never when the

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,6 +44,9 @@ struct SupportMailState {
     platform::Connection send;
   };
   std::vector<PendingRequest> requests;
+  // The error the central handler is busy with while it sends a mail about
+  // it (its prompts, the error window, the message prompt); none otherwise.
+  std::optional<ErrState> handled;
 };
 
 SupportMailState& S() {
@@ -91,6 +95,23 @@ void PruneRequests() {
                 [](const SupportMailState::PendingRequest& r) { return r.item.expired() || !r.send.Connected(); });
 }
 
+// The end of a failed error mail. While the central handler is busy with the
+// error the mail reports, the mail's record is written to the error log at
+// once, as the handler's own saves are, and the error being handled stays the
+// one the handler shows and reports (entering the busy handler again would
+// drop the record and show the short box of a second error). Otherwise the
+// central handler ends it.
+void EndFailedMail() {
+  SupportMailState& s = S();
+  if (!s.handled) {
+    HandleError();
+    return;
+  }
+  IgnoreErrors([] { HuntERR31::LogError(G().gsErrorFileName); });
+  P().err = std::move(*s.handled);
+  s.handled.reset();
+}
+
 }  // namespace
 
 std::string SupportAddress() {
@@ -108,7 +129,9 @@ void DeleteSentLogs(const std::vector<std::filesystem::path>& logs) {
 bool SendEmail(const mShared::WindowObject& objWindow, bool bDialog, const std::string& sSource) {
   bool bSendEmail = false;
   bool bSent = false;
-  return Handled(
+  S().handled.reset();
+  if (P().handler.busy) S().handled = P().err;
+  const bool bResult = Handled(
       {"mActions.SendEmail(objWindow,bDialog,sSource)",
        [&] {
          return Values{
@@ -139,13 +162,15 @@ bool SendEmail(const mShared::WindowObject& objWindow, bool bDialog, const std::
         mSettings::SaveXMLSetting("Errors", "ErrorLogLastSent", mDateTime::StrFromDate(mDateTime::UTC(vb::Now())));
         return true;
       },
-      {.after = [&] {
-        // The user who asked for the mail in a window learns that it did not go.
-        if (bDialog && !bSent) {
-          IgnoreErrors([&] { mTools::DialogBox(EmailNotSentMessage(), 48, kEmailNotSentTitle, objWindow); });
-        }
-        return bSent;
-      }});
+      {.end = EndFailedMail, .after = [&] {
+         // The user who asked for the mail in a window learns that it did not go.
+         if (bDialog && !bSent) {
+           IgnoreErrors([&] { mTools::DialogBox(EmailNotSentMessage(), 48, kEmailNotSentTitle, objWindow); });
+         }
+         return bSent;
+       }});
+  S().handled.reset();
+  return bResult;
 }
 
 void RequestSupport() {

@@ -951,6 +951,46 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the default settings dialog as the ribbon's launcher opens it;\n"
        "user lines answer it",
        [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions rows", "",
+       "the open window as the user sees it: its rows (> focused,\n"
+       "* selected), the cell being edited, the filter box, the\n"
+       "status bar, the bars shown and the Save command",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kLooks},
+      {"", "actions command", "<caption>|<menu> > <caption>",
+       "\nthe user picks the command in the window's menus, toolbars\n"
+       "or the context menu it shows (\"Move Action Up\", \"Edit >\n"
+       "Insert New Category Action\", \"Exit\")",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions key", "<key> [shift] [ctrl] [alt]",
+       "\nthe user presses the key in the window: in the filter box\n"
+       "while it has the focus, else in the rule grid",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions type", "<text>",
+       "the user types the text where the focus is (the filter box,\n"
+       "the cell being edited, or the grid)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions filter", "<text>",
+       "the user clicks into the filter box, selects its text and\n"
+       "types the text (\"\" deletes it)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions click", "<row> [categories|action|value|setting] [shift] [ctrl] [right]",
+       "\na click on the cell of the row (its number among the rows\n"
+       "shown): it selects and focuses the row, on the focused row it\n"
+       "edits the cell; right shows the context menu",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions button", "expand|list",
+       "the user presses the expand button (...) or the list button of\n"
+       "the cell being edited (a Move to Folder value's expand button\n"
+       "opens Outlook's folder picker: user lines answer it)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions choose", "<entry>", "the user chooses the entry of the dropped-down list",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions drag", "<row> <onto-row> [above|below]",
+       "\nthe user drags the row (with the other selected rows) onto\n"
+       "the upper or lower half of another",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions close", "", "the user closes the window with its close box",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
       {"The Category Editor (in the active main window)", "editor open", "",
        "the user clicks the add-in's Category Editor button (the\n"
        "toolbar's on 2003 and 2007, the ribbon's later)",

@@ -148,6 +148,8 @@ private:
   void DialogCommand(const std::vector<std::string>& words);
   // The add-in's Category Actions window (ScriptActions.cpp).
   void ActionsCommand(const std::vector<std::string>& words);
+  // The window on the screen, worked as the user does (ScriptActionsWindow.cpp).
+  void ActionsWindowCommand(const std::vector<std::string>& words);
   void PrintAddInDocument(const std::string& request, const std::string& title);
   // The request with the modifier keys that words name from keysFrom on held
   // down while it runs; shows the action, the add-in's answer and the

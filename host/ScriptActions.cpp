@@ -1,7 +1,8 @@
 // The commands that reach the add-in's Category Actions window: opened as
 // the toolbar opens it (user lines answer the window), a rule added cell by
 // cell, the rules saved and listed, and the default settings dialog as the
-// ribbon's launcher opens it.
+// ribbon's launcher opens it. The window on the screen is worked as the user
+// works it by the commands of ScriptActionsWindow.cpp.
 #include <sstream>
 #include <vector>
 
@@ -12,8 +13,7 @@
 namespace qy::host {
 
 void ScriptRunner::ActionsCommand(const std::vector<std::string>& w) {
-  const std::string usage = "actions open|add|save|print|settings";
-  Want(w, 2, 6, usage);
+  Want(w, 2, 8, "actions open|add|save|print|settings|rows|command|key|type|filter|click|button|choose|drag|close ...");
   const std::string& what = w[1];
   if (what == "open") {
     Want(w, 2, 2, "actions open");
@@ -47,7 +47,7 @@ void ScriptRunner::ActionsCommand(const std::vector<std::string>& w) {
     AddInRequest({"actions-settings"});
     out_.Line("the dialog is closed");
   } else {
-    Fail("usage: " + usage);
+    ActionsWindowCommand(w);
   }
 }
 

@@ -1,8 +1,11 @@
 #include "host/ScriptSupport.h"
 
+#include <cctype>
 #include <cstdio>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "host/Output.h"
 #include "platform/SystemClock.h"
@@ -174,6 +177,36 @@ HeldKeys::~HeldKeys() {
 std::string HeldKeys::Described() const {
   if (!shift_ && !ctrl_) return "";
   return std::string(" with ") + (ctrl_ && shift_ ? "Ctrl and Shift" : ctrl_ ? "Ctrl" : "Shift") + " held";
+}
+
+int KeyCode(const std::string& word) {
+  static const std::pair<std::string_view, int> kKeys[] = {
+      {"enter", VK_RETURN},  {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"tab", VK_TAB},
+      {"space", VK_SPACE},   {"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
+      {"right", VK_RIGHT},   {"home", VK_HOME},     {"end", VK_END},       {"pageup", VK_PRIOR},
+      {"pagedown", VK_NEXT}, {"delete", VK_DELETE}, {"backspace", VK_BACK}};
+  const std::string key = Lower(word);
+  for (const auto& [name, code] : kKeys)
+    if (key == name) return code;
+  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
+    long long n = 0;
+    if (ParseNumber(key.substr(1), n) && n >= 1 && n <= 12) return VK_F1 + static_cast<int>(n) - 1;
+  }
+  if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])))
+    return std::toupper(static_cast<unsigned char>(key[0]));
+  Fail("no key \"" + word + "\" (enter, escape, tab, space, up, down, left, right, home, end, pageup, pagedown, " +
+       "delete, backspace, f1 to f12, a letter or a digit)");
+}
+
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    characters.push_back(text.substr(i, n));
+    i += n;
+  }
+  return characters;
 }
 
 void ReadKeys(const std::vector<std::string>& w, std::size_t from, const std::string& usage, bool& shift, bool& ctrl) {

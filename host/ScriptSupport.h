@@ -78,6 +78,13 @@ private:
   bool ctrl_;
 };
 
+// The key a script names: enter, escape, tab, space, up, down, left, right,
+// home, end, pageup, pagedown, delete, backspace, f1 to f12, or one letter or
+// digit; its virtual-key code (fails naming the keys for another word).
+int KeyCode(const std::string& word);
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> Characters(const std::string& text);
+
 // The words from index on name modifier keys: shift, ctrl.
 void ReadKeys(const std::vector<std::string>& words, std::size_t from, const std::string& usage, bool& shift,
               bool& ctrl);

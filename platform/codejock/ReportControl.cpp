@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/Names.h"
+#include "platform/codejock/CommandBars.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextMetrics.h"
 #include "platform/forms/Types.h"
@@ -447,6 +448,9 @@ void ReportControl::UserMouseDown(int button, int shift, std::int32_t x, std::in
   if (!g_.edit.item.expired()) EditItem(nullptr, nullptr);
   platform::Windows& win = Parent().windows();
   if (hwnd_ && win.IsWindowEnabled(hwnd_) && win.GetFocus() != hwnd_) win.SetFocus(hwnd_);
+  // The keyboard focus leaves an edit box of the form's command bars.
+  if (CommandBars* bars = CommandBars::OfForm(Parent()); bars && hwnd_ && win.IsWindowEnabled(hwnd_))
+    bars->FocusEdit(0);
   // The pointer is where the press is.
   platform::POINT at{x, y};
   if (hwnd_ && win.ClientToScreen(hwnd_, at)) win.SetCursorPos(at.x, at.y);

@@ -244,7 +244,7 @@ void Form::RaiseResize() {
 
 bool Form::ModalShowing() const {
   for (Form* f : FormsOf(*machine_).loaded) {
-    if (f->modalDepth_ > 0) return true;
+    if (f->IsModal()) return true;
   }
   return false;
 }
@@ -263,9 +263,11 @@ void Form::RunModalLoop(HWND previousActive) {
   });
   for (HWND h : disabled) win.EnableWindow(h, false);
   ++modalDepth_;
+  modalEnded_ = false;
   const HWND self = hwnd_;
   auto restore = [&] {
     --modalDepth_;
+    modalEnded_ = false;
     for (HWND h : disabled) {
       if (win.IsWindow(h)) win.EnableWindow(h, true);
     }
@@ -277,7 +279,7 @@ void Form::RunModalLoop(HWND previousActive) {
   };
   try {
     win.PostMessage(hwnd_, WM_QY_USERTURN, 1, 0);
-    win.RunModal([this, self] { return !loaded_ || !p_.visible || hwnd_ != self || terminated_; });
+    win.RunModal([this, self] { return !loaded_ || !p_.visible || modalEnded_ || hwnd_ != self || terminated_; });
   } catch (...) {
     restore();
     throw;
@@ -288,6 +290,9 @@ void Form::RunModalLoop(HWND previousActive) {
 void Form::Hide() {
   Touch();
   p_.visible = false;
+  // A modal showing ends here, even when the form shows again before its
+  // loop has seen it hidden: it is then an ordinary window.
+  if (modalDepth_ > 0) modalEnded_ = true;
   if (hwnd_) windows().ShowWindow(hwnd_, SW_HIDE);
 }
 

@@ -85,7 +85,7 @@ public:
   // box; vbAppWindows, vbAppTaskManager ...); false when cancelled.
   bool CloseBy(int unloadMode);
   // Shown modally now (its loop runs).
-  bool IsModal() const { return modalDepth_ > 0; }
+  bool IsModal() const { return modalDepth_ > 0 && !modalEnded_; }
 
   // --- Properties -------------------------------------------------------------
   const std::string& Caption() const;
@@ -276,6 +276,7 @@ private:
   bool shownSinceLoad_ = false;
   bool applying_ = false;
   int modalDepth_ = 0;
+  bool modalEnded_ = false;   // hidden while its modal loop runs: the loop ends
   bool swallowChar_ = false;  // the key that pressed a dialog button brings no character
   bool orphaned_ = false;
   bool registered_ = false;     // in the machine's loaded forms

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -402,26 +403,60 @@ TEST_F(ErrorHandlerTest, TheMailPromptLogsTheReportOnlyWhenTheUserSends) {
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), "(none)");
 }
 
-// The mail of a prompt fails: the mail's own record re-enters the busy
-// handler (the short box of the prompt's number), the logs stay, and the
-// user is told that the mail did not go instead of "The email has been
-// sent."
-TEST_F(ErrorHandlerTest, AFailedMailFromAPromptIsReportedAsNotSent) {
+// The mail of a prompt fails: Outlook makes no mail item, or a data file the
+// mail carries cannot be saved first. The user is told that the mail did not
+// go instead of "The email has been sent.", and the mail's failure is written
+// to the error log at once, as the handler's own saves are: no short box of a
+// second error, and the error being handled stays the one the handler
+// reports.
+struct MailFailureCase {
+  const char* name;
+  std::function<void(outlook::Application&, platform::Machine&)> arrange;
+  const char* logged;
+};
+const std::vector<MailFailureCase> kMailFailureCases = {
+    {"NoMailItem",
+     [](outlook::Application& app, platform::Machine&) {
+       app.faults.Fail("CreateItem", static_cast<std::int32_t>(0x80004005), "Outlook cannot create the item");
+     },
+     "Outlook cannot create the item"},
+    {"FailedSave",
+     [](outlook::Application&, platform::Machine& machine) {
+       Globals& g = G();
+       g.gsCombosFileName = g.gsAppFolder / "Settings" / "ComboBar.xml";
+       g.goComboDoc = std::make_shared<XmlDoc>();
+       g.goComboDoc->append_child("ComboBars");
+       machine.files().FailWrites(g.gsCombosFileName, std::errc::no_space_on_device, 10);
+     },
+     "Call Stack: mFiles.SaveIndentedDoc(oDoc={DOMDocument}"},
+};
+using ErrorHandlerMailFailureTest = PerParam<ErrorHandlerTest, MailFailureCase>;
+INSTANTIATE_TEST_SUITE_P(Failures, ErrorHandlerMailFailureTest, ::testing::ValuesIn(kMailFailureCases),
+                         CaseName<MailFailureCase>);
+
+TEST_P(ErrorHandlerMailFailureTest, AFailedMailFromAPromptIsRecordedAndReportedAsNotSent) {
   HubHoldsOutlook();
-  app->faults.Fail("CreateItem", static_cast<std::int32_t>(0x80004005), "Outlook cannot create the item");
+  GetParam().arrange(*app, *machine);
   user->When("Quillory Critical Error", forms::WindowKind::Form).Press("&Send Email");
-  user->WhenMessageBox("Quillory Critical Error").Containing("Please retry.").Answer(platform::IDOK);
   DialogWill("when messagebox \"Email Not Sent\" containing \"The email could not be sent.\" answer ok");
 
   Fail(ERR_MESSAGE_DIALOG, "Prompted failure", "Please retry.");
 
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(DialogRuns(), 1u) << "no \"Email Sent\" box";
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("Error: Prompted failure"));
-  EXPECT_THAT(log, Not(HasSubstr("Outlook cannot create the item"))) << "the re-entering failure is not logged";
+  EXPECT_THAT(log, HasSubstr(GetParam().logged));
+  EXPECT_THAT(log, HasSubstr("Call Stack: mActions.SendEmail(objWindow={Nothing}, bDialog=False, "
+                             "sSource='Error Handler 3')"));
+  EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("Error: Prompted failure"));
+  EXPECT_THAT(HuntERR31::ErrReport(), Not(HasSubstr("mActions.SendEmail")));
+  EXPECT_EQ(HuntERR31::ErrNumber(), ERR_MESSAGE_DIALOG);
+  EXPECT_FALSE(P().handler.busy);
   EXPECT_EQ(Setting("Errors", "ErrorSaveOnlyTime"), Now());
   EXPECT_EQ(Setting("Errors", "ErrorLogLastSent"), "(none)");
+  machine->files().HealWrites();
 }
 
 TEST_F(ErrorHandlerTest, DisasterWithSendEmailSendsFirstThenDisconnects) {

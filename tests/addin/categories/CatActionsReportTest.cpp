@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+namespace cmd = frmCatActions::cmd;
 
 struct LoadCase {
   std::int32_t version;
@@ -163,6 +164,29 @@ TEST_F(CatActionsTest, TheDefaultMaskIsHeldInMemoryUntilTheRulesAreSaved) {
   EXPECT_EQ(mCatActions::GetDefaultActionSetting(), 0);
   mCatActions::ReleaseActionsDoc();
   EXPECT_EQ(mCatActions::GetDefaultActionSetting(), 1070);
+}
+
+// A report without its default mask (a file written by hand or by an older
+// release): the rules set to the default settings save and read as the
+// initial default, Menu, Editor, Paste, Close and Manual.
+TEST_F(CatActionsTest, WithoutADefaultMaskADefaultRuleFollowsTheInitialDefault) {
+  Start(14);
+  WriteRules("<Actions Version=\"1.0\"><ActionReport>" + Record("A", 2, "X", 1) + Record("B", 2, "Y", 4096) +
+             "</ActionReport></Actions>");
+  EXPECT_EQ(mCatActions::GetDefaultActionSetting(), 1070);
+  Load();
+  ASSERT_TRUE(frmCatActions::Loaded());
+  EXPECT_EQ(Text(0, 3), "Use Default Settings");
+  // Saved as the user saves: a failure would be recorded and shown.
+  user->OnUnexpected(forms::Unexpected::DefaultButton);
+  Window().Changes(true);
+  Window().CommandBars_Execute(cmd::ID_FILE_SAVE);
+  EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log")) << ErrorLogText();
+  EXPECT_FALSE(Window().Changes());
+  const XmlDocPtr doc = ReadRules();
+  for (std::int32_t bit : {2, 4, 8, 32, 1024}) EXPECT_THAT(Section(doc, bit), ElementsAre("A")) << bit;
+  for (std::int32_t bit : {16, 64, 128, 256, 512, 2048}) EXPECT_THAT(Section(doc, bit), IsEmpty()) << bit;
+  EXPECT_THAT(Section(doc, 4096), ElementsAre("B"));
 }
 
 TEST_F(CatActionsTest, ARuleWithoutItsActionStopsTheLoad) {

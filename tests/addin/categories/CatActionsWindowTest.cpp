@@ -130,6 +130,34 @@ TEST_F(CatActionsTest, MovesKeepTheSelectedRulesTogetherAndSelected) {
   EXPECT_THAT(Rows(), ElementsAre("A", "D", "B", "C"));
 }
 
+// While the filter hides some rules, a move swaps the selected rules with
+// the rows the user sees next to them; the hidden rules keep their places.
+TEST_F(CatActionsTest, MovesUnderAFilterActAmongTheShownRules) {
+  Start(14, Record("Red", 2, "X", 2) + Record("Blue", 2, "X", 2) + Record("Red Two", 2, "X", 2) +
+                Record("Green", 2, "X", 2) + Record("Red Three", 2, "X", 2));
+  Load();
+  Window().CommandBars.UserType(cmd::ID_FILTERBAR_FILTER, "red");
+  ASSERT_EQ(Grid().RowCount(), 3);
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : Grid().Rows()) out.push_back(row->Record()->Item(0)->Caption());
+    return out;
+  };
+  Select({1});
+  Window().CommandBars_Execute(cmd::ID_INCREASE_PRIORITY);
+  EXPECT_THAT(shown(), ElementsAre("Red Two", "Red", "Red Three"));
+  EXPECT_THAT(Rows(), ElementsAre("Red Two", "Blue", "Red", "Green", "Red Three"));
+  EXPECT_EQ(Grid().FocusedRow()->Record()->Item(0)->Caption(), "Red Two");
+  // At the top of the shown rows already: nothing moves.
+  EXPECT_FALSE(Window().MoveRecords(true));
+
+  Window().CommandBars_Execute(cmd::ID_DECREASE_PRIORITY);
+  Window().CommandBars_Execute(cmd::ID_DECREASE_PRIORITY);
+  EXPECT_THAT(shown(), ElementsAre("Red", "Red Three", "Red Two"));
+  EXPECT_THAT(Rows(), ElementsAre("Red", "Blue", "Red Three", "Green", "Red Two"));
+  EXPECT_FALSE(Window().MoveRecords(false));
+}
+
 TEST_F(CatActionsTest, MoveUpOfTheFirstRuleLeavesTheSaveCommandAlone) {
   Start(14, Record("A", 2, "X", 2) + Record("B", 2, "X", 2));
   Load();
@@ -162,6 +190,10 @@ TEST_F(CatActionsTest, TheFilterBoxSelectsRulesByTheirCategoriesAlone) {
   EXPECT_EQ(Grid().Row(0)->Record()->Item(0)->Caption(), "Work");
   EXPECT_EQ(bars.Action(cmd::ID_FILTERBAR_FILTER)->TooltipText(), "Press Esc to Remove Filter");
   EXPECT_EQ(bars.GetStatusBar().FindPane(0)->Text, "Press Esc to Remove Filter");
+  // Laid out again (as a move, a picker or a new setting lays it out), the
+  // grid still filters by the Categories text alone.
+  Grid().Populate();
+  EXPECT_EQ(Grid().RowCount(), 1);
 
   Window().CommandBars_Execute(cmd::ID_FILTERBAR_CLEARFILTER);
   EXPECT_EQ(Grid().RowCount(), 3);

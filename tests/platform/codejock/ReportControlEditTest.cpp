@@ -288,5 +288,19 @@ TEST_F(ReportControlEditTest, KeysBoundInTheFormsCommandBarsComeBeforeTheOpenEdi
   EXPECT_EQ(executed.size(), 2u);
 }
 
+// A press in the grid takes the keyboard focus from an edit box of the
+// form's command bars, as a click out of an edit control does: the bars no
+// longer hear the keys.
+TEST_F(ReportControlEditTest, APressInTheGridTakesTheFocusFromTheBarsEditBox) {
+  frm->CommandBars.AddAction(2041, "Filter", "Filter Bar");
+  frm->CommandBars.AddBar("Filter Bar", {2041});
+  frm->CommandBars.AttachToForm(*frm);
+  frm->CommandBars.UserType(2041, "r");
+  ASSERT_EQ(frm->CommandBars.FocusedEdit(), 2041);
+  frm->Press(0, 1);
+  EXPECT_EQ(frm->CommandBars.FocusedEdit(), 0);
+  EXPECT_EQ(win().GetFocus(), frm->Grid.hWnd());
+}
+
 }  // namespace
 }  // namespace qy::forms::testing

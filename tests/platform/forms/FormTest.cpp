@@ -245,5 +245,32 @@ TEST_F(FormModalTest, AFormUnloadedInItsOwnLoadIsNotShown) {
   EXPECT_FALSE(closing->IsLoaded());
 }
 
+// Hiding a modal form ends its modal showing at once, even before its own
+// event returns: shown again there, it is an ordinary (modeless) window, the
+// modal Show returns and another form may be shown modeless meanwhile.
+TEST_F(FormModalTest, AModalFormHiddenAndShownAgainInItsOwnEventBecomesModeless) {
+  const HWND main = MainWindow();
+  auto frm = New<frmSample>(machine());
+  auto viewer = New<frmSample>(machine());
+  bool viewerShown = false;
+  user().When("Sample Window").Do([&](UserTarget&) {
+    frm->Hide();
+    frm->Visible(true);
+    viewer->Show(vbModeless);
+    viewerShown = viewer->Visible();
+  });
+  frm->Show(vbModal, main);
+  EXPECT_TRUE(viewerShown);
+  EXPECT_TRUE(frm->Visible()) << "the modal Show returned with the form on the screen";
+  EXPECT_FALSE(frm->IsModal());
+  EXPECT_TRUE(win().IsWindowEnabled(main));
+  // Modal again later, as its host shows it.
+  viewer->Unload();
+  frm->Hide();
+  user().When("Sample Window").Press("OK");
+  frm->Show(vbModal, main);
+  EXPECT_FALSE(frm->Visible());
+}
+
 }  // namespace
 }  // namespace qy::forms::testing
