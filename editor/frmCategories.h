@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "categories/frmColorPicker.h"
@@ -258,6 +259,9 @@ public:
   forms::Label lblWidth{*this, "lblWidth", &picProgress};
   forms::ListBox listCategories{*this, "listCategories"};
   forms::ListBox listCheckedCategories{*this, "listCheckedCategories"};
+  // While the rows are built: the names of listCheckedCategories, to find
+  // a name already shown without a walk over the list.
+  std::unordered_set<std::string> mcolRowNames_;
   // The grid's images: the report images of the Outlook version and the
   // check boxes.
   forms::ImageManager imgCategoryEditor{*this, "imgCategoryEditor"};

@@ -127,12 +127,12 @@ void frmCategories::AddCategory(const std::string& sCategory, std::int32_t& lChe
            if (Outlook2003() && mbLargeSelection_) lCheckValue = kCategoryMixed;
            if (CategoryEditor.Records().Count() == 0) {
              listCheckedCategories.Clear();
-             listCheckedCategories.AddItem(sCategory);
-           } else {
-             for (int i = 0; i < listCheckedCategories.ListCount(); ++i)
-               if (listCheckedCategories.List(i) == sCategory) return;
-             listCheckedCategories.AddItem(sCategory);
+             mcolRowNames_.clear();
+           } else if (mcolRowNames_.contains(sCategory)) {
+             return;
            }
+           listCheckedCategories.AddItem(sCategory);
+           mcolRowNames_.insert(sCategory);
            const codejock::ReportRecordPtr record = CategoryEditor.Records().Add();
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) record->AddItem(std::string{});
            const codejock::ReportRecordItemPtr check = record->Item(kItemColumn);

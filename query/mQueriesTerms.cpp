@@ -116,6 +116,15 @@ const std::string kTaskStatus = "\"" + kRoot + "mapi/id/{00062003-0000-0000-C000
 const std::string kSensitivity = "\"" + kRoot + "exchange/sensitivity-long\"";
 constexpr const char* kKeywords = "\"urn:schemas-microsoft-com:office:office#Keywords\"";
 
+// The DASL condition that an item has the category: LIKE without wildcards
+// compares the whole name, but LIKE has no escape for its wildcard "%", so a
+// name holding one is compared with "=", which on the keywords holds when one
+// of the item's names equals it.
+std::string CategoryCondition(const std::string& sName) {
+  const char* op = sName.find('%') == std::string::npos ? " LIKE '" : " = '";
+  return std::string(kKeywords) + op + DaslText(sName) + "'";
+}
+
 // A size class: lower bound included, upper bound excluded.
 std::string SizeRange(const char* lower, const char* upper) {
   std::string s;
@@ -288,7 +297,7 @@ std::string BuildFilterString(const std::string& Keyword, const std::string& sMe
                                    {"CC Email Address", "urn:schemas:httpmail:displaycc"},
                                    {"BCC Email Address", "urn:schemas:calendar:resources"}};
                   if (sMenuType == "Category") {
-                    if (!Keyword.empty()) sString = std::string(kKeywords) + " LIKE '" + DaslText(Keyword) + "'";
+                    if (!Keyword.empty()) sString = CategoryCondition(Keyword);
                   } else if (sMenuType == "Outlook Filter") {
                     if (!Keyword.empty()) sString = "(" + Keyword + ")";
                   } else if (sMenuType == "Read Status") {
@@ -429,10 +438,9 @@ std::string BuildInstantSearchString(const std::string& Keyword, const std::stri
 
                   std::int32_t lIndex = lListIndex;
                   if (sMenuType == "Category") {
-                    if (!Keyword.empty()) {
-                      const bool bNegated = lListIndex == 2 || lListIndex == 4;
-                      sString = K("Category", "category:") + (bNegated ? "" : "=") + SearchPhrase(Keyword);
-                    }
+                    // "=": the whole name, also behind NOT (without it the
+                    // words of the name would be matched as word starts).
+                    if (!Keyword.empty()) sString = K("Category", "category:") + "=" + SearchPhrase(Keyword);
                   } else if (sMenuType == "Outlook Search") {
                     if (!Keyword.empty()) {
                       const bool bNegated = lListIndex == 2 || lListIndex == 4;

@@ -78,7 +78,7 @@ void ReportRecords::InsertRecord(std::int32_t index, const ReportRecordPtr& reco
   record->parent_ = owner_;
   record->inCollection_ = true;
   list_.insert(list_.begin() + index, record);
-  Renumber();
+  Renumber(index);
 }
 
 void ReportRecords::RemoveAt(std::int32_t index) {
@@ -86,7 +86,7 @@ void ReportRecords::RemoveAt(std::int32_t index) {
   list_[static_cast<std::size_t>(index)]->parent_ = nullptr;
   list_[static_cast<std::size_t>(index)]->inCollection_ = false;
   list_.erase(list_.begin() + index);
-  Renumber();
+  Renumber(index);
 }
 
 void ReportRecords::DeleteAll() {
@@ -97,8 +97,8 @@ void ReportRecords::DeleteAll() {
   list_.clear();
 }
 
-void ReportRecords::Renumber() {
-  for (std::size_t i = 0; i < list_.size(); ++i) list_[i]->index_ = static_cast<std::int32_t>(i);
+void ReportRecords::Renumber(std::int32_t from) {
+  for (auto i = static_cast<std::size_t>(from); i < list_.size(); ++i) list_[i]->index_ = static_cast<std::int32_t>(i);
 }
 
 // --- Choice lists and columns -------------------------------------------------------

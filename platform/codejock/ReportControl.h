@@ -131,7 +131,9 @@ public:
 
 private:
   friend class ReportRecord;
-  void Renumber();
+  // The records from `from` on take their positions (those before it keep
+  // theirs): adding at the end costs no walk over the list.
+  void Renumber(std::int32_t from);
   ReportRecord* owner_ = nullptr;
   std::vector<ReportRecordPtr> list_;
 };

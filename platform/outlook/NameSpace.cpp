@@ -188,7 +188,10 @@ Category::Category(const CategoriesPtr& owner, std::string name, std::int32_t co
       name_(std::move(name)),
       color_(color),
       shortcutKey_(shortcutKey),
-      categoryId_(std::move(categoryId)) {}
+      categoryId_(std::move(categoryId)) {
+  nameKey_ = detail::FoldUpper(name_);
+  idKey_ = IdKey(categoryId_);
+}
 
 void Category::Enter(const char* member) {
   faults.MaybeFail(member);
@@ -204,10 +207,15 @@ void Category::Name(const std::string& value) {
   Enter("Name=");
   const std::string name = detail::Trim(value);
   if (name.empty()) throw InvalidArgument();
-  if (auto owner = owner_.lock())
-    if (auto other = owner->Find(name); other && other.get() != this)
-      throw OperationFailed("A category with this name already exists. Type a different name.");
-  name_ = name;
+  auto owner = owner_.lock();
+  if (!owner) {
+    name_ = name;
+    nameKey_ = detail::FoldUpper(name);
+    return;
+  }
+  if (auto other = owner->Find(name); other && other.get() != this)
+    throw OperationFailed("A category with this name already exists. Type a different name.");
+  owner->Rename(*this, name);
 }
 
 std::int32_t Category::Color() {
@@ -256,10 +264,9 @@ std::int32_t Categories::Count() {
 }
 
 CategoryPtr Categories::Find(const std::string& nameOrId) const {
-  for (const auto& c : list_)
-    if (SameNoCase(c->name_, nameOrId)) return c;
-  for (const auto& c : list_)
-    if (IdKey(c->categoryId_) == IdKey(nameOrId)) return c;
+  if (const auto it = byName_.find(detail::FoldUpper(nameOrId)); it != byName_.end())
+    return it->second->shared_from_this();
+  if (const auto it = byId_.find(IdKey(nameOrId)); it != byId_.end()) return it->second->shared_from_this();
   return nullptr;
 }
 
@@ -304,16 +311,46 @@ std::int32_t Categories::UnusedColor() const {
 void Categories::Remove(std::int32_t index) {
   faults.MaybeFail("Remove");
   if (index < 1 || index > static_cast<std::int32_t>(list_.size())) throw BadIndex();
-  list_[static_cast<std::size_t>(index - 1)]->removed_ = true;
-  list_.erase(list_.begin() + (index - 1));
+  Erase(static_cast<std::size_t>(index - 1));
 }
 
 void Categories::Remove(const std::string& nameOrId) {
   faults.MaybeFail("Remove");
   auto category = Find(nameOrId);
   if (!category) throw ObjectNotFound();
+  Erase(static_cast<std::size_t>(std::find(list_.begin(), list_.end(), category) - list_.begin()));
+}
+
+void Categories::Erase(std::size_t position) {
+  const CategoryPtr category = list_[position];
   category->removed_ = true;
-  list_.erase(std::find(list_.begin(), list_.end(), category));
+  list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(position));
+  Unindex(byName_, *category, &Category::nameKey_);
+  Unindex(byId_, *category, &Category::idKey_);
+}
+
+void Categories::Rename(Category& category, const std::string& name) {
+  std::string key = detail::FoldUpper(name);
+  if (key != category.nameKey_) {
+    Unindex(byName_, category, &Category::nameKey_);
+    category.nameKey_ = std::move(key);
+    // Name= has refused a name another category has: the key is free.
+    byName_.try_emplace(category.nameKey_, &category);
+  }
+  category.name_ = name;
+}
+
+void Categories::Unindex(Index& index, const Category& category, std::string Category::*key) {
+  const std::string& value = category.*key;
+  const auto it = index.find(value);
+  if (it == index.end() || it->second != &category) return;
+  // Another category of the same key (the fixture may add one) takes over.
+  for (const auto& c : list_)
+    if (c.get() != &category && (*c).*key == value) {
+      it->second = c.get();
+      return;
+    }
+  index.erase(it);
 }
 
 CategoryPtr Categories::HostAdd(const std::string& name, std::int32_t color, std::int32_t shortcutKey,
@@ -321,6 +358,9 @@ CategoryPtr Categories::HostAdd(const std::string& name, std::int32_t color, std
   auto category = std::make_shared<Category>(shared_from_this(), name, color, shortcutKey,
                                              categoryId.empty() ? NewCategoryID() : categoryId);
   list_.push_back(category);
+  // A name or id the list has already keeps pointing at its first holder.
+  byName_.try_emplace(category->nameKey_, category.get());
+  byId_.try_emplace(category->idKey_, category.get());
   return category;
 }
 

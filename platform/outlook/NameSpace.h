@@ -75,7 +75,7 @@ private:
 };
 
 // One entry of the master category list (Outlook 2007 and later).
-class Category {
+class Category : public std::enable_shared_from_this<Category> {
 public:
   Category(const CategoriesPtr& owner, std::string name, std::int32_t color, std::int32_t shortcutKey,
            std::string categoryId);
@@ -99,9 +99,11 @@ private:
   void Enter(const char* member);
   std::weak_ptr<outlook::Categories> owner_;
   std::string name_;
+  std::string nameKey_;  // the name folded, the key of the owner's index
   std::int32_t color_;
   std::int32_t shortcutKey_;
   std::string categoryId_;
+  std::string idKey_;  // the CategoryID in upper case, the key of the owner's index
   bool removed_ = false;
 };
 
@@ -124,6 +126,8 @@ public:
 
   // Host side.
   const std::vector<CategoryPtr>& All() const { return list_; }
+  // The first category of the name (without regard to case), else the one of
+  // the CategoryID; found through the indexes, whatever the list's length.
   CategoryPtr Find(const std::string& nameOrId) const;
   // Adds without the checks Add makes on the caller's values (the fixture).
   CategoryPtr HostAdd(const std::string& name, std::int32_t color, std::int32_t shortcutKey,
@@ -131,9 +135,18 @@ public:
 
 private:
   friend class Category;
+  // A key of an index names the first category of the list that has it.
+  using Index = std::unordered_map<std::string, Category*>;
   std::string NewCategoryID();
   std::int32_t UnusedColor() const;
+  void Erase(std::size_t position);
+  void Rename(Category& category, const std::string& name);
+  // Takes the category's key out of the index, or hands it to the next
+  // category that has it.
+  void Unindex(Index& index, const Category& category, std::string Category::*key);
   std::vector<CategoryPtr> list_;
+  Index byName_;  // by folded name
+  Index byId_;    // by CategoryID in upper case
   std::uint32_t idCounter_ = 0;
 };
 

@@ -83,8 +83,11 @@ TEST_F(QueryTermsTest, TheListIndexChoosesTheOperatorOfEachLanguage) {
 TEST_F(QueryTermsTest, CategoryNamesAreQuotedSafelyInEveryLanguage) {
   EXPECT_EQ(Filter("Business", "Category"), " AND " + kKeywords + " LIKE 'Business'");
   EXPECT_EQ(Filter("Tom's", "Category", 2), " AND Not " + kKeywords + " LIKE 'Tom''s'");
+  // LIKE has no escape for its wildcard: a name holding "%" is compared whole.
+  EXPECT_EQ(Filter("Q3%", "Category"), " AND " + kKeywords + " = 'Q3%'");
+  EXPECT_EQ(Filter("50% o'k", "Category", 4), " OR Not " + kKeywords + " = '50% o''k'");
   EXPECT_EQ(Search("Business", "Category", 1), " AND category:=\"Business\"");
-  EXPECT_EQ(Search("Business", "Category", 2), " AND NOT category:\"Business\"");
+  EXPECT_EQ(Search("Business", "Category", 2), " AND NOT category:=\"Business\"");
   // A quote in the name stays inside the phrase: it cannot add operators.
   EXPECT_EQ(Search("A\" OR from:x \"B", "Category"), " AND category:=\"A\"\" OR from:x \"\"B\"");
   EXPECT_EQ(Lookeen("Business", "Category", 2), " AND -cat:\"Business\"");

@@ -34,6 +34,21 @@ public:
   }
 };
 
+// Each record knows its position in its collection through adds at the end,
+// inserts and removals.
+TEST_F(CodejockReportControlTest, EachRecordKeepsItsPositionThroughInsertsAndRemovals) {
+  auto frm = New<frmGrid>(machine());
+  codejock::ReportRecords& records = frm->Grid.Records();
+  for (int i = 0; i < 4; ++i) records.Add();
+  const codejock::ReportRecordPtr inserted = records.Insert(1);
+  records.RemoveAt(3);
+  records.RemoveAt(0);
+  records.Add();
+  ASSERT_EQ(records.Count(), 4);
+  EXPECT_EQ(records.Record(0), inserted);
+  for (std::int32_t i = 0; i < records.Count(); ++i) EXPECT_EQ(records.Record(i)->Index(), i) << "record " << i;
+}
+
 TEST_F(CodejockReportControlTest, PopulateOrdersTheRowsByTheSortKeysEachInItsDirection) {
   auto frm = New<frmGrid>(machine());
   auto& grid = frm->Grid;

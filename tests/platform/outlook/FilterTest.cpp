@@ -303,6 +303,89 @@ struct SearchCase {
   std::vector<std::string> ids;  // sorted
 };
 
+// Category names holding what the languages read as patterns or quotes. In
+// DASL "%" is LIKE's only wildcard and LIKE has no escape for it, while "="
+// on the keywords compares whole names; "_", "[", "*" and "?" are plain
+// characters. Jet compares whole names; Instant Search's "=" too, while a
+// value without it matches word starts.
+const char* const kPatternMailbox = R"(<Mailbox><Store Name="Mailbox - Anna Lee" Default="True">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="pct" Categories="%"/><Item Id="q3pct" Categories="Q3%"/><Item Id="q3plan" Categories="Q3 plan"/>
+      <Item Id="q_3" Categories="Q_3"/><Item Id="qx3" Categories="QX3"/><Item Id="bracket" Categories="[x]"/>
+      <Item Id="x" Categories="x"/><Item Id="star" Categories="a*"/><Item Id="ab" Categories="ab"/>
+      <Item Id="question" Categories="?"/><Item Id="tom" Categories="Tom's"/>
+      <Item Id="hi" Categories="Say &quot;Hi&quot;"/>
+    </Folder></Store><Explorer Folder="Inbox"/></Mailbox>)";
+
+TEST_F(FilterTest, CategoryNamesWithPatternCharactersMatchAsOutlookReadsThem) {
+  LoadText(kPatternMailbox, 15);
+  const std::vector<std::string> all = {"ab",  "bracket",  "hi",  "pct",  "q3pct", "q3plan",
+                                        "q_3", "question", "qx3", "star", "tom",   "x"};
+  auto allBut = [&](std::initializer_list<const char*> ids) {
+    std::vector<std::string> rest;
+    for (const std::string& id : all)
+      if (std::none_of(ids.begin(), ids.end(), [&](const char* other) { return id == other; })) rest.push_back(id);
+    return rest;
+  };
+  auto ids = [&](const std::vector<ItemPtr>& items) {
+    std::vector<std::string> out;
+    for (const auto& item : items)
+      for (const std::string& id : all)
+        if (app->FixtureItem(id) == item) out.push_back(id);
+    return Sorted(out);
+  };
+  const std::string kw = "\"urn:schemas-microsoft-com:office:office#Keywords\"";
+  const FilterCase restrictions[] = {
+      {"@SQL=KW LIKE '%'", all},
+      {"@SQL=KW LIKE 'Q3%'", {"q3pct", "q3plan"}},
+      {"@SQL=KW = '%'", {"pct"}},
+      {"@SQL=KW = 'q3%'", {"q3pct"}},
+      {"@SQL=NOT KW = 'Q3%'", allBut({"q3pct"})},
+      {"@SQL=KW LIKE 'Q_3'", {"q_3"}},
+      {"@SQL=KW LIKE '[x]'", {"bracket"}},
+      {"@SQL=KW LIKE 'A*'", {"star"}},
+      {"@SQL=KW LIKE '?'", {"question"}},
+      {"@SQL=KW = 'tom''s'", {"tom"}},
+      {"@SQL=KW LIKE 'say \"hi\"'", {"hi"}},
+      {"[Categories] = '%'", {"pct"}},
+      {"[Categories] = 'Q_3'", {"q_3"}},
+      {"[Categories] = '[x]'", {"bracket"}},
+      {"[Categories] = 'Tom''s'", {"tom"}},
+      {"[Categories] = \"Say \"\"Hi\"\"\"", {"hi"}},
+  };
+  for (const auto& c : restrictions) {
+    std::string filter = c.filter;
+    if (const std::size_t at = filter.find("KW"); at != std::string::npos) filter.replace(at, 2, kw);
+    SCOPED_TRACE(filter);
+    auto items = Folder("Inbox")->Items()->Restrict(filter);
+    std::vector<ItemPtr> list;
+    for (auto item = items->GetFirst(); item; item = items->GetNext()) list.push_back(item);
+    EXPECT_EQ(ids(list), c.ids);
+  }
+  const SearchCase searches[] = {
+      {"category:=\"%\"", {"pct"}},
+      {"category:=\"Q3%\"", {"q3pct"}},
+      {"NOT category:=\"%\"", allBut({"pct"})},
+      {"NOT category:=\"Q3\"", all},
+      {"NOT category:\"Q3\"", allBut({"q3pct", "q3plan"})},
+      {"category:=\"Q_3\"", {"q_3"}},
+      {"category:=\"[x]\"", {"bracket"}},
+      {"category:=\"a*\"", {"star"}},
+      {"category:=\"?\"", {"question"}},
+      {"category:=\"Tom's\"", {"tom"}},
+      {"category:=\"say \"\"hi\"\"\"", {"hi"}},
+  };
+  for (const auto& c : searches) {
+    SCOPED_TRACE(c.query);
+    auto parsed = SearchQuery::Parse(c.query, machine->config().regional);
+    const FilterTime time = FilterTimeOf(*app);
+    std::vector<ItemPtr> found;
+    for (const auto& item : Folder("Inbox")->StoredItems())
+      if (parsed->Matches(*item, time)) found.push_back(item);
+    EXPECT_EQ(ids(found), c.ids);
+  }
+}
+
 TEST_F(FilterTest, InstantSearchQueriesFindWhatTheySay) {
   const SearchCase cases[] = {
       {"category:=\"Business\"", {"budget"}},

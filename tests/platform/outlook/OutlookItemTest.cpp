@@ -345,6 +345,49 @@ TEST_F(OutlookItemTest, MasterCategoryList) {
             "-2147221233: The operation failed. An object could not be found.");
 }
 
+// The look-ups by name (without regard to case, Unicode included) and by
+// CategoryID follow every rename and removal.
+TEST_F(OutlookItemTest, TheMasterListFindsEachCategoryByNameAndIdAfterRenamesAndRemovals) {
+  Load("small.xml", 15);  // Business, Personal, Travel
+  auto categories = app->Session()->Categories();
+  auto urgent = categories->Add("Urgent");
+  auto anger = categories->Add("\xC3\x84rger");  // "Ärger"
+  const std::string urgentId = urgent->CategoryID();
+
+  urgent->Name("URGENT");  // the same name in other case
+  urgent->Name("Later");
+  EXPECT_EQ(ErrorOf([&] { urgent->Name("travel"); }),
+            "-2147467259: A category with this name already exists. Type a different name.");
+  categories->Remove("Business");
+  categories->Remove(1);                   // Personal
+  auto again = categories->Add("urgent");  // the name Later gave up
+
+  const struct {
+    const char* nameOrId;
+    CategoryPtr found;  // nullptr: not found
+  } cases[] = {
+      {"later", urgent},
+      {"LATER", urgent},
+      {"Urgent", again},
+      {"\xC3\xA4RGER", anger},
+      {"Travel", categories->Item(1)},
+      {"Business", nullptr},
+      {"Personal", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nameOrId);
+    EXPECT_EQ(categories->Find(c.nameOrId), c.found);
+  }
+  EXPECT_EQ(categories->Item(urgentId), urgent);
+  EXPECT_EQ(categories->Find(anger->CategoryID()), anger);
+  EXPECT_EQ(categories->Item(1)->Name(), "Travel");
+  EXPECT_EQ(categories->Count(), 4);
+  categories->Remove(urgentId);
+  EXPECT_EQ(categories->Find("Later"), nullptr);
+  EXPECT_EQ(categories->Find(urgentId), nullptr);
+  EXPECT_EQ(categories->Item("URGENT"), again);
+}
+
 // OlCategoryShortcutKey: Ctrl+F2 is 2 ... Ctrl+F12 is 12; there is no 1.
 TEST_F(OutlookItemTest, CategoryShortcutKeysAreNumberedByTheirFunctionKey) {
   Load("small.xml", 12);
