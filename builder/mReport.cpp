@@ -137,9 +137,9 @@ XmlDocPtr ReadMenuDocument(bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal) {
     bLoadGlobalDoc = true;
     const bool bCopied = IgnoreErrors([&] {
       if (!bGlobalLoaded) Raise(ERR_GENERAL, "The menu document is not loaded.");
-      const std::string sXml = mFiles::IndentedXml(*g.goGlobalDoc);
-      if (!rptDoc->load_string(sXml.c_str()) || !rptDoc->document_element())
-        Raise(ERR_GENERAL, "The menu document could not be read.");
+      // An exact copy: every caption and name as the menus hold it.
+      rptDoc->reset(*g.goGlobalDoc);
+      if (!rptDoc->document_element()) Raise(ERR_GENERAL, "The menu document could not be read.");
     });
     if (bCopied) return rptDoc;
     rptDoc = std::make_shared<XmlDoc>();
