@@ -164,6 +164,9 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates");
         mSettings::RestoreRegSettings();
         InitUserSettings();
+        // With the menus file's folder known: what saves of earlier runs that
+        // were cut short left behind goes.
+        mFiles::RemoveLeftoverFiles();
         if (g.glOutlookVersion > 11) {
           g.glOfficeTheme = mThemes::CurrentOfficeTheme();
           LoadCategoryColors();

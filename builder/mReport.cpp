@@ -137,9 +137,9 @@ XmlDocPtr ReadMenuDocument(bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal) {
     bLoadGlobalDoc = true;
     const bool bCopied = IgnoreErrors([&] {
       if (!bGlobalLoaded) Raise(ERR_GENERAL, "The menu document is not loaded.");
-      const std::string sXml = mFiles::IndentedXml(*g.goGlobalDoc);
-      if (!rptDoc->load_string(sXml.c_str()) || !rptDoc->document_element())
-        Raise(ERR_GENERAL, "The menu document could not be read.");
+      // An exact copy: every caption and name as the menus hold it.
+      rptDoc->reset(*g.goGlobalDoc);
+      if (!rptDoc->document_element()) Raise(ERR_GENERAL, "The menu document could not be read.");
     });
     if (bCopied) return rptDoc;
     rptDoc = std::make_shared<XmlDoc>();
@@ -412,8 +412,11 @@ bool SaveReport(bool bUpdateOldDoc) {
         mFiles::ReNum(rptDoc, bUpdateOldDoc);
         sMenusFileBak = mFiles::MenuBackupName(g.gsMenusFileName);
         // A name without a lower-case ".xml" has no backup name of its own:
-        // the file is not copied onto itself.
-        if (sMenusFileBak != g.gsMenusFileName && mFiles::FileExists(g.gsMenusFileName))
+        // the file is not copied onto itself. As for every data file, only a
+        // file known whole replaces the backup: one that failed to load, or
+        // that this run never read, leaves the last good generation there.
+        if (sMenusFileBak != g.gsMenusFileName && mFiles::FileExists(g.gsMenusFileName) &&
+            mFiles::KnownWhole(g.gsMenusFileName))
           mFiles::CopyFile(g.gsMenusFileName, sMenusFileBak, true);
         g.gbBackupFile = false;
         std::filesystem::path sFileName = g.gsMenusFileName;

@@ -679,6 +679,61 @@ private:
   }
 };
 
+// --- Escapes of characters XML cannot carry --------------------------------------
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The value with each "_xHHHH_" read back as the character of that code (the
+// writer's escape of a character XML cannot carry, or of a '_' that would
+// look like one). Code 0 and the surrogates stand for no character and stay
+// as they are. Answers false when the value holds no escape.
+bool Unescaped(std::string_view value, std::string& out) {
+  std::size_t at = value.find("_x");
+  if (at == std::string_view::npos) return false;
+  bool changed = false;
+  out.clear();
+  std::size_t done = 0;
+  for (; at != std::string_view::npos; at = value.find("_x", at + 1)) {
+    if (at + 7 > value.size() || value[at + 6] != '_' ||
+        !std::all_of(value.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                     value.begin() + static_cast<std::ptrdiff_t>(at + 6), IsHexDigit))
+      continue;
+    const auto code = static_cast<char32_t>(std::stoul(std::string(value.substr(at + 2, 4)), nullptr, 16));
+    if (code == 0 || (code >= 0xD800 && code < 0xE000)) continue;
+    out.append(value.substr(done, at - done));
+    utf8proc_uint8_t encoded[4];
+    const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(code), encoded);
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));
+    done = at + 7;
+    at += 6;
+    changed = true;
+  }
+  if (changed) out.append(value.substr(done));
+  return changed;
+}
+
+// Reads back the escapes in every attribute value and element text.
+void ReadEscapes(XmlDoc& doc) {
+  std::string value;
+  pugi::xml_node n = doc.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (Unescaped(a.value(), value)) a.set_value(value.c_str());
+    } else if (n.type() == pugi::node_pcdata) {
+      if (Unescaped(n.value(), value)) n.set_value(value.c_str());
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) n = n.parent();
+    if (n) n = n.next_sibling();
+  }
+}
+
 }  // namespace
 
 std::string Read(XmlDoc& doc, std::string_view bytes) {
@@ -692,9 +747,11 @@ std::string Read(XmlDoc& doc, std::string_view bytes) {
     if (!reason.empty()) return reason;
   }
   const std::size_t size = decoded.size;
+  const bool mayHoldEscapes = decoded.text().find("_x") != std::string_view::npos;
   const pugi::xml_parse_result result =
       doc.load_buffer_inplace_own(decoded.buffer.Release(), size, kParseOptions, pugi::encoding_utf8);
   if (!result) return result.description();
+  if (mayHoldEscapes) ReadEscapes(doc);
   return {};
 }
 

@@ -14,6 +14,15 @@
 // declaration, one node per line, each level indented by a tab, CR LF line
 // ends; an element that holds text is written whole on its line. The writer
 // neither recurses nor writes what the reader would refuse.
+//
+// Attribute values and element text read back exactly as they were written,
+// also those holding a character XML 1.0 cannot carry (a control character
+// other than tab, line feed and carriage return, U+FFFE, U+FFFF): such a
+// character is written as "_xHHHH_", its code in four hexadecimal digits, as
+// Office files write them, and a '_' that would otherwise read back as the
+// start of such an escape as "_x005F_". The reader reads every "_xHHHH_" of
+// a value back as its character. A value without either is written as it
+// is, so files without them read as they always did.
 #pragma once
 #include <string>
 #include <string_view>
@@ -35,9 +44,10 @@ std::string Read(XmlDoc& doc, std::string_view bytes);
 // that cannot be written as a well-formed one: no root element or more than
 // one, text or CDATA outside the root, a name that is not an XML name, an
 // attribute twice on one element, a document type inside an element, or
-// nesting deeper than kMaxDepth. A character that XML cannot carry (a control
-// character other than tab, line feed and carriage return, U+FFFE, U+FFFF,
-// bytes that are not UTF-8) is written as U+FFFD.
+// nesting deeper than kMaxDepth. A character that XML cannot carry is escaped
+// in attribute values and element text (see above) and written as U+FFFD in
+// comments, CDATA sections and processing instructions; bytes that are not
+// UTF-8 are written as U+FFFD.
 std::string FileBytes(const XmlDoc& doc);
 
 // The bytes of FileBytes in the writer's own buffer, handed on without a

@@ -33,11 +33,11 @@ bool IsDeclarationPi(pugi::xml_node n) {
 // What ends a run of ASCII that the writer copies as it is, by where the
 // run stands: bytes of characters beyond ASCII, characters XML cannot carry
 // (NUL among them) and, in text and attribute values, those that go out as
-// references.
+// references and the '_' that may start an escape.
 enum : unsigned char {
   kStopsRaw = 1,        // names, comments, CDATA sections, processing instructions
-  kStopsText = 2,       // element text: also '&', '<', '>' and CR
-  kStopsAttribute = 4,  // attribute values: also '"', LF and tab
+  kStopsText = 2,       // element text: also '&', '<', '>', CR and '_'
+  kStopsAttribute = 4,  // attribute values: also '"', LF, tab and '_'
   kStopsAll = 7,
 };
 
@@ -52,8 +52,31 @@ constexpr std::array<unsigned char, 256> kWriteStops = [] {
   t['<'] = kStopsText | kStopsAttribute;
   t['>'] = kStopsText | kStopsAttribute;
   t['"'] = kStopsAttribute;
+  t['_'] = kStopsText | kStopsAttribute;
   return t;
 }();
+
+bool IsHexDigit(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Whether the character whose bytes start at p is one the writer escapes in
+// text and attribute values: a control character other than tab, line feed
+// and carriage return, U+FFFE or U+FFFF.
+bool IsEscapedAt(const unsigned char* p, const unsigned char* end) {
+  if (*p < 0x20) return *p != '\t' && *p != '\n' && *p != '\r';
+  return end - p >= 3 && p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF);
+}
+
+// Whether a '_' followed by the bytes from p on would read back as the start
+// of an escape: "x", four hexadecimal digits, then a '_' or a character that
+// is itself written as an escape (whose form starts with '_').
+bool UnderscoreStartsEscape(const unsigned char* p, const unsigned char* end) {
+  if (end - p < 6 || p[0] != 'x') return false;
+  for (int i = 1; i <= 4; ++i)
+    if (!IsHexDigit(p[i])) return false;
+  return p[5] == '_' || IsEscapedAt(p + 5, end);
+}
 
 // ASCII that starts a name, and ASCII inside one.
 enum : unsigned char { kNameFirst = 1, kNameNext = 2 };
@@ -169,18 +192,31 @@ private:
     }
   }
 
+  // "_xHHHH_": the escape of a character XML cannot carry.
+  void Escape(char32_t c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    Ascii("_x");
+    for (int shift = 12; shift >= 0; shift -= 4) Put(static_cast<char16_t>(kHex[(c >> shift) & 0xF]));
+    Put(u'_');
+  }
+
   // Writes s where stops says: kStopsRaw for names, comments, CDATA
   // sections and processing instructions (as they are), kStopsText for
   // element text, kStopsAttribute for attribute values. Runs of plain ASCII
-  // are copied at once; a character that XML cannot carry becomes U+FFFD.
-  // Line breaks and tabs in attribute values, and carriage returns in text,
-  // go out as character references so that a reader's white-space and
-  // line-end normalisation gives the same value back.
+  // are copied at once. Line breaks and tabs in attribute values, and
+  // carriage returns in text, go out as character references so that a
+  // reader's white-space and line-end normalisation gives the same value
+  // back. A character that XML cannot carry is escaped in text and attribute
+  // values as "_xHHHH_" (its code in four hexadecimal digits), and a '_' that
+  // would read back as the start of such an escape as "_x005F_", so that the
+  // reader gives every value back exactly; elsewhere it becomes U+FFFD. Bytes
+  // that are not UTF-8 become U+FFFD everywhere.
   void Write(std::string_view s, unsigned char stops) {
+    const bool escapes = (stops & (kStopsText | kStopsAttribute)) != 0;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     for (;;) {
-      // A character of n bytes gives at most n units.
+      // A character of n bytes gives at most n units; an escape 7 units.
       Room(static_cast<std::size_t>(end - p));
       char16_t* o = end_;
       while (p < end && (kWriteStops[*p] & stops) == 0) *o++ = *p++;
@@ -188,11 +224,21 @@ private:
       if (p == end) return;
       const unsigned char c = *p;
       if (c >= 0x80) {
-        CodePoint(Decode(p, end));
+        const char32_t cp = Decode(p, end);
+        if (escapes && !IsXmlChar(cp))
+          Escape(cp);
+        else
+          CodePoint(cp);
         continue;
       }
       ++p;
       switch (c) {
+        case '_':
+          if (UnderscoreStartsEscape(p, end))
+            Ascii("_x005F_");
+          else
+            Put(u'_');
+          break;
         case '&':
           Ascii("&amp;");
           break;
@@ -215,7 +261,10 @@ private:
           Ascii("&#9;");
           break;
         default:
-          CodePoint(c);
+          if (escapes)
+            Escape(c);
+          else
+            CodePoint(c);
           break;
       }
     }

@@ -1,6 +1,8 @@
 #include "core/mFiles.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -10,7 +12,12 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/XmlFile.h"
+#include "platform/Files.h"
 #include "platform/Machine.h"
+#include "platform/Processes.h"
+#include "platform/System.h"
+#include "platform/Win32.h"
+#include "platform/win/Windows.h"
 
 namespace qy::mFiles {
 
@@ -102,10 +109,6 @@ void NoteWhole(const fs::path& path, bool whole) {
     files.insert(WholeKey(path));
   else
     files.erase(WholeKey(path));
-}
-
-bool KnownWhole(const fs::path& path) {
-  return P().State<DataFileState>().whole.count(WholeKey(path)) != 0;
 }
 
 XmlDocPtr NewDoc(const std::string& sDocNodeName) {
@@ -275,6 +278,10 @@ std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
   return sReason;
 }
 
+bool KnownWhole(const fs::path& path) {
+  return P().State<DataFileState>().whole.count(WholeKey(path)) != 0;
+}
+
 bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const fs::path& sFileName) {
   ErrState handled = P().err;
   fs::path name = sFileName;
@@ -294,6 +301,70 @@ void RemoveOldDocFiles(const fs::path& sFileName) {
            if (FileExists(sFileName)) DeleteFile(sFileName);
            if (!sFileBak.empty() && FileExists(sFileBak)) DeleteFile(sFileBak);
          });
+}
+
+namespace {
+
+// Whether the process of this id runs; one that cannot be asked about is
+// taken as running.
+bool ProcessRuns(std::uint32_t pid) {
+  platform::Machine& machine = P().machine();
+  platform::Processes& processes = machine.processes();
+  const platform::HANDLE process = processes.OpenProcess(platform::PROCESS_QUERY_LIMITED_INFORMATION, false, pid);
+  if (process == 0) return machine.system().GetLastError() != platform::ERROR_INVALID_PARAMETER;
+  std::uint32_t exitCode = 0;
+  const bool read = processes.GetExitCodeProcess(process, exitCode);
+  processes.CloseHandle(process);
+  return !read || exitCode == platform::STILL_ACTIVE;
+}
+
+// The folders the add-in writes its files to, each once.
+std::vector<fs::path> DataFolders() {
+  const Globals& g = G();
+  std::vector<fs::path> folders;
+  const auto add = [&folders](const fs::path& folder) {
+    if (folder.empty()) return;
+    for (const fs::path& f : {folder, folder / "Backup"}) {
+      const fs::path key = f.lexically_normal();
+      if (std::find(folders.begin(), folders.end(), key) == folders.end()) folders.push_back(key);
+    }
+  };
+  add(g.gsAppFolder);
+  add(g.gsAppFolder / "Settings");
+  add(g.gsAppFolder / "Menus");
+  if (!g.gsMenusFileName.empty()) add(fs::path(g.gsMenusFileName).parent_path());
+  return folders;
+}
+
+}  // namespace
+
+void RemoveLeftoverFiles() {
+  fs::path sFolder;
+  TopLevel({.signature = "mFiles.RemoveLeftoverFiles",
+            .varNames = "sFolder",
+            .vars = [&] { return Values{sFolder.string()}; },
+            .number = ERR_SAVE_ONLY},
+           [&] {
+             if (G().gsAppFolder.empty()) return;
+             platform::Files& files = P().machine().files();
+             for (const fs::path& folder : DataFolders()) {
+               sFolder = folder;
+               std::error_code ec;
+               // A folder that is a link, or that leads outside the tree the
+               // add-in may write to, is not the add-in's own.
+               if (!fs::is_directory(fs::symlink_status(folder, ec)) || !files.MayWrite(folder)) continue;
+               for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+                 const std::optional<std::uint32_t> pid =
+                     platform::TemporaryFileProcess(it->path().filename().string());
+                 if (!pid) continue;
+                 // Only a file: a link or a folder of that name is not one of
+                 // the writes' temporary files.
+                 std::error_code statError;
+                 if (!fs::is_regular_file(it->symlink_status(statError)) || ProcessRuns(*pid)) continue;
+                 files.Delete(it->path());
+               }
+             }
+           });
 }
 
 void CreateNewFileName() {

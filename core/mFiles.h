@@ -17,6 +17,10 @@ void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std:
 // Reads a data file strictly (core/XmlFile.h) into oDoc. Answers why it was
 // not taken, "" when it was; a file taken is known whole from then on.
 std::string ReadDataFile(XmlDoc& oDoc, const std::filesystem::path& sFileName);
+// Whether this run knows the file to be whole: read without a fault or
+// written whole, and not found damaged since. Only such a file may replace
+// the backup copy, which holds the last good generation.
+bool KnownWhole(const std::filesystem::path& path);
 // Saves oDoc indented (UTF-16LE with byte-order mark, tabs, CR LF). With
 // bBackup the existing file is first copied to the Backup folder. With
 // bTestFileName a failed save is retried under a new menus-file name, which
@@ -30,6 +34,13 @@ bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const std::filesystem::path&
 // The indented text form of a document, as SaveIndentedDoc writes it (UTF-8).
 std::string IndentedXml(const XmlDoc& oDoc);
 void RemoveOldDocFiles(const std::filesystem::path& sFileName);
+// Removes what whole-file writes cut short in earlier runs left beside the
+// add-in's files: temporary files of the writes' own form
+// (platform::TemporaryFileName) in the add-in folder, its Settings and
+// Menus folders, the menus file's folder and their Backup folders, whose
+// writing process no longer runs. Only such files themselves go, never
+// anything a link leads to; one that cannot be removed stays.
+void RemoveLeftoverFiles();
 // Sets gsMenusFileName to a free name ("New Menus.xml", "New Menus_1.xml",
 // ...) in the folder of the current menus file, or in the add-in's Menus
 // folder when that folder cannot be used.

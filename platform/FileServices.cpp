@@ -284,12 +284,18 @@ void FileAccess::FailWrites(const fs::path& path, std::errc error, std::uintmax_
   if (resolved && count != 0) faults_.push_back({*resolved, error, written, count});
 }
 
+void FileAccess::FailFlushes(const fs::path& path, std::errc error, int count) {
+  const std::optional<fs::path> resolved = ResolvedPath(path);
+  if (resolved && count != 0) faults_.push_back({*resolved, error, 0, count, true});
+}
+
 void FileAccess::HealWrites() {
   faults_.clear();
 }
 
-std::optional<FileAccess::WriteFault> FileAccess::FaultFor(const fs::path& target) {
+std::optional<FileAccess::WriteFault> FileAccess::FaultFor(const fs::path& target, bool atFlush) {
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (it->atFlush != atFlush) continue;
     const fs::path relative = target.lexically_relative(it->path);
     if (relative.empty() || *relative.begin() == "..") continue;
     WriteFault fault = *it;
@@ -299,7 +305,42 @@ std::optional<FileAccess::WriteFault> FileAccess::FaultFor(const fs::path& targe
   return std::nullopt;
 }
 
+// --- The host's disk calls ----------------------------------------------------------
+
+int DiskCalls::Create(const fs::path& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+long DiskCalls::Write(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+int DiskCalls::Sync(int fd) {
+  return ::fsync(fd);
+}
+
+int DiskCalls::Close(int fd) {
+  return ::close(fd);
+}
+
+int DiskCalls::Rename(const fs::path& from, const fs::path& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+
+int DiskCalls::Remove(const fs::path& path) {
+  return ::unlink(path.c_str());
+}
+
+int DiskCalls::OpenFolder(const fs::path& path) {
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 namespace {
+
+DiskCalls& HostDisk() {
+  static DiskCalls host;
+  return host;
+}
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
@@ -307,11 +348,12 @@ std::error_code LastError() {
 
 // Writes all bytes to the open file; with a fault, its share of them and
 // then its failure.
-std::error_code WriteAll(int fd, std::string_view bytes, const std::optional<FileAccess::WriteFault>& fault) {
+std::error_code WriteAll(DiskCalls& disk, int fd, std::string_view bytes,
+                         const std::optional<FileAccess::WriteFault>& fault) {
   std::string_view rest = bytes;
   if (fault) rest = rest.substr(0, static_cast<std::size_t>(std::min<std::uintmax_t>(fault->written, rest.size())));
   while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    const long n = disk.Write(fd, rest.data(), rest.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError();
@@ -322,22 +364,70 @@ std::error_code WriteAll(int fd, std::string_view bytes, const std::optional<Fil
   return {};
 }
 
+// Flushes the folder's entries (a rename in it) to the disk. A file system
+// that cannot flush a folder says so with EINVAL: it has nothing to flush.
+std::error_code SyncFolder(DiskCalls& disk, const fs::path& folder) {
+  const int fd = disk.OpenFolder(folder);
+  if (fd < 0) return LastError();
+  std::error_code ec;
+  if (disk.Sync(fd) != 0 && errno != EINVAL) ec = LastError();
+  disk.Close(fd);
+  return ec;
+}
+
 }  // namespace
+
+std::string TemporaryFileName(const std::string& targetName, std::uint32_t pid, std::uint32_t n) {
+  return "~" + targetName + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+}
+
+std::optional<std::uint32_t> TemporaryFileProcess(std::string_view fileName) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (fileName.size() < 1 + kEnd.size() || fileName.front() != '~' || !fileName.ends_with(kEnd)) return std::nullopt;
+  std::string_view rest = fileName.substr(1, fileName.size() - 1 - kEnd.size());
+  // "<name>.<pid>.<n>": two runs of digits after the name, read from the end.
+  const auto digitsAtEnd = [&rest]() -> std::optional<std::string_view> {
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = rest.substr(dot + 1);
+    if (digits.empty() || digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    rest = rest.substr(0, dot);
+    return digits;
+  };
+  if (!digitsAtEnd()) return std::nullopt;
+  const std::optional<std::string_view> pid = digitsAtEnd();
+  if (!pid || rest.empty()) return std::nullopt;
+  const std::uint64_t value = std::stoull(std::string(*pid));
+  if (value > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+void FileAccess::UseDiskCalls(DiskCalls* calls) {
+  disk_ = calls;
+}
+
+DiskCalls& FileAccess::Disk() {
+  return disk_ != nullptr ? *disk_ : HostDisk();
+}
 
 std::error_code FileAccess::Replace(const fs::path& path, std::string_view bytes) {
   if (IsLocked(path)) return std::make_error_code(std::errc::permission_denied);
   const std::optional<fs::path> target = Target(path);
   if (!target) return std::make_error_code(std::errc::permission_denied);
   const std::optional<WriteFault> fault = FaultFor(*target);
+  const std::optional<WriteFault> flushFault = fault ? std::nullopt : FaultFor(*target, true);
+  DiskCalls& disk = Disk();
 
   // The temporary file: beside the target, named after it, new.
-  static std::atomic<unsigned> counter{0};
+  static std::atomic<std::uint32_t> counter{0};
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = target->parent_path() / ("~" + target->filename().string() + "." + std::to_string(::getpid()) + "." +
-                                    std::to_string(++counter) + ".tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    temp = target->parent_path() /
+           TemporaryFileName(target->filename().string(), static_cast<std::uint32_t>(::getpid()), ++counter);
+    fd = disk.Create(temp);
     if (fd < 0 && errno != EEXIST) return LastError();
   }
   if (fd < 0) return std::make_error_code(std::errc::file_exists);
@@ -345,11 +435,19 @@ std::error_code FileAccess::Replace(const fs::path& path, std::string_view bytes
   struct stat old {};
   if (::stat(target->c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
-  std::error_code ec = WriteAll(fd, bytes, fault);
-  if (::close(fd) != 0 && !ec) ec = LastError();
-  if (!ec && ::rename(temp.c_str(), target->c_str()) != 0) ec = LastError();
-  if (ec) ::unlink(temp.c_str());
-  return ec;
+  // The new file is on the disk before it takes the old one's place: a
+  // power cut leaves the old file or the new one, never an empty one.
+  std::error_code ec = WriteAll(disk, fd, bytes, fault);
+  if (!ec && flushFault) ec = std::make_error_code(flushFault->error);
+  if (!ec && disk.Sync(fd) != 0) ec = LastError();
+  if (disk.Close(fd) != 0 && !ec) ec = LastError();
+  if (!ec && disk.Rename(temp, *target) != 0) ec = LastError();
+  if (ec) {
+    disk.Remove(temp);
+    return ec;
+  }
+  // And the rename is on the disk before the write counts as done.
+  return SyncFolder(disk, target->parent_path());
 }
 
 std::error_code FileAccess::Write(const fs::path& path, std::string_view bytes) {
@@ -389,7 +487,7 @@ bool FileAccess::Append(const fs::path& path, const std::string& bytes) {
   if (!target) return false;
   const int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const std::error_code ec = WriteAll(fd, bytes, FaultFor(*target));
+  const std::error_code ec = WriteAll(HostDisk(), fd, bytes, FaultFor(*target));
   const bool closed = ::close(fd) == 0;
   return !ec && closed;
 }

@@ -23,6 +23,24 @@ std::filesystem::path HostPath(const std::filesystem::path& path);
 // link stays as it is. Parts that do not exist are taken as written.
 std::optional<std::filesystem::path> ResolvedPath(const std::filesystem::path& path, bool followLast = true);
 
+// The host system's calls that a whole-file write makes, in its order:
+// create the temporary file, write, flush it (fsync), close, rename it over
+// the target, then open, flush and close the folder so that the rename is on
+// the disk too. Each answers as its POSIX namesake (-1 with errno set on a
+// failure). FileAccess makes the host's own calls unless a test gives others
+// (to see their order, or to make one fail).
+class DiskCalls {
+public:
+  virtual ~DiskCalls() = default;
+  virtual int Create(const std::filesystem::path& path);  // a new file only, never through a link
+  virtual long Write(int fd, const char* data, std::size_t size);
+  virtual int Sync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual int Remove(const std::filesystem::path& path);
+  virtual int OpenFolder(const std::filesystem::path& path);
+};
+
 // File writes, appends and locks. Locks are held in a set shared by every
 // machine of the process, so that one emulated program can lock a file that
 // another emulated program (another Machine object on the same folder) then
@@ -44,14 +62,20 @@ public:
   void Unlock(const std::filesystem::path& path) override;
   bool IsLocked(const std::filesystem::path& path) override;
   void FailWrites(const std::filesystem::path& path, std::errc error, std::uintmax_t written, int count) override;
+  void FailFlushes(const std::filesystem::path& path, std::errc error, int count) override;
   void HealWrites() override;
+
+  // The calls the whole-file writes make from now on; nullptr: the host's.
+  // The object stays the caller's.
+  void UseDiskCalls(DiskCalls* calls);
 
   // A failure to come of the writes below a path.
   struct WriteFault {
     std::filesystem::path path;  // resolved
     std::errc error;
     std::uintmax_t written;
-    int remaining;  // < 0: until healed
+    int remaining;         // < 0: until healed
+    bool atFlush = false;  // the flush fails, after every byte was written
   };
 
 private:
@@ -59,11 +83,13 @@ private:
   std::optional<std::filesystem::path> Target(const std::filesystem::path& path, bool followLast = true) const;
   // The fault of a write to the resolved target, counted as used; nullopt
   // when the write goes through.
-  std::optional<WriteFault> FaultFor(const std::filesystem::path& target);
+  std::optional<WriteFault> FaultFor(const std::filesystem::path& target, bool atFlush = false);
   std::error_code Replace(const std::filesystem::path& path, std::string_view bytes);
+  DiskCalls& Disk();
 
   std::filesystem::path root_;
   std::vector<WriteFault> faults_;
+  DiskCalls* disk_ = nullptr;
 };
 
 // GetPrivateProfileString / WritePrivateProfileString on real files. File

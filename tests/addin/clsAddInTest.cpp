@@ -24,6 +24,7 @@
 #include "core/qyRegistry.h"
 #include "menus/MenusHooks.h"
 #include "menus/mRibbonBar.h"
+#include "platform/Files.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -583,6 +584,46 @@ TEST_F(HubTest, UnInitHandlerSavesTheDocumentsWithBackupsAndReleasesEverything) 
   session->OpenExplorer(session->Folder("Calendar"));
   EXPECT_TRUE(mEvents::PendingAddItemKeys().empty());
   EXPECT_FALSE(G().gbInit);
+}
+
+// A conversation whose topic, and a category whose name, holds a control
+// character: after the shut-down and the next start the conversation is
+// still recognised and its category comes back under its own name.
+TEST_F(HubTest, NamesWithControlCharactersComeBackExactlyAfterARestart) {
+  StartOutlook(14, Main());
+  const std::string topic = "Budget\x01 review\x1F";
+  const std::string category = "Q\x02 plan_x0041_";
+  const outlook::ItemPtr mail = session->Deliver(
+      session->Folder("Inbox"), {{"Subject", topic}, {"Categories", category}, {"SenderName", std::string("Ben")}});
+  ASSERT_EQ(mail->ConversationTopic(), topic);
+  Connect();
+  mSpecialDocs::SaveConversation(mail, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 0);
+  ASSERT_EQ(mSpecialDocs::GetCategoriesBySubject(mSpecialDocs::CleanTopic(topic)), category);
+  hub->UnInitHandler();
+  ASSERT_FALSE(G().goConversationsDoc);
+
+  Connect();
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject(mSpecialDocs::CleanTopic(topic)), category);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+// A save killed midway left its temporary file beside the data file; the
+// next start removes it, but not the file of a save that still runs.
+TEST_F(HubTest, TheStartRemovesTheTemporaryFilesOfEarlierRunsCutShort) {
+  StartOutlook(12, Main());
+  Win().AddProcess(3999011);
+  Win().EndProcess(3999011, 9);
+  Win().AddProcess(3999012);
+  const std::filesystem::path ended = SettingsFile(platform::TemporaryFileName("ComboBar.xml", 3999011, 4).c_str());
+  const std::filesystem::path menus = AppFolder() / "Menus" / platform::TemporaryFileName("Menus.xml", 3999011, 5);
+  const std::filesystem::path running = SettingsFile(platform::TemporaryFileName("Settings.xml", 3999012, 1).c_str());
+  for (const auto& file : {ended, menus, running}) WriteBytes(file, "cut short");
+
+  Connect();
+
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_FALSE(std::filesystem::exists(menus));
+  EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST_F(HubTest, UnInitHandlerOnAHubThatNeverStartedShutsTheProcessDown) {

@@ -184,6 +184,56 @@ TEST_P(LoadSaveTest, AFailedBackupCopyEndsTheSaveBeforeTheFileIsWritten) {
   EXPECT_EQ(ItemText(At({1}), mReport::kColAddress), "Node.3");
 }
 
+// The backup holds the last good generation of the menus, as every data
+// file's does: a menus file that this run found damaged, or never read, does
+// not replace it; so when the disk then fails the save as well, the user's
+// menus are still in the backup.
+TEST_P(LoadSaveTest, AMenusFileNotKnownWholeLeavesTheBackupAlone) {
+  const std::string kGoodBackup = "<?xml version=\"1.0\"?><Node Priority=\"1\" Generation=\"good\"/>";
+  const struct {
+    const char* name;
+    const char* file;  // the menus file's name in the Menus folder
+    bool readDamaged;  // the run reads the file after it was damaged
+    bool diskFails;
+  } cases[] = {
+      {"damaged since it loaded, then written", "Menus.xml", true, false},
+      {"damaged since it loaded, then the write fails", "Menus.xml", true, true},
+      {"never read by this run", "Other.xml", false, false},
+  };
+  Start(GetParam());
+  Load();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = AppFolder() / "Menus" / c.file;
+    const fs::path bak = AppFolder() / "Menus" / mFiles::GetFileName(mFiles::MenuBackupName(file.string()));
+    G().gsMenusFileName = file.string();
+    WriteBytes(bak, kGoodBackup);
+    WriteBytes(file, "<?xml version=\"1.0\"?><Node Priority=\"1\"><Node.1 Caption=\"cut off");
+    if (c.readDamaged) {
+      XmlDoc probe;
+      ASSERT_NE(mFiles::ReadDataFile(probe, file), "");
+    }
+    // The write fails under the file's name and under the new name the save
+    // then tries; the backup copy itself could be written.
+    if (c.diskFails) {
+      P().machine().files().FailWrites(file, std::errc::io_error);
+      P().machine().files().FailWrites(AppFolder() / "Menus" / "New Menus.xml", std::errc::io_error);
+    }
+
+    const PendingError raised = RaisedBy([] { mReport::SaveReport(false); });
+    P().machine().files().HealWrites();
+
+    EXPECT_EQ(ReadBytes(bak), kGoodBackup);
+    if (c.diskFails) {
+      EXPECT_NE(raised.number, 0) << "the failed write is reported";
+    } else {
+      EXPECT_EQ(raised.number, 0) << raised.description;
+      pugi::xml_document doc;
+      EXPECT_TRUE(SavedEntry(Saved(doc, file), "Bob"));
+    }
+  }
+}
+
 TEST_P(LoadSaveTest, ALoadFromTheBackupDeletesTheCopyOfItUnderTheFileName) {
   Start(GetParam());
   G().gbReportLoaded = true;

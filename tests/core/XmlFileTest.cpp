@@ -572,14 +572,117 @@ TEST_F(XmlFileTest, AnAttributeTwiceIsFoundWhereverItStands) {
   }
 }
 
-// A character that XML cannot carry would make the file one that no reader
-// takes: it is written as U+FFFD, and the file reads back.
-TEST_F(XmlFileTest, CharactersXmlCannotCarryAreWrittenAsReplacements) {
+// The value as a file holds it and as it reads back.
+struct StoredValue {
+  std::string inFile;  // the attribute's text between the quotes, as UTF-8
+  std::string readBack;
+};
+StoredValue Stored(const std::string& value) {
+  XmlDoc doc;
+  doc.append_child("Conversation").append_attribute("Topic").set_value(value.c_str());
+  doc.child("Conversation").append_child("Note").text().set(value.c_str());
+  const std::string bytes = xmlfile::FileBytes(doc);
+  const std::string text = xmlfile::IndentedText(doc);
+  const std::size_t open = text.find("Topic=\"") + 7;
+  XmlDoc back;
+  EXPECT_EQ(xmlfile::Read(back, bytes), "");
+  EXPECT_EQ(std::string(back.child("Conversation").child("Note").text().get()),
+            std::string(back.child("Conversation").attribute("Topic").value()))
+      << "element text reads back as the attribute does";
+  return {text.substr(open, text.find('"', open) - open), back.child("Conversation").attribute("Topic").value()};
+}
+
+// A name that holds a character XML cannot carry reads back exactly: the
+// character is stored as "_xHHHH_", and a '_' that would read back as such an
+// escape as "_x005F_"; every other name is stored as it always was.
+TEST_F(XmlFileTest, EveryValueReadsBackExactly) {
+  const struct {
+    const char* name;
+    std::string value;
+    std::string inFile;
+  } cases[] = {
+      {"plain", "Business", "Business"},
+      {"beyond ASCII",
+       "\xC3\x9C"
+       "berweisung \xF0\x9F\x98\x80",
+       "\xC3\x9C"
+       "berweisung \xF0\x9F\x98\x80"},
+      {"underscores", "Q3_plan _x _x12_ _x123_ x0041_ _x00G1_", "Q3_plan _x _x12_ _x123_ x0041_ _x00G1_"},
+      {"a control character", "Re:\x01 budget", "Re:_x0001_ budget"},
+      {"controls at both ends",
+       "\x1F"
+       "a\x7F\x02",
+       "_x001F_a\x7F_x0002_"},
+      {"U+FFFE and U+FFFF",
+       "a\xEF\xBF\xBE"
+       "b\xEF\xBF\xBF",
+       "a_xFFFE_b_xFFFF_"},
+      {"tab, line feed, carriage return", "a\tb\nc\rd\r\ne", "a&#9;b&#10;c&#13;d&#13;&#10;e"},
+      {"an escape look-alike", "_x0041_", "_x005F_x0041_"},
+      {"a look-alike in lower case", "_x00e9_", "_x005F_x00e9_"},
+      {"the escape of an underscore", "_x005F_", "_x005F_x005F_"},
+      {"a look-alike before a control", "_x1234\x01", "_x005F_x1234_x0001_"},
+      {"a look-alike before a look-alike", "_x1234_x0041_", "_x005F_x1234_x005F_x0041_"},
+      {"a look-alike without its end", "_x1234 and _x1234", "_x1234 and _x1234"},
+      {"code 0 and a surrogate", "_x0000_ _xD800_", "_x005F_x0000_ _x005F_xD800_"},
+      {"an underscore before a control", "_\x01", "__x0001_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StoredValue stored = Stored(c.value);
+    EXPECT_EQ(stored.inFile, c.inFile);
+    EXPECT_EQ(stored.readBack, c.value);
+  }
+}
+
+// Files written elsewhere: an escape of any character reads back as that
+// character; text that is no escape stays as it is.
+TEST_F(XmlFileTest, EscapesInAFileReadBackAsTheirCharacters) {
+  XmlDoc doc;
+  ASSERT_EQ(xmlfile::Read(doc, "<a t=\"x_x0041__x000D__x00e9_\">_x0001_ _x0000_ _xDFFF_ _x41_<b>_x005F_</b></a>"), "");
+  EXPECT_EQ(std::string(doc.child("a").attribute("t").value()), "xA\r\xC3\xA9");
+  EXPECT_EQ(std::string(doc.child("a").text().get()), "\x01 _x0000_ _xDFFF_ _x41_");
+  EXPECT_EQ(std::string(doc.child("a").child("b").text().get()), "_");
+}
+
+// Values made at random of underscores, escape look-alikes and characters
+// XML cannot carry read back as they were.
+TEST_F(XmlFileTest, RandomValuesReadBackExactly) {
+  const char* const pieces[] = {"_",  "x",  "0",  "41",           "F", "_x", "00",       "\x01", "\x1F",
+                                "\t", "\r", "\n", "\xEF\xBF\xBF", "a", " ",  "\xC3\xA9", "&",    "\""};
+  std::mt19937 random(20121218);
+  XmlDoc doc;
+  pugi::xml_node root = doc.append_child("Values");
+  std::vector<std::string> values;
+  for (int i = 0; i < 2000; ++i) {
+    std::string value;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) value += pieces[random() % std::size(pieces)];
+    values.push_back(value);
+    pugi::xml_node e = root.append_child("Value");
+    e.append_attribute("v").set_value(value.c_str());
+    if (value.find_first_not_of(" \t\n\r") != std::string::npos) e.text().set(value.c_str());
+  }
+  XmlDoc back;
+  ASSERT_EQ(xmlfile::Read(back, xmlfile::FileBytes(doc)), "");
+  std::size_t i = 0;
+  for (pugi::xml_node e : back.child("Values").children("Value")) {
+    ASSERT_LT(i, values.size());
+    EXPECT_EQ(std::string(e.attribute("v").value()), values[i]);
+    if (values[i].find_first_not_of(" \t\n\r") != std::string::npos) {
+      EXPECT_EQ(std::string(e.text().get()), values[i]);
+    }
+    ++i;
+  }
+  EXPECT_EQ(i, values.size());
+}
+
+// Where no value is kept (comments, CDATA sections) a character that XML
+// cannot carry becomes U+FFFD, and so do bytes that are not UTF-8: the file
+// still reads back.
+TEST_F(XmlFileTest, CharactersXmlCannotCarryOutsideValuesAreWrittenAsReplacements) {
   auto doc = std::make_shared<XmlDoc>();
-  pugi::xml_node root = doc->append_child("Conversations");
-  pugi::xml_node item = root.append_child("Conversation");
-  item.append_attribute("Subject").set_value("Re:\x01 budget\x1F\xEF\xBF\xBE end");
-  item.append_child("Note").text().set("bell\x07 and \xFF byte");
+  pugi::xml_node item = doc->append_child("Conversations").append_child("Conversation");
+  item.append_child("Note").text().set("bell \xFF byte");
   item.append_child("Code")
       .append_child(pugi::node_cdata)
       .set_value(
@@ -591,8 +694,7 @@ TEST_F(XmlFileTest, CharactersXmlCannotCarryAreWrittenAsReplacements) {
   ASSERT_EQ(xmlfile::Read(back, bytes), "");
   pugi::xml_node c = back.child("Conversations").child("Conversation");
   const std::string r = "\xEF\xBF\xBD";
-  EXPECT_EQ(std::string(c.attribute("Subject").value()), "Re:" + r + " budget" + r + r + " end");
-  EXPECT_EQ(std::string(c.child("Note").text().get()), "bell" + r + " and " + r + " byte");
+  EXPECT_EQ(std::string(c.child("Note").text().get()), "bell " + r + " byte");
   EXPECT_EQ(std::string(c.child("Code").text().get()), "a" + r + "b");
   EXPECT_EQ(std::string(c.last_child().value()), "c" + r);
 }

@@ -13,7 +13,9 @@
 #include "core/Text.h"
 #include "core/XmlFile.h"
 #include "core/mFiles.h"
+#include "platform/Files.h"
 #include "platform/Machine.h"
+#include "platform/win/Windows.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -393,6 +395,83 @@ TEST_F(mFilesTest, AFailedWriteLeavesTheFileAndItsBackupWhole) {
     EXPECT_EQ(ReadBytes(bak), whole);
     EXPECT_THAT(Utf16Text(ReadBytes(file)), HasSubstr("<Settings Gen=\"5\"/>"));
   }
+}
+
+// A flush the disk refuses fails the save as a failed write does: the
+// failure reaches the caller, the old file stays and is the backup copy, no
+// temporary file is left.
+TEST_F(mFilesTest, AFailedFlushFailsTheSaveAndKeepsTheOldFile) {
+  const fs::path folder = AppFolder() / "Settings";
+  fs::path file = folder / "Settings.xml";
+  const auto save = [&](int gen) {
+    return RaisedBy(
+        [&] { mFiles::SaveIndentedDoc(Parse("<Settings Gen=\"" + std::to_string(gen) + "\"/>"), file, true, false); });
+  };
+  fs::create_directories(folder);
+  ASSERT_EQ(save(1).number, 0);
+  ASSERT_EQ(save(2).number, 0);
+  const std::string whole = ReadBytes(file);
+
+  P().machine().files().FailFlushes(file, std::errc::io_error);
+  EXPECT_EQ(save(3).number, VBERR_PATH_FILE_ACCESS);
+  P().machine().files().HealWrites();
+  EXPECT_EQ(ReadBytes(file), whole);
+  EXPECT_EQ(ReadBytes(folder / "Backup" / "Settings.xml"), whole) << "the backup copy is the last good generation";
+  EXPECT_EQ(Entries(folder), (std::vector<std::string>{"Backup", "Settings.xml"}));
+}
+
+// --- Leftovers of writes cut short -------------------------------------------------------
+
+// A save killed midway leaves its temporary file; a later start removes
+// those whose process has ended, in the add-in's folders only, and only the
+// writes' own files: not another process's that still runs, not a name of
+// another form, not a link of that name nor what it leads to, not a folder.
+TEST_F(mFilesTest, LeftoversOfEndedWritesAreRemoved) {
+  platform::Windows& windows = P().machine().windows();
+  const std::uint32_t ended = 3999001, running = 3999002;
+  windows.AddProcess(ended);
+  windows.EndProcess(ended, 1);
+  windows.AddProcess(running);
+  const std::string self = std::to_string(windows.GetCurrentProcessId());
+  const fs::path elsewhere = root / "Elsewhere";
+  G().gsMenusFileName = (AppFolder() / "My Menus" / "Work.xml").string();
+  const auto temp = [](const std::string& name, std::uint32_t pid) {
+    return platform::TemporaryFileName(name, pid, 3);
+  };
+  const struct {
+    fs::path path;
+    bool removed;
+  } files[] = {
+      {AppFolder() / "Settings" / temp("Settings.xml", ended), true},
+      {AppFolder() / "Settings" / "Backup" / temp("Layouts.xml", ended), true},
+      {AppFolder() / "Menus" / temp("Menus.bak.xml", ended), true},
+      {AppFolder() / "Menus" / "Backup" / temp("Menus.xml", ended), true},
+      {AppFolder() / "My Menus" / temp("Work.xml", ended), true},
+      {AppFolder() / temp("Dialog.exe", ended), true},
+      {AppFolder() / "Settings" / temp("ComboBar.xml", running), false},
+      {AppFolder() / "Settings" / ("~Settings.xml." + self + ".1.tmp"), false},
+      {AppFolder() / "Settings" / "~Settings.xml.tmp", false},
+      {AppFolder() / "Settings" / "Settings.xml.3999001.1.tmp", false},
+      {AppFolder() / "Settings" / "Settings.xml", false},
+      {AppFolder() / "Themes" / temp("Blue.xml", ended), false},
+      {elsewhere / temp("Outside.xml", ended), false},
+  };
+  for (const auto& f : files) WriteBytes(f.path, "leftover");
+  // A link of the writes' form, to a file outside, and a folder of that form.
+  fs::create_symlink(elsewhere / temp("Outside.xml", ended), AppFolder() / "Settings" / temp("Link.xml", ended));
+  fs::create_directories(AppFolder() / "Menus" / temp("Folder.xml", ended));
+  // A data folder that is a link to a folder elsewhere.
+  fs::create_directories(elsewhere / "Linked");
+  WriteBytes(elsewhere / "Linked" / temp("Menus.xml", ended), "leftover");
+  fs::create_directory_symlink(elsewhere / "Linked", AppFolder() / "My Menus" / "Backup");
+
+  mFiles::RemoveLeftoverFiles();
+
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), !f.removed) << f.path;
+  EXPECT_TRUE(fs::is_symlink(AppFolder() / "Settings" / temp("Link.xml", ended)));
+  EXPECT_TRUE(fs::is_directory(AppFolder() / "Menus" / temp("Folder.xml", ended)));
+  EXPECT_TRUE(fs::exists(elsewhere / "Linked" / temp("Menus.xml", ended)));
+  EXPECT_FALSE(fs::exists(AppFolder() / "Error.log")) << Log();
 }
 
 // The backup copy holds the last good generation: a file that failed to

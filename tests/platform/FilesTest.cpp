@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/FileServices.h"
 #include "platform/Files.h"
 #include "platform/Machine.h"
 #include "tests/platform/TempFolder.h"
@@ -134,6 +137,167 @@ TEST_F(FilesTest, InjectedWriteFailuresLeaveTheOldFileWhole) {
   files().HealWrites();
   EXPECT_TRUE(files().Append(file, "!"));
   EXPECT_EQ(ReadFile(file), "healed after two!");
+}
+
+// --- Durability ------------------------------------------------------------------------
+
+// The host's disk calls, each recorded as "<call> <what>" (the temporary
+// file "temp", the target by its name, the folder "folder"); a call named in
+// failing fails with its errno instead.
+class RecordingDisk : public DiskCalls {
+public:
+  std::vector<std::string> calls;
+  std::map<std::string, int> failing;  // "sync folder" -> EIO
+
+  int Create(const fs::path& path) override {
+    const int fd = Fail("create " + Name(path)) ? -1 : DiskCalls::Create(path);
+    if (fd >= 0) names_[fd] = Name(path);
+    return fd;
+  }
+  long Write(int fd, const char* data, std::size_t size) override {
+    if (calls.empty() || calls.back() != "write " + names_[fd]) calls.push_back("write " + names_[fd]);
+    return DiskCalls::Write(fd, data, size);
+  }
+  int Sync(int fd) override { return Fail("sync " + names_[fd]) ? -1 : DiskCalls::Sync(fd); }
+  int Close(int fd) override {
+    calls.push_back("close " + names_[fd]);
+    return DiskCalls::Close(fd);
+  }
+  int Rename(const fs::path& from, const fs::path& to) override {
+    return Fail("rename " + Name(from) + " " + Name(to)) ? -1 : DiskCalls::Rename(from, to);
+  }
+  int Remove(const fs::path& path) override {
+    calls.push_back("remove " + Name(path));
+    return DiskCalls::Remove(path);
+  }
+  int OpenFolder(const fs::path& path) override {
+    const int fd = Fail("open folder") ? -1 : DiskCalls::OpenFolder(path);
+    if (fd >= 0) names_[fd] = "folder";
+    return fd;
+  }
+
+private:
+  static std::string Name(const fs::path& path) {
+    return TemporaryFileProcess(path.filename().string()) ? "temp" : path.filename().string();
+  }
+  // Records the call; true when it is to fail (errno set).
+  bool Fail(const std::string& call) {
+    calls.push_back(call);
+    const auto it = failing.find(call);
+    if (it == failing.end()) return false;
+    errno = it->second;
+    return true;
+  }
+  std::map<int, std::string> names_;
+};
+
+class DurableWriteTest : public FilesTest {
+protected:
+  DurableWriteTest() : access_(folder_.path()), dir_(folder_.path() / "Data"), file_(dir_ / "Settings.xml") {
+    fs::create_directories(dir_);
+    testing::WriteFile(file_, "old content");
+    access_.UseDiskCalls(&disk_);
+  }
+
+  RecordingDisk disk_;
+  FileAccess access_;
+  fs::path dir_, file_;
+};
+
+// The new file is on the disk before it replaces the old one, and the rename
+// is on the disk before the write answers: a power cut leaves the old file or
+// the new one, never an empty one. A copy goes the same way.
+TEST_F(DurableWriteTest, TheNewFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+  const std::vector<std::string> expected = {
+      "create temp", "write temp",  "sync temp",    "close temp", "rename temp Settings.xml",
+      "open folder", "sync folder", "close folder",
+  };
+  ASSERT_FALSE(access_.Write(file_, "new content"));
+  EXPECT_EQ(disk_.calls, expected);
+  EXPECT_EQ(ReadFile(file_), "new content");
+
+  testing::WriteFile(dir_ / "Other.xml", "copied");
+  disk_.calls.clear();
+  ASSERT_FALSE(access_.Copy(dir_ / "Other.xml", file_));
+  EXPECT_EQ(disk_.calls, expected);
+  EXPECT_EQ(ReadFile(file_), "copied");
+}
+
+// A flush the disk refuses fails the write: before the rename the old file
+// stays and the temporary file goes; after it the new file stands, but the
+// write is not reported done. A file system that cannot flush a folder
+// (EINVAL) has nothing to flush there.
+TEST_F(DurableWriteTest, AFailedFlushFailsTheWrite) {
+  const struct {
+    const char* call;
+    int error;
+    std::errc expected;  // {} for a write that succeeds
+    const char* fileAfter;
+  } cases[] = {
+      {"sync temp", EIO, std::errc::io_error, "old content"},
+      {"sync temp", ENOSPC, std::errc::no_space_on_device, "old content"},
+      {"rename temp Settings.xml", EACCES, std::errc::permission_denied, "old content"},
+      {"open folder", EACCES, std::errc::permission_denied, "new content"},
+      {"sync folder", EIO, std::errc::io_error, "new content"},
+      {"sync folder", EINVAL, std::errc{}, "new content"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.error));
+    testing::WriteFile(file_, "old content");
+    disk_.calls.clear();
+    disk_.failing = {{c.call, c.error}};
+    const std::error_code ec = access_.Write(file_, "new content");
+    if (c.expected == std::errc{})
+      EXPECT_FALSE(ec) << ec.message();
+    else
+      EXPECT_EQ(ec, c.expected);
+    EXPECT_EQ(ReadFile(file_), c.fileAfter);
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"Settings.xml"});
+    const bool beforeRename = std::string(c.fileAfter) == "old content";
+    EXPECT_EQ(std::count(disk_.calls.begin(), disk_.calls.end(), "remove temp"), beforeRename ? 1 : 0);
+  }
+}
+
+// The failure tests inject through the machine: a flush that fails leaves the
+// old file and no temporary file; appends are not flushed and go on.
+TEST_F(FilesTest, InjectedFlushFailuresLeaveTheOldFileWhole) {
+  const fs::path dir = log_.parent_path() / "Data";
+  fs::create_directories(dir);
+  const fs::path file = dir / "Settings.xml";
+  ASSERT_FALSE(files().Write(file, "old content"));
+  files().FailFlushes(dir, std::errc::io_error, 2);
+  EXPECT_EQ(files().Write(file, "new content"), std::errc::io_error);
+  EXPECT_TRUE(files().Append(dir / "x.log", "appended"));
+  EXPECT_EQ(files().Copy(dir / "x.log", file), std::errc::io_error);
+  EXPECT_EQ(ReadFile(file), "old content");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"Settings.xml", "x.log"}));
+  EXPECT_FALSE(files().Write(file, "after two"));
+  EXPECT_EQ(ReadFile(file), "after two");
+  files().FailFlushes(file, std::errc::io_error);
+  files().HealWrites();
+  EXPECT_FALSE(files().Write(file, "healed"));
+}
+
+TEST(TemporaryFileNameTest, NamesTheWritingProcess) {
+  EXPECT_EQ(TemporaryFileName("Settings.xml", 4242, 7), "~Settings.xml.4242.7.tmp");
+  const struct {
+    const char* name;
+    std::optional<std::uint32_t> pid;
+  } cases[] = {
+      {"~Settings.xml.4242.7.tmp", 4242},
+      {"~Menus.bak.xml.1.12.tmp", 1},
+      {"~a.4294967295.1.tmp", 4294967295u},
+      {"~x.4294967296.1.tmp", std::nullopt},
+      {"~.4242.7.tmp", std::nullopt},
+      {"Settings.xml.4242.7.tmp", std::nullopt},
+      {"~Settings.xml.4242.tmp", std::nullopt},
+      {"~Settings.xml.42a.7.tmp", std::nullopt},
+      {"~Settings.xml.4242.7.tmp.bak", std::nullopt},
+      {"~Settings.xml..7.tmp", std::nullopt},
+      {"~Settings.xml.4242.7.TMP", std::nullopt},
+      {"Settings.xml", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TemporaryFileProcess(c.name), c.pid) << c.name;
 }
 
 // --- Links ------------------------------------------------------------------------
