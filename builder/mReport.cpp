@@ -414,9 +414,9 @@ bool SaveReport(bool bUpdateOldDoc) {
         // A name without a lower-case ".xml" has no backup name of its own:
         // the file is not copied onto itself. As for every data file, only a
         // file known whole replaces the backup: one that failed to load, or
-        // that this run never read, leaves the last good generation there.
-        if (sMenusFileBak != g.gsMenusFileName && mFiles::FileExists(g.gsMenusFileName) &&
-            mFiles::KnownWhole(g.gsMenusFileName))
+        // that this run never read, leaves the last good generation there
+        // (where there is none yet, the copy keeps the file written over).
+        if (sMenusFileBak != g.gsMenusFileName && mFiles::MayReplaceBackup(g.gsMenusFileName, sMenusFileBak))
           mFiles::CopyFile(g.gsMenusFileName, sMenusFileBak, true);
         g.gbBackupFile = false;
         std::filesystem::path sFileName = g.gsMenusFileName;

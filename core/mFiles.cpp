@@ -237,9 +237,9 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
               const fs::path backupFolder = BackupFolder(sFileName);
               CreateFolder(backupFolder);
               // A file that failed to load, or that this run never read, is not
-              // known to be whole: it never takes the place of the backup copy.
-              if (FileExists(sFileName) && KnownWhole(sFileName))
-                CopyFile(sFileName, backupFolder / FileNameText(sFileName.string()), true);
+              // known to be whole: it never takes the place of a backup copy.
+              const fs::path backup = backupFolder / FileNameText(sFileName.string());
+              if (MayReplaceBackup(sFileName, backup)) CopyFile(sFileName, backup, true);
             }
 
             if (!bTestFileName) {
@@ -280,6 +280,10 @@ std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
 
 bool KnownWhole(const fs::path& path) {
   return P().State<DataFileState>().whole.count(WholeKey(path)) != 0;
+}
+
+bool MayReplaceBackup(const fs::path& file, const fs::path& backup) {
+  return FileExists(file) && (KnownWhole(file) || !FileExists(backup));
 }
 
 bool SaveIndentedDocOrRecord(const XmlDocPtr& oDoc, const fs::path& sFileName) {

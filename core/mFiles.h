@@ -21,6 +21,10 @@ std::string ReadDataFile(XmlDoc& oDoc, const std::filesystem::path& sFileName);
 // written whole, and not found damaged since. Only such a file may replace
 // the backup copy, which holds the last good generation.
 bool KnownWhole(const std::filesystem::path& path);
+// Whether a save may copy the file over its backup copy first: the file
+// exists and is known whole, or there is no backup copy yet (then the copy
+// keeps the only earlier generation, whatever its state).
+bool MayReplaceBackup(const std::filesystem::path& file, const std::filesystem::path& backup);
 // Saves oDoc indented (UTF-16LE with byte-order mark, tabs, CR LF). With
 // bBackup the existing file is first copied to the Backup folder. With
 // bTestFileName a failed save is retried under a new menus-file name, which

@@ -476,17 +476,21 @@ TEST_F(mFilesTest, LeftoversOfEndedWritesAreRemoved) {
 
 // The backup copy holds the last good generation: a file that failed to
 // load, or that this run never read, does not replace it; one read or
-// written whole does.
+// written whole does. Without a backup copy the file written over is kept
+// as one, whatever its state.
 TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
   const struct {
     const char* name;
     std::optional<std::string> file;  // on disk before the load
     bool load;
     std::string backupAfter;
+    bool backupBefore = true;
   } cases[] = {
       {"damaged and loaded", kBad, true, kBak},
       {"never read", kGood, false, kBak},
       {"loaded whole", kGood, true, kGood},
+      {"never read, no backup copy yet", kGood, false, kGood, false},
+      {"damaged, no backup copy yet", kBad, false, kBad, false},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -503,7 +507,7 @@ TEST_F(mFilesTest, OnlyAFileKnownWholeBecomesTheBackupCopy) {
       bool bNewFile = false;
       mFiles::LoadDoc(doc, file, "Layouts", bNewFile);
     }
-    WriteBytes(bak, kBak);
+    if (c.backupBefore) WriteBytes(bak, kBak);
     mFiles::SaveIndentedDoc(Parse("<Layouts Gen=\"new\"/>"), file, true, false);
     EXPECT_EQ(ReadBytes(bak), c.backupAfter);
     EXPECT_THAT(Utf16Text(ReadBytes(file)), HasSubstr("<Layouts Gen=\"new\"/>"));
