@@ -11,7 +11,6 @@
 //   item. The counters give the time per item and the ratio to the loop.
 //   The user's selecting in the window is not timed, the read it starts is.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,13 +21,10 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/dsrAddIn.h"
 #include "addin/mSinkExpl.h"
-#include "core/Process.h"
-#include "core/mSettings.h"
+#include "bench/ConnectedAddIn.h"
 #include "editor/frmCategories.h"
 #include "platform/Machine.h"
-#include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Explorer.h"
@@ -79,54 +75,20 @@ public:
   explicit Outlook(int lItems = kChangeFolderItems) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    folder_ = std::filesystem::temp_directory_path() / ("qy-bench-editor-read-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_ / "Menus");
-    std::filesystem::create_directories(folder_ / "Settings");
     app_ = outlook::LoadMailboxText(MailboxXml(lItems), 15, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
     items_ = session_->Folder("Inbox")->StoredItems();
-    Process& p = Process::Reset(*machine_);
-    p.module.path = folder_ / "Quillory.dll";
-    p.module.major = 2;
-    p.module.minor = 1;
-    p.module.revision = 0;
-    p.module.instance = 0x10000000;
-    p.g.gsAppFolder = folder_;
-    p.g.gsAppTitle = "Quillory";
-    p.g.gsAppVersion = "2.1.0";
-    p.g.gsErrorFileName = folder_ / "Error.log";
-    p.g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
-    const std::filesystem::path menus = folder_ / "Menus" / "Menus.xml";
-    if (std::FILE* f = std::fopen(menus.string().c_str(), "wb")) {
-      std::fputs("<?xml version=\"1.0\"?><Menus/>", f);
-      std::fclose(f);
-    }
-    office::AddInHost::Options o;
-    o.officeVersion = 15;
-    o.application = office::ObjectRef(office::ObjectKind::Application, app_, "Application");
-    o.entry = app_->AddIns()->Add(dsrAddIn::kProgID, "Quillory Add-in for Outlook");
-    o.create = [] { return std::make_shared<dsrAddIn>(); };
-    auto panes = std::make_shared<office::CTPFactory>();
-    panes->RegisterControl(ExplWrap::kTaskPaneProgID,
-                           [] { return std::make_shared<office::SimpleTaskPaneContent>(ExplWrap::kTaskPaneProgID); });
-    o.taskPanes = panes;
-    host_ = std::make_unique<office::AddInHost>(o);
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", menus.string());
-    if (!host_->Connect(office::ext_cm_Startup)) throw std::runtime_error("the add-in did not start");
-    host_->StartupComplete();
+    addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, 15, "editor-read");
     machine_->windows().Advance(2000);
     form_ = mSinkExpl::ExplWraps().at(0)->ExistingCategoryEditor();
     if (!form_ || !form_->Loaded()) throw std::runtime_error("the Category Editor is not loaded");
   }
   ~Outlook() {
     form_.reset();
-    host_.reset();
-    Process::Clear();
+    addin_.reset();
     session_.reset();
     app_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   // Selects lCount items starting at the change's offset, then runs the
@@ -164,10 +126,9 @@ public:
 
 private:
   std::unique_ptr<platform::Machine> machine_;
-  std::filesystem::path folder_;
   outlook::ApplicationPtr app_;
   std::unique_ptr<outlook::Session> session_;
-  std::unique_ptr<office::AddInHost> host_;
+  std::unique_ptr<bench::ConnectedAddIn> addin_;
   std::vector<outlook::ItemPtr> items_;
   std::shared_ptr<frmCategories> form_;
 };

@@ -8,7 +8,6 @@
 // The counters give the time per category; both should stay flat as the list
 // grows.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,13 +17,10 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
-#include "addin/dsrAddIn.h"
 #include "addin/mSinkExpl.h"
-#include "core/Process.h"
-#include "core/mSettings.h"
+#include "bench/ConnectedAddIn.h"
 #include "editor/frmCategories.h"
 #include "platform/Machine.h"
-#include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -87,52 +83,19 @@ public:
   explicit Outlook(int lCategories) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    folder_ = std::filesystem::temp_directory_path() / ("qy-bench-master-categories-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_ / "Menus");
-    std::filesystem::create_directories(folder_ / "Settings");
     app_ = outlook::LoadMailboxText(MailboxXml(lCategories), 15, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
-    Process& p = Process::Reset(*machine_);
-    p.module.path = folder_ / "Quillory.dll";
-    p.module.major = 2;
-    p.module.minor = 1;
-    p.module.instance = 0x10000000;
-    p.g.gsAppFolder = folder_;
-    p.g.gsAppTitle = "Quillory";
-    p.g.gsAppVersion = "2.1.0";
-    p.g.gsErrorFileName = folder_ / "Error.log";
-    p.g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
-    const std::filesystem::path menus = folder_ / "Menus" / "Menus.xml";
-    if (std::FILE* f = std::fopen(menus.string().c_str(), "wb")) {
-      std::fputs("<?xml version=\"1.0\"?><Menus/>", f);
-      std::fclose(f);
-    }
-    office::AddInHost::Options o;
-    o.officeVersion = 15;
-    o.application = office::ObjectRef(office::ObjectKind::Application, app_, "Application");
-    o.entry = app_->AddIns()->Add(dsrAddIn::kProgID, "Quillory Add-in for Outlook");
-    o.create = [] { return std::make_shared<dsrAddIn>(); };
-    auto panes = std::make_shared<office::CTPFactory>();
-    panes->RegisterControl(ExplWrap::kTaskPaneProgID,
-                           [] { return std::make_shared<office::SimpleTaskPaneContent>(ExplWrap::kTaskPaneProgID); });
-    o.taskPanes = panes;
-    host_ = std::make_unique<office::AddInHost>(o);
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", menus.string());
-    if (!host_->Connect(office::ext_cm_Startup)) throw std::runtime_error("the add-in did not start");
-    host_->StartupComplete();
+    addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, 15, "master-categories");
     machine_->windows().Advance(2000);
     form_ = mSinkExpl::ExplWraps().at(0)->ExistingCategoryEditor();
     if (!form_ || !form_->Loaded()) throw std::runtime_error("the Category Editor is not loaded");
   }
   ~Outlook() {
     form_.reset();
-    host_.reset();
-    Process::Clear();
+    addin_.reset();
     session_.reset();
     app_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   // Rebuilds the editor's rows and runs the message loop until the read it
   // starts is done.
@@ -144,10 +107,9 @@ public:
 
 private:
   std::unique_ptr<platform::Machine> machine_;
-  std::filesystem::path folder_;
   outlook::ApplicationPtr app_;
   std::unique_ptr<outlook::Session> session_;
-  std::unique_ptr<office::AddInHost> host_;
+  std::unique_ptr<bench::ConnectedAddIn> addin_;
   std::shared_ptr<frmCategories> form_;
 };
 

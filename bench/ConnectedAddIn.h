@@ -1,0 +1,33 @@
+// The add-in connected to an emulated Outlook for a benchmark, as Outlook
+// connects it at start-up: its data in a temporary folder of its own with an
+// empty menus file, its task pane registered from Outlook 2007 on.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Machine.h"
+#include "platform/office/AddInHost.h"
+#include "platform/outlook/Application.h"
+
+namespace qy::bench {
+
+class ConnectedAddIn {
+public:
+  // Connects the add-in to `app` (loaded on `machine` as Outlook `version`);
+  // `sName` names the temporary folder. Throws when the add-in does not start.
+  ConnectedAddIn(platform::Machine& machine, const outlook::ApplicationPtr& app, int version, const std::string& sName);
+  // Disconnects the add-in, clears its process state and removes the folder.
+  ~ConnectedAddIn();
+  ConnectedAddIn(const ConnectedAddIn&) = delete;
+  ConnectedAddIn& operator=(const ConnectedAddIn&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+  std::filesystem::path folder_;
+  std::unique_ptr<office::AddInHost> host_;
+};
+
+}  // namespace qy::bench
