@@ -1,0 +1,420 @@
+#include "host/ScriptCommandList.h"
+
+#include <algorithm>
+#include <span>
+
+#include "host/Output.h"
+#include "host/ScriptSupport.h"
+
+namespace qy::host {
+
+namespace {
+
+// The command list's words for when a command may run and what follows it.
+using Words = std::vector<std::string>;
+constexpr bool kAnytime = false, kRunning = true;
+constexpr bool kLooks = false, kTurns = true;
+
+}  // namespace
+
+std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
+  using R = ScriptRunner;
+  static constexpr Command kCommands[] = {
+      {"Windows", "open", "explorer <folder>", "a new main window on the folder",
+       [](R& r, const Words& w) { r.OpenCommand(w); }, kRunning, kTurns},
+      {"", "close", "explorer [n]", "closes main window n (default: the active one)",
+       [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
+      {"", "open", "item <id>", "opens the item in its window", [](R& r, const Words& w) { r.OpenCommand(w); },
+       kRunning, kTurns},
+      {"", "close", "item [n]", "closes item window n (default: the active one)",
+       [](R& r, const Words& w) { r.CloseCommand(w); }, kRunning, kTurns},
+      {"", "activate", "explorer|item <n>", "the user clicks into the window",
+       [](R& r, const Words& w) { r.ActivateCommand(w); }, kRunning, kTurns},
+      {"In the active main window", "select", "<id> [<id> ...] | all | conversation <id> [<id> ...]",
+       "\nselects items of the folder shown (all: every item listed;\n"
+       "conversation: the collapsed headers of the items'\n"
+       "conversations, Outlook 2010 and later)",
+       [](R& r, const Words& w) { r.SelectCommand(w); }, kRunning, kTurns},
+      {"", "folder", "<folder>", "switches to the folder", [](R& r, const Words& w) { r.FolderCommand(w); }, kRunning,
+       kTurns},
+      {"", "view", "<name>", "switches to the view of the folder", [](R& r, const Words& w) { r.ViewCommand(w); },
+       kRunning, kTurns},
+      {"", "filter", "<condition>|off",
+       "filters the view shown by a DASL condition, as the view's SQL\nfilter does "
+       "(filter \"urn:schemas:httpmail:read\" = 0); off removes it",
+       [](R& r, const Words& w) { r.FilterCommand(w); }, kRunning, kTurns},
+      {"", "query", "filter|search <caption> [> <caption> ...]",
+       "\nthe user picks the entry at that path of the add-in's menus:\n"
+       "the toolbar's Filter or Search menu (2003, 2007), the ribbon's\n"
+       "Search menu (2010 and later); e.g. query filter Categories > Business",
+       [](R& r, const Words& w) { r.QueryCommand(w); }, kRunning, kTurns},
+      {"", "rightclick", "[<caption> [> <caption> ...]] [shift] [ctrl]",
+       "\nthe user right-clicks the selected items: the item context\n"
+       "menu (2007: the add-in's popup in it, filled level by level;\n"
+       "2010 and later: the add-in's menu in it) is shown as each menu\n"
+       "on the path opens, and the last caption is picked with the\n"
+       "keys named; e.g. rightclick Quillory > Categories > Business",
+       [](R& r, const Words& w) { r.RightClickCommand(w); }, kRunning, kTurns},
+      {"Items and mail", "deliver", "<folder> [Id=<id>] [Class=<class>] <property>=<value> ...",
+       "\nnew mail arrives (in the Inbox also NewMail and NewMailEx),\n"
+       "e.g. deliver Inbox Subject=\"Hello\" Categories=\"Business\";\n"
+       "Count=<n> delivers n alike items",
+       [](R& r, const Words& w) { r.DeliverCommand(w); }, kRunning, kTurns},
+      {"", "delete", "<id>",
+       "the user deletes the item (Outlook moves it to Deleted Items;\nthere it is deleted for good)",
+       [](R& r, const Words& w) { r.DeleteCommand(w); }, kRunning, kTurns},
+      {"", "move", "<id> <folder>", "the user moves the item to the folder",
+       [](R& r, const Words& w) { r.MoveCommand(w); }, kRunning, kTurns},
+      {"", "send", "<id>", "the user sends the item", [](R& r, const Words& w) { r.SendCommand(w); }, kRunning, kTurns},
+      {"", "edit", "<id> <property>=<value> ...", "the user changes the item and saves it",
+       [](R& r, const Words& w) { r.EditCommand(w); }, kRunning, kTurns},
+      {"The add-in's controls (in the active window)", "click", "<tag> [<n>|<text>] [shift] [ctrl]",
+       "\nclicks the command bar control with that Tag (a combo box\n"
+       "takes an item number or a text) with the keys named held: on\n"
+       "the add-in's toolbar Ctrl removes a pick's categories, Shift\n"
+       "replaces them when the option ShiftReplace is on (the default)",
+       [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
+      {"", "itembar", "copy|paste|remove [shift] | pick <caption> [> ...]",
+       "the add-in's toolbar of the active item window: a button\nclicked with the keys held, or a pick in its Categorize menu",
+       [](R& r, const Words& w) { r.ItemBarCommand(w); }, kRunning, kTurns},
+      {"", "ribbon", "<id> [<index>|<text>] [shift] [ctrl]",
+       "\nuses the ribbon control with that id with the keys named held\n"
+       "(a button is clicked, a toggle toggled, a menu opened and\n"
+       "shown; a drop-down takes an index from 0, an edit box a text)",
+       [](R& r, const Words& w) { r.RibbonCommand(w); }, kRunning, kTurns},
+      {"", "ribbon-xml", "[<ribbon id>]", "the customUI XML the add-in gave (default: the active window's)",
+       [](R& r, const Words& w) { r.RibbonXmlCommand(w); }, kRunning, kLooks},
+      {"Categorizing with the add-in (the active main window's selection)", "categorize", "<categories> [shift] [ctrl]",
+       "\nthe user picks the categories in the add-in's Derazozade menu\n"
+       "holding the keys named: Ctrl removes them; Shift replaces the\n"
+       "items' categories when the option ShiftReplace is on (the\n"
+       "default) and adds them when it is off; a plain pick does the\n"
+       "other. e.g. categorize \"Business, Travel\" shift",
+       [](R& r, const Words& w) { r.CategorizeCommand(w); }, kRunning, kTurns},
+      {"", "copy", "", "copies the categories of the selection into the copy buffer",
+       [](R& r, const Words& w) { r.CopyCommand(w); }, kRunning, kTurns},
+      {"", "paste", "[shift] [ctrl]", "the copied categories onto the selection, with the same keys",
+       [](R& r, const Words& w) { r.PasteCommand(w); }, kRunning, kTurns},
+      {"", "undo", "[selected]", "undoes the last categorization (selected: of the selected\nitems only)",
+       [](R& r, const Words& w) { r.UndoCommand(w, true); }, kRunning, kTurns},
+      {"", "redo", "[selected]", "redoes what the last undo put back",
+       [](R& r, const Words& w) { r.UndoCommand(w, false); }, kRunning, kTurns},
+      {"", "folders", "",
+       "the add-in's watched-folders dialog (its steps and the folder\n"
+       "picker's answer go in user lines first)",
+       [](R& r, const Words& w) { r.FoldersCommand(w); }, kRunning, kTurns},
+      {"", "wizard", "",
+       "the Auto Derazozade wizard (its pages' steps and the folder\n"
+       "picker's answers go in user lines first)",
+       [](R& r, const Words& w) { r.WizardCommand(w); }, kRunning, kTurns},
+      {"", "options", "[ribbon]",
+       "the add-in's options dialog, printed as it opens (its steps go in\n"
+       "user lines first; ribbon: on its \"Ribbon Menus\" page)",
+       [](R& r, const Words& w) { r.OptionsCommand(w); }, kRunning, kTurns},
+      {"", "about", "",
+       "the add-in's about box, printed as it opens (its steps, and the\n"
+       "Dialog program's answers, go in user lines first)",
+       [](R& r, const Words& w) { r.AboutCommand(w); }, kRunning, kTurns},
+      {"", "dialog", "categories|customize|options",
+       "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
+       "2007) or the options (2010 and later); user lines answer it",
+       [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
+      {"The Category Actions window", "actions open", "",
+       "the user opens the add-in's Category Actions window as the\n"
+       "toolbar does; user lines answer the window",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions add", "<categories> <action> [<value> [<setting>]]",
+       "\na new rule, its cells edited as the user edits them (the\n"
+       "window's rules, loaded unseen when it is not open)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions save", "", "the rules written to Actions.xml",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions print", "", "the rules, a line each, and the status text",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kLooks},
+      {"", "actions settings", "",
+       "the default settings dialog as the ribbon's launcher opens it;\n"
+       "user lines answer it",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions rows", "",
+       "the open window as the user sees it: its rows (> focused,\n"
+       "* selected), the cell being edited, the filter box, the\n"
+       "status bar, the bars shown and the Save command",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kLooks},
+      {"", "actions command", "<caption>|<menu> > <caption>",
+       "\nthe user picks the command in the window's menus, toolbars\n"
+       "or the context menu it shows (\"Move Action Up\", \"Edit >\n"
+       "Insert New Category Action\", \"Exit\")",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions key", "<key> [shift] [ctrl] [alt]",
+       "\nthe user presses the key in the window: in the filter box\n"
+       "while it has the focus, else in the rule grid",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions type", "<text>",
+       "the user types the text where the focus is (the filter box,\n"
+       "the cell being edited, or the grid)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions filter", "<text>",
+       "the user clicks into the filter box, selects its text and\n"
+       "types the text (\"\" deletes it)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions click", "<row> [categories|action|value|setting] [shift] [ctrl] [right]",
+       "\na click on the cell of the row (its number among the rows\n"
+       "shown): it selects and focuses the row, on the focused row it\n"
+       "edits the cell; right shows the context menu",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions button", "expand|list",
+       "the user presses the expand button (...) or the list button of\n"
+       "the cell being edited (a Move to Folder value's expand button\n"
+       "opens Outlook's folder picker: user lines answer it)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions choose", "<entry>", "the user chooses the entry of the dropped-down list",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions drag", "<row> <onto-row> [above|below]",
+       "\nthe user drags the row (with the other selected rows) onto\n"
+       "the upper or lower half of another",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions close", "", "the user closes the window with its close box",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"The Category Editor (in the active main window)", "editor open", "",
+       "the user clicks the add-in's Category Editor button (the\n"
+       "toolbar's on 2003 and 2007, the ribbon's later)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor dock", "",
+       "where the Category Editor's pane sits: its dock position\n"
+       "(2003, 2007) or the task pane (2010 and later)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kLooks},
+      {"", "editor close", "",
+       "the user closes the Category Editor's pane with its close\n"
+       "button",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor print", "",
+       "the rows in display order (check box, category, colour; >\n"
+       "focused, * selected), the filter box, the status bar and\n"
+       "its progress",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kLooks},
+      {"", "editor click", "<category> [check|color|cell] [shift] [ctrl]",
+       "\nthe user clicks the row's check box, its colour (the colour\n"
+       "picker opens, 2007 and later) or its name (the default)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor key", "<key> [shift] [ctrl]",
+       "\nthe user presses a key in the grid: enter, escape, tab,\n"
+       "space, up, down, home, end, pageup, pagedown, f2, a letter ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor type", "<text>", "the user types the text in the grid, a character at a time",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor filter", "<text>",
+       "the user clicks into the editor's filter box (not the grid)\nand types the text, a character at a time",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor filter-key", "<key> [shift] [ctrl]",
+       "\nthe user presses a key in the filter box: enter, escape, tab,\n"
+       "backspace, s with ctrl (applies the rows), z with ctrl and\nshift (back to the item list) ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor select", "<category> ...",
+       "the user clicks the first row's name, the others' with Ctrl",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor rename", "<category> <new name>",
+       "\nthe user clicks the row's name (twice when the row is not\n"
+       "focused yet), selects its text, types the new name and\n"
+       "presses Enter",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor color", "<colour>|none",
+       "the user clicks a colour (Red, Dark Gray, ...) or \"No Color\"\n"
+       "in the open colour picker",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor menu", "<caption> [shift] [ctrl]",
+       "\nthe user picks the entry of the editor's Tools menu (or of\n"
+       "its submenus): \"Filter Checked using And\", ...",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor drag", "<category> <onto-category> [above|below]",
+       "\nthe user drags the row (with the other selected rows when\n"
+       "it is selected) onto the upper or lower (the default) half\n"
+       "of the other row",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor check", "<category>", "the user clicks the check box of the category's row",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"", "editor apply", "[shift] [ctrl]",
+       "the user presses Enter to apply the rows to the selection\n"
+       "(Shift toggles between adding and replacing as the option\n"
+       "ShiftReplace says)",
+       [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"The Menu Builder", "builder open", "[<node name>]",
+       "the user picks the Menu Builder entry of a ribbon menu: the\n"
+       "window opens at the entry (default: the root, Node)",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder print", "",
+       "the Menu Builder's tree (Item | Caption | Criteria | Type,\n"
+       "indented by level), the focused entry, the file it shows,\n"
+       "whether it has unsaved changes and its status text",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
+      {"", "builder save", "", "the user clicks the Menu Builder's Save button",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder command", "<id>", "the user picks the Menu Builder's command of that id",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder close", "", "the user clicks the Menu Builder's close box",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"Search boxes and other add-ins (in the active main window)", "peer install",
+       "contact-manager|taglocity|lookeen ...",
+       "\nanother add-in joins Outlook: the Business Contact Manager,\n"
+       "Taglocity [noreset] (its pane in every main window) or\n"
+       "Lookeen [8] [pane] [noshortcut] [toolbar] (its window on\n"
+       "Ctrl+Shift+L; toolbar: on 2003 and 2007 its toolbar \"Axonic\n"
+       "Lookeen\" with its quick-search box in every main window)",
+       [](R& r, const Words& w) { r.PeerInstall(w); }, kRunning, kTurns},
+      {"", "peer type", "<box> <text>",
+       "the user types the text into a box, a key at a time\n"
+       "(boxes: outlook for Instant Search, contact-manager,\ntaglocity, lookeen for its window, lookeen-pane,\nlookeen-toolbar)",
+       [](R& r, const Words& w) { r.PeerType(w); }, kRunning, kTurns},
+      {"", "peer enter", "<box>", "the user presses Enter in the box",
+       [](R& r, const Words& w) { r.PeerEnter(w); }, kRunning, kTurns},
+      {"", "peer search", "<box> <text>", "the user pastes the text into the box and presses Enter",
+       [](R& r, const Words& w) { r.PeerSearch(w); }, kRunning, kTurns},
+      {"", "peer read", "<box>", "what the box shows", [](R& r, const Words& w) { r.PeerRead(w); }, kRunning,
+       kLooks},
+      {"", "peer open", "lookeen", "the user opens Lookeen's search window",
+       [](R& r, const Words& w) { r.PeerWindow(w); }, kRunning, kTurns},
+      {"", "peer close", "lookeen", "the user closes it", [](R& r, const Words& w) { r.PeerWindow(w); }, kRunning,
+       kTurns},
+      {"", "peer lookalike", "<caption>", "another program shows a window that looks like Lookeen's",
+       [](R& r, const Words& w) { r.PeerLookAlike(w); }, kRunning, kTurns},
+      {"", "peer addin-read", "", "the add-in reads the box the window's searches go to",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"", "peer addin-write", "<text>", "the add-in writes the text into that box",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"", "peer addin-lookeen", "<operator> <term>",
+       "the add-in sends a Lookeen search as its ribbon does\n(operator 1 AND, 2 AND NOT, 3 OR, 4 OR NOT)",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"", "peer addin-reset", "", "the add-in resets Taglocity's search", [](R& r, const Words& w) { r.PeerAddIn(w); },
+       kRunning, kTurns},
+      {"", "peer addin-boxes", "", "the other add-ins' boxes the add-in's wrapper found",
+       [](R& r, const Words& w) { r.PeerAddIn(w); }, kRunning, kTurns},
+      {"Time, the user and the add-in", "advance", "<time>",
+       "lets time pass through the message loop: 500, 500ms, 2s, 1min",
+       [](R& r, const Words& w) { r.AdvanceCommand(w); }, kRunning, kTurns},
+      {"", "answer", "ok|cancel|yes|no", "the user's answer to the next message box",
+       [](R& r, const Words& w) { r.AnswerCommand(w); }, kAnytime, kLooks},
+      {"", "disconnect", "[<ProgID>]", "the user unticks the add-in in the COM Add-ins dialog",
+       [](R& r, const Words& w) { r.ConnectCommand(w, false); }, kRunning, kTurns},
+      {"", "connect", "[<ProgID>]", "the user ticks it again", [](R& r, const Words& w) { r.ConnectCommand(w, true); },
+       kRunning, kTurns},
+      {"", "trace", "on|off", "show the lines the add-in adds to its trace after each step",
+       [](R& r, const Words& w) { r.TraceCommand(w); }, kAnytime, kLooks},
+      {"", "user", "<line>",
+       "what the user will do when a window of Outlook (the add-in's\n"
+       "forms, message boxes, file windows) opens, in the scripted\n"
+       "user's words: user when \"Quillory Error\" press \"Close\"\n"
+       "(from the first, windows nobody expects take their default)",
+       [](R& r, const Words& w) { r.UserCommand(w, false); }, kAnytime, kLooks},
+      {"", "dialog-user", "<line>",
+       "the same for the windows of the add-in's Dialog program, which\n"
+       "runs as a process of its own: dialog-user when file \"Open\" cancel",
+       [](R& r, const Words& w) { r.UserCommand(w, true); }, kAnytime, kLooks},
+      {"Files", "remove", "<path>", "deletes a file below the add-in's folder (Menus/Menus.xml, ...)",
+       [](R& r, const Words& w) { r.RemoveCommand(w); }, kAnytime, kTurns},
+      {"", "quit", "",
+       "the user leaves Outlook (File > Exit); while a modal window\n"
+       "waits, the user first closes the modal windows with their\n"
+       "close boxes, the innermost first",
+       [](R& r, const Words& w) {
+         Want(w, 1, 1, "quit");
+         r.RequireRunning();
+         r.QuitCommand();
+       },
+       kAnytime, kTurns},
+      {"Looking at the state", "print windows", "", "the open windows", [](R& r, const Words&) { r.PrintWindows(); },
+       kRunning, kLooks},
+      {"", "print items", "[<folder>]",
+       "the items of the folder (default: the one shown) with their\nids and categories",
+       [](R& r, const Words& w) { r.PrintItems(w); }, kRunning, kLooks},
+      {"", "print item", "<id>",
+       "one item with every property it holds and its importance,\nflags and dates",
+       [](R& r, const Words& w) { r.PrintItem(w); }, kRunning, kLooks},
+      {"", "print view", "", "the view shown, with its XML", [](R& r, const Words&) { r.PrintView(); }, kRunning,
+       kLooks},
+      {"", "print list", "",
+       "the items the active main window lists: the view's filter and\norder, narrowed by the search in force",
+       [](R& r, const Words&) { r.PrintList(); }, kRunning, kLooks},
+      {"", "print categories", "", "Outlook's master category list (2007 and later)",
+       [](R& r, const Words&) { r.PrintCategories(); }, kRunning, kLooks},
+      {"", "print commandbars", "", "the command bars of the active window",
+       [](R& r, const Words&) { r.PrintCommandBars(); }, kRunning, kLooks},
+      {"", "print ribbon", "[<control id>]",
+       "the add-in's ribbon controls in the active window (with an id:\nthat control's state as Office draws it)",
+       [](R& r, const Words& w) { r.PrintRibbon(w); }, kRunning, kLooks},
+      {"", "print peers", "", "what the other add-ins' search boxes show and received",
+       [](R& r, const Words&) { r.PrintPeers(); }, kRunning, kLooks},
+      {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},
+      {"", "print wrapper", "", "the add-in's wrapper of the active main window (handles, timers)",
+       [](R& r, const Words&) { r.PrintWrapper(); }, kRunning, kLooks},
+      {"", "print undo", "", "the add-in's undo document (its categorization steps)",
+       [](R& r, const Words&) { r.PrintAddInDocument("undo-document", "the add-in's undo document"); }, kRunning,
+       kLooks},
+      {"", "print conversations", "", "the add-in's conversation memory (topics and their categories)",
+       [](R& r, const Words&) { r.PrintAddInDocument("conversations", "the add-in's conversation memory"); }, kRunning,
+       kLooks},
+      // What lives on the machine can be looked at also after Outlook has quit.
+      {"", "print registry", "<key>", "a registry key with its values and sub-keys (HKCU\\..., HKLM\\..., HKCR\\...)",
+       [](R& r, const Words& w) { r.PrintRegistry(w); }, kAnytime, kLooks},
+      {"", "print files", "", "the files in the add-in's folder", [](R& r, const Words&) { r.PrintFiles(); }, kAnytime,
+       kLooks},
+      {"", "print file", "<path>", "a file below the add-in's folder (Settings/Settings.xml, ...)",
+       [](R& r, const Words& w) { r.PrintFile(w); }, kAnytime, kLooks},
+      {"", "print trace", "", "the add-in's trace (DebugCurrent.log)",
+       [](R& r, const Words&) {
+         r.PrintLog("DebugCurrent.log",
+                    "no DebugCurrent.log: the add-in writes its trace only while diagnostics are on");
+       },
+       kAnytime, kLooks},
+      {"", "print errors", "", "the add-in's error log (Error.log)",
+       [](R& r, const Words&) { r.PrintLog("Error.log", "no Error.log: the add-in recorded no failure"); }, kAnytime,
+       kLooks},
+      {"", "print calls", "", "what Office told the add-in, in order", [](R& r, const Words&) { r.PrintCalls(false); },
+       kAnytime, kLooks},
+      {"", "print callbacks", "", "the ribbon callbacks Office called", [](R& r, const Words&) { r.PrintCalls(true); },
+       kAnytime, kLooks},
+      {"", "print messages", "", "every message box shown so far", [](R& r, const Words&) { r.PrintMessages(); },
+       kAnytime, kLooks},
+      {"", "print time", "", "the machine's clock", [](R& r, const Words&) { r.PrintTime(); }, kAnytime, kLooks},
+      {"", "help", "", "this list", [](R& r, const Words&) { r.out_.Lines(HelpText()); }, kAnytime, kLooks},
+  };
+  return kCommands;
+}
+
+const ScriptRunner::Command* ScriptRunner::Named(std::string_view word) {
+  for (const Command& command : Commands())
+    if (command.name.substr(0, command.name.find(' ')) == word) return &command;
+  return nullptr;
+}
+
+const ScriptRunner::Command* ScriptRunner::Named(std::string_view word, std::string_view second) {
+  const std::string name = std::string(word) + " " + std::string(second);
+  for (const Command& command : Commands())
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+std::string ScriptRunner::HelpText() {
+  constexpr std::size_t kTextColumn = 34;
+  std::string help = "Commands (one a line; \"#\" starts a comment; quote words with blanks: \"Junk E-mail\"):\n";
+  for (const Command& command : Commands()) {
+    if (!command.section.empty()) help += "  " + std::string(command.section) + "\n";
+    std::string line = "    " + std::string(command.name);
+    if (!command.arguments.empty()) line += " " + std::string(command.arguments);
+    std::string_view text = command.text;
+    if (text.starts_with('\n')) {
+      line += "\n" + std::string(kTextColumn, ' ');
+      text.remove_prefix(1);
+    } else {
+      // The usage padded to the text's column, with two blanks at least.
+      line += std::string(std::max<std::size_t>(kTextColumn - std::min(line.size(), kTextColumn), 2), ' ');
+    }
+    for (const char c : text) line += c == '\n' ? "\n" + std::string(kTextColumn, ' ') : std::string(1, c);
+    help += line + "\n";
+  }
+  return help + R"(After quit only the print commands for the registry, files, logs, calls, messages and time work.
+A folder is a default folder (Inbox, SentMail, Drafts, Calendar, ...), a folder name, a path below
+the default data file (Inbox\Projects) or a FolderPath ("\\Mailbox - Anna Lee\Inbox").
+An <id> is an item's Id in the mailbox file, or the id a delivered item got (print items shows them).
+)";
+}
+
+}  // namespace qy::host
