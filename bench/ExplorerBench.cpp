@@ -7,7 +7,6 @@
 // window and a new selection in the other, and the message loop run until
 // the deferred reads are done.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,13 +16,10 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "addin/dsrAddIn.h"
 #include "addin/mSinkExpl.h"
-#include "core/Process.h"
-#include "core/mSettings.h"
+#include "bench/ConnectedAddIn.h"
 #include "editor/frmCategories.h"
 #include "platform/Machine.h"
-#include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -65,10 +61,6 @@ public:
   Outlook(std::int32_t version, bool bAddIn) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    folder_ = std::filesystem::temp_directory_path() /
-              ("qy-bench-explorer-" + std::to_string(::getpid()) + (bAddIn ? "-a" : "-o"));
-    std::filesystem::create_directories(folder_ / "Menus");
-    std::filesystem::create_directories(folder_ / "Settings");
     app_ = outlook::LoadMailboxText(MailboxXml(), version, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
@@ -77,52 +69,13 @@ public:
       items_.push_back(folders_.back()->StoredItems());
     }
     if (!bAddIn) return;
-    Process& p = Process::Reset(*machine_);
-    p.module.path = folder_ / "Quillory.dll";
-    p.module.major = 2;
-    p.module.minor = 1;
-    p.module.revision = 0;
-    p.module.instance = 0x10000000;
-    p.g.gsAppFolder = folder_;
-    p.g.gsAppTitle = "Quillory";
-    p.g.gsAppVersion = "2.1.0";
-    p.g.gsErrorFileName = folder_ / "Error.log";
-    p.g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
-    std::filesystem::path menus = folder_ / "Menus" / "Menus.xml";
-    {
-      std::FILE* f = std::fopen(menus.string().c_str(), "wb");
-      std::fputs("<?xml version=\"1.0\"?><Menus/>", f);
-      std::fclose(f);
-    }
-    office::AddInHost::Options o;
-    o.officeVersion = version;
-    o.application = office::ObjectRef(office::ObjectKind::Application, app_, "Application");
-    o.entry = app_->AddIns()->Add(dsrAddIn::kProgID, "Quillory Add-in for Outlook");
-    o.create = [] { return std::make_shared<dsrAddIn>(); };
-    if (version >= 12) {
-      auto panes = std::make_shared<office::CTPFactory>();
-      panes->RegisterControl(ExplWrap::kTaskPaneProgID,
-                             [] { return std::make_shared<office::SimpleTaskPaneContent>(ExplWrap::kTaskPaneProgID); });
-      o.taskPanes = panes;
-    }
-    host_ = std::make_unique<office::AddInHost>(o);
-    mSettings::SaveXMLSetting("Settings", "MenusFileName", menus.string());
-    const bool bConnected = host_->Connect(office::ext_cm_Startup);
-    host_->StartupComplete();
-    if (!bConnected || mSinkExpl::ExplWraps().size() != 2) throw std::runtime_error("the add-in did not start");
+    addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, version, "explorer");
+    if (mSinkExpl::ExplWraps().size() != 2) throw std::runtime_error("the add-in did not start");
   }
   ~Outlook() {
-    if (std::getenv("QY_BENCH_SHOW_LOG"))
-      std::system(
-          ("head -c 3000 " + (folder_ / "Error.log").string() + " 2>/dev/null; ls -la " + folder_.string()).c_str());
-    if (host_) {
-      host_.reset();
-      Process::Clear();
-    }
+    addin_.reset();
     session_.reset();
     app_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   // The switches of one iteration: window w = i % 2 shows the other folder,
@@ -150,10 +103,9 @@ public:
 
 private:
   std::unique_ptr<platform::Machine> machine_;
-  std::filesystem::path folder_;
   outlook::ApplicationPtr app_;
   std::unique_ptr<outlook::Session> session_;
-  std::unique_ptr<office::AddInHost> host_;
+  std::unique_ptr<bench::ConnectedAddIn> addin_;
   std::vector<outlook::FolderPtr> folders_;
   std::vector<std::vector<outlook::ItemPtr>> items_;
 };
