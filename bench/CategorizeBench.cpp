@@ -229,14 +229,20 @@ void DistinctTopicSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
+// Every item back to "Business" with no undo step and no conversation
+// remembered, the state each run starts from.
+void StartAfresh(Mailbox& mailbox) {
+  mailbox.SetAll("Business");
+  Mailbox::ClearUndo();
+  Mailbox::ClearConversations();
+}
+
 void BM_CategorizeDistinctTopics(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Mailbox mailbox(n, true);
   for (auto _ : state) {
     state.PauseTiming();
-    mailbox.SetAll("Business");
-    Mailbox::ClearUndo();
-    Mailbox::ClearConversations();
+    StartAfresh(mailbox);
     state.ResumeTiming();
     mailbox.TagSelection("Travel", false, false);
     state.PauseTiming();
@@ -254,9 +260,7 @@ void BM_UndoDistinctTopics(benchmark::State& state) {
   Mailbox mailbox(n, true);
   for (auto _ : state) {
     state.PauseTiming();
-    mailbox.SetAll("Business");
-    Mailbox::ClearUndo();
-    Mailbox::ClearConversations();
+    StartAfresh(mailbox);
     mailbox.TagSelection("Travel", false, false);
     state.ResumeTiming();
     mSpecialDocs::UndoExplorer(mailbox.explorer(), true);
@@ -278,9 +282,7 @@ void BM_UndoSelectedDistinctTopics(benchmark::State& state) {
   Mailbox mailbox(n, true);
   for (auto _ : state) {
     state.PauseTiming();
-    mailbox.SetAll("Business");
-    Mailbox::ClearUndo();
-    Mailbox::ClearConversations();
+    StartAfresh(mailbox);
     mailbox.TagSelection("Travel", false, false);
     state.ResumeTiming();
     mSpecialDocs::UndoSelected(mailbox.explorer(), true);
