@@ -102,6 +102,12 @@ public:
   void ReportHasFocus() override;
   // Shows the Category Actions window modally 100 ms later.
   void ShowCatActions();
+  // The focused entry's categories join the recent categorizations (command
+  // 1212).
+  void AddRecentCategorization();
+  // Opens a fresh Field Chooser bound to the grid the focus and the view
+  // name (command 1129).
+  void ShowFieldChooser();
   // The file shown and edited in the tree.
   const std::string& MenusFileName() const { return msMenusFileName; }
   // The window must not be shown (a failed or a hidden load).

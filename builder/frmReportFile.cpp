@@ -324,6 +324,11 @@ bool frmReport::AddMenuBuilderCategoriesToClipboard() {
   });
 }
 
+void frmReport::AddRecentCategorization() {
+  PassOn({"frmReport.AddRecentCategorization"},
+         [&] { Raise(ERR_SAVE_ONLY, "Adding the Menu Builder's categories to the recent list is not built yet."); });
+}
+
 // --- Category Actions ---------------------------------------------------------------
 
 void frmReport::ShowCatActions() {

@@ -150,6 +150,10 @@ void frmReport::ShowField(std::int32_t lActionID) {
          });
 }
 
+void frmReport::ShowFieldChooser() {
+  PassOn({"frmReport.ShowFieldChooser"}, [&] { Raise(ERR_SAVE_ONLY, "The Field Chooser is not built yet."); });
+}
+
 void frmReport::ApplyColumnsToAllViews() {
   std::int32_t lIndexPaste1 = 0;
   std::int32_t lIndexPaste2 = 0;
