@@ -351,6 +351,18 @@ TEST_F(RowsSortTest, SortAllPutsEveryLevelInTheEditorsOrderAndKeepsEachEntrysVal
   }
 }
 
+TEST_F(RowsSortTest, EntriesBelowACollapsedRowAreSortedAndTheFocusedEntryIsFoundAgain) {
+  StartSorted(true);
+  Root()->Childs().Record(0)->Expanded(false);  // A
+  Tree().Populate();
+  FocusTree("C");  // row 3 before the sort
+  mReport::SortAll();
+  EXPECT_EQ(Text(Root()->Childs()), "C(1) B(1) A(1)[A2(2) A1(2)[A1x(3)]]");
+  EXPECT_EQ(Shown(Tree()), (Names{"Menu", "C", "B", "A"})) << "A collapsed again";
+  EXPECT_EQ(Name(Tree().FocusedRow()), "C");
+  EXPECT_EQ(Name(Ed().Row(1)), "C");
+}
+
 TEST_F(RowsSortTest, SortingTheEditorUsesTheSortIndexFirstAndTheChosenColumnSecond) {
   struct Case {
     bool ascending;
