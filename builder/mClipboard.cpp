@@ -74,6 +74,14 @@ void ShowNewClipboardRow(const codejock::ReportRecordPtr& record, bool bChild) {
 
 }  // namespace
 
+std::vector<codejock::ReportRowPtr> SelectedRowsInRowOrder(const codejock::ReportControl& xReport) {
+  std::vector<codejock::ReportRowPtr> rows = xReport.SelectedRows();
+  std::stable_sort(rows.begin(), rows.end(), [](const codejock::ReportRowPtr& a, const codejock::ReportRowPtr& b) {
+    return a->Index() < b->Index();
+  });
+  return rows;
+}
+
 void CleanItems(codejock::ReportRecords& xRecords, std::int32_t lFirstColumn, std::int32_t lSecondColumn) {
   PassOn({"mClipboard.CleanItems(xRecords,lFirstColumn,lSecondColumn)",
           [&] {
@@ -220,7 +228,7 @@ void DeleteSelection() {
     if (!bTree && !frmEditor::Loaded()) return;
     codejock::ReportControl& tree = form->Report;
     codejock::ReportControl& grid = bTree ? tree : frmEditor::Instance().Editor;
-    const std::vector<codejock::ReportRowPtr> selected = grid.SelectedRows();
+    const std::vector<codejock::ReportRowPtr> selected = SelectedRowsInRowOrder(grid);
     if (selected.empty()) return;
     if (selected.size() == 1 && (bTree ? selected.front()->Index() == 0 : selected.front()->GroupRow())) return;
 

@@ -4,10 +4,16 @@
 // Clipboard rows and the deletions.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/codejock/ReportControl.h"
 
 namespace qy::mClipboard {
+
+// The selected rows of a grid from the top row down, whatever order they
+// were selected in: the row operations take them so, and an entry selected
+// together with one of its ancestors is therefore met after the ancestor.
+std::vector<codejock::ReportRowPtr> SelectedRowsInRowOrder(const codejock::ReportControl& xReport);
 
 // Sets the cells lFirstColumn and, unless lSecondColumn is -1, lSecondColumn
 // to the empty text in every record of xRecords and, at any depth, in all

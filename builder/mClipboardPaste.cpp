@@ -57,7 +57,7 @@ void CopyToClipboard(bool bIncludeChildren) {
            const bool bTree = g.glHasFocus == 0;
            if (!bTree && !frmEditor::Loaded()) return;
            codejock::ReportControl& grid = bTree ? form->Report : frmEditor::Instance().Editor;
-           const std::vector<codejock::ReportRowPtr> selected = grid.SelectedRows();
+           const std::vector<codejock::ReportRowPtr> selected = SelectedRowsInRowOrder(grid);
            if (selected.empty() || selected.front()->GroupRow()) return;
            frmClipboard& pane = frmClipboard::Instance();
            codejock::ReportControl& clipboard = pane.Clipboard;
@@ -128,7 +128,7 @@ void PasteFromClipboard(bool bInsert) {
            if (!bTree && !frmEditor::Loaded()) return;
            codejock::ReportControl& tree = form->Report;
            codejock::ReportControl& grid = bTree ? tree : frmEditor::Instance().Editor;
-           const std::vector<codejock::ReportRowPtr> selected = grid.SelectedRows();
+           const std::vector<codejock::ReportRowPtr> selected = SelectedRowsInRowOrder(grid);
            if (selected.empty()) return;
            if (selected.size() == 1) {
              const codejock::ReportRowPtr& only = selected.front();

@@ -185,5 +185,8 @@ struct SortControls {
 // in the status bar. Failures are recorded and passed on; the window stays
 // disabled until the central handler runs.
 void SortAll(const SortControls& controls);
+// The same over the Menu Builder window's own grids, masks and column theme,
+// with the Editor pane's write-back.
+void SortAll();
 
 }  // namespace qy::mReport

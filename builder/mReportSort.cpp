@@ -4,14 +4,17 @@
 // focused entry restored at the end.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "builder/BuilderHooks.h"
+#include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "menus/CBar.h"
 #include "platform/codejock/Themes.h"
 
 namespace qy::mReport {
@@ -48,10 +51,64 @@ void ShowMask(forms::Control* xScrollBar, codejock::ReportControl& xGrid, codejo
   }
 }
 
+// The navigator's move: the row becomes the focused and only selected one,
+// and the Editor pane is reloaded with it and its children (as the tree's
+// selection handling does), so that the write-back that follows works on
+// this row's children.
 void MoveTo(codejock::ReportControl& tree, std::int32_t lIndex) {
   const codejock::ReportRowPtr row = tree.Row(lIndex);
   tree.SelectOnly(row);
   tree.FocusedRow(row);
+  if (frmEditor::Loaded()) mEditor::LoadEditor();
+}
+
+// The paths (child positions) of the records below xRecord that show
+// expanded, parents before their children.
+void NoteExpanded(const codejock::ReportRecord& xRecord, std::vector<std::int32_t> path,
+                  std::vector<std::vector<std::int32_t>>& expanded) {
+  for (const codejock::ReportRecordPtr& child : xRecord.Childs().All()) {
+    path.push_back(child->Index());
+    if (child->Expanded()) {
+      expanded.push_back(path);
+      NoteExpanded(*child, path, expanded);
+    }
+    path.pop_back();
+  }
+}
+
+void ExpandAgain(codejock::ReportControl& tree, codejock::ReportRecord& xRecord,
+                 const std::vector<std::vector<std::int32_t>>& expanded) {
+  if (expanded.empty()) return;
+  for (const std::vector<std::int32_t>& path : expanded) {
+    codejock::ReportRecord* record = &xRecord;
+    for (const std::int32_t i : path) {
+      if (!record || i >= record->Childs().Count()) {
+        record = nullptr;
+        break;
+      }
+      record = record->Childs().Record(i).get();
+    }
+    if (record) record->Expanded(true);
+  }
+  tree.Populate();
+}
+
+// The progress panes of the status bar shown with the caption "Sorting"
+// and the window's progress bar (the panes made first where the bar lacks
+// them).
+void ShowProgress(frmReport& report) {
+  codejock::StatusBar& bar = report.CommandBars.GetStatusBar();
+  for (const std::int32_t lId : {CBar::kCaptionPane, CBar::kProgressPane})
+    if (!bar.FindPane(lId)) bar.AddPane(lId);
+  bar.FindPane(CBar::kProgressPane)->Handle = static_cast<std::uintptr_t>(report.ProgressBar.hWnd());
+  CBar::SetStatusProgressBar(bar, G().gbStatusProgressBar, "Sorting");
+}
+
+// The progress panes hidden, the idle text back.
+void HideProgress(frmReport& report) {
+  const std::string sIdleText = GetIdleText();
+  CBar::HideStatusProgressBar(report.CommandBars.GetStatusBar(), sIdleText, G().gbStatusProgressBar);
+  report.IdleText(sIdleText);
 }
 
 }  // namespace
@@ -99,7 +156,7 @@ void SortAll(const SortControls& controls) {
             CountRecords(*tree.Records().Record(0), lRecordCount, lMenuLevels, 0);
             g.glTotalProgressSteps = 1 + lRecordCount;
             if (g.glTotalProgressSteps == 0) g.glTotalProgressSteps = 1;
-            g.gbStatusProgressBar = true;
+            ShowProgress(report);
             report.Refresh();
 
             // Walking: every row is expanded by the sync of its children, so the
@@ -120,11 +177,16 @@ void SortAll(const SortControls& controls) {
             // Restoring.
             lFocusRowIndex = ExpandRows();
             MoveTo(tree, lFocusRowIndex);
+            // The write-back makes the focused entry's children anew, which
+            // loses whether they were expanded: noted first, put back after.
+            const codejock::ReportRecordPtr focused = tree.Row(lFocusRowIndex)->Record();
+            std::vector<std::vector<std::int32_t>> expanded;
+            NoteExpanded(*focused, {}, expanded);
             sync();
+            ExpandAgain(tree, *focused, expanded);
             restoreGrids();
             report.Enabled(true);
-            g.gbStatusProgressBar = false;
-            report.IdleText(GetIdleText());
+            HideProgress(report);
             g.gbReportSorting = false;
           },
           {.cleanUp =
@@ -132,11 +194,24 @@ void SortAll(const SortControls& controls) {
                  IgnoreErrors([&] {
                    g.gbReportSorting = false;
                    restoreGrids();
-                   g.gbStatusProgressBar = false;
-                   report.IdleText(GetIdleText());
+                   HideProgress(report);
                  });
                },
            .flags = EA_DEFAULT});
+}
+
+void SortAll() {
+  frmReport& report = frmReport::Instance();
+  SortControls controls;
+  controls.reportMask = &report.ReportMask;
+  if (frmEditor::Loaded()) {
+    frmEditor& pane = frmEditor::Instance();
+    controls.editor = &pane.Editor;
+    controls.editorMask = &pane.EditorMask;
+    controls.editorScrollBar = &pane.ScrollBarVert;
+  }
+  controls.lColumnTheme = MB().glColumnTheme;
+  SortAll(controls);
 }
 
 }  // namespace qy::mReport

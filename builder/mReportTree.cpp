@@ -6,7 +6,9 @@
 #include <string>
 #include <variant>
 
+#include "builder/frmEditor.h"
 #include "builder/frmReport.h"
+#include "builder/mPanes.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -42,12 +44,27 @@ void StartNewEntryEdit(frmReport& report, const codejock::ReportRecordPtr& xNew,
       if (const codejock::ReportRowPtr row = tree.FindRow(*xNew))
         tree.EditItem(row, FirstVisibleColumn(tree.Columns()));
       break;
-    case 1:
+    case 1: {
       if (const codejock::ReportRowPtr row = tree.FindRow(*xParent)) {
         tree.SelectOnly(row);
         tree.FocusedRow(row);
       }
+      // The tree's selection handling loads the Editor pane with the parent
+      // and its children, the new entry among them, also when the parent
+      // was the focused row already.
+      report.Report_SelectionChanged();
+      if (!frmEditor::Loaded()) break;
+      frmEditor& pane = frmEditor::Instance();
+      pane.EditorHasFocus();
+      codejock::ReportControl& editor = pane.Editor;
+      if (editor.EditedItem()) editor.EditItem(nullptr, nullptr);
+      // Editor record 0 is the parent itself, its children follow.
+      const std::int32_t lRecord = xNew->Index() + 1;
+      if (lRecord >= editor.Records().Count()) break;
+      if (const codejock::ReportRowPtr row = editor.FindRow(*editor.Records().Record(lRecord)))
+        mPanes::OpenCellEdit(editor, row, FirstVisibleColumn(editor.Columns()));
       break;
+    }
     default:
       break;
   }

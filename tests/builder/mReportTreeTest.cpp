@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/frmClipboard.h"
+#include "builder/mClipboard.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -341,6 +342,37 @@ TEST_F(NewEntryTest, AddChildPlacesTheEntryFirstBelowTheFocusedOneAndExpandsIt) 
   mReport::AddNewReportChild(2);
   EXPECT_EQ(At({1})->Item(kColItem)->Icon(), mReport::kIconFolder);
   EXPECT_EQ(At({1})->Item(kColType)->Icon(), mReport::kIconEmailAddress) << "Bob keeps its criteria: no group";
+}
+
+// --- Entries moved through the Clipboard ---------------------------------------------------
+
+TEST_F(MenuTreeTest, AnEntryCutAndPastedIsSavedAsANewEntryWithItsValues) {
+  Start(15);
+  Load();
+  mReport::ExpandNode("Node");  // rows: 0 the root, 1 Work, 2 Bob
+  G().glHasFocus = 0;
+  Tree().SelectOnly(Tree().Row(2));
+  Tree().FocusedRow(Tree().Row(2));
+  mClipboard::CopyToClipboard(true);
+  mClipboard::DeleteSelection();
+  Tree().SelectOnly(Tree().Row(1));
+  Tree().FocusedRow(Tree().Row(1));
+  mClipboard::PasteFromClipboard(true);
+  EXPECT_EQ(TreeText(), "Bob(1,) Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)]");
+  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled());
+
+  ASSERT_TRUE(mReport::SaveReport(false));
+  pugi::xml_document doc;
+  const pugi::xml_node root = Saved(doc, MenusFile());
+  const pugi::xml_node bob = SavedEntry(root, "Bob");
+  ASSERT_TRUE(bob);
+  EXPECT_STREQ(bob.attribute("OldNodeName").value(), "NewNode");
+  EXPECT_STREQ(bob.attribute("Criteria").value(), "bob@example.com");
+  EXPECT_STREQ(bob.attribute("MenuTypeIndex").value(), "2");
+  EXPECT_STRNE(SavedEntry(root, "&Work").attribute("OldNodeName").value(), "NewNode");
+  EXPECT_LT(bob.offset_debug(), SavedEntry(root, "&Work").offset_debug());
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 // --- Opening at an entry, expanded rows -----------------------------------------------------
