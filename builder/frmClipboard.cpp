@@ -142,6 +142,8 @@ void frmClipboard::Clipboard_ValueChanged(const codejock::ReportRowPtr& Row, con
   (void)Item;
   const std::int32_t lColumn = Column ? Column->ItemIndex() : -1;
   const std::int32_t lRow = Row ? Row->Index() : -1;
+  // Last of all, whatever happens before: the edit keys come back.
+  const mPanes::EditKeysBack keysBack;
   TopLevel({"frmClipboard.Clipboard_ValueChanged(Row,Column,Item)",
             {},
             "lColumn,lRow",
@@ -153,7 +155,6 @@ void frmClipboard::Clipboard_ValueChanged(const codejock::ReportRowPtr& Row, con
              const codejock::ReportRecordPtr record = Row->Record();
              mPanes::CommitCell(*record, lColumn);
              if ((lColumn == kColCriteria || lColumn == kColType) && !G().gbInPlaceButton) AssignIcons(record, 0);
-             mPanes::RestoreEditKeys();
            });
 }
 

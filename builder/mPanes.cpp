@@ -5,6 +5,7 @@
 
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "core/HuntERR31.h"
 #include "core/Process.h"
 
 namespace qy::mPanes {
@@ -50,6 +51,10 @@ void RestoreEditKeys() {
     });
     if (!bThere) bindings.push_back(binding);
   }
+}
+
+EditKeysBack::~EditKeysBack() {
+  IgnoreErrors([] { RestoreEditKeys(); });
 }
 
 void ShowCommand(std::int32_t lId, bool bVisible) {

@@ -43,6 +43,16 @@ void ShowIdleText();
 // cell is being edited, and puts them back afterwards.
 void RemoveEditKeys();
 void RestoreEditKeys();
+// Puts Ctrl+C, Ctrl+X and Ctrl+V back when it goes: the handlers of an
+// edit's end hold one, so that the keys come back however they end
+// (committed, refused, cancelled, or failed on the way).
+class EditKeysBack {
+public:
+  EditKeysBack() = default;
+  EditKeysBack(const EditKeysBack&) = delete;
+  EditKeysBack& operator=(const EditKeysBack&) = delete;
+  ~EditKeysBack();
+};
 // Shows or hides a command of the window's bars (through its action).
 void ShowCommand(std::int32_t lId, bool bVisible);
 // Opens a context menu of the window's bars.
