@@ -102,6 +102,7 @@ void InitializeEditor() {
       lColumn = lHidden;
       const codejock::ReportColumnPtr column = columns.Find(lHidden);
       column->Visible(false);
+      column->ShowInFieldChooser(false);
       column->AllowRemove(false);
       column->AllowDrag(false);
     }
