@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
+#include "categories/frmColorPicker.h"
+#include "editor/EditorHooks.h"
+#include "editor/mConstraints.h"
 #include "platform/win/Windows.h"
 #include "tests/builder/MenuBuilderFixture.h"
 #include "tests/builder/PanesFixture.h"
@@ -160,6 +164,10 @@ TEST_F(PanesTest, ACommittedValueReachesTheTreeFromTheEditorOnly) {
       Ed().UserKey(platform::VK_ESCAPE, 0);
     }
   }
+  // The category named in a category row's criteria is offered to the next
+  // criteria edit of any Menu Builder grid.
+  const auto& shared = mConstraints::CategoryConstraints()->All();
+  EXPECT_TRUE(std::ranges::any_of(shared, [](const auto& k) { return k.Caption == "Blue Category"; }));
   // The Clipboard's rows are its own.
   FocusTree("A");
   G().gbChanges = false;
@@ -215,6 +223,49 @@ TEST_F(PanesTest, AWarningThatCannotBeShownKeepsTheCriteriaAndTheOldType) {
   EXPECT_EQ(Ed().Row(3)->Record()->Item(kColCriteria)->Caption(), "A1-c");
   EXPECT_EQ(EditKeysBound(Form()), 3);
   EXPECT_THAT(ErrorLog(), ::testing::HasSubstr("Criteria Edit Warning"));
+}
+
+// The expand button of a category row's Type cell opens the colour picker
+// beside the cell, owned by the Menu Builder for the Editor and by the pane
+// for the Clipboard; the cell's edit opens again a moment later, and no
+// other edit can open before it.
+TEST_F(PanesTest, TheTypeCellsExpandButtonOpensThePickerAndTheEditComesBack) {
+  Start(14);
+  hooks::editor::InstallFromBuilder();
+  Entry(Clip().Records(), "Z", 1);
+  Clip().Populate();
+  FocusTree("A");
+  struct Case {
+    const char* name;
+    codejock::ReportControl* grid;
+    std::int32_t row;
+    forms::Timer* timer;
+    const char* edited;
+  };
+  const Case cases[] = {
+      {"Editor", &Ed(), 3, &frmEditor::Instance().EditTimer, "A1.Type"},
+      {"Clipboard", &Clip(), 0, &frmClipboard::Instance().EditTimer, "Z.Type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AskToEdit(*c.grid, c.grid->Row(c.row), kColType);
+    ASSERT_TRUE(c.grid->EditedItem());
+    ASSERT_TRUE(c.grid->UserPressInplaceButton(codejock::xtpReportExpandButtonId));
+    EXPECT_TRUE(c.timer->Enabled()) << "the edit opens again a moment later";
+    AskToEdit(*c.grid, c.grid->Row(c.row), kColCaption);
+    EXPECT_FALSE(c.grid->EditedItem()) << "no other edit while it waits";
+    machine->windows().Advance(10);
+    machine->windows().Advance(10);
+    EXPECT_EQ(EditedName(*c.grid), c.edited);
+    EXPECT_FALSE(c.timer->Enabled());
+    ASSERT_TRUE(frmColorPicker::Exists() && frmColorPicker::Instance().Loaded());
+    frmColorPicker::Instance().Unload();
+    c.grid->UserKey(platform::VK_ESCAPE, 0);
+  }
+  // (The window's own opening tick, which the clock reaches here, fails on
+  // the fixture's empty menus file; the panes record nothing.)
+  EXPECT_THAT(ErrorLog(), ::testing::Not(::testing::HasSubstr("frmEditor.")));
+  EXPECT_THAT(ErrorLog(), ::testing::Not(::testing::HasSubstr("frmClipboard.")));
 }
 
 TEST_F(PanesTest, ATypeChangeWithoutAFilterOnEitherSideKeepsTheCriteria) {
