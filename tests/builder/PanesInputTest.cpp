@@ -119,6 +119,22 @@ TEST_F(PanesTest, TheEditKeysComeBackAtEveryEndOfAnEdit) {
   }
 }
 
+// An edit open in the Editor when the tree's selection moves on (a host
+// step, a command) ends with the reload, which drops its rows: the keys
+// come back with it.
+TEST_F(PanesTest, AnEditorReloadEndsAnOpenEditAndGivesTheKeysBack) {
+  Start();
+  FocusTree("A");
+  mPanes::RestoreEditKeys();
+  AskToEdit(Ed(), Ed().Row(3), kColCaption);
+  ASSERT_TRUE(Ed().EditedItem());
+  ASSERT_EQ(EditKeysBound(Form()), 0);
+  FocusTree("B");
+  EXPECT_FALSE(Ed().EditedItem());
+  EXPECT_EQ(EditKeysBound(Form()), 3);
+  EXPECT_EQ(Text(RowNamed(Tree(), "A")->Record()->Childs()), "A1(2)[A1x(3)] A2(2)") << "nothing written back";
+}
+
 // What a committed value does in each column: the Editor writes the entry
 // and its children into the tree at once and flags the change; the
 // Clipboard keeps the change to its own row.
