@@ -106,6 +106,11 @@ void frmClipboard::EnableClipboardButtons() {
     const bool bRows = Clipboard.Records().Count() > 0;
     frmReport* form = mPanes::MenuBuilder();
     if (!form) return;
+    // The rows changed: an edit that went with them has ended without an
+    // event, and while no cell of either pane is edited the edit keys are
+    // the window's.
+    if (!ClipboardEditing() && !(frmEditor::Exists() && frmEditor::Instance().EditorEditing()))
+      mPanes::RestoreEditKeys();
     for (const std::int32_t lId :
          {ID_CLIPBOARD_PASTE_AS_CHILD, ID_CLIPBOARD_INSERT_BEFORE, ID_CLIPBOARD_INCLUDE_CHILDREN, ID_CLIPBOARD_EMPTY})
       if (const codejock::CommandBarActionPtr action = form->CommandBars.Action(lId)) action->Enabled(bRows);

@@ -135,6 +135,24 @@ TEST_F(PanesTest, AnEditorReloadEndsAnOpenEditAndGivesTheKeysBack) {
   EXPECT_EQ(Text(RowNamed(Tree(), "A")->Record()->Childs()), "A1(2)[A1x(3)] A2(2)") << "nothing written back";
 }
 
+// Rows copied from the tree (the toolbar's Copy) while a Clipboard cell is
+// being edited replace the Clipboard's rows and the edit with them: the
+// keys come back all the same.
+TEST_F(PanesTest, ACopyThatReplacesAnEditedClipboardRowGivesTheKeysBack) {
+  Start();
+  Entry(Clip().Records(), "Z", 1);
+  Clip().Populate();
+  mPanes::RestoreEditKeys();
+  AskToEdit(Clip(), Clip().Row(0), kColCaption);
+  ASSERT_TRUE(Clip().EditedItem());
+  G().glHasFocus = 0;
+  SelectRows(Tree(), {4});
+  mClipboard::CopyToClipboard(true);
+  EXPECT_EQ(Text(Clip().Records()), "B(1)");
+  EXPECT_FALSE(Clip().EditedItem());
+  EXPECT_EQ(EditKeysBound(Form()), 3);
+}
+
 // What a committed value does in each column: the Editor writes the entry
 // and its children into the tree at once and flags the change; the
 // Clipboard keeps the change to its own row.
