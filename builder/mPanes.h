@@ -67,8 +67,8 @@ namespace qy::mPanes {
 // Opens the in-place edit of a cell from code as a granted edit request
 // does: the cell's editor is set up (choice list, buttons), the edit keys
 // are taken out of the window's bindings and the cell becomes the focused
-// one (its row selected). Nothing for a missing row or
-// column, a group row or a cell that is not editable.
+// one (its row selected). A read-only cell only becomes the focused one.
+// Nothing for a missing row or column or a group row.
 void OpenCellEdit(codejock::ReportControl& xReport, const codejock::ReportRowPtr& xRow,
                   const codejock::ReportColumnPtr& xColumn);
 // The row at a position (nullptr outside the rows).

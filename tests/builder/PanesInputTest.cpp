@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
@@ -480,6 +481,25 @@ TEST_F(PanesTest, TheClipboardArrowsAndTabMoveAnOpenEdit) {
     Clip().UserKey(c.key, c.shift);
     EXPECT_EQ(EditedName(Clip()), c.edited);
     Clip().EditItem(nullptr, nullptr);
+  }
+}
+
+// On a read-only cell (Menu Item) the Clipboard's Down and Up take the
+// key and move to the cell below or above, as opening its edit does; the
+// cell being read-only, no edit opens there.
+TEST_F(PanesTest, TheClipboardArrowsOnAReadOnlyCellMoveToTheNextRow) {
+  Start();
+  for (const char* name : {"Z", "Y"}) Entry(Clip().Records(), name, 1);
+  Clip().Populate();
+  for (const auto& [key, from, to] : {std::tuple{platform::VK_DOWN, 0, 1}, std::tuple{platform::VK_UP, 1, 0}}) {
+    SCOPED_TRACE(key == platform::VK_DOWN ? "Down" : "Up");
+    Clip().SelectOnly(Clip().Row(from));
+    Clip().FocusedRow(Clip().Row(from));
+    Clip().FocusedColumn(Clip().Columns().Find(kColItem));
+    Clip().UserKey(key, 0);
+    EXPECT_EQ(Clip().FocusedRow()->Index(), to);
+    EXPECT_EQ(Clip().FocusedColumn()->ItemIndex(), kColItem);
+    EXPECT_FALSE(Clip().EditedItem());
   }
 }
 
