@@ -503,6 +503,57 @@ TEST_F(PanesTest, TheClipboardArrowsOnAReadOnlyCellMoveToTheNextRow) {
   }
 }
 
+// A left click on the Type cell's icon of a category row opens the colour
+// picker in both panes; the right button, another column, another type of
+// row or Outlook 2003 open nothing.
+TEST_F(PanesTest, ALeftClickOnACategoryTypeOpensTheColourPicker) {
+  struct Case {
+    const char* name;
+    bool clipboard;
+    int button;
+    std::int32_t column;
+    std::int32_t type;
+    std::int32_t version;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"Editor", false, 1, kColType, 1, 14, true},
+      {"Clipboard", true, 1, kColType, 1, 14, true},
+      {"the right button", false, 2, kColType, 1, 14, false},
+      {"the Criteria column", true, 1, kColCriteria, 1, 14, false},
+      {"an e-mail address row", false, 1, kColType, 2, 14, false},
+      {"Outlook 2003", true, 1, kColType, 1, 11, false},
+  };
+  Start(14);
+  hooks::editor::InstallFromBuilder();
+  Entry(Clip().Records(), "Z", 1);
+  Clip().Populate();
+  FocusTree("A");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G().glOutlookVersion = c.version;
+    codejock::ReportControl& grid = c.clipboard ? Clip() : Ed();
+    const auto row = grid.Row(c.clipboard ? 0 : 3);
+    row->Record()->Item(kColType)->Value(c.type);
+    const auto item = row->Record()->Item(c.column);
+    const platform::RECT r = row->ItemRect(item);
+    const double x = r.left + 4;
+    const double y = (r.top + r.bottom) / 2;
+    if (c.clipboard) {
+      frmClipboard::Instance().Clipboard_MouseUp(c.button, 0, x, y);
+    } else {
+      frmEditor::Instance().Editor_MouseUp(c.button, 0, x, y);
+    }
+    machine->windows().Advance(10);
+    machine->windows().Advance(10);
+    const bool bOpen = frmColorPicker::Exists() && frmColorPicker::Instance().Loaded();
+    EXPECT_EQ(bOpen, c.opens);
+    if (bOpen) frmColorPicker::Instance().Unload();
+    row->Record()->Item(kColType)->Value(1);
+  }
+  G().glOutlookVersion = 14;
+}
+
 TEST_F(PanesTest, HeaderClicksOpenTheFieldsMenuWithTheEntriesOfThePane) {
   Start();
   FocusTree("A");
