@@ -106,6 +106,11 @@ void frmClipboard::EnableClipboardButtons() {
     const bool bRows = Clipboard.Records().Count() > 0;
     frmReport* form = mPanes::MenuBuilder();
     if (!form) return;
+    // The rows changed: an edit that went with them has ended without an
+    // event, and while no cell of either pane is edited the edit keys are
+    // the window's.
+    if (!ClipboardEditing() && !(frmEditor::Exists() && frmEditor::Instance().EditorEditing()))
+      mPanes::RestoreEditKeys();
     for (const std::int32_t lId :
          {ID_CLIPBOARD_PASTE_AS_CHILD, ID_CLIPBOARD_INSERT_BEFORE, ID_CLIPBOARD_INCLUDE_CHILDREN, ID_CLIPBOARD_EMPTY})
       if (const codejock::CommandBarActionPtr action = form->CommandBars.Action(lId)) action->Enabled(bRows);
@@ -142,6 +147,8 @@ void frmClipboard::Clipboard_ValueChanged(const codejock::ReportRowPtr& Row, con
   (void)Item;
   const std::int32_t lColumn = Column ? Column->ItemIndex() : -1;
   const std::int32_t lRow = Row ? Row->Index() : -1;
+  // Last of all, whatever happens before: the edit keys come back.
+  const mPanes::EditKeysBack keysBack;
   TopLevel({"frmClipboard.Clipboard_ValueChanged(Row,Column,Item)",
             {},
             "lColumn,lRow",
@@ -153,7 +160,6 @@ void frmClipboard::Clipboard_ValueChanged(const codejock::ReportRowPtr& Row, con
              const codejock::ReportRecordPtr record = Row->Record();
              mPanes::CommitCell(*record, lColumn);
              if ((lColumn == kColCriteria || lColumn == kColType) && !G().gbInPlaceButton) AssignIcons(record, 0);
-             mPanes::RestoreEditKeys();
            });
 }
 

@@ -149,6 +149,8 @@ void frmEditor::Editor_ValueChanged(const codejock::ReportRowPtr& Row, const cod
   (void)Item;
   std::int32_t lColumn = Column ? Column->ItemIndex() : -1;
   std::int32_t lRow = Row ? Row->Index() : -1;
+  // Last of all, whatever happens before: the edit keys come back.
+  const mPanes::EditKeysBack keysBack;
   TopLevel({"frmEditor.Editor_ValueChanged(Row,Column,Item)",
             {},
             "lColumn,lRow,mlEditRow,mlEditColumn",
@@ -188,7 +190,6 @@ void frmEditor::Editor_ValueChanged(const codejock::ReportRowPtr& Row, const cod
                  mlEditColumn = -1;
                }
              }
-             mPanes::RestoreEditKeys();
            });
 }
 

@@ -128,10 +128,12 @@ void InitializeClipboard() {
     for (lColumn = kColAddress; lColumn <= kColExpanded; ++lColumn) {
       const codejock::ReportColumnPtr column = columns.Find(lColumn);
       column->Visible(false);
+      column->ShowInFieldChooser(false);
       column->AllowRemove(false);
       column->AllowDrag(false);
     }
     const codejock::ReportColumnPtr item = columns.Find(kColItem);
+    item->TreeColumn(true);
     item->Editable(false);
     item->AllowRemove(false);
     for (const codejock::ReportColumnPtr& column : columns.All()) column->Sortable(false);

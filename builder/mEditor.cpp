@@ -6,6 +6,7 @@
 
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
+#include "builder/mPanes.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -102,6 +103,7 @@ void InitializeEditor() {
       lColumn = lHidden;
       const codejock::ReportColumnPtr column = columns.Find(lHidden);
       column->Visible(false);
+      column->ShowInFieldChooser(false);
       column->AllowRemove(false);
       column->AllowDrag(false);
     }
@@ -121,6 +123,9 @@ void LoadEditor() {
   PassOn({"mEditor.LoadEditor"}, [&] {
     frmEditor& form = frmEditor::Instance();
     codejock::ReportControl& editor = form.Editor;
+    // An edit still open ends with the rows it edits, its text dropped; the
+    // edit keys come back as at every end of an edit (below).
+    const bool bEditing = editor.EditedItem() != nullptr;
     editor.Records().DeleteAll();
     editor.Columns().GroupsOrder().DeleteAll();
     const codejock::ReportRecordPtr tree = TreeFocusedRecord();
@@ -158,6 +163,7 @@ void LoadEditor() {
       MakeGroupingColumn(editor);
     }
     editor.Populate();
+    if (bEditing && !editor.EditedItem()) mPanes::RestoreEditKeys();
     if (tree) {
       const codejock::ReportRowPtr focused = editor.FocusedRow();
       if ((!focused || focused->Index() == 0) && editor.RowCount() > 1) {

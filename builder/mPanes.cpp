@@ -5,6 +5,7 @@
 
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "core/HuntERR31.h"
 #include "core/Process.h"
 
 namespace qy::mPanes {
@@ -52,6 +53,10 @@ void RestoreEditKeys() {
   }
 }
 
+EditKeysBack::~EditKeysBack() {
+  IgnoreErrors([] { RestoreEditKeys(); });
+}
+
 void ShowCommand(std::int32_t lId, bool bVisible) {
   if (frmReport* form = MenuBuilder())
     if (const codejock::CommandBarActionPtr action = form->CommandBars.Action(lId)) action->Visible(bVisible);
@@ -78,14 +83,18 @@ void OpenCellEdit(codejock::ReportControl& xReport, const codejock::ReportRowPtr
   if (!xRow || xRow->GroupRow() || !xColumn) return;
   const codejock::ReportRecordPtr& record = xRow->Record();
   const std::int32_t lItem = xColumn->ItemIndex();
-  if (lItem < 0 || lItem >= record->ItemCount() || !record->Item(lItem)->Editable() || !xColumn->Editable()) return;
-  bool bCancel = false;
-  mEvents::RequestEditEvent(xRow, xColumn, record->Item(lItem), bCancel, mConstraints::CategoryConstraints());
-  RemoveEditKeys();
-  // The cell edited becomes the focused cell, as in the grid itself.
+  const bool bEditable =
+      lItem >= 0 && lItem < record->ItemCount() && record->Item(lItem)->Editable() && xColumn->Editable();
+  if (bEditable) {
+    bool bCancel = false;
+    mEvents::RequestEditEvent(xRow, xColumn, record->Item(lItem), bCancel, mConstraints::CategoryConstraints());
+    RemoveEditKeys();
+  }
+  // The cell becomes the focused cell, as in the grid itself, also when it
+  // is read-only and no edit opens.
   FocusRow(xReport, xRow);
   xReport.FocusedColumn(xColumn);
-  xReport.EditItem(xRow, xColumn);
+  if (bEditable) xReport.EditItem(xRow, xColumn);
 }
 
 codejock::ReportRowPtr RowAt(codejock::ReportControl& xReport, std::int32_t lIndex) {

@@ -43,6 +43,16 @@ void ShowIdleText();
 // cell is being edited, and puts them back afterwards.
 void RemoveEditKeys();
 void RestoreEditKeys();
+// Puts Ctrl+C, Ctrl+X and Ctrl+V back when it goes: the handlers of an
+// edit's end hold one, so that the keys come back however they end
+// (committed, refused, cancelled, or failed on the way).
+class EditKeysBack {
+public:
+  EditKeysBack() = default;
+  EditKeysBack(const EditKeysBack&) = delete;
+  EditKeysBack& operator=(const EditKeysBack&) = delete;
+  ~EditKeysBack();
+};
 // Shows or hides a command of the window's bars (through its action).
 void ShowCommand(std::int32_t lId, bool bVisible);
 // Opens a context menu of the window's bars.
@@ -57,8 +67,8 @@ namespace qy::mPanes {
 // Opens the in-place edit of a cell from code as a granted edit request
 // does: the cell's editor is set up (choice list, buttons), the edit keys
 // are taken out of the window's bindings and the cell becomes the focused
-// one (its row selected). Nothing for a missing row or
-// column, a group row or a cell that is not editable.
+// one (its row selected). A read-only cell only becomes the focused one.
+// Nothing for a missing row or column or a group row.
 void OpenCellEdit(codejock::ReportControl& xReport, const codejock::ReportRowPtr& xRow,
                   const codejock::ReportColumnPtr& xColumn);
 // The row at a position (nullptr outside the rows).

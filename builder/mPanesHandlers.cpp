@@ -16,6 +16,7 @@
 #include "core/mToolsWindows.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
+#include "platform/Ui.h"
 #include "platform/win/Windows.h"
 
 namespace qy::mPanes {
@@ -24,7 +25,9 @@ namespace {
 using namespace mReport;
 
 // The Type warning of a committed Type change: answers whether the row's
-// Criteria was emptied.
+// Criteria was emptied. Only the user's OK lets the criteria go; after any
+// other answer, and while the warning is up or when it cannot be shown, the
+// row has its old Type back and keeps its criteria.
 bool TypeWarning(codejock::ReportRecord& record) {
   Globals& g = G();
   const std::int32_t lNew = RowType(record);
@@ -37,10 +40,10 @@ bool TypeWarning(codejock::ReportRecord& record) {
                            "Do you wish to continue?";
   mShared::WindowObject owner;
   if (frmReport* form = MenuBuilder()) owner = mShared::WindowObject::OfForm(*form, "frmReport");
-  if (mTools::DialogBox(sMsg, 305, "Criteria Edit Warning", owner) == 2) {
-    record.Item(kColType)->Value(g.glOldMenuTypeIndex);
-    return false;
-  }
+  const codejock::ReportValue newType = record.Item(kColType)->Value();
+  record.Item(kColType)->Value(g.glOldMenuTypeIndex);
+  if (mTools::DialogBox(sMsg, 305, "Criteria Edit Warning", owner) != platform::IDOK) return false;
+  record.Item(kColType)->Value(newType);
   record.Item(kColCriteria)->Value(std::string());
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
+#include "editor/EditorHooks.h"
 #include "tests/builder/PanesFixture.h"
 
 namespace qy::test {
@@ -24,6 +25,9 @@ TEST_F(PanesTest, TheClipboardGridHasItsColumnsAndNeverSortsItsRows) {
     EXPECT_FALSE(c->Sortable()) << c->Caption();
   }
   EXPECT_THAT(shown, ElementsAre("Menu Item", "Caption", "Criteria", "Type"));
+  EXPECT_TRUE(Clip().Columns().Find(kColItem)->TreeColumn()) << "Menu Item carries the expand buttons";
+  for (const std::int32_t i : {kColAddress, kColSelected, kColExpanded})
+    EXPECT_FALSE(Clip().Columns().Find(i)->ShowInFieldChooser()) << "working column " << i << " never shows";
   EXPECT_EQ(Clip().PaintManager().NoItemsText, "There are no items in the Clipboard");
   Entry(Clip().Records(), "Z", 1);
   Entry(Clip().Records(), "Y", 1);
@@ -215,6 +219,68 @@ TEST_F(PanesTest, CleanItemsEmptiesOneColumnAtEveryDepth) {
   mClipboard::CleanItems(Tree().Records(), kColSelected, -1);
   EXPECT_EQ(a1x->Item(kColSelected)->Caption(), "");
   EXPECT_EQ(a1x->Item(kColExpanded)->Caption(), "1");
+}
+
+// --- Drag and drop ---------------------------------------------------------------------
+
+// Rows go between the tree and the Clipboard both ways: a plain drag moves
+// them with their children, Ctrl copies them with, Shift without their
+// children; the grid dropped on takes the focus. The Editor has no drag.
+TEST_F(PanesTest, RowsDragBetweenTheTreeAndTheClipboardButNeverOutOfTheEditor) {
+  enum Grid { kTree, kClipboard, kEditor };
+  struct Case {
+    const char* name;
+    Grid from;
+    std::int32_t row;  // tree rows: 0 Menu, 1 A, 2 A1, 3 A2, 4 B, 5 C; Clipboard: 0 Z (with Z1), 1 Y
+    Grid onto;
+    std::int32_t target;  // dropped on the lower half of this row; the row count: below the last row
+    int shift;
+    const char* tree;
+    const char* clipboard;
+    std::int32_t focus;  // glHasFocus afterwards
+  };
+  const char* const kTreeBefore = "Menu(0)[A(1)[A1(2)[A1x(3)] A2(2)] B(1) C(1)]";
+  const char* const kClipboardBefore = "Z(1)[Z1(2)] Y(1)";
+  const Case cases[] = {
+      {"a tree row moves into the Clipboard", kTree, 4, kClipboard, 1, 0, "Menu(0)[A(1)[A1(2)[A1x(3)] A2(2)] C(1)]",
+       "Z(1)[Z1(2)] Y(1) B(1)", 2},
+      {"Ctrl copies a tree row with its subtree", kTree, 1, kClipboard, 2, 2, kTreeBefore,
+       "Z(1)[Z1(2)] Y(1) A(1)[A1(2)[A1x(3)] A2(2)]", 2},
+      {"a Clipboard row moves into the tree", kClipboard, 0, kTree, 4, 0,
+       "Menu(0)[A(1)[A1(2)[A1x(3)] A2(2)] B(1) Z(1)[Z1(2)] C(1)]", "Y(1)", 0},
+      {"Shift copies a Clipboard row without its children", kClipboard, 0, kTree, 5, 1,
+       "Menu(0)[A(1)[A1(2)[A1x(3)] A2(2)] B(1) C(1) Z(1)]", kClipboardBefore, 0},
+      {"nothing is dragged out of the Editor", kEditor, 3, kTree, 5, 0, kTreeBefore, kClipboardBefore, 1},
+  };
+  // The drop service reaches the Menu Builder as a connection lets it.
+  hooks::editor::InstallFromBuilder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    const auto z = Entry(Clip().Records(), "Z", 1);
+    Entry(z->Childs(), "Z1", 2);
+    Entry(Clip().Records(), "Y", 1);
+    Clip().Populate();
+    FocusTree("A");
+    G().gbChanges = false;
+    G().glHasFocus = c.from == kEditor ? 1 : 0;
+    const auto grid = [&](Grid g) -> codejock::ReportControl& {
+      return g == kTree ? Tree() : g == kClipboard ? Clip() : Ed();
+    };
+    SelectRows(grid(c.from), {c.row});
+    const std::int32_t effect = grid(c.from).UserDragRowsOnto(grid(c.onto), c.target, false, c.shift);
+    EXPECT_EQ(Text(Tree().Records()), c.tree);
+    EXPECT_EQ(Text(Clip().Records()), c.clipboard);
+    EXPECT_EQ(G().glHasFocus, c.focus);
+    if (c.from == kEditor) {
+      EXPECT_EQ(effect, codejock::DROPEFFECT_NONE);
+    }
+    if (c.onto == kTree && c.from != kEditor) {
+      EXPECT_TRUE(G().gbChanges) << "a drop on the tree changes the menu";
+      EXPECT_TRUE(SaveEnabled());
+    }
+    EXPECT_EQ(Form().CommandBars.Action(ID_CLIPBOARD_EMPTY)->Enabled(), Clip().Records().Count() > 0);
+  }
 }
 
 }  // namespace

@@ -69,6 +69,11 @@ TEST_F(PanesTest, TheEditorColumnsStartAsDesignedAndTheWorkingColumnsNeverShow) 
   EXPECT_THAT(shown, ElementsAre("Caption", "Criteria", "Type"));
   EXPECT_FALSE(columns.Find(kColLevel)->Editable());
   EXPECT_FALSE(columns.Find(kColAddress)->Sortable());
+  // The Field Chooser offers what the user may show, never the working columns.
+  for (const std::int32_t i : {kColItem, kColAddress, kColSelected})
+    EXPECT_FALSE(columns.Find(i)->ShowInFieldChooser()) << "column " << i << " must stay out of the Field Chooser";
+  for (const std::int32_t i : {kColCaption, kColCriteria, kColType, kColLevel, kColSort})
+    EXPECT_TRUE(columns.Find(i)->ShowInFieldChooser()) << "column " << i << " is the user's to show";
 
   // A saved layout that shows Sort and Address: Sort comes back, Address not.
   columns.Find(kColSort)->Visible(true);
