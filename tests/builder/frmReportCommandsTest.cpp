@@ -14,6 +14,7 @@
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
+#include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
@@ -400,6 +401,53 @@ TEST_F(MenuBuilderCommandsTest, EnterStartsAndEndsTheEdit) {
   Tree().Populate();
   Run(1039);
   EXPECT_FALSE(Tree().EditedItem());
+}
+
+// Item Editor View: Enter in the tree edits the entry in the Editor pane, in
+// the Editor's column of the tree's focused column when the Editor shows it
+// (the tree's Item column is hidden there: the first visible one instead);
+// Enter again ends that edit and gives the tree the focus back.
+TEST_F(MenuBuilderCommandsTest, EnterInTheItemEditorViewEditsInTheEditor) {
+  OpenOn();
+  ASSERT_EQ(G().glView, 1);
+  if (Tree().EditedItem()) Tree().EditItem(nullptr, nullptr);
+  FocusTree("Blue");
+  mEditor::LoadEditor();
+  codejock::ReportControl& editor = frmEditor::Instance().Editor;
+  ASSERT_FALSE(editor.Columns().Find(mReport::kColItem)->Visible());
+  Tree().FocusedColumn(Tree().Columns().Find(mReport::kColItem));
+  Run(1039);
+  EXPECT_EQ(G().glHasFocus, 1);
+  ASSERT_TRUE(editor.EditedItem());
+  EXPECT_EQ(editor.EditedRow()->Index(), 1) << "the shown entry's row";
+  EXPECT_TRUE(editor.EditedColumn()->Visible());
+  EXPECT_NE(editor.EditedColumn()->ItemIndex(), mReport::kColLevel);
+  Run(1039);
+  EXPECT_FALSE(editor.EditedItem());
+  EXPECT_EQ(G().glHasFocus, 0);
+}
+
+// Copy, Cut and Delete act on the selected rows of the grid with the focus:
+// Copy and Cut fill the Clipboard pane, Cut and Delete take the entry out of
+// the tree.
+TEST_F(MenuBuilderCommandsTest, TheEditCommandsWorkOnTheTreesSelection) {
+  OpenOn();
+  Run(cmd::ID_VIEW_CLIPBOARD);
+  if (Tree().EditedItem()) Tree().EditItem(nullptr, nullptr);
+  FocusTree("Blue");
+  Run(cmd::ID_EDIT_COPY);
+  ASSERT_EQ(Clip().Records().Count(), 1);
+  EXPECT_EQ(ItemText(Clip().Records().Record(0)), "Blue");
+  EXPECT_EQ(TreeText(), "Work[Red] Blue");
+  FocusTree("Work");
+  Run(cmd::ID_EDIT_CUT);
+  EXPECT_EQ(TreeText(), "Blue");
+  EXPECT_EQ(ItemText(Clip().Records().Record(0)), "Work");
+  EXPECT_TRUE(SaveEnabled());
+  FocusTree("Blue");
+  Run(cmd::ID_EDIT_DELETE_SELECTION);
+  EXPECT_EQ(TreeText(), "");
+  EXPECT_EQ(Log(), "");
 }
 
 // --- Save As ---------------------------------------------------------------------------------
