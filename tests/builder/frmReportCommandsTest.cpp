@@ -372,6 +372,48 @@ TEST_F(MenuBuilderCommandsTest, ClipboardCommandsEmptyAndDeleteOnlyTheClipboard)
   EXPECT_EQ(TreeText(), tree);
 }
 
+// Show Clipboard opens and closes the pane with its check mark, also after
+// the pane's own close button closed it; closing the focused pane gives the
+// tree the focus.
+TEST_F(MenuBuilderCommandsTest, ShowClipboardFollowsThePane) {
+  OpenOn();
+  frmReport& w = Window();
+  const auto pane = [&] { return w.DockingPaneManager.FindPane(kClipboardPaneId); };
+  ASSERT_TRUE(pane()->Hidden());
+  Run(cmd::ID_VIEW_CLIPBOARD);
+  EXPECT_FALSE(pane()->Hidden());
+  EXPECT_TRUE(Checked(cmd::ID_VIEW_CLIPBOARD));
+  w.DockingPaneManager.UserClose(kClipboardPaneId);
+  EXPECT_TRUE(pane()->Hidden());
+  EXPECT_FALSE(Checked(cmd::ID_VIEW_CLIPBOARD));
+  Run(cmd::ID_VIEW_CLIPBOARD);
+  EXPECT_FALSE(pane()->Hidden());
+  G().glHasFocus = 2;
+  Run(cmd::ID_VIEW_CLIPBOARD);
+  EXPECT_TRUE(pane()->Hidden());
+  EXPECT_FALSE(Checked(cmd::ID_VIEW_CLIPBOARD));
+  EXPECT_EQ(G().glHasFocus, 0);
+}
+
+// Delete Row(s) with the Clipboard pane focused deletes its selected rows
+// only, never the tree's, and counts as a change.
+TEST_F(MenuBuilderCommandsTest, DeleteInTheClipboardNeverTouchesTheTree) {
+  OpenOn();
+  Run(cmd::ID_VIEW_CLIPBOARD);
+  if (Tree().EditedItem()) Tree().EditItem(nullptr, nullptr);
+  FocusTree("Blue");
+  Run(cmd::ID_EDIT_COPY);
+  ASSERT_EQ(Clip().Records().Count(), 1);
+  G().gbChanges = false;
+  Bars().Action(ID_FILE_SAVE)->Enabled(false);
+  G().glHasFocus = 2;
+  Clip().SelectOnly(Clip().Row(0));
+  Run(cmd::ID_EDIT_DELETE_SELECTION);
+  EXPECT_EQ(Clip().Records().Count(), 0);
+  EXPECT_EQ(TreeText(), "Work[Red] Blue");
+  EXPECT_TRUE(SaveEnabled());
+}
+
 // Enter: nothing with the root alone or in an empty pane; with the root
 // focused the edit starts on the first entry; a second Enter ends it.
 TEST_F(MenuBuilderCommandsTest, EnterStartsAndEndsTheEdit) {
