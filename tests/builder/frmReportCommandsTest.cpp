@@ -496,9 +496,10 @@ TEST_F(MenuBuilderCommandsTest, TheEditCommandsWorkOnTheTreesSelection) {
 
 // Save As writes the tree as edited under the chosen name; the window then
 // edits that file. With unsaved changes the menus keep their file and Save
-// stays enabled; without, the chosen file becomes the menus' file.
+// stays enabled (the next Save moves them to the chosen file); without, the
+// chosen file becomes the menus' file.
 TEST_F(MenuBuilderCommandsTest, SaveAsWritesTheEditedTreeUnderTheNewName) {
-  for (const bool changes : {true, false}) {
+  for (const bool changes : {false, true}) {
     SCOPED_TRACE(changes ? "with changes" : "without changes");
     OpenOn();
     if (changes) AddEntry("Green");
@@ -516,6 +517,14 @@ TEST_F(MenuBuilderCommandsTest, SaveAsWritesTheEditedTreeUnderTheNewName) {
     EXPECT_EQ(G().gsMenusFileName, menus);
     EXPECT_EQ(mReport::CurrentComboBarMenusFileName(), menus);
     EXPECT_EQ(Log(), "");
+    if (changes) {
+      // The next Save writes the chosen file and the menus move to it.
+      AddEntry("Teal");
+      Run(cmd::ID_FILE_SAVE);
+      EXPECT_THAT(SavedCaptions(chosen), HasSubstr("Teal"));
+      EXPECT_EQ(G().gsMenusFileName, chosen.string());
+      EXPECT_FALSE(SaveEnabled());
+    }
     Window().Unload();
     if (frmReport::Instance().IsLoaded()) FAIL() << "the window stays";
   }
