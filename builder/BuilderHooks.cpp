@@ -25,4 +25,8 @@ void ReloadInspectors() {
   if (const auto& hook = Registered().reloadInspectors) hook();
 }
 
+void ShowAbout() {
+  if (const auto& hook = Registered().showAbout) hook();
+}
+
 }  // namespace qy::hooks::builder

@@ -1,6 +1,6 @@
 // What the Menu Builder asks of the parts of the add-in above it: the theme
-// manager's looks for its window and grids, and the item-window registry's
-// Word toolbars when the menus are rebuilt. builder never includes those
+// manager's looks for its window and grids, the about box, and the
+// item-window registry's Word toolbars when the menus are rebuilt. builder never includes those
 // folders: each registers its answers when the add-in connects
 // (InstallFrom... below, called by addin/CoreHooks.cpp), and each call below
 // says what it does while nothing is registered (a process without the
@@ -31,6 +31,8 @@ struct Hooks {
   std::function<office::CommandBarPtr(const outlook::InspectorPtr& olInspector)> getWordComboBar;
   // mSinkInsp.ReloadInspectors (the item-window registry)
   std::function<void()> reloadInspectors;
+  // frmAbout shown modal (the about box)
+  std::function<void()> showAbout;
 };
 
 // The answers of the running process.
@@ -58,5 +60,9 @@ office::CommandBarPtr GetWordComboBar(const outlook::InspectorPtr& olInspector);
 // a new wrapper. Not registered: there are no wrappers to renew, and nothing
 // happens.
 void ReloadInspectors();
+// Shows the about box modally over the Menu Builder. Not registered: there
+// is no about box (a process without the settings windows), and nothing
+// opens.
+void ShowAbout();
 
 }  // namespace qy::hooks::builder

@@ -34,65 +34,6 @@ ReportFormState& State() {
   return P().State<ReportFormState>();
 }
 
-struct CommandDesign {
-  std::int32_t id;
-  const char* caption;
-  const char* category;
-};
-
-constexpr auto kCommands = std::to_array<CommandDesign>({
-    {ID_FILE_NEW, "&New", "File"},
-    {ID_FILE_OPEN, "&Open...", "File"},
-    {ID_FILE_SAVE, "&Save", "File"},
-    {57604, "Save &As...", "File"},
-    {ID_FILE_JUMP_TO_MENU, "&Jump to Menu", "File"},
-    {ID_APP_EXIT, "E&xit", "File"},
-    {ID_POPUP, "Popup", "Popups"},
-    {ID_FIELDS_POPUP, "FieldsPopup", "Popups"},
-    {ID_CLIPBOARD_POPUP, "ClipboardPopup", "Popups"},
-    {1039, "&Edit Menu Item", "Edit"},
-    {1030, "&Insert Category Tag", "Edit"},
-    {1029, "&Add Child Category Tag", "Edit"},
-    {1035, "Insert Email Address", "Edit"},
-    {1037, "Add Child Email Address", "Edit"},
-    {ID_INSERT_CUSTOM_FILTER, "Insert Custom Filter", "Edit"},
-    {ID_ADD_CHILD_CUSTOM_FILTER, "Add Child Custom Filter", "Edit"},
-    {1094, "Insert Custom Search", "Edit"},
-    {1095, "Add Child Custom Search", "Edit"},
-    {1033, "&Delete Row(s)", "Edit"},
-    {57635, "Cu&t Row(s)", "Edit"},
-    {57634, "&Copy Row(s)", "Edit"},
-    {1167, "Create Category Actions...", "Edit"},
-    {1024, "&Menu Editor View", "View"},
-    {1025, "&Item Editor View", "View"},
-    {ID_VIEW_CLIPBOARD, "Show &Clipboard", "View"},
-    {ID_VIEW_STATUS_BAR, "&Status Bar", "View"},
-    {ID_OPTIONS_HIGHLIGHT_ACTIVE_CAPTION, "&Highlight Active Caption", "Options"},
-    {ID_OPTIONS_FOLDER_ICON, "&Folder Icon", "Options"},
-    {ID_OPTIONS_GROUP_ICON, "&Group Icon", "Options"},
-    {ID_CLIPBOARD_PASTE_AS_CHILD, "&Paste as Child", "Clipboard"},
-    {ID_CLIPBOARD_INSERT_BEFORE, "Insert &Before", "Clipboard"},
-    {ID_CLIPBOARD_INCLUDE_CHILDREN, "Include Children when Pasting", "Clipboard"},
-    {ID_CLIPBOARD_EMPTY, "Empty Clipboard", "Clipboard"},
-    {1140, "Sort &Ascending", "Fields"},
-    {1141, "Sort &Descending", "Fields"},
-    {1142, "Sort All &Ascending", "Tools"},
-    {1143, "Sort All &Descending", "Tools"},
-    {ID_TOOLS_AUTO_DERAZOZADE, "Auto &Derazozade Wizard...", "Tools"},
-    {ID_TOOLS_MB_CAPTION, "&Edit Menu Builder Caption...", "Tools"},
-    {1212, "Add to Recent Categorizations", "Tools"},
-    {ID_TOOLS_COPY_ON_EXIT, "Add to Paste and Exit", "Tools"},
-    {ID_TOOLS_TO_MASTER_CATEGORIES, "Copy to Outlook Categories", "Tools"},
-    {ID_TOOLS_FROM_MASTER_CATEGORIES, "Copy from Outlook Categories", "Tools"},
-    {ID_TOOLS_ERASE_MASTER_CATEGORIES, "Erase Outlook Categories List", "Tools"},
-    {ID_TOOLS_WARNING_MESSAGES, "Warning Messages", "Tools"},
-    {ID_TOOLS_WARN_COPY_TO, "Warn Before Copy To", "Tools"},
-    {ID_TOOLS_WARN_COPY_FROM, "Warn Before Copy From", "Tools"},
-    {ID_TOOLS_WARN_ERASE, "Warn Before Erase", "Tools"},
-    {1034, "Quillory &Help", "Help"},
-    {57664, "&About Quillory", "Help"},
-});
-
 // The option commands that mirror a setting of the section, in the order the
 // load reads them; the unload writes them in its own order (kSaveOrder).
 struct OptionSetting {
@@ -182,17 +123,6 @@ void frmReport::Design() {
   picOverlay.Visible(false);
   picOverlay.BorderStyle(0);
   lblOverlay.Caption("Overlay");
-}
-
-void frmReport::CreateCommands() {
-  CommandBars.DeleteAllActions();
-  for (const CommandDesign& c : kCommands) CommandBars.AddAction(c.id, c.caption, c.category);
-  CommandBars.Action(ID_FILE_SAVE)->TooltipText("Save Menu File");
-  CommandBars.Action(ID_TOOLS_AUTO_DERAZOZADE)->TooltipText("Auto Derazozade Wizard");
-  CommandBars.Action(ID_TOOLS_AUTO_DERAZOZADE)
-      ->DescriptionText("Run a Wizard that automatically categorizes all items in a folder");
-  CommandBars.Action(ID_FILE_JUMP_TO_MENU)
-      ->DescriptionText("Exits the Menu Builder and then jumps to the selected menu item");
 }
 
 void frmReport::ArmShowTimer(std::int32_t lInterval) {
@@ -473,77 +403,6 @@ void frmReport::Form_Unload(int& Cancel) {
   if (MB().gbExpandNode) mActions::ActivateMenuNode();
   moLastFileNames.reset();
   mEvents::ResetDropRecords();
-}
-
-// --- Commands -------------------------------------------------------------------
-
-void frmReport::CommandBars_Execute(std::int32_t lId) {
-  TopLevel({"frmReport.CommandBars_Execute(Control)", [&] { return Values{lId}; }}, [&] {
-    Globals& g = G();
-    switch (lId) {
-      case ID_FILE_SAVE:
-        Report.Populate();
-        SaveChanges(true);
-        break;
-      case ID_FILE_NEW:
-        g.gsActionNode = "Node";
-        CloseReport("Save New File", false);
-        break;
-      case ID_FILE_OPEN:
-        g.gsActionNode = "Node";
-        CloseReport("Open New File", false);
-        break;
-      case ID_APP_EXIT:
-        CloseReport("Unload", false);
-        break;
-      case ID_FILE_JUMP_TO_MENU:
-        MB().gbExpandNode = true;
-        if (const codejock::ReportRowPtr row = Report.FocusedRow()) row->Record()->Tag(mReport::kExpandNodeTag);
-        CloseReport("Unload", false);
-        break;
-      case ID_TOOLS_COPY_ON_EXIT:
-        CloseReport("Unload", true);
-        break;
-      case ID_TOOLS_MB_CAPTION:
-        frmMBCaption::Instance().Show(forms::vbModal);
-        CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
-        break;
-      case ID_TOOLS_AUTO_DERAZOZADE:
-        frmDerazozade::ShowWizard(hWnd());
-        break;
-      case ID_TOOLS_TO_MASTER_CATEGORIES:
-      case ID_TOOLS_FROM_MASTER_CATEGORIES:
-      case ID_TOOLS_ERASE_MASTER_CATEGORIES:
-        mCategories::OLMasterCategoriesCommands(lId);
-        break;
-      case ID_TOOLS_WARN_COPY_TO:
-      case ID_TOOLS_WARN_COPY_FROM:
-      case ID_TOOLS_WARN_ERASE:
-        ToggleCommand(lId);
-        break;
-      case ID_VIEW_CLIPBOARD:
-        ToggleClipboard();
-        break;
-      default:
-        break;
-    }
-  });
-}
-
-void frmReport::ToggleCommand(std::int32_t lId) {
-  const codejock::CommandBarActionPtr action = CommandBars.Action(lId);
-  action->Checked(!action->Checked());
-}
-
-void frmReport::ToggleClipboard() {
-  const codejock::PanePtr pane = DockingPaneManager.FindPane(kClipboardPaneId);
-  if (!pane) return;
-  if (pane->Hidden()) {
-    DockingPaneManager.ShowPane(kClipboardPaneId);
-  } else {
-    pane->Close();
-  }
-  CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(!pane->Hidden());
 }
 
 void frmReport::IdleText(const std::string& sText) {

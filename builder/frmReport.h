@@ -52,6 +52,95 @@ inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 // The docking pane of the Editor.
 inline constexpr std::int32_t kEditorPaneId = 1;
 
+// Every command id of the window's command bars (menus, the toolbar
+// "Standard", the three context menus and the key bindings); the ids of the
+// theme and font entries are also the stored values of the theme settings.
+namespace MenuBuilderCommand {
+inline constexpr std::int32_t ID_OPTIONS = 1020;
+inline constexpr std::int32_t ID_VIEW_REPORT_VIEW = 1024;
+inline constexpr std::int32_t ID_VIEW_EXPLORER_VIEW = 1025;
+inline constexpr std::int32_t ID_EDIT_ADD_SUBCATEGORY = 1029;
+inline constexpr std::int32_t ID_EDIT_INSERT_CATEGORY = 1030;
+inline constexpr std::int32_t ID_VIEW_CLIPBOARD = 1031;
+inline constexpr std::int32_t ID_POPUP = 1032;
+inline constexpr std::int32_t ID_EDIT_DELETE_SELECTION = 1033;
+inline constexpr std::int32_t ID_HELP_HELP = 1034;
+inline constexpr std::int32_t ID_EDIT_INSERT_CONTACT = 1035;
+inline constexpr std::int32_t ID_EDIT_ADD_CHILD_CONTACT = 1037;
+inline constexpr std::int32_t ID_VIEW_AUTOSORT = 1038;
+inline constexpr std::int32_t ID_EDIT_EDIT_RECORD = 1039;
+inline constexpr std::int32_t ID_FILE_JUMP_TO_MENU = 1040;
+inline constexpr std::int32_t ID_FILE_NEW = 1041;
+inline constexpr std::int32_t ID_FILE_OPEN = 1042;
+inline constexpr std::int32_t ID_SAVE_AS_DESIGN = 1043;
+inline constexpr std::int32_t ID_OPTIONS_COLUMN = 1045;
+inline constexpr std::int32_t ID_OPTIONS_COMMANDBAR = 1046;
+inline constexpr std::int32_t ID_OPTIONS_DOCKINGPANE = 1059;
+inline constexpr std::int32_t ID_EDIT_PASTE_INSERT = 1071;
+inline constexpr std::int32_t ID_SORT_COLUMN_POPUP = 1072;
+inline constexpr std::int32_t ID_SORT_INDEX = 1073;
+inline constexpr std::int32_t ID_CLEAR_SORT_INDEX = 1074;
+inline constexpr std::int32_t ID_EDIT_INSERT_FILTER = 1075;
+inline constexpr std::int32_t ID_EDIT_ADD_CHILD_FILTER = 1076;
+inline constexpr std::int32_t ID_AUTODERAZOZADE = 1077;
+inline constexpr std::int32_t ID_OPTIONS_FOLDER_ICON = 1078;
+inline constexpr std::int32_t ID_CLIPBOARD_TOOLS = 1080;
+inline constexpr std::int32_t ID_CLIPBOARD_POPUP = 1081;
+inline constexpr std::int32_t ID_CLIPBOARD_PASTE_INCLUDE_CHILDREN = 1086;
+inline constexpr std::int32_t ID_CLIPBOARD_CLEAR_CHECKBOXES = 1087;
+inline constexpr std::int32_t ID_CLIPBOARD_DELETE_SELECTION = 1088;
+inline constexpr std::int32_t ID_CLIPBOARD_EMPTY_CLIPBOARD = 1089;
+inline constexpr std::int32_t ID_TOOLS = 1092;
+inline constexpr std::int32_t ID_EDIT_INSERT_SEARCH = 1094;
+inline constexpr std::int32_t ID_EDIT_ADD_CHILD_SEARCH = 1095;
+inline constexpr std::int32_t ID_COMMANDBAR_RIBBON = 1101;
+inline constexpr std::int32_t ID_OPTIONS_FONT = 1102;
+inline constexpr std::int32_t ID_FONT_SIZE = 1103;
+inline constexpr std::int32_t ID_OPTIONS_SCROLLBAR = 1120;
+inline constexpr std::int32_t ID_FIELDS_CHOOSER = 1129;
+inline constexpr std::int32_t ID_FIELDS_POPUP = 1130;
+inline constexpr std::int32_t ID_FIELDS_COLUMNS = 1131;
+inline constexpr std::int32_t ID_FIELDS_CAPTION = 1132;
+inline constexpr std::int32_t ID_FIELDS_CRITERIA = 1133;
+inline constexpr std::int32_t ID_FIELDS_TYPE = 1134;
+inline constexpr std::int32_t ID_FIELDS_LEVEL = 1135;
+inline constexpr std::int32_t ID_FIELDS_SORT = 1136;
+inline constexpr std::int32_t ID_FIELDS_APPLY_ALL_VIEWS = 1137;
+inline constexpr std::int32_t ID_VIEW = 1138;
+inline constexpr std::int32_t ID_FIELDS_SORT_ASCENDING = 1140;
+inline constexpr std::int32_t ID_FIELDS_SORT_DESCENDING = 1141;
+inline constexpr std::int32_t ID_TOOLS_SORT_ASCENDING = 1142;
+inline constexpr std::int32_t ID_TOOLS_SORT_DESCENDING = 1143;
+inline constexpr std::int32_t ID_FIELDS_REMOVE_COLUMN = 1144;
+inline constexpr std::int32_t ID_DOCKINGPANE_HIGHLIGHT = 1145;
+inline constexpr std::int32_t ID_HELP_ABOUTQUILLORY = 1147;
+inline constexpr std::int32_t ID_TOOLS_TO_MASTER_CATEGORIES = 1152;
+inline constexpr std::int32_t ID_TOOLS_FROM_MASTER_CATEGORIES = 1153;
+inline constexpr std::int32_t ID_TOOLS_ERASE_MASTER_CATEGORIES = 1154;
+inline constexpr std::int32_t ID_TOOLS_WARNING_MESSAGES = 1155;
+inline constexpr std::int32_t ID_TOOLS_WARN_COPY_TO = 1156;
+inline constexpr std::int32_t ID_TOOLS_WARN_COPY_FROM = 1157;
+inline constexpr std::int32_t ID_TOOLS_WARN_ERASE = 1158;
+inline constexpr std::int32_t ID_OPTIONS_GROUP_ICON = 1159;
+inline constexpr std::int32_t ID_EDIT_CATEGORY_ACTIONS = 1167;
+inline constexpr std::int32_t ID_TOOLBARS = 1169;
+inline constexpr std::int32_t ID_TOOLBARS_STANDARD = 1170;
+inline constexpr std::int32_t ID_TOOLS_MB_CAPTION = 1185;
+inline constexpr std::int32_t ID_TOOLS_ADD_RECENT_CATEGORIZATION = 1212;
+inline constexpr std::int32_t ID_TOOLS_COPY_ON_EXIT = 1213;
+inline constexpr std::int32_t ID_TOOLBARS_CUSTOMIZE = 35001;
+inline constexpr std::int32_t ID_FILE_SAVE = 57603;
+inline constexpr std::int32_t ID_FILE_SAVE_AS = 57604;
+inline constexpr std::int32_t ID_EDIT_COPY = 57634;
+inline constexpr std::int32_t ID_EDIT_CUT = 57635;
+inline constexpr std::int32_t ID_EDIT_PASTE = 57637;
+inline constexpr std::int32_t ID_APP_ABOUT = 57664;
+inline constexpr std::int32_t ID_APP_EXIT = 57665;
+inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
+// The toolbar "Standard" is the second bar of the set.
+inline constexpr std::int32_t kStandardBar = 2;
+}  // namespace MenuBuilderCommand
+
 // The Menu Builder's process-wide state besides the globals: the root
 // popup of the toolbar menu whose Menu Builder entry opened the window
 // (none otherwise), whether it was opened from the Word e-mail editor's
@@ -62,6 +151,8 @@ struct MenuBuilderState {
   office::CommandBarControlPtr goEditMenuRootPopup;
   bool gbJump = false;
   bool gbExpandNode = false;
+  // Theme and font choices: each holds the command id of the entry chosen
+  // in its popup.
   std::int32_t glCommandBarTheme = 1149;
   std::int32_t glColumnTheme = 1148;
   std::int32_t glDockTheme = 1150;
@@ -138,7 +229,7 @@ public:
   void Report_ColumnOrderChanged();
 
   // Whether an in-place edit is active in the tree grid.
-  bool ReportEditing() const { return false; }
+  bool ReportEditing() const { return Report.EditedItem() != nullptr; }
   // The status bar's idle text: shown in its first pane now and whenever
   // the bar is idle again.
   const std::string& IdleText() const { return msIdleText_; }
@@ -176,9 +267,35 @@ public:
   // --- Events -----------------------------------------------------------------
   void Form_Load() override;
   void Form_Activate() override;
+  // The bars lay themselves out in the new client area (CommandBars_Resize
+  // then places the tree).
+  void Form_Resize() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
   void CommandBars_Execute(std::int32_t lId);
+  // A control of the bars was highlighted (a popup opens; 0: none): the
+  // Columns popup shows the focused grid's columns, the Toolbars popup the
+  // toolbar's visibility.
+  void CommandBars_ControlSelected(std::int32_t lId);
+  // The user ended the bars' customization: their layout is stored.
+  void CommandBars_CustomizationDone();
+  // The client area the bars leave free (pixels): the tree and its scroll
+  // bar fill it.
+  void CommandBars_Resize(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
+
+  // --- Editing commands (builder/frmReportKeys.cpp) ------------------------------
+  // Edit Menu Item (1039, Enter): starts the in-place edit of the focused
+  // cell of the grid with the focus, or ends the edit in progress. Other
+  // ids do nothing. Failures pass on.
+  void ShortcutKeys(std::int32_t ControlID);
+  // The Clipboard pane's commands: 1086 flips the paste option, 1033
+  // deletes the selected Clipboard rows, 1089 empties the pane; then the
+  // clipboard commands' enabled states are refreshed. Failures pass on.
+  void ClipboardMenu(std::int32_t ControlID);
+  // Sorts by the Sort index and then the column glSortColumn: the whole
+  // tree while it has the focus, else the children of the entry the Editor
+  // shows. Failures pass on.
+  void SortReport(bool bSortAscending);
   void ShowTimer_Timer();
   void CatActionTimer_Timer();
 
@@ -189,9 +306,20 @@ protected:
   void Design() override;
 
 private:
+  // The command set, its bars, popups, keys and events
+  // (builder/frmReportCommands.cpp).
   void CreateCommands();
   void ToggleCommand(std::int32_t lId);
   void ToggleClipboard();
+  void SaveAs();
+  void EditorFollowUp(bool bReselect);
+  void NewEntry(std::int32_t lId);
+  void SwitchView(std::int32_t lView);
+  void FlipIconOption(std::int32_t lId, std::int32_t lOtherId);
+  void RemoveHeaderColumn();
+  void CreateCategoryActions();
+  void ShowHelp();
+  void UpdateTreeScrollbar();
   void LoadWindow();
   void StoreSettings();
   void ArmShowTimer(std::int32_t lInterval);

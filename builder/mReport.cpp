@@ -439,4 +439,16 @@ bool SaveReport(bool bUpdateOldDoc) {
        .flags = EA_DEFAULT});
 }
 
+void SaveReportAs(const std::string& sFileName) {
+  PassOn({"mReport.SaveReportAs(sFileName)", [&] { return Values{sFileName}; }}, [&] {
+    XmlDocPtr rptDoc = WriteReportToDoc();
+    mMenus::AddOptionsMenu(rptDoc);
+    mFiles::ReNum(rptDoc, false);
+    // No other name is tried: the file is written under the chosen name or
+    // the failure passes on.
+    std::filesystem::path sSaveFileName = sFileName;
+    mFiles::SaveIndentedDoc(rptDoc, sSaveFileName, true, false);
+  });
+}
+
 }  // namespace qy::mReport

@@ -160,6 +160,12 @@ void CurrentComboBarMenusFileName(const std::string& sFileName);
 // are recorded and passed on (the file, the rows and the flags then stay as
 // they were when the backup copy failed).
 bool SaveReport(bool bUpdateOldDoc);
+// Writes the tree as it is now (unsaved edits included), with the
+// generated entries and renumbered, into sFileName after a backup copy of
+// a file of that name; the rows, the flags and gsMenusFileName stay as
+// they are. No other name is tried: a file that cannot be written fails.
+// Failures are recorded and passed on.
+void SaveReportAs(const std::string& sFileName);
 // After a save: the saved document's element names go into the rows'
 // Address items; the caller's document is released.
 void ReLoadReport(XmlDocPtr& rptDoc);

@@ -1,5 +1,7 @@
-// The theme manager's answers to the Menu Builder (builder/BuilderHooks.h).
+// The theme manager's and the about box's answers to the Menu Builder
+// (builder/BuilderHooks.h).
 #include "builder/BuilderHooks.h"
+#include "settings_ui/frmAbout.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy::hooks::builder {
@@ -8,6 +10,7 @@ void InstallFromSettingsUi() {
   Hooks& hooks = Registered();
   hooks.updateMBThemes = mThemes::UpdateMBThemes;
   hooks.updateColumnCaptions = mThemes::UpdateColumnCaptions;
+  hooks.showAbout = [] { frmAbout::ShowDialog(); };
 }
 
 }  // namespace qy::hooks::builder

@@ -48,6 +48,18 @@ CommandBar& CommandBars::AddBar(const std::string& title, std::vector<std::int32
   return bars_.back();
 }
 
+void CommandBars::DeleteAll() {
+  bars_.clear();
+  popups_.clear();
+  splitPopups_.clear();
+}
+
+const std::vector<std::int32_t>& CommandBars::SplitPopupControls(std::int32_t bar, std::int32_t id) const {
+  static const std::vector<std::int32_t> kNone;
+  const auto it = splitPopups_.find({bar, id});
+  return it == splitPopups_.end() ? kNone : it->second;
+}
+
 CommandBar& CommandBars::Bar(std::int32_t index) {
   if (index < 1 || index > Count())
     forms::RaiseFormError(forms::kErrSubscript, "Subscript out of range", "CommandBars.Item");

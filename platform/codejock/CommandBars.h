@@ -154,6 +154,9 @@ public:
 
   // The bars, by position from 1 (the menu bar first).
   CommandBar& AddBar(const std::string& title, std::vector<std::int32_t> controls);
+  // Removes every bar with its popups and split buttons (DeleteAll); the
+  // commands, the key bindings and the status bar stay.
+  void DeleteAll();
   std::int32_t Count() const { return static_cast<std::int32_t>(bars_.size()); }
   // Error 9 outside 1 to Count.
   CommandBar& Bar(std::int32_t index);
@@ -217,6 +220,15 @@ public:
   const std::vector<std::int32_t>& PopupControls(std::int32_t id) const;
   // Whether the command is a popup (it may hold no controls).
   bool HasPopup(std::int32_t id) const { return popups_.count(id) != 0; }
+  // The command's control on the bar at the position (from 1) is a split
+  // button: a click runs the command, its arrow drops down these controls.
+  // A control of the same command elsewhere stays a plain one.
+  void SetSplitPopup(std::int32_t bar, std::int32_t id, std::vector<std::int32_t> controls) {
+    splitPopups_[{bar, id}] = std::move(controls);
+  }
+  // The drop-down of the split button (empty: the control is no split
+  // button there).
+  const std::vector<std::int32_t>& SplitPopupControls(std::int32_t bar, std::int32_t id) const;
   // Shows or hides the bar at the position (from 1): a change raises
   // ToolBarVisibleChanged with the position and lays the bars out again.
   void ShowBar(std::int32_t index, bool visible);
@@ -265,6 +277,7 @@ public:
 
 private:
   std::map<std::int32_t, std::vector<std::int32_t>> popups_;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> splitPopups_;
   std::int32_t layoutWidth_ = -1;
   std::int32_t layoutHeight_ = -1;
 
