@@ -39,6 +39,9 @@ struct LoadState {
   std::string sCurrentComboBarMenusFileName;
   // The percent the load's progress bar shows.
   std::int32_t lLastProgressValue = -1;
+  // The tree was emptied and is being filled: a failure now leaves only
+  // the rows read so far.
+  bool bTreeFilling = false;
 };
 
 LoadState& State() {
@@ -184,6 +187,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   frmReport& report = frmReport::Instance();
   codejock::ReportControl& tree = report.Report;
   tree.Records().DeleteAll();
+  st.bTreeFilling = true;
   AddRootRecord(tree);
 
   g.glProgressStep = 0;
@@ -204,6 +208,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   tree.Populate();
   tree.SelectOnly(tree.Row(0));
   tree.FocusedRow(tree.Row(0));
+  st.bTreeFilling = false;
 
   // The tree holds the backup's content: the next save writes the file
   // again without copying it over the backup first.
@@ -231,6 +236,16 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
                [&](Failure& failure) {
                  g.gbReportLoading = false;
                  g.gbStatusProgressBar = false;
+                 // A tree cut short by the failure does not stand for the
+                 // file: it keeps none of the rows read before it.
+                 if (State().bTreeFilling) {
+                   State().bTreeFilling = false;
+                   IgnoreErrors([] {
+                     codejock::ReportControl& tree = frmReport::Instance().Report;
+                     tree.Records().DeleteAll();
+                     tree.Populate();
+                   });
+                 }
                  const bool bGlobalLoaded = g.goGlobalDoc && g.goGlobalDoc->document_element();
                  if (failure.error.number == ERR_CANCEL) {
                    if (bLoadGlobalDoc || !bGlobalLoaded || !g.gbReportLoaded) {
