@@ -52,15 +52,13 @@ inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 // The docking pane of the Editor.
 inline constexpr std::int32_t kEditorPaneId = 1;
 
-// The Menu Builder's process-wide state besides the globals: the root
-// popup of the toolbar menu whose Menu Builder entry opened the window
-// (none otherwise), whether it was opened from the Word e-mail editor's
-// toolbar of Outlook 2003, whether the menu is to be re-opened at the
-// marked entry once the window has closed, and the six theme choices (the
-// command ids of the theme and font entries).
+// The Menu Builder's process-wide state besides the globals: whether the
+// menu is to be re-opened at the marked entry once the window has closed,
+// and the six theme choices (the command ids of the theme and font
+// entries). The toolbar popup the window was opened from and the entry the
+// menu re-opens at are the globals goEditMenuRootPopup and
+// gsExpandedNodeName (core/Process.h), which the toolbars set.
 struct MenuBuilderState {
-  office::CommandBarControlPtr goEditMenuRootPopup;
-  bool gbJump = false;
   bool gbExpandNode = false;
   std::int32_t glCommandBarTheme = 1149;
   std::int32_t glColumnTheme = 1148;
