@@ -202,6 +202,9 @@ private:
   bool AddMenuBuilderCategoriesToClipboard();
   void ShowFirst();
   void ChangesState(bool bChanges);
+  // The add-in's menus go on with the file they were built from
+  // (gsMenusFileName := CurrentComboBarMenusFileName, when known).
+  void RestoreMenusFileName();
   void StatusText(const std::string& sText);
   // The rebuild of every menu after a save (frmReportReload.cpp).
   void ReLoadMenus();
@@ -216,6 +219,22 @@ private:
   // The close box's close is under way (Form_QueryUnload).
   bool mbClosing = false;
   std::string msIdleText_;
+
+  // --- Categories of the focused entry (frmReportFile.cpp) ----------------------
+  // The prompt before a category command saves unsaved changes (shown
+  // while sSettingKey is set and nothing else uses the prompt window);
+  // false when the user cancelled it.
+  bool PromptBeforeCategoriesSave(const std::string& sSettingKey, const std::string& sTitle,
+                                  const std::string& sTarget);
+  // The entry of the grid with the focus: the tree's focused row, or in the
+  // Editor the tree's entry or its child at the Editor row; none for the
+  // Clipboard.
+  codejock::ReportRecordPtr FocusedEntryRecord();
+  // Saves the menus file with the focused entry marked and puts the
+  // categories a pick of that entry assigns into sCategories; true when
+  // saved (or for the root row, which has none and saves nothing). A save
+  // declined at the depth check gives false and leaves sCategories alone.
+  bool CategoriesFromMenuBuilder(std::string& sCategories);
 };
 
 }  // namespace qy
