@@ -181,6 +181,13 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   }
 
   RemoveGeneratedEntries(*rptDoc);
+  // A menu the add-in generates (the Menu Builder entry of the Standard or
+  // Tools popup opened the window) is not in the tree: open at the root.
+  if (g.gsActionNode != "Node") {
+    bool bFound = false;
+    IgnoreErrors([&] { bFound = static_cast<bool>(mFiles::GetMenuElement(rptDoc, g.gsActionNode)); });
+    if (!bFound) g.gsActionNode = "Node";
+  }
   UpdateOldNodeName(rptDoc->document_element());
   mFiles::ReNum(rptDoc, false);
 

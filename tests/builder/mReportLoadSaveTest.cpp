@@ -76,6 +76,22 @@ TEST_P(LoadSaveTest, TheEntryToOpenAtBecomesItsMenuAsRenumbered) {
   }
 }
 
+// Opened from the Menu Builder entry of a menu the add-in generates: that
+// menu is not in the tree, which opens at the root instead of at the user's
+// entry that takes the menu's number after the renumbering.
+TEST_F(MenuTreeTest, AGeneratedMenuToOpenAtGivesTheRoot) {
+  Start(12,
+        "<?xml version=\"1.0\"?><Node Priority=\"1\">"
+        "<Node.1 Caption=\"Standard\" Priority=\"3\"><Node.1.1 Caption=\"&amp;1 Menu Builder...\" Priority=\"3\"/>"
+        "</Node.1>"
+        "<Node.2 Caption=\"Work\" Criteria=\"Work\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\">"
+        "<Node.2.1 Caption=\"Red\" Criteria=\"Red\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\"/></Node.2>"
+        "</Node>");
+  G().gsActionNode = "Node.1.1";
+  Load();
+  EXPECT_EQ(G().gsActionNode, "Node");
+}
+
 TEST_P(LoadSaveTest, SaveWritesTheEntriesBackWithTheGeneratedOnesAndKeepsTheBackup) {
   Start(GetParam());
   Load();
