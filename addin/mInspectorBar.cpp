@@ -101,7 +101,7 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
              AddInspectorCategories(olInspector, olComboBar, sCriteria, ReplaceFlag(), kTriggerInside);
            } else if (sAction == "EditMenu") {
              g.gsActionNode = sNodeName;
-             g.gsActivateMenuNode.clear();
+             g.gsExpandedNodeName.clear();
              g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
                  olComboBar->FindControl(office::msoControlPopup, {}, std::string("Derazozade.RootMenu")));
              g.gbJump = bWordMail;

@@ -24,8 +24,8 @@ void InstallFromBuilder() {
   };
   hooks.menuBuilderIdleText = [](const std::string& sText) { frmReport::Instance().IdleText(sText); };
   hooks.clearMenuBuilderJump = [] {
-    MB().goEditMenuRootPopup.reset();
-    MB().gbJump = false;
+    G().goEditMenuRootPopup.reset();
+    G().gbJump = false;
   };
   hooks.clipboardGrid = []() -> codejock::ReportControl& { return frmClipboard::Instance().Clipboard; };
   hooks.refreshClipboardIcons = [] { frmClipboard::Instance().RefreshIcons(); };

@@ -11,7 +11,7 @@ namespace qy::hooks::menus {
 void InstallFromBuilder() {
   Hooks& hooks = Registered();
   hooks.showMenuBuilder = [](const mShared::WindowObject& objWindow) { mActions::ShowReport(objWindow); };
-  hooks.forgetMenuBuilderRootPopup = [] { MB().goEditMenuRootPopup.reset(); };
+  hooks.forgetMenuBuilderRootPopup = [] { G().goEditMenuRootPopup.reset(); };
   hooks.menuBuilderProgress = [](double dPercent) {
     if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);
   };

@@ -52,7 +52,7 @@ bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) 
       Globals& g = G();
       g.gsActionNode = argument.empty() ? "Node" : argument;
       g.gsExpandedNodeName.clear();
-      MB().goEditMenuRootPopup.reset();
+      g.goEditMenuRootPopup.reset();
       outlook::ExplorerPtr olExplorer;
       if (g.golApp) olExplorer = g.golApp->ActiveExplorer();
       mActions::ShowReport(olExplorer);

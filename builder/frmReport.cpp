@@ -255,11 +255,11 @@ void frmReport::LoadWindow() {
 
   CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
   const codejock::CommandBarActionPtr jump = CommandBars.Action(ID_FILE_JUMP_TO_MENU);
-  if (!mb.goEditMenuRootPopup) {
+  if (!g.goEditMenuRootPopup) {
     jump->Enabled(false);
     jump->TooltipText("Jump to Menu is Disabled");
   } else {
-    const std::string sTag = mb.goEditMenuRootPopup->Tag();
+    const std::string sTag = g.goEditMenuRootPopup->Tag();
     jump->Enabled(true);
     jump->TooltipText("Jump to " + sTag.substr(0, sTag.find('.')) + " Menu");
   }

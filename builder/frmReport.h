@@ -141,15 +141,13 @@ inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 inline constexpr std::int32_t kStandardBar = 2;
 }  // namespace MenuBuilderCommand
 
-// The Menu Builder's process-wide state besides the globals: the root
-// popup of the toolbar menu whose Menu Builder entry opened the window
-// (none otherwise), whether it was opened from the Word e-mail editor's
-// toolbar of Outlook 2003, whether the menu is to be re-opened at the
-// marked entry once the window has closed, and the six theme choices (the
-// command ids of the theme and font entries).
+// The Menu Builder's process-wide state besides the globals: whether the
+// menu is to be re-opened at the marked entry once the window has closed,
+// and the six theme choices (the command ids of the theme and font
+// entries). The toolbar popup the window was opened from and the entry the
+// menu re-opens at are the globals goEditMenuRootPopup and
+// gsExpandedNodeName (core/Process.h), which the toolbars set.
 struct MenuBuilderState {
-  office::CommandBarControlPtr goEditMenuRootPopup;
-  bool gbJump = false;
   bool gbExpandNode = false;
   // Theme and font choices: each holds the command id of the entry chosen
   // in its popup.
@@ -332,6 +330,9 @@ private:
   bool AddMenuBuilderCategoriesToClipboard();
   void ShowFirst();
   void ChangesState(bool bChanges);
+  // The add-in's menus go on with the file they were built from
+  // (gsMenusFileName := CurrentComboBarMenusFileName, when known).
+  void RestoreMenusFileName();
   void StatusText(const std::string& sText);
   // The rebuild of every menu after a save (frmReportReload.cpp).
   void ReLoadMenus();
@@ -346,6 +347,22 @@ private:
   // The close box's close is under way (Form_QueryUnload).
   bool mbClosing = false;
   std::string msIdleText_;
+
+  // --- Categories of the focused entry (frmReportFile.cpp) ----------------------
+  // The prompt before a category command saves unsaved changes (shown
+  // while sSettingKey is set and nothing else uses the prompt window);
+  // false when the user cancelled it.
+  bool PromptBeforeCategoriesSave(const std::string& sSettingKey, const std::string& sTitle,
+                                  const std::string& sTarget);
+  // The entry of the grid with the focus: the tree's focused row, or in the
+  // Editor the tree's entry or its child at the Editor row; none for the
+  // Clipboard.
+  codejock::ReportRecordPtr FocusedEntryRecord();
+  // Saves the menus file with the focused entry marked and puts the
+  // categories a pick of that entry assigns into sCategories; true when
+  // saved (or for the root row, which has none and saves nothing). A save
+  // declined at the depth check gives false and leaves sCategories alone.
+  bool CategoriesFromMenuBuilder(std::string& sCategories);
 };
 
 }  // namespace qy

@@ -4,8 +4,10 @@
 // cleanly, and the deferred Category Actions window.
 #include <pugixml.hpp>
 
+#include "builder/frmEditor.h"
 #include "builder/frmMBCaption.h"
 #include "builder/frmReport.h"
+#include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "categories/frmCatActions.h"
 #include "core/HuntERR31.h"
@@ -17,6 +19,9 @@
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "editor/mEventsEdit.h"
+#include "menus/MenuDoc.h"
+#include "menus/mComboDoc.h"
+#include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Inspector.h"
@@ -48,6 +53,11 @@ std::string Decoded(const std::string& sFileName) {
 
 }  // namespace
 
+void frmReport::RestoreMenusFileName() {
+  const std::string& sCurrent = mReport::CurrentComboBarMenusFileName();
+  if (!sCurrent.empty()) G().gsMenusFileName = sCurrent;
+}
+
 void frmReport::ChangesState(bool bChanges) {
   G().gbChanges = bChanges;
   CommandBars.Action(ID_FILE_SAVE)->Enabled(bChanges);
@@ -61,14 +71,26 @@ void frmReport::RefreshReport() {
       {"frmReport.RefreshReport"},
       [&] {
         const std::string sName = FileNamePart(g.gsMenusFileName);
+        // The Editor pane lists the tree's entry: it is emptied and refilled
+        // with the tree, never left on the rows of the file shown before.
+        frmEditor* editor = frmEditor::Loaded() ? &frmEditor::Instance() : nullptr;
         IdleText("Loading " + sName);
         Report.PaintManager().NoItemsText = "Loading " + sName + "...";
+        if (editor) editor->Editor.PaintManager().NoItemsText = "Loading " + sName + "...";
         machine().windows().DoEvents();
         Report.Records().DeleteAll();
         Report.Populate();
-        if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
+        if (editor) {
+          editor->Editor.Records().DeleteAll();
+          editor->Editor.Populate();
+        }
+        if (g.glOutlookVersion > 14) {
+          ScrollBarVert.Visible(false);
+          if (editor) editor->ScrollBarVert.Visible(false);
+        }
         bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
         mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+        if (editor) mEditor::LoadEditor();
         g.gbSkipRowExpanded = true;
         if (Report.RowCount() > 0) Report.Row(0)->Expanded(true);
         // A reloaded tree counts as changed; callers clear the flag for
@@ -128,7 +150,15 @@ bool frmReport::SaveChanges(bool bVerifyMenuLevels) {
         g.gbChanges = false;
         return true;
       },
-      ErrSteps<bool>{.cleanUp = [&](Failure&) { IgnoreErrors([&] { Enabled(true); }); }, .flags = EA_DEFAULT});
+      ErrSteps<bool>{.cleanUp =
+                         [&](Failure&) {
+                           IgnoreErrors([&] { Enabled(true); });
+                           // A save that ends early (the file window
+                           // cancelled) leaves the add-in's menus on the
+                           // file they were built from.
+                           RestoreMenusFileName();
+                         },
+                     .flags = EA_DEFAULT});
 }
 
 bool frmReport::VerifyMenuLevels() {
@@ -177,6 +207,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
   // back and from showing the window again.
   const auto reopened = [&](Failure&) {
     if (sAction == "Unload") g.gbReportClosing = false;
+    RestoreMenusFileName();
   };
   const bool bResult = Handled(
       {"frmReport.CloseReport(sAction,bCopyToClipboard)",
@@ -190,6 +221,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
       [&] {
         const mShared::WindowObject objOwner = mShared::WindowObject::OfForm(*this, "frmReport");
         Report.Populate();
+        if (frmEditor::Loaded()) frmEditor::Instance().Editor.Populate();
         if (sAction == "Unload") g.gbReportClosing = true;
 
         if (mb.gbExpandNode) {
@@ -198,19 +230,24 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
             mb.gbExpandNode = false;
             return false;
           }
-        } else if (bCopyToClipboard) {
-          bRestart = true;
-          if (!AddMenuBuilderCategoriesToClipboard()) return false;
-        } else if (g.gbChanges) {
-          switch (mTools::DialogBox("Save changes to the current menu?", 563, "Save Menu?", objOwner)) {
-            case kCancel:
-              return false;
-            case kYes:
-              bRestart = true;
-              if (!SaveChanges(true)) return false;
-              break;
-            default:
-              break;
+        } else {
+          if (bCopyToClipboard) {
+            bRestart = true;
+            if (!AddMenuBuilderCategoriesToClipboard()) return false;
+          }
+          // Changes that taking the categories did not save (the root row
+          // has none to take) are still offered for saving.
+          if (g.gbChanges) {
+            switch (mTools::DialogBox("Save changes to the current menu?", 563, "Save Menu?", objOwner)) {
+              case kCancel:
+                return false;
+              case kYes:
+                bRestart = true;
+                if (!SaveChanges(true)) return false;
+                break;
+              default:
+                break;
+            }
           }
         }
 
@@ -268,6 +305,9 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
       },
       ErrSteps<bool>{.cleanUp = reopened, .flags = EA_DEFAULT});
   if (!bResult && sAction == "Unload") g.gbReportClosing = false;
+  // However the request ended, the add-in's menus go on with the file they
+  // were built from.
+  RestoreMenusFileName();
   return bResult;
 }
 
@@ -316,17 +356,128 @@ void frmReport::LastGoodReportLoadFileName_Remove(const std::string& sFileName) 
   });
 }
 
-bool frmReport::AddMenuBuilderCategoriesToClipboard() {
-  // The categories of a menu entry come with the Menu Builder's category
-  // commands; until then the request is recorded as such.
-  return PassOn({"frmReport.AddMenuBuilderCategoriesToClipboard"}, [&]() -> bool {
-    Raise(ERR_SAVE_ONLY, "Adding the Menu Builder's categories to the clipboard is not built yet.");
-  });
+// --- Categories of the focused entry ---------------------------------------------------
+
+bool frmReport::PromptBeforeCategoriesSave(const std::string& sSettingKey, const std::string& sTitle,
+                                           const std::string& sTarget) {
+  if (!G().gbChanges || !mSettings::GetXMLSettingFlag("Settings", sSettingKey, true)) return true;
+  if (frmMessage::Exists() && frmMessage::Instance()->Loaded()) return true;
+  const std::shared_ptr<frmMessage> message = frmMessage::Instance();
+  message->Title(sTitle);
+  message->Message(
+      "This option requires saving the changes to the menu file before\r\n"
+      "adding the selected category to the " +
+      sTarget +
+      ".\r\n\r\n"
+      "Select 'OK' to save the current menu file or 'Cancel' to abort.");
+  message->RemindCaption("Do not display this message again.");
+  message->MsgStyle(1);
+  message->hWndOwner(hWnd());
+  message->Canceled(true);
+  message->cmdOkDefault(false);
+  message->MsgType(0);
+  try {
+    message->Show(forms::vbModal);
+  } catch (...) {
+    IgnoreErrors([&] { message->Unload(); });
+    throw;
+  }
+  mSettings::SaveXMLSetting("Settings", sSettingKey, message->chkRemind.Value() != forms::vbChecked);
+  const bool bCanceled = message->Canceled();
+  message->Unload();
+  return !bCanceled;
+}
+
+codejock::ReportRecordPtr frmReport::FocusedEntryRecord() {
+  const codejock::ReportRowPtr treeRow = Report.FocusedRow();
+  const codejock::ReportRecordPtr xTree = treeRow ? treeRow->Record() : nullptr;
+  switch (G().glHasFocus) {
+    case 0:
+      return xTree;
+    case 1: {
+      // The Editor lists the entry selected in the tree first and its
+      // children after it.
+      const codejock::ReportRowPtr editorRow = frmEditor::Instance().Editor.FocusedRow();
+      const codejock::ReportRecordPtr xEditor = editorRow ? editorRow->Record() : nullptr;
+      if (!xTree || !xEditor || xEditor->Index() == 0) return xTree;
+      const std::int32_t lChild = xEditor->Index() - 1;
+      return lChild < xTree->Childs().Count() ? xTree->Childs().Record(lChild) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+bool frmReport::CategoriesFromMenuBuilder(std::string& sCategories) {
+  Globals& g = G();
+  MenuBuilderState& mb = MB();
+  bool bMenuSaved = false;
+  std::string sMenuCategories;
+  codejock::ReportRecordPtr xRecord;
+  std::string sOldTag;
+  // The mark lives only for this save: a save that fails or is cancelled
+  // must not leave the entry marked for the next save or the close.
+  const auto unmark = [&] {
+    mb.gbExpandNode = false;
+    if (xRecord) xRecord->Tag(sOldTag);
+  };
+  return Handled(
+      {"frmReport.CategoriesFromMenuBuilder(sCategories)", [&] { return Values{sCategories}; },
+       "bMenuSaved,sMenuCategories",
+       [&] {
+         return Values{bMenuSaved, sMenuCategories};
+       }},
+      [&]() -> bool {
+        xRecord = FocusedEntryRecord();
+        if (!xRecord) return false;
+        // The root row stands for the whole menu: it has no categories.
+        if (!xRecord->Item(mReport::kColCaption)->Editable()) return true;
+        sOldTag = xRecord->Tag();
+        xRecord->Tag(mReport::kExpandNodeTag);
+        // The save's renumbering names the marked entry anew.
+        g.gsExpandedNodeName.clear();
+        mb.gbExpandNode = true;
+        bMenuSaved = SaveChanges(true);
+        unmark();
+        // A save declined at the depth check leaves the text as it was.
+        if (!bMenuSaved) return false;
+        std::string sNodeName = g.gsExpandedNodeName;
+        // A group stands for its members: its first child is the "All" or
+        // "Any" entry the save generates for them.
+        if (xRecord->Item(mReport::kColCriteria)->Caption().empty() && xRecord->Childs().Count() > 0) sNodeName += ".1";
+        const pugi::xml_node oElement = mFiles::GetMenuElement(g.goGlobalDoc, sNodeName);
+        mRibbonBar::CategoriesFromMenu(sMenuCategories, oElement, {});
+        sCategories = sMenuCategories;
+        return bMenuSaved;
+      },
+      ErrSteps<bool>{.cleanUp = [&](Failure&) { IgnoreErrors(unmark); }, .flags = EA_DEFAULT});
 }
 
 void frmReport::AddRecentCategorization() {
-  PassOn({"frmReport.AddRecentCategorization"},
-         [&] { Raise(ERR_SAVE_ONLY, "Adding the Menu Builder's categories to the recent list is not built yet."); });
+  std::string sCategories;
+  const auto add = [&] {
+    if (!PromptBeforeCategoriesSave("PromptAddRecentCategorization", "Add to Recent Categorizations",
+                                    "'Recent Categorizations' list"))
+      return;
+    if (!CategoriesFromMenuBuilder(sCategories)) return;
+    mComboDoc::SaveRecentCategorization(sCategories, nullptr, "frmReport.AddRecentCategorization");
+  };
+  Handled(
+      {"frmReport.AddRecentCategorization", {}, "sCategories", [&] { return Values{sCategories}; }},
+      [&] {
+        add();
+        RestoreMenusFileName();
+      },
+      ErrSteps<void>{.cleanUp = [&](Failure&) { RestoreMenusFileName(); }, .flags = EA_DEFAULT});
+}
+
+bool frmReport::AddMenuBuilderCategoriesToClipboard() {
+  return PassOn({"frmReport.AddMenuBuilderCategoriesToClipboard"}, [&]() -> bool {
+    if (!PromptBeforeCategoriesSave("PromptAddToClipboard", "Add Menu Item to Clipboard",
+                                    "'Paste Categories' clipboard"))
+      return false;
+    return CategoriesFromMenuBuilder(G().gsPasteCategories);
+  });
 }
 
 // --- Category Actions ---------------------------------------------------------------

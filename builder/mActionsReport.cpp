@@ -77,7 +77,7 @@ void ActivateMenuNode() {
     Globals& g = G();
     const std::string sJump = g.gsExpandedNodeName;
     if (sJump.empty() || sJump == "Node" || !g.goGlobalDoc) return;
-    const auto oRoot = std::dynamic_pointer_cast<office::CommandBarPopup>(MB().goEditMenuRootPopup);
+    const office::CommandBarPopupPtr oRoot = g.goEditMenuRootPopup;
     if (!oRoot) return;
     std::string sNodeName = sJump;
     IgnoreErrors([&] {

@@ -14,7 +14,7 @@ namespace qy::mActions {
 void ShowReport(const mShared::WindowObject& objWindow);
 
 // Opens the root popup of the toolbar menu the Menu Builder was opened from
-// (MB().goEditMenuRootPopup) and the popups down to the entry named by
+// (goEditMenuRootPopup) and the popups down to the entry named by
 // gsExpandedNodeName (its parent popup for a button entry). Never fails.
 void ActivateMenuNode();
 

@@ -39,6 +39,9 @@ struct LoadState {
   std::string sCurrentComboBarMenusFileName;
   // The percent the load's progress bar shows.
   std::int32_t lLastProgressValue = -1;
+  // The tree was emptied and is being filled: a failure now leaves only
+  // the rows read so far.
+  bool bTreeFilling = false;
 };
 
 LoadState& State() {
@@ -178,12 +181,20 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   }
 
   RemoveGeneratedEntries(*rptDoc);
+  // A menu the add-in generates (the Menu Builder entry of the Standard or
+  // Tools popup opened the window) is not in the tree: open at the root.
+  if (g.gsActionNode != "Node") {
+    bool bFound = false;
+    IgnoreErrors([&] { bFound = static_cast<bool>(mFiles::GetMenuElement(rptDoc, g.gsActionNode)); });
+    if (!bFound) g.gsActionNode = "Node";
+  }
   UpdateOldNodeName(rptDoc->document_element());
   mFiles::ReNum(rptDoc, false);
 
   frmReport& report = frmReport::Instance();
   codejock::ReportControl& tree = report.Report;
   tree.Records().DeleteAll();
+  st.bTreeFilling = true;
   AddRootRecord(tree);
 
   g.glProgressStep = 0;
@@ -204,6 +215,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   tree.Populate();
   tree.SelectOnly(tree.Row(0));
   tree.FocusedRow(tree.Row(0));
+  st.bTreeFilling = false;
 
   // The tree holds the backup's content: the next save writes the file
   // again without copying it over the backup first.
@@ -231,6 +243,16 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
                [&](Failure& failure) {
                  g.gbReportLoading = false;
                  g.gbStatusProgressBar = false;
+                 // A tree cut short by the failure does not stand for the
+                 // file: it keeps none of the rows read before it.
+                 if (State().bTreeFilling) {
+                   State().bTreeFilling = false;
+                   IgnoreErrors([] {
+                     codejock::ReportControl& tree = frmReport::Instance().Report;
+                     tree.Records().DeleteAll();
+                     tree.Populate();
+                   });
+                 }
                  const bool bGlobalLoaded = g.goGlobalDoc && g.goGlobalDoc->document_element();
                  if (failure.error.number == ERR_CANCEL) {
                    if (bLoadGlobalDoc || !bGlobalLoaded || !g.gbReportLoaded) {

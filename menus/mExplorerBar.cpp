@@ -343,7 +343,7 @@ const std::vector<Row>& Rows() {
          SplitTag(c.Ctrl->Tag(), c.sAction, c.sTag);
          Globals& g = G();
          g.gsActionNode = c.sTag;
-         g.gsActivateMenuNode.clear();
+         g.gsExpandedNodeName.clear();
          g.gbJump = false;
          // The root popup the Menu Builder counts as opened from (any type,
          // top level).

@@ -4,7 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
 #include "builder/frmMBCaption.h"
+#include "core/Process.h"
 #include "core/mSettings.h"
 #include "tests/builder/MenuBuilderFixture.h"
 
@@ -117,6 +122,32 @@ TEST_F(CaptionDialogTest, TheMenuBuilderSavesAnAcceptedCaption) {
   EXPECT_EQ(Setting("Settings", "MenuBuilderCaption"), "&Menus");
   EXPECT_FALSE(frmMBCaption::Instance().Changes());
   EXPECT_FALSE(SaveEnabled());
+  // The menus rebuilt by the save end with the new caption.
+  ASSERT_TRUE(G().goGlobalDoc);
+  std::vector<std::string> captions;
+  for (const pugi::xpath_node& n : G().goGlobalDoc->select_nodes("//*[@DescriptionText='EditMenu']"))
+    captions.push_back(n.node().attribute("Caption").value());
+  EXPECT_THAT(captions, ::testing::Not(::testing::IsEmpty()));
+  EXPECT_THAT(captions, ::testing::Each(std::string("&Menus")));
+}
+
+// A caption accepted but never saved is gone when the Menu Builder opens
+// again: the dialog starts from the setting.
+TEST_F(CaptionDialogTest, AnUnsavedCaptionIsDroppedWhenTheMenuBuilderOpensAgain) {
+  Open();
+  user->When("Menu Builder Caption")
+      .Do([](forms::UserTarget& t) { dynamic_cast<frmMBCaption&>(t).editCaption.Text("&Menus"); })
+      .Press("OK");
+  Window().CommandBars.UserExecute(ID_TOOLS_MB_CAPTION);
+  DialogWill("when messagebox \"Save Menu?\" containing \"Save changes to the current menu?\" answer no");
+  Window().CommandBars.UserExecute(ID_APP_EXIT);
+  ASSERT_FALSE(Loaded());
+  EXPECT_EQ(Setting("Settings", "MenuBuilderCaption"), "(none)");
+  Open();
+  EXPECT_EQ(frmMBCaption::Instance().MenuBuilderCaption(), "&1 Menu Builder...");
+  EXPECT_FALSE(frmMBCaption::Instance().Changes());
+  EXPECT_FALSE(SaveEnabled());
+  EXPECT_EQ(DialogScriptLeft(), "");
 }
 
 }  // namespace

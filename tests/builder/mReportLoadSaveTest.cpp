@@ -76,6 +76,22 @@ TEST_P(LoadSaveTest, TheEntryToOpenAtBecomesItsMenuAsRenumbered) {
   }
 }
 
+// Opened from the Menu Builder entry of a menu the add-in generates: that
+// menu is not in the tree, which opens at the root instead of at the user's
+// entry that takes the menu's number after the renumbering.
+TEST_F(MenuTreeTest, AGeneratedMenuToOpenAtGivesTheRoot) {
+  Start(12,
+        "<?xml version=\"1.0\"?><Node Priority=\"1\">"
+        "<Node.1 Caption=\"Standard\" Priority=\"3\"><Node.1.1 Caption=\"&amp;1 Menu Builder...\" Priority=\"3\"/>"
+        "</Node.1>"
+        "<Node.2 Caption=\"Work\" Criteria=\"Work\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\">"
+        "<Node.2.1 Caption=\"Red\" Criteria=\"Red\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\"/></Node.2>"
+        "</Node>");
+  G().gsActionNode = "Node.1.1";
+  Load();
+  EXPECT_EQ(G().gsActionNode, "Node");
+}
+
 TEST_P(LoadSaveTest, SaveWritesTheEntriesBackWithTheGeneratedOnesAndKeepsTheBackup) {
   Start(GetParam());
   Load();
@@ -322,6 +338,36 @@ TEST_F(MenuTreeTest, AnEntryWithoutANumberFailsTheLoadAsALoadError) {
   EXPECT_FALSE(G().gbReportLoading);
   forms::User::Detach(*machine);
 }
+
+// A load that fails on an entry after others were read leaves none of them
+// in the tree, whether the user gives up in the load-error window or the
+// second read fails as well: a part of the file is never shown (nor saved
+// over the file) as if it were the whole.
+class FailedLoadTest : public MenuTreeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedLoadTest, LeavesNoRowsReadBeforeTheFailure) {
+  const bool bAnswered = GetParam();
+  Start(12,
+        "<?xml version=\"1.0\"?><Node Priority=\"1\">"
+        "<Node.1 Caption=\"A\" Criteria=\"A\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\"/>"
+        "<Node.2 Caption=\"B\" Criteria=\"B\" MenuTypeIndex=\"1\" SortOrder=\"2\" Priority=\"1\"/>"
+        "<Node.3 Caption=\"C\" MenuTypeIndex=\"1\" SortOrder=\"x\" Priority=\"1\"/></Node>");
+  ASSERT_GT(Tree().Records().Count(), 0) << "the window's own load filled the tree";
+  if (bAnswered)
+    forms::User::Attach(*machine).When("Quillory File Load Error", forms::WindowKind::Form).Press("Cancel");
+  try {
+    Load();
+  } catch (const PendingError&) {
+    // The load has ended either way.
+  }
+  if (bAnswered) forms::User::Detach(*machine);
+  EXPECT_EQ(Tree().Records().Count(), 0);
+  EXPECT_TRUE(Tree().Rows().empty());
+  EXPECT_FALSE(G().gbReportLoading);
+}
+INSTANTIATE_TEST_SUITE_P(Ends, FailedLoadTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? std::string("GivenUpInTheLoadErrorWindow") : std::string("SecondReadFailsToo");
+});
 
 // A file that fails again when it is read as a failed one (here the
 // load-error window itself cannot be shown: nobody is there to answer it)
