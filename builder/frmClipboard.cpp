@@ -1,6 +1,7 @@
 #include "builder/frmClipboard.h"
 
 #include "builder/frmEditor.h"
+#include "builder/frmFields.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mPanes.h"
@@ -127,6 +128,8 @@ void frmClipboard::ClipboardHasFocus() {
       frmEditor::Instance().Editor.Redraw();
     }
   });
+  // An open Field Chooser lists this grid's columns now.
+  frmFields::FollowFocus(*this, Clipboard);
 }
 
 void frmClipboard::EditTimer_Timer() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builder/frmClipboard.h"
+#include "builder/frmFields.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
@@ -113,6 +114,8 @@ void frmEditor::EditorHasFocus() {
     if (G().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
       frmClipboard::Instance().Clipboard.Redraw();
   });
+  // An open Field Chooser lists this grid's columns now.
+  frmFields::FollowFocus(*this, Editor);
 }
 
 void frmEditor::EditEditorItem(std::int32_t lEditRow, std::int32_t lEditColumn, std::int32_t lInterval) {

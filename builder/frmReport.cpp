@@ -6,6 +6,7 @@
 #include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmFields.h"
 #include "builder/frmMBCaption.h"
 #include "builder/mActionsReport.h"
 #include "builder/mReport.h"
@@ -94,15 +95,13 @@ bool frmReport::Exists() {
 
 frmReport::frmReport(platform::Machine& machine) : Form(machine, "frmReport") {
   CommandBars.Execute = [this](std::int32_t lId) { CommandBars_Execute(lId); };
-  mEvents::WireMenuGrid(Report, "frmReport.Report");
-  mEvents::WireMenuGridDrop(Report, "frmReport.Report");
+  WireReport();
   ShowTimer.TimerEvent = [this] { ShowTimer_Timer(); };
   CatActionTimer.TimerEvent = [this] { CatActionTimer_Timer(); };
   // The tree's selection reloads the Editor pane; the Item column stays
-  // first; an expansion the window makes itself is not the user's.
+  // first.
   Report.SelectionChanged = [this] { Report_SelectionChanged(); };
   Report.ColumnOrderChanged = [this] { Report_ColumnOrderChanged(); };
-  Report.RowExpanded = [](const codejock::ReportRowPtr&) { G().gbSkipRowExpanded = false; };
   DockingPaneManager.Action = [this](std::int32_t Action, const codejock::PanePtr& Pane, const codejock::PaneContainer&,
                                      bool& Cancel) { Dock_Action(Action, Pane ? Pane->Id() : 0, Cancel); };
 }
@@ -243,9 +242,7 @@ void frmReport::LoadWindow() {
       ->Caption(b2003 ? "Erase Outlook Categories List" : "Purge Outlook Categories List");
   CommandBars.Action(ID_TOOLS_WARN_ERASE)->Caption(b2003 ? "Warn Before Erase" : "Warn Before Purge");
 
-  mReport::InitializeReport(Report, true);
-  mEvents::AddReportConstraints(Report.Columns());
-  mReport::InitializeReport(ReportMask, false);
+  mReport::InitializeReport(Report, ReportMask, &ReportImages);
   Report.AllowEdit(true);
   Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
 
@@ -393,6 +390,8 @@ void frmReport::Form_Unload(int& Cancel) {
   IgnoreErrors([&] {
     if (frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) frmClipboard::Instance().Unload();
   });
+  // The Field Chooser closes with the window and keeps its position.
+  IgnoreErrors([] { frmFields::Close(); });
   ShowTimer.Enabled(false);
   g.gbReportLoaded = false;
   g.gbReportClosing = false;

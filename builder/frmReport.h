@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "categories/MenuBuilderIds.h"
 #include "categories/frmColorPicker.h"
@@ -244,12 +245,16 @@ public:
   // --- Controls and the Codejock objects --------------------------------------
   codejock::ReportControl Report{*this, "Report"};
   codejock::ReportControl ReportMask{*this, "ReportMask"};
+  // The icon set of the tree's rows (the Outlook version's and screen's).
+  forms::ImageManager ReportImages{*this, "ReportImages"};
   forms::PictureBox picOverlay{*this, "picOverlay"};
   forms::IconLabel iconOverlay{*this, "iconOverlay", &picOverlay};
   forms::Label lblOverlay{*this, "lblOverlay", &picOverlay};
   // The progress of a rebuild of the menus, shown while gbStatusProgressBar
   // is set (0 to 100).
-  forms::ProgressBar ProgressBar{*this, "ProgressBar"};
+  // The picture of the status bar's progress pane holds the bar.
+  forms::PictureBox picProgress{*this, "picProgress"};
+  forms::ProgressBar ProgressBar{*this, "ProgressBar", &picProgress};
   // The status bar (first pane: hints and the idle text) and the tree's
   // separate vertical scroll bar (Outlook 2013 and later).
   forms::StatusBar StatusBar{*this, "StatusBar"};
@@ -299,6 +304,41 @@ public:
 
   // --- The Editor and Clipboard panes' members ----------------------------------
   // (kept in their own block)
+
+  // --- The tree's events (builder/frmReportGrid.cpp) ------------------------------
+  // Connects the tree's events and the deferred edit's tick to the handlers
+  // below (the window's constructor).
+  void WireReport();
+  // An in-place edit may start unless a deferred edit waits; the cell's
+  // editor is set up and Ctrl+C, Ctrl+X and Ctrl+V leave the key bindings.
+  void Report_RequestEdit(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                          const codejock::ReportRecordItemPtr& Item, bool& Cancel);
+  // A changed cell: the changes flag, the Item text, the criteria lists,
+  // the Type warning and the icons; the edit keys are bound again.
+  void Report_ValueChanged(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                           const codejock::ReportRecordItemPtr& Item);
+  void Report_EditCanceled(const codejock::ReportRowPtr& Row, const codejock::ReportColumnPtr& Column,
+                           const codejock::ReportRecordItemPtr& Item);
+  // The dialog button of a cell: the dialog, then the cell's edit again 1 ms
+  // later (not for a custom filter's criteria).
+  void Report_InplaceButtonDown(const codejock::ReportInplaceButton& Button);
+  void EditTimer_Timer();
+  void Report_MouseDown(int Button, int Shift, double X, double Y);
+  // A right click on a header opens the column menu; a left click on the
+  // Type cell of a category row the colour picker (Outlook 2007 on).
+  void Report_MouseUp(int Button, int Shift, double X, double Y);
+  // Delete, Tab, Up, Down and ";" in list criteria (see the unit).
+  void Report_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel);
+  void Report_RowExpanded(const codejock::ReportRowPtr& Row);
+  void Report_RowRClick(const codejock::ReportRowPtr& Row, const codejock::ReportRecordItemPtr& Item);
+  void Report_BeginDrag(std::vector<codejock::ReportRecordPtr>& Records);
+  void Report_DropRecordsEx(const codejock::ReportRecordPtr& TargetRecord,
+                            std::vector<codejock::ReportRecordPtr>& Records, bool Above);
+  // The progress bar fills the status bar's progress picture.
+  void picProgress_Resize();
+  // The deferred edit's cell (-1: none).
+  std::int32_t EditRow() const { return mlEditRow; }
+  std::int32_t EditColumn() const { return mlEditColumn; }
 
 protected:
   void Design() override;

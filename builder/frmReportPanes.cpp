@@ -7,6 +7,7 @@
 
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
+#include "builder/frmFields.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
@@ -15,6 +16,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "core/mSharedWindows.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
@@ -71,6 +73,8 @@ constexpr std::array<PaneCommand, 36> kPaneCommands = {{
 }};
 
 constexpr const char* kSection = "Menu Builder";
+// SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER.
+constexpr std::int32_t kFloatedFrameFlags = 532;
 
 // The grid the column commands act on.
 codejock::ReportControl* ColumnsGrid(frmReport& form) {
@@ -130,6 +134,13 @@ void frmReport::ReportHasFocus() {
     if (machine().windows().IsWindowVisible(Report.hWnd()) && Report.Enabled()) Report.SetFocus();
   });
   g.glHasFocus = 0;
+  // An open Field Chooser follows: the tree's columns in the Menu Editor
+  // View, the Editor pane's in the Item Editor View.
+  if (g.glView == 0) {
+    frmFields::FollowFocus(*this, Report);
+  } else if (frmEditor::Loaded()) {
+    frmFields::FollowFocus(frmEditor::Instance(), frmEditor::Instance().Editor);
+  }
 }
 
 void frmReport::ShowField(std::int32_t lActionID) {
@@ -151,7 +162,28 @@ void frmReport::ShowField(std::int32_t lActionID) {
 }
 
 void frmReport::ShowFieldChooser() {
-  PassOn({"frmReport.ShowFieldChooser"}, [&] { Raise(ERR_SAVE_ONLY, "The Field Chooser is not built yet."); });
+  PassOn({"frmReport.ShowFieldChooser",
+          {},
+          "glHasFocus,glView",
+          [&] {
+            return Values{G().glHasFocus, G().glView};
+          }},
+         [&] {
+           // Always a fresh window, bound to the grid the focus and the view
+           // name: the tree in the Menu Editor View, the Clipboard grid, or
+           // else the Editor grid, which shows the columns in the Item
+           // Editor View.
+           const Globals& g = G();
+           if (g.glHasFocus == 0 && g.glView == 0) {
+             frmFields::ShowFor(*this, Report);
+           } else if (g.glHasFocus == 2) {
+             frmClipboard& clipboard = frmClipboard::Instance();
+             frmFields::ShowFor(clipboard, clipboard.Clipboard);
+           } else {
+             frmEditor& editor = frmEditor::Instance();
+             frmFields::ShowFor(editor, editor.Editor);
+           }
+         });
 }
 
 void frmReport::ApplyColumnsToAllViews() {
@@ -265,6 +297,21 @@ void frmReport::Dock_Action(std::int32_t Action, std::int32_t lPaneId, bool& Can
              if (lPaneId != kClipboardPaneId) return;
              const Globals& g = G();
              switch (Action) {
+               case 1: {  // floated
+                 // The frame that now holds the pane (the parent of the
+                 // form's parent window) stays inside its monitor's work
+                 // area, with no z-order change and no activation.
+                 platform::Windows& win = machine().windows();
+                 const platform::HWND hWndParent = frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()
+                                                       ? win.GetParent(frmClipboard::Instance().hWnd())
+                                                       : 0;
+                 const platform::HWND hWndFrame = hWndParent != 0 ? win.GetParent(hWndParent) : 0;
+                 if (hWndFrame != 0)
+                   mShared::CenterWindowToSelf(hWndFrame, static_cast<std::int32_t>(platform::HWND_TOPMOST),
+                                               kFloatedFrameFlags);
+                 DockingPaneManager.RecalcLayout();
+                 break;
+               }
                case 3:  // closed
                  if (const codejock::CommandBarActionPtr show = CommandBars.Action(ID_VIEW_CLIPBOARD))
                    show->Checked(false);
@@ -289,6 +336,17 @@ void frmReport::Report_ColumnOrderChanged() {
     const codejock::ReportColumnPtr item = Report.Columns().Find(kColItem);
     if (item && Report.Columns().IndexOf(item) != 0) Report.Columns().Move(item, 0);
     Report.Populate();
+  });
+}
+
+void frmReport::picProgress_Resize() {
+  TopLevel({"frmReport.picProgress_Resize"}, [&] {
+    ProgressBar.Move(0, 0, picProgress.ScaleWidth(), picProgress.ScaleHeight());
+    // A bar on show repaints at its new size.
+    if (ProgressBar.Visible()) {
+      ProgressBar.Visible(false);
+      ProgressBar.Visible(true);
+    }
   });
 }
 

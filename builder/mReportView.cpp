@@ -2,7 +2,9 @@
 // rows of its grids.
 #include <string>
 
+#include "builder/frmEditor.h"
 #include "builder/frmReport.h"
+#include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -138,7 +140,14 @@ void SetView() {
     check(ID_VIEW_CLIPBOARD, clipboard && !clipboard->Hidden());
     mSettings::LoadReportLayout(tree, kSection, lView);
     tree.Populate();
-    if (tree.Records().Count() > 0 && !tree.FocusedRow() && tree.RowCount() > 0) tree.FocusedRow(tree.Row(0));
+    if (tree.Records().Count() == 0) return;
+    // The entry the Editor pane shows is the tree's focused row.
+    const codejock::ReportRecordPtr shown = frmEditor::Loaded() ? mEditor::EditorRecord() : nullptr;
+    if (const codejock::ReportRowPtr row = shown ? tree.FindRow(*shown) : nullptr) {
+      tree.FocusedRow(row);
+    } else if (!tree.FocusedRow() && tree.RowCount() > 0) {
+      tree.FocusedRow(tree.Row(0));
+    }
   });
 }
 

@@ -360,6 +360,7 @@ private:
 };
 
 class ReportControl;
+class ReportFieldChooser;
 
 // What the grid paints with (PaintManager).
 struct ReportPaintManager {
@@ -722,6 +723,20 @@ public:
   std::function<void(int& KeyCode, int Shift, bool& Cancel)> PreviewKeyDown;
   std::function<void(const ReportRowPtr& Row, const ReportRecordItemPtr& Item)> RowRClick;
 
+  // --- The field chooser (ReportControlFieldChooser.cpp) ----------------------------
+  // The list that offers the grid's hidden columns (FieldChooser; nullptr:
+  // none). A chooser serves one grid: binding it here takes it from the grid
+  // it served before. The binding ends when either control's window goes.
+  ReportFieldChooser* FieldChooser() const { return fieldChooser_; }
+  void FieldChooser(ReportFieldChooser* chooser);
+  // The user drags the header of the column at the position out of the
+  // header (onto the field chooser or off the grid): the column is hidden
+  // (it then shows in the chooser when it is offered there) and the grid
+  // raises ColumnOrderChanged. Nothing when the grid or the column does not
+  // let columns be removed, or the column is hidden already.
+  void UserRemoveColumn(std::int32_t position);
+  ~ReportControl() override;
+
   // --- Looks and saved state (ReportControlState.cpp) -----------------------------
   // The library's process-wide settings (the style file).
   codejock::GlobalSettings& GetGlobalSettings() const { return ReportGlobalSettings(); }
@@ -799,6 +814,7 @@ protected:
 
 private:
   friend class ReportRow;
+  friend class ReportFieldChooser;
   struct Grid {
     ReportRecords records;
     ReportColumns columns;
@@ -868,6 +884,38 @@ private:
   std::vector<ReportRecordPtr> Sorted(const ReportRecords& records) const;
   Grid g_;
   std::int32_t redraws_ = 0;
+  ReportFieldChooser* fieldChooser_ = nullptr;
+};
+
+// The field chooser of the report grids: a list of the columns of the grid
+// it is bound to (ReportControl::FieldChooser) that are hidden and offered
+// (ReportColumn::ShowInFieldChooser), in the order of the grid's columns.
+// The user drags a field into the grid's header, where the column is shown
+// at the place dropped on; a header dragged into the list hides its column
+// (ReportControl::UserRemoveColumn). Both raise the grid's
+// ColumnOrderChanged, as the control reports every change of the header.
+class ReportFieldChooser : public forms::Control {
+public:
+  using forms::Control::Control;
+  ~ReportFieldChooser() override;
+  std::string TypeName() const override { return "ReportFieldChooser"; }
+  // The grid served (nullptr: none).
+  ReportControl* Grid() const { return grid_; }
+  // The fields listed (empty while no grid is served).
+  std::vector<ReportColumnPtr> Fields() const;
+  // The captions of the fields, in the list's order.
+  std::vector<std::string> FieldCaptions() const;
+  // The user drags the listed field with the caption into the header at
+  // the column position; false when no such field is listed.
+  bool UserDragFieldToHeader(const std::string& caption, std::int32_t position);
+
+protected:
+  std::string ClassName() const override { return "XTPReportFieldChooser"; }
+  void OnDestroying() override;
+
+private:
+  friend class ReportControl;
+  ReportControl* grid_ = nullptr;
 };
 
 // The suite controls' themed scroll bar, here only as a window that a grid

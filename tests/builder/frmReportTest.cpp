@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/frmClipboard.h"
+#include "builder/frmEditor.h"
+#include "builder/frmFields.h"
 #include "builder/frmMBCaption.h"
 #include "builder/frmReport.h"
 #include "core/mSettings.h"
@@ -211,6 +214,286 @@ TEST_F(MenuBuilderTest, AModalWindowMakesTheMenuBuilderModalOrRefusesIt) {
       })
       .Press("Cancel");
   frmMBCaption::Instance().Show(forms::vbModal);
+  EXPECT_EQ(DialogScriptLeft(), "");
+}
+
+// --- The tree's columns and the twin grid -----------------------------------------
+
+// Every load builds the tree's columns again: a stored layout that shows the
+// working columns is corrected, Item is the fixed tree column and Level
+// cannot be edited; the Item Editor View opens with Item alone whatever the
+// user left; the tree shows the window's icon set.
+TEST_F(MenuBuilderTest, EveryLoadCorrectsTheStoredColumnsOfTheTree) {
+  Start(15);
+  Open();
+  G().glView = 0;
+  for (const std::int32_t i : {mReport::kColAddress, mReport::kColSelected, mReport::kColLevel})
+    Tree().Columns().Find(i)->Visible(true);
+  Window().Unload();
+  mSettings::SaveXMLSetting(kSection, "View", 0);
+  Open();
+  ASSERT_TRUE(Loaded());
+  const codejock::ReportColumns& columns = Tree().Columns();
+  EXPECT_TRUE(columns.Find(mReport::kColLevel)->Visible()) << "the user's own choice stays";
+  for (const std::int32_t i : {mReport::kColAddress, mReport::kColSelected, mReport::kColExpanded}) {
+    EXPECT_FALSE(columns.Find(i)->Visible()) << i;
+    EXPECT_FALSE(columns.Find(i)->ShowInFieldChooser()) << i;
+  }
+  const codejock::ReportColumnPtr item = columns.Find(mReport::kColItem);
+  EXPECT_TRUE(item->TreeColumn());
+  EXPECT_FALSE(item->Editable());
+  EXPECT_FALSE(item->ShowInFieldChooser());
+  EXPECT_FALSE(columns.Find(mReport::kColLevel)->Editable());
+  EXPECT_EQ(Tree().Icons(), &Window().ReportImages);
+  EXPECT_GT(Window().ReportImages.IconCount(), 0);
+  // The twin: hidden, the nine columns at their wide widths.
+  EXPECT_FALSE(Window().ReportMask.Visible());
+  ASSERT_EQ(Window().ReportMask.Columns().Count(), mReport::kMenuColumnCount);
+  EXPECT_EQ(Window().ReportMask.Columns().Find(mReport::kColCaption)->Width(), 1000);
+  EXPECT_EQ(Window().ReportMask.Columns().Find(mReport::kColSort)->Width(), 500);
+  // The Item Editor View: Item alone.
+  G().glView = 1;
+  mReport::SetView();
+  for (const codejock::ReportColumnPtr& column : columns.All())
+    EXPECT_EQ(column->Visible(), column->ItemIndex() == mReport::kColItem) << column->Caption();
+}
+
+// --- Columns shown and hidden by command, the Item column kept first ------------------
+
+TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
+  Start(15);
+  Open();
+  frmReport& w = Window();
+  const codejock::CommandBarActionPtr caption = w.CommandBars.Action(1132);
+  ASSERT_TRUE(caption);
+  frmEditor& editor = frmEditor::Instance();
+  editor.Editor.Columns().Find(mReport::kColCaption)->Visible(true);
+  // The Menu Editor View with the tree focused: the tree's column.
+  G().glView = 0;
+  mReport::SetView();
+  G().glHasFocus = 0;
+  caption->Checked(true);
+  w.ShowField(1132);
+  EXPECT_FALSE(caption->Checked());
+  EXPECT_FALSE(Tree().Columns().Find(mReport::kColCaption)->Visible());
+  EXPECT_TRUE(editor.Editor.Columns().Find(mReport::kColCaption)->Visible());
+  w.ShowField(1132);
+  EXPECT_TRUE(caption->Checked());
+  EXPECT_TRUE(Tree().Columns().Find(mReport::kColCaption)->Visible());
+  // The Item Editor View with the tree focused: the Editor pane's column.
+  G().glView = 1;
+  w.ShowField(1132);
+  EXPECT_FALSE(editor.Editor.Columns().Find(mReport::kColCaption)->Visible());
+  EXPECT_TRUE(Tree().Columns().Find(mReport::kColCaption)->Visible());
+}
+
+TEST_F(MenuBuilderTest, TheItemColumnOfTheTreeComesBackToTheFirstPlace) {
+  Start(15);
+  Open();
+  G().glView = 0;
+  mReport::SetView();
+  Tree().UserMoveColumn(0, 2);
+  EXPECT_EQ(Tree().Columns().Column(0)->ItemIndex(), mReport::kColItem);
+  // Another column may move.
+  Tree().UserMoveColumn(3, 1);
+  EXPECT_EQ(Tree().Columns().Column(1)->ItemIndex(), mReport::kColType);
+}
+
+// With the Clipboard grid focused, its order of Item to Sort goes to the
+// tree and the Editor grid; their working columns keep their places; the
+// Editor still hides Item and the tree shows it.
+TEST_F(MenuBuilderTest, TheClipboardColumnOrderGoesToTheOtherGrids) {
+  Start(15);
+  Open();
+  frmReport& w = Window();
+  G().glView = 0;
+  mReport::SetView();
+  codejock::ReportControl& clip = frmClipboard::Instance().Clipboard;
+  codejock::ReportControl& editor = frmEditor::Instance().Editor;
+  clip.Columns().Move(clip.Columns().Find(mReport::kColType), 1);
+  G().glHasFocus = 2;
+  w.ApplyColumnsToAllViews();
+  const auto order = [](const codejock::ReportControl& grid) {
+    std::vector<std::int32_t> out;
+    for (const auto& c : const_cast<codejock::ReportControl&>(grid).Columns().All()) out.push_back(c->ItemIndex());
+    return out;
+  };
+  EXPECT_THAT(order(Tree()), ::testing::ElementsAre(0, 3, 1, 2, 4, 5, 6, 7, 8));
+  EXPECT_THAT(order(editor), ::testing::ElementsAre(0, 3, 1, 2, 4, 5, 6, 7));
+  EXPECT_TRUE(Tree().Columns().Find(mReport::kColItem)->Visible());
+  EXPECT_FALSE(editor.Columns().Find(mReport::kColItem)->Visible());
+  EXPECT_FALSE(editor.Columns().Find(mReport::kColAddress)->Visible());
+}
+
+// --- The Field Chooser ------------------------------------------------------------------
+
+// The first Field Chooser opens at an eighth of the screen, topmost, listing
+// the tree's hidden columns that may be shown; a field dragged into the
+// header shows its column there.
+TEST_F(MenuBuilderTest, TheFieldChooserListsTheHiddenColumnsOfTheFocusedGrid) {
+  Start(15);
+  Open();
+  frmReport& w = Window();
+  G().glView = 0;
+  mReport::SetView();
+  G().glHasFocus = 0;
+  w.ShowFieldChooser();
+  ASSERT_TRUE(frmFields::IsShown());
+  frmFields& fields = frmFields::Instance();
+  platform::Windows& win = machine->windows();
+  EXPECT_NEAR(fields.Left(), win.GetSystemMetrics(platform::SM_CXSCREEN) * fields.TwipsPerPixelX() / 8, 15);
+  EXPECT_NEAR(fields.Top(), win.GetSystemMetrics(platform::SM_CYSCREEN) * fields.TwipsPerPixelY() / 8, 15);
+  EXPECT_NEAR(fields.Width(), 1920, 15);
+  EXPECT_NEAR(fields.Height(), 2000, 15);
+  EXPECT_NE(win.GetWindowLong(fields.hWnd(), platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST, 0u);
+  EXPECT_EQ(win.GetWindow(fields.hWnd(), platform::GW_OWNER), w.hWnd());
+  EXPECT_EQ(fields.Caption(), "Field Chooser");
+  EXPECT_EQ(fields.wndFieldChooser.Grid(), &Tree());
+  EXPECT_THAT(fields.wndFieldChooser.FieldCaptions(), ::testing::UnorderedElementsAre("Level", "Sort"));
+  EXPECT_TRUE(fields.wndFieldChooser.UserDragFieldToHeader("Sort", 1));
+  EXPECT_TRUE(Tree().Columns().Find(mReport::kColSort)->Visible());
+  EXPECT_THAT(fields.wndFieldChooser.FieldCaptions(), ::testing::ElementsAre("Level"));
+  EXPECT_EQ(Tree().Columns().Column(0)->ItemIndex(), mReport::kColItem) << "Item stays first";
+  // A header dragged back into the list.
+  Tree().UserRemoveColumn(Tree().Columns().IndexOf(Tree().Columns().Find(mReport::kColSort)));
+  EXPECT_THAT(fields.wndFieldChooser.FieldCaptions(), ::testing::UnorderedElementsAre("Level", "Sort"));
+}
+
+// Moving the focus to the Clipboard grid re-opens the chooser for its
+// columns, where it stood; choosing the command again re-opens it for the
+// focused grid; closing the Menu Builder closes it and keeps its place.
+TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
+  Start(15);
+  Open();
+  frmReport& w = Window();
+  w.CommandBars_Execute(ID_VIEW_CLIPBOARD);
+  G().glView = 0;
+  mReport::SetView();
+  G().glHasFocus = 0;
+  w.ShowFieldChooser();
+  ASSERT_TRUE(frmFields::IsShown());
+  frmFields::Instance().Move(3000, 2400);
+  frmClipboard& clipboard = frmClipboard::Instance();
+  clipboard.ClipboardHasFocus();
+  ASSERT_TRUE(frmFields::IsShown());
+  frmFields& fields = frmFields::Instance();
+  EXPECT_EQ(fields.wndFieldChooser.Grid(), &clipboard.Clipboard);
+  EXPECT_NEAR(fields.Left(), 3000, 15);
+  EXPECT_NEAR(fields.Top(), 2400, 15);
+  EXPECT_EQ(machine->windows().GetWindow(fields.hWnd(), platform::GW_OWNER), clipboard.hWnd());
+  // Back to the tree.
+  w.ReportHasFocus();
+  EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &Tree());
+  // The command again: open and bound to the focused grid.
+  w.ShowFieldChooser();
+  EXPECT_TRUE(frmFields::IsShown());
+  EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &Tree());
+  // The Item Editor View: the Editor grid.
+  G().glView = 1;
+  w.ShowFieldChooser();
+  EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &frmEditor::Instance().Editor);
+  w.Unload();
+  EXPECT_FALSE(frmFields::IsOpen());
+  EXPECT_EQ(Setting(kSection, "FieldChooserLeft"), "3000");
+  EXPECT_EQ(Setting(kSection, "FieldChooserTop"), "2400");
+}
+
+// A hidden Field Chooser is left alone when the focus moves.
+TEST_F(MenuBuilderTest, AHiddenFieldChooserDoesNotFollowTheFocus) {
+  Start(15);
+  Open();
+  G().glView = 0;
+  G().glHasFocus = 0;
+  Window().ShowFieldChooser();
+  frmFields::Instance().Hide();
+  frmClipboard::Instance().ClipboardHasFocus();
+  EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &Tree());
+  EXPECT_FALSE(frmFields::IsShown());
+}
+
+// A stored place off every monitor comes back into the work area.
+TEST_F(MenuBuilderTest, AFieldChooserStoredOffTheScreenComesBackOntoIt) {
+  Start(15);
+  mSettings::SaveXMLSetting(kSection, "FieldChooserLeft", 400000);
+  mSettings::SaveXMLSetting(kSection, "FieldChooserTop", 300000);
+  Open();
+  G().glView = 0;
+  G().glHasFocus = 0;
+  Window().ShowFieldChooser();
+  frmFields& fields = frmFields::Instance();
+  platform::Windows& win = machine->windows();
+  const double screenWidth = win.GetSystemMetrics(platform::SM_CXSCREEN) * fields.TwipsPerPixelX();
+  const double screenHeight = win.GetSystemMetrics(platform::SM_CYSCREEN) * fields.TwipsPerPixelY();
+  EXPECT_LE(fields.Left() + fields.Width(), screenWidth);
+  EXPECT_LE(fields.Top() + fields.Height(), screenHeight);
+  EXPECT_GE(fields.Left(), 0);
+}
+
+// --- The panes and the progress bar ----------------------------------------------------
+
+TEST_F(MenuBuilderTest, ClosingTheFocusedClipboardPaneGivesTheTreeTheFocus) {
+  Start(15);
+  Open();
+  frmReport& w = Window();
+  w.CommandBars_Execute(ID_VIEW_CLIPBOARD);
+  ASSERT_TRUE(w.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked());
+  // The Editor pane's close is left to the docking panes.
+  G().glHasFocus = 2;
+  bool cancel = false;
+  w.Dock_Action(codejock::PaneAction::Closed, kEditorPaneId, cancel);
+  EXPECT_EQ(G().glHasFocus, 2);
+  EXPECT_TRUE(w.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked());
+  w.Dock_Action(codejock::PaneAction::Closed, kClipboardPaneId, cancel);
+  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_FALSE(w.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked());
+  // An auto-hidden Clipboard stays open while an in-place button works.
+  G().gbInPlaceButton = true;
+  w.Dock_Action(codejock::PaneAction::Collapsing, kClipboardPaneId, cancel);
+  EXPECT_TRUE(cancel);
+  G().gbInPlaceButton = false;
+  cancel = false;
+  w.Dock_Action(codejock::PaneAction::Collapsing, kClipboardPaneId, cancel);
+  EXPECT_FALSE(cancel);
+  // A float lays the panes out again.
+  const std::int32_t layouts = w.DockingPaneManager.LayoutCount();
+  w.Dock_Action(codejock::PaneAction::Floated, kClipboardPaneId, cancel);
+  EXPECT_EQ(w.DockingPaneManager.LayoutCount(), layouts + 1);
+}
+
+TEST_F(MenuBuilderTest, TheProgressBarFillsItsPicture) {
+  Start(15);
+  Open();
+  frmReport& w = Window();
+  w.picProgress.Move(0, 0, 1500, 300);
+  EXPECT_NEAR(w.ProgressBar.Width(), w.picProgress.ScaleWidth(), 1);
+  EXPECT_NEAR(w.ProgressBar.Height(), w.picProgress.ScaleHeight(), 1);
+  EXPECT_EQ(w.ProgressBar.Left(), 0);
+}
+
+// --- A Type change in the tree ----------------------------------------------------------
+
+// From Category to Outlook Filter with criteria: Cancel restores Category
+// and keeps the criteria; OK keeps Outlook Filter and empties them.
+TEST_F(MenuBuilderTest, ATypeChangeToAFilterAsksBeforeTheCriteriaGo) {
+  Start(15);
+  Open();
+  const codejock::ReportRowPtr blue = Tree().Row(Tree().RowCount() - 1);
+  ASSERT_EQ(ItemText(blue->Record()), "Blue");
+  const codejock::ReportColumnPtr type = Tree().Columns().Find(mReport::kColType);
+  const auto change = [&] {
+    G().glOldMenuTypeIndex = 1;
+    blue->Record()->Item(mReport::kColType)->Value(3);
+    Window().Report_ValueChanged(blue, type, blue->Record()->Item(mReport::kColType));
+  };
+  DialogWill("when messagebox \"Criteria Edit Warning\" containing \"Custom Filters must be entered\" answer cancel");
+  change();
+  EXPECT_EQ(ItemText(blue->Record(), mReport::kColType), "1");
+  EXPECT_EQ(ItemText(blue->Record(), mReport::kColCriteria), "Blue Category");
+  DialogWill("when messagebox \"Criteria Edit Warning\" containing \"Custom Filters must be entered\" answer ok");
+  change();
+  EXPECT_EQ(ItemText(blue->Record(), mReport::kColType), "3");
+  EXPECT_EQ(ItemText(blue->Record(), mReport::kColCriteria), "");
+  EXPECT_TRUE(SaveEnabled());
   EXPECT_EQ(DialogScriptLeft(), "");
 }
 

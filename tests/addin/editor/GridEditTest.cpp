@@ -290,6 +290,9 @@ TEST_F(GridEditTest, TheExpandButtonOfACategoryRowWritesOutlooksChoiceAndMarksTh
     EXPECT_EQ(G().gbChanges, c.changes);
     EXPECT_FALSE(G().gbInPlaceButton);
     EXPECT_TRUE(Report().Enabled());
+    // The cell's edit opens again a moment later.
+    machine->windows().Advance(10);
+    EXPECT_EQ(Grid().EditedItem(), record->Item(mReport::kColCriteria));
   }
   EXPECT_EQ(record->Item(mReport::kColType)->Icon(), 108) << "the colour of its first coloured category";
   // The drop-down button is no expand button: no dialog.

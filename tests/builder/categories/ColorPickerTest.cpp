@@ -76,6 +76,8 @@ protected:
     user = &forms::User::Attach(*machine);
     icons = forms::New<frmIcons>(*machine);
     icons->Load();
+    // The Menu Editor View: the tree shows its Type column.
+    mSettings::SaveXMLSetting("Menu Builder", "View", 0);
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
     G().gbReportLoaded = true;
