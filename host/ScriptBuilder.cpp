@@ -359,6 +359,14 @@ std::string BindingName(const codejock::KeyBinding& binding) {
   return name + "key " + std::to_string(binding.Key);
 }
 
+// The key bindings: each key with the command it runs.
+std::string KeysLine(codejock::CommandBars& bars) {
+  std::vector<std::string> keys;
+  for (const codejock::KeyBinding& binding : bars.KeyBindings())
+    keys.push_back(BindingName(binding) + " " + std::to_string(binding.Command));
+  return "keys: " + (keys.empty() ? std::string("none") : Join(keys, 0, ", "));
+}
+
 // One row as print shows it: focus and selection marks, indented by its
 // level, the cells of the columns shown.
 std::string RowLine(codejock::ReportControl& grid, const codejock::ReportRowPtr& row) {
@@ -681,6 +689,7 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
              if (!ParseNumber(w[i], id)) Fail("a command is named by its id: " + Quoted(w[i]) + " is none");
              r.out_.Line(CommandLine(bars, static_cast<std::int32_t>(id)));
            }
+           r.out_.Line(KeysLine(bars));
            return;
          }
          r.out_.Line("the Menu Builder's commands (id, caption: state):");
@@ -711,10 +720,7 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
            Output::Nest inRest(r.out_);
            for (std::int32_t id : others) r.out_.Line(CommandLine(bars, id));
          }
-         std::vector<std::string> keys;
-         for (const codejock::KeyBinding& binding : bars.KeyBindings())
-           keys.push_back(BindingName(binding) + " " + std::to_string(binding.Command));
-         r.out_.Line("keys: " + (keys.empty() ? std::string("none") : Join(keys, 0, ", ")));
+         r.out_.Line(KeysLine(bars));
        }},
       {"close", 2, 2, "builder close",
        [](R& r, const Words&, const std::string&) {

@@ -292,7 +292,7 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "builder commands", "[<id> ...]",
        "\nthe Menu Builder's commands with their states (enabled,\n"
        "checked, hidden): the bars and their menus, the context menus,\n"
-       "the others and the key bindings; or only the ids named",
+       "the others and the key bindings; or only the ids named and\nthe key bindings",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
       {"", "builder close", "", "the user clicks the Menu Builder's close box",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
