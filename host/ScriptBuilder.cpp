@@ -32,18 +32,20 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-// The grids of the window as the user names them, the form that holds each
-// and the control's name in it.
+// The grids of the window as the user names them, the form that holds each,
+// the control's name in it and the twin that stands in its place while the
+// rows are sorted (none: empty).
 struct GridName {
   std::string_view word;
   std::string_view title;
   std::string_view form;
   std::string_view control;
+  std::string_view twin;
 };
 constexpr GridName kGrids[] = {
-    {"tree", "the tree", "frmReport", "Report"},
-    {"editor", "the Editor pane", "frmEditor", "Editor"},
-    {"clipboard", "the Clipboard pane", "frmClipboard", "Clipboard"},
+    {"tree", "the tree", "frmReport", "Report", "ReportMask"},
+    {"editor", "the Editor pane", "frmEditor", "Editor", "EditorMask"},
+    {"clipboard", "the Clipboard pane", "frmClipboard", "Clipboard", ""},
 };
 // The columns of every grid by their item index, as the user names them.
 constexpr std::string_view kColumnNames[] = {"item", "caption", "criteria", "type",    "level",
@@ -84,11 +86,12 @@ BuilderWindow OpenWindow(Machine& machine) {
 codejock::ReportControl* ShownGrid(Machine& machine, const GridName& name) {
   forms::Form* form = ShownForm(machine, name.form);
   if (!form) return nullptr;
-  for (forms::Control* control : form->Controls())
-    if (control->Name() == name.control)
-      if (auto* grid = dynamic_cast<codejock::ReportControl*>(control);
-          grid && grid->hWnd() && machine.windows().IsWindowVisible(grid->hWnd()))
-        return grid;
+  for (std::string_view wanted : {name.control, name.twin})
+    for (forms::Control* control : form->Controls())
+      if (!wanted.empty() && control->Name() == wanted)
+        if (auto* grid = dynamic_cast<codejock::ReportControl*>(control);
+            grid && grid->hWnd() && machine.windows().IsWindowVisible(grid->hWnd()))
+          return grid;
   return nullptr;
 }
 
@@ -122,11 +125,14 @@ std::string PathOf(const codejock::ReportRecord& record) {
 // A row as the steps name it: a group row by its caption in brackets, a
 // record's row by its caption path, below a grid's one top-level entry
 // without that entry.
-std::string RowName(codejock::ReportControl& grid, const codejock::ReportRowPtr& row) {
-  if (row->GroupRow()) return "[" + row->GroupCaption() + "]";
-  const std::string path = PathOf(*row->Record());
-  if (grid.Records().Count() != 1 || !row->Record()->ParentRecord()) return path;
+std::string ShortPath(codejock::ReportControl& grid, const codejock::ReportRecord& record) {
+  const std::string path = PathOf(record);
+  if (grid.Records().Count() != 1 || !record.ParentRecord()) return path;
   return path.substr(CellText(*grid.Records().All().front(), kItemColumn).size() + 1);
+}
+
+std::string RowName(codejock::ReportControl& grid, const codejock::ReportRowPtr& row) {
+  return row->GroupRow() ? "[" + row->GroupCaption() + "]" : ShortPath(grid, *row->Record());
 }
 
 codejock::ReportRecordPtr FindRecord(const codejock::ReportRecords& records, const std::string& path) {
@@ -159,7 +165,7 @@ codejock::ReportRowPtr RowAt(Output& out, codejock::ReportControl& grid, const s
     const codejock::ReportRowPtr row = grid.FindRow(*parent);
     if (!row) break;
     if (!row->Expanded()) {
-      out.Line("the user expands " + Quoted(PathOf(*parent)));
+      out.Line("the user expands " + Quoted(ShortPath(grid, *parent)));
       row->Expanded(true);
     }
   }
@@ -451,6 +457,20 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
     const BuilderWindow v = FindWindow(r.outlook_.Machine());
     return v.bars ? v.bars->ContextPopups().size() : std::size_t{0};
   };
+  // The user clicks the expand button (+ or -) of the row at the path.
+  static const auto expandRow = [](R& r, const Words& w, bool expand) {
+    codejock::ReportControl& grid = GridOf(r.outlook_.Machine(), w[2]);
+    const codejock::ReportRowPtr row = RowAt(r.out_, grid, w[3]);
+    if (row->Record()->Childs().All().empty()) Fail("the row " + Quoted(w[3]) + " has no expand button");
+    r.out_.Line("the user clicks the " + std::string(expand ? "+" : "-") + " of " + Quoted(w[3]) + " in " +
+                std::string(GridNamed(w[2]).title));
+    Output::Nest nest(r.out_);
+    if (row->Expanded() == expand)
+      r.out_.Line(std::string("the row is ") + (expand ? "expanded" : "collapsed") + " already: nothing happens");
+    else
+      row->Expanded(expand);
+    after(r);
+  };
   static constexpr Verb kVerbs[] = {
       {"open", 2, 3, "builder open [<node name>]",
        [](R& r, const Words& w, const std::string&) {
@@ -535,6 +555,28 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
          const std::size_t popups = popupCount(r);
          ClickAt(machine, grid, {left + column->Width() / 2, codejock::ReportControl::kHeaderHeight / 2}, m);
          popupShown(r, popups);
+         after(r);
+       }},
+      {"expand", 4, 4, "builder expand tree|editor|clipboard <path>",
+       [](R& r, const Words& w, const std::string&) { expandRow(r, w, true); }},
+      {"collapse", 4, 4, "builder collapse tree|editor|clipboard <path>",
+       [](R& r, const Words& w, const std::string&) { expandRow(r, w, false); }},
+      {"drag-column", 5, 5, "builder drag-column tree|editor|clipboard <column> <onto-column>",
+       [](R& r, const Words& w, const std::string&) {
+         codejock::ReportControl& grid = GridOf(r.outlook_.Machine(), w[2]);
+         const codejock::ReportColumnPtr column = ColumnOf(grid, w[3]);
+         const codejock::ReportColumnPtr onto = ColumnOf(grid, w[4]);
+         const std::vector<codejock::ReportColumnPtr>& all = grid.Columns().All();
+         const auto from = static_cast<std::int32_t>(std::find(all.begin(), all.end(), column) - all.begin());
+         const auto to = static_cast<std::int32_t>(std::find(all.begin(), all.end(), onto) - all.begin());
+         r.out_.Line("the user drags the header " + Quoted(column->Caption()) + " onto the place of " +
+                     Quoted(onto->Caption()) + " in " + std::string(GridNamed(w[2]).title));
+         Output::Nest nest(r.out_);
+         grid.UserMoveColumn(from, to);
+         std::vector<std::string> captions;
+         for (const codejock::ReportColumnPtr& c : grid.Columns().All())
+           if (c->Visible()) captions.push_back(c->Caption());
+         r.out_.Line("the columns: " + Join(captions, 0, " | "));
          after(r);
        }},
       {"key", 3, 6, "builder key <key> [shift] [ctrl] [alt]",

@@ -264,6 +264,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "builder header", "tree|editor|clipboard <column> [shift] [right]",
        "the user clicks (or right-clicks) the column's header",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder expand", "tree|editor|clipboard <path>", "the user clicks the + of the row at the caption path",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder collapse", "tree|editor|clipboard <path>", "the user clicks the - of the row at the caption path",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder drag-column", "tree|editor|clipboard <column> <onto-column>",
+       "the user drags the column's header onto the other column's place",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder key", "<key> [shift] [ctrl] [alt]",
        "\nthe user presses the key in the Menu Builder: in the grid\n"
        "that has the keyboard focus (or its cell being edited), else\n"

@@ -55,6 +55,11 @@ TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsCo
   EXPECT_THAT(tree, HasSubstr("         Personal | &Personal Life | Personal | 1\n"));
   EXPECT_THAT(tree, HasSubstr("  >*     Ideas | &Ideas | Ideas | 1\n"));
   EXPECT_THAT(tree, Not(HasSubstr("editing")));
+  // Categories collapsed; the Type column moved before the Caption column.
+  EXPECT_THAT(Joined(Block(run.output, "builder drag-column tree type caption")),
+              HasSubstr("the columns: Menu Item | Type | Caption | Criteria"));
+  const std::string collapsed = Joined(Block(run.output, "builder print tree", 1));
+  EXPECT_THAT(collapsed, HasSubstr("       + Categories | 1 | &Categories | \n       + Projects | 1 | &Projects | \n"));
   // Show Clipboard opens the empty pane; a click into it gives it the focus.
   EXPECT_THAT(Joined(Block(run.output, "builder command 1031")), HasSubstr("picked \"Show Clipboard\""));
   EXPECT_THAT(Joined(Block(run.output, "builder print clipboard")),
