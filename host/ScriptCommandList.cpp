@@ -250,26 +250,26 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the columns shown) and the cell being edited",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
       {"", "builder focus", "tree|editor|clipboard",
-       "the user clicks into the grid below its rows: it takes the\nkeyboard focus",
+       "\nthe user clicks into the grid below its rows: it takes the\nkeyboard focus",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder click", "tree|editor|clipboard <path> [<column>] [shift] [ctrl] [right]",
        "\nthe user clicks a cell of the row at the caption path (Menu\n"
        "Item texts joined by /, e.g. Work/Projects/Q3; the tree's root\n"
        "may be left out), in the column named (item, caption,\n"
        "criteria, type, level, sort, address, selected, expanded;\n"
-       "default: the first shown), with the keys held; collapsed rows above it are\n"
-       "expanded first. A click on the focused row's cell edits it;\n"
-       "right: a right-click, which may show a context menu",
+       "default: the first shown), with the keys held; collapsed rows\n"
+       "above it are expanded first. A click on the focused row's cell\n"
+       "edits it; right: a right-click, which may show a context menu",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder header", "tree|editor|clipboard <column> [shift] [right]",
-       "the user clicks (or right-clicks) the column's header",
+       "\nthe user clicks (or right-clicks) the column's header",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
-      {"", "builder expand", "tree|editor|clipboard <path>", "the user clicks the + of the row at the caption path",
+      {"", "builder expand", "tree|editor|clipboard <path>", "\nthe user clicks the + of the row at the caption path",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
-      {"", "builder collapse", "tree|editor|clipboard <path>", "the user clicks the - of the row at the caption path",
+      {"", "builder collapse", "tree|editor|clipboard <path>", "\nthe user clicks the - of the row at the caption path",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder drag-column", "tree|editor|clipboard <column> <onto-column>",
-       "the user drags the column's header onto the other column's place",
+       "\nthe user drags the column's header onto the other column's\nplace",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder key", "<key> [shift] [ctrl] [alt]",
        "\nthe user presses the key in the Menu Builder: in the grid\n"
