@@ -361,7 +361,8 @@ std::string BindingName(const codejock::KeyBinding& binding) {
   for (const auto& [key, text] : kNames)
     if (binding.Key == key) return name + std::string(text);
   if (binding.Key >= VK_F1 && binding.Key < VK_F1 + 12) return name + "F" + std::to_string(binding.Key - VK_F1 + 1);
-  if (std::isalnum(binding.Key)) return name + std::string(1, static_cast<char>(binding.Key));
+  if (binding.Key >= 0 && binding.Key < 128 && std::isalnum(binding.Key))
+    return name + std::string(1, static_cast<char>(binding.Key));
   return name + "key " + std::to_string(binding.Key);
 }
 

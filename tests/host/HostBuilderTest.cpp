@@ -66,8 +66,12 @@ TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsCo
               HasSubstr("the Clipboard pane shows 0 rows (> focused, * selected, +/- collapsed/expanded): "
                         "Menu Item | Caption | Criteria | Type\n  (no rows)"));
   EXPECT_THAT(Joined(Block(run.output, "builder focus clipboard")), HasSubstr("the Clipboard pane has the focus"));
-  EXPECT_THAT(Joined(Block(run.output, "builder commands 1031 57603")),
-              HasSubstr("1031 \"Show Clipboard\": enabled, checked"));
+  const std::string commands = Joined(Block(run.output, "builder commands 1031 57603"));
+  EXPECT_THAT(commands, HasSubstr("1031 \"Show Clipboard\": enabled, checked"));
+  // The end of an edit in a pane binds the editing keys again.
+  EXPECT_THAT(Joined(Block(run.output, "builder click editor Business caption")),
+              HasSubstr("editing \"Business\" Caption: \"&Business\" in the Editor pane"));
+  EXPECT_THAT(commands, HasSubstr("keys: Ctrl+C 57634, Ctrl+X 57635, Ctrl+V 1071"));
   // A right-click on a row of the Editor pane shows the rows' context menu.
   EXPECT_THAT(Joined(Block(run.output, "builder click editor Important right")),
               HasSubstr("a context menu shows: Copy Row(s), Cut Row(s), "));
