@@ -66,6 +66,12 @@ TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsCo
               HasSubstr("the Clipboard pane shows 0 rows (> focused, * selected, +/- collapsed/expanded): "
                         "Menu Item | Caption | Criteria | Type\n  (no rows)"));
   EXPECT_THAT(Joined(Block(run.output, "builder focus clipboard")), HasSubstr("the Clipboard pane has the focus"));
+  // A row dragged from the tree below the Clipboard pane's rows lands there.
+  EXPECT_THAT(Joined(Block(run.output, "builder drag tree Categories/Waiting clipboard end")),
+              HasSubstr("the Clipboard pane has the focus; focused: Waiting; selected: Waiting;"));
+  EXPECT_THAT(Joined(Block(run.output, "builder print clipboard", 1)),
+              HasSubstr("1 rows (> focused, * selected, +/- collapsed/expanded): Menu Item | Caption | Criteria | "
+                        "Type\n  >* Waiting | &Waiting | Waiting | 1\n"));
   const std::string commands = Joined(Block(run.output, "builder commands 1031 57603"));
   EXPECT_THAT(commands, HasSubstr("1031 \"Show Clipboard\": enabled, checked"));
   // The end of an edit in a pane binds the editing keys again.
