@@ -1,7 +1,8 @@
 // The host's requests of the Menu Builder: opening it as a menu's Menu
-// Builder entry does, its tree as text, and its commands as the user picks
-// them. Each request runs as a click on one of the add-in's controls would:
-// its failures are recorded and handed to the central error handler.
+// Builder entry does, and its tree as text. The host works the window's
+// own controls for everything else. Each request runs as a click on one of
+// the add-in's controls would: its failures are recorded and handed to the
+// central error handler.
 #include "builder/HostCommandsReport.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/Vb.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 
@@ -71,28 +71,6 @@ bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) 
          << (report.CommandBars.Action(ID_FILE_SAVE)->Enabled() ? "enabled" : "disabled")
          << "\nstatus: " << report.IdleText();
     answer = text.str();
-  } else if (request == "builder-command") {
-    if (!Shown()) {
-      answer = "the Menu Builder is not open: nothing happens";
-      return true;
-    }
-    const auto lId = static_cast<std::int32_t>(vb::Val(argument));
-    const codejock::CommandBarActionPtr action = frmReport::Instance().CommandBars.Action(lId);
-    if (!action) {
-      answer = "the Menu Builder has no command " + argument + ": nothing happens";
-    } else if (!action->Enabled() || !action->Visible()) {
-      answer = "\"" + action->Caption() + "\" is greyed out: nothing happens";
-    } else {
-      answer = "picked \"" + action->Caption() + "\"";
-      frmReport::Instance().CommandBars.UserExecute(lId);
-    }
-  } else if (request == "builder-close") {
-    if (!Shown()) {
-      answer = "the Menu Builder is not open: nothing happens";
-      return true;
-    }
-    frmReport::Instance().UserClose();
-    answer = Shown() ? "the Menu Builder stays open" : "the Menu Builder is closed";
   } else {
     return false;
   }

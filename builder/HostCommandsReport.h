@@ -5,8 +5,6 @@
 //                                depth (Item | Caption | Criteria | Type),
 //                                then the focused entry, the file shown,
 //                                the changes and the status text
-//   builder-command <id>         the user picks the window's command
-//   builder-close                the user clicks the window's close box
 #pragma once
 #include <string>
 #include <vector>

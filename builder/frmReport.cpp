@@ -205,6 +205,9 @@ void frmReport::LoadWindow() {
   caption.MenuBuilderCaption(mSettings::GetXMLSettingText("Settings", "MenuBuilderCaption", "&1 Menu Builder..."));
   caption.Changes(false);
 
+  // The bars see the window's keys before its controls do (the key
+  // bindings).
+  CommandBars.AttachToForm(*this);
   // Docking: both panes are made closed; the view and the Clipboard command
   // decide which of them opens.
   DockingPaneManager.AttachToForm(*this);

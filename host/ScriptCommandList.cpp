@@ -241,15 +241,66 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user picks the Menu Builder entry of a ribbon menu: the\n"
        "window opens at the entry (default: the root, Node)",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
-      {"", "builder print", "",
-       "the Menu Builder's tree (Item | Caption | Criteria | Type,\n"
-       "indented by level), the focused entry, the file it shows,\n"
-       "whether it has unsaved changes and its status text",
+      {"", "builder print", "[tree|editor|clipboard]",
+       "\nwithout a grid: the tree as the add-in reads it (Item |\n"
+       "Caption | Criteria | Type, indented by level), the focused\n"
+       "entry, the file it shows, whether it has unsaved changes and\n"
+       "its status text; with a grid: its rows as the grid shows them\n"
+       "(> focused, * selected, +/- collapsed/expanded, the cells of\n"
+       "the columns shown) and the cell being edited",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
+      {"", "builder focus", "tree|editor|clipboard",
+       "\nthe user clicks into the grid below its rows: it takes the\nkeyboard focus",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder click", "tree|editor|clipboard <path> [<column>] [shift] [ctrl] [right]",
+       "\nthe user clicks a cell of the row at the caption path (Menu\n"
+       "Item texts joined by /, e.g. Work/Projects/Q3; the tree's root\n"
+       "may be left out), in the column named (item, caption,\n"
+       "criteria, type, level, sort, address, selected, expanded;\n"
+       "default: the first shown), with the keys held; collapsed rows\n"
+       "above it are expanded first. A click on the focused row's cell\n"
+       "edits it; right: a right-click, which may show a context menu",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder header", "tree|editor|clipboard <column> [shift] [right]",
+       "\nthe user clicks (or right-clicks) the column's header",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder expand", "tree|editor|clipboard <path>", "\nthe user clicks the + of the row at the caption path",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder collapse", "tree|editor|clipboard <path>", "\nthe user clicks the - of the row at the caption path",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder drag-column", "tree|editor|clipboard <column> <onto-column>",
+       "\nthe user drags the column's header onto the other column's\nplace",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder key", "<key> [shift] [ctrl] [alt]",
+       "\nthe user presses the key in the Menu Builder: in the grid\n"
+       "that has the keyboard focus (or its cell being edited), else\n"
+       "in the window; the window's key bindings come first (ctrl c)",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder type", "<text>", "the user types the characters in the grid that has the focus",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder button", "expand|list",
+       "the user presses the expand button (...) or the list button of\nthe cell being edited",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder choose", "<entry>", "the user chooses the entry of the dropped-down list",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder drag", "<grid> <path> <onto-grid> <onto-path>|end [above|below] [ctrl]",
+       "\nthe user drags the row at the path (with the other selected\n"
+       "rows when it is selected) onto the lower (or upper) half of a\n"
+       "row of a grid (tree, editor, clipboard), or below its rows;\n"
+       "ctrl: held during the drag (a copy)",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder save", "", "the user clicks the Menu Builder's Save button",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
-      {"", "builder command", "<id>", "the user picks the Menu Builder's command of that id",
+      {"", "builder command", "<id>|<caption>|<menu> > <caption>",
+       "\nthe user picks the Menu Builder's command of that id, or by its\n"
+       "caption in the window's menus and toolbars or in the context\n"
+       "menu it showed last (greyed out: nothing happens)",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
+      {"", "builder commands", "[<id> ...]",
+       "\nthe Menu Builder's commands with their states (enabled,\n"
+       "checked, hidden): the bars and their menus, the context menus,\n"
+       "the others and the key bindings; or only the ids named and\nthe key bindings",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
       {"", "builder close", "", "the user clicks the Menu Builder's close box",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"Search boxes and other add-ins (in the active main window)", "peer install",

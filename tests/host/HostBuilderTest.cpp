@@ -1,6 +1,8 @@
 // End-to-end: the Auto Derazozade wizard adds folders to the menu through
 // the Menu Builder it loads unseen (host/scripts/builder-wizard.txt), on
-// Outlook 2007 and 2013.
+// Outlook 2007 and 2013; the user at the Menu Builder's own controls with
+// the mouse and the keyboard (host/scripts/builder-steps.txt), on Outlook
+// 2003, 2007 and 2013, and the steps the host refuses.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -22,6 +24,104 @@ TEST_P(HostBuilderWizardTest, TheWizardsFolderRowsReachTheMenusFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderWizardTest, ::testing::Values(12, 15));
+
+class HostBuilderStepsTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsControls) {
+  const HostRun run = RunScript(GetParam(), ReadFile(ScenesFolder() / "builder-steps.txt"));
+  ExpectCleanRun(run);
+  // A click on a row of the tree shows its entry and the entry's children
+  // in the Editor pane.
+  const std::string editor = Joined(Block(run.output, "builder print editor"));
+  EXPECT_THAT(editor, HasSubstr("     [Selected Item]\n  >* &Categories |  | 1\n     [Child Item(s)]\n"));
+  EXPECT_THAT(editor, HasSubstr("     &Business | Business | 1\n"));
+  // Ctrl adds a row to the selection; Shift selects the rows from the
+  // focused one to the row clicked.
+  EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Business ctrl")),
+              HasSubstr("focused: Categories/Business; selected: Categories, Categories/Business;"));
+  EXPECT_THAT(Joined(Block(run.output, "builder click tree Projects shift")),
+              HasSubstr("focused: Projects; selected: Categories/Business, Categories/Personal, Categories/Important, "
+                        "Categories/Follow Up, Categories/Waiting, Categories/Ideas, Projects;"));
+  // The second click on a cell of the focused row edits it; typed text
+  // goes into the edit, Enter keeps it and Escape drops it.
+  EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Personal caption")),
+              HasSubstr("editing \"Categories/Personal\" Caption: \"&Personal\" in the tree"));
+  EXPECT_THAT(Joined(Block(run.output, "builder type \" Life\"")),
+              HasSubstr("editing \"Categories/Personal\" Caption: \"&Personal Life\" in the tree"));
+  EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Ideas caption")), Not(HasSubstr("editing")));
+  EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Ideas caption", 1)),
+              HasSubstr("editing \"Categories/Ideas\" Caption: \"&Ideas\" in the tree"));
+  const std::string tree = Joined(Block(run.output, "builder print tree"));
+  EXPECT_THAT(tree, HasSubstr("         Personal | &Personal Life | Personal | 1\n"));
+  EXPECT_THAT(tree, HasSubstr("  >*     Ideas | &Ideas | Ideas | 1\n"));
+  EXPECT_THAT(tree, Not(HasSubstr("editing")));
+  // Categories collapsed; the Type column moved before the Caption column.
+  EXPECT_THAT(Joined(Block(run.output, "builder drag-column tree type caption")),
+              HasSubstr("the columns: Menu Item | Type | Caption | Criteria"));
+  const std::string collapsed = Joined(Block(run.output, "builder print tree", 1));
+  EXPECT_THAT(collapsed, HasSubstr("       + Categories | 1 | &Categories | \n       + Projects | 1 | &Projects | \n"));
+  // Show Clipboard opens the empty pane; a click into it gives it the focus.
+  EXPECT_THAT(Joined(Block(run.output, "builder command 1031")), HasSubstr("picked \"Show Clipboard\""));
+  EXPECT_THAT(Joined(Block(run.output, "builder print clipboard")),
+              HasSubstr("the Clipboard pane shows 0 rows (> focused, * selected, +/- collapsed/expanded): "
+                        "Menu Item | Caption | Criteria | Type\n  (no rows)"));
+  EXPECT_THAT(Joined(Block(run.output, "builder focus clipboard")), HasSubstr("the Clipboard pane has the focus"));
+  // A row dragged from the tree below the Clipboard pane's rows lands there.
+  EXPECT_THAT(Joined(Block(run.output, "builder drag tree Categories/Waiting clipboard end")),
+              HasSubstr("the Clipboard pane has the focus; focused: Waiting; selected: Waiting;"));
+  EXPECT_THAT(Joined(Block(run.output, "builder print clipboard", 1)),
+              HasSubstr("1 rows (> focused, * selected, +/- collapsed/expanded): Menu Item | Caption | Criteria | "
+                        "Type\n  >* Waiting | &Waiting | Waiting | 1\n"));
+  const std::string commands = Joined(Block(run.output, "builder commands 1031 57603"));
+  EXPECT_THAT(commands, HasSubstr("1031 \"Show Clipboard\": enabled, checked"));
+  // The end of an edit in a pane binds the editing keys again.
+  EXPECT_THAT(Joined(Block(run.output, "builder click editor Business caption")),
+              HasSubstr("editing \"Business\" Caption: \"&Business\" in the Editor pane"));
+  EXPECT_THAT(commands, HasSubstr("keys: Ctrl+C 57634, Ctrl+X 57635, Ctrl+V 1071"));
+  // A right-click on a row of the Editor pane shows the rows' context menu.
+  EXPECT_THAT(Joined(Block(run.output, "builder click editor Important right")),
+              HasSubstr("a context menu shows: Copy Row(s), Cut Row(s), "));
+  EXPECT_THAT(Joined(Block(run.output, "builder close", 1)), HasSubstr("the Menu Builder is closed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderStepsTest, ::testing::Values(11, 12, 15));
+
+// The steps the window does not allow are refused with what the user
+// would see, and the script goes on.
+TEST_F(HostTest, BuilderStepsTheWindowDoesNotAllowAreRefused) {
+  struct Case {
+    std::string line;
+    std::string says;
+  };
+  const std::vector<Case> before = {
+      {"builder click tree Categories", "error: the Menu Builder is not on the screen (builder open shows it)"},
+      {"builder close", "the Menu Builder is not open: nothing happens"},
+  };
+  const std::vector<Case> open = {
+      {"builder click tree Nowhere", "error: the grid holds no entry \"Nowhere\""},
+      {"builder click tree Categories/Business colour", "error: \"colour\" is not understood here"},
+      {"builder click tree Categories level", "error: the grid shows no column \"level\""},
+      {"builder print clipboard", "error: the Menu Builder does not show the Clipboard pane"},
+      {"builder print pane", "error: no grid \"pane\" (tree, editor, clipboard)"},
+      {"builder command 57603", "\"Save\" is greyed out: nothing happens"},
+      {"builder command 4242", "the Menu Builder has no command 4242: nothing happens"},
+      {"builder command \"No Such Entry\"",
+       "error: the Menu Builder's menus, toolbars and context menus offer no \"No Such Entry\""},
+      {"builder choose Business", "error: no list is dropped down (builder button list drops it down)"},
+      {"builder button list", "error: no cell is being edited"},
+      {"builder drag tree Categories/Business clipboard end",
+       "error: the Menu Builder does not show the Clipboard pane"},
+  };
+  std::string script = "advance 2s\n";
+  for (const Case& c : before) script += c.line + "\n";
+  script += "builder open\nadvance 100\nbuilder click tree Categories\n";
+  for (const Case& c : open) script += c.line + "\n";
+  script += "builder close\nquit\n";
+  const HostRun run = RunScript(12, script);
+  for (const std::vector<Case>* cases : {&before, &open})
+    for (const Case& c : *cases) EXPECT_THAT(Joined(Block(run.output, c.line)), HasSubstr(c.says)) << c.line;
+  EXPECT_THAT(Joined(Block(run.output, "builder close", 1)), HasSubstr("the Menu Builder is closed"));
+}
 
 }  // namespace
 }  // namespace qy::test
