@@ -163,7 +163,12 @@ void frmReport::ReLoadMenus() {
         }
 
         if (lVersion < 14) {
-          if (g.gbDerazozadeMenu) mComboDoc::UpdateAllRecentCatMenus();
+          if (g.gbDerazozadeMenu) {
+            // The rebuilt Derazozade menus' own entries follow the options
+            // again, then their recent categorizations are filled.
+            mExplorerBar::SetAllPopupButtonStates(1);
+            mComboDoc::UpdateAllRecentCatMenus();
+          }
           for (const outlook::ExplorerPtr& olExplorer : colExplorers) {
             if (mainwin::ExplFolderPath(olExplorer).find("\\search folders\\All ") != std::string::npos) continue;
             const office::CommandBarPtr olBar = AddInBar(olExplorer);

@@ -109,12 +109,18 @@ std::optional<ClipboardFace> CommandBarSystem::ReadClipboardFace() const {
 }
 
 void CommandBarSystem::Register(const CommandBarControlPtr& control) {
-  controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
-                                 [](const std::weak_ptr<CommandBarControl>& w) {
-                                   auto c = w.lock();
-                                   return !c || c->Deleted();
-                                 }),
-                  controls_.end());
+  // The controls that are gone are dropped only when the list is full, and
+  // the list then keeps room for at least as many again: building a menu of
+  // many controls stays linear. The readers of the list skip the gone ones.
+  if (controls_.size() == controls_.capacity()) {
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                   [](const std::weak_ptr<CommandBarControl>& w) {
+                                     auto c = w.lock();
+                                     return !c || c->Deleted();
+                                   }),
+                    controls_.end());
+    if (2 * controls_.size() >= controls_.capacity()) controls_.reserve(2 * controls_.capacity() + 64);
+  }
   controls_.push_back(control);
 }
 

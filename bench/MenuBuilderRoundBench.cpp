@@ -1,0 +1,250 @@
+// The Menu Builder's round on a menu document of 5,000 user entries, with
+// the add-in connected to the emulated Outlook 2003 (whose main window's
+// toolbar carries the command-bar menus) and 2013 (the ribbon): the file
+// loaded into the tree, the whole tree sorted (Sort All Ascending), the tree
+// saved (the old file kept as its backup, the built-in part generated anew)
+// and every menu of the add-in rebuilt from the saved file. Set against a
+// plain pugixml load and save of the same file (round_ratio; the aim is at
+// most 5), with the time of each step.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "bench/ConnectedAddIn.h"
+#include "builder/frmEditor.h"
+#include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
+#include "builder/mEditor.h"
+#include "builder/mReport.h"
+#include "core/Process.h"
+#include "core/mFiles.h"
+#include "core/mShared.h"
+#include "menus/mComboDoc.h"
+#include "platform/Machine.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Mailbox.h"
+#include "platform/outlook/Session.h"
+#include "platform/win/Windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qy;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGroups = 100;
+constexpr int kSubGroups = 7;
+constexpr int kLeaves = 6;  // 100 x (1 + 7 x (1 + 6)) = 5,000 entries
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string MailboxXml() {
+  std::string xml =
+      "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
+      "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
+      "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>";
+  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
+    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
+  xml +=
+      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
+      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+  return xml;
+}
+
+// One user entry as the Menu Builder stores it; the Sort values are mixed so
+// that sorting moves rows on every level.
+pugi::xml_node AddEntry(pugi::xml_node parent, const std::string& name, int level, const std::string& caption,
+                        const std::string& criteria, int menuTypeIndex, int sortOrder) {
+  static const char* const kinds[] = {"", "Category", "Email Address", "Outlook Filter"};
+  pugi::xml_node e = parent.append_child(name.c_str());
+  e.append_attribute("Level").set_value(level);
+  e.append_attribute("PopupType").set_value(menuTypeIndex == 1 ? 255 : menuTypeIndex == 2 ? 30 : 2);
+  e.append_attribute("Caption").set_value(caption.c_str());
+  e.append_attribute("Criteria").set_value(criteria.c_str());
+  e.append_attribute("MenuTypeIndex").set_value(menuTypeIndex);
+  e.append_attribute("MenuType").set_value(kinds[menuTypeIndex]);
+  e.append_attribute("OldNodeName").set_value(name.c_str());
+  e.append_attribute("SortOrder").set_value(sortOrder);
+  e.append_attribute("Priority").set_value(1);
+  return e;
+}
+
+XmlDocPtr LargeMenuDocument() {
+  auto doc = std::make_shared<XmlDoc>();
+  pugi::xml_node menus = doc->append_child("Node");
+  menus.append_attribute("Level").set_value(0);
+  menus.append_attribute("Priority").set_value(1);
+  menus.append_attribute("GroupString").set_value("#Group.Menu.Item#");
+  int n = 0;
+  const auto sortOrder = [&n] { return 1 + (++n * 7) % 5; };
+  for (int g = 1; g <= kGroups; ++g) {
+    const std::string group = "Node." + std::to_string(g);
+    const int type = 1 + g % 2;
+    pugi::xml_node G = AddEntry(menus, group, 1, "&Group " + std::to_string(g), "#Group.Menu.Item#", type, sortOrder());
+    for (int s = 1; s <= kSubGroups; ++s) {
+      const std::string sub = group + "." + std::to_string(s);
+      pugi::xml_node S = AddEntry(G, sub, 2, "Sub " + std::to_string(s), "#Group.Menu.Item#", type, sortOrder());
+      for (int l = 1; l <= kLeaves; ++l) {
+        const std::string leaf = sub + "." + std::to_string(l);
+        AddEntry(S, leaf, 3, "Entry " + leaf, type == 2 ? "someone" + leaf + "@example.com" : "Cat " + leaf, type,
+                 sortOrder());
+      }
+    }
+  }
+  return doc;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The add-in connected to Outlook of the version, its menus file the large
+// document, the Menu Builder open on it.
+class Builder {
+public:
+  explicit Builder(std::int32_t version) {
+    machine_ = platform::Machine::InMemory();
+    machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
+    app_ = outlook::LoadMailboxText(MailboxXml(), version, *machine_);
+    app_->SetQuitWhenLastWindowCloses(false);
+    session_ = std::make_unique<outlook::Session>(app_);
+    addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, version, "menu-builder");
+    machine_->windows().Advance(2000);
+    file_ = fs::path(G().gsMenusFileName);
+    fs::path written = file_;
+    mFiles::SaveIndentedDoc(LargeMenuDocument(), written, false, false);
+    original_ = ReadAll(file_);
+    // The add-in's menus built from the large file, as after a start with it.
+    G().goGlobalDoc.reset();
+    mComboDoc::LoadGlobalDoc(false, false);
+    machine_->windows().Advance(2000);
+    G().gsActionNode = "Node";
+    mActions::ShowReport({});
+    machine_->windows().Advance(20);
+    if (!frmReport::Exists() || !frmReport::Instance().IsLoaded())
+      throw std::runtime_error("the Menu Builder did not open");
+    if (Tree().Records().Count() != 1 || Tree().Records().Record(0)->Childs().Count() != kGroups)
+      throw std::runtime_error("the Menu Builder does not show the menus");
+  }
+  ~Builder() {
+    IgnoreErrors([] {
+      if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
+    });
+    addin_.reset();
+    session_.reset();
+    app_.reset();
+  }
+
+  static codejock::ReportControl& Tree() { return frmReport::Instance().Report; }
+  const fs::path& File() const { return file_; }
+  // The menus file back as it was before the round, its backup gone.
+  void RestoreFile() {
+    WriteAll(file_, original_);
+    std::error_code ec;
+    fs::remove(mFiles::MenuBackupName(file_.string()), ec);
+  }
+  platform::Machine& Machine() { return *machine_; }
+
+private:
+  std::unique_ptr<platform::Machine> machine_;
+  outlook::ApplicationPtr app_;
+  std::unique_ptr<outlook::Session> session_;
+  std::unique_ptr<bench::ConnectedAddIn> addin_;
+  fs::path file_;
+  std::string original_;
+};
+
+// Sort All Ascending as the window's command runs it: the Editor and the
+// tree ordered by Sort, then Item, every level of the tree re-ordered, both
+// grids back to their stored order.
+void SortAllAscending() {
+  frmReport& report = frmReport::Instance();
+  G().glSortColumn = mReport::kColItem;
+  report.ReportHasFocus();
+  mReport::SortControls controls;
+  controls.reportMask = &report.ReportMask;
+  controls.lColumnTheme = MB().glColumnTheme;
+  codejock::ReportControl* editor = frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
+  for (codejock::ReportControl* grid : {editor, &report.Report}) {
+    if (!grid) continue;
+    grid->Columns().SortOrder().DeleteAll();
+    for (const std::int32_t lKey : {mReport::kColSort, mReport::kColItem}) {
+      const codejock::ReportColumnPtr column = grid->Columns().Find(lKey);
+      if (!column) continue;
+      column->SortAscending(true);
+      grid->Columns().SortOrder().Add(column);
+    }
+  }
+  if (editor) {
+    controls.editor = editor;
+    controls.editorMask = &frmEditor::Instance().EditorMask;
+    controls.editorScrollBar = &frmEditor::Instance().ScrollBarVert;
+  }
+  mReport::SortAll(controls);
+  for (codejock::ReportControl* grid : {editor, &report.Report})
+    if (grid) grid->Columns().SortOrder().DeleteAll();
+  if (editor) mEditor::LoadEditor();
+  G().gbChanges = true;
+}
+
+void BM_MenuBuilderRound(benchmark::State& state) {
+  Builder builder(static_cast<std::int32_t>(state.range(0)));
+  const fs::path plainSaved = builder.File().parent_path() / "Plain Menus.xml";
+  double load = 0, sort = 0, save = 0, round = 0, plain = 0, backups = 0;
+  for (auto _ : state) {
+    builder.RestoreFile();
+    const auto start = Clock::now();
+    bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
+    mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
+    const double loaded = SecondsSince(start);
+    SortAllAscending();
+    const double sorted = SecondsSince(start);
+    if (!frmReport::Instance().SaveChanges(false)) throw std::runtime_error("the save was declined");
+    const double seconds = SecondsSince(start);
+    load += loaded;
+    sort += sorted - loaded;
+    save += seconds - sorted;
+    round += seconds;
+    state.SetIterationTime(seconds);
+    if (fs::exists(mFiles::MenuBackupName(builder.File().string()))) ++backups;
+    if (Builder::Tree().Records().Record(0)->Childs().Count() != kGroups)
+      throw std::runtime_error("the tree lost entries");
+
+    builder.RestoreFile();
+    const auto plainStart = Clock::now();
+    {
+      pugi::xml_document doc;
+      benchmark::DoNotOptimize(doc.load_file(builder.File().c_str()));
+      benchmark::DoNotOptimize(doc.save_file(plainSaved.c_str(), "\t", pugi::format_default, pugi::encoding_utf16_le));
+    }
+    plain += SecondsSince(plainStart);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / runs * 1e3;
+  state.counters["sort_ms"] = sort / runs * 1e3;
+  state.counters["save_rebuild_ms"] = save / runs * 1e3;
+  state.counters["round_ms"] = round / runs * 1e3;
+  state.counters["pugixml_ms"] = plain / runs * 1e3;
+  state.counters["round_ratio"] = plain > 0 ? round / plain : 0;
+  state.counters["save_rebuild_ratio"] = plain > 0 ? save / plain : 0;
+  state.counters["backups"] = backups / runs;
+}
+BENCHMARK(BM_MenuBuilderRound)->Arg(11)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
