@@ -185,6 +185,11 @@ public:
   // --- The Editor and Clipboard panes' members ----------------------------------
   // (kept in their own block)
 
+  // --- The theme and font menus (builder/frmReportThemes.cpp) -------------------
+  // Adds the theme popups and their entries that the window's command set
+  // lacks.
+  void AddThemeCommands();
+
 protected:
   void Design() override;
 
@@ -194,6 +199,7 @@ private:
   void ToggleClipboard();
   void LoadWindow();
   void StoreSettings();
+  void RestoreDockLayout();
   void ArmShowTimer(std::int32_t lInterval);
   void LoadIcons();
   // File handling (frmReportFile.cpp).
