@@ -8,6 +8,7 @@ void InstallFromSettingsUi() {
   Hooks& hooks = Registered();
   hooks.updateMBThemes = mThemes::UpdateMBThemes;
   hooks.updateColumnCaptions = mThemes::UpdateColumnCaptions;
+  hooks.getMBThemeSettings = mThemes::GetMBThemeSettings;
 }
 
 }  // namespace qy::hooks::builder
