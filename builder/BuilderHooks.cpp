@@ -16,6 +16,10 @@ void UpdateColumnCaptions(codejock::ReportControl& xReport, std::int32_t lColumn
   if (const auto& hook = Registered().updateColumnCaptions) hook(xReport, lColumnTheme);
 }
 
+void GetMBThemeSettings() {
+  if (const auto& hook = Registered().getMBThemeSettings) hook();
+}
+
 office::CommandBarPtr GetWordComboBar(const outlook::InspectorPtr& olInspector) {
   const auto& hook = Registered().getWordComboBar;
   return hook ? hook(olInspector) : nullptr;

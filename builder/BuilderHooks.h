@@ -33,6 +33,8 @@ struct Hooks {
   std::function<void()> reloadInspectors;
   // frmAbout shown modal (the about box)
   std::function<void()> showAbout;
+  // mThemes.GetMBThemeSettings (the theme manager)
+  std::function<void()> getMBThemeSettings;
 };
 
 // The answers of the running process.
@@ -48,6 +50,10 @@ void InstallFromAddIn();
 // no theme manager, the window keeps the look it was made with, and nothing
 // happens.
 void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
+// Reads the six stored theme and font choices into the Menu Builder's
+// globals. Not registered: the choices keep what they hold (the "Current
+// Office" entries until something reads them).
+void GetMBThemeSettings();
 // Puts a grid's column captions into the case of the column theme. Not
 // registered: the captions stay as they are.
 void UpdateColumnCaptions(codejock::ReportControl& xReport, std::int32_t lColumnTheme);

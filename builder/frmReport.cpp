@@ -155,6 +155,9 @@ void frmReport::LoadWindow() {
   MenuBuilderState& mb = MB();
   if (g.gbDiagnostics) HuntERR31::Trace("frmReport.Form_Load");
   mbKeepHidden = true;
+  // The panes' windows exist before the docking layout hands them out.
+  frmEditor::Instance().Load();
+  frmClipboard::Instance().Load();
   mlEditRow = -1;
   mlEditColumn = -1;
   picOverlay.Visible(false);
@@ -193,7 +196,6 @@ void frmReport::LoadWindow() {
 
   // Command bars: the context popups show only on right-clicks.
   CreateCommands();
-  AddPaneCommands();
   CommandBars.EnableActions();
   for (const std::int32_t lPopup : {ID_POPUP, ID_FIELDS_POPUP, ID_CLIPBOARD_POPUP})
     CommandBars.Action(lPopup)->Visible(false);
@@ -208,28 +210,30 @@ void frmReport::LoadWindow() {
   // The bars see the window's keys before its controls do (the key
   // bindings).
   CommandBars.AttachToForm(*this);
-  // Docking: both panes are made closed; the view and the Clipboard command
-  // decide which of them opens.
+  // Docking: the stored layout first; a pane it lacks is made closed, and
+  // the view and the Clipboard command decide which of them opens.
   DockingPaneManager.AttachToForm(*this);
+  RestoreDockLayout();
   const auto lWidthPixels = static_cast<std::int32_t>(vb::CLng(Width() / TwipsPerPixelX()));
   const auto lHeightPixels = static_cast<std::int32_t>(vb::CLng(Height() / TwipsPerPixelY()));
   if (!DockingPaneManager.FindPane(kEditorPaneId)) {
-    frmEditor& editor = frmEditor::Instance();
-    editor.Load();
     const codejock::PanePtr pane = DockingPaneManager.CreatePane(
         kEditorPaneId, static_cast<std::int32_t>(vb::CLng(lWidthPixels / 1.5)), 200, codejock::DockRightOf);
     pane->Title("Editor");
-    pane->Handle(editor.hWnd());
     pane->Close();
   }
   if (!DockingPaneManager.FindPane(kClipboardPaneId)) {
-    frmClipboard& clipboard = frmClipboard::Instance();
-    clipboard.Load();
     const codejock::PanePtr pane = DockingPaneManager.CreatePane(
         kClipboardPaneId, 200, static_cast<std::int32_t>(vb::CLng(lHeightPixels / 4.0)), codejock::DockBottomOf);
     pane->Title("Clipboard");
-    pane->Handle(clipboard.hWnd());
     pane->Close();
+  }
+  // Each pane shows its window (a restored pane that is open shows it now).
+  for (const std::int32_t lPaneId : {kEditorPaneId, kClipboardPaneId}) {
+    const codejock::PanePtr pane = DockingPaneManager.FindPane(lPaneId);
+    const platform::HWND hWndPane =
+        lPaneId == kEditorPaneId ? frmEditor::Instance().hWnd() : frmClipboard::Instance().hWnd();
+    if (pane->Handle() != hWndPane) pane->Handle(hWndPane);
   }
 
   for (const OptionSetting& o : kOptions)
@@ -249,7 +253,7 @@ void frmReport::LoadWindow() {
   Report.AllowEdit(true);
   Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
 
-  for (const ThemeSetting& t : kThemes) mb.*t.global = vb::CLng(mSettings::GetXMLSetting(kSection, t.key, t.lDefault));
+  hooks::builder::GetMBThemeSettings();
   for (const std::int32_t lPopup : kThemePopups) hooks::builder::UpdateMBThemes("frmReport.Form_Load", lPopup);
   if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
 
@@ -284,6 +288,20 @@ void frmReport::LoadWindow() {
   }
   mbKeepHidden = false;
   ArmShowTimer(1);
+}
+
+void frmReport::RestoreDockLayout() {
+  // A stored layout that cannot be read is reported and left for the next
+  // unload to replace: the window opens with its panes made afresh instead
+  // of failing at every opening.
+  TopLevel({"frmReport.Form_Load",
+            {},
+            "gsAppFolder,gsMenusFileName,gsActionNode",
+            [&] {
+              const Globals& g = G();
+              return Values{g.gsAppFolder.string(), g.gsMenusFileName, g.gsActionNode};
+            }},
+           [&] { mSettings::LoadMBDocklayout(DockingPaneManager, kSection); });
 }
 
 void frmReport::Form_Activate() {
@@ -366,6 +384,7 @@ void frmReport::StoreSettings() {
   MenuBuilderState& mb = MB();
   Hide();
   mSettings::SaveCommandBarLayout(CommandBars, kSection);
+  mSettings::SaveMBDockLayout(DockingPaneManager, kSection);
   mSettings::SaveReportLayout(Report, kSection, g.glView);
   for (const std::size_t i : kSaveOrder)
     mSettings::SaveXMLSetting(kSection, kOptions[i].key, CommandBars.Action(kOptions[i].id)->Checked());
@@ -389,6 +408,12 @@ void frmReport::Form_Unload(int& Cancel) {
   IgnoreErrors([&] {
     WizardFolders().golDerazozadeFolder.reset();
     WizardFolders().golCopyToFolder.reset();
+  });
+  // The docking control ends with the window (the next load starts from
+  // the stored layout), letting go of the panes' windows.
+  IgnoreErrors([&] { DockingPaneManager.DestroyAll(); });
+  IgnoreErrors([&] {
+    if (frmEditor::Exists() && frmEditor::Instance().IsLoaded()) frmEditor::Instance().Unload();
   });
   IgnoreErrors([&] {
     if (frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) frmClipboard::Instance().Unload();

@@ -204,9 +204,9 @@ public:
   bool KeepHidden() const { return mbKeepHidden; }
 
   // --- The Editor and Clipboard panes around the tree (builder/frmReportPanes.cpp) ---
-  // Adds the commands of the panes' context menus that the window's command
-  // set lacks (the row menus "Popup" 1032 and "ClipboardPopup" 1081, the
-  // header menu "FieldsPopup" 1130 and their entries).
+  // A pane loaded before the window's own load finds the context menus it
+  // shows (the row menus "Popup" 1032 and "ClipboardPopup" 1081, the header
+  // menu "FieldsPopup" 1130): the command set is built when it is missing.
   void AddPaneCommands();
   // The tree's selection changed: one selected row reloads the Editor and
   // gives the focus back to the grid glHasFocus names.
@@ -360,6 +360,7 @@ private:
   void UpdateTreeScrollbar();
   void LoadWindow();
   void StoreSettings();
+  void RestoreDockLayout();
   void ArmShowTimer(std::int32_t lInterval);
   void LoadIcons();
   // File handling (frmReportFile.cpp).

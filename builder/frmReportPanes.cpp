@@ -26,52 +26,6 @@ namespace {
 
 using namespace mReport;
 
-struct PaneCommand {
-  std::int32_t id;
-  const char* caption;
-  const char* category;
-};
-
-// The commands of the panes' context menus.
-constexpr std::array<PaneCommand, 36> kPaneCommands = {{
-    {1032, "Popup", "Popups"},
-    {1081, "ClipboardPopup", "Popups"},
-    {1130, "FieldsPopup", "Popups"},
-    {57634, "&Copy Row(s)", "Edit"},
-    {57635, "Cu&t Row(s)", "Edit"},
-    {57637, "&Paste as Child", "Clipboard"},
-    {1071, "Insert &Before", "Clipboard"},
-    {1086, "Include Children when Pasting", "Clipboard"},
-    {1039, "&Edit Menu Item", "Edit"},
-    {1212, "Add to Recent Categorizations", "Edit"},
-    {1213, "Add to Paste and Exit", "Edit"},
-    {1040, "&Jump to Menu", "Edit"},
-    {1030, "&Insert Category Tag", "Edit"},
-    {1029, "&Add Child Category Tag", "Edit"},
-    {1035, "Insert Email Address", "Edit"},
-    {1037, "Add Child Email Address", "Edit"},
-    {1075, "Insert Custom Filter", "Edit"},
-    {1076, "Add Child Custom Filter", "Edit"},
-    {1033, "&Delete Row(s)", "Edit"},
-    {1089, "Empty Clipboard", "Clipboard"},
-    {1140, "Sort &Ascending", "Fields"},
-    {1141, "Sort &Descending", "Fields"},
-    {1073, "&Resequence Sort Index", "Fields"},
-    {1074, "Clear Sort &Index", "Fields"},
-    {1131, "Col&umns", "Fields"},
-    {1132, "&Caption", "Fields"},
-    {1133, "Cr&iteria", "Fields"},
-    {1134, "&Type", "Fields"},
-    {1135, "&Level", "Fields"},
-    {1136, "S&ort", "Fields"},
-    {1137, "Apply to All &Views", "Fields"},
-    {1144, "&Remove This Column", "Fields"},
-    {1129, "Field &Chooser", "Fields"},
-    {1094, "Insert Custom Search", "Edit"},
-    {1095, "Add Child Custom Search", "Edit"},
-    {ID_FILE_SAVE, "&Save", "File"},
-}};
-
 constexpr const char* kSection = "Menu Builder";
 // SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER.
 constexpr std::int32_t kFloatedFrameFlags = 532;
@@ -87,13 +41,7 @@ codejock::ReportControl* ColumnsGrid(frmReport& form) {
 }  // namespace
 
 void frmReport::AddPaneCommands() {
-  for (const PaneCommand& c : kPaneCommands)
-    if (!CommandBars.Action(c.id)) CommandBars.AddAction(c.id, c.caption, c.category);
-  CommandBars.SetPopup(
-      1032, {57634, 57635, 57637, 1071, 1086, 1039, 1212, 1213, 1040, 1030, 1029, 1035, 1037, 1075, 1076, 1033});
-  CommandBars.SetPopup(1081, {1086, 1033, 1089});
-  CommandBars.SetPopup(1130, {1140, 1141, 1073, 1074, 1131, 1144, 1129});
-  CommandBars.SetPopup(1131, {1132, 1133, 1134, 1135, 1136, 1137});
+  if (!CommandBars.Action(ID_POPUP)) CreateCommands();
 }
 
 void frmReport::Report_SelectionChanged() {

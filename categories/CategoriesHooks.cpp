@@ -235,6 +235,11 @@ std::shared_ptr<StdFont> OfficeFont() {
   return hook ? hook() : nullptr;
 }
 
+void UpdateCATheme() {
+  const auto& hook = Registered().updateCATheme;
+  if (hook) hook();
+}
+
 // --- The add-in's registries -----------------------------------------------------------
 
 void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t lActionSetting) {

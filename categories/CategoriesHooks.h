@@ -123,6 +123,8 @@ struct Hooks {
   std::function<void(platform::HWND)> updateOfficeFont;
   // mThemes.OfficeFont (gOfficeFont).
   std::function<std::shared_ptr<StdFont>()> officeFont;
+  // mThemes.UpdateCATheme.
+  std::function<void()> updateCATheme;
 
   // --- The add-in's registries (addin/) ---------------------------------------------
   // mEvents.AddItemEvent (the pending new items).
@@ -272,6 +274,10 @@ void ConfigureScrollBarVisualStyles(codejock::ScrollBar& xScrollBar, std::int32_
 void UpdateOfficeFont(platform::HWND hWndExplorer);
 // The Office font. Not registered: none (nullptr), as before it is built.
 std::shared_ptr<StdFont> OfficeFont();
+// Puts the Menu Builder's stored theme and font choices on the loaded
+// Category Actions window. Not registered: the window keeps the look it was
+// made with.
+void UpdateCATheme();
 
 // --- The add-in's registries -----------------------------------------------------------
 // One arrival of a new item, held as a pending qyAddItem until its work is

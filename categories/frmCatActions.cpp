@@ -156,7 +156,7 @@ void Form::Form_Load() {
             InitializeCatActions();
             miDragFormat =
                 CatActions.EnableDragDrop("CAFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragMove);
-            if (!mbSilentLoad) mThemes::UpdateCATheme();
+            if (!mbSilentLoad) hooks::categories::UpdateCATheme();
             if (G().glOutlookVersion > 14) ScrollBarVert.Visible(false);
             mCatActions::LoadActionReport(CatActions);
 

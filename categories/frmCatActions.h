@@ -185,9 +185,3 @@ void Load();
 void Unload();
 
 }  // namespace qy::frmCatActions
-
-namespace qy::mThemes {
-// Applies the Menu Builder's theme choices and the Office font to the
-// Category Actions window.
-void UpdateCATheme();
-}  // namespace qy::mThemes

@@ -333,39 +333,3 @@ void Form::EditTimer_Timer() {
 }
 
 }  // namespace qy::frmCatActions
-
-namespace qy::mThemes {
-
-void UpdateCATheme() {
-  PassOn({"mThemes.UpdateCATheme"}, [&] {
-    if (!frmCatActions::Exists()) return;
-    frmCatActions::Form& form = frmCatActions::Instance();
-    const std::string sSection = "Menu Builder";
-    const std::int32_t lCommandBarTheme =
-        vb::CLng(mSettings::GetXMLSetting(sSection, "ThemeCommandBar", ID_COMMANDBAR_CURRENT_OUTLOOK));
-    const std::int32_t lColumnTheme =
-        vb::CLng(mSettings::GetXMLSetting(sSection, "ThemeColumn", ID_COLUMN_CURRENT_OUTLOOK));
-    const std::int32_t lScrollBarTheme =
-        vb::CLng(mSettings::GetXMLSetting(sSection, "ThemeScrollBar", ID_SCROLLBAR_CURRENT_OUTLOOK));
-    form.CommandBars.GetGlobalSettings().ResourceImage(hooks::categories::CommandBarsStyleFile(lCommandBarTheme));
-    form.CatActions.GetGlobalSettings().ResourceImage(
-        hooks::categories::ReportControlStyleFile(form.CatActions, lColumnTheme));
-    hooks::categories::UpdateColumnCaptions(form.CatActions, lColumnTheme);
-    hooks::categories::ConfigureScrollBarVisualStyles(form.ScrollBarVert, lScrollBarTheme);
-    hooks::categories::UpdateOfficeFont(0);
-    const std::string sFontName = mSettings::GetXMLSettingText(sSection, "ThemeFontName", "");
-    const std::string sFontSize = mSettings::GetXMLSettingText(sSection, "ThemeFontSize", "");
-    forms::Font font = form.CatActions.PaintManager().TextFont;
-    if (!sFontName.empty()) {
-      font.Name = sFontName;
-    } else if (const std::shared_ptr<StdFont> office = hooks::categories::OfficeFont()) {
-      font.Name = office->Name;
-      font.Size = office->Size;
-    }
-    if (!sFontSize.empty() && vb::Val(sFontSize) > 0) font.Size = vb::Val(sFontSize);
-    form.CatActions.PaintManager().TextFont = font;
-    form.CommandBars.Options().Font = font;
-  });
-}
-
-}  // namespace qy::mThemes

@@ -12,6 +12,7 @@
 
 namespace qy::codejock {
 class CommandBars;
+class DockingPane;
 class ReportControl;
 class PropExchange;
 }  // namespace qy::codejock
@@ -43,6 +44,12 @@ void SaveCommandBarLayout(codejock::CommandBars& xCommandBars, const std::string
 void LoadCommandBarLayout(codejock::CommandBars& xCommandBars, const std::string& sSectionName);
 void SaveReportLayout(codejock::ReportControl& xReport, const std::string& sSectionName, std::int32_t lLayoutType);
 void LoadReportLayout(codejock::ReportControl& xReport, const std::string& sSectionName, std::int32_t lLayoutType);
+// The Menu Builder's docking layout: the section's element Dock whose
+// Position is the host's index. A save replaces it (a missing section fails
+// with ERR_GENERAL); a load applies it when there is one, and a stored text
+// the host cannot read fails with ERR_GENERAL and leaves the host as it was.
+void SaveMBDockLayout(codejock::DockingPane& xDock, const std::string& sSectionName);
+void LoadMBDocklayout(codejock::DockingPane& xDock, const std::string& sSectionName);
 // The layout name of a grid for the layout type.
 std::string ReportLayoutName(const codejock::ReportControl& xReport, std::int32_t lLayoutType);
 // The exchanges of a control's state in the direction the exchange was

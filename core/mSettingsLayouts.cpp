@@ -1,12 +1,15 @@
 // The saved state of the add-in's command bars and grids, kept in the
 // window sections of the settings document.
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "platform/codejock/CommandBars.h"
+#include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/codejock/Themes.h"
 
@@ -174,6 +177,65 @@ void LoadReportLayout(codejock::ReportControl& xReport, const std::string& sSect
            HuntERR31::Check(px->IsUsable() && px->Root(), ERR_GENERAL,
                             "The xml formatting was not correct when attempting to read the report settings");
            ExchangeStateReport(xReport, *px);
+         });
+}
+
+}  // namespace qy::mSettings
+
+// --- The Menu Builder's docking layout ---------------------------------------------
+
+namespace qy::mSettings {
+
+void SaveMBDockLayout(codejock::DockingPane& xDock, const std::string& sSectionName) {
+  std::int32_t DockPosition = -1;
+  PassOn({"mSettings.SaveMBDockLayout(xDock,sSectionName)", [&] { return Values{sSectionName}; }, "DockPosition",
+          [&] { return Values{DockPosition}; }},
+         [&] {
+           LoadSettingsDoc();
+           pugi::xml_node section = FindSectionElement(sSectionName);
+           HuntERR31::Check(static_cast<bool>(section), ERR_GENERAL,
+                            "The " + sSectionName + " section could not be found.");
+           DockPosition = xDock.Index();
+           const std::string sPosition = std::to_string(DockPosition);
+           const std::string sMessage =
+               "The xml formatting was not correct when attempting to save the dock layout settings";
+           // The state is taken before the stored one goes, so a failing
+           // exchange leaves the stored layout as it was.
+           const std::optional<std::string> sXML = xDock.SaveState();
+           pugi::xml_document state;
+           HuntERR31::Check(sXML && state.load_string(sXML->c_str()) && state.document_element(), ERR_GENERAL,
+                            sMessage);
+           pugi::xml_node oRoot = state.document_element();
+           std::vector<pugi::xml_node> old;
+           for (pugi::xml_node child : section.children("Dock"))
+             if (sPosition == child.attribute("Position").value()) old.push_back(child);
+           for (pugi::xml_node child : old) section.remove_child(child);
+           oRoot.remove_attribute("CompactMode");
+           oRoot.remove_attribute("Position");
+           oRoot.append_attribute("Position") = sPosition.c_str();
+           oRoot.append_attribute("CompactMode") = "1";
+           section.append_copy(oRoot);
+         });
+}
+
+void LoadMBDocklayout(codejock::DockingPane& xDock, const std::string& sSectionName) {
+  std::string sXMLString;
+  PassOn({"mSettings.LoadMBDocklayout(xDock,sSectionName)", [&] { return Values{sSectionName}; }, "sXMLString",
+          [&] { return Values{sXMLString}; }},
+         [&] {
+           LoadSettingsDoc();
+           const pugi::xml_node section = FindSectionElement(sSectionName);
+           if (!section) return;
+           // The position is compared in code, never put into a query.
+           const std::string sPosition = std::to_string(xDock.Index());
+           for (pugi::xml_node child : section.children("Dock")) {
+             if (sPosition != child.attribute("Position").value()) continue;
+             sXMLString = ElementText(child);
+             break;
+           }
+           if (sXMLString.empty()) return;
+           HuntERR31::Check(xDock.LoadState(sXMLString), ERR_GENERAL,
+                            "The xml formatting was not correct when attempting to read the dock settings");
          });
 }
 

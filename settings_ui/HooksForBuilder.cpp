@@ -11,6 +11,7 @@ void InstallFromSettingsUi() {
   hooks.updateMBThemes = mThemes::UpdateMBThemes;
   hooks.updateColumnCaptions = mThemes::UpdateColumnCaptions;
   hooks.showAbout = [] { frmAbout::ShowDialog(); };
+  hooks.getMBThemeSettings = mThemes::GetMBThemeSettings;
 }
 
 }  // namespace qy::hooks::builder

@@ -14,6 +14,7 @@ void InstallFromSettingsUi() {
   hooks.configureScrollBarVisualStyles = mThemes::ConfigureScrollBarVisualStyles;
   hooks.updateOfficeFont = mThemes::UpdateOfficeFont;
   hooks.officeFont = [] { return mThemes::OfficeFont(); };
+  hooks.updateCATheme = mThemes::UpdateCATheme;
 }
 
 }  // namespace qy::hooks::categories

@@ -70,16 +70,4 @@ void ReleaseOfficeFont() {
   P().State<ThemesState>().gOfficeFont.reset();
 }
 
-void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID) {
-  PassOn({"mThemes.UpdateMBThemes(sSource,lPopupID)",
-          [&] {
-            return Values{sSource, lPopupID};
-          }},
-         [&] {
-           // A closed Menu Builder reads the theme afresh when it opens.
-           if (!G().gbReportLoaded) return;
-           Raise(ERR_SAVE_ONLY, "The Menu Builder's themes are not built yet.");
-         });
-}
-
 }  // namespace qy::mThemes

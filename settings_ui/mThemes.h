@@ -18,6 +18,9 @@ namespace qy::codejock {
 class ReportControl;
 class ScrollBar;
 }  // namespace qy::codejock
+namespace qy::forms {
+struct Font;
+}
 
 namespace qy::mThemes {
 
@@ -25,6 +28,18 @@ namespace qy::mThemes {
 // categories/mThemesChoices.h, included above.
 // The columns' Office 2013 look:
 inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;
+// The theme popups of the Menu Builder ("Font Size" is a submenu of
+// "Fonts") and the font choices.
+inline constexpr std::int32_t ID_OPTIONS_COMMANDBAR = 1046;
+inline constexpr std::int32_t ID_OPTIONS_COLUMN = 1045;
+inline constexpr std::int32_t ID_OPTIONS_DOCKINGPANE = 1059;
+inline constexpr std::int32_t ID_OPTIONS_SCROLLBAR = 1120;
+inline constexpr std::int32_t ID_OPTIONS_FONT = 1102;
+inline constexpr std::int32_t ID_FONT_SIZE = 1103;
+inline constexpr std::int32_t ID_FONT_CURRENT_OUTLOOK = 1110;
+inline constexpr std::int32_t ID_FONT_WINDOWS_DEFAULT = 1105;
+inline constexpr std::int32_t ID_FONT_CURRENT_OUTLOOK_SIZE = 1111;
+inline constexpr std::int32_t ID_FONT_WINDOWS_DEFAULT_SIZE = 1112;
 
 // The Office theme code of the running Outlook, from Office's own registry
 // value ("Theme" below Outlook 2013, "UI Theme" from 2013; 11 when missing),
@@ -32,10 +47,51 @@ inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;
 // and also sets glOfficeTheme to 0. The caller stores the result.
 std::int32_t CurrentOfficeTheme();
 
+// --- The choices put on whole windows (mThemesApply.cpp) ---------------------------
 // Re-applies the theme and font choices to the Menu Builder window and its
 // Editor and Clipboard panes: the group of the theme popup lPopupID, or all
-// of them with -1. Nothing while the Menu Builder is not loaded.
+// of them with -1; then the entries of that popup carry the check mark of
+// the group's choice (the highlight entry 1145 keeps its own; -1 moves no
+// check mark). Nothing while the Menu Builder is not loaded. A font that a
+// control refuses is recorded with ERR_SAVE_ONLY and passed over; any other
+// failure passes on, and what was applied before it stays.
 void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
+// The Category Actions window takes the Menu Builder's stored choices (all
+// but the docking one, which it has no use for; they replace the shared
+// choices) and applies them to its bars, grid, scroll bar and fonts.
+// Nothing while the window is not loaded.
+void UpdateCATheme();
+// Reads the six choices of the section "Menu Builder" into the Menu
+// Builder's globals (the "Current Office" entries by default), in the
+// order command bars, columns, docking panes, scroll bars, font name, font
+// size; a stored text that is no number fails, the choices read before it
+// kept.
+void GetMBThemeSettings();
+// The window font of the choices glFontName and glFontSize (a face or a
+// size the choices do not name stays the new font's own).
+forms::Font WindowFont();
+// The command bars' visual theme of a choice (0 Office 2000 ... 5 Office
+// 2007, 6 Office 2010 and later) and its flat Office 2013 flags.
+struct CommandBarLook {
+  std::int32_t xCommandBarTheme = 0;
+  bool bFlatTheme = false;
+  bool bFlatToolBar = false;
+};
+CommandBarLook CommandBarLookOf(std::int32_t lCommandBarTheme);
+// The grid column style (0 shaded, 1 flat, 2 explorer, 3 Office 2003, 4
+// Office 2007 and later) and the docking panes' visual theme of a choice.
+std::int32_t ColumnStyleOf(std::int32_t lColumnTheme);
+std::int32_t DockStyleOf(std::int32_t lDockTheme);
+// The Menu Builder's command bars (1046 or -1) and docking panes (1059 or
+// -1); for their own popup lActionID becomes the group's choice. Other
+// popups leave everything as it is.
+void ConfigureCommandBarsVisualStyles(std::int32_t lPopupID, std::int32_t& lActionID, const forms::Font& MBFont,
+                                      const std::string& sSource);
+void ConfigureDockingPaneVisualStyles(std::int32_t lPopupID, std::int32_t& lActionID, const forms::Font& MBFont);
+// One grid: tooltip style, style file, column style, colours (the theme's
+// with style 4, the defaults otherwise) and the captions' case, by
+// glColumnTheme.
+void ConfigureReportVisualStyles(codejock::ReportControl& xReport, std::int32_t xColumnTheme);
 
 // Builds the Office font gOfficeFont on the first call of a connection: the
 // Windows user-interface font for theme code 0, "Segoe UI" 8 points for

@@ -114,9 +114,14 @@ public:
   // The font of the panes' texts.
   const forms::Font& Font() const { return font_; }
   void Font(const forms::Font& font) { font_ = font; }
+  // Whether the bar draws the size gripper at its right end (the flat
+  // looks draw none).
+  bool ShowSizeGripper() const { return sizeGripper_; }
+  void ShowSizeGripper(bool value) { sizeGripper_ = value; }
 
 private:
   forms::Font font_;
+  bool sizeGripper_ = true;
   bool visible_ = true;
   std::string idleText_;
   std::vector<StatusBarPane> panes_;
@@ -312,6 +317,10 @@ public:
   Painter& PaintManager() { return paint_; }
   // The library's process-wide settings (the style file).
   codejock::GlobalSettings& GetGlobalSettings() const { return CommandBarsGlobalSettings(); }
+  // Whether the form's frame is drawn by the bars in the Office 2007 and
+  // later looks (EnableOffice2007Frame).
+  bool Office2007Frame() const { return office2007Frame_; }
+  void EnableOffice2007Frame(bool value) { office2007Frame_ = value; }
 
   // What a state exchange takes in (StateOptions): the bars' places and
   // visibility, their controls; the others are kept for the caller.
@@ -333,6 +342,7 @@ public:
 
 private:
   std::int32_t visualTheme_ = 0;
+  bool office2007Frame_ = false;
   ToolTips toolTips_;
   BarOptions options_;
   Painter paint_;

@@ -265,8 +265,14 @@ public:
     std::int32_t Appearance = 0;
   };
   TabPainter& TabPaintManager() { return tabs_; }
+  // The panels (the tabs of docked panes): their font, the size of the
+  // icons they show and whether they show them.
   struct PanelPainter {
     forms::Font Font;
+    std::int32_t IconWidth = 16;
+    std::int32_t IconHeight = 16;
+    bool ShowIcons = false;
+    void SetIconSize(std::int32_t cx, std::int32_t cy) { IconWidth = cx, IconHeight = cy; }
   };
   PanelPainter& PanelPaintManager() { return panels_; }
   // The captions: the style of their buttons, whether the active pane's
@@ -279,6 +285,8 @@ public:
     std::string CaptionFontName = "MS Sans Serif";
     double CaptionFontSize = 8.25;
     std::int32_t CaptionFontWeight = 400;
+    // How the caption is drawn (DT_ flags of its text: 512 one line).
+    std::int32_t CaptionTextFormat = 0;
   };
   Painter& PaintManager() { return paint_; }
   // The library's process-wide settings (the style file).

@@ -118,6 +118,7 @@ TEST_F(CategoriesHooksTest, TheConnectionRegistersEveryHook) {
       {"configureScrollBarVisualStyles", bool(h.configureScrollBarVisualStyles)},
       {"updateOfficeFont", bool(h.updateOfficeFont)},
       {"officeFont", bool(h.officeFont)},
+      {"updateCATheme", bool(h.updateCATheme)},
       {"addItemEvent", bool(h.addItemEvent)},
       {"killAddItemEvent", bool(h.killAddItemEvent)},
       {"parentName", bool(h.parentName)},
