@@ -235,6 +235,7 @@ TEST_F(RowsTest, NewRowsOfEveryTypeAtTheFocusOfEachGrid) {
       SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(type));
       Start();
       G().glView = c.view;
+      mReport::SetView();
       FocusTree("A");
       if (c.where == kEditor) {
         frmEditor::Instance().EditorHasFocus();
