@@ -107,26 +107,26 @@ TEST_P(HostBuilderEditTest, TheEditedMenuIsSavedReopenedAndItsNewEntryCategorize
               HasSubstr("picked \"Insert Category Tag\""));
   // Copy and then Cut leave the cut row in the Clipboard pane.
   EXPECT_THAT(Joined(Block(run.output, "builder print clipboard")),
-              HasSubstr("\n       Waiting | &Waiting | Waiting | 1\n"));
+              HasSubstr("\n     Waiting | &Waiting | Waiting | 1\n"));
   // The reopened window shows the saved tree: sorted, with the new
   // entries, the moved and pasted rows, without the deleted one.
   const std::string tree = Joined(Block(run.output, "builder print"));
-  EXPECT_THAT(tree, HasSubstr("  |   Categories | &Categories |  | 1\n"
-                              "  |     Business Mail | &Business Mail | Business | 1\n"
-                              "  |     Ideas | &Ideas | Ideas | 1\n"
-                              "  |     Important | &Important | Important | 1\n"
-                              "  |     Personal | &Personal | Personal | 1\n"
-                              "  |     Travel | &Travel | Travel | 1\n"
-                              "  |       Flights | &Flights | Flights | 1\n"
-                              "  |   Email Addresses | &Email Addresses |  | 2\n"
-                              "  |     Support | &Support | support@example.com | 2\n"
-                              "  |   Projects | &Projects |  | 1\n"
-                              "  |     Alpha and Beta | Alpha &and Beta | Project Alpha, Project Beta | 1\n"
-                              "  |     Follow Up | &Follow Up | Follow Up | 1\n"
-                              "  |     Project Alpha | Project &Alpha | Project Alpha | 1\n"
-                              "  |     Project Beta | Project &Beta | Project Beta | 1\n"
-                              "  |     Waiting | &Waiting | Waiting | 1\n"));
-  EXPECT_THAT(tree, HasSubstr("  |     Travel Mail | &Travel Mail | travel | "));
+  EXPECT_THAT(tree, HasSubstr("|   Categories | &Categories |  | 1\n"
+                              "|     Business Mail | &Business Mail | Business | 1\n"
+                              "|     Ideas | &Ideas | Ideas | 1\n"
+                              "|     Important | &Important | Important | 1\n"
+                              "|     Personal | &Personal | Personal | 1\n"
+                              "|     Travel | &Travel | Travel | 1\n"
+                              "|       Flights | &Flights | Flights | 1\n"
+                              "|   Email Addresses | &Email Addresses |  | 2\n"
+                              "|     Support | &Support | support@example.com | 2\n"
+                              "|   Projects | &Projects |  | 1\n"
+                              "|     Alpha and Beta | Alpha &and Beta | Project Alpha, Project Beta | 1\n"
+                              "|     Follow Up | &Follow Up | Follow Up | 1\n"
+                              "|     Project Alpha | Project &Alpha | Project Alpha | 1\n"
+                              "|     Project Beta | Project &Beta | Project Beta | 1\n"
+                              "|     Waiting | &Waiting | Waiting | 1\n"));
+  EXPECT_THAT(tree, HasSubstr("|     Travel Mail | &Travel Mail | travel | "));
   EXPECT_THAT(tree, Not(HasSubstr("Newsletters")));
   EXPECT_THAT(tree, HasSubstr("changes: no, Save disabled"));
   EXPECT_TRUE(fs::exists(AddInFolder() / "Menus" / "Menus.bak.xml"));
