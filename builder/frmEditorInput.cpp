@@ -139,7 +139,7 @@ void frmEditor::Editor_MouseUp(int Button, int Shift, double x, double y) {
       mPanes::ShowPopup(mPanes::ID_FIELDS_POPUP);
     } else if ((lButton & forms::vbLeftButton) != 0) {
       mbSortAscending = !mbSortAscending;
-      mEditor::SortEditor(mbSortAscending);
+      frmReport::Instance().SortReport(mbSortAscending);
     }
   };
   // The colour picker belongs to the Menu Builder window.

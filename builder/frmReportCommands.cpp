@@ -393,6 +393,9 @@ void frmReport::CreateCommands() {
     action->DescriptionText(c.description);
   }
   for (const PopupDesign& popup : Popups()) CommandBars.SetPopup(popup.id, popup.controls);
+  CommandBars.SetPopupCaption(kFileMenu, "&File");
+  CommandBars.SetPopupCaption(kEditMenu, "&Edit");
+  CommandBars.SetPopupCaption(kHelpMenu, "&Help");
   CommandBars.AddBar("Menu Bar", {kFileMenu, kEditMenu, cmd::ID_VIEW, cmd::ID_TOOLS, kHelpMenu, cmd::ID_POPUP,
                                   cmd::ID_FIELDS_POPUP, cmd::ID_CLIPBOARD_POPUP});
   CommandBars.AddBar("Standard", {1041, 1042, 57603, 1213, 1040, 57635, 57634, 1071, 1033, 1030, 1029, 1035,

@@ -275,7 +275,10 @@ std::string CommandState(const codejock::CommandBarAction& action) {
 
 std::string CommandLine(const codejock::CommandBars& bars, std::int32_t id) {
   const codejock::CommandBarActionPtr action = bars.Action(id);
-  if (!action) return std::to_string(id) + " (no such command)";
+  if (!action) {
+    const std::string caption = bars.PopupCaption(id);
+    return std::to_string(id) + (caption.empty() ? " (no such command)" : " " + Quoted(Readable(caption)) + ": menu");
+  }
   return std::to_string(id) + " " + Quoted(Readable(action->Caption())) + ": " + CommandState(*action);
 }
 
@@ -307,15 +310,17 @@ std::string PopupEntries(const codejock::CommandBars& bars, std::int32_t popup) 
 // on the way), found on the visible bars and in the menus below them, then
 // in the context menus the window showed, the last one first. 0: none.
 std::int32_t FindCommand(codejock::CommandBars& bars, const std::vector<std::string>& path) {
+  // A popup without a command of its own goes by its own caption.
   const auto named = [&](std::int32_t id, const std::string& caption) {
     const codejock::CommandBarActionPtr action = bars.Action(id);
-    return action && Lower(Readable(action->Caption())) == Lower(caption);
+    const std::string shown = action ? action->Caption() : bars.PopupCaption(id);
+    return !shown.empty() && Lower(Readable(shown)) == Lower(caption);
   };
   std::function<std::int32_t(const std::vector<std::int32_t>&, std::size_t, int)> search =
       [&](const std::vector<std::int32_t>& controls, std::size_t step, int depth) -> std::int32_t {
     for (std::int32_t id : controls) {
       const codejock::CommandBarActionPtr action = bars.Action(id);
-      if (!action || !action->Visible()) continue;
+      if (action ? !action->Visible() : bars.PopupCaption(id).empty()) continue;
       if (named(id, path[step])) {
         if (step + 1 == path.size()) return id;
         if (const std::int32_t found = search(bars.PopupControls(id), step + 1, depth + 1)) return found;

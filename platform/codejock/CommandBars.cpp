@@ -51,6 +51,7 @@ CommandBar& CommandBars::AddBar(const std::string& title, std::vector<std::int32
 void CommandBars::DeleteAll() {
   bars_.clear();
   popups_.clear();
+  popupCaptions_.clear();
   splitPopups_.clear();
 }
 

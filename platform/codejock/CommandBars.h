@@ -225,6 +225,14 @@ public:
   const std::vector<std::int32_t>& PopupControls(std::int32_t id) const;
   // Whether the command is a popup (it may hold no controls).
   bool HasPopup(std::int32_t id) const { return popups_.count(id) != 0; }
+  // A popup control added with a caption of its own and no command behind
+  // it (a menu bar's "&File"): the bar shows that caption.
+  void SetPopupCaption(std::int32_t id, const std::string& caption) { popupCaptions_[id] = caption; }
+  // The popup's own caption (empty: none; a command's caption is its action's).
+  std::string PopupCaption(std::int32_t id) const {
+    const auto it = popupCaptions_.find(id);
+    return it == popupCaptions_.end() ? std::string() : it->second;
+  }
   // The command's control on the bar at the position (from 1) is a split
   // button: a click runs the command, its arrow drops down these controls.
   // A control of the same command elsewhere stays a plain one.
@@ -282,6 +290,7 @@ public:
 
 private:
   std::map<std::int32_t, std::vector<std::int32_t>> popups_;
+  std::map<std::int32_t, std::string> popupCaptions_;
   std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> splitPopups_;
   std::int32_t layoutWidth_ = -1;
   std::int32_t layoutHeight_ = -1;

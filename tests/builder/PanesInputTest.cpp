@@ -585,10 +585,22 @@ TEST_F(PanesTest, LeftClicksOnAnEditorHeaderSortDescendingThenAscending) {
   Start();
   FocusTree("Menu");
   const auto a = Tree().Records().Record(0);
-  frmEditor::Instance().Editor_MouseUp(1, 0, 10, 5);  // Caption: by Sort, then Item
+  // A click as the user makes it: the press gives the pane the focus.
+  const auto click = [] {
+    frmEditor::Instance().Editor_MouseDown(1, 0, 10, 5);
+    frmEditor::Instance().Editor_MouseUp(1, 0, 10, 5);  // Caption: by Sort, then Item
+  };
+  click();
   EXPECT_EQ(Text(a->Childs()).substr(0, 4), "C(1)");
-  frmEditor::Instance().Editor_MouseUp(1, 0, 10, 5);
+  // The sort leaves no sort keys on either grid: rows added later keep
+  // the places they are given.
+  EXPECT_EQ(Ed().Columns().SortOrder().Count(), 0);
+  EXPECT_EQ(Tree().Columns().SortOrder().Count(), 0);
+  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(SaveEnabled());
+  click();
   EXPECT_EQ(Text(a->Childs()).substr(0, 4), "A(1)");
+  EXPECT_EQ(Ed().Columns().SortOrder().Count(), 0);
   EXPECT_EQ(G().glSortColumn, kColItem) << "Caption sorts by the Menu Item";
 }
 

@@ -86,6 +86,62 @@ TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsCo
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderStepsTest, ::testing::Values(11, 12, 15));
 
+// The user builds on the menu with the Menu Builder's own controls
+// (host/scripts/builder-edit.txt): new entries, the Clipboard pane, a drag,
+// a delete, a sort and a caption edited in the tree, saved with its backup.
+// The add-in's menus then offer the new entry, and a pick of it
+// categorizes the selected item: the toolbar's Categorize menu on 2003 and
+// 2007, the ribbon's Derazozade menu on 2013.
+class HostBuilderEditTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostBuilderEditTest, TheEditedMenuIsSavedReopenedAndItsNewEntryCategorizes) {
+  const bool ribbon = GetParam() >= 14;
+  const std::string pick = ribbon
+                               ? "ribbon TabMail.grpQYDerazozade.RootMenu\nribbon hz.Derazozade.Node.12.6.2\n"
+                               : "advance 3s\nactivate explorer 1\nprint commandbars\nclick Derazozade.Node.12.6.2\n";
+  const HostRun run =
+      RunScript(GetParam(), ReadFile(ScenesFolder() / "builder-edit.txt") + pick + "print item budget\nquit\n");
+  ExpectCleanRun(run);
+  // The menu bar's menus are found by their captions.
+  EXPECT_THAT(Joined(Block(run.output, "builder command \"Edit > Insert Category Tag\"")),
+              HasSubstr("picked \"Insert Category Tag\""));
+  // Copy and then Cut leave the cut row in the Clipboard pane.
+  EXPECT_THAT(Joined(Block(run.output, "builder print clipboard")),
+              HasSubstr("\n     Waiting | &Waiting | Waiting | 1\n"));
+  // The reopened window shows the saved tree: sorted, with the new
+  // entries, the moved and pasted rows, without the deleted one.
+  const std::string tree = Joined(Block(run.output, "builder print"));
+  EXPECT_THAT(tree, HasSubstr("|   Categories | &Categories |  | 1\n"
+                              "|     Business Mail | &Business Mail | Business | 1\n"
+                              "|     Ideas | &Ideas | Ideas | 1\n"
+                              "|     Important | &Important | Important | 1\n"
+                              "|     Personal | &Personal | Personal | 1\n"
+                              "|     Travel | &Travel | Travel | 1\n"
+                              "|       Flights | &Flights | Flights | 1\n"
+                              "|   Email Addresses | &Email Addresses |  | 2\n"
+                              "|     Support | &Support | support@example.com | 2\n"
+                              "|   Projects | &Projects |  | 1\n"
+                              "|     Alpha and Beta | Alpha &and Beta | Project Alpha, Project Beta | 1\n"
+                              "|     Follow Up | &Follow Up | Follow Up | 1\n"
+                              "|     Project Alpha | Project &Alpha | Project Alpha | 1\n"
+                              "|     Project Beta | Project &Beta | Project Beta | 1\n"
+                              "|     Waiting | &Waiting | Waiting | 1\n"));
+  EXPECT_THAT(tree, HasSubstr("|     Travel Mail | &Travel Mail | travel | "));
+  EXPECT_THAT(tree, Not(HasSubstr("Newsletters")));
+  EXPECT_THAT(tree, HasSubstr("changes: no, Save disabled"));
+  EXPECT_TRUE(fs::exists(AddInFolder() / "Menus" / "Menus.bak.xml"));
+  // The add-in's menus show the edit.
+  const std::string menus = ribbon ? Joined(Block(run.output, "ribbon TabMail.grpQYDerazozade.RootMenu"))
+                                   : Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(menus, HasSubstr("\"&Business Mail\""));
+  EXPECT_THAT(menus, HasSubstr("\"&Flights\""));
+  EXPECT_THAT(menus, HasSubstr("\"&Travel\""));
+  EXPECT_THAT(Joined(Block(run.output, "print item budget")),
+              HasSubstr("Categories = \"Business, Urgent, Flights, Travel\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderEditTest, ::testing::Values(11, 12, 15));
+
 // The steps the window does not allow are refused with what the user
 // would see, and the script goes on.
 TEST_F(HostTest, BuilderStepsTheWindowDoesNotAllowAreRefused) {
