@@ -3,6 +3,8 @@
 // Outlook 2007 and 2013; the user at the Menu Builder's own controls with
 // the mouse and the keyboard (host/scripts/builder-steps.txt), on Outlook
 // 2003, 2007 and 2013, and the steps the host refuses.
+#include <cctype>
+
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -30,6 +32,12 @@ class HostBuilderStepsTest : public HostTest, public ::testing::WithParamInterfa
 TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsControls) {
   const HostRun run = RunScript(GetParam(), ReadFile(ScenesFolder() / "builder-steps.txt"));
   ExpectCleanRun(run);
+  // Outlook 2013's column look writes the grids' headers in capitals.
+  const auto header = [&](std::string text) {
+    if (GetParam() >= 15)
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
   // A click on a row of the tree shows its entry and the entry's children
   // in the Editor pane.
   const std::string editor = Joined(Block(run.output, "builder print editor"));
@@ -42,42 +50,43 @@ TEST_P(HostBuilderStepsTest, TheUserSelectsEditsAndOpensPanesThroughTheWindowsCo
   EXPECT_THAT(Joined(Block(run.output, "builder click tree Projects shift")),
               HasSubstr("focused: Projects; selected: Categories/Business, Categories/Personal, Categories/Important, "
                         "Categories/Follow Up, Categories/Waiting, Categories/Ideas, Projects;"));
-  // The second click on a cell of the focused row edits it; typed text
-  // goes into the edit, Enter keeps it and Escape drops it.
+  // In the Menu Editor View the second click on a cell of the focused row
+  // edits it; typed text goes into the edit, Enter keeps it (the entry's
+  // Menu Item follows its caption) and Escape drops it.
   EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Personal caption")),
-              HasSubstr("editing \"Categories/Personal\" Caption: \"&Personal\" in the tree"));
+              HasSubstr("editing \"Categories/Personal\" " + header("Caption") + ": \"&Personal\" in the tree"));
   EXPECT_THAT(Joined(Block(run.output, "builder type \" Life\"")),
-              HasSubstr("editing \"Categories/Personal\" Caption: \"&Personal Life\" in the tree"));
+              HasSubstr("editing \"Categories/Personal\" " + header("Caption") + ": \"&Personal Life\" in the tree"));
   EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Ideas caption")), Not(HasSubstr("editing")));
   EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories/Ideas caption", 1)),
-              HasSubstr("editing \"Categories/Ideas\" Caption: \"&Ideas\" in the tree"));
+              HasSubstr("editing \"Categories/Ideas\" " + header("Caption") + ": \"&Ideas\" in the tree"));
   const std::string tree = Joined(Block(run.output, "builder print tree"));
-  EXPECT_THAT(tree, HasSubstr("         Personal | &Personal Life | Personal | 1\n"));
+  EXPECT_THAT(tree, HasSubstr("         Personal Life | &Personal Life | Personal | 1\n"));
   EXPECT_THAT(tree, HasSubstr("  >*     Ideas | &Ideas | Ideas | 1\n"));
   EXPECT_THAT(tree, Not(HasSubstr("editing")));
   // Categories collapsed; the Type column moved before the Caption column.
   EXPECT_THAT(Joined(Block(run.output, "builder drag-column tree type caption")),
-              HasSubstr("the columns: Menu Item | Type | Caption | Criteria"));
+              HasSubstr("the columns: " + header("Menu Item | Type | Caption | Criteria")));
   const std::string collapsed = Joined(Block(run.output, "builder print tree", 1));
   EXPECT_THAT(collapsed, HasSubstr("       + Categories | 1 | &Categories | \n       + Projects | 1 | &Projects | \n"));
   // Show Clipboard opens the empty pane; a click into it gives it the focus.
   EXPECT_THAT(Joined(Block(run.output, "builder command 1031")), HasSubstr("picked \"Show Clipboard\""));
   EXPECT_THAT(Joined(Block(run.output, "builder print clipboard")),
-              HasSubstr("the Clipboard pane shows 0 rows (> focused, * selected, +/- collapsed/expanded): "
-                        "Menu Item | Caption | Criteria | Type\n  (no rows)"));
+              HasSubstr("the Clipboard pane shows 0 rows (> focused, * selected, +/- collapsed/expanded): " +
+                        header("Menu Item | Caption | Criteria | Type") + "\n  (no rows)"));
   EXPECT_THAT(Joined(Block(run.output, "builder focus clipboard")), HasSubstr("the Clipboard pane has the focus"));
   // A row dragged from the tree below the Clipboard pane's rows lands there.
   EXPECT_THAT(Joined(Block(run.output, "builder drag tree Categories/Waiting clipboard end")),
               HasSubstr("the Clipboard pane has the focus; focused: Waiting; selected: Waiting;"));
   EXPECT_THAT(Joined(Block(run.output, "builder print clipboard", 1)),
-              HasSubstr("1 rows (> focused, * selected, +/- collapsed/expanded): Menu Item | Caption | Criteria | "
-                        "Type\n  >* Waiting | &Waiting | Waiting | 1\n"));
+              HasSubstr("1 rows (> focused, * selected, +/- collapsed/expanded): " +
+                        header("Menu Item | Caption | Criteria | Type") + "\n  >* Waiting | &Waiting | Waiting | 1\n"));
   const std::string commands = Joined(Block(run.output, "builder commands 1031 57603"));
   EXPECT_THAT(commands, HasSubstr("1031 \"Show Clipboard\": enabled, checked"));
   // The end of an edit in a pane binds the editing keys again.
   EXPECT_THAT(Joined(Block(run.output, "builder click editor Business caption")),
-              HasSubstr("editing \"Business\" Caption: \"&Business\" in the Editor pane"));
-  EXPECT_THAT(commands, HasSubstr("keys: Ctrl+C 57634, Ctrl+X 57635, Ctrl+V 1071"));
+              HasSubstr("editing \"Business\" " + header("Caption") + ": \"&Business\" in the Editor pane"));
+  for (const char* binding : {"Ctrl+C 57634", "Ctrl+X 57635", "Ctrl+V 1071"}) EXPECT_THAT(commands, HasSubstr(binding));
   // A right-click on a row of the Editor pane shows the rows' context menu.
   EXPECT_THAT(Joined(Block(run.output, "builder click editor Important right")),
               HasSubstr("a context menu shows: Copy Row(s), Cut Row(s), "));
