@@ -19,38 +19,6 @@ namespace {
 constexpr std::int32_t kStandardBar = 2;
 constexpr std::int32_t kFilterBar = 3;
 
-// The docking panes' style file of the Office theme code (Outlook 2003 and
-// 2007 hold the editor in docking panes).
-const char* DockFile(std::int32_t lOfficeTheme) {
-  switch (lOfficeTheme) {
-    case 1:
-    case 11:
-      return "qyBlueDock.dll";
-    case 2:
-      return "qySilverDock.dll";
-    case 3:
-      return "qyBlackDock.dll";
-    case 4:
-      return "qyAquaDock.dll";
-    case 5:
-      return "qyBlueDock2010.dll";
-    case 6:
-    case 15:
-      return "qySilverDock2010.dll";
-    case 7:
-      return "qyBlackDock2010.dll";
-    case 8:
-    case 19:
-      return "qyWhiteDock2013.dll";
-    case 9:
-      return "qyLightDock2013.dll";
-    case 10:
-      return "qyDarkDock2013.dll";
-    default:
-      return nullptr;
-  }
-}
-
 std::uint32_t GridColor(std::int32_t lColor, std::uint32_t lDefault) {
   return lColor == -1 ? lDefault : static_cast<std::uint32_t>(lColor);
 }
@@ -188,7 +156,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            CategoryEditor.Redraw();
 
            if (lVersion < 14) {
-             const char* sDockFile = DockFile(lTheme);
+             const char* sDockFile = mThemes::OfficeDockFile(lTheme);
              codejock::DockingPaneGlobalSettings().ResourceImage(sDockFile ? (g.gsThemesFolder / sDockFile).string()
                                                                            : std::string());
              // Every host in use (its Tag holds its container window).

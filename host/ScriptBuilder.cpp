@@ -18,6 +18,7 @@
 #include "host/OutlookHost.h"
 #include "host/Output.h"
 #include "host/Script.h"
+#include "host/ScriptGrid.h"
 #include "host/ScriptSupport.h"
 #include "platform/Machine.h"
 #include "platform/codejock/CommandBars.h"
@@ -196,29 +197,6 @@ codejock::ReportColumnPtr FirstColumn(codejock::ReportControl& grid) {
 bool IsColumnName(const std::string& word) {
   return std::find(std::begin(kColumnNames), std::end(kColumnNames), Lower(word)) != std::end(kColumnNames);
 }
-
-// The middle of a cell in the grid's client pixels; the row is scrolled into
-// view first, as the user scrolls to it.
-POINT CellPoint(codejock::ReportControl& grid, const codejock::ReportRowPtr& row,
-                const codejock::ReportColumnPtr& column) {
-  if (row->Index() < grid.TopRowIndex() || row->Index() >= grid.TopRowIndex() + grid.RowsPerPage())
-    grid.TopRowIndex(row->Index());
-  const RECT r = row->ItemRect(row->Record()->Item(column->ItemIndex()));
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// Shift flags of the grids' and bars' events: 1 Shift, 2 Ctrl, 4 Alt.
-struct Modifiers {
-  bool shift = false, ctrl = false, alt = false, right = false;
-  int Flags() const { return (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0); }
-  std::string Described() const {
-    std::vector<std::string> held;
-    if (ctrl) held.emplace_back("Ctrl");
-    if (alt) held.emplace_back("Alt");
-    if (shift) held.emplace_back("Shift");
-    return held.empty() ? std::string() : " with " + Join(held, 0, "+") + " held";
-  }
-};
 
 // The words from index on: shift, ctrl, alt where allowed, right where allowed.
 Modifiers ReadModifiers(const Words& w, std::size_t from, const std::string& usage, bool allowAlt, bool allowRight) {

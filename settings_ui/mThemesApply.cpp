@@ -43,36 +43,6 @@ bool Office2007Dock(std::int32_t lDockTheme) {
   }
 }
 
-const char* CurrentDockFile(std::int32_t lOfficeTheme) {
-  switch (lOfficeTheme) {
-    case 1:
-    case 11:
-      return "qyBlueDock.dll";
-    case 2:
-      return "qySilverDock.dll";
-    case 3:
-      return "qyBlackDock.dll";
-    case 4:
-      return "qyAquaDock.dll";
-    case 5:
-      return "qyBlueDock2010.dll";
-    case 6:
-    case 15:
-      return "qySilverDock2010.dll";
-    case 7:
-      return "qyBlackDock2010.dll";
-    case 8:
-    case 19:
-      return "qyWhiteDock2013.dll";
-    case 9:
-      return "qyLightDock2013.dll";
-    case 10:
-      return "qyDarkDock2013.dll";
-    default:
-      return nullptr;
-  }
-}
-
 const char* DockFile(std::int32_t lDockTheme) {
   switch (lDockTheme) {
     case 1070:
@@ -96,7 +66,7 @@ const char* DockFile(std::int32_t lDockTheme) {
     case 1199:
       return "qyDarkDock2013.dll";
     case ID_DOCKINGPANE_CURRENT_OUTLOOK:
-      return CurrentDockFile(G().glOfficeTheme);
+      return mThemes::OfficeDockFile(G().glOfficeTheme);
     default:
       return nullptr;
   }
