@@ -19,10 +19,8 @@
 #include <string>
 
 #include "bench/ConnectedAddIn.h"
-#include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
-#include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "core/mFiles.h"
@@ -170,37 +168,9 @@ private:
   std::string original_;
 };
 
-// Sort All Ascending as the window's command runs it: the Editor and the
-// tree ordered by Sort, then Item, every level of the tree re-ordered, both
-// grids back to their stored order.
+// Sort All Ascending as the user runs it: the window's own command.
 void SortAllAscending() {
-  frmReport& report = frmReport::Instance();
-  G().glSortColumn = mReport::kColItem;
-  report.ReportHasFocus();
-  mReport::SortControls controls;
-  controls.reportMask = &report.ReportMask;
-  controls.lColumnTheme = MB().glColumnTheme;
-  codejock::ReportControl* editor = frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
-  for (codejock::ReportControl* grid : {editor, &report.Report}) {
-    if (!grid) continue;
-    grid->Columns().SortOrder().DeleteAll();
-    for (const std::int32_t lKey : {mReport::kColSort, mReport::kColItem}) {
-      const codejock::ReportColumnPtr column = grid->Columns().Find(lKey);
-      if (!column) continue;
-      column->SortAscending(true);
-      grid->Columns().SortOrder().Add(column);
-    }
-  }
-  if (editor) {
-    controls.editor = editor;
-    controls.editorMask = &frmEditor::Instance().EditorMask;
-    controls.editorScrollBar = &frmEditor::Instance().ScrollBarVert;
-  }
-  mReport::SortAll(controls);
-  for (codejock::ReportControl* grid : {editor, &report.Report})
-    if (grid) grid->Columns().SortOrder().DeleteAll();
-  if (editor) mEditor::LoadEditor();
-  G().gbChanges = true;
+  frmReport::Instance().CommandBars_Execute(MenuBuilderCommand::ID_TOOLS_SORT_ASCENDING);
 }
 
 void BM_MenuBuilderRound(benchmark::State& state) {

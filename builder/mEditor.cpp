@@ -215,7 +215,16 @@ void SyncReportOrder() {
               }
             }
             editor.Populate();
-            report.Populate();
+            if (g.gbReportSorting) {
+              // The sort walks the whole tree: only this row's children
+              // changed, so only its rows are laid out anew (closed and
+              // opened again) rather than the whole tree once per row.
+              g.gbSkipRowExpanded = true;
+              treeRow->Expanded(false);
+              treeRow->Expanded(true);
+            } else {
+              report.Populate();
+            }
             g.gbSkipRowExpanded = false;
           },
           {.cleanUp = [&](Failure&) { g.gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});

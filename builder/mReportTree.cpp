@@ -225,6 +225,9 @@ std::int32_t ExpandRows() {
                 [&] {
                   codejock::ReportControl& tree = frmReport::Instance().Report;
                   tree.Populate();
+                  // Every row closed, then opened again as it was noted: a
+                  // row expanded brings its children in right below it, so
+                  // one walk down the rows reaches every entry shown.
                   for (lIndex = tree.RowCount() - 1; lIndex >= 0; --lIndex) tree.Row(lIndex)->Expanded(false);
                   for (lIndex = 0; lIndex < tree.RowCount(); ++lIndex) {
                     const codejock::ReportRowPtr row = tree.Row(lIndex);
@@ -234,8 +237,8 @@ std::int32_t ExpandRows() {
                       selected->Value(0);
                     }
                     row->Expanded(LongOf(row->Record()->Item(kColExpanded)->Value()) != 0);
-                    tree.Populate();
                   }
+                  tree.Populate();
                   return lFocusIndex;
                 });
 }

@@ -226,8 +226,19 @@ const std::vector<ReportRowPtr>& ReportControl::Rows() const {
 }
 
 ReportRowPtr ReportControl::FindRow(const ReportRecord& record) const {
-  for (const ReportRowPtr& row : Rows())
-    if (row->record_.get() == &record) return row;
+  // A record has one row at most. Looked up outwards from the row found
+  // last, as the rows asked for in turn mostly stand near one another.
+  const std::vector<ReportRowPtr>& rows = Rows();
+  const std::size_t count = rows.size();
+  if (count == 0) return nullptr;
+  const std::size_t hint = std::min(findHint_, count - 1);
+  for (std::size_t d = 0; d < count; ++d) {
+    const bool below = hint + d < count;
+    const bool above = d > 0 && d <= hint;
+    if (!below && !above) break;
+    if (below && rows[hint + d]->record_.get() == &record) return rows[(findHint_ = hint + d)];
+    if (above && rows[hint - d]->record_.get() == &record) return rows[(findHint_ = hint - d)];
+  }
   return nullptr;
 }
 

@@ -884,6 +884,8 @@ private:
   std::vector<ReportRecordPtr> Sorted(const ReportRecords& records) const;
   Grid g_;
   std::int32_t redraws_ = 0;
+  // Where FindRow starts looking: the row it found last.
+  mutable std::size_t findHint_ = 0;
   ReportFieldChooser* fieldChooser_ = nullptr;
 };
 

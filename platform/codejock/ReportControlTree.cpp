@@ -1,6 +1,8 @@
 // The report control as a tree: expanding and collapsing one row from code,
 // as the control does it, without a full Populate by the program.
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,22 +29,65 @@ void ReportRow::Expanded(bool value) {
   }
   if (expanded_ == value && record_->Expanded() == value) return;
   record_->Expanded(value);
-  // The rows laid out anew; the row objects of the records that stay shown
-  // are kept, so that a caller's row goes on standing for its record.
-  std::unordered_map<const ReportRecord*, ReportRowPtr> kept;
-  for (const ReportRowPtr& row : grid->g_.rows)
-    if (!row->GroupRow()) kept.emplace(row->record_.get(), row);
-  grid->Populate();
-  for (ReportRowPtr& row : grid->g_.rows) {
-    if (row->GroupRow()) continue;
-    const auto it = kept.find(row->record_.get());
-    if (it == kept.end()) continue;
-    it->second->index_ = row->index_;
-    it->second->childCount_ = row->childCount_;
-    it->second->expanded_ = row->expanded_;
-    row = it->second;
+  // A row the grid no longer shows stands for its record's row, if any.
+  std::vector<ReportRowPtr>& rows = grid->g_.rows;
+  const auto at = static_cast<std::size_t>(index_);
+  ReportRowPtr self;
+  if (at < rows.size() && rows[at].get() == this)
+    self = rows[at];
+  else
+    self = grid->FindRow(*record_);
+  if (!self) return;
+  // Only this row's part of the layout changes: the rows of its shown
+  // descendants go, and while it is expanded the rows of its children come
+  // in (laid out as Populate lays them out). Row objects of records shown
+  // again are kept.
+  const auto first = static_cast<std::size_t>(self->index_) + 1;
+  const auto oldEnd = first + static_cast<std::size_t>(self->childCount_);
+  std::vector<ReportRowPtr> removed(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(first)),
+                                    std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(oldEnd)));
+  std::vector<ReportRowPtr> tail(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(oldEnd)),
+                                 std::make_move_iterator(rows.end()));
+  rows.resize(first);
+  self->expanded_ = value;
+  if (value) grid->AddRows(record_->Childs());
+  const std::size_t newEnd = rows.size();
+  self->childCount_ = static_cast<std::int32_t>(newEnd - first);
+  if (!removed.empty()) {
+    std::unordered_map<const ReportRecord*, ReportRowPtr> kept;
+    for (ReportRowPtr& row : removed) kept.emplace(row->record_.get(), std::move(row));
+    for (std::size_t i = first; i < newEnd; ++i) {
+      const auto it = kept.find(rows[i]->record_.get());
+      if (it == kept.end()) continue;
+      it->second->index_ = rows[i]->index_;
+      it->second->childCount_ = rows[i]->childCount_;
+      it->second->expanded_ = rows[i]->expanded_;
+      rows[i] = std::move(it->second);
+      kept.erase(it);
+    }
+    // Selection and focus stay only with records still shown.
+    const auto gone = [&](const std::weak_ptr<ReportRecord>& r) {
+      const ReportRecordPtr record = r.lock();
+      return !record || kept.contains(record.get());
+    };
+    std::erase_if(grid->g_.selected, gone);
+    if (!grid->g_.focused.expired() && gone(grid->g_.focused)) grid->g_.focused.reset();
   }
-  if (const ReportRowPtr self = grid->FindRow(*record_)) grid->RaiseRowExpanded(self);
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(newEnd) - static_cast<std::ptrdiff_t>(oldEnd);
+  if (delta != 0) {
+    // The rows that hold this one (its ancestors, its group) grow or shrink
+    // by as many rows; the rows after it move.
+    const std::int32_t here = self->index_;
+    for (std::int32_t i = here - 1; i >= 0; --i) {
+      ReportRow& row = *rows[static_cast<std::size_t>(i)];
+      if (row.index_ + row.childCount_ >= here) row.childCount_ += static_cast<std::int32_t>(delta);
+    }
+    for (ReportRowPtr& row : tail) row->index_ += static_cast<std::int32_t>(delta);
+  }
+  rows.insert(rows.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
+  grid->g_.topRow = std::clamp(grid->g_.topRow, 0, std::max(0, static_cast<std::int32_t>(rows.size()) - 1));
+  grid->Redraw();
+  grid->RaiseRowExpanded(self);
 }
 
 }  // namespace qy::codejock

@@ -65,6 +65,71 @@ TEST_F(CodejockReportTreeTest, ExpandingARowShowsItsChildrenAtOnceAndRaisesRowEx
   EXPECT_EQ(raised, (std::vector<std::string>{"root+", "a+", "root-"}));
 }
 
+TEST_F(CodejockReportTreeTest, ExpandingARowLaysOutOnlyItsOwnChildrenAndLeavesTheOtherRowsAsTheyWere) {
+  auto frm = New<frmTree>(machine());
+  auto& grid = frm->Grid;
+  grid.Columns().Add(0, "Name", 100);
+  const auto root = frm->Add(grid.Records(), "root");
+  const auto a = frm->Add(root->Childs(), "a");
+  frm->Add(a->Childs(), "a2");
+  frm->Add(a->Childs(), "a1");
+  frm->Add(root->Childs(), "b");
+  frm->Add(grid.Records(), "c");
+  root->Expanded(true);
+  grid.Populate();
+  // A record added after the last Populate stays unshown until the next one;
+  // a key set since orders only the rows laid out anew.
+  frm->Add(grid.Records(), "d");
+  grid.Columns().SortOrder().Add(grid.Columns().Column(0));
+  const codejock::ReportRowPtr cRow = grid.Row(3);
+  const codejock::ReportRowPtr rootRow = grid.Row(0);
+
+  struct Step {
+    bool expand;
+    std::vector<std::string> shown;
+    std::int32_t rootChildren;
+    std::int32_t cIndex;
+  };
+  const Step steps[] = {
+      {true, {"root", "a", "a1", "a2", "b", "c"}, 4, 5},
+      {false, {"root", "a", "b", "c"}, 2, 3},
+      {true, {"root", "a", "a1", "a2", "b", "c"}, 4, 5},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.expand ? "expand a" : "collapse a");
+    grid.Row(1)->Expanded(step.expand);
+    EXPECT_EQ(frm->Shown(), step.shown);
+    EXPECT_EQ(grid.Row(1)->ChildCount(), step.expand ? 2 : 0);
+    EXPECT_EQ(rootRow->ChildCount(), step.rootChildren) << "the rows that hold it grow and shrink with it";
+    EXPECT_EQ(cRow->Index(), step.cIndex);
+    EXPECT_EQ(grid.Row(step.cIndex), cRow);
+    for (std::int32_t i = 0; i < grid.RowCount(); ++i) EXPECT_EQ(grid.Row(i)->Index(), i);
+  }
+  grid.Populate();
+  EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"c", "d", "root", "a", "a1", "a2", "b"}));
+}
+
+TEST_F(CodejockReportTreeTest, CollapsingARowDropsTheSelectionOfTheRowsItHides) {
+  auto frm = New<frmTree>(machine());
+  auto& grid = frm->Grid;
+  grid.Columns().Add(0, "Name", 100);
+  const auto root = frm->Add(grid.Records(), "root");
+  const auto a = frm->Add(root->Childs(), "a");
+  frm->Add(root->Childs(), "b");
+  root->Expanded(true);
+  grid.Populate();
+  grid.SelectOnly(grid.Row(1));
+  grid.Row(2)->Selected(true);
+  grid.FocusedRow(grid.Row(2));
+
+  grid.Row(0)->Expanded(false);
+  EXPECT_TRUE(grid.SelectedRows().empty());
+  EXPECT_EQ(grid.FocusedRow(), nullptr);
+  grid.Row(0)->Expanded(true);
+  EXPECT_TRUE(grid.SelectedRows().empty()) << "the hidden rows' selection does not come back";
+  EXPECT_EQ(grid.FindRow(*a), grid.Row(1));
+}
+
 TEST_F(CodejockReportTreeTest, EditItemFocusesTheRowEvenWhereNoEditorOpens) {
   auto frm = New<frmTree>(machine());
   auto& grid = frm->Grid;
