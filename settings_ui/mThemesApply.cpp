@@ -84,6 +84,26 @@ void FontStep(std::string_view sSignature, const std::function<Values()>& args, 
   TopLevel({sSignature, args, sVarNames, vars, ERR_SAVE_ONLY}, std::forward<Body>(body));
 }
 
+// The command bars' look of a command-bar choice: the Office 2007 and later
+// looks with their images, tooltips, frame and flat toolbars; the older
+// looks plainly. The bars' own grippers are the window's.
+void ApplyBarsLook(codejock::CommandBars& bars, const CommandBarLook& look, std::int32_t lCommandBarTheme) {
+  if (look.xCommandBarTheme >= 5) {
+    bars.GetGlobalSettings().ResourceImage(CommandBarsOffice2007Images(lCommandBarTheme));
+    bars.VisualTheme(look.xCommandBarTheme);
+    bars.ToolTipContext().Style = 5;
+    bars.EnableOffice2007Frame(true);
+    const bool bFlat = look.bFlatTheme;
+    bars.PaintManager().FlatToolBar = bFlat ? look.bFlatToolBar : false;
+    bars.Options().ShowExpandButtonAlways = !bFlat;
+    bars.GetStatusBar().ShowSizeGripper(!bFlat);
+  } else {
+    bars.ToolTipContext().Style = 2;
+    bars.EnableOffice2007Frame(false);
+    bars.VisualTheme(look.xCommandBarTheme);
+  }
+}
+
 }  // namespace
 
 void GetMBThemeSettings() {
@@ -224,17 +244,11 @@ void ConfigureCommandBarsVisualStyles(std::int32_t lPopupID, std::int32_t& lActi
         frmReport& form = frmReport::Instance();
         codejock::CommandBars& bars = form.CommandBars;
         Globals& g = G();
+        ApplyBarsLook(bars, look, mb.glCommandBarTheme);
         if (look.xCommandBarTheme >= 5) {
           form.ProgressBar.UseVisualStyle(false);
           g.glStatusPaneMode = 0;
-          bars.GetGlobalSettings().ResourceImage(CommandBarsOffice2007Images(mb.glCommandBarTheme));
-          bars.VisualTheme(look.xCommandBarTheme);
-          bars.ToolTipContext().Style = 5;
-          bars.EnableOffice2007Frame(true);
           const bool bFlat = look.bFlatTheme;
-          bars.PaintManager().FlatToolBar = bFlat ? look.bFlatToolBar : false;
-          bars.Options().ShowExpandButtonAlways = !bFlat;
-          bars.GetStatusBar().ShowSizeGripper(!bFlat);
           if (bars.Count() >= kStandardBar) {
             codejock::CommandBar& standard = bars.Bar(kStandardBar);
             standard.ShowGripper = !bFlat;
@@ -243,9 +257,6 @@ void ConfigureCommandBarsVisualStyles(std::int32_t lPopupID, std::int32_t& lActi
         } else {
           form.ProgressBar.UseVisualStyle(true);
           g.glStatusPaneMode = look.xCommandBarTheme == 3 ? 0 : 1;
-          bars.ToolTipContext().Style = 2;
-          bars.EnableOffice2007Frame(false);
-          bars.VisualTheme(look.xCommandBarTheme);
         }
         FontStep(
             "mThemes.ConfigureCommandBarsVisualStyles(lPopupID,lActionID,MBFont,sSource)", args,
@@ -443,25 +454,15 @@ void UpdateCATheme() {
            codejock::SuiteControlsGlobalSettings().ResourceImage(SuiteControlsOffice2007Images(mb.glScrollBarTheme));
            look = CommandBarLookOf(mb.glCommandBarTheme);
            codejock::CommandBars& bars = form.CommandBars;
+           ApplyBarsLook(bars, look, mb.glCommandBarTheme);
            if (look.xCommandBarTheme >= 5) {
-             bars.GetGlobalSettings().ResourceImage(CommandBarsOffice2007Images(mb.glCommandBarTheme));
-             bars.VisualTheme(look.xCommandBarTheme);
-             bars.ToolTipContext().Style = 5;
-             bars.EnableOffice2007Frame(true);
              const bool bFlat = look.bFlatTheme;
-             bars.PaintManager().FlatToolBar = bFlat ? look.bFlatToolBar : false;
-             bars.Options().ShowExpandButtonAlways = !bFlat;
-             bars.GetStatusBar().ShowSizeGripper(!bFlat);
              codejock::CommandBar& standard = bars.Bar(kStandardBar);
              standard.ShowGripper = !bFlat;
              standard.EnableDocking = 15;
              codejock::CommandBar& filter = bars.Bar(kFilterBar);
              filter.ShowGripper = !bFlat;
              filter.EnableDocking = 79;
-           } else {
-             bars.ToolTipContext().Style = 2;
-             bars.EnableOffice2007Frame(false);
-             bars.VisualTheme(look.xCommandBarTheme);
            }
            xColumnTheme = ColumnStyleOf(mb.glColumnTheme);
            ConfigureReportVisualStyles(form.CatActions, xColumnTheme);
