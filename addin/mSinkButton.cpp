@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "addin/ContextButton.h"
 #include "addin/ExplButton.h"
@@ -26,22 +29,25 @@ struct Entry {
 // and the family's running number.
 struct Registry {
   std::vector<Entry> entries;
+  // The keys held, so that a menu of thousands of buttons is registered in
+  // linear time.
+  std::unordered_set<std::string> keys;
   std::int32_t counter = 0;
 
-  bool Contains(const std::string& key) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
-  }
+  bool Contains(const std::string& key) const { return keys.count(key) != 0; }
   // Collection.Add: an empty key or a key that is held already fails.
   void Add(const std::string& key, std::shared_ptr<void> wrapper, const office::CommandBarButtonPtr& button) {
     if (key.empty() || Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
     entries.push_back({key, std::move(wrapper), button});
+    keys.insert(key);
   }
   // Collection.Remove: a key that is not held fails.
   void Remove(const std::string& key) {
+    if (!Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
-    if (it == entries.end()) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
     std::shared_ptr<void> released = std::move(it->wrapper);
     entries.erase(it);
+    keys.erase(key);
   }
 };
 
@@ -97,6 +103,7 @@ void ClearFamily(const char* registry) {
   reg.counter = 0;
   auto released = std::move(reg.entries);
   reg.entries.clear();
+  reg.keys.clear();
   IgnoreErrors([&] { released.clear(); });
 }
 

@@ -93,18 +93,9 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
                continue;
              // In its place by the lower-case texts; a name met before in
              // another case keeps the first spelling.
-             const std::string sKey = text::Fold(sCategory);
-             const std::int32_t lCount = oConstraints->Count();
-             std::int32_t lIndex = 0;
              bool bListed = false;
-             for (; lIndex < lCount; ++lIndex) {
-               const std::string sChoice = text::Fold(oConstraints->Constraint(lIndex).Caption);
-               if (sChoice == sKey) {
-                 bListed = true;
-                 break;
-               }
-               if (sChoice > sKey) break;
-             }
+             const std::int32_t lIndex = mConstraints::SortedPlace(*oConstraints, text::Fold(sCategory), bListed);
+             const std::int32_t lCount = oConstraints->Count();
              if (bListed) continue;
              if (lIndex < lCount) {
                mConstraints::InsertConstraint(sCategory, *oConstraints, lIndex + 1);

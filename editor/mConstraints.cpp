@@ -79,18 +79,29 @@ void AddCriteriaConstraint(const codejock::ReportRecord& Record) {
            if (!oConstraints) return;
            sCriteria = Record.Item(mReport::kColCriteria)->Caption();
            if (sCriteria.empty() || sCriteria.find(',') != std::string::npos) return;
-           const std::string sLower = text::Fold(sCriteria);
-           const std::int32_t lCount = oConstraints->Count();
-           for (std::int32_t i = 0; i < lCount; ++i) {
-             const std::string sCaption = text::Fold(oConstraints->Constraint(i).Caption);
-             if (sCaption == sLower) return;
-             if (sCaption > sLower) {
-               InsertConstraint(sCriteria, *oConstraints, i + 1);
-               return;
-             }
-           }
-           oConstraints->Add(sCriteria, lCount + 1);
+           bool bListed = false;
+           const std::int32_t lIndex = SortedPlace(*oConstraints, text::Fold(sCriteria), bListed);
+           if (bListed) return;
+           if (lIndex < oConstraints->Count())
+             InsertConstraint(sCriteria, *oConstraints, lIndex + 1);
+           else
+             oConstraints->Add(sCriteria, lIndex + 1);
          });
+}
+
+std::int32_t SortedPlace(const codejock::ReportConstraints& Constraints, const std::string& sFolded, bool& bListed) {
+  // Halving the list: each probe folds one caption.
+  std::int32_t lLow = 0;
+  std::int32_t lHigh = Constraints.Count();
+  while (lLow < lHigh) {
+    const std::int32_t lMid = lLow + (lHigh - lLow) / 2;
+    if (text::Fold(Constraints.Constraint(lMid).Caption) < sFolded)
+      lLow = lMid + 1;
+    else
+      lHigh = lMid;
+  }
+  bListed = lLow < Constraints.Count() && text::Fold(Constraints.Constraint(lLow).Caption) == sFolded;
+  return lLow;
 }
 
 void InsertConstraint(const std::string& sConstraint, codejock::ReportConstraints& Constraints, std::int32_t iIndex) {
@@ -102,11 +113,8 @@ void InsertConstraint(const std::string& sConstraint, codejock::ReportConstraint
            const std::int32_t lCount = Constraints.Count();
            HuntERR31::Check(iIndex >= 1 && iIndex <= lCount + 1, VBERR_SUBSCRIPT, "Subscript out of range");
            Constraints.Insert(iIndex - 1, sConstraint, iIndex);
-           // Data stays the position: the entries after the new one move down.
-           const std::vector<codejock::ReportConstraint> entries = Constraints.All();
-           Constraints.DeleteAll();
-           std::int32_t lData = 0;
-           for (const codejock::ReportConstraint& entry : entries) Constraints.Add(entry.Caption, ++lData);
+           // Data is the position: the entries after the new one move down.
+           for (std::int32_t i = 0; i <= lCount; ++i) Constraints.Data(i, i + 1);
          });
 }
 

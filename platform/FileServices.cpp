@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -40,12 +39,21 @@ std::string LockName(const fs::path& path) {
   return absolute.lexically_normal().string();
 }
 
+// The whole of an open file, read in one piece (the menus files run to
+// megabytes); nothing when it cannot be read.
+std::optional<std::string> ReadOpen(std::ifstream& in) {
+  std::string content;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    content.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return content;
+}
+
 std::optional<std::string> ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return content;
+  return ReadOpen(in);
 }
 
 // --- INI text ---------------------------------------------------------------
@@ -457,9 +465,9 @@ std::error_code FileAccess::Write(const fs::path& path, std::string_view bytes) 
 std::error_code FileAccess::Copy(const fs::path& from, const fs::path& to) {
   std::ifstream in(HostPath(from), std::ios::binary);
   if (!in) return std::make_error_code(std::errc::no_such_file_or_directory);
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::make_error_code(std::errc::io_error);
-  return Replace(to, content);
+  const std::optional<std::string> content = ReadOpen(in);
+  if (!content) return std::make_error_code(std::errc::io_error);
+  return Replace(to, *content);
 }
 
 std::error_code FileAccess::CreateFolder(const fs::path& path) {

@@ -1,6 +1,8 @@
 #include "resources/Resources.h"
 
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 
 namespace qy::resources {
 
@@ -24,25 +26,35 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+// Every resource by its lower-case name, built once: the menus look up a
+// picture per button. A name that stands twice keeps its first entry.
+const std::unordered_map<std::string, std::string_view>& Index() {
+  static const std::unordered_map<std::string, std::string_view> index = [] {
+    std::unordered_map<std::string, std::string_view> built;
+    for (std::size_t i = 0; i < data::kCount; ++i)
+      built.emplace(LowerName(data::kNames[i]),
+                    std::string_view(reinterpret_cast<const char*>(data::kData[i]), *data::kSizes[i]));
+    for (std::size_t i = 0; i < data::kIconCount; ++i)
+      built.emplace(LowerName(data::kIconNames[i]),
+                    std::string_view(reinterpret_cast<const char*>(data::kIconData[i]), data::kIconSizes[i]));
+    return built;
+  }();
+  return index;
 }
 
 }  // namespace
 
 std::optional<std::string_view> Find(std::string_view name) {
-  for (std::size_t i = 0; i < data::kCount; ++i) {
-    if (SameName(data::kNames[i], name))
-      return std::string_view(reinterpret_cast<const char*>(data::kData[i]), *data::kSizes[i]);
-  }
-  for (std::size_t i = 0; i < data::kIconCount; ++i) {
-    if (SameName(data::kIconNames[i], name))
-      return std::string_view(reinterpret_cast<const char*>(data::kIconData[i]), data::kIconSizes[i]);
-  }
-  return std::nullopt;
+  const auto& index = Index();
+  const auto found = index.find(LowerName(name));
+  if (found == index.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace qy::resources

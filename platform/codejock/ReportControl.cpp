@@ -122,6 +122,11 @@ void ReportConstraints::RemoveAt(std::int32_t index) {
   list_.erase(list_.begin() + index);
 }
 
+void ReportConstraints::Data(std::int32_t index, std::int32_t data) {
+  if (!InRange(index, list_.size())) OutOfRange("ReportRecordItemConstraint.Data");
+  list_[static_cast<std::size_t>(index)].Data = data;
+}
+
 ReportColumnPtr ReportColumns::Column(std::int32_t index) const {
   if (!InRange(index, list_.size())) OutOfRange("ReportColumns.Column");
   return list_[static_cast<std::size_t>(index)];

@@ -188,6 +188,8 @@ public:
   void Add(const std::string& caption, std::int32_t data);
   void Insert(std::int32_t index, const std::string& caption, std::int32_t data);
   void RemoveAt(std::int32_t index);
+  // The Data of the entry at index (error 9 outside 0 to Count - 1).
+  void Data(std::int32_t index, std::int32_t data);
   void DeleteAll() { list_.clear(); }
   const std::vector<ReportConstraint>& All() const { return list_; }
 

@@ -83,6 +83,26 @@ TEST_F(ConstraintsTest, SharedListsStaySortedAndFreeOfRepeats) {
   EXPECT_EQ(Of(*addresses), (Entries{{"Anna@example.com", 1}, {"boss@example.com", 2}}));
 }
 
+TEST(ConstraintsPlaceTest, SortedPlaceFindsTheFirstEntryNotBelowTheFoldedText) {
+  struct Case {
+    std::vector<std::string> list;
+    const char* folded;
+    std::int32_t place;
+    bool listed;
+  };
+  for (const Case& c :
+       {Case{{}, "a", 0, false}, Case{{"beta", "Gamma", "Work"}, "alpha", 0, false},
+        Case{{"beta", "Gamma", "Work"}, "gamma", 1, true}, Case{{"beta", "Gamma", "Work"}, "delta", 1, false},
+        Case{{"beta", "Gamma", "Work"}, "work", 2, true}, Case{{"beta", "Gamma", "Work"}, "zeta", 3, false},
+        Case{{"a", "b", "c", "d", "e", "f", "g"}, "f", 5, true}}) {
+    codejock::ReportConstraints list;
+    for (const std::string& caption : c.list) list.Add(caption, list.Count() + 1);
+    bool bListed = !c.listed;
+    EXPECT_EQ(mConstraints::SortedPlace(list, c.folded, bListed), c.place) << c.folded;
+    EXPECT_EQ(bListed, c.listed) << c.folded;
+  }
+}
+
 TEST_F(ConstraintsTest, InsertKeepsDataThePositionAndCopyReplacesTheTarget) {
   StartOutlook(12);
   struct Case {
