@@ -216,6 +216,27 @@ TEST_F(LayoutsDialogTest, ApplyWithLockedWidthsCopiesTheViewsColumnsAndHooksTheI
   EXPECT_EQ(ErrorLog(), "");
 }
 
+TEST_F(LayoutsDialogTest, SavingWithoutColumnChoicesLeavesTheWidthsToOutlookAndOpensAgainOnThat) {
+  Begin(12);
+  const std::string viewXML = Explorer()->CurrentView()->XML();
+  Open([](frmLayouts& f) { f.optCEPosition[1].UserClick(); }, [](forms::Expectation& e) { e.Press("OK"); });
+  Advance(600);
+  const pugi::xml_node view = MessagesView();
+  EXPECT_EQ(std::string(view.attribute("ColumnWidthsApply").value()), "0");
+  EXPECT_EQ(std::string(view.attribute("ColumnWidthsSetting").value()), "0");
+  EXPECT_FALSE(view.child("Columns")) << "Outlook manages the widths: nothing copied";
+  EXPECT_FALSE(Wrap()->SuperGridHooked());
+  EXPECT_EQ(Explorer()->CurrentView()->XML(), viewXML);
+  std::int32_t apply = -2, setting = -2;
+  Open([&](frmLayouts& f) {
+    apply = SelectedOf(f.optColumnWidthApply, 2);
+    setting = SelectedOf(f.optColumnWidthSetting, 3);
+  });
+  EXPECT_EQ(apply, 0);
+  EXPECT_EQ(setting, 0);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 TEST_F(LayoutsDialogTest, ThisFolderOnlyKeepsTheSettingInTheFoldersElement) {
   Begin(11);
   Open(
