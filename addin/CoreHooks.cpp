@@ -17,6 +17,7 @@
 #include "editor/EditorHooks.h"
 #include "menus/MenusHooks.h"
 #include "query/QueryHooks.h"
+#include "settings_ui/SettingsUiHooks.h"
 
 namespace qy {
 
@@ -61,6 +62,8 @@ void InstallCoreHooks() {
   // builder/: the theme manager's looks, the item windows' Word toolbars.
   hooks::builder::InstallFromSettingsUi();
   hooks::builder::InstallFromAddIn();
+  // settings_ui/: the layout dialog's calls to the main-window wrappers.
+  hooks::settings_ui::InstallFromAddIn();
 }
 
 void InstallMainWindowHooks() {

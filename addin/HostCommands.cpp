@@ -350,6 +350,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     EditorMenuRequest(argument, answer);
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
+  } else if (request == "layouts-document") {
+    answer = DocumentText(G().goLayoutsDoc, "(the add-in has not loaded its layouts document)");
   } else if (request == "conversations") {
     answer = DocumentText(G().goConversationsDoc, "(the add-in holds no conversation memory)");
   } else if (RunMenuBuilder(words, answer)) {

@@ -139,6 +139,7 @@ private:
   // The add-in's options dialog and about box (host/ScriptOptions.cpp).
   void OptionsCommand(const std::vector<std::string>& words);
   void AboutCommand(const std::vector<std::string>& words);
+  void LayoutsCommand(const std::vector<std::string>& words);
   // Prints the windows the user saw from number `from` on whose caption is
   // `caption`, as they showed when they opened.
   void PrintSeenWindows(std::size_t from, const std::string& caption);

@@ -115,6 +115,15 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the add-in's about box, printed as it opens (its steps, and the\n"
        "Dialog program's answers, go in user lines first)",
        [](R& r, const Words& w) { r.AboutCommand(w); }, kRunning, kTurns},
+      {"", "layouts", "toolbar [<tag>] | editor",
+       "\nthe user opens the Category Editor Layout dialog from the\n"
+       "toolbar's entry (the Tools menu of the Derazozade menu, or the\n"
+       "entry with that tag: Filter.Layout, ...) or the Category\n"
+       "Editor's Tools menu (2003, 2007), printed as it opens; its\n"
+       "steps go in user lines first\n"
+       "(user when \"Category Editor Layout\" click optCEPosition(2),\n"
+       "press OK); the dialog's own half second after a save runs too",
+       [](R& r, const Words& w) { r.LayoutsCommand(w); }, kRunning, kTurns},
       {"", "dialog", "categories|customize|options",
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",
@@ -402,6 +411,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print conversations", "", "the add-in's conversation memory (topics and their categories)",
        [](R& r, const Words&) { r.PrintAddInDocument("conversations", "the add-in's conversation memory"); }, kRunning,
        kLooks},
+      {"", "print layouts", "", "the add-in's layouts document (Category Editor positions, column widths)",
+       [](R& r, const Words&) { r.PrintAddInDocument("layouts-document", "the add-in's layouts document"); },
+       kRunning, kLooks},
       // What lives on the machine can be looked at also after Outlook has quit.
       {"", "print registry", "<key>", "a registry key with its values and sub-keys (HKCU\\..., HKLM\\..., HKCR\\...)",
        [](R& r, const Words& w) { r.PrintRegistry(w); }, kAnytime, kLooks},

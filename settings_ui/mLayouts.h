@@ -49,6 +49,20 @@ void SetViewColumnWidths(const outlook::ExplorerPtr& olExplorer);
 // Makes the current view's reading-pane entry follow the window and saves
 // the view. Records its own failures (never shown).
 void SaveCurrentViewPlusReadingPane(const outlook::ExplorerPtr& olExplorer);
+// The View element of the window's view name inside the ItemType of its
+// item type, created (with a missing ItemType) when bCreate; a null node
+// when either key cannot be read or nothing is there (mLayoutsViews.cpp).
+pugi::xml_node GetLayoutViewElement(const outlook::ExplorerPtr& olExplorer, bool bCreate);
+// The Folder element of the window's current folder beside oView (in the
+// same ItemType), created when bCreate; a null node when the folder's ids
+// cannot be read (sEntryID and sStoreID come back with what was read).
+pugi::xml_node GetLayoutFolderElement(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oView, bool bCreate,
+                                      std::string& sEntryID, std::string& sStoreID);
+// Replaces the Columns of oLayoutElement (the View or Folder element that
+// holds the window's ColumnWidthsSetting) with the columns of the window's
+// current view, in the view's order; an empty Columns when the view's XML
+// cannot be read.
+void SaveOutlookViewColumns(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oLayoutElement);
 // The view text helpers (SetReadingPane, ViewXMLText) are declared in
 // query/mLayoutsViewXML.h, which the query builders share.
 

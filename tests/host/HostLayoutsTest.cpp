@@ -1,0 +1,51 @@
+// The scene of host/scripts/layouts-dialog.txt on Outlook 2003 and 2007: the
+// Category Editor Layout dialog opened from the toolbar and from the
+// Category Editor's Tools menu, its pages worked, applied and closed by OK
+// and by the close box; the layouts document and the view show the result.
+#include "tests/host/HostFixture.h"
+
+namespace qy::test {
+namespace {
+
+class HostLayoutsTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostLayoutsTest, TheLayoutDialogKeepsThePositionScopeAndLocksTheColumnWidths) {
+  const HostRun run = RunScript(GetParam(), ReadFile(ScenesFolder() / "layouts-dialog.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("error:"))) << run.output;
+
+  const std::string toolbar = Joined(Block(run.output, "layouts toolbar"));
+  EXPECT_THAT(toolbar, HasSubstr("Window \"Category Editor Layout\""));
+  // As it opened: the stored position of a new document, Apply disabled.
+  EXPECT_THAT(toolbar, HasSubstr("option optCEPosition(0) \"Same for all views and all item types\" (o)"));
+  EXPECT_THAT(toolbar, HasSubstr("button cmdApply \"&Apply\" (disabled)"));
+  EXPECT_THAT(toolbar, HasSubstr("the dialog is closed"));
+
+  // After OK: the position per view name, the view's locked widths and its
+  // columns as the view had them.
+  const std::string first = Joined(Block(run.output, "print layouts"));
+  EXPECT_THAT(first, HasSubstr("CategoryEditorSharedPosition=\"2\""));
+  EXPECT_THAT(first, HasSubstr("<View Name=\"Messages\" ColumnWidthsApply=\"0\" ColumnWidthsSetting=\"2\">"));
+  EXPECT_THAT(first, HasSubstr("<column Width=\"120\" Property=\"urn:schemas:httpmail:subject\""));
+  EXPECT_THAT(Joined(Block(run.output, "print view")), HasSubstr("<autosizing>0</autosizing>"));
+
+  // The close box: No dropped the first change, Yes saved the second.
+  const std::string last = Joined(Block(run.output, "print layouts", 1));
+  EXPECT_THAT(last, HasSubstr("CategoryEditorSharedPosition=\"2\""));
+  EXPECT_THAT(last, HasSubstr("ColumnWidthsSetting=\"1\""));
+  EXPECT_THAT(Joined(Block(run.output, "layouts editor", 1)), HasSubstr("the dialog is closed"));
+
+  // Only the missing help viewer is logged (the shell's record, then the
+  // button's).
+  const std::string errors = Joined(Block(run.output, "print errors"));
+  EXPECT_THAT(errors, HasSubstr("Error Method: frmLayouts.cmdLearn_Click"));
+  EXPECT_EQ(Occurrences(errors, "Error: "), 2u) << "the shell's record and the button's" << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostLayoutsTest, ::testing::Values(11, 12),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param == 11 ? 2003 : 2007);
+                         });
+
+}  // namespace
+}  // namespace qy::test
