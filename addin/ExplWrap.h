@@ -229,6 +229,10 @@ public:
   const std::string& OLAutoViewSwitchStatus() const { return msOLAutoViewSwitchStatus_; }
   platform::HWND hWndSuperGrid() const { return mhWndSuperGrid_; }
   bool SuperGridHooked() const { return moSuperGridSizeChangeDialog_ != nullptr; }
+  // True when the current folder (EntryID, StoreID) and view (Name) are
+  // exactly the ones of the previous call; keeps the current ones. A failure
+  // answers False and keeps the previous ones; nothing is recorded.
+  bool FolderViewUnchanged();
   bool LoadCETimerArmed() const { return LoadCETimer_.Armed(); }
   std::int32_t LoadCETimerInterval() const { return LoadCETimer_.Interval(); }
   bool ReadCategoriesTimerArmed() const { return ReadCategoriesTimer_.Armed(); }
@@ -328,9 +332,6 @@ private:
   void ReadSelectionCategories(bool bSelectionChangeEvent);
   void LoadCETimer_Timer();
   void TestOutboxFolder(const std::string& sSource);
-  // True when the current folder (EntryID, StoreID) and view (Name) are the
-  // ones of the previous call; keeps the current ones.
-  bool SameFolderAndView();
   void InstallSuperGridSizeChangeDialog();
   // Both Before handlers: the editor's layout is saved and the item-list
   // hook released before a switch.
@@ -394,7 +395,7 @@ private:
   bool mbReadingSelection_ = false;
   // The last task pane visibility molCTP_VisibleStateChange acted on.
   bool mbCTPVisible_ = false;
-  // The folder and view SameFolderAndView saw last.
+  // The folder and view FolderViewUnchanged saw last.
   std::string msLastEntryID_;
   std::string msLastStoreID_;
   std::string msLastViewName_;

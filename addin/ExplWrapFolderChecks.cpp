@@ -103,7 +103,7 @@ void ExplWrap::TestOutboxFolder(const std::string& sSource) {
            });
 }
 
-bool ExplWrap::SameFolderAndView() {
+bool ExplWrap::FolderViewUnchanged() {
   bool bSame = false;
   IgnoreErrors([&] {
     std::string sEntryID, sStoreID, sViewName;

@@ -104,7 +104,7 @@ void ExplWrap::molExplorer_BeforeViewSwitch(const std::string& NewView, bool& Ca
              SaveLayoutBeforeSwitch();
              // The folder and view in force before the switch, for the view switch's
              // own test.
-             if (G().glOutlookVersion < 14 && G().gSearchEngineType == 4) SameFolderAndView();
+             if (G().glOutlookVersion < 14 && G().gSearchEngineType == 4) FolderViewUnchanged();
            });
 }
 
@@ -196,7 +196,7 @@ void ExplWrap::molExplorer_ViewSwitch() {
               if (lViewType == 2 && mExplorerBar::ComboVisible(molExplorer_, 2, true))
                 mActions::RemoveExplorerComboBoxes(molComboBar_, 2);
               if (msOLAutoViewSwitchStatus_ == kCalendarSwitch && lViewType != 0) msOLAutoViewSwitchStatus_.clear();
-              if (SameFolderAndView()) {
+              if (FolderViewUnchanged()) {
                 if (bNoAutoSizing || g.glOutlookVersion < 12) {
                   applyColumnsAndHook();
                 } else if (mbStartupCompleted_) {

@@ -16,6 +16,13 @@ void InstallFromBuilder() {
     if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);
   };
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
+  hooks.visibleMenuBuilderWindow = []() -> platform::HWND {
+    if (!frmReport::Exists() || !frmReport::Instance().Visible()) return 0;
+    return frmReport::Instance().hWnd();
+  };
+  hooks.menuBuilderStatusBar = []() -> codejock::StatusBar* {
+    return frmReport::Exists() ? &frmReport::Instance().CommandBars.GetStatusBar() : nullptr;
+  };
 }
 
 }  // namespace qy::hooks::menus

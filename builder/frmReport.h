@@ -374,7 +374,6 @@ private:
   // The add-in's menus go on with the file they were built from
   // (gsMenusFileName := CurrentComboBarMenusFileName, when known).
   void RestoreMenusFileName();
-  void StatusText(const std::string& sText);
   // The rebuild of every menu after a save (frmReportReload.cpp).
   void ReLoadMenus();
   void StatusProgress(const std::string& sCaption);

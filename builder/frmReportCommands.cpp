@@ -640,8 +640,9 @@ void frmReport::SaveAs() {
   const std::string sChosen = g.gsMenusFileName;
   g.gsMenusFileName = sMenusFileName;
   mReport::SaveReportAs(sChosen);
+  g.gsMenusFileName = sChosen;
+  CBar::SetStatusFileNamePane();
   msMenusFileName = sChosen;
-  StatusText(sChosen);
   if (g.gbChanges) {
     g.gsMenusFileName = mReport::CurrentComboBarMenusFileName();
   } else {

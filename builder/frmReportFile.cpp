@@ -19,6 +19,7 @@
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "editor/mEventsEdit.h"
+#include "menus/CBar.h"
 #include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
@@ -120,7 +121,7 @@ bool frmReport::SaveChanges(bool bVerifyMenuLevels) {
           const std::int32_t lResult = mTools::DialogBox("Save New File", 64, "", objOwner);
           HuntERR31::Check(lResult != -1, ERR_CANCEL, "Canceled by User");
           msMenusFileName = g.gsMenusFileName;
-          StatusText(msMenusFileName);
+          CBar::SetStatusFileNamePane();
         }
         Enabled(false);
         frmMBCaption& caption = frmMBCaption::Instance();
@@ -500,12 +501,6 @@ void frmReport::CatActionTimer_Timer() {
     }
     frmCatActions::Show();
   });
-}
-
-void frmReport::StatusText(const std::string& sText) {
-  codejock::StatusBarPane* pane = CommandBars.GetStatusBar().FindPane(300);
-  if (!pane) pane = &CommandBars.GetStatusBar().AddPane(300);
-  pane->Text = sText;
 }
 
 }  // namespace qy

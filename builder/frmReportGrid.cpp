@@ -16,6 +16,7 @@
 #include "editor/mConstraints.h"
 #include "editor/mEventsDrop.h"
 #include "editor/mEventsEdit.h"
+#include "menus/CBar.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
@@ -146,7 +147,7 @@ void frmReport::Report_MouseUp(int Button, int Shift, double X, double Y) {
     mPanes::ShowCommand(mPanes::ID_SORT_INDEX, false);
     mPanes::ShowCommand(mPanes::ID_CLEAR_SORT_INDEX, false);
     mPanes::ShowCommand(mPanes::ID_FIELDS_REMOVE_COLUMN, column->ItemIndex() != kColItem);
-    CommandBars.ShowContextPopup(ID_FIELDS_POPUP);
+    CBar::ShowContextPopup(CommandBars, ID_FIELDS_POPUP);
   };
   mPanes::MouseUp("frmReport.Report_MouseUp(Button,Shift,X,Y)", Report, Button, Shift, X, Y, this, header);
 }
@@ -156,7 +157,7 @@ void frmReport::Report_RowRClick(const ReportRowPtr& Row, const codejock::Report
   TopLevel({"frmReport.Report_RowRClick(Row,Item)"}, [&] {
     // A row menu over a multiple selection acts on all of it.
     if (Row && Report.SelectedRows().size() < 2) mPanes::FocusRow(Report, Row);
-    CommandBars.ShowContextPopup(ID_POPUP);
+    CBar::ShowContextPopup(CommandBars, ID_POPUP);
   });
 }
 

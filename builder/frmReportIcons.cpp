@@ -6,6 +6,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mGraphics.h"
+#include "menus/CBar.h"
 
 namespace qy {
 namespace {
@@ -49,7 +50,7 @@ void frmReport::LoadIcons() {
   std::int32_t lIconSize = 0;
   PassOn({"frmReport.LoadIcons", {}, "lIconSize", [&] { return Values{lIconSize}; }}, [&] {
     lIconSize = mGraphics::FormIconSize() / 2;
-    CommandBars.IconSize(lIconSize);
+    CBar::SetCommandBarsIconSize(CommandBars, lIconSize);
     const std::size_t lColumn = VersionColumn(G().glOutlookVersion);
     for (const CommandIcons& c : kIcons)
       if (const codejock::CommandBarActionPtr action = CommandBars.Action(c.id)) action->IconId(c.icon[lColumn]);

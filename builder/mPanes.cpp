@@ -7,6 +7,7 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/CBar.h"
 
 namespace qy::mPanes {
 namespace {
@@ -63,7 +64,7 @@ void ShowCommand(std::int32_t lId, bool bVisible) {
 }
 
 void ShowPopup(std::int32_t lId) {
-  if (frmReport* form = MenuBuilder()) form->CommandBars.ShowContextPopup(lId);
+  if (frmReport* form = MenuBuilder()) CBar::ShowContextPopup(form->CommandBars, lId);
 }
 
 void Repaint(codejock::ReportControl& xReport) {

@@ -55,7 +55,8 @@ public:
 };
 // Shows or hides a command of the window's bars (through its action).
 void ShowCommand(std::int32_t lId, bool bVisible);
-// Opens a context menu of the window's bars.
+// Opens a context menu of the window's bars: the popup its menu bar holds
+// under the id (CBar.ShowContextPopup). Failures are passed on.
 void ShowPopup(std::int32_t lId);
 // Hides and shows the grid again (a full repaint).
 void Repaint(codejock::ReportControl& xReport);

@@ -20,6 +20,7 @@
 #include "core/XmlBuild.h"
 #include "core/mFiles.h"
 #include "editor/mConstraints.h"
+#include "menus/CBar.h"
 #include "menus/MenuDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
@@ -213,6 +214,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   g.gbStatusProgressBar = false;
   report.IdleText(GetIdleText());
   tree.Populate();
+  CBar::CreateStatusBar(report.CommandBars.GetStatusBar(), report.ProgressBar.hWnd(), GetIdleText(), true);
   tree.SelectOnly(tree.Row(0));
   tree.FocusedRow(tree.Row(0));
   st.bTreeFilling = false;

@@ -9,6 +9,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "core/XmlBuild.h"
 #include "core/mFiles.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Item.h"
@@ -81,16 +82,29 @@ std::string RuleAttribute(const pugi::xml_node& rule, const char* name) {
   return a.value();
 }
 
+void CreateActionSettingSection(std::int32_t lActionSetting) {
+  PassOn({"mCatActions.CreateActionSettingSection(lActionSetting)", [&] { return Values{lActionSetting}; }}, [&] {
+    pugi::xml_node root = ActionsDoc()->document_element();
+    if (FindSection(root, lActionSetting)) return;
+    xml::Append(root, "ActionSetting",
+                {{"Type", std::to_string(lActionSetting)}, {"Name", ActionSettingCaption(lActionSetting)}});
+  });
+}
+
 void CreateActionSettingSections() {
   PassOn({"mCatActions.CreateActionSettingSections"}, [&] {
-    pugi::xml_node root = ActionsDoc()->document_element();
     for (const auto& [bit, caption] : kTriggerCaptions) {
       (void)caption;
-      if (FindSection(root, bit)) continue;
-      pugi::xml_node section = root.append_child("ActionSetting");
-      section.append_attribute("Type").set_value(std::to_string(bit).c_str());
-      section.append_attribute("Name").set_value(ActionSettingCaption(bit).c_str());
+      CreateActionSettingSection(bit);
     }
+  });
+}
+
+void CreateActionReportSection() {
+  PassOn({"mCatActions.CreateActionReportSection"}, [&] {
+    pugi::xml_node root = ActionsDoc()->document_element();
+    if (root.child("ActionReport")) return;
+    xml::Append(root, "ActionReport", {{"DefaultActionSetting", std::to_string(kInitialDefaultActionSetting)}});
   });
 }
 
@@ -109,11 +123,7 @@ void LoadActionsDoc() {
     mFiles::LoadDoc(doc, G().gsActionsFileName, "Actions", bNewFile);
     pugi::xml_node root = doc->document_element();
     if (!root.attribute("Version")) root.append_attribute("Version").set_value("1.0");
-    if (!root.child("ActionReport")) {
-      pugi::xml_node report = root.append_child("ActionReport");
-      report.append_attribute("DefaultActionSetting")
-          .set_value(std::to_string(detail::kInitialDefaultActionSetting).c_str());
-    }
+    detail::CreateActionReportSection();
     detail::CreateActionSettingSections();
   });
 }

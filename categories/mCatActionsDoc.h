@@ -17,6 +17,12 @@ XmlDocPtr& ActionsDoc();
 pugi::xml_node FindSection(pugi::xml_node root, std::int32_t lActionSetting);
 // A rule's attribute; a missing one fails as a Null text does (94).
 std::string RuleAttribute(const pugi::xml_node& rule, const char* name);
+// Appends the ActionReport element (default trigger mask 1070) after the
+// root's children when the root has none; an existing one stays as it is.
+void CreateActionReportSection();
+// Appends the trigger section of one bit, named by its caption, after the
+// root's children when the root has none of that Type.
+void CreateActionSettingSection(std::int32_t lActionSetting);
 // Appends the missing trigger sections after the root's children, in bit
 // order, each named by its caption; sections already there stay as they are.
 void CreateActionSettingSections();

@@ -105,22 +105,53 @@ office::PicturePtr LoadResBitmap(const std::string& sName) {
 
 office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name) {
   std::int32_t lResult = 0;
+  std::uint32_t hGdiImage = 0;
   std::uint32_t hBitmap = 0;
-  return PassOn({"mGraphics.LoadImageGDI()",
-                 {},
-                 "hGdiPlus,hGdiGraphic,hGdiImage,hBitmap,lResult",
-                 [&] {
-                   return Values{0, 0, 0, static_cast<std::int32_t>(hBitmap), lResult};
-                 }},
+  return PassOn(
+      {"mGraphics.LoadImageGDI()",
+       {},
+       "hGdiPlus,hGdiGraphic,hGdiImage,hBitmap,lResult",
+       [&] {
+         return Values{0, 0, static_cast<std::int32_t>(hGdiImage), static_cast<std::int32_t>(hBitmap), lResult};
+       }},
+      [&]() -> office::PicturePtr {
+        // The decoded image (GdipCreateBitmapFromStream).
+        office::PicturePtr image;
+        try {
+          image = platform::DecodePng(stream, name);
+        } catch (const platform::ComError& e) {
+          lResult = e.number();
+        }
+        if (lResult != 0) Raise(ERR_GENERAL, "GDI+ Error" + GdiPlusStatusText(lResult));
+        hGdiImage = image->handle;
+        // The GDI bitmap of it on the background colour 0.
+        try {
+          hBitmap = platform::CreateHBitmapFromBitmap(*image);
+        } catch (const platform::ComError& e) {
+          lResult = e.number();
+        }
+        if (lResult != 0) Raise(ERR_GENERAL, "GDI+ Error" + GdiPlusStatusText(lResult));
+        office::PicturePtr picture = CreateIPicture(hBitmap);
+        // A bitmap that no picture took over would be left to nobody.
+        if (!picture) platform::DeleteObject(hBitmap);
+        image.reset();  // GdipDisposeImage
+        return picture;
+      });
+}
+
+office::PicturePtr CreateIPicture(std::uint32_t hPic) {
+  std::int32_t lResult = 0;
+  return PassOn({"mGraphics.CreateIPicture(hPic)", [&] { return Values{static_cast<std::int32_t>(hPic)}; }, "lResult",
+                 [&] { return Values{lResult}; }},
                 [&]() -> office::PicturePtr {
+                  platform::PICTDESC desc;
+                  desc.cbSizeofstruct = 16;
+                  desc.picType = office::PICTYPE_BITMAP;
+                  desc.hbitmap = hPic;
+                  desc.hpal = 0;
                   office::PicturePtr picture;
-                  try {
-                    picture = platform::DecodePng(stream, name);
-                  } catch (const platform::ComError& e) {
-                    lResult = e.number();
-                  }
-                  if (lResult != 0) Raise(ERR_GENERAL, "GDI+ Error" + GdiPlusStatusText(lResult));
-                  hBitmap = picture->handle;
+                  // Its result is not looked at: a refused bitmap gives no picture.
+                  lResult = platform::OleCreatePictureIndirect(desc, true, picture);
                   return picture;
                 });
 }

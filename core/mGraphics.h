@@ -33,6 +33,10 @@ office::PicturePtr LoadResBitmap(const std::string& sName);
 // on the background colour 0 (name: where it came from, for traces). A
 // failed decode raises ERR_GENERAL "GDI+ Error" followed by the status text.
 office::PicturePtr LoadImageGDI(std::string_view stream, const std::string& name = {});
+// The OLE picture of a GDI bitmap, which from then on owns the bitmap: it
+// goes with the picture. A bitmap the system refuses gives no picture
+// (nothing), as the call's result is not looked at.
+office::PicturePtr CreateIPicture(std::uint32_t hPic);
 // The text appended to "GDI+ Error" for a GDI+ status code (" (Generic
 // Error)" ...; " (Unknown GDI+ Error)" for 0 and codes above 21).
 std::string GdiPlusStatusText(std::int32_t lResult);

@@ -58,13 +58,16 @@ void UpdateColumnsCheckedStatus(const codejock::ReportColumns& Columns, codejock
 constexpr std::int32_t kIdlePane = 0;
 constexpr std::int32_t kCaptionPane = 301;
 constexpr std::int32_t kProgressPane = 103;
+constexpr std::int32_t kFileNamePane = 300;
 
-// Rebuilds every pane of a window's status bar: the idle text and its pane
-// (0), the caption pane of a running operation (301) and the progress pane
-// (103, 97 pixels) showing the window hWndProgress; with bMenuBuilder the
-// two are shown while gbStatusProgressBar is set and the bar also gets the
-// menus file's name (300) and the keyboard indicators (59137 to 59139),
-// otherwise they are hidden.
+// Rebuilds every pane of a window's status bar: the idle text and its
+// stretching pane (0), the caption pane of a running operation (301) and the
+// progress pane (103, 97 pixels) showing the window hWndProgress; with
+// bMenuBuilder the two are shown while gbStatusProgressBar is set and the bar
+// also gets the menus file's name (300) and the keyboard indicators (59137
+// to 59139), those four in the theme flag glStatusPaneMode, and the shown
+// Menu Builder window is kept from painting meanwhile; otherwise the caption
+// pane stretches, without the theme flag, and both are hidden.
 void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgress, const std::string& sIdleText,
                      bool bMenuBuilder);
 // A long operation shows its progress: the first call of a run (the flag
@@ -77,5 +80,9 @@ void SetStatusProgressBar(codejock::StatusBar& xStatusBar, bool& bProgressShown,
 // a bar without pane 103) is written to the error log only, the steps
 // before it stay done.
 void HideStatusProgressBar(codejock::StatusBar& xStatusBar, const std::string& sIdleText, bool& bProgressShown);
+// The Menu Builder's file-name pane (300) shows the file name (the part after
+// the last backslash) of gsMenusFileName. Without the Menu Builder's window
+// or its pane 300 (its status bar never built): error 91, passed on.
+void SetStatusFileNamePane();
 
 }  // namespace qy::CBar

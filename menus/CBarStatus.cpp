@@ -2,8 +2,10 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "core/WindowLock.h"
 #include "core/mFiles.h"
 #include "menus/CBar.h"
+#include "menus/MenusHooks.h"
 
 namespace qy::CBar {
 
@@ -15,19 +17,43 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
                           sIdleText, bMenuBuilder};
           }},
          [&] {
-           const bool bProgress = bMenuBuilder && G().gbStatusProgressBar;
+           // The Menu Builder does not paint half-built panes.
+           WindowLock lock;
+           if (bMenuBuilder) {
+             if (const platform::HWND hWndMenuBuilder = hooks::menus::VisibleMenuBuilderWindow())
+               lock.LockWindow(hWndMenuBuilder, "CBar.CreateStatusBar");
+           }
+           const Globals& g = G();
+           const bool bProgress = bMenuBuilder && g.gbStatusProgressBar;
            xStatusBar.RemoveAll();
            xStatusBar.IdleText(sIdleText);
-           xStatusBar.AddPane(kIdlePane).Text = sIdleText;
+           codejock::StatusBarPane& idle = xStatusBar.AddPane(kIdlePane);
+           idle.Style = codejock::SBPS_STRETCH;
+           idle.Text = sIdleText;
            codejock::StatusBarPane& caption = xStatusBar.AddPane(kCaptionPane);
-           caption.Visible = bProgress;
+           caption.ThemeFlag = 1;
+           caption.Width = 0;
+           if (bMenuBuilder) {
+             caption.Visible = bProgress;
+           } else {
+             caption.Style = codejock::SBPS_STRETCH;
+             caption.ThemeFlag = 0;
+             caption.Visible = false;
+           }
            codejock::StatusBarPane& progress = xStatusBar.AddPane(kProgressPane);
            progress.Handle = hWndProgress;
            progress.Visible = bProgress;
            progress.Width = 97;
            if (!bMenuBuilder) return;
-           xStatusBar.AddPane(300).Text = mFiles::GetFileName(G().gsMenusFileName);
-           for (std::int32_t id : {59137, 59138, 59139}) xStatusBar.AddPane(id);
+           codejock::StatusBarPane& file = xStatusBar.AddPane(kFileNamePane);
+           file.Text = mFiles::GetFileName(g.gsMenusFileName);
+           file.ThemeFlag = g.glStatusPaneMode;
+           file.Width = 0;
+           for (std::int32_t id : {59137, 59138, 59139}) {
+             codejock::StatusBarPane& indicator = xStatusBar.AddPane(id);
+             indicator.ThemeFlag = g.glStatusPaneMode;
+             indicator.Width = 0;
+           }
          });
 }
 
@@ -66,6 +92,19 @@ void HideStatusProgressBar(codejock::StatusBar& xStatusBar, const std::string& s
              progress->Visible = false;
              if (codejock::StatusBarPane* caption = xStatusBar.FindPane(kCaptionPane)) caption->Visible = false;
            });
+}
+
+void SetStatusFileNamePane() {
+  PassOn({"CBar.SetStatusFileNamePane"}, [&] {
+    codejock::StatusBar* xStatusBar = hooks::menus::MenuBuilderStatusBar();
+    if (!xStatusBar) HuntERR31::RaiseObjectNotSet();
+    codejock::StatusBarPane* pane = xStatusBar->FindPane(kFileNamePane);
+    if (!pane) HuntERR31::RaiseObjectNotSet();
+    pane->Visible = false;
+    pane->Text = mFiles::GetFileName(G().gsMenusFileName);
+    pane->Width = 0;
+    pane->Visible = true;
+  });
 }
 
 }  // namespace qy::CBar

@@ -69,6 +69,16 @@ void MenuBuilderProgress(double dPercent) {
   Notify(Registered().menuBuilderProgress, dPercent);
 }
 
+platform::HWND VisibleMenuBuilderWindow() {
+  const auto& hook = Registered().visibleMenuBuilderWindow;
+  return hook ? hook() : 0;
+}
+
+codejock::StatusBar* MenuBuilderStatusBar() {
+  const auto& hook = Registered().menuBuilderStatusBar;
+  return hook ? hook() : nullptr;
+}
+
 void SaveReport(bool bUpdateOldDoc) {
   const auto& hook = Registered().saveReport;
   HuntERR31::Check(static_cast<bool>(hook), ERR_GENERAL,

@@ -20,6 +20,11 @@
 #include "platform/forms/Types.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
+#include "platform/win/Types.h"
+
+namespace qy::codejock {
+class StatusBar;
+}  // namespace qy::codejock
 
 namespace qy::hooks::menus {
 
@@ -75,6 +80,10 @@ struct Hooks {
   std::function<void(double dPercent)> menuBuilderProgress;
   // mReport.SaveReport.
   std::function<void(bool bUpdateOldDoc)> saveReport;
+  // frmReport.hWnd, while the window exists and is visible (0 otherwise).
+  std::function<platform::HWND()> visibleMenuBuilderWindow;
+  // frmReport.CommandBars.StatusBar, while the window exists (nullptr otherwise).
+  std::function<codejock::StatusBar*()> menuBuilderStatusBar;
 
   // --- The settings windows (settings_ui/) -------------------------------------------
   // frmOptions.ShowDialog.
@@ -148,6 +157,12 @@ void MenuBuilderProgress(double dPercent);
 // registered: there is nothing to write it, and creating a new menus file
 // fails and says so (ERR_GENERAL), as the load-error window's New File does.
 void SaveReport(bool bUpdateOldDoc);
+// The Menu Builder window while it is shown. Not registered: there is no
+// Menu Builder window (0).
+platform::HWND VisibleMenuBuilderWindow();
+// The Menu Builder's status bar while the window exists. Not registered:
+// there is no Menu Builder window (nullptr).
+codejock::StatusBar* MenuBuilderStatusBar();
 // The options dialog, modal. Not registered: nothing is shown.
 void ShowOptions();
 // A menu build started from the options dialog keeps the dialog disabled.

@@ -96,5 +96,10 @@ void ReMapComboDoc(const outlook::ExplorerPtr& olExplorer, const std::string& sT
 // refreshed. An empty text is ignored. Never fails towards its caller: a
 // failure is logged (sSource names the caller in the record only).
 void SaveRecentSearch(const std::string& sSearchString, const std::string& sSource);
+// The text of the lIndex-th newest recent search (1 the newest); the entry
+// becomes the newest again. sSearchString only names the clicked entry in an
+// error record. No such entry: ERR_CANCEL "The oRecentElement is Nothing".
+// Failures are passed on.
+std::string GetRecentSearchString(const std::string& sSearchString, std::int32_t lIndex);
 
 }  // namespace qy::mComboDoc

@@ -48,4 +48,26 @@ void SaveRecentSearch(const std::string& sSearchString, const std::string& sSour
           {});
 }
 
+std::string GetRecentSearchString(const std::string& sSearchString, std::int32_t lIndex) {
+  return PassOn({"mComboDoc.GetRecentSearchString(sSearchString,lIndex)",
+                 [&] {
+                   return Values{sSearchString, lIndex};
+                 }},
+                [&]() -> std::string {
+                  LoadComboDoc();
+                  const pugi::xml_node oRecent =
+                      G().goComboDoc->document_element().child("SearchStrings").child("Recent");
+                  std::vector<pugi::xml_node> oSearches;
+                  for (pugi::xml_node oSearch : oRecent.children("Search")) oSearches.push_back(oSearch);
+                  const std::int64_t lAt = static_cast<std::int64_t>(oSearches.size()) - lIndex;
+                  pugi::xml_node oRecentElement;
+                  if (lAt >= 0 && lAt < static_cast<std::int64_t>(oSearches.size()))
+                    oRecentElement = oSearches[static_cast<std::size_t>(lAt)];
+                  HuntERR31::Check(static_cast<bool>(oRecentElement), ERR_CANCEL, "The oRecentElement is Nothing");
+                  const std::string sFound = oRecentElement.attribute("SearchString").value();
+                  SaveRecentSearch(sFound, "mComboDoc.GetRecentSearchString");
+                  return sFound;
+                });
+}
+
 }  // namespace qy::mComboDoc

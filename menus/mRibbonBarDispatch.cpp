@@ -42,9 +42,6 @@ constexpr std::int32_t kTriggerMenu = 2;
 constexpr std::int32_t kTriggerPaste = 8;
 constexpr std::int32_t kTriggerManual = 1024;
 
-constexpr const char* kRecentCategorizationsPath = "/ComboBars/Categorizations/Recent/Categorization";
-constexpr const char* kRecentSearchesPath = "/ComboBars/SearchStrings/Recent/Search";
-
 platform::Windows& Win() {
   return P().machine().windows();
 }
@@ -60,30 +57,6 @@ MainWindowPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
 bool ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger,
                   bool& bProgressBar) {
   return mActions::TagItemsByModifierKeys(olExplorer, sCategories, lTrigger, bProgressBar);
-}
-
-// The lIndex-th newest entry (1 the newest) of a recent list of the
-// combo-bar document; it becomes the newest again. No such entry cancels.
-pugi::xml_node RecentEntry(const char* sPath, std::int32_t lIndex) {
-  mComboDoc::LoadComboDoc();
-  const XmlDocPtr oDoc = G().goComboDoc;
-  if (!oDoc) HuntERR31::RaiseObjectNotSet();
-  const pugi::xpath_node_set list = oDoc->select_nodes(sPath);
-  const auto lCount = static_cast<std::int32_t>(list.size());
-  if (lIndex < 1 || lIndex > lCount) Raise(ERR_CANCEL, "The oRecentElement is Nothing");
-  return list[static_cast<std::size_t>(lCount - lIndex)].node();
-}
-
-std::string RecentCategories(std::int32_t lIndex) {
-  const std::string sCategories = RecentEntry(kRecentCategorizationsPath, lIndex).attribute("Categories").value();
-  mComboDoc::SaveRecentCategorization(sCategories, nullptr, "mRibbonBar.ExplRibbonControlReturn.RecentCategorizations");
-  return sCategories;
-}
-
-std::string RecentSearchString(std::int32_t lIndex) {
-  const std::string sSearch = RecentEntry(kRecentSearchesPath, lIndex).attribute("SearchString").value();
-  mComboDoc::SaveRecentSearch(sSearch, "mRibbonBar.ExplRibbonControlReturn.RecentSearches");
-  return sSearch;
 }
 
 // The number that remains of the id without sWord.
@@ -249,10 +222,12 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "ClearTagsByFolder") {
              mActions::TagFolders(olExplorer, "", true, true);
            } else if (sTag == "RecentCategorizations") {
-             sCriteria = RecentCategories(EntryNumber(Ctrl->Id(), "RecentRibbonCategorizations"));
+             std::int32_t lIndex = EntryNumber(Ctrl->Id(), "RecentRibbonCategorizations");
+             sCriteria = mComboDoc::GetRecentCategories("Recent.RibbonCategorization", lIndex, nullptr);
              ModifierRule(olExplorer, sCriteria, kTriggerMenu, bProgressBar);
            } else if (sTag == "RecentSearches") {
-             sCriteria = RecentSearchString(EntryNumber(Ctrl->Id(), "RecentRibbonSearches"));
+             sCriteria = mComboDoc::GetRecentSearchString("Recent.RibbonSearch",
+                                                          EntryNumber(Ctrl->Id(), "RecentRibbonSearches"));
              std::string sQuery = " AND " + sCriteria;
              switch (g.gSearchEngineType) {
                case 4:

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "platform/ComError.h"
 
@@ -93,6 +95,70 @@ office::PicturePtr CreateBitmapPicture(std::int32_t width, std::int32_t height, 
   CheckPixels(*picture);
   picture->handle = NewBitmapHandle();
   return picture;
+}
+
+namespace {
+
+// The process's GDI bitmaps: their size and pixels by handle.
+struct GdiBitmap {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::string name;  // where the image came from, carried to its picture
+};
+struct GdiTable {
+  std::mutex lock;
+  std::map<std::uint32_t, GdiBitmap> bitmaps;
+};
+GdiTable& Gdi() {
+  static GdiTable table;
+  return table;
+}
+
+}  // namespace
+
+std::uint32_t CreateHBitmapFromBitmap(const office::Picture& image) {
+  CheckPixels(image);
+  const std::uint32_t handle = NewBitmapHandle();
+  GdiTable& gdi = Gdi();
+  const std::lock_guard guard(gdi.lock);
+  gdi.bitmaps[handle] = GdiBitmap{image.width, image.height, image.pixels, image.name};
+  return handle;
+}
+
+bool DeleteObject(std::uint32_t hBitmap) {
+  GdiTable& gdi = Gdi();
+  const std::lock_guard guard(gdi.lock);
+  return gdi.bitmaps.erase(hBitmap) == 1;
+}
+
+std::size_t GdiBitmapCount() {
+  GdiTable& gdi = Gdi();
+  const std::lock_guard guard(gdi.lock);
+  return gdi.bitmaps.size();
+}
+
+std::int32_t OleCreatePictureIndirect(const PICTDESC& desc, bool fOwn, office::PicturePtr& picture) {
+  picture.reset();
+  if (desc.cbSizeofstruct != 16 || desc.picType != office::PICTYPE_BITMAP) return E_INVALIDARG;
+  GdiTable& gdi = Gdi();
+  const std::lock_guard guard(gdi.lock);
+  const auto it = gdi.bitmaps.find(desc.hbitmap);
+  if (it == gdi.bitmaps.end()) return E_INVALIDARG;
+  auto made = std::make_shared<office::Picture>();
+  made->type = office::PICTYPE_BITMAP;
+  made->handle = desc.hbitmap;
+  made->width = it->second.width;
+  made->height = it->second.height;
+  made->name = it->second.name;
+  if (fOwn) {
+    made->pixels = std::move(it->second.pixels);
+    gdi.bitmaps.erase(it);
+  } else {
+    made->pixels = it->second.pixels;
+  }
+  picture = std::move(made);
+  return S_OK;
 }
 
 office::PicturePtr DecodePng(std::string_view bytes, const std::string& name) {

@@ -8,6 +8,7 @@
 // by their alpha, as a bitmap drawn on a fully transparent black background
 // does: a fully transparent pixel is 0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,39 @@ std::uint32_t NewBitmapHandle();
 // GdipInvalidParameter otherwise).
 office::PicturePtr CreateBitmapPicture(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> pixels,
                                        const std::string& name = {});
+
+// --- GDI bitmaps and OLE pictures over them -----------------------------------------
+
+// GdipCreateHBITMAPFromBitmap: a new GDI bitmap of the decoded image's
+// pixels (made on the background colour 0, as the decoder leaves them) and
+// its name, which a picture made of the bitmap carries on; kept
+// in the process's GDI object table until DeleteObject or until an OLE
+// picture that owns it goes. Fails with ComError GdipInvalidParameter for
+// an image whose pixel count does not match its size.
+std::uint32_t CreateHBitmapFromBitmap(const office::Picture& image);
+// DeleteObject for a GDI bitmap: false when the handle is no live bitmap.
+bool DeleteObject(std::uint32_t hBitmap);
+// The GDI bitmaps alive in the process (as GetGuiResources counts them).
+std::size_t GdiBitmapCount();
+
+// The picture description OleCreatePictureIndirect takes (PICTDESC): its
+// size in bytes (16 for a bitmap), the type and the bitmap and palette.
+struct PICTDESC {
+  std::uint32_t cbSizeofstruct = 0;
+  std::int16_t picType = office::PICTYPE_NONE;
+  std::uint32_t hbitmap = 0;
+  std::uint32_t hpal = 0;
+};
+inline constexpr std::int32_t S_OK = 0;
+inline constexpr std::int32_t E_INVALIDARG = static_cast<std::int32_t>(0x80070057u);
+
+// OleCreatePictureIndirect for a bitmap description: the picture of the
+// bitmap's pixels under the bitmap's handle. With fOwn the picture takes the
+// bitmap over (it leaves the GDI table and goes with the picture); without,
+// the bitmap stays the caller's. Answers S_OK and the picture, or
+// E_INVALIDARG and no picture for a description of another size or type or
+// a handle that is no live bitmap.
+std::int32_t OleCreatePictureIndirect(const PICTDESC& desc, bool fOwn, office::PicturePtr& picture);
 
 // --- Packed device-independent bitmaps ----------------------------------------------
 

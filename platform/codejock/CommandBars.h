@@ -85,6 +85,9 @@ struct CommandBar {
   void Reset() { Controls = DesignedControls; }
 };
 
+// A pane's style flag: the pane takes the width the other panes leave.
+inline constexpr std::int32_t SBPS_STRETCH = 0x08000000;
+
 // A pane of the status bar.
 struct StatusBarPane {
   std::int32_t Id = 0;
@@ -92,6 +95,10 @@ struct StatusBarPane {
   bool Visible = true;
   std::uintptr_t Handle = 0;  // the window shown in the pane (0: text)
   std::int32_t Width = 0;     // pixels (0: sized by its text)
+  std::int32_t Style = 0;     // SBPS_* flags
+  // 1: the pane is drawn in the bar's own themed look (the older command-bar
+  // looks); 0: plain.
+  std::int32_t ThemeFlag = 0;
 };
 
 // The status bar: the idle text shown in its first text pane while no

@@ -169,6 +169,29 @@ TEST_F(ExplWrapTest, TheCreateSearchFolderEntryFollowsTheFoldersItemType) {
   EXPECT_TRUE(entry->Enabled());
 }
 
+// The folder and view identity kept between calls: the first call after the
+// window opened, a view switch and a folder switch each see a change once; a
+// failed read answers False and leaves the kept identity alone.
+TEST_F(ExplWrapTest, TheFolderAndViewCheckSeesEachChangeOnceAndAFailedReadAsAChange) {
+  Start(12);
+  G().gSearchEngineType = 0;  // the view switches leave the identity to this test
+  const mSinkExpl::ExplWrapPtr wrap = Wrap();
+  EXPECT_FALSE(wrap->FolderViewUnchanged()) << "first call";
+  EXPECT_TRUE(wrap->FolderViewUnchanged());
+  session->SwitchView(Explorer(), "By Sender");
+  EXPECT_FALSE(wrap->FolderViewUnchanged()) << "another view of the same folder";
+  EXPECT_TRUE(wrap->FolderViewUnchanged());
+  session->SwitchFolder(Explorer(), Sub("Projects"));
+  EXPECT_FALSE(wrap->FolderViewUnchanged()) << "another folder";
+  EXPECT_TRUE(wrap->FolderViewUnchanged());
+
+  Explorer()->CurrentFolder()->faults.Fail("StoreID", static_cast<std::int32_t>(0x80004005), "StoreID failed", 1);
+  EXPECT_FALSE(wrap->FolderViewUnchanged()) << "a failed read";
+  EXPECT_TRUE(wrap->FolderViewUnchanged()) << "the failed call kept the identity it had";
+  const std::string log = std::filesystem::exists(G().gsErrorFileName) ? ReadAnsi(G().gsErrorFileName) : "";
+  EXPECT_THAT(log, Not(HasSubstr("StoreID failed"))) << "nothing is recorded";
+}
+
 // --- Outlook 2007 with Instant Search: the All search folder and back ---------------
 
 class AllSearchFolderTest : public ExplWrapTest {

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
+#include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/CBar.h"
 #include "platform/codejock/CommandBars.h"
@@ -66,6 +70,45 @@ TEST_F(StatusBarTest, ABarWithoutProgressPanesOnlyKeepsTheFlagAndHidingLogsTheMi
   EXPECT_FALSE(shown);
   EXPECT_EQ(empty.IdleText(), "idle");
   EXPECT_THAT(ErrorLog(), HasSubstr("Error Method: CBar.HideStatusProgressBar"));
+}
+
+// Each pane's style and theme flag, by window and by the Menu Builder's
+// command-bar look (glStatusPaneMode: 1 with the older looks, 0 with the
+// others): the idle pane stretches in both windows, the caption pane only in
+// the Category Editor's, and the file-name and indicator panes follow the look.
+TEST_F(StatusBarTest, PanesStretchAndTakeTheThemeFlagByWindowAndLook) {
+  struct Case {
+    bool menuBuilder;
+    std::int32_t mode;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> panes;  // id, style, theme flag
+  };
+  constexpr std::int32_t kStretch = codejock::SBPS_STRETCH;
+  const Case cases[] = {
+      {true, 1, {{0, kStretch, 0}, {301, 0, 1}, {103, 0, 0}, {300, 0, 1}, {59137, 0, 1}, {59138, 0, 1}, {59139, 0, 1}}},
+      {true, 0, {{0, kStretch, 0}, {301, 0, 1}, {103, 0, 0}, {300, 0, 0}, {59137, 0, 0}, {59138, 0, 0}, {59139, 0, 0}}},
+      {false, 1, {{0, kStretch, 0}, {301, kStretch, 0}, {103, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menuBuilder ? "Menu Builder" : "Category Editor") + " mode " + std::to_string(c.mode));
+    G().glStatusPaneMode = c.mode;
+    CBar::CreateStatusBar(bar, 0x1234, "idle", c.menuBuilder);
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> panes;
+    for (std::int32_t i = 0; i < bar.PaneCount(); ++i)
+      panes.emplace_back(bar.PaneAt(i)->Id, bar.PaneAt(i)->Style, bar.PaneAt(i)->ThemeFlag);
+    EXPECT_EQ(panes, c.panes);
+  }
+}
+
+// The Menu Builder's file-name pane needs the Menu Builder: without its
+// window there is no pane to write, and the failure goes to the caller.
+TEST_F(StatusBarTest, TheFileNamePaneWithoutTheMenuBuilderFailsTowardsTheCaller) {
+  try {
+    CBar::SetStatusFileNamePane();
+    ADD_FAILURE() << "no Menu Builder window, no pane";
+  } catch (const PendingError& e) {
+    EXPECT_EQ(e.number, 91);
+    EXPECT_THAT(e.description, HasSubstr("CBar.SetStatusFileNamePane"));
+  }
 }
 
 }  // namespace

@@ -511,6 +511,10 @@ TEST_F(MenuBuilderCommandsTest, SaveAsWritesTheEditedTreeUnderTheNewName) {
     EXPECT_THAT(SavedCaptions(chosen), HasSubstr("&Work All Work Red &1 Menu Builder... Blue"));
     EXPECT_EQ(SavedCaptions(chosen).find("Green") != std::string::npos, changes);
     EXPECT_EQ(Window().MenusFileName(), chosen.string());
+    const codejock::StatusBarPane* filePane = Window().CommandBars.GetStatusBar().FindPane(300);
+    ASSERT_NE(filePane, nullptr);
+    EXPECT_EQ(filePane->Text, chosen.filename().string()) << "the file-name pane shows the name without its folder";
+    EXPECT_TRUE(filePane->Visible);
     EXPECT_THAT(SavedCaptions(MenusFile()), Not(HasSubstr("Green"))) << "the menus file is not written";
     EXPECT_EQ(SaveEnabled(), changes);
     const std::string menus = changes ? MenusFile().string() : chosen.string();

@@ -23,6 +23,38 @@ TEST_F(mGraphicsPictureTest, AnEncodedImageBecomesABitmapPicture) {
   EXPECT_EQ(picture->pixels, source->pixels);
 }
 
+// The decode leaves no GDI bitmap behind: the picture took its bitmap over,
+// and the bitmap goes with the last reference to the picture.
+TEST_F(mGraphicsPictureTest, ThePictureOwnsItsBitmapAndNoGdiObjectIsLeft) {
+  const std::size_t before = platform::GdiBitmapCount();
+  const auto source = platform::CreateBitmapPicture(1, 1, {0xFF0000FF});
+  auto picture = mGraphics::LoadImageGDI(platform::EncodePng(*source), "16_Blue");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(platform::GdiBitmapCount(), before) << "the bitmap is the picture's, not left in the GDI table";
+  EXPECT_FALSE(platform::DeleteObject(picture->handle)) << "nobody else may delete the picture's bitmap";
+  EXPECT_EQ(picture->pixels, source->pixels);
+}
+
+// The picture of a bitmap handle takes the bitmap over; a handle that is no
+// live bitmap gives no picture and no failure, as the call's result is not
+// looked at.
+TEST_F(mGraphicsPictureTest, APictureOfABitmapHandleTakesItOverAndAStaleHandleGivesNone) {
+  const auto image = platform::CreateBitmapPicture(2, 1, {0xFF102030, 0x00000000}, "Face");
+  const std::uint32_t hBitmap = platform::CreateHBitmapFromBitmap(*image);
+  const std::size_t withBitmap = platform::GdiBitmapCount();
+  const auto picture = mGraphics::CreateIPicture(hBitmap);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->handle, hBitmap);
+  EXPECT_EQ(picture->type, office::PICTYPE_BITMAP);
+  EXPECT_EQ(picture->width, 2);
+  EXPECT_EQ(picture->pixels, image->pixels);
+  EXPECT_EQ(platform::GdiBitmapCount(), withBitmap - 1);
+
+  EXPECT_EQ(mGraphics::CreateIPicture(hBitmap), nullptr) << "the bitmap belongs to the first picture";
+  EXPECT_EQ(mGraphics::CreateIPicture(0), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(G().gsErrorFileName));
+}
+
 TEST_F(mGraphicsPictureTest, MissingAndUndecodableResourcesFailTowardsTheCaller) {
   const PendingError missing = RaisedBy([] { mGraphics::LoadImageFromResource("14016_NoSuchIcon"); });
   EXPECT_EQ(missing.number, 326);

@@ -195,5 +195,35 @@ TEST_F(RecentListsTest, ANewCategorizationLeavesTheSixtyNewestWithItselfLast) {
   EXPECT_STREQ(List("Categorizations").last_child().attribute("Categories").value(), "Travel");
 }
 
+// A chosen recent search is read back by its position from the newest and
+// becomes the newest; a position outside the list cancels the action
+// without a record and leaves the list as it was.
+TEST_F(RecentListsTest, AChosenRecentSearchBecomesTheNewestAndAMissingOneCancels) {
+  for (const char* text : {"alpha", "beta", "gamma", "delta"}) mComboDoc::SaveRecentSearch(text, "test");
+  auto texts = [] {
+    std::vector<std::string> out;
+    for (pugi::xml_node e : List("SearchStrings").children("Search"))
+      out.emplace_back(e.attribute("SearchString").value());
+    return out;
+  };
+  EXPECT_EQ(mComboDoc::GetRecentSearchString("Recent.RibbonSearch", 3), "beta");
+  EXPECT_THAT(texts(), ElementsAreArray({"alpha", "gamma", "delta", "beta"}));
+  EXPECT_EQ(mComboDoc::GetRecentSearchString("Recent.RibbonSearch", 1), "beta");
+  EXPECT_THAT(texts(), ElementsAreArray({"alpha", "gamma", "delta", "beta"}));
+
+  for (const std::int32_t lIndex : {0, 5, -1}) {
+    SCOPED_TRACE(lIndex);
+    try {
+      mComboDoc::GetRecentSearchString("Recent.RibbonSearch", lIndex);
+      ADD_FAILURE() << "a position outside the list must cancel";
+    } catch (const PendingError& e) {
+      EXPECT_EQ(e.number, ERR_CANCEL);
+      EXPECT_EQ(e.description, "The oRecentElement is Nothing");
+    }
+    EXPECT_THAT(texts(), ElementsAreArray({"alpha", "gamma", "delta", "beta"}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(G().gsErrorFileName)) << "a cancelled pick is never recorded";
+}
+
 }  // namespace
 }  // namespace qy::test

@@ -103,6 +103,44 @@ TEST(PngTest, EncodedPicturesDecodeToTheSamePixels) {
   EXPECT_THROW(EncodePng(broken), ComError);
 }
 
+// OleCreatePictureIndirect over a GDI bitmap: an owning picture takes the
+// bitmap out of the GDI table, a picture that does not own it leaves it to
+// the caller's DeleteObject; descriptions of another size or type and
+// handles that are no live bitmap are refused without a picture.
+TEST(PictureTest, PicturesOfGdiBitmapsOwnThemOnlyWhenAsked) {
+  const auto image = CreateBitmapPicture(1, 2, {0xFF112233, 0xFF445566}, "Face");
+  const std::size_t before = GdiBitmapCount();
+  const std::uint32_t borrowed = CreateHBitmapFromBitmap(*image);
+  const std::uint32_t owned = CreateHBitmapFromBitmap(*image);
+  EXPECT_EQ(GdiBitmapCount(), before + 2);
+
+  office::PicturePtr picture;
+  EXPECT_EQ(OleCreatePictureIndirect({16, office::PICTYPE_BITMAP, borrowed, 0}, false, picture), S_OK);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->pixels, image->pixels);
+  EXPECT_EQ(picture->name, "Face");
+  EXPECT_EQ(OleCreatePictureIndirect({16, office::PICTYPE_BITMAP, owned, 0}, true, picture), S_OK);
+  EXPECT_EQ(picture->handle, owned);
+  EXPECT_EQ(GdiBitmapCount(), before + 1) << "the owning picture took its bitmap";
+  EXPECT_FALSE(DeleteObject(owned));
+  EXPECT_TRUE(DeleteObject(borrowed));
+  EXPECT_EQ(GdiBitmapCount(), before);
+
+  const std::uint32_t live = CreateHBitmapFromBitmap(*image);
+  const PICTDESC refused[] = {
+      {12, office::PICTYPE_BITMAP, live, 0},
+      {16, office::PICTYPE_ICON, live, 0},
+      {16, office::PICTYPE_BITMAP, borrowed, 0},
+      {16, office::PICTYPE_BITMAP, 0, 0},
+  };
+  for (const PICTDESC& desc : refused) {
+    EXPECT_EQ(OleCreatePictureIndirect(desc, true, picture), E_INVALIDARG)
+        << desc.cbSizeofstruct << " " << desc.hbitmap;
+    EXPECT_EQ(picture, nullptr);
+  }
+  EXPECT_TRUE(DeleteObject(live)) << "a refused description leaves the bitmap alone";
+}
+
 TEST(PictureTest, DibsRoundTripAndMasksMarkTheMaskColour) {
   const auto picture =
       CreateBitmapPicture(3, 2, {0xFFFF00FF, 0xFF010203, 0x80FF00FF, 0xFFFFFFFF, 0xFF000000, 0xFFFE00FF});
