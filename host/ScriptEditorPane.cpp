@@ -70,10 +70,14 @@ POINT CaptionPoint(OutlookHost& o, const Ask& ask) {
   RECT rect{};
   if (frame && w.GetClassName(frame) == "XTPDockingPaneMiniWnd") {
     w.GetWindowRect(frame, rect);
-  } else {
-    w.GetWindowRect(holder, rect);
+    return {rect.left + 30, rect.top + 12};
   }
-  return {rect.left + 30, rect.top + 12};
+  // The part of the holder's caption band that no window of Outlook covers.
+  w.GetWindowRect(holder, rect);
+  for (int x = rect.left + 30; x < rect.right - 65; x += 10)
+    for (int y = rect.top + 4; y < rect.top + codejock::DockingPane::kCaptionHeight; y += 4)
+      if (w.WindowFromPoint({x, y}) == holder) return {x, y};
+  Fail("the Category Editor's pane caption is covered");
 }
 
 void Pump(OutlookHost& o, std::uint32_t ms) {
