@@ -92,7 +92,13 @@ void DockingPane::Seat(Pane& pane) {
     holder = pane.floatHolder_;
   } else {
     if (!attached_ || !w->IsWindow(attached_)) return;
-    if (!holder_ || !w->IsWindow(holder_)) holder_ = MakeHolder(*w, attached_, true, HolderProc());
+    if (!holder_ || !w->IsWindow(holder_)) {
+      // The panes lie over the attached window's own children, as the
+      // library draws its frames above the client it lays out.
+      holder_ = MakeHolder(*w, attached_, true, HolderProc());
+      w->SetWindowPos(holder_, platform::HWND_TOP, 0, 0, 0, 0,
+                      platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOACTIVATE);
+    }
     holder = holder_;
   }
   if (pane.seated_ == pane.handle_ && w->GetParent(pane.handle_) == holder) return;

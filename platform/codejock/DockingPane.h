@@ -298,7 +298,7 @@ public:
 
   // --- The user's mouse at the captions (DockingPaneDrag.cpp) ------------------------
   // A docked pane's caption is the band at the top of the host's holder (it
-  // belongs to the selected pane, else the first shown one); a floating
+  // belongs to the selected pane, else the shown one of the lowest id); a floating
   // pane's is the caption of its frame. The library takes the mouse through
   // the windows' messages (the system's input, SetCapture while it drags):
   // - a left press on a docked pane's caption raises Floating; refused, the

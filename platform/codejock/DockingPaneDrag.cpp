@@ -44,9 +44,10 @@ PanePtr DockingPane::CaptionPane(platform::HWND hwnd) const {
   if (selected_ && !selected_->hidden_ && !selected_->floating_)
     for (const PanePtr& pane : panes_)
       if (pane.get() == selected_) return pane;
+  PanePtr first;
   for (const PanePtr& pane : panes_)
-    if (!pane->hidden_ && !pane->floating_) return pane;
-  return nullptr;
+    if (!pane->hidden_ && !pane->floating_ && (!first || pane->id_ < first->id_)) first = pane;
+  return first;
 }
 
 bool DockingPane::OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POINT screen) {
