@@ -297,8 +297,8 @@ public:
   codejock::GlobalSettings& GetGlobalSettings() const { return DockingPaneGlobalSettings(); }
 
   // --- The user's mouse at the captions (DockingPaneDrag.cpp) ------------------------
-  // A docked pane's caption is the band at the top of the host's holder (it
-  // belongs to the selected pane, else the shown one of the lowest id); a floating
+  // A docked pane's caption is its part of the band at the top of the host's
+  // holder (the shown docked panes share it in equal parts, by id); a floating
   // pane's is the caption of its frame. The library takes the mouse through
   // the windows' messages (the system's input, SetCapture while it drags):
   // - a left press on a docked pane's caption raises Floating; refused, the
@@ -350,7 +350,7 @@ private:
   // Handles a mouse message of a holder or frame; false: not the library's.
   bool OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POINT screen);
   // The pane whose caption a holder or frame shows (nullptr: none).
-  PanePtr CaptionPane(platform::HWND hwnd) const;
+  PanePtr CaptionPane(platform::HWND hwnd, platform::POINT screen) const;
   void FollowMouse(platform::POINT screen);
   void EndFollow(platform::POINT screen);
   // The side whose dock target holds the point (-1: none).

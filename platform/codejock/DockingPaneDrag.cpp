@@ -2,7 +2,9 @@
 // docked pane or drags a floating frame, the frame follows the mouse while
 // the button is held, a release over a dock target docks the pane, and a
 // right click on a caption asks for the caption's menu.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/codejock/DockingPane.h"
 #include "platform/forms/Form.h"
@@ -37,17 +39,23 @@ DockingPane::HolderProc() {
   };
 }
 
-PanePtr DockingPane::CaptionPane(platform::HWND hwnd) const {
+PanePtr DockingPane::CaptionPane(platform::HWND hwnd, platform::POINT screen) const {
   for (const PanePtr& pane : panes_)
     if (pane->floating_ && pane->floatFrame_ == hwnd && !pane->hidden_) return pane;
   if (hwnd != holder_ || !holder_) return nullptr;
-  if (selected_ && !selected_->hidden_ && !selected_->floating_)
-    for (const PanePtr& pane : panes_)
-      if (pane.get() == selected_) return pane;
-  PanePtr first;
+  // The docked panes share the band, one equal part each, by their ids.
+  std::vector<PanePtr> shown;
   for (const PanePtr& pane : panes_)
-    if (!pane->hidden_ && !pane->floating_ && (!first || pane->id_ < first->id_)) first = pane;
-  return first;
+    if (!pane->hidden_ && !pane->floating_) shown.push_back(pane);
+  if (shown.empty()) return nullptr;
+  std::sort(shown.begin(), shown.end(), [](const PanePtr& a, const PanePtr& b) { return a->id_ < b->id_; });
+  platform::RECT r{};
+  Win()->GetWindowRect(hwnd, r);
+  const std::int32_t width = std::max<std::int32_t>(r.right - r.left, 1);
+  const auto part = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(screen.x - r.left) * static_cast<std::int64_t>(shown.size()) / width, 0,
+      static_cast<std::int64_t>(shown.size()) - 1));
+  return shown[part];
 }
 
 bool DockingPane::OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POINT screen) {
@@ -68,7 +76,7 @@ bool DockingPane::OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POIN
   platform::POINT client = screen;
   w->ScreenToClient(hwnd, client);
   if (client.y >= 0) return false;
-  const PanePtr pane = CaptionPane(hwnd);
+  const PanePtr pane = CaptionPane(hwnd, screen);
   if (!pane) return false;
   const std::shared_ptr<DockingPane*> alive = alive_;
   if (msg == platform::WM_RBUTTONUP) {
@@ -167,10 +175,12 @@ std::optional<platform::POINT> DockingPane::CaptionPoint(std::int32_t id) const 
   if (!w || !pane || pane->hidden_) return std::nullopt;
   const platform::HWND hwnd = pane->floating_ ? pane->floatFrame_ : holder_;
   if (!hwnd || !w->IsWindow(hwnd) || !w->IsWindowVisible(hwnd)) return std::nullopt;
-  if (!pane->floating_ && CaptionPane(hwnd) != pane) return std::nullopt;
   platform::RECT r{};
   w->GetWindowRect(hwnd, r);
-  return platform::POINT{r.left + 30, r.top + 12};
+  if (pane->floating_) return platform::POINT{r.left + 30, r.top + 12};
+  for (std::int32_t x = r.left + 10; x < r.right; x += 10)
+    if (CaptionPane(hwnd, {x, r.top}) == pane) return platform::POINT{x + 20, r.top + kCaptionHeight / 2};
+  return std::nullopt;
 }
 
 }  // namespace qy::codejock
