@@ -7,7 +7,7 @@
 namespace qy::test {
 namespace {
 
-class HostEditorDockTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+class HostEditorPaneDragTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
 protected:
   HostRun Scene(const std::string& name) { return RunScript(GetParam(), ReadFile(ScenesFolder() / name)); }
 };
@@ -19,7 +19,7 @@ struct Drop {
 
 // Every drag lands where it was let go, starting from where the one before
 // left the pane.
-TEST_P(HostEditorDockTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheItemList) {
+TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheItemList) {
   const HostRun run = Scene("editor-dock-drag.txt");
   ExpectCleanRun(run);
   const char* const nav =
@@ -41,7 +41,7 @@ TEST_P(HostEditorDockTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheItemLi
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, HostEditorDockTest, ::testing::Values(11, 12),
+INSTANTIATE_TEST_SUITE_P(Versions, HostEditorPaneDragTest, ::testing::Values(11, 12),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
                          });

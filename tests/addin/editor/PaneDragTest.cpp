@@ -150,5 +150,25 @@ TEST_F(PaneDragTest, TheCaptionMenuIsTheToolsMenuExceptDuringADrag) {
   Editor().Dragging(false);
 }
 
+// The client-lock flag stands for a lock that holds Outlook's window: a lock
+// that could not take a window leaves it clear and the focus tracking off,
+// and a real lock is flagged until an unlocking action lets it go.
+TEST_F(PaneDragTest, TheClientLockFlagIsSetOnlyWhileTheLockHoldsTheWindow) {
+  StartEditor(11);
+  W().Advance(5000);
+  const codejock::PanePtr pane = Editor().Dock[1].FindPane(1);
+  namespace act = codejock::PaneAction;
+  bool cancel = false;
+  // Outlook 2003 has no To-Do Bar: that position has no client window.
+  Editor().Dock_Action(2, act::Expanding, pane, {}, cancel);
+  EXPECT_FALSE(Editor().ClientWindowLocked());
+  EXPECT_FALSE(Editor().MouseMoveTimer.Enabled());
+  Editor().Dock_Action(1, act::Expanding, pane, {}, cancel);
+  EXPECT_TRUE(Editor().ClientWindowLocked());
+  Editor().Dock_Action(1, act::Collapsed, pane, {}, cancel);
+  EXPECT_FALSE(Editor().ClientWindowLocked());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 }  // namespace
 }  // namespace qy::test
