@@ -182,6 +182,21 @@ void EditorDockRequest(const std::string& request, std::string& answer) {
       answer = "not shown";
       return;
     }
+    if (request == "editor-containers") {
+      // Where the pane sits and the windows of the dock positions, for the
+      // user's drags of its caption.
+      const codejock::PanePtr pane = form->DockAt(vb::CLng(Variant(form->Tag()))).FindPane(1);
+      static const char* const kSides[] = {"left", "right", "top", "bottom"};
+      if (pane && pane->Floating()) {
+        answer = "side floating";
+      } else if (pane && pane->Position() >= 0 && pane->Position() <= 3) {
+        answer = std::string("side ") + kSides[pane->Position()];
+      }
+      for (const mDockData::DockData& entry : form->DockData().Entries())
+        answer += "\ncontainer " + std::to_string(entry.DockPosition) + " " +
+                  std::to_string(static_cast<std::int64_t>(entry.hWndContainer));
+      return;
+    }
     static const char* const kPlaces[] = {"beside the navigation pane", "beside the item list", "beside the To-Do Bar"};
     const std::int32_t lPosition = vb::CLng(Variant(form->Tag()));
     codejock::DockingPane& oDock = form->DockAt(lPosition);
@@ -344,7 +359,7 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     EditorRequest(request, argument, answer);
   } else if (request == "editor-state") {
     EditorState(answer);
-  } else if (request == "editor-dock" || request == "editor-close") {
+  } else if (request == "editor-dock" || request == "editor-close" || request == "editor-containers") {
     EditorDockRequest(request, answer);
   } else if (request == "editor-menu") {
     EditorMenuRequest(argument, answer);

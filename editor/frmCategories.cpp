@@ -15,6 +15,7 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
+#include "editor/frmVDock.h"
 #include "editor/mDockData.h"
 #include "menus/CBar.h"
 #include "menus/mRibbonBar.h"
@@ -94,6 +95,8 @@ frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, 
   ReadCategoriesTimer.TimerEvent = [this] { ReadCategoriesTimer_Timer(); };
   ActionTimer.TimerEvent = [this] { ActionTimer_Timer(); };
   NoDragTimer.TimerEvent = [this] { NoDragTimer_Timer(); };
+  DragTimer.TimerEvent = [this] { DragTimer_Timer(); };
+  MouseMoveTimer.TimerEvent = [this] { MouseMoveTimer_Timer(); };
 }
 
 frmCategories::~frmCategories() = default;
@@ -501,6 +504,7 @@ void frmCategories::Form_Unload(int& Cancel) {
       mbClosing_ = true;
       if (G().glOutlookVersion < 14) {
         ReleaseNoDragHook();
+        ShutDownVDocks();
         for (std::int32_t lDockPosition = 0; lDockPosition <= 2; ++lDockPosition) UnHookDock(lDockPosition);
         MouseMoveTimer.Enabled(false);
         DragTimer.Enabled(false);
@@ -530,6 +534,10 @@ void frmCategories::Form_Unload(int& Cancel) {
     // releases its watcher itself when it ends.
     ReleaseNoDragHook();
     mClientWindowLock_.reset();
+    mbClientWindowLocked_ = false;
+    mFloatHook_.reset();
+    oDragHook_.reset();
+    bDragging_ = false;
     if (!mbReadingCategories_) moCategoriesDialog_.reset();
     molExplorer_.reset();
     molSelection_.reset();

@@ -48,6 +48,8 @@
 namespace qy {
 
 class ItemWrap;
+class frmVDock;
+class frmVClient;
 struct ErrorTally;
 
 // The check value of a category row.
@@ -432,7 +434,6 @@ private:
   mDockData::DockDataCollection colDockData_;
   bool mbDocked_ = false;
   bool mbTaskPaneFloated_ = false;
-  double sngLastFloatTime_ = 0;
   bool mbPaneDoubleClick_ = false;
   platform::POINT mpntDragStart_{};
   std::unique_ptr<WindowLock> mClientWindowLock_;
@@ -644,6 +645,74 @@ private:
   void AddCollectionToList(const pellwin::CategoryStates& colCategories);
   // The watcher of the dialog read running now.
   std::shared_ptr<pellwin::DialogWatcher> moCategoriesDialog_;
+
+  // --- Moving the pane between dock positions (Outlook 2003 and 2007):
+  // the float that starts a drag, the caption menu and the form's resize
+  // (frmCategoriesDockEvents.cpp), the virtual docks (frmCategoriesVDock.cpp)
+  // and the drag itself (frmCategoriesDragPane.cpp) -----------------------------
+public:
+  // A pane action of the virtual dock of a position: a dock there (Docked,
+  // Attached) moves the editor into the real host of that position and
+  // takes every virtual dock down; Docking beside the client pane (a
+  // splitter) is refused at positions 0 and 2.
+  void VDockAction(std::int32_t DockPosition, std::int32_t Action, const codejock::PaneContainer& Container,
+                   bool& Cancel);
+  // Takes the virtual docks of all three positions down (their forms of an
+  // action still running stay until it returns).
+  void ShutDownVDocks();
+  // The drag's polling tick and the focus tracking while the client window
+  // is locked.
+  void DragTimer_Timer();
+  void MouseMoveTimer_Timer();
+  // The caption's menu: the editor's Tools menu, nothing during a drag or
+  // while drags are refused.
+  void Dock_PanePopupMenu(std::int32_t Index, const codejock::PanePtr& Pane, std::int32_t x, std::int32_t y,
+                          bool& Handled);
+  void Form_Resize() override;
+  // What the drag has reached, for the host and tests.
+  bool PaneDocked() const { return mbDocked_; }
+  bool PaneDoubleClick() const { return mbPaneDoubleClick_; }
+  std::int32_t CurrentDockPosition() const { return mCurrentDockPosition_; }
+  std::int32_t InitialDockPosition() const { return mInitialDockPosition_; }
+  const std::shared_ptr<frmVDock>& VDock(std::int32_t DockPosition) const;
+  codejock::DockingPane* VDockHost(std::int32_t DockPosition) const;
+
+private:
+  // The float action's part: the drag start (when nothing blocks it) and
+  // the double-click test on the monotonic clock.
+  void FloatAction(std::int32_t DockPosition);
+  bool SwapPanes(const codejock::PanePtr& oFromPane, const codejock::PanePtr& oToPane, codejock::DockingPane& oToDock,
+                 bool bInitialSwap);
+  void FloatInitialDragPane();
+  // The steps of one tick that end the drag, a click and both.
+  void BeginPaneDrag();
+  void EndPaneDrag();
+  void EndPaneClick();
+  void EndPaneCommon();
+  void ArmDragTimer(std::int32_t lInterval);
+  std::array<std::shared_ptr<frmVDock>, 3> mfrmVDock_;
+  std::array<std::shared_ptr<frmVClient>, 3> mfrmVClient_;
+  std::array<codejock::DockingPane*, 3> mxVDock_{};
+  std::array<codejock::PanePtr, 3> mxVCEPane_;
+  // Virtual docks taken down while one of their actions ran.
+  std::vector<std::shared_ptr<frmVDock>> mRetiredVDocks_;
+  std::vector<std::shared_ptr<frmVClient>> mRetiredVClients_;
+  std::int32_t mlVDockActions_ = 0;
+  std::int32_t mInitialDockPosition_ = 0;
+  std::int32_t mCurrentDockPosition_ = 0;
+  std::int32_t mHookedDockPosition_ = 0;
+  std::int32_t mlMouseButtonStateCounter_ = 0;
+  std::int32_t mlButtonDoubleClickCounter_ = 0;
+  platform::HWND mhWndDragFrame_ = 0;
+  platform::RECT mrectDragFrame_{};
+  std::shared_ptr<pellwin::PellwinWindowHook> mFloatHook_;
+  std::shared_ptr<pellwin::PellwinWindowHook> oDragHook_;
+  bool bDragging_ = false;
+  std::int32_t lSwapErrorCount_ = 0;
+  std::int32_t lHoldOffCount_ = 0;
+  std::int32_t SwapToDockPosition_ = 0;
+  // The monotonic tick count of the last float action (none yet).
+  std::optional<std::uint64_t> mlLastFloatTicks_;
 };
 
 }  // namespace qy

@@ -11,10 +11,13 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
+#include "core/mToolsWindows.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
 #include "editor/mEventsEdit.h"
 #include "editor/mSettingsDock.h"
+#include "menus/CBar.h"
+#include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
@@ -39,6 +42,15 @@ constexpr std::int32_t kIntoWorkArea = 532;
 constexpr std::int32_t kMoveInPlace = 20;
 constexpr int kLeftButton = 1;
 
+namespace cmd = CategoryEditorCommand;
+
+// A modal window of the add-in is up: no modeless window may be shown now.
+bool ModelessBarred() {
+  for (const std::shared_ptr<forms::Form>& form : forms::LoadedForms(P().machine()))
+    if (form->IsModal()) return true;
+  return false;
+}
+
 bool ColorPickerOpen() {
   return frmColorPicker::Exists() && frmColorPicker::Instance().Loaded();
 }
@@ -52,6 +64,8 @@ void frmCategories::ConnectDockEvents() {
                                    const codejock::PaneContainer& Container,
                                    bool& Cancel) { Dock_Action(Index, Action, Pane, Container, Cancel); };
     Dock[i].Resize = [this, Index] { Dock_Resize(Index); };
+    Dock[i].PanePopupMenu = [this, Index](const codejock::PanePtr& Pane, std::int32_t x, std::int32_t y,
+                                          bool& Handled) { Dock_PanePopupMenu(Index, Pane, x, y, Handled); };
   }
   DockTaskPane.Resize = [this] { DockTaskPane_Resize(); };
 }
@@ -74,8 +88,8 @@ void frmCategories::Dock_Action(std::int32_t Index, std::int32_t Action, const c
                            vb::Hex(static_cast<std::int32_t>(hWndClient)),
                            mbDragging_,
                            mbDocked_,
-                           0,
-                           0,
+                           mlMouseButtonStateCounter_,
+                           mlButtonDoubleClickCounter_,
                            mbClientWindowLocked_};
            }},
           [&] {
@@ -92,18 +106,11 @@ void frmCategories::Dock_Action(std::int32_t Index, std::int32_t Action, const c
             sAction = ActionName(Action);
             namespace act = codejock::PaneAction;
             switch (Action) {
-              case act::Floating: {
+              case act::Floating:
                 // The user's float is refused: the add-in moves the pane itself.
                 Cancel = true;
-                platform::POINT pt{};
-                w.GetCursorPos(pt);
-                mpntDragStart_ = pt;
-                const double sngNow = static_cast<double>(Ticks() % 86400000) / 1000.0;
-                mbPaneDoubleClick_ = sngLastFloatTime_ != 0 && sngNow - sngLastFloatTime_ < 0.4;
-                if (mbPaneDoubleClick_) Trace("frmCategories.Dock_Action DoubleClick ID:" + msExplWrapKey_);
-                sngLastFloatTime_ = sngNow;
+                FloatAction(DockPosition);
                 return;
-              }
               case act::Floated:
                 if (!mbDragging_) {
                   mShared::CenterWindowToSelf(FloatingFrame(), -1, kIntoWorkArea);
@@ -158,11 +165,19 @@ void frmCategories::Dock_Action(std::int32_t Index, std::int32_t Action, const c
             if (Cancel) return;
             if (Action == act::Expanding) {
               if (!xPane->Floating()) {
+                // A lock already held is let go first (its release
+                // repaints the client); the flag stands for a lock that
+                // holds the window.
+                mClientWindowLock_.reset();
                 mClientWindowLock_ = std::make_unique<WindowLock>();
                 mClientWindowLock_->LockWindow(hWndClient, "frmCategories.Dock_Action");
-                mbClientWindowLocked_ = true;
-                MouseMoveTimer.Interval(100);
-                MouseMoveTimer.Enabled(true);
+                mbClientWindowLocked_ = mClientWindowLock_->LockedWindow() != 0;
+                if (mbClientWindowLocked_) {
+                  MouseMoveTimer.Interval(100);
+                  MouseMoveTimer.Enabled(true);
+                } else {
+                  mClientWindowLock_.reset();
+                }
               }
             } else if (Action == act::Expanded) {
               if (!xPane->Floating()) {
@@ -185,7 +200,12 @@ void frmCategories::Dock_Action(std::int32_t Index, std::int32_t Action, const c
               }
             }
           },
-          {.cleanUp = [&](Failure&) { mClientWindowLock_.reset(); }});
+          {.cleanUp = [&](Failure&) {
+            // The lock goes with the failure, and the flag with it.
+            mClientWindowLock_.reset();
+            mbClientWindowLocked_ = false;
+            MouseMoveTimer.Enabled(false);
+          }});
 }
 
 void frmCategories::Dock_Resize(std::int32_t Index) {
@@ -311,6 +331,85 @@ void frmCategories::DockTaskPane_Resize() {
     if (!mbTaskPaneFloated_) mbTaskPaneFloated_ = oExplWrap->FloatTaskPane();
     oExplWrap->SaveExplorerTaskPaneLayout();
     mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
+  });
+}
+
+// The float action: the drag starts unless something blocks it; a second
+// float within 0.4 seconds of the last one is a double click. The clock is
+// the machine's monotonic tick count, so that midnight or a change of the
+// time of day cannot make or break a double click.
+void frmCategories::FloatAction(std::int32_t DockPosition) {
+  platform::Windows& w = Win();
+  platform::POINT pt{};
+  w.GetCursorPos(pt);
+  mpntDragStart_ = pt;
+  const bool bBlocked = mbNoDrag_ || mbStartup_ || ColorPickerOpen() || ModelessBarred() || mbDragging_;
+  if (!bBlocked) {
+    mbDragging_ = true;
+    G().gbDockDragStarted = true;
+    w.DoEvents();
+    mFloatHook_ = std::make_shared<pellwin::PellwinWindowHook>(w);
+    mFloatHook_->hWnd(mhWndExplorer_);
+    mFloatHook_->NotificationMask(64);
+    w.DoEvents();
+    mlMouseButtonStateCounter_ = 0;
+    mlButtonDoubleClickCounter_ = 0;
+    mhWndDragFrame_ = w.WindowFromPoint(mpntDragStart_);
+    mrectDragFrame_ = {};
+    w.GetWindowRect(mhWndDragFrame_, mrectDragFrame_);
+    mInitialDockPosition_ = DockPosition;
+    mCurrentDockPosition_ = DockPosition;
+    mHookedDockPosition_ = DockPosition;
+    ArmDragTimer(1);
+    Trace("frmCategories.Dock_Action Floating ID:" + msExplWrapKey_);
+  }
+  const std::uint64_t lNow = Ticks();
+  mbPaneDoubleClick_ = mlLastFloatTicks_ && lNow - *mlLastFloatTicks_ < 400;
+  if (mbPaneDoubleClick_) Trace("frmCategories.Dock_Action DoubleClick ID:" + msExplWrapKey_);
+  mlLastFloatTicks_ = lNow;
+}
+
+void frmCategories::Dock_PanePopupMenu(std::int32_t Index, const codejock::PanePtr& Pane, std::int32_t x,
+                                       std::int32_t y, bool& Handled) {
+  TopLevel({"frmCategories.Dock_PanePopupMenu(Index,Pane,x,y,Handled)",
+            [&] {
+              return Values{Index, Variant::Object("DockingPanePane", Pane != nullptr), x, y, Handled};
+            }},
+           [&] {
+             if (mbDragging_ || mbNoDrag_) {
+               Handled = true;
+               return;
+             }
+             CBar::ShowContextPopup(CommandBars, cmd::ID_CATEGORIES);
+           });
+}
+
+void frmCategories::Form_Resize() {
+  TopLevel({"frmCategories.Form_Resize", {}, "mbDragging", [&] { return Values{mbDragging_}; }}, [&] {
+    if (mbLoaded_) {
+      picFrame.Left(0);
+      picFrame.Top(0);
+      picFrame.Width(ScaleWidth());
+      picFrame.Height(ScaleHeight());
+    }
+    if (G().glOutlookVersion >= 14 || mbDragging_) return;
+    const std::string& sTag = Tag();
+    if (sTag.empty()) return;
+    const std::int32_t DockPosition = vb::CLng(Variant(sTag));
+    codejock::DockingPane& oDock = DockAt(DockPosition);
+    const codejock::PanePtr xPane = oDock.FindPane(1);
+    if (xPane && xPane->Floating()) {
+      pugi::xml_node oNone;
+      mDockData::SwapFloatingWindowAttributes(oDock, Explorer(), false, true, oNone, false, -1);
+      return;
+    }
+    if (!mbClientWindowLocked_) return;
+    Win().DoEvents();
+    HWND hWndClient = 0;
+    if (const std::optional<mDockData::DockData> entry = colDockData_.Item(DockPosition))
+      hWndClient = entry->hWndClient;
+    mTools::RedrawClient(hWndClient, hWnd());
+    SaveDockLayout(DockPosition);
   });
 }
 

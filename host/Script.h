@@ -144,6 +144,8 @@ private:
   // `caption`, as they showed when they opened.
   void PrintSeenWindows(std::size_t from, const std::string& caption);
   void EditorCommand(const std::vector<std::string>& words);
+  // The user at the Category Editor's pane caption (ScriptEditorPane.cpp).
+  void EditorPaneCommand(const std::vector<std::string>& words);
   // The Menu Builder (ScriptBuilder.cpp).
   void BuilderCommand(const std::vector<std::string>& words);
   void DialogCommand(const std::vector<std::string>& words);

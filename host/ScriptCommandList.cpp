@@ -192,6 +192,26 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "where the Category Editor's pane sits: its dock position\n"
        "(2003, 2007) or the task pane (2010 and later)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kLooks},
+      {"", "pane click", "",
+       "the user clicks the Category Editor's pane caption (2003,\n"
+       "2007) and lets go without moving",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane double-click", "",
+       "the user double-clicks the Category Editor's pane caption",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane menu", "",
+       "the user right-clicks the Category Editor's pane caption\n"
+       "(its menu is the editor's Tools menu)",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane drag", "navigation|items|todo left|right|top|bottom",
+       "the user drags the Category Editor's pane by its caption to\n"
+       "the dock target at that side of the container beside the\n"
+       "navigation pane, the item list or the To-Do Bar, and lets go",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane float", "<dx> <dy>",
+       "the user drags the pane's caption by dx,dy pixels and lets\n"
+       "it go outside every dock target",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "editor close", "",
        "the user closes the Category Editor's pane with its close\n"
        "button",

@@ -23,15 +23,23 @@ platform::RECT ClientOnScreen(platform::Windows& w, platform::HWND hwnd) {
   return {origin.x, origin.y, origin.x + client.right - client.left, origin.y + client.bottom - client.top};
 }
 
-platform::HWND MakeHolder(platform::Windows& w, platform::HWND parent) {
+// A holder fills its parent's client area; a docked one shows the caption
+// of its panes in a band above its own client area.
+platform::HWND MakeHolder(platform::Windows& w, platform::HWND parent, bool caption, platform::WNDPROC proc) {
   platform::WindowSpec spec;
   spec.className = kHolderClass;
   spec.parent = parent;
   spec.rect = ClientOnScreen(w, parent);
+  if (caption) spec.frame = {0, DockingPane::kCaptionHeight, 0, 0};
+  spec.proc = std::move(proc);
   return w.CreateWindowEx(spec);
 }
 
 }  // namespace
+
+DockingPane::~DockingPane() {
+  *alive_ = nullptr;
+}
 
 bool Pane::Selected() const {
   return owner_ && owner_->selected_ == this;
@@ -77,13 +85,20 @@ void DockingPane::Seat(Pane& pane) {
       spec.frame = {4, 22, 4, 4};
       spec.style = platform::WS_POPUP;
       if (attached_ && w->IsWindow(attached_)) spec.owner = w->GetAncestor(attached_, platform::GA_ROOT);
+      spec.proc = HolderProc();
       pane.floatFrame_ = w->CreateWindowEx(spec);
-      pane.floatHolder_ = MakeHolder(*w, pane.floatFrame_);
+      pane.floatHolder_ = MakeHolder(*w, pane.floatFrame_, false, {});
     }
     holder = pane.floatHolder_;
   } else {
     if (!attached_ || !w->IsWindow(attached_)) return;
-    if (!holder_ || !w->IsWindow(holder_)) holder_ = MakeHolder(*w, attached_);
+    if (!holder_ || !w->IsWindow(holder_)) {
+      // The panes lie over the attached window's own children, as the
+      // library draws its frames above the client it lays out.
+      holder_ = MakeHolder(*w, attached_, true, HolderProc());
+      w->SetWindowPos(holder_, platform::HWND_TOP, 0, 0, 0, 0,
+                      platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOACTIVATE);
+    }
     holder = holder_;
   }
   if (pane.seated_ == pane.handle_ && w->GetParent(pane.handle_) == holder) return;

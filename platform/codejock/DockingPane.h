@@ -174,6 +174,10 @@ using PanePtr = std::shared_ptr<Pane>;
 
 class DockingPane {
 public:
+  DockingPane() = default;
+  ~DockingPane();
+  DockingPane(const DockingPane&) = delete;
+  DockingPane& operator=(const DockingPane&) = delete;
   // The form the control is sited on: from then on the panes show and hide
   // the windows they hold.
   void AttachToForm(const forms::Form& form) { form_ = &form; }
@@ -292,6 +296,38 @@ public:
   // The library's process-wide settings (the style file).
   codejock::GlobalSettings& GetGlobalSettings() const { return DockingPaneGlobalSettings(); }
 
+  // --- The user's mouse at the captions (DockingPaneDrag.cpp) ------------------------
+  // A docked pane's caption is its part of the band at the top of the host's
+  // holder (the shown docked panes share it in equal parts, by id); a floating
+  // pane's is the caption of its frame. The library takes the mouse through
+  // the windows' messages (the system's input, SetCapture while it drags):
+  // - a left press on a docked pane's caption raises Floating; refused, the
+  //   library does nothing more; else the pane floats at the holder's
+  //   rectangle (Floated) and its frame follows the mouse while it is held;
+  // - a left press on a floating frame's caption raises Dragging (container
+  //   type 3); refused, nothing more; else the frame follows the mouse;
+  // - the release of a following frame over a dock target raises Docking
+  //   (container type 0: the host itself); not refused, the pane docks at
+  //   that side (Docked). Elsewhere the frame stays where it was let go.
+  //   The dock targets are bands kDockTargetBand pixels wide inside each
+  //   edge of the attached window (left, right, top, bottom: the sides
+  //   DockLeftOf ... DockBottomOf); a corner counts for the left or right.
+  // - a right release on a caption raises PanePopupMenu(pane, x, y, handled)
+  //   with the point in the host's client pixels; while the handler leaves
+  //   handled False the library's own menu shows (counted).
+  static constexpr std::int32_t kCaptionHeight = 19;
+  static constexpr std::int32_t kDockTargetBand = 24;
+  std::function<void(const PanePtr&, std::int32_t, std::int32_t, bool&)> PanePopupMenu;
+  // Where the user grabs a pane's caption, in screen pixels (nothing: the
+  // pane is not shown in a window of its own).
+  std::optional<platform::POINT> CaptionPoint(std::int32_t id) const;
+  // The middle of the dock target at a side of the attached window
+  // (nothing: not attached).
+  std::optional<platform::POINT> DockTargetPoint(std::int32_t side) const;
+  // A frame follows the mouse now.
+  bool FrameDragging() const { return track_.has_value(); }
+  std::int32_t OwnMenuCount() const { return ownMenus_; }
+
   platform::Faults faults;
 
   // The holder of the docked panes (0: none made yet).
@@ -309,6 +345,25 @@ private:
   // window is seated there.
   void DropFloatingFrame(Pane& pane);
   void DropDockedHolder();
+  // The window procedure of the holders and frames the host makes.
+  std::function<platform::LRESULT(platform::HWND, std::uint32_t, platform::WPARAM, platform::LPARAM)> HolderProc();
+  // Handles a mouse message of a holder or frame; false: not the library's.
+  bool OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POINT screen);
+  // The pane whose caption a holder or frame shows (nullptr: none).
+  PanePtr CaptionPane(platform::HWND hwnd, platform::POINT screen) const;
+  void FollowMouse(platform::POINT screen);
+  void EndFollow(platform::POINT screen);
+  // The side whose dock target holds the point (-1: none).
+  std::int32_t DockTargetAt(platform::POINT screen) const;
+  struct Follow {
+    PanePtr pane;
+    platform::POINT last{};
+  };
+  std::optional<Follow> track_;
+  std::int32_t ownMenus_ = 0;
+  // Cleared when the host goes: a window procedure still called after that
+  // does nothing of the host's.
+  std::shared_ptr<DockingPane*> alive_ = std::make_shared<DockingPane*>(this);
   const forms::Form* form_ = nullptr;
   platform::HWND attached_ = 0;
   platform::HWND holder_ = 0;

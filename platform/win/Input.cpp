@@ -205,6 +205,17 @@ void Windows::mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy,
   SendInput(1, &in, sizeof in);
 }
 
+HWND Windows::SetCapture(HWND hwnd) {
+  const HWND before = capture_;
+  capture_ = IsWindow(hwnd) ? hwnd : 0;
+  return before;
+}
+
+bool Windows::ReleaseCapture() {
+  capture_ = 0;
+  return true;
+}
+
 void Windows::DispatchInput(const QueuedInput& queued) {
   if (queued.input.type == INPUT_KEYBOARD) {
     DispatchKey(queued.input.ki);
@@ -319,7 +330,7 @@ void Windows::DispatchMouse(const MOUSEINPUT& mouse, POINT cursor) {
   for (const Event& e : kEvents) {
     if (!(mouse.dwFlags & e.flag)) continue;
     if (e.button) PressSync(e.button, e.down);
-    const HWND target = WindowFromPoint(cursor);
+    const HWND target = capture_ && IsWindow(capture_) ? capture_ : WindowFromPoint(cursor);
     if (target == desktop_) continue;
     if (e.down) {
       const HWND root = Root(target);

@@ -296,6 +296,7 @@ void Windows::DestroyTree(HWND hwnd) {
   if (active_[pid] == hwnd) ActivateOther(hwnd);
   if (focus_[pid] == hwnd || IsAncestor(hwnd, focus_[pid])) ChangeFocus(pid, 0);
   if (lockedWindow_ == hwnd || IsAncestor(hwnd, lockedWindow_)) lockedWindow_ = 0;
+  if (capture_ == hwnd || IsAncestor(hwnd, capture_)) capture_ = 0;
 
   SendDestroy(hwnd);
   FinishDestroy(hwnd);

@@ -740,6 +740,12 @@ public:
                   int bufferSize, std::uint32_t flags, std::uint32_t layout);
   bool GetCursorPos(POINT& point) const;
   bool SetCursorPos(int x, int y);
+  // Mouse capture: while a window of this thread holds it, the mouse
+  // messages go to it wherever the cursor is. SetCapture answers the window
+  // that held it before; a destroyed window gives it up.
+  HWND SetCapture(HWND hwnd);
+  bool ReleaseCapture();
+  HWND GetCapture() const { return capture_; }
 
   // --- Screen --------------------------------------------------------------
   int GetSystemMetrics(int index) const;
@@ -852,6 +858,7 @@ private:
   std::map<std::uint32_t, HWND> active_;  // per process
   std::map<std::uint32_t, HWND> focus_;   // per process
   HWND foreground_ = 0;
+  HWND capture_ = 0;
   HWND lockedWindow_ = 0;
 
   std::map<std::uint64_t, Timer> timers_;  // keyed by sequence

@@ -1,0 +1,217 @@
+// The user at the Category Editor's pane caption (Outlook 2003 and 2007):
+// clicks and double-clicks, the caption's menu, and drags of the caption to
+// a dock target of a dock position's container or out into the open, done
+// with the system's mouse input while time runs, as a hand would.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/OutlookHost.h"
+#include "host/Output.h"
+#include "host/Script.h"
+#include "host/ScriptSupport.h"
+#include "platform/Machine.h"
+#include "platform/codejock/DockingPane.h"
+#include "platform/forms/Form.h"
+#include "platform/win/Windows.h"
+
+namespace qy::host {
+using namespace qy::platform;
+
+namespace {
+
+using Words = std::vector<std::string>;
+// The add-in's answer to a host request.
+using Ask = std::function<std::string(const Words&)>;
+
+constexpr const char* kPositionNames[] = {"navigation", "items", "todo"};
+constexpr const char* kSideNames[] = {"left", "right", "top", "bottom"};
+
+int IndexOf(const char* const* names, int count, const std::string& word) {
+  for (int i = 0; i < count; ++i)
+    if (word == names[i]) return i;
+  return -1;
+}
+
+// The values of the add-in's answer lines "<key> <value>".
+std::vector<std::string> AnswerValues(const std::string& answer, const std::string& key) {
+  std::vector<std::string> values;
+  std::size_t at = 0;
+  while (at <= answer.size()) {
+    std::size_t end = answer.find('\n', at);
+    if (end == std::string::npos) end = answer.size();
+    const std::string line = answer.substr(at, end - at);
+    if (line.rfind(key + " ", 0) == 0) values.push_back(line.substr(key.size() + 1));
+    at = end + 1;
+  }
+  return values;
+}
+
+// The editor's window, from the grid the add-in names.
+HWND EditorWindow(OutlookHost& o, const Ask& ask) {
+  const std::string answer = ask({"editor-state"});
+  for (const std::string& value : AnswerValues(answer, "grid")) {
+    const HWND grid = static_cast<HWND>(std::strtoll(value.c_str(), nullptr, 10));
+    if (forms::Form* form = forms::FormOfWindow(o.Machine(), grid)) return form->hWnd();
+  }
+  Fail("the active main window shows no Category Editor (editor open shows it)");
+}
+
+// Where the user grabs the pane's caption: the caption band of the docked
+// holder, or of the floating frame, that holds the editor.
+POINT CaptionPoint(OutlookHost& o, const Ask& ask) {
+  Windows& w = o.Machine().windows();
+  const HWND holder = w.GetParent(EditorWindow(o, ask));
+  if (!holder || w.GetClassName(holder) != "XTPDockingPaneTabbedContainer")
+    Fail("the Category Editor's pane shows no caption");
+  const HWND frame = w.GetParent(holder);
+  RECT rect{};
+  if (frame && w.GetClassName(frame) == "XTPDockingPaneMiniWnd") {
+    w.GetWindowRect(frame, rect);
+    return {rect.left + 30, rect.top + 12};
+  }
+  // The part of the holder's caption band that no window of Outlook covers.
+  w.GetWindowRect(holder, rect);
+  for (int x = rect.left + 30; x < rect.right - 65; x += 10)
+    for (int y = rect.top + 4; y < rect.top + codejock::DockingPane::kCaptionHeight; y += 4)
+      if (w.WindowFromPoint({x, y}) == holder) return {x, y};
+  Fail("the Category Editor's pane caption is covered");
+}
+
+void Pump(OutlookHost& o, std::uint32_t ms) {
+  o.Machine().windows().Advance(ms);
+}
+
+// Moves the cursor to the point in steps of at most 20 pixels, 10 ms apart.
+void MoveTo(OutlookHost& o, POINT to) {
+  Windows& w = o.Machine().windows();
+  for (int i = 0; i < 1000; ++i) {
+    POINT at{};
+    w.GetCursorPos(at);
+    const int dx = std::clamp(to.x - at.x, -20, 20);
+    const int dy = std::clamp(to.y - at.y, -20, 20);
+    if (dx == 0 && dy == 0) return;
+    w.mouse_event(MOUSEEVENTF_MOVE, dx, dy, 0, 0);
+    Pump(o, 10);
+  }
+}
+
+void Press(OutlookHost& o, POINT at) {
+  Windows& w = o.Machine().windows();
+  w.SetCursorPos(at.x, at.y);
+  w.mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  Pump(o, 10);
+}
+
+void Release(OutlookHost& o) {
+  o.Machine().windows().mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Pump(o, 10);
+}
+
+// The rectangle of the window that takes drops at a position: the virtual
+// dock laid over its container while a drag runs, else the container.
+RECT DropRect(OutlookHost& o, HWND container) {
+  Windows& w = o.Machine().windows();
+  RECT outer{};
+  w.GetWindowRect(container, outer);
+  RECT found = outer;
+  w.EnumWindows([&](HWND h) {
+    RECT rect{};
+    if (w.GetWindowText(h) == "Virtual Dock" && w.IsWindowVisible(h) && w.GetWindowRect(h, rect) &&
+        rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top && rect.bottom <= outer.bottom) {
+      found = rect;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+std::string PaneText(const Ask& ask) {
+  const std::vector<std::string> v = AnswerValues(ask({"editor-containers"}), "side");
+  const std::string side = v.empty() ? std::string("unknown") : v.front();
+  return "the Category Editor: " + ask({"editor-dock"}) +
+         (side == "floating" ? ", floating" : ", at the " + side + " side");
+}
+
+}  // namespace
+
+void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
+  const std::string verb = words.size() > 1 ? words[1] : "";
+  Machine& machine = outlook_.Machine();
+  Windows& w = machine.windows();
+  OutlookHost& o = outlook_;
+  const Ask ask = [this](const Words& request) { return AddInRequest(request); };
+  if (verb == "click" || verb == "double-click") {
+    const POINT at = CaptionPoint(o, ask);
+    out_.Line("the user " + std::string(verb == "click" ? "clicks" : "double-clicks") +
+              " the Category Editor's pane caption in " + Describe(ActiveExplorer()));
+    Output::Nest nest(out_);
+    for (int i = 0; i < (verb == "click" ? 1 : 2); ++i) {
+      Press(o, at);
+      Release(o);
+      Pump(o, 100);
+    }
+    Pump(o, 400);
+    outlook_.Turn();
+    out_.Line(PaneText(ask));
+  } else if (verb == "menu") {
+    const POINT at = CaptionPoint(o, ask);
+    out_.Line("the user right-clicks the Category Editor's pane caption in " + Describe(ActiveExplorer()));
+    Output::Nest nest(out_);
+    w.SetCursorPos(at.x, at.y);
+    w.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    w.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    Pump(o, 10);
+    outlook_.Turn();
+  } else if (verb == "drag" && words.size() == 4) {
+    const int position = IndexOf(kPositionNames, 3, words[2]);
+    const int side = IndexOf(kSideNames, 4, words[3]);
+    if (position < 0 || side < 0) Fail("usage: pane drag navigation|items|todo left|right|top|bottom");
+    HWND container = 0;
+    for (const std::string& value : AnswerValues(AddInRequest({"editor-containers"}), "container"))
+      if (std::atoi(value.c_str()) == position)
+        container = static_cast<HWND>(std::strtoll(value.substr(value.find(' ') + 1).c_str(), nullptr, 10));
+    if (!container) Fail("the main window has no container at " + words[2]);
+    out_.Line("the user drags the Category Editor's pane caption to the " + words[3] + " dock target of the " +
+              words[2] + " container in " + Describe(ActiveExplorer()));
+    Output::Nest nest(out_);
+    Press(o, CaptionPoint(o, ask));
+    RECT rect{};
+    w.GetWindowRect(container, rect);
+    MoveTo(o, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    Pump(o, 100);
+    rect = DropRect(o, container);
+    constexpr int half = codejock::DockingPane::kDockTargetBand / 2;
+    const POINT targets[] = {{rect.left + half, (rect.top + rect.bottom) / 2},
+                             {rect.right - half, (rect.top + rect.bottom) / 2},
+                             {(rect.left + rect.right) / 2, rect.top + half},
+                             {(rect.left + rect.right) / 2, rect.bottom - half}};
+    MoveTo(o, targets[side]);
+    Pump(o, 100);
+    Release(o);
+    Pump(o, 1000);
+    outlook_.Turn();
+    out_.Line(PaneText(ask));
+  } else if (verb == "float" && words.size() == 4) {
+    const int dx = std::atoi(words[2].c_str());
+    const int dy = std::atoi(words[3].c_str());
+    out_.Line("the user drags the Category Editor's pane caption by " + words[2] + "," + words[3] +
+              " pixels and lets it go outside every dock in " + Describe(ActiveExplorer()));
+    Output::Nest nest(out_);
+    const POINT at = CaptionPoint(o, ask);
+    Press(o, at);
+    MoveTo(o, {at.x + dx, at.y + dy});
+    Pump(o, 100);
+    Release(o);
+    Pump(o, 1000);
+    outlook_.Turn();
+    out_.Line(PaneText(ask));
+  } else {
+    Fail("usage: pane click|double-click|menu|drag <position> <side>|float <dx> <dy>");
+  }
+}
+
+}  // namespace qy::host

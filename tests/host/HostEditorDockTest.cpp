@@ -1,0 +1,65 @@
+// End-to-end drags of the Category Editor's pane by its caption
+// (host/scripts/editor-dock-*.txt) on Outlook 2003 and 2007: each side of the
+// container beside the navigation pane, the item list and (2007) the To-Do
+// Bar, one drag after another, and a drop outside every dock.
+#include "tests/host/HostFixture.h"
+
+namespace qy::test {
+namespace {
+
+class HostEditorPaneDragTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  HostRun Scene(const std::string& name) { return RunScript(GetParam(), ReadFile(ScenesFolder() / name)); }
+};
+
+struct Drop {
+  const char* command;
+  const char* where;
+};
+
+// Every drag lands where it was let go, starting from where the one before
+// left the pane.
+TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheItemList) {
+  const HostRun run = Scene("editor-dock-drag.txt");
+  ExpectCleanRun(run);
+  const char* const nav =
+      "docked beside the navigation pane (position 0), beside Outlook's pane \"Navigator\", at the ";
+  const char* const list = "docked beside the item list (position 1), at the ";
+  for (const Drop& d : {Drop{"pane drag navigation left", "0left"}, Drop{"pane drag navigation right", "0right"},
+                        Drop{"pane drag navigation top", "0top"}, Drop{"pane drag navigation bottom", "0bottom"},
+                        Drop{"pane drag items top", "1top"}, Drop{"pane drag items bottom", "1bottom"},
+                        Drop{"pane drag items left", "1left"}, Drop{"pane drag items right", "1right"}}) {
+    SCOPED_TRACE(d.command);
+    const std::string expected = std::string(d.where[0] == '0' ? nav : list) + (d.where + 1) + " side";
+    EXPECT_THAT(Joined(Block(run.output, d.command)), HasSubstr("the Category Editor: " + expected)) << run.output;
+  }
+  // A click leaves the pane where it is; let go outside every dock it
+  // floats from the position where the drag began.
+  EXPECT_THAT(Joined(Block(run.output, "pane click")), HasSubstr(std::string(list) + "right side"));
+  EXPECT_THAT(Joined(Block(run.output, "pane float 40 300")),
+              HasSubstr("docked beside the item list (position 1), floating"));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostEditorPaneDragTest, ::testing::Values(11, 12),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return "Outlook" + std::to_string(info.param);
+                         });
+
+TEST_F(HostTest, OnOutlook2007ThePaneDocksAtEachSideOfTheToDoBarAndBack) {
+  const HostRun run = RunScript(12, ReadFile(ScenesFolder() / "editor-dock-todo.txt"));
+  ExpectCleanRun(run);
+  for (const char* side : {"left", "right", "top", "bottom"}) {
+    SCOPED_TRACE(side);
+    EXPECT_THAT(Joined(Block(run.output, std::string("pane drag todo ") + side)),
+                HasSubstr("docked beside the To-Do Bar (position 2), beside Outlook's pane \"To-Do Bar\", at the " +
+                          std::string(side) + " side"))
+        << run.output;
+  }
+  EXPECT_THAT(Joined(Block(run.output, "pane drag items right")),
+              HasSubstr("docked beside the item list (position 1), at the right side"));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+}  // namespace
+}  // namespace qy::test
