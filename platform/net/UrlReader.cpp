@@ -10,10 +10,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/ComError.h"
-#include "platform/Machine.h"
 #include "platform/win/Windows.h"
 
 namespace qy::platform::net {
@@ -133,7 +133,21 @@ int OnTransferInfo(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_
 }
 
 // The worker: one transfer to its end, a cancel or the real-time backstop.
+// Without a file of trusted roots no server can be trusted, so nothing is
+// sent at all.
 void Run(UrlReader::Transfer* t) {
+  std::error_code ec;
+  if (t->options.caFile.empty() || !std::filesystem::is_regular_file(t->options.caFile, ec)) {
+    {
+      std::lock_guard<std::mutex> lock(t->m);
+      t->failed = true;
+      t->errorNumber = INET_E_INVALID_CERTIFICATE;
+      t->error = "No trusted root certificate is installed, so the server's certificate cannot be checked.";
+      t->done = true;
+    }
+    t->cv.notify_all();
+    return;
+  }
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -273,7 +287,7 @@ void UrlReader::ArmPoll() {
 
 void UrlReader::Poll() {
   const std::shared_ptr<bool> alive = alive_;
-  const bool virtualClock = dynamic_cast<VirtualClock*>(&clock_) != nullptr;
+  const bool virtualClock = clock_.IsVirtual();
   std::vector<std::pair<std::string, std::shared_ptr<Transfer>>> snapshot(reads_.begin(), reads_.end());
   for (const auto& [name, t] : snapshot) {
     if (!*alive) return;

@@ -130,6 +130,30 @@ std::string SilentServer::Url(const std::string& path) const {
   return "https://localhost:" + std::to_string(port_) + "/" + path;
 }
 
+namespace {
+
+std::filesystem::path SharedFolder() {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qy-https-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "www");
+  return folder;
+}
+
+}  // namespace
+
+SharedHttps::SharedHttps()
+    : folder(SharedFolder()), root(folder / "www"), certs(folder / "certs"), server(root, certs) {}
+
+SharedHttps::~SharedHttps() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+SharedHttps& SharedServer() {
+  static SharedHttps shared;
+  return shared;
+}
+
 void WriteServedFile(const std::filesystem::path& root, const std::string& path, const std::string& text) {
   const std::filesystem::path file = root / path;
   std::filesystem::create_directories(file.parent_path());

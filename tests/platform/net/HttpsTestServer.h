@@ -53,6 +53,18 @@ private:
   int port_ = 0;
 };
 
+// One certificate authority and one server per test program, made on first
+// use in a folder of its own and ended when the program ends; tests put the
+// files they serve into root.
+struct SharedHttps {
+  SharedHttps();
+  ~SharedHttps();
+  std::filesystem::path folder, root;
+  TestCertificates certs;
+  HttpsTestServer server;
+};
+SharedHttps& SharedServer();
+
 // Writes text into root/path, making its folders.
 void WriteServedFile(const std::filesystem::path& root, const std::string& path, const std::string& text);
 
