@@ -78,14 +78,6 @@ void UnloadWhenLoaded() {
   if (State().loaded) Unload();
 }
 
-// The end of a failed step of the check: the failure goes into the log,
-// and the check ends.
-void EndFailedCheck() {
-  IgnoreErrors([] { HuntERR31::LogError(G().gsErrorFileName); });
-  mUpdates::U().gbUpdateErrorHandled = true;
-  UnloadWhenLoaded();
-}
-
 void DeleteCheckFiles() {
   for (std::string_view name : kCheckFiles) {
     const std::filesystem::path path = G().gsAppFolder / name;
@@ -253,12 +245,23 @@ void FileDownload_DownloadComplete(const std::string& sFileName) {
             u.gbUpdateFileRead = true;
             if (u.glDownloadType == 0) UpdateNewVersion();
           },
-          {.end = EndFailedCheck});
+          {.end = mUpdates::HandleUpdateError});
 }
 
 void FileDownload_DownloadFailed(const std::string& sFileName) {
   Handled({"frmUpdates.FileDownload_DownloadStateChange(sFileName)", [&] { return Values{sFileName}; }},
-          [&] { HuntERR31::Check(false, ERR_GENERAL, "The download failed."); }, {.end = EndFailedCheck});
+          [&] {
+            // Why the transport failed (an untrusted certificate, a refused
+            // address) goes into the log; the failure itself is the check's
+            // outcome.
+            const qyDownload* control = State().fileDownload.get();
+            if (control && !control->LastFailure().empty()) {
+              HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "The download failed: " + control->LastFailure(),
+                                       "frmUpdates.FileDownload_DownloadFailed", "sFileName", Values{sFileName});
+            }
+            HuntERR31::Check(false, ERR_GENERAL, "The download failed.");
+          },
+          {.end = mUpdates::HandleUpdateError});
 }
 
 void BeginDownloadTimer_Timer() {
@@ -281,11 +284,11 @@ void BeginDownloadTimer_Timer() {
                         }
                         if (st.fileDownload->CancelDownload()) UnloadWhenLoaded();
                       },
-                      {.end = EndFailedCheck});
+                      {.end = mUpdates::HandleUpdateError});
             });
             s.fileDownload->BeginDownload(mUpdates::U().gsDownloadFile);
           },
-          {.end = EndFailedCheck});
+          {.end = mUpdates::HandleUpdateError});
 }
 
 void ActionTimer_Timer() {
@@ -299,7 +302,7 @@ void ActionTimer_Timer() {
             }
             if (s.mbStartDownload) StartDownload();
           },
-          {.end = EndFailedCheck});
+          {.end = mUpdates::HandleUpdateError});
 }
 
 }  // namespace
@@ -369,9 +372,17 @@ void StartDownload() {
   std::string sUpateURL;
   PassOn({"frmUpdates.StartDownload", {}, "sUpateURL", [&] { return Values{sUpateURL}; }}, [&] {
     sUpateURL = mSettings::GetXMLSettingText("Settings", "UpdateURL", std::string(installation::kUpdateURL));
-    HuntERR31::Check(!sUpateURL.empty(), ERR_GENERAL, "There is no update address.");
-    HuntERR31::Check(mUpdates::IsAllowedAddress(sUpateURL), ERR_GENERAL,
-                     "The update address is not on one of the maker's hosts.");
+    // A check without an address, or with one outside the maker's hosts,
+    // ends at once, with its reason in the log.
+    const char* sRefusal = sUpateURL.empty() ? "There is no update address."
+                           : !mUpdates::IsAllowedAddress(sUpateURL)
+                               ? "The update address is not on one of the maker's hosts."
+                               : nullptr;
+    if (sRefusal) {
+      HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, sRefusal, "frmUpdates.StartDownload", "sUpateURL",
+                               Values{sUpateURL});
+      Raise(ERR_GENERAL, sRefusal);
+    }
     sUpateURL = mUpdates::UpdateFileAddress(sUpateURL, G().glOutlookVersion);
     s.moUpdateINI.emplace();
     s.moUpdateINI->FileName(s.msUpdatesFileName);

@@ -68,3 +68,21 @@ struct UpdateGlobals {
 UpdateGlobals& U();
 
 }  // namespace qy::mUpdates
+
+namespace qy::mUpdates {
+
+// The end handler of the update check's error handlers (called right after
+// the record): by the preserved number it logs, chooses the user's message
+// (gsUpdateMessage, gsMailToLink) and ends the check by unloading the update
+// form. Application-range numbers do nothing; ERR_SAVE_ONLY is logged and
+// the check goes on; the first ERR_GENERAL of a check is its outcome (not
+// logged); 7, 440 and ERR_MESSAGE_DIALOG go on to the central handler; any
+// other number is logged (except 401 in an automatic check).
+void HandleUpdateError();
+// "mailto:" + the address + "?subject=" + subject + "&body=" + body, every
+// part percent-encoded (a CR LF pair of the body as "%0A"), so nothing in
+// them can add or change a field. An address that is no plain address
+// (IsPlainEmail) is replaced by the built-in support address.
+std::string MailToLink(const std::string& sAddress, const std::string& sSubject, const std::string& sBody);
+
+}  // namespace qy::mUpdates

@@ -165,6 +165,9 @@ void Run(UrlReader::Transfer* t) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  // Windows trusts a chain only when it ends at a root of the store; a
+  // server certificate put among the roots is no root.
+  curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NO_PARTIALCHAIN));
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutMs));
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);

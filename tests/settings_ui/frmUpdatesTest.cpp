@@ -142,39 +142,64 @@ TEST_F(frmUpdatesTest, OnlyTheSixFilesOfTheCheckAreDeleted) {
 
 struct EndCase {
   const char* label;
-  const char* url;  // "@" stands for the local server's update file
-  bool trusted;
+  const char* url;    // "@" stands for the local server's update file
+  const char* roots;  // the trusted roots: "ca" the test authority, "leaf" the server's own certificate, "" none
   const char* logged;
 };
 
 class frmUpdatesEndTest : public frmUpdatesTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(frmUpdatesEndTest, TheCheckEndsWithALoggedError) {
+TEST_P(frmUpdatesEndTest, TheRequestedCheckEndsWithALoggedReasonAndTheConnectionMessage) {
   const EndCase& c = GetParam();
   Serve("Date=12/01/2026\r\nVersion=3.5.120\r\n");
   if (std::string(c.url) != "@") mSettings::SaveXMLSetting("Settings", "UpdateURL", c.url);
-  if (!c.trusted) mSettings::SaveXMLSetting("Settings", "UpdateTrustedRoots", "");
+  const std::string roots = c.roots;
+  mSettings::SaveXMLSetting("Settings", "UpdateTrustedRoots",
+                            roots == "ca"     ? SharedServer().certs.caFile.string()
+                            : roots == "leaf" ? SharedServer().certs.serverCert.string()
+                                              : std::string());
   G().gbAutomaticUpdateCheck = false;
   frmUpdates::Load();
   Advance(3000);
   EXPECT_FALSE(frmUpdates::Loaded());
   EXPECT_THAT(Log(), HasSubstr(c.logged));
+  EXPECT_EQ(mUpdates::U().gsUpdateMessage,
+            "Failed to establish a connection with the download server.\r\nPlease check your internet connection, or "
+            "try again later.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, frmUpdatesEndTest,
-                         ::testing::Values(EndCase{"NoAddress", "", true, "There is no update address."},
-                                           EndCase{"PlainHttp", "http://localhost/updates/Updates.ini", true,
+                         ::testing::Values(EndCase{"NoAddress", "", "ca", "There is no update address."},
+                                           EndCase{"PlainHttp", "http://localhost/updates/Updates.ini", "ca",
                                                    "not on one of the maker's hosts"},
-                                           EndCase{"ForeignHost", "https://updates.evil.test/updates/Updates.ini", true,
+                                           EndCase{"ForeignHost", "https://updates.evil.test/updates/Updates.ini", "ca",
                                                    "not on one of the maker's hosts"},
-                                           EndCase{"UntrustedServer", "@", false, "The download failed."}),
+                                           EndCase{"NoTrustedRoots", "@", "",
+                                                   "The download failed: No trusted root certificate is installed"},
+                                           EndCase{"CertificateNotFromATrustedRoot", "@", "leaf",
+                                                   "The download failed: SSL certificate problem"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(frmUpdatesTest, AFileWithoutDateFailsTheCheck) {
-  Serve("Version=3.5.120\r\n");
-  RunAutomaticCheck();
+TEST_F(frmUpdatesTest, AnAnswerWithoutDateIsNoUpdateFileAndEndsTheCheckUnlogged) {
+  Serve("Version=3.5.120\r\n");  // an error page saved in its place has no Date either
+  G().gbAutomaticUpdateCheck = false;
+  frmUpdates::Load();
+  Advance(3000);
   EXPECT_FALSE(frmUpdates::Loaded());
-  EXPECT_THAT(Log(), HasSubstr("The INI file was not found, therefore the download did not succeed."));
+  EXPECT_FALSE(mUpdates::U().gbUpdateFileRead);
+  EXPECT_THAT(mUpdates::U().gsUpdateMessage, HasSubstr("Failed to establish a connection"));
+  EXPECT_EQ(Log(), "") << "the outcome of a check is no failure of the add-in";
+}
+
+TEST_F(frmUpdatesTest, ARequestedCheckWithNothingNewerSaysSo) {
+  Serve("Date=12/01/2026\r\nVersion=3.5.120\r\nSubVersion=3.6.1\r\n");
+  G().gbAutomaticUpdateCheck = false;
+  frmUpdates::Load();
+  Advance(3000);
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_EQ(mUpdates::U().gsUpdateMessage,
+            "You currently have the latest version of Quillory.\r\nThere are no newer versions to download.");
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(frmUpdatesTest, TheScheduleDecidesWhetherTheAutomaticCheckLooksForVersions) {

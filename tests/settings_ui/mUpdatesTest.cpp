@@ -115,5 +115,16 @@ TEST_F(mUpdatesTest, VersionsCompareByMajorMinorThenRevision) {
   EXPECT_EQ(mUpdates::ReadVersion("3.5.120").revision, 120);
 }
 
+TEST_F(mUpdatesTest, AMailLinkCarriesEveryPartPercentEncoded) {
+  EXPECT_EQ(mUpdates::MailToLink("support@tarnwick.example", "Unhandled Error in Quillory 2.1.197",
+                                 "Line 1\r\nA&B?c=d#e %f\n"),
+            "mailto:support@tarnwick.example?subject=Unhandled%20Error%20in%20Quillory%202.1.197"
+            "&body=Line%201%0AA%26B%3Fc%3Dd%23e%20%25f%0A");
+  // An address that is no plain address cannot add fields or recipients.
+  for (const char* hostile : {"a@evil.test?bcc=b@evil.test", "x@evil.test&body=y", "<a@b.c>", "a@b.c\r\nBcc: d@e.f"}) {
+    EXPECT_EQ(mUpdates::MailToLink(hostile, "s", "b"), "mailto:support@tarnwick.example?subject=s&body=b") << hostile;
+  }
+}
+
 }  // namespace
 }  // namespace qy::test
