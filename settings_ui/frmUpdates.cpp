@@ -252,10 +252,11 @@ void FileDownload_DownloadFailed(const std::string& sFileName) {
   Handled({"frmUpdates.FileDownload_DownloadStateChange(sFileName)", [&] { return Values{sFileName}; }},
           [&] {
             // Why the transport failed (an untrusted certificate, a refused
-            // address) goes into the log; the failure itself is the check's
-            // outcome.
+            // address) goes into the log when the user asked for the check;
+            // the failure itself is the check's outcome, and an automatic
+            // check that cannot reach its server ends in silence.
             const qyDownload* control = State().fileDownload.get();
-            if (control && !control->LastFailure().empty()) {
+            if (control && !control->LastFailure().empty() && !G().gbAutomaticUpdateCheck) {
               HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "The download failed: " + control->LastFailure(),
                                        "frmUpdates.FileDownload_DownloadFailed", "sFileName", Values{sFileName});
             }

@@ -11,6 +11,7 @@
 #include "core/Process.h"
 #include "core/mDateTime.h"
 #include "core/mSettings.h"
+#include "menus/MenusHooks.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/frmUpdates.h"
@@ -179,6 +180,29 @@ INSTANTIATE_TEST_SUITE_P(Checks, frmUpdatesEndTest,
                                            EndCase{"CertificateNotFromATrustedRoot", "@", "leaf",
                                                    "The download failed: SSL certificate problem"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(frmUpdatesTest, TheUpdatesEntryReplacesAWaitingAutomaticCheckByARequestedOne) {
+  hooks::menus::InstallFromSettingsUi();
+  Serve("Date=12/01/2026\r\nVersion=3.5.120\r\n");
+  frmUpdates::Load();
+  EXPECT_EQ(frmUpdates::ActionTimerInterval(), 60000);
+  hooks::menus::CheckForUpdates();
+  EXPECT_FALSE(G().gbAutomaticUpdateCheck);
+  EXPECT_EQ(frmUpdates::ActionTimerInterval(), 100) << "the check the user asked for starts at once";
+  EXPECT_EQ(mUpdates::U().gdTodayUTC.DatePart(), OleDate::FromDate(2012, 3, 7)) << "today, from the machine's clock";
+  Advance(3000);
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_THAT(mUpdates::U().gsUpdateMessage, HasSubstr("You currently have the latest version"));
+}
+
+TEST_F(frmUpdatesTest, AnAutomaticCheckThatCannotReachItsServerEndsInSilence) {
+  Serve("Date=12/01/2026\r\nVersion=3.5.120\r\n");
+  mSettings::SaveXMLSetting("Settings", "UpdateTrustedRoots", SharedServer().certs.serverCert.string());
+  RunAutomaticCheck();
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_EQ(mUpdates::U().gsUpdateMessage, "");
+  EXPECT_EQ(Log(), "");
+}
 
 TEST_F(frmUpdatesTest, AnAnswerWithoutDateIsNoUpdateFileAndEndsTheCheckUnlogged) {
   Serve("Version=3.5.120\r\n");  // an error page saved in its place has no Date either
