@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,26 +20,31 @@
 
 #include "tests/BuildPaths.h"
 
-extern char** environ;
-
 namespace qy::test {
 namespace {
 
+// Starts args in folder with stdout and stderr going to output. The child
+// ends with the test program, also when that aborts.
 pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& folder,
             const std::filesystem::path& output) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " + args[0]);
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execv(args[0].c_str(), argv.data());
+    _exit(127);
+  }
   return pid;
 }
 
@@ -79,7 +84,11 @@ TestCertificates::TestCertificates(const std::filesystem::path& folder, const st
 }
 
 HttpsTestServer::HttpsTestServer(const std::filesystem::path& root, const TestCertificates& certificates) {
-  const std::filesystem::path out = root.parent_path() / (root.filename().string() + ".server.log");
+  // A log of its own per server: the port is read from it.
+  static int started = 0;
+  const std::filesystem::path out =
+      root.parent_path() / (root.filename().string() + ".server" + std::to_string(++started) + ".log");
+  std::filesystem::remove(out);
   pid_ = Spawn({OpensslProgram(), "s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert",
                 certificates.serverCert.string(), "-key", certificates.serverKey.string()},
                root, out);
