@@ -16,6 +16,8 @@ public:
   virtual SystemTime LocalTime() = 0;     // as GetLocalTime
   virtual std::uint64_t TickCount() = 0;  // monotonic milliseconds
   virtual void Sleep(std::uint32_t ms) = 0;
+  // Time moves only when told to or when something sleeps (a test's clock).
+  virtual bool IsVirtual() const { return false; }
 };
 
 }  // namespace qy::platform

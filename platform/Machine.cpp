@@ -30,6 +30,7 @@ public:
   SystemTime LocalTime() override { return current_->LocalTime(); }
   std::uint64_t TickCount() override { return current_->TickCount(); }
   void Sleep(std::uint32_t ms) override { current_->Sleep(ms); }
+  bool IsVirtual() const override { return current_->IsVirtual(); }
 
 private:
   Clock* current_;

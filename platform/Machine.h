@@ -57,6 +57,7 @@ public:
   SystemTime LocalTime() override;
   std::uint64_t TickCount() override;
   void Sleep(std::uint32_t ms) override;  // advances the virtual time
+  bool IsVirtual() const override { return true; }
   void Set(SystemTime now);
   void Advance(std::uint64_t ms);
 

@@ -20,5 +20,8 @@ const char* OfficeControlIdsFile();
 const char* OutlookHost();
 const char* OutlookWithProgress();
 const char* TestChildProgram();
+// The openssl program, which makes the download tests' certificates and runs
+// their HTTPS server.
+const char* OpensslProgram();
 
 }  // namespace qy::test

@@ -1,0 +1,370 @@
+// The asynchronous URL read over libcurl: a worker thread per read drives a
+// curl multi handle (so a cancel wakes it at once), and a thread timer of
+// the emulated process hands the results to the user-interface thread.
+#include "platform/net/UrlReader.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/ComError.h"
+#include "platform/win/Windows.h"
+
+namespace qy::platform::net {
+
+const std::vector<std::uint8_t>& AsyncProperty::Value() const {
+  if (failed) throw ComError(errorNumber ? errorNumber : INET_E_DOWNLOAD_FAILURE, Status);
+  return data;
+}
+
+struct UrlReader::Transfer {
+  std::string url;
+  Options options;
+  std::uint64_t startTick = 0;
+  bool settled = false;                  // user-interface thread only
+  std::int64_t deliveredBytes = -1;      // user-interface thread only
+  std::vector<std::string> conditional;  // request headers of a revalidation
+
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::uint8_t> data;
+  std::int64_t total = 0;
+  bool done = false;
+  bool failed = false;
+  bool notModified = false;
+  std::int32_t errorNumber = 0;
+  std::string error;
+  std::string etag, lastModified;
+
+  std::atomic<bool> cancel{false};
+  std::mutex multiLock;  // guards multi against the wake-up after it is gone
+  CURLM* multi = nullptr;
+  std::thread worker;
+
+  void Wake() {
+    cancel = true;
+    std::lock_guard<std::mutex> lock(multiLock);
+    if (multi) curl_multi_wakeup(multi);
+  }
+  void Join() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return s;
+}
+
+bool IsHttpsWithHost(const std::string& url) {
+  if (LowerAscii(url.substr(0, 8)) != "https://") return false;
+  const std::string rest = url.substr(8);
+  const std::size_t end = rest.find_first_of("/?#");
+  const std::string authority = rest.substr(0, end);
+  return !authority.empty() && authority.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+std::int32_t ErrorNumberOf(CURLcode code) {
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+      return INET_E_INVALID_CERTIFICATE;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+      return INET_E_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+      return INET_E_CONNECTION_TIMEOUT;
+    case CURLE_HTTP_RETURNED_ERROR:
+      return INET_E_RESOURCE_NOT_FOUND;
+    default:
+      return INET_E_DOWNLOAD_FAILURE;
+  }
+}
+
+std::size_t OnData(char* ptr, std::size_t size, std::size_t n, void* user) {
+  auto* t = static_cast<UrlReader::Transfer*>(user);
+  std::lock_guard<std::mutex> lock(t->m);
+  t->data.insert(t->data.end(), ptr, ptr + size * n);
+  return size * n;
+}
+
+std::size_t OnHeader(char* ptr, std::size_t size, std::size_t n, void* user) {
+  auto* t = static_cast<UrlReader::Transfer*>(user);
+  const std::string line(ptr, size * n);
+  const std::size_t colon = line.find(':');
+  if (colon != std::string::npos) {
+    const std::string key = LowerAscii(line.substr(0, colon));
+    std::string value = Trimmed(line.substr(colon + 1));
+    value.erase(0, value.find_first_not_of(' '));
+    std::lock_guard<std::mutex> lock(t->m);
+    if (key == "etag") t->etag = value;
+    if (key == "last-modified") t->lastModified = value;
+  }
+  return size * n;
+}
+
+int OnTransferInfo(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<UrlReader::Transfer*>(user);
+  {
+    std::lock_guard<std::mutex> lock(t->m);
+    t->total = static_cast<std::int64_t>(dltotal);
+  }
+  return t->cancel ? 1 : 0;
+}
+
+// The worker: one transfer to its end, a cancel or the real-time backstop.
+// Without a file of trusted roots no server can be trusted, so nothing is
+// sent at all.
+void Run(UrlReader::Transfer* t) {
+  std::error_code ec;
+  if (t->options.caFile.empty() || !std::filesystem::is_regular_file(t->options.caFile, ec)) {
+    {
+      std::lock_guard<std::mutex> lock(t->m);
+      t->failed = true;
+      t->errorNumber = INET_E_INVALID_CERTIFICATE;
+      t->error = "No trusted root certificate is installed, so the server's certificate cannot be checked.";
+      t->done = true;
+    }
+    t->cv.notify_all();
+    return;
+  }
+  char errorText[CURL_ERROR_SIZE] = {};
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = nullptr;
+  if (t->options.bindFlags & BINDF_GETNEWESTVERSION) {
+    headers = curl_slist_append(headers, "Cache-Control: no-cache");
+    headers = curl_slist_append(headers, "Pragma: no-cache");
+  }
+  for (const std::string& h : t->conditional) headers = curl_slist_append(headers, h.c_str());
+  const std::string caFile = t->options.caFile.string();
+  curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  // Windows trusts a chain only when it ends at a root of the store; a
+  // server certificate put among the roots is no root.
+  curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NO_PARTIALCHAIN));
+  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutMs));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+
+  CURLM* multi = curl_multi_init();
+  {
+    std::lock_guard<std::mutex> lock(t->multiLock);
+    t->multi = multi;
+  }
+  curl_multi_add_handle(multi, easy);
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    bool finished = false;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg == CURLMSG_DONE) {
+        result = msg->data.result;
+        finished = true;
+      }
+    }
+    if (finished || t->cancel) break;
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  {
+    std::lock_guard<std::mutex> lock(t->m);
+    if (t->cancel) {
+      t->failed = true;
+      t->errorNumber = INET_E_DOWNLOAD_FAILURE;
+      t->error = "The operation was canceled.";
+    } else if (result != CURLE_OK) {
+      t->failed = true;
+      t->errorNumber = ErrorNumberOf(result);
+      t->error = errorText[0] ? errorText : curl_easy_strerror(result);
+    } else if (status == 304 && !t->conditional.empty()) {
+      t->notModified = true;
+    } else if (status < 200 || status > 299) {
+      t->failed = true;
+      t->errorNumber = INET_E_DOWNLOAD_FAILURE;
+      t->error = "The server answered " + std::to_string(status) + ".";
+    }
+    t->done = true;
+  }
+  t->cv.notify_all();
+  curl_multi_remove_handle(multi, easy);
+  {
+    std::lock_guard<std::mutex> lock(t->multiLock);
+    t->multi = nullptr;
+  }
+  curl_multi_cleanup(multi);
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+}
+
+}  // namespace
+
+UrlReader::UrlReader(Windows& windows, Clock& clock)
+    : windows_(windows), clock_(clock), alive_(std::make_shared<bool>(true)) {
+  GlobalInit();
+}
+
+UrlReader::~UrlReader() {
+  *alive_ = false;
+  if (pollTimer_) windows_.KillTimer(0, pollTimer_);
+  for (auto& [name, t] : reads_) t->Wake();
+  for (auto& [name, t] : reads_) t->Join();
+}
+
+void UrlReader::AsyncRead(const std::string& url, std::int32_t asyncType, const std::string& name,
+                          const Options& options) {
+  if (asyncType != vbAsyncTypeByteArray) throw ComError(kInvalidArgument, "Only byte arrays are read.");
+  if (!IsHttpsWithHost(url)) throw ComError(kInvalidArgument, "The address is not an https address: " + url);
+  if (reads_.count(name)) CancelAsyncRead(name);
+  auto t = std::make_shared<Transfer>();
+  t->url = url;
+  t->options = options;
+  t->startTick = clock_.TickCount();
+  if (options.bindFlags & BINDF_RESYNCHRONIZE) {
+    const auto hit = cache_.find(url);
+    if (hit != cache_.end()) {
+      if (!hit->second.etag.empty()) t->conditional.push_back("If-None-Match: " + hit->second.etag);
+      if (!hit->second.lastModified.empty()) t->conditional.push_back("If-Modified-Since: " + hit->second.lastModified);
+    }
+  }
+  t->worker = std::thread(Run, t.get());
+  reads_[name] = t;
+  ArmPoll();
+}
+
+void UrlReader::CancelAsyncRead(const std::string& name) {
+  const auto it = reads_.find(name);
+  if (it == reads_.end()) throw ComError(kInvalidArgument, "No read of that name is running: " + name);
+  const std::shared_ptr<Transfer> t = it->second;
+  reads_.erase(it);
+  t->Wake();
+  t->Join();
+}
+
+std::size_t UrlReader::Running() const {
+  return reads_.size();
+}
+
+void UrlReader::ArmPoll() {
+  if (pollTimer_ || reads_.empty()) return;
+  pollTimer_ = windows_.SetTimer(0, 0, kPollMs, [this, alive = alive_](auto...) {
+    if (*alive) Poll();
+  });
+}
+
+void UrlReader::Poll() {
+  const std::shared_ptr<bool> alive = alive_;
+  const bool virtualClock = clock_.IsVirtual();
+  std::vector<std::pair<std::string, std::shared_ptr<Transfer>>> snapshot(reads_.begin(), reads_.end());
+  for (const auto& [name, t] : snapshot) {
+    if (!*alive) return;
+    const auto it = reads_.find(name);
+    if (it == reads_.end() || it->second != t) continue;  // cancelled or replaced by a handler
+    if (virtualClock && !t->settled) {
+      std::unique_lock<std::mutex> lock(t->m);
+      t->cv.wait_for(lock, std::chrono::milliseconds(kSettleMs), [&] { return t->done; });
+    }
+    t->settled = true;
+    bool done = false;
+    std::int64_t bytes = 0, total = 0;
+    {
+      std::lock_guard<std::mutex> lock(t->m);
+      done = t->done;
+      bytes = static_cast<std::int64_t>(t->data.size());
+      total = t->total;
+    }
+    if (!done && clock_.TickCount() - t->startTick >= t->options.timeoutMs) {
+      t->Wake();
+      t->Join();
+      std::lock_guard<std::mutex> lock(t->m);
+      t->failed = true;
+      t->errorNumber = INET_E_CONNECTION_TIMEOUT;
+      t->error = "The operation timed out.";
+      done = true;
+    }
+    if (done) {
+      Deliver(name, t);
+      continue;
+    }
+    if (bytes > t->deliveredBytes && bytes > 0) {
+      t->deliveredBytes = bytes;
+      AsyncProperty p;
+      p.PropertyName = name;
+      p.StatusCode = vbAsyncStatusCodeDownloadingData;
+      p.Status = "Downloading";
+      p.BytesRead = bytes;
+      p.BytesMax = total;
+      if (AsyncReadProgress) AsyncReadProgress(p);
+    }
+  }
+  if (*alive && reads_.empty() && pollTimer_) {
+    windows_.KillTimer(0, pollTimer_);
+    pollTimer_ = 0;
+  }
+}
+
+void UrlReader::Deliver(const std::string& name, const std::shared_ptr<Transfer>& t) {
+  t->Join();
+  reads_.erase(name);
+  AsyncProperty p;
+  p.PropertyName = name;
+  p.BytesMax = t->total;
+  p.failed = t->failed;
+  p.errorNumber = t->errorNumber;
+  if (t->failed) {
+    p.StatusCode = vbAsyncStatusCodeError;
+    p.Status = t->error;
+  } else {
+    p.StatusCode = vbAsyncStatusCodeEndDownloadData;
+    p.Status = "Done";
+    if (t->notModified) {
+      p.data = cache_[t->url].data;
+    } else {
+      p.data = std::move(t->data);
+      if (!t->etag.empty() || !t->lastModified.empty()) cache_[t->url] = Cached{t->etag, t->lastModified, p.data};
+    }
+  }
+  p.BytesRead = static_cast<std::int64_t>(p.data.size());
+  const std::shared_ptr<bool> alive = alive_;
+  if (AsyncReadProgress) AsyncReadProgress(p);
+  if (!*alive) return;
+  if (AsyncReadComplete) AsyncReadComplete(p);
+}
+
+}  // namespace qy::platform::net

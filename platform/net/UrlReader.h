@@ -1,0 +1,138 @@
+// The asynchronous URL read that a control's container offers (the
+// AsyncRead of an ActiveX control, built on URL monikers on Windows): one
+// read fetches a URL into memory under a name, reports its progress and
+// ends with one completion, all delivered on the user-interface thread
+// through the message loop.
+//
+// The transfer itself runs over HTTPS only (libcurl, on a worker thread of
+// its own), so the emulated window keeps working while a server is slow or
+// silent. The server's certificate is checked against the trusted roots
+// given in Options (a PEM file); a certificate that does not lead to them,
+// or that names another host, fails the read with the library's message.
+//
+// Delivery: while reads run, a thread timer of the process polls them every
+// kPollMs of the machine clock and raises, in this order, a progress
+// notification when more data arrived (or the status Error when the
+// transfer failed) and the completion once the transfer ended. A read that
+// has not ended after Options::timeoutMs of the machine clock is dropped
+// and fails with "The operation timed out.". Under a virtual clock the
+// first poll of a read waits (in real time, at most kSettleMs) for the
+// transfer to end, so a server that answers does so at the same machine
+// time on every run; a server that does not answer is seen only through
+// the time-out.
+//
+// Bind options (Options::bindFlags): BINDF_GETNEWESTVERSION asks the server
+// for its newest copy and keeps no cached one in the way; BINDF_RESYNCHRONIZE
+// keeps the copy of an earlier read of the same address and asks the server
+// whether it changed (If-None-Match / If-Modified-Since), taking the kept
+// copy when it did not.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+
+namespace qy::platform {
+class Windows;
+}
+
+namespace qy::platform::net {
+
+inline constexpr std::int32_t BINDF_GETNEWESTVERSION = 16;
+inline constexpr std::int32_t BINDF_RESYNCHRONIZE = 512;
+
+// The kinds of asynchronous read (AsyncTypeConstants); only byte arrays are
+// read here.
+inline constexpr std::int32_t vbAsyncTypePicture = 0;
+inline constexpr std::int32_t vbAsyncTypeFile = 1;
+inline constexpr std::int32_t vbAsyncTypeByteArray = 2;
+
+// Status codes of a progress notification (AsyncStatusCodeConstants).
+inline constexpr std::int32_t vbAsyncStatusCodeError = 0;
+inline constexpr std::int32_t vbAsyncStatusCodeConnecting = 2;
+inline constexpr std::int32_t vbAsyncStatusCodeBeginDownloadData = 4;
+inline constexpr std::int32_t vbAsyncStatusCodeDownloadingData = 5;
+inline constexpr std::int32_t vbAsyncStatusCodeEndDownloadData = 6;
+
+// Failures of a read (the URL moniker errors of Windows).
+inline constexpr std::int32_t kInvalidArgument = static_cast<std::int32_t>(0x80070057u);
+inline constexpr std::int32_t INET_E_CANNOT_CONNECT = static_cast<std::int32_t>(0x800C0004u);
+inline constexpr std::int32_t INET_E_RESOURCE_NOT_FOUND = static_cast<std::int32_t>(0x800C0005u);
+inline constexpr std::int32_t INET_E_DOWNLOAD_FAILURE = static_cast<std::int32_t>(0x800C0008u);
+inline constexpr std::int32_t INET_E_CONNECTION_TIMEOUT = static_cast<std::int32_t>(0x800C000Bu);
+inline constexpr std::int32_t INET_E_INVALID_CERTIFICATE = static_cast<std::int32_t>(0x800C0019u);
+
+inline constexpr std::uint32_t kPollMs = 50;
+inline constexpr std::uint32_t kSettleMs = 10000;
+
+// One notification of a read (AsyncProperty).
+struct AsyncProperty {
+  std::int32_t AsyncType = vbAsyncTypeByteArray;
+  std::string PropertyName;  // the name the read was started under
+  std::int32_t StatusCode = vbAsyncStatusCodeDownloadingData;
+  std::string Status;            // the status in words (the error message for vbAsyncStatusCodeError)
+  std::int64_t BytesRead = 0;    // received so far
+  std::int64_t BytesMax = 0;     // the size the server announced (0: not known)
+  bool failed = false;           // the transfer failed: Value() raises
+  std::int32_t errorNumber = 0;  // one of the INET_E_ numbers when failed
+  std::vector<std::uint8_t> data;
+
+  // The data read; a failed transfer raises ComError with Status.
+  const std::vector<std::uint8_t>& Value() const;
+};
+
+class UrlReader {
+public:
+  struct Options {
+    std::int32_t bindFlags = BINDF_GETNEWESTVERSION;
+    std::filesystem::path caFile;     // trusted roots (PEM); empty: none, so no server is trusted
+    std::uint32_t timeoutMs = 60000;  // machine-clock milliseconds a read may take
+  };
+
+  UrlReader(Windows& windows, Clock& clock);
+  // Cancels every read (no notification follows) and waits for the workers.
+  ~UrlReader();
+  UrlReader(const UrlReader&) = delete;
+  UrlReader& operator=(const UrlReader&) = delete;
+
+  // Raised for each progress notification and for each completion.
+  std::function<void(const AsyncProperty&)> AsyncReadProgress;
+  std::function<void(const AsyncProperty&)> AsyncReadComplete;
+
+  // AsyncRead: starts reading url under name. Raises ComError
+  // kInvalidArgument for an address that is not "https://" with a host and
+  // for another kind than a byte array. A running read of the same name is
+  // dropped first, without a notification.
+  void AsyncRead(const std::string& url, std::int32_t asyncType, const std::string& name, const Options& options);
+  // CancelAsyncRead: drops the read of that name; no notification follows.
+  // Raises ComError E_INVALIDARG when no read of that name runs.
+  void CancelAsyncRead(const std::string& name);
+  // Reads running (started, completion not yet delivered).
+  std::size_t Running() const;
+
+  struct Transfer;
+
+private:
+  void Poll();
+  void ArmPoll();
+  void Deliver(const std::string& name, const std::shared_ptr<Transfer>& t);
+
+  Windows& windows_;
+  Clock& clock_;
+  std::map<std::string, std::shared_ptr<Transfer>> reads_;
+  std::uintptr_t pollTimer_ = 0;
+  struct Cached {
+    std::string etag, lastModified;
+    std::vector<std::uint8_t> data;
+  };
+  std::map<std::string, Cached> cache_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace qy::platform::net

@@ -1,0 +1,209 @@
+// The asynchronous URL read against a real HTTPS server of this machine:
+// what a read delivers and when, the certificate check, the refusal of
+// anything but https, cancelling, and a server that never answers while the
+// window's own timers keep running.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ComError.h"
+#include "platform/net/UrlReader.h"
+#include "tests/platform/net/HttpsTestServer.h"
+#include "tests/platform/win/WinFixture.h"
+
+namespace qy::platform::testing {
+namespace {
+
+using test::HttpsTestServer;
+using test::TestCertificates;
+using ::testing::HasSubstr;
+
+struct Seen {
+  std::string what;  // "progress" or "complete"
+  std::string name;
+  std::int32_t status;
+  std::string text;  // the data, or the status text of a failure
+  std::uint64_t at;  // machine time
+};
+
+class UrlReaderTest : public WinTest {
+protected:
+  static void SetUpTestSuite() {
+    folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("qy-urlreader-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*folder_ / "www");
+    certs_ = new TestCertificates(*folder_ / "certs");
+    foreign_ = new TestCertificates(*folder_ / "foreign", "Someone Else");
+    test::WriteServedFile(*folder_ / "www", "updates/Updates14.ini", "[Update]\r\nDate=12/01/2026\r\n");
+    test::WriteServedFile(*folder_ / "www", "big.bin", std::string(300000, 'x'));
+    server_ = new HttpsTestServer(*folder_ / "www", *certs_);
+    foreignServer_ = new HttpsTestServer(*folder_ / "www", *foreign_);
+  }
+  static void TearDownTestSuite() {
+    delete foreignServer_;
+    delete server_;
+    delete foreign_;
+    delete certs_;
+    std::filesystem::remove_all(*folder_);
+    delete folder_;
+  }
+
+  UrlReaderTest() : reader_(std::make_unique<net::UrlReader>(win(), clock_)) {
+    reader_->AsyncReadProgress = [this](const net::AsyncProperty& p) { Record("progress", p); };
+    reader_->AsyncReadComplete = [this](const net::AsyncProperty& p) { Record("complete", p); };
+  }
+  void Record(const std::string& what, const net::AsyncProperty& p) {
+    std::string text = p.Status;
+    if (what == "complete") {
+      try {
+        text = std::string(p.Value().begin(), p.Value().end());
+      } catch (const ComError& e) {
+        text = "failed " + std::to_string(e.number()) + ": " + e.what();
+      }
+    }
+    seen_.push_back({what, p.PropertyName, p.StatusCode, text, Now()});
+  }
+  net::UrlReader::Options Trusting(const TestCertificates& certs, std::uint32_t timeoutMs = 60000) {
+    net::UrlReader::Options o;
+    o.caFile = certs.caFile;
+    o.timeoutMs = timeoutMs;
+    return o;
+  }
+
+  static std::filesystem::path* folder_;
+  static TestCertificates* certs_;
+  static TestCertificates* foreign_;
+  static HttpsTestServer* server_;
+  static HttpsTestServer* foreignServer_;
+  std::unique_ptr<net::UrlReader> reader_;
+  std::vector<Seen> seen_;
+};
+
+std::filesystem::path* UrlReaderTest::folder_ = nullptr;
+TestCertificates* UrlReaderTest::certs_ = nullptr;
+TestCertificates* UrlReaderTest::foreign_ = nullptr;
+HttpsTestServer* UrlReaderTest::server_ = nullptr;
+HttpsTestServer* UrlReaderTest::foreignServer_ = nullptr;
+
+TEST_F(UrlReaderTest, AServedFileArrivesThroughTheLoopWithProgressThenCompletion) {
+  const std::uint64_t start = Now();
+  reader_->AsyncRead(server_->Url("updates/Updates14.ini"), net::vbAsyncTypeByteArray, "C:\\a\\Updates.ini",
+                     Trusting(*certs_));
+  EXPECT_EQ(reader_->Running(), 1u);
+  EXPECT_TRUE(seen_.empty()) << "nothing is delivered outside the message loop";
+
+  win().Advance(1000);
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[0].what, "progress");
+  EXPECT_EQ(seen_[0].status, net::vbAsyncStatusCodeEndDownloadData);
+  EXPECT_EQ(seen_[1].what, "complete");
+  EXPECT_EQ(seen_[1].name, "C:\\a\\Updates.ini");
+  EXPECT_EQ(seen_[1].text, "[Update]\r\nDate=12/01/2026\r\n");
+  EXPECT_EQ(seen_[1].at - start, net::kPollMs) << "a server that answers does so at the first poll";
+  EXPECT_EQ(reader_->Running(), 0u);
+  EXPECT_EQ(win().TimerCount(), 0u) << "the poll stops with the last read";
+}
+
+TEST_F(UrlReaderTest, ALargeFileArrivesWhole) {
+  reader_->AsyncRead(server_->Url("big.bin"), net::vbAsyncTypeByteArray, "big", Trusting(*certs_));
+  win().Advance(1000);
+  ASSERT_FALSE(seen_.empty());
+  EXPECT_EQ(seen_.back().what, "complete");
+  EXPECT_EQ(seen_.back().text.size(), 300000u);
+}
+
+struct FailureCase {
+  const char* label;
+  enum Server { kOurs, kForeign } server;
+  bool trustOurs;
+  const char* path;
+  std::int32_t number;
+  const char* message;
+};
+
+class UrlReaderFailureTest : public UrlReaderTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UrlReaderFailureTest, EndsInAnErrorStatusThenAFailedCompletion) {
+  const FailureCase& c = GetParam();
+  const HttpsTestServer& server = c.server == FailureCase::kOurs ? *server_ : *foreignServer_;
+  net::UrlReader::Options o = c.trustOurs ? Trusting(*certs_) : net::UrlReader::Options{};
+  reader_->AsyncRead(server.Url(c.path), net::vbAsyncTypeByteArray, "f", o);
+  win().Advance(1000);
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[0].what, "progress");
+  EXPECT_EQ(seen_[0].status, net::vbAsyncStatusCodeError);
+  EXPECT_EQ(seen_[1].what, "complete");
+  EXPECT_THAT(seen_[1].text, HasSubstr("failed " + std::to_string(c.number)));
+  EXPECT_THAT(seen_[1].text, HasSubstr(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, UrlReaderFailureTest,
+    ::testing::Values(FailureCase{"ForeignCertificate", FailureCase::kForeign, true, "updates/Updates14.ini",
+                                  net::INET_E_INVALID_CERTIFICATE, "certificate"},
+                      FailureCase{"NoTrustedRoots", FailureCase::kOurs, false, "updates/Updates14.ini",
+                                  net::INET_E_INVALID_CERTIFICATE, "certificate"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UrlReaderTest, OnlyHttpsAddressesWithAHostAreRead) {
+  for (const std::string url : {"http://localhost/updates/Updates14.ini", "ftp://localhost/a", "file:///etc/passwd",
+                                "https:///nohost", "updates/Updates14.ini", ""}) {
+    try {
+      reader_->AsyncRead(url, net::vbAsyncTypeByteArray, "f", Trusting(*certs_));
+      ADD_FAILURE() << url << " was read";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.number(), net::kInvalidArgument) << url;
+    }
+  }
+  EXPECT_THROW(reader_->AsyncRead(server_->Url("a"), net::vbAsyncTypeFile, "f", Trusting(*certs_)), ComError);
+  EXPECT_EQ(reader_->Running(), 0u);
+}
+
+TEST_F(UrlReaderTest, ACancelledReadDeliversNothingAndANewReadOfTheNameReplacesIt) {
+  reader_->AsyncRead(server_->Url("big.bin"), net::vbAsyncTypeByteArray, "a", Trusting(*certs_));
+  reader_->CancelAsyncRead("a");
+  EXPECT_EQ(reader_->Running(), 0u);
+  EXPECT_THROW(reader_->CancelAsyncRead("a"), ComError) << "nothing of that name runs any more";
+
+  reader_->AsyncRead(server_->Url("big.bin"), net::vbAsyncTypeByteArray, "b", Trusting(*certs_));
+  reader_->AsyncRead(server_->Url("updates/Updates14.ini"), net::vbAsyncTypeByteArray, "b", Trusting(*certs_));
+  win().Advance(1000);
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].name, "b");
+  EXPECT_THAT(seen_[1].text, HasSubstr("Date=12/01/2026")) << "only the second read of the name reports";
+}
+
+TEST_F(UrlReaderTest, ASilentServerTimesOutOnTheMachineClockWhileTheWindowsTimersRun) {
+  test::SilentServer silent;
+  int ticks = 0;
+  const std::uintptr_t timer = win().SetTimer(0, 0, 1000, [&](auto...) { ++ticks; });
+  const std::uint64_t start = Now();
+  reader_->AsyncRead(silent.Url("updates/Updates14.ini"), net::vbAsyncTypeByteArray, "s", Trusting(*certs_, 18000));
+
+  win().Advance(17000);
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(ticks, 17) << "the loop kept running while the read waited";
+  win().Advance(1000);
+  win().KillTimer(0, timer);
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[0].status, net::vbAsyncStatusCodeError);
+  EXPECT_EQ(seen_[1].text, "failed " + std::to_string(net::INET_E_CONNECTION_TIMEOUT) + ": The operation timed out.");
+  EXPECT_EQ(seen_[1].at - start, 18000u);
+  EXPECT_EQ(reader_->Running(), 0u);
+}
+
+TEST_F(UrlReaderTest, DroppingTheReaderEndsItsReadsWithoutANotification) {
+  test::SilentServer silent;
+  reader_->AsyncRead(silent.Url("a"), net::vbAsyncTypeByteArray, "s", Trusting(*certs_));
+  reader_.reset();
+  win().Advance(1000);
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(win().TimerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qy::platform::testing
