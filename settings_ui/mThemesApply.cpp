@@ -25,6 +25,7 @@ constexpr const char* kSection = "Menu Builder";
 constexpr std::int32_t kStandardBar = 2;
 constexpr std::int32_t kFilterBar = 3;
 constexpr std::int32_t kHighlightCaption = 1145;
+constexpr std::int32_t kClipboardPane = 2;
 
 // The Office 2007 docking looks, by choice or by the Office theme code.
 bool Office2007Dock(std::int32_t lDockTheme) {
@@ -305,6 +306,12 @@ void ConfigureDockingPaneVisualStyles(std::int32_t lPopupID, std::int32_t& lActi
            caption.HighlightActiveCaption = highlight && highlight->Checked();
            caption.CaptionTextFormat = 512;
            lIconSize = static_cast<std::int32_t>(vb::CLng(mGraphics::FormIconSize() / 2.0));
+           // The Clipboard pane's icon: image 7 of the hidden form's image
+           // store of the Outlook version and icon size.
+           const std::int32_t lVersion = G().glOutlookVersion;
+           const std::int32_t lStore = lVersion == 11 ? 11 : (lVersion > 15 ? 15000 : lVersion * 1000) + lIconSize;
+           dock.AddIcon(kClipboardPane, "ReportImages(" + std::to_string(lStore) + "):7@" + std::to_string(lIconSize),
+                        0);
            dock.PanelPaintManager().SetIconSize(lIconSize, lIconSize);
            dock.PanelPaintManager().ShowIcons = true;
            dock.RecalcLayout();

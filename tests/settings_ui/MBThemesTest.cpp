@@ -209,6 +209,39 @@ TEST_F(MBThemesTest, APickRestylesItsGroupAndMovesItsCheckMark) {
   EXPECT_THAT(Checked(1103), ElementsAre(1108));
 }
 
+// The docking panes carry the Clipboard pane's icon (pane 2): image 7 of
+// the hidden form's store of the Outlook version at half the forms' icon
+// size; from Outlook 2013 on the 2013 stores serve.
+TEST_F(MBThemesTest, TheDockingPanesTakeTheClipboardIconOfTheVersionAndIconSize) {
+  const struct {
+    std::int32_t version;  // the Outlook that runs
+    std::int32_t seen;     // the major version the add-in sees
+    int dpi;
+    std::int32_t size;  // lIconSize
+    const char* icon;
+  } cases[] = {{11, 11, 96, 16, "ReportImages(11):7@16"},
+               {12, 12, 96, 16, "ReportImages(12016):7@16"},
+               {14, 14, 120, 20, "ReportImages(14020):7@20"},
+               {15, 15, 240, 32, "ReportImages(15032):7@32"},
+               {15, 16, 144, 24, "ReportImages(15024):7@24"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    auto cfg = machine->config();
+    cfg.screenLogPixelsX = cfg.screenLogPixelsY = c.dpi;
+    machine->SetConfig(cfg);
+    OpenOn(c.version, 8);
+    if (::testing::Test::HasFatalFailure()) return;
+    G().glOutlookVersion = c.seen;
+    Pick(1059, &MenuBuilderState::glDockTheme, 1150);
+    codejock::DockingPane& dock = Window().DockingPaneManager;
+    EXPECT_EQ(dock.Icon(2), c.icon);
+    EXPECT_EQ(dock.PanelPaintManager().IconWidth, c.size);
+    EXPECT_TRUE(dock.PanelPaintManager().ShowIcons);
+    Window().Unload();
+    mThemes::ReleaseOfficeFont();
+  }
+}
+
 // The Office 2013 looks of the command bars: flat bars without grippers,
 // and flat toolbars too for the white look.
 TEST_F(MBThemesTest, TheOffice2013LooksMakeTheBarsFlat) {
