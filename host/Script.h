@@ -212,6 +212,10 @@ private:
   void PrintCalls(bool callbacks);
   void PrintMessages();
   void PrintTime();
+  // The looks of the add-in's themed windows; Office's colour scheme picked
+  // in another Office program (ScriptThemes.cpp).
+  void ThemeCommand(const std::vector<std::string>& words);
+  void OfficeThemeCommand(const std::vector<std::string>& words);
 
   // Helpers.
   void RequireRunning() const;

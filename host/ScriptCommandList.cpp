@@ -128,6 +128,13 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user opens Outlook's colour categories of the selected\nitem (2007 and later), Office's Customize dialog (2003,\n"
        "2007) or the options (2010 and later); user lines answer it",
        [](R& r, const Words& w) { r.DialogCommand(w); }, kRunning, kTurns},
+      {"", "office theme", "<name>|<n>",
+       "\nthe user picks Office's colour scheme (by name or its place in\n"
+       "the list) in another Office program (2007 and 2010: Blue,\n"
+       "Silver, Black; 2013 and later: White, Light Gray, Dark Gray)\n"
+       "and clicks back into the active main window; Office 2003 has\n"
+       "none",
+       [](R& r, const Words& w) { r.OfficeThemeCommand(w); }, kRunning, kTurns},
       {"The Category Actions window", "actions open", "",
        "the user opens the add-in's Category Actions window as the\n"
        "toolbar does; user lines answer the window",
@@ -423,6 +430,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print peers", "", "what the other add-ins' search boxes show and received",
        [](R& r, const Words&) { r.PrintPeers(); }, kRunning, kLooks},
       {"", "print panes", "", "the add-ins' task panes", [](R& r, const Words&) { r.PrintPanes(); }, kRunning, kLooks},
+      {"", "print theme", "editor|builder|actions",
+       "\nthe looks of the add-in's window (the active main window's\n"
+       "Category Editor, the Menu Builder with its panes, the Category\n"
+       "Actions window): the style file each control library holds,\n"
+       "and the command bars, docking panes, grids and scroll bars",
+       [](R& r, const Words& w) { r.ThemeCommand(w); }, kRunning, kLooks},
       {"", "print wrapper", "", "the add-in's wrapper of the active main window (handles, timers)",
        [](R& r, const Words&) { r.PrintWrapper(); }, kRunning, kLooks},
       {"", "print undo", "", "the add-in's undo document (its categorization steps)",

@@ -56,10 +56,12 @@ std::int32_t CurrentOfficeTheme();
 // control refuses is recorded with ERR_SAVE_ONLY and passed over; any other
 // failure passes on, and what was applied before it stays.
 void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
-// The Category Actions window takes the Menu Builder's stored choices (all
-// but the docking one, which it has no use for; they replace the shared
-// choices) and applies them to its bars, grid, scroll bar and fonts.
-// Nothing while the window is not loaded.
+// The Category Actions window takes the Menu Builder's choices and applies
+// them to its bars, grid, scroll bar and fonts: while the Menu Builder is
+// open the choices in force there (unsaved picks kept as they are),
+// otherwise the stored ones (all but the docking one, which it has no use
+// for; they replace the shared choices). Nothing while the window is not
+// loaded.
 void UpdateCATheme();
 // Reads the six choices of the section "Menu Builder" into the Menu
 // Builder's globals (the "Current Office" entries by default), in the

@@ -25,6 +25,7 @@ constexpr const char* kSection = "Menu Builder";
 constexpr std::int32_t kStandardBar = 2;
 constexpr std::int32_t kFilterBar = 3;
 constexpr std::int32_t kHighlightCaption = 1145;
+constexpr std::int32_t kClipboardPane = 2;
 
 // The Office 2007 docking looks, by choice or by the Office theme code.
 bool Office2007Dock(std::int32_t lDockTheme) {
@@ -305,6 +306,12 @@ void ConfigureDockingPaneVisualStyles(std::int32_t lPopupID, std::int32_t& lActi
            caption.HighlightActiveCaption = highlight && highlight->Checked();
            caption.CaptionTextFormat = 512;
            lIconSize = static_cast<std::int32_t>(vb::CLng(mGraphics::FormIconSize() / 2.0));
+           // The Clipboard pane's icon: image 7 of the hidden form's image
+           // store of the Outlook version and icon size.
+           const std::int32_t lVersion = G().glOutlookVersion;
+           const std::int32_t lStore = lVersion == 11 ? 11 : (lVersion > 15 ? 15000 : lVersion * 1000) + lIconSize;
+           dock.AddIcon(kClipboardPane, "ReportImages(" + std::to_string(lStore) + "):7@" + std::to_string(lIconSize),
+                        0);
            dock.PanelPaintManager().SetIconSize(lIconSize, lIconSize);
            dock.PanelPaintManager().ShowIcons = true;
            dock.RecalcLayout();
@@ -435,52 +442,57 @@ void UpdateCATheme() {
   constexpr std::string_view kFontVarNames =
       "bFlatTheme,bFlatToolBar,xCommandBarTheme,glCommandBarTheme,xColumnTheme,glColumnTheme,glScrollBarTheme,"
       "CAFont.Name,CAFont.Size";
-  PassOn({kSignature,
-          {},
-          "bFlatToolBar,xCommandBarTheme,glCommandBarTheme,xColumnTheme,glColumnTheme,glScrollBarTheme",
-          vars},
-         [&] {
-           if (!frmCatActions::Exists() || !frmCatActions::Instance().IsLoaded()) return;
-           frmCatActions::Form& form = frmCatActions::Instance();
-           UpdateOfficeFont(0);
-           // The Menu Builder's stored choices, all but the docking one.
-           mb.glCommandBarTheme =
-               vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeCommandBar", ID_COMMANDBAR_CURRENT_OUTLOOK));
-           mb.glColumnTheme = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeColumn", ID_COLUMN_CURRENT_OUTLOOK));
-           mb.glScrollBarTheme =
-               vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeScrollBar", ID_SCROLLBAR_CURRENT_OUTLOOK));
-           mb.glFontName = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeFontName", ID_FONT_CURRENT_OUTLOOK));
-           mb.glFontSize = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeFontSize", ID_FONT_CURRENT_OUTLOOK_SIZE));
-           codejock::SuiteControlsGlobalSettings().ResourceImage(SuiteControlsOffice2007Images(mb.glScrollBarTheme));
-           look = CommandBarLookOf(mb.glCommandBarTheme);
-           codejock::CommandBars& bars = form.CommandBars;
-           ApplyBarsLook(bars, look, mb.glCommandBarTheme);
-           if (look.xCommandBarTheme >= 5) {
-             const bool bFlat = look.bFlatTheme;
-             codejock::CommandBar& standard = bars.Bar(kStandardBar);
-             standard.ShowGripper = !bFlat;
-             standard.EnableDocking = 15;
-             codejock::CommandBar& filter = bars.Bar(kFilterBar);
-             filter.ShowGripper = !bFlat;
-             filter.EnableDocking = 79;
-           }
-           xColumnTheme = ColumnStyleOf(mb.glColumnTheme);
-           ConfigureReportVisualStyles(form.CatActions, xColumnTheme);
-           ConfigureScrollBarVisualStyles(form.ScrollBarVert, mb.glScrollBarTheme);
-           CAFont = WindowFont();
-           form.FontName(CAFont.Name);
-           FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { bars.Options().Font = CAFont; });
-           FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { bars.GetStatusBar().Font(CAFont); });
-           FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { bars.ToolTipContext().Font = CAFont; });
-           FontStep(kSignature, {}, kFontVarNames, fontVars, [&] {
-             form.CatActions.ToolTipContext().FontName = CAFont.Name;
-             form.CatActions.ToolTipContext().FontSize = CAFont.Size;
-           });
-           FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { form.CatActions.PaintManager().TextFont = CAFont; });
-           FontStep(kSignature, {}, kFontVarNames, fontVars,
-                    [&] { form.CatActions.PaintManager().CaptionFont = CAFont; });
-           form.CatActions.Redraw();
-         });
+  PassOn(
+      {kSignature,
+       {},
+       "bFlatToolBar,xCommandBarTheme,glCommandBarTheme,xColumnTheme,glColumnTheme,glScrollBarTheme",
+       vars},
+      [&] {
+        if (!frmCatActions::Exists() || !frmCatActions::Instance().IsLoaded()) return;
+        frmCatActions::Form& form = frmCatActions::Instance();
+        UpdateOfficeFont(0);
+        // An open Menu Builder's choices are the ones on its screen, picks
+        // the user has not saved yet among them (its closing stores them):
+        // the window takes them as they stand and leaves them alone.
+        // Otherwise the stored choices, all but the docking one.
+        if (!G().gbReportLoaded) {
+          mb.glCommandBarTheme =
+              vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeCommandBar", ID_COMMANDBAR_CURRENT_OUTLOOK));
+          mb.glColumnTheme = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeColumn", ID_COLUMN_CURRENT_OUTLOOK));
+          mb.glScrollBarTheme =
+              vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeScrollBar", ID_SCROLLBAR_CURRENT_OUTLOOK));
+          mb.glFontName = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeFontName", ID_FONT_CURRENT_OUTLOOK));
+          mb.glFontSize = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeFontSize", ID_FONT_CURRENT_OUTLOOK_SIZE));
+        }
+        codejock::SuiteControlsGlobalSettings().ResourceImage(SuiteControlsOffice2007Images(mb.glScrollBarTheme));
+        look = CommandBarLookOf(mb.glCommandBarTheme);
+        codejock::CommandBars& bars = form.CommandBars;
+        ApplyBarsLook(bars, look, mb.glCommandBarTheme);
+        if (look.xCommandBarTheme >= 5) {
+          const bool bFlat = look.bFlatTheme;
+          codejock::CommandBar& standard = bars.Bar(kStandardBar);
+          standard.ShowGripper = !bFlat;
+          standard.EnableDocking = 15;
+          codejock::CommandBar& filter = bars.Bar(kFilterBar);
+          filter.ShowGripper = !bFlat;
+          filter.EnableDocking = 79;
+        }
+        xColumnTheme = ColumnStyleOf(mb.glColumnTheme);
+        ConfigureReportVisualStyles(form.CatActions, xColumnTheme);
+        ConfigureScrollBarVisualStyles(form.ScrollBarVert, mb.glScrollBarTheme);
+        CAFont = WindowFont();
+        form.FontName(CAFont.Name);
+        FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { bars.Options().Font = CAFont; });
+        FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { bars.GetStatusBar().Font(CAFont); });
+        FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { bars.ToolTipContext().Font = CAFont; });
+        FontStep(kSignature, {}, kFontVarNames, fontVars, [&] {
+          form.CatActions.ToolTipContext().FontName = CAFont.Name;
+          form.CatActions.ToolTipContext().FontSize = CAFont.Size;
+        });
+        FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { form.CatActions.PaintManager().TextFont = CAFont; });
+        FontStep(kSignature, {}, kFontVarNames, fontVars, [&] { form.CatActions.PaintManager().CaptionFont = CAFont; });
+        form.CatActions.Redraw();
+      });
 }
 
 }  // namespace qy::mThemes

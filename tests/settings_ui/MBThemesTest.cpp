@@ -2,7 +2,7 @@
 // Editor and Clipboard panes at its opening, a pick in each theme popup
 // (what it restyles, what it leaves, the check marks), an Office theme
 // change while the window is open, and the Category Actions window themed
-// at its load from the stored choices.
+// at its load from the stored choices, or from the open Menu Builder's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "core/ErrorWindows.h"
+#include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "platform/codejock/Themes.h"
@@ -208,6 +209,39 @@ TEST_F(MBThemesTest, APickRestylesItsGroupAndMovesItsCheckMark) {
   EXPECT_THAT(Checked(1103), ElementsAre(1108));
 }
 
+// The docking panes carry the Clipboard pane's icon (pane 2): image 7 of
+// the hidden form's store of the Outlook version at half the forms' icon
+// size; from Outlook 2013 on the 2013 stores serve.
+TEST_F(MBThemesTest, TheDockingPanesTakeTheClipboardIconOfTheVersionAndIconSize) {
+  const struct {
+    std::int32_t version;  // the Outlook that runs
+    std::int32_t seen;     // the major version the add-in sees
+    int dpi;
+    std::int32_t size;  // lIconSize
+    const char* icon;
+  } cases[] = {{11, 11, 96, 16, "ReportImages(11):7@16"},
+               {12, 12, 96, 16, "ReportImages(12016):7@16"},
+               {14, 14, 120, 20, "ReportImages(14020):7@20"},
+               {15, 15, 240, 32, "ReportImages(15032):7@32"},
+               {15, 16, 144, 24, "ReportImages(15024):7@24"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    auto cfg = machine->config();
+    cfg.screenLogPixelsX = cfg.screenLogPixelsY = c.dpi;
+    machine->SetConfig(cfg);
+    OpenOn(c.version, 8);
+    if (::testing::Test::HasFatalFailure()) return;
+    G().glOutlookVersion = c.seen;
+    Pick(1059, &MenuBuilderState::glDockTheme, 1150);
+    codejock::DockingPane& dock = Window().DockingPaneManager;
+    EXPECT_EQ(dock.Icon(2), c.icon);
+    EXPECT_EQ(dock.PanelPaintManager().IconWidth, c.size);
+    EXPECT_TRUE(dock.PanelPaintManager().ShowIcons);
+    Window().Unload();
+    mThemes::ReleaseOfficeFont();
+  }
+}
+
 // The Office 2013 looks of the command bars: flat bars without grippers,
 // and flat toolbars too for the white look.
 TEST_F(MBThemesTest, TheOffice2013LooksMakeTheBarsFlat) {
@@ -319,6 +353,67 @@ TEST_F(MBThemesTest, TheCategoryActionsWindowIsThemedAtLoadUnlessSilent) {
   EXPECT_EQ(MB().glCommandBarTheme, 1051);
   EXPECT_EQ(MB().glScrollBarTheme, 1123);
   EXPECT_EQ(MB().glDockTheme, 1066) << "the docking choice is not read";
+}
+
+// The six choices from section "Menu Builder": the "Current Office"
+// entries when nothing is stored, stored ids kept as they are (also ids no
+// menu offers); a text that is no number fails with the choices read before
+// it taken and the later ones left as they were.
+TEST_F(MBThemesTest, TheChoicesAreReadInTheirOrderAndATextThatIsNoNumberStopsThere) {
+  Start(12);
+  mThemes::GetMBThemeSettings();
+  const MenuBuilderState& mb = MB();
+  EXPECT_THAT((std::vector<std::int32_t>{mb.glCommandBarTheme, mb.glColumnTheme, mb.glDockTheme, mb.glScrollBarTheme,
+                                         mb.glFontName, mb.glFontSize}),
+              ElementsAre(1149, 1148, 1150, 1151, 1110, 1111));
+  mSettings::SaveXMLSetting(kSection, "ThemeCommandBar", 1052);
+  mSettings::SaveXMLSetting(kSection, "ThemeColumn", 4711);
+  mSettings::SaveXMLSetting(kSection, "ThemeDock", "Visio");
+  mSettings::SaveXMLSetting(kSection, "ThemeScrollBar", 1122);
+  MB().glDockTheme = 1066;
+  MB().glScrollBarTheme = 1124;
+  EXPECT_THROW(mThemes::GetMBThemeSettings(), PendingError);
+  EXPECT_EQ(mb.glCommandBarTheme, 1052);
+  EXPECT_EQ(mb.glColumnTheme, 4711) << "an id no menu offers is kept";
+  EXPECT_EQ(mb.glDockTheme, 1066);
+  EXPECT_EQ(mb.glScrollBarTheme, 1124);
+  EXPECT_THAT(HuntERR31::ErrReport(), ::testing::HasSubstr("glCommandBarTheme"));
+  EXPECT_THAT(HuntERR31::ErrReport(), ::testing::HasSubstr("mThemes.GetMBThemeSettings"));
+}
+
+// Opening the Category Actions window while the Menu Builder is open with
+// picks not saved yet: the window shows those picks, the Menu Builder keeps
+// them on its screen and in its choices, and its closing stores them.
+TEST_F(MBThemesTest, TheCategoryActionsWindowKeepsTheMenuBuildersUnsavedPicks) {
+  Start(14);
+  mSettings::SaveXMLSetting(kSection, "ThemeCommandBar", 1051);
+  mSettings::SaveXMLSetting(kSection, "ThemeColumn", 1056);
+  G().glOfficeTheme = 6;
+  Open();
+  ASSERT_TRUE(Loaded());
+  ASSERT_EQ(Window().CommandBars.VisualTheme(), 2);
+  Pick(1046, &MenuBuilderState::glCommandBarTheme, 1114);  // Office 2007 Silver
+  Pick(1045, &MenuBuilderState::glColumnTheme, 1057);      // Flat
+  Pick(1103, &MenuBuilderState::glFontSize, 1108);         // 12 pt
+
+  frmCatActions::SilentLoad(false);
+  frmCatActions::Load();
+  ASSERT_TRUE(frmCatActions::Loaded());
+  EXPECT_EQ(MB().glCommandBarTheme, 1114) << "the pick is not replaced by the stored choice";
+  EXPECT_EQ(MB().glColumnTheme, 1057);
+  EXPECT_EQ(MB().glFontSize, 1108);
+  frmCatActions::Form& form = frmCatActions::Instance();
+  EXPECT_EQ(form.CommandBars.VisualTheme(), 5);
+  EXPECT_EQ(codejock::CommandBarsGlobalSettings().ResourceImage(), File("qySilver.dll"));
+  EXPECT_EQ(form.CatActions.PaintManager().ColumnStyle, 1);
+  EXPECT_EQ(form.CatActions.PaintManager().TextFont.Size, 12);
+  EXPECT_EQ(Window().CommandBars.VisualTheme(), 5);
+  EXPECT_THAT(Checked(1046), ElementsAre(1114));
+
+  Window().Unload();
+  EXPECT_EQ(Setting(kSection, "ThemeCommandBar"), "1114");
+  EXPECT_EQ(Setting(kSection, "ThemeColumn"), "1057");
+  EXPECT_EQ(Setting(kSection, "ThemeFontSize"), "1108");
 }
 
 // With no stored choices the Category Actions window shows the "Current

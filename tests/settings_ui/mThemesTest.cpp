@@ -9,7 +9,9 @@
 
 #include "core/AddInHooks.h"
 #include "core/ErrorWindows.h"
+#include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/mShared.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/codejock/Themes.h"
 #include "platform/forms/Form.h"
@@ -161,6 +163,76 @@ TEST_F(mThemesTest, ScrollBarsTakeTheLookOfTheChoiceAndTheOffice2013Width) {
     EXPECT_EQ(form->Bar.UseVisualStyle(), c.visualStyle);
     EXPECT_EQ(form->Bar.Appearance(), c.appearance);
     EXPECT_EQ(form->Bar.Width(), c.width ? 250 : 400);
+  }
+}
+
+// The Office theme code from Office's own value: the version's key and
+// value name, the offset of the version, 11 before the offset when there is
+// no value, a number kept as text taken like a DWORD, and no range check.
+TEST_F(mThemesTest, TheOfficeThemeCodeIsOfficesValuePlusTheVersionsOffset) {
+  struct Case {
+    std::int32_t version;
+    std::int32_t type;  // 0: no value; 1 text, 4 DWORD
+    const char* stored;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {12, 4, "2", 2}, {12, 0, "", 11}, {12, 1, "1", 1}, {12, 4, "0", 0},  {14, 4, "3", 7},
+      {14, 0, "", 15}, {14, 4, "0", 4}, {15, 4, "0", 8}, {15, 4, "2", 10}, {15, 4, "3", 11},
+      {15, 0, "", 19}, {16, 4, "1", 9}, {16, 0, "", 19}, {12, 4, "7", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + c.stored);
+    const std::string key = "Software\\Microsoft\\Office\\" + std::to_string(c.version) + ".0\\Common";
+    for (const char* name : {"Theme", "UI Theme"}) mShared::DeleteRegValue(platform::HKEY_CURRENT_USER, key, name);
+    if (c.type == 4) {
+      mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, key, c.version < 15 ? "Theme" : "UI Theme",
+                             std::stoi(c.stored), false);
+    } else if (c.type == 1) {
+      mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, key, c.version < 15 ? "Theme" : "UI Theme",
+                             std::string(c.stored), false);
+    }
+    // The value of the other name is never read.
+    mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, key, c.version < 15 ? "UI Theme" : "Theme", 2, false);
+    Office(c.version, 42);
+    EXPECT_EQ(mThemes::CurrentOfficeTheme(), c.code);
+    EXPECT_EQ(G().glOfficeTheme, 42) << "the caller stores the code";
+  }
+  // Outlook 2003 reads nothing and sets the code itself.
+  mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\11.0\\Common", "Theme", 3,
+                         false);
+  Office(11, 42);
+  EXPECT_EQ(mThemes::CurrentOfficeTheme(), 0);
+  EXPECT_EQ(G().glOfficeTheme, 0);
+}
+
+// A value that is no number, or one the version's offset takes out of the
+// 32-bit range, fails to the caller with the value read recorded.
+TEST_F(mThemesTest, AnOfficeThemeValueThatIsNoCodeFailsToTheCaller) {
+  const struct {
+    std::int32_t version;
+    std::int32_t type;
+    const char* stored;
+    std::int32_t number;
+  } cases[] = {{12, 1, "Blue", 13}, {15, 4, "2147483647", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string key = "Software\\Microsoft\\Office\\" + std::to_string(c.version) + ".0\\Common";
+    const std::string name = c.version < 15 ? "Theme" : "UI Theme";
+    if (c.type == 4) {
+      mShared::WriteRegistry(4, platform::HKEY_CURRENT_USER, key, name, std::stoi(c.stored), false);
+    } else {
+      mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, key, name, std::string(c.stored), false);
+    }
+    Office(c.version, 3);
+    try {
+      mThemes::CurrentOfficeTheme();
+      ADD_FAILURE() << "no failure";
+    } catch (const PendingError& e) {
+      EXPECT_EQ(e.number, c.number);
+    }
+    EXPECT_EQ(G().glOfficeTheme, 3);
+    EXPECT_THAT(HuntERR31::ErrReport(), ::testing::HasSubstr("mThemes.CurrentOfficeTheme"));
   }
 }
 
