@@ -229,6 +229,7 @@ void Document::SaveAs(const std::string& fileName, std::int32_t fileFormat) {
   Check("SaveAs");
   auto app = app_.lock();
   if (!app) throw office::MethodFailed("SaveAs", "_Document");
+  if (fileName.empty()) throw platform::ComError(kErrBadFileName, "This is not a valid file name.");
   if (fileName != fullName_ && app->HeldOpen(fileName)) throw FileOpenElsewhere(fileName);
   std::vector<office::CommandBarPtr> bars;
   if (fileFormat == wdFormatTemplate) bars = app->OwnedBy(this);

@@ -48,6 +48,8 @@ inline constexpr std::int32_t wdDoNotSaveChanges = 0;
 // Word's refusal to write over a file that is open (a loaded template, or a
 // file another program holds).
 inline constexpr std::int32_t kErrFileOpenElsewhere = 5153;
+// Word's refusal of an empty or malformed file name.
+inline constexpr std::int32_t kErrBadFileName = 5152;
 // Word's refusal of a file it cannot write (no folder, no access).
 inline constexpr std::int32_t kErrCannotSave = 5096;
 
