@@ -37,10 +37,6 @@ platform::HWND MakeHolder(platform::Windows& w, platform::HWND parent, bool capt
 
 }  // namespace
 
-DockingPane::~DockingPane() {
-  *alive_ = nullptr;
-}
-
 bool Pane::Selected() const {
   return owner_ && owner_->selected_ == this;
 }

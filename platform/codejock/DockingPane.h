@@ -184,10 +184,6 @@ public:
   // The docking-pane controls sited on a form, in the order they were sited
   // (DockingPaneLooks.cpp): how a look at a window from outside finds them.
   static std::vector<DockingPane*> OfForm(const forms::Form& form);
-  DockingPane() = default;
-  DockingPane(const DockingPane&) = delete;
-  DockingPane& operator=(const DockingPane&) = delete;
-  ~DockingPane();
 
   // A new pane, shown; an id already there fails with error 5. It docks at
   // the side the direction names, of the host or of the neighbour.

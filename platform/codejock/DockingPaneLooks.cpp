@@ -37,6 +37,8 @@ std::vector<DockingPane*> DockingPane::OfForm(const forms::Form& form) {
 }
 
 DockingPane::~DockingPane() {
+  // Whoever still holds the host's life token sees it gone.
+  *alive_ = nullptr;
   Unsite(form_, this);
 }
 
