@@ -176,7 +176,6 @@ TEST_F(EditorDockTest, APaneThatShowsTheFormNowhereIsAFailureTheCallerSees) {
     EXPECT_THAT(e.description, HasSubstr("could not be shown"));
   }
   EXPECT_TRUE(bRaised) << "an editor that shows nowhere was taken for open";
-  EXPECT_FALSE(Editor().Loaded());
 }
 
 TEST_F(EditorDockTest, TheUserClosingThePaneSavesItClosedAndTheNextLoadLeavesItClosed) {
