@@ -143,6 +143,8 @@ private:
   // `caption`, as they showed when they opened.
   void PrintSeenWindows(std::size_t from, const std::string& caption);
   void EditorCommand(const std::vector<std::string>& words);
+  // The user at an add-in's task pane of the active main window (ScriptTaskPane.cpp).
+  void TaskPaneCommand(const std::vector<std::string>& words);
   // The Menu Builder (ScriptBuilder.cpp).
   void BuilderCommand(const std::vector<std::string>& words);
   void DialogCommand(const std::vector<std::string>& words);

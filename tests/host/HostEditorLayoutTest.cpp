@@ -1,6 +1,7 @@
-// The Category Editor's docking layout across a restart of Outlook 2003 and
-// 2007: wherever the editor was docked when Outlook quit, the next start
-// shows it there again.
+// The Category Editor's place: across a restart of Outlook 2003 and 2007,
+// wherever the editor was docked when Outlook quit, the next start shows it
+// there again; on Outlook 2010 and later the user moves and sizes its task
+// pane.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,25 @@ INSTANTIATE_TEST_SUITE_P(Outlook2003And2007, HostEditorLayoutTest,
                            return "Outlook" + std::to_string(std::get<0>(info.param)) + "Position" +
                                   std::to_string(std::get<1>(info.param));
                          });
+
+// --- The task pane of Outlook 2010 and later ------------------------------------------------
+
+TEST_F(HostTest, TheUserFloatsAndSizesTheCategoryEditorsTaskPane) {
+  const HostRun run = RunScript(15,
+                                "advance 2s\n"
+                                "pane dock Categories float\n"
+                                "pane size Categories 320 480\n"
+                                "pane dock Categories right\n"
+                                "pane dock Nothing left\n");
+  EXPECT_THAT(Joined(Block(run.output, "pane dock Categories float")), HasSubstr("\"Categories\": floating, "))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane dock Categories float")), HasSubstr(", its window at ")) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane size Categories 320 480")), HasSubstr("floating, 320 x 480"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane dock Categories right")), HasSubstr("\"Categories\": docked right"))
+      << run.output;
+  EXPECT_THAT(run.output, HasSubstr("no task pane \"Nothing\""));
+}
 
 }  // namespace
 }  // namespace qy::test
