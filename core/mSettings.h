@@ -60,6 +60,18 @@ void ExchangeStateReport(codejock::ReportControl& xReport, codejock::PropExchang
 // Reports with bReports), the element itself included; empty when the
 // section or the element is missing.
 std::string GetXMLLayoutString(const std::string& sSectionName, bool bReports, const std::string& sLayoutName);
+// A docking host's arrangement as an element Dock of a parent (a window
+// section, or the Docks element of a layout scope). A save builds the new
+// element first (Position the host's position, -1 for its index, handed
+// back; CompactMode "1") and only then replaces the parent's Dock elements
+// of that Position, so a failing exchange leaves the stored one as it was.
+// A load of an empty text does nothing; a text that is no XML fails with
+// ERR_GENERAL and leaves the host as it was.
+void SaveDockLayout(codejock::DockingPane& xDock, pugi::xml_node oDocksElement, std::int32_t& DockPosition);
+void LoadDockLayout(codejock::DockingPane& xDock, const std::string& sXML);
+// Exchanges the host's arrangement through a layout object, in the
+// direction the exchange was opened in.
+void ExchangeStateDock(codejock::DockingPane& xDock, codejock::PropExchange& pxSection);
 
 // --- Search-syntax localization ---------------------------------------------
 std::string GetLocalization(const std::string& sSectionName, const std::string& sProperty, const std::string& sDefault);

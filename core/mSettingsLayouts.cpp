@@ -195,26 +195,7 @@ void SaveMBDockLayout(codejock::DockingPane& xDock, const std::string& sSectionN
            pugi::xml_node section = FindSectionElement(sSectionName);
            HuntERR31::Check(static_cast<bool>(section), ERR_GENERAL,
                             "The " + sSectionName + " section could not be found.");
-           DockPosition = xDock.Index();
-           const std::string sPosition = std::to_string(DockPosition);
-           const std::string sMessage =
-               "The xml formatting was not correct when attempting to save the dock layout settings";
-           // The state is taken before the stored one goes, so a failing
-           // exchange leaves the stored layout as it was.
-           const std::optional<std::string> sXML = xDock.SaveState();
-           pugi::xml_document state;
-           HuntERR31::Check(sXML && state.load_string(sXML->c_str()) && state.document_element(), ERR_GENERAL,
-                            sMessage);
-           pugi::xml_node oRoot = state.document_element();
-           std::vector<pugi::xml_node> old;
-           for (pugi::xml_node child : section.children("Dock"))
-             if (sPosition == child.attribute("Position").value()) old.push_back(child);
-           for (pugi::xml_node child : old) section.remove_child(child);
-           oRoot.remove_attribute("CompactMode");
-           oRoot.remove_attribute("Position");
-           oRoot.append_attribute("Position") = sPosition.c_str();
-           oRoot.append_attribute("CompactMode") = "1";
-           section.append_copy(oRoot);
+           SaveDockLayout(xDock, section, DockPosition);
          });
 }
 
@@ -233,9 +214,7 @@ void LoadMBDocklayout(codejock::DockingPane& xDock, const std::string& sSectionN
              sXMLString = ElementText(child);
              break;
            }
-           if (sXMLString.empty()) return;
-           HuntERR31::Check(xDock.LoadState(sXMLString), ERR_GENERAL,
-                            "The xml formatting was not correct when attempting to read the dock settings");
+           LoadDockLayout(xDock, sXMLString);
          });
 }
 

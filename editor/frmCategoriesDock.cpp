@@ -250,52 +250,60 @@ void frmCategories::ForceLoad() {
 }
 
 void frmCategories::OpenCEPane() {
-  outlook::ExplorerPtr olExplorer = Explorer();
   std::int32_t DockPosition = 1;
-  if (!Tag().empty()) {
-    DockPosition = TagNumber(Tag());
-  } else {
-    const std::string sLast = mDockData::GetCELastDock(olExplorer);
-    Tag(sLast.empty() ? "1" : sLast);
-    DockPosition = TagNumber(Tag());
-  }
-  auto configure = [&](std::int32_t lPosition) {
-    mDockData::GetDockData(lPosition, colDockData_, mhWndFolderBar_, mhWndExplorer_);
-    std::int32_t lErrorCount = 0;
-    mDockData::ConfigureDock(DockAt(lPosition), colDockData_, olExplorer, true, this, lErrorCount);
-  };
-  configure(DockPosition);
-  if (DockAt(DockPosition).Tag().empty()) {
-    UnHookDock(DockPosition);
+  PassOn({"frmCategories.OpenCEPane()", {}, "DockPosition", [&] { return Values{DockPosition}; }}, [&] {
+    outlook::ExplorerPtr olExplorer = Explorer();
+    if (!Tag().empty()) {
+      DockPosition = TagNumber(Tag());
+    } else {
+      const std::string sLast = mDockData::GetCELastDock(olExplorer);
+      Tag(sLast.empty() ? "1" : sLast);
+      DockPosition = TagNumber(Tag());
+    }
+    auto configure = [&](std::int32_t lPosition) {
+      mDockData::GetDockData(lPosition, colDockData_, mhWndFolderBar_, mhWndExplorer_);
+      std::int32_t lErrorCount = 0;
+      mDockData::ConfigureDock(DockAt(lPosition), colDockData_, olExplorer, true, this, lErrorCount);
+    };
+    configure(DockPosition);
+    if (DockAt(DockPosition).Tag().empty()) {
+      UnHookDock(DockPosition);
+      DockPosition = 1;
+      Tag("1");
+      configure(1);
+    }
+    // A pane that does not show the form gives way to the item list.
+    bool bShown = false;
+    IgnoreErrors([&] {
+      if (const codejock::PanePtr pane = DockAt(DockPosition).FindPane(1)) {
+        pane->Closed(false);
+        pane->Handle(hWnd());
+      }
+      Win().DoEvents();
+      bShown = Win().IsWindowVisible(hWnd());
+    });
+    if (bShown) return;
+    IgnoreErrors([&] {
+      if (const codejock::PanePtr pane = DockAt(DockPosition).FindPane(1)) {
+        pane->Closed(true);
+        pane->Handle(0);
+      }
+      UnHookDock(DockPosition);
+      Win().DoEvents();
+    });
     DockPosition = 1;
     Tag("1");
     configure(1);
-  }
-  // A pane that does not show the form gives way to the item list.
-  bool bShown = false;
-  IgnoreErrors([&] {
-    if (const codejock::PanePtr pane = DockAt(DockPosition).FindPane(1)) {
+    if (const codejock::PanePtr pane = DockAt(1).FindPane(1)) {
       pane->Closed(false);
       pane->Handle(hWnd());
     }
+    // The last attempt: a pane that still does not show the form is a
+    // failure the caller sees, not an editor taken for open.
     Win().DoEvents();
-    bShown = Win().IsWindowVisible(hWnd());
+    HuntERR31::Check(Win().IsWindowVisible(hWnd()), ERR_GENERAL,
+                     "The Category Editor could not be shown beside the Outlook item list.");
   });
-  if (bShown) return;
-  IgnoreErrors([&] {
-    if (const codejock::PanePtr pane = DockAt(DockPosition).FindPane(1)) {
-      pane->Closed(true);
-      pane->Handle(0);
-    }
-    UnHookDock(DockPosition);
-    Win().DoEvents();
-  });
-  Tag("1");
-  configure(1);
-  if (const codejock::PanePtr pane = DockAt(1).FindPane(1)) {
-    pane->Closed(false);
-    pane->Handle(hWnd());
-  }
 }
 
 void frmCategories::RedrawLockedClientWindow() {

@@ -31,29 +31,14 @@ std::optional<FloatingFrame>& RememberedFrame() {
   return frame;
 }
 
-// The element of a Dock element whose type and first reference match.
+// The first element of a Dock element of the type whose attribute holds the
+// number (compared in code).
 pugi::xml_node ElementOfType(const pugi::xml_node& oDock, std::string_view sType, const char* sAttribute,
-                             const std::string& sValue) {
+                             std::string_view sNumber) {
+  if (!IsHolderNumber(sNumber)) return {};
   for (pugi::xml_node oChild : oDock.children())
-    if (std::string_view(oChild.attribute("Type").value()) == sType && sValue == oChild.attribute(sAttribute).value())
+    if (std::string_view(oChild.attribute("Type").value()) == sType && sNumber == oChild.attribute(sAttribute).value())
       return oChild;
-  return {};
-}
-
-// The numbered element "Pane-N" of a Dock element, or a null node.
-pugi::xml_node NumberedElement(const pugi::xml_node& oDock, const std::string& sNumber) {
-  if (sNumber.empty()) return {};
-  return oDock.child(("Pane-" + sNumber).c_str());
-}
-
-// The pane element (Type "0") with the title, or a null node.
-pugi::xml_node PaneTitled(const pugi::xml_node& oDock, const std::string& sTitle) {
-  if (sTitle.empty()) return {};
-  for (pugi::xml_node oChild : oDock.children()) {
-    if (std::string_view(oChild.name()).rfind("Pane-", 0) != 0) continue;
-    if (std::string_view(oChild.attribute("Type").value()) == "0" && sTitle == oChild.attribute("Title").value())
-      return oChild;
-  }
   return {};
 }
 
@@ -69,6 +54,45 @@ std::string ClientTitle(std::int32_t DockPosition) {
 }
 
 }  // namespace
+
+bool IsHolderNumber(std::string_view sHolder) {
+  if (sHolder.empty()) return false;
+  for (const char c : sHolder)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+pugi::xml_node NumberedElement(const pugi::xml_node& oDock, std::string_view sNumber) {
+  if (!IsHolderNumber(sNumber)) return {};
+  const std::string sName = "Pane-" + std::string(sNumber);
+  for (pugi::xml_node oChild : oDock.children())
+    if (sName == oChild.name()) return oChild;
+  return {};
+}
+
+std::string ElementNumber(const pugi::xml_node& oElement) {
+  const std::string_view sName = oElement.name();
+  if (sName.rfind("Pane-", 0) != 0 || !IsHolderNumber(sName.substr(5))) return {};
+  return std::string(sName.substr(5));
+}
+
+pugi::xml_node PaneTitled(const pugi::xml_node& oDock, std::string_view sTitle) {
+  if (sTitle.empty()) return {};
+  for (pugi::xml_node oChild : oDock.children())
+    if (std::string_view(oChild.attribute("Type").value()) == "0" && sTitle == oChild.attribute("Title").value())
+      return oChild;
+  return {};
+}
+
+pugi::xml_node FloatingFrameOf(const pugi::xml_node& oDock, const pugi::xml_node& oPane, std::string& sHolder) {
+  const pugi::xml_attribute aFloating = oPane.attribute("FloatingHolder");
+  if (!oDock || !aFloating) return {};
+  sHolder = aFloating.value();
+  const pugi::xml_node oSplitter = ElementOfType(oDock, "2", "Pane-1", sHolder);
+  if (!oSplitter) return {};
+  sHolder = ElementNumber(oSplitter);
+  return ElementOfType(oDock, "3", "TopContaner", sHolder);
+}
 
 bool SingleDockingHolder(const pugi::xml_node& oDockElement, std::int32_t DockPosition) {
   return PassOn({"mDockData.SingleDockingHolder(oDockElement,DockPosition)",
@@ -277,14 +301,7 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
           }
           const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
           const pugi::xml_node oPane = oDock ? PaneTitled(oDock, "Categories") : pugi::xml_node();
-          if (oPane && oPane.attribute("FloatingHolder")) {
-            sHolder = oPane.attribute("FloatingHolder").value();
-            const pugi::xml_node oSplitter = ElementOfType(oDock, "2", "Pane-1", sHolder);
-            if (oSplitter) {
-              sHolder = std::string(oSplitter.name()).substr(5);
-              oHolderElement = ElementOfType(oDock, "3", "TopContaner", sHolder);
-            }
-          }
+          if (oPane) oHolderElement = FloatingFrameOf(oDock, oPane, sHolder);
         }
         if (!oHolderElement) return false;
         if (bFloatPane) {
@@ -320,25 +337,28 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
 }
 
 bool PendingToDoBar(platform::HWND hWndExplorer, const outlook::ExplorerPtr& olExplorer) {
-  return PassOn({"mDockData.PendingToDoBar(hWndExplorer,olExplorer)",
-                 [&] {
-                   return Values{vb::Hex(static_cast<std::int32_t>(hWndExplorer)),
-                                 Variant::Object("Explorer", olExplorer != nullptr)};
-                 }},
-                [&] {
-                  if (G().glOutlookVersion < 12) return false;
-                  platform::RECT rect{};
-                  const platform::HWND hWndToDoBar =
-                      hWndExplorer ? Win().GetDlgItem(hWndExplorer, kToDoBarContainer) : 0;
-                  if (hWndToDoBar) Win().GetWindowRect(hWndToDoBar, rect);
-                  if (rect.right != rect.left && rect.bottom != rect.top) return false;
-                  bool bHidden = false;
-                  if (!CEClosed(olExplorer, 0, false, bHidden)) return false;
-                  bHidden = false;
-                  if (!CEClosed(olExplorer, 1, false, bHidden)) return false;
-                  bHidden = false;
-                  return !CEClosed(olExplorer, 2, false, bHidden);
-                });
+  platform::HWND hWndContainer = 0;
+  // This procedure records its window handles as decimal numbers.
+  return PassOn(
+      {"mDockData.PendingToDoBar(hWndExplorer,olExplorer)",
+       [&] {
+         return Values{static_cast<std::int32_t>(hWndExplorer), Variant::Object("Explorer", olExplorer != nullptr)};
+       },
+       "hWndContainer", [&] { return Values{static_cast<std::int32_t>(hWndContainer)}; }},
+      [&] {
+        Trace("mDockData.PendingToDoBar");
+        if (G().glOutlookVersion < 12) return false;
+        platform::RECT rect{};
+        hWndContainer = hWndExplorer ? Win().GetDlgItem(hWndExplorer, kToDoBarContainer) : 0;
+        if (hWndContainer) Win().GetWindowRect(hWndContainer, rect);
+        if (rect.right != rect.left && rect.bottom != rect.top) return false;
+        bool bHidden = false;
+        if (!CEClosed(olExplorer, 0, false, bHidden)) return false;
+        bHidden = false;
+        if (!CEClosed(olExplorer, 1, false, bHidden)) return false;
+        bHidden = false;
+        return !CEClosed(olExplorer, 2, false, bHidden);
+      });
 }
 
 }  // namespace qy::mDockData

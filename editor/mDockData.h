@@ -23,6 +23,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,24 @@ bool FindItemListHandle2010(platform::HWND hWndExplorer, platform::HWND& hWndIte
 platform::HWND LastFocusItemList();
 
 // --- The stored layouts ------------------------------------------------------------
+// A reference from one element of a stored Dock element to another is
+// accepted only as an unsigned decimal number; elements are found by
+// comparing in code.
+bool IsHolderNumber(std::string_view sHolder);
+// The element "Pane-<sNumber>" of a Dock element; a null node when there is
+// none or the reference is no number.
+pugi::xml_node NumberedElement(const pugi::xml_node& oDock, std::string_view sNumber);
+// The number of a numbered element "Pane-N" ("" for any other element).
+std::string ElementNumber(const pugi::xml_node& oElement);
+// The pane element (Type "0") with the title; a null node for none or an
+// empty title.
+pugi::xml_node PaneTitled(const pugi::xml_node& oDock, std::string_view sTitle);
+// The floating frame of a pane element: its FloatingHolder names the
+// floating tabbed container, the splitter (Type "2") whose Pane-1 holds that
+// number fills the frame (Type "3") whose TopContaner names the splitter.
+// sHolder follows the chain (the FloatingHolder, then the splitter's
+// number). A null node when a link is missing or is no number.
+pugi::xml_node FloatingFrameOf(const pugi::xml_node& oDock, const pugi::xml_node& oPane, std::string& sHolder);
 // The element of the Dock element that the reference attribute of
 // oHolderElement names (sHolder receives the reference); a null node when
 // either element or the attribute is missing.

@@ -18,21 +18,6 @@ namespace {
 
 using platform::HWND;
 
-pugi::xml_node PaneTitled(const pugi::xml_node& oDock, const std::string& sTitle) {
-  for (pugi::xml_node oChild : oDock.children())
-    if (std::string_view(oChild.attribute("Type").value()) == "0" && sTitle == oChild.attribute("Title").value())
-      return oChild;
-  return {};
-}
-
-pugi::xml_node OfType(const pugi::xml_node& oDock, std::string_view sType, const char* sAttribute,
-                      const std::string& sValue) {
-  for (pugi::xml_node oChild : oDock.children())
-    if (std::string_view(oChild.attribute("Type").value()) == sType && sValue == oChild.attribute(sAttribute).value())
-      return oChild;
-  return {};
-}
-
 void Set(pugi::xml_node oElement, const char* sName, const std::string& sValue) {
   if (pugi::xml_attribute a = oElement.attribute(sName)) {
     a.set_value(sValue.c_str());
@@ -90,25 +75,25 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         }
         DockPosition = xDock.Index();
         sClientTitle = DockPosition == 0 ? "Navigator" : "To-Do Bar";
-        pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
-        HuntERR31::Check(static_cast<bool>(oDock), ERR_SAVE_ONLY, "The dock layout element was not found.");
+        const pugi::xml_node oStored = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
+        HuntERR31::Check(static_cast<bool>(oStored), ERR_SAVE_ONLY, "The dock layout element was not found.");
+        // The work is done on a detached copy that replaces the stored
+        // element only once it is complete: a failure on the way leaves
+        // the stored layout as the host saved it.
+        pugi::xml_document oWork;
+        pugi::xml_node oDock = oWork.append_copy(oStored);
         pugi::xml_node oCEPane = PaneTitled(oDock, "Categories");
         HuntERR31::Check(static_cast<bool>(oCEPane), ERR_SAVE_ONLY, "The CE Pane element was not found.");
         if (SingleDockingHolder(oDock, DockPosition) || DockDirection == -1) {
           lOptions = 18;
           Set(oCEPane, "Options", "18");
           pugi::xml_node oNone;
-          if (!SwapFloatingWindowAttributes(xDock, olExplorer, true, false, oNone, false, -1) &&
-              oCEPane.attribute("FloatingHolder")) {
-            sFloatingHolder = oCEPane.attribute("FloatingHolder").value();
-            if (const pugi::xml_node oSplitter = OfType(oDock, "2", "Pane-1", sFloatingHolder)) {
-              sFloatingHolder = std::string(oSplitter.name()).substr(5);
-              if (pugi::xml_node oFrame = OfType(oDock, "3", "TopContaner", sFloatingHolder)) {
-                Set(oFrame, "WindowRectTopPos", std::to_string(ce.top));
-                Set(oFrame, "WindowRectBottomPos", std::to_string(ce.bottom));
-                Set(oFrame, "WindowRectLeftPos", std::to_string(ce.left));
-                Set(oFrame, "WindowRectRightPos", std::to_string(ce.right));
-              }
+          if (!SwapFloatingWindowAttributes(xDock, olExplorer, true, false, oNone, false, -1)) {
+            if (pugi::xml_node oFrame = FloatingFrameOf(oDock, oCEPane, sFloatingHolder)) {
+              Set(oFrame, "WindowRectTopPos", std::to_string(ce.top));
+              Set(oFrame, "WindowRectBottomPos", std::to_string(ce.bottom));
+              Set(oFrame, "WindowRectLeftPos", std::to_string(ce.left));
+              Set(oFrame, "WindowRectRightPos", std::to_string(ce.right));
             }
           }
         } else {
@@ -215,6 +200,9 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
             Set(oDock.child("Summary"), "Panes", bSide ? "6" : "7");
           }
         }
+        pugi::xml_node oDocks = oStored.parent();
+        oDocks.insert_copy_before(oDock, oStored);
+        oDocks.remove_child(oStored);
         std::int32_t lLoad = -1;
         mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
         if (const codejock::PanePtr pane = xDock.FindPane(1)) pane->Handle(hWndCEPane);

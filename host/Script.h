@@ -146,6 +146,8 @@ private:
   void EditorCommand(const std::vector<std::string>& words);
   // The user at the Category Editor's pane caption (ScriptEditorPane.cpp).
   void EditorPaneCommand(const std::vector<std::string>& words);
+  // The user at an add-in's task pane of the active main window (ScriptTaskPane.cpp).
+  void TaskPaneCommand(const std::vector<std::string>& words);
   // The Menu Builder (ScriptBuilder.cpp).
   void BuilderCommand(const std::vector<std::string>& words);
   void DialogCommand(const std::vector<std::string>& words);

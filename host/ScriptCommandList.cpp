@@ -273,6 +273,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "(Shift toggles between adding and replacing as the option\n"
        "ShiftReplace says)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
+      {"The add-ins' task panes (in the active main window, 2010 and later)", "pane dock",
+       "<title> left|top|right|bottom|float",
+       "\nthe user drags the task pane to a side of the window or\nout of it (floating)",
+       [](R& r, const Words& w) { r.TaskPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane size", "<title> <width> <height>", "the user drags the task pane's edge",
+       [](R& r, const Words& w) { r.TaskPaneCommand(w); }, kRunning, kTurns},
       {"The Menu Builder", "builder open", "[<node name>]",
        "the user picks the Menu Builder entry of a ribbon menu: the\n"
        "window opens at the entry (default: the root, Node)",

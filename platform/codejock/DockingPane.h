@@ -172,6 +172,25 @@ struct PaneContainer {
 };
 using PanePtr = std::shared_ptr<Pane>;
 
+// A docking host's arrangement held apart from any host (the docking
+// library's layout object): a host copies its arrangement into one or takes
+// one, and the layout exchanges what it holds with a property exchange.
+class DockingPaneLayout {
+public:
+  // Writing: the held arrangement's attributes and elements go into the
+  // exchange's element. Reading: the exchange's element becomes the held
+  // arrangement. Error 5 when the exchange is not open and usable, when it
+  // holds no element to read, or when there is nothing to write.
+  void DoPropExchange(PropExchange& px);
+  // Whether the layout holds an arrangement.
+  bool IsValid() const { return !state_.empty(); }
+
+private:
+  friend class DockingPane;
+  std::string state_;
+};
+using DockingPaneLayoutPtr = std::shared_ptr<DockingPaneLayout>;
+
 class DockingPane {
 public:
   DockingPane() = default;
@@ -335,6 +354,16 @@ public:
 
   // The holder of the docked panes (0: none made yet).
   platform::HWND DockedHolder() const { return holder_; }
+
+  // --- Layout objects ------------------------------------------------------------------
+  // A new layout object holding no arrangement yet.
+  DockingPaneLayoutPtr CreateLayout() const;
+  // Copies the host's current arrangement into the layout (error 5 when the
+  // state cannot be written).
+  void GetLayoutInfo(DockingPaneLayout& layout);
+  // Gives the host the layout's arrangement; error 5, with the host
+  // unchanged, when the layout holds none the host can take.
+  void SetLayout(const DockingPaneLayout& layout);
 
 private:
   friend class Pane;

@@ -164,7 +164,8 @@ TEST_F(HostTest, TheHelpListsEveryStepTheUserCanTake) {
   for (const char* usage :
        {"click <tag> [<n>|<text>] [shift] [ctrl]", "delete <id>", "move <id> <folder>",
         "select <id> [<id> ...] | all | conversation <id> [<id> ...]", "print item <id>", "editor filter <text>",
-        "editor filter-key <key> [shift] [ctrl]", "Lookeen [8] [pane] [noshortcut] [toolbar]"})
+        "editor filter-key <key> [shift] [ctrl]", "Lookeen [8] [pane] [noshortcut] [toolbar]",
+        "pane dock <title> left|top|right|bottom|float", "pane size <title> <width> <height>"})
     EXPECT_THAT(run.output, HasSubstr(usage));
 }
 

@@ -119,6 +119,62 @@ TEST_F(DockLayoutTest, TheFloatingFrameIsRememberedAndGivenToAnotherLayout) {
   EXPECT_FALSE(mDockData::SwapFloatingWindowAttributes(other, Explorer(), true, false, later, true, 2));
 }
 
+TEST_F(DockLayoutTest, AFloatingChainIsFollowedOnlyThroughNumberedReferences) {
+  StartEditor(12);
+  struct Case {
+    const char* floatingHolder;
+    const char* chain;  // the splitter and the frame
+    bool found;
+  };
+  for (const Case& c : {
+           Case{"9", "<Pane-8 Type=\"2\" Pane-1=\"9\"/><Pane-7 Type=\"3\" TopContaner=\"8\"/>", true},
+           Case{"x", "<Pane-8 Type=\"2\" Pane-1=\"x\"/><Pane-7 Type=\"3\" TopContaner=\"8\"/>", false},
+           Case{" 9", "<Pane-8 Type=\"2\" Pane-1=\" 9\"/><Pane-7 Type=\"3\" TopContaner=\"8\"/>", false},
+           Case{"-9", "<Pane-8 Type=\"2\" Pane-1=\"-9\"/><Pane-7 Type=\"3\" TopContaner=\"8\"/>", false},
+           // A splitter that is no numbered element has no number to follow.
+           Case{"9", "<Summary Type=\"2\" Pane-1=\"9\"/><Pane-7 Type=\"3\" TopContaner=\"ry\"/>", false},
+           Case{"9", "<S Type=\"2\" Pane-1=\"9\"/>", false},
+       }) {
+    SCOPED_TRACE(c.chain);
+    mLayouts::LoadLayoutsDoc();
+    bool bTaskPane = false;
+    pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(Explorer(), true, bTaskPane);
+    if (pugi::xml_node old = mLayouts::GetLayoutDockElement(Explorer(), 0)) oDocks.remove_child(old);
+    pugi::xml_document doc;
+    doc.load_string((std::string("<Dock Position=\"0\"><Pane-1 Type=\"0\" Title=\"Categories\" FloatingHolder=\"") +
+                     c.floatingHolder + "\"/>" + c.chain + "</Dock>")
+                        .c_str());
+    oDocks.append_copy(doc.document_element());
+    codejock::DockingPane host;
+    host.Index(0);
+    pugi::xml_node frame;
+    bool bFound = !c.found;
+    EXPECT_NO_THROW(bFound = mDockData::SwapFloatingWindowAttributes(host, Explorer(), false, false, frame, false, 0));
+    EXPECT_EQ(bFound, c.found);
+  }
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(DockLayoutTest, AFailedSaveOfAHostKeepsItsStoredLayout) {
+  StartEditor(12);
+  const std::string before = [&] {
+    std::ostringstream out;
+    StoreLayout(0, "150", "150").print(out, "", pugi::format_raw);
+    return out.str();
+  }();
+  codejock::DockingPane host;
+  host.Index(0);
+  host.CreatePane(1, 150, 300, codejock::DockRightOf)->Title("Categories");
+  host.faults.Fail("SaveState", 5, "Invalid procedure call or argument", 1);
+  std::int32_t DockPosition = -1;
+  EXPECT_THROW(mSettings::SaveCEDockLayout(host, Explorer(), 0, DockPosition), PendingError);
+  const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(Explorer(), 0);
+  ASSERT_TRUE(oDock) << "the stored layout went with the failed save";
+  std::ostringstream after;
+  oDock.print(after, "", pugi::format_raw);
+  EXPECT_EQ(after.str(), before);
+}
+
 TEST_F(DockLayoutTest, AContainerHoldingMoreThanItsClientIsNotRecorded) {
   StartEditor(12);
   mDockData::DockDataCollection data;
@@ -224,6 +280,27 @@ TEST_F(DockCEPaneTest, TheSideOfTheDropDecidesTheFixedLayout) {
     EXPECT_EQ(host.FindPane(2)->Handle(), hWndClient);
   }
   EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(DockCEPaneTest, ARebuildThatFailsHalfwayLeavesTheStoredLayoutAsTheHostSavedIt) {
+  StartEditor(12);
+  // A To-Do Bar host whose layout holds no To-Do Bar pane: the rebuild
+  // stops where it looks for the client pane.
+  codejock::DockingPane todo;
+  todo.Index(2);
+  todo.CreatePane(1, 150, 300, codejock::DockRightOf)->Title("Categories");
+  auto stored = [&] {
+    std::ostringstream out;
+    if (const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(Explorer(), 2)) oDock.print(out);
+    return out.str();
+  };
+  std::int32_t DockPosition = -1;
+  mSettings::SaveCEDockLayout(todo, Explorer(), 2, DockPosition);
+  const std::string saved = stored();
+  // The editor dropped above and left of the client: a rebuild.
+  mDockData::DockCEPane(todo, Explorer(), InFrame({0, 0, 40, 40}), InFrame({50, 50, 90, 90}));
+  EXPECT_NE(ErrorLog().find("The client pane element was not found."), std::string::npos) << ErrorLog();
+  EXPECT_EQ(stored(), saved) << "a half-done rebuild reached the stored layout";
 }
 
 TEST_F(DockCEPaneTest, TheItemListPositionIsLeftAloneAndAMissingClientPaneIsLogged) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/Process.h"
@@ -131,6 +132,50 @@ TEST_F(EditorDockTest, APositionWithoutWindowsFallsBackToTheItemList) {
   EXPECT_EQ(Editor().Tag(), "1");
   EXPECT_EQ(Editor().Dock[2].Tag(), "");
   EXPECT_EQ(Editor().Dock[1].FindPane(1)->Handle(), Editor().hWnd());
+}
+
+TEST_F(EditorDockTest, TheWindowSearchesTraceTheirNamesWhileDiagnosticsAreOn) {
+  StartEditor(12);
+  G().gbDiagnostics = true;
+  mDockData::DockDataCollection data;
+  platform::HWND hWndFolderBar = 0;
+  std::int32_t position = -1;
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"mDockData.GetDockData", [&] { mDockData::GetDockData(0, data, hWndFolderBar, Main()); }},
+      {"mDockData.AddDockData", [&] { mDockData::AddDockData(NavContainer(), 1, data, 0); }},
+      {"mDockData.PendingToDoBar", [&] { mDockData::PendingToDoBar(Main(), Explorer()); }},
+      {"mCategories.InsideContainer",
+       [&] {
+         mCategories::InsideContainer(data, position, {0, 0});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Count(DebugLogText(), c.name);
+    c.call();
+    EXPECT_EQ(Count(DebugLogText(), c.name), before + 1);
+  }
+}
+
+TEST_F(EditorDockTest, APaneThatShowsTheFormNowhereIsAFailureTheCallerSees) {
+  StartEditor(12);
+  ASSERT_TRUE(Editor().Unload());
+  // Outlook hides every container: whichever position the pane takes, the
+  // form inside it cannot be seen.
+  for (platform::HWND hWnd : {NavContainer(), ListContainer(), ToDoContainer()})
+    W().ShowWindow(hWnd, platform::SW_HIDE);
+  bool bRaised = false;
+  try {
+    Editor().ForceLoad();
+  } catch (const PendingError& e) {
+    bRaised = true;
+    EXPECT_EQ(e.number, ERR_GENERAL);
+    EXPECT_THAT(e.description, HasSubstr("could not be shown"));
+  }
+  EXPECT_TRUE(bRaised) << "an editor that shows nowhere was taken for open";
 }
 
 TEST_F(EditorDockTest, TheUserClosingThePaneSavesItClosedAndTheNextLoadLeavesItClosed) {
