@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "addin/InspWrap.h"
 #include "addin/frmHidden.h"
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
@@ -162,7 +161,7 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         g.golApp = olApp;
         g.startTimes[1] = "  QY1: " + TimeNow();
         g.gbOLAppSet = true;
-        DeleteTemplateFiles();
+        mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates");
         mSettings::RestoreRegSettings();
         InitUserSettings();
         // With the menus file's folder known: what saves of earlier runs that
@@ -382,7 +381,7 @@ void clsAddIn::UnInitHandler() {
     g.closeTimes[0] = "  QY: " + TimeNow();
   });
   IgnoreErrors([&] { mSettings::RemoveRegSettings(); });
-  DeleteTemplateFiles();
+  IgnoreErrors([&] { mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates"); });
 
   // The documents, each after a backup copy of its file; one never loaded
   // is not saved. A failed save goes to the error log.

@@ -283,7 +283,6 @@ void FrameWindow<Self>::OnActivate(bool active) {
   } else {
     self().events.Deactivate.Raise();
   }
-  if constexpr (requires { self().HostActivated(active); }) self().HostActivated(active);
 }
 
 template class FrameWindow<Explorer>;
