@@ -398,8 +398,8 @@ void StartDownload() {
       s.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
       return;
     }
-    // The connection window of a requested check is not built yet: the
-    // download starts as that window would start it, a second later.
+    // A requested check starts its download a second later, as the
+    // connection window does.
     s.BeginDownloadTimer.Arm(1000, BeginDownloadTimer_Timer);
   });
 }
