@@ -13,6 +13,17 @@
 
 namespace qy::bench {
 
+// The default folders of a sample store after its Inbox (Calendar to Junk
+// E-mail), as the benchmarks' mailbox texts list them before "</Store>".
+inline std::string OtherDefaultFolders() {
+  std::string xml;
+  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
+    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
+  return xml +
+         "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
+         "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/>";
+}
+
 class ConnectedAddIn {
 public:
   // Connects the add-in to `app` (loaded on `machine` as Outlook `version`);

@@ -62,11 +62,7 @@ std::string MailboxXml(int lItems) {
            std::to_string(i % kThreads) + "\" ConversationIndex=\"" + ConversationIndex(i) +
            "\" Categories=\"Business" + (i % 3 == 0 ? ", Travel" : "") + "\"/>";
   xml += "</Folder>";
-  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
-    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
-  xml +=
-      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
   return xml;
 }
 

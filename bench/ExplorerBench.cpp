@@ -45,12 +45,9 @@ std::string MailboxXml() {
              "\" Categories=\"Business\"/>";
     xml += "</Folder>";
   }
-  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
-    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
-  xml +=
-      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store>"
-      "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"\\\\Mailbox - Anna Lee\\Projects\"/></Mailbox>";
+  xml += bench::OtherDefaultFolders() +
+         "</Store>"
+         "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"\\\\Mailbox - Anna Lee\\Projects\"/></Mailbox>";
   return xml;
 }
 

@@ -43,11 +43,7 @@ std::string MailboxXml() {
   for (int i = 0; i < 50; ++i)
     xml += "<Item Id=\"m" + std::to_string(i) + "\" Subject=\"Mail " + std::to_string(i) + "\"/>";
   xml += "</Folder>";
-  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
-    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
-  xml +=
-      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
   return xml;
 }
 

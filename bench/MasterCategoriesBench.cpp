@@ -42,11 +42,7 @@ std::string MailboxXml(int lCategories) {
   xml +=
       "</Categories><Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
       "<Item Id=\"m\" Subject=\"Mail\" Categories=\"project 0, Project 1\"/></Folder>";
-  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
-    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
-  xml +=
-      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store><Explorer Folder=\"Inbox\" Selection=\"m\"/></Mailbox>";
+  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\" Selection=\"m\"/></Mailbox>";
   return xml;
 }
 

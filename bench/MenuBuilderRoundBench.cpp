@@ -51,11 +51,7 @@ std::string MailboxXml() {
       "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
       "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
       "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>";
-  for (const char* folder : {"Calendar", "Contacts", "Tasks", "Notes", "Journal", "Outbox", "Drafts"})
-    xml += std::string("<Folder Name=\"") + folder + "\" Default=\"" + folder + "\"/>";
-  xml +=
-      "<Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/><Folder Name=\"Sent Items\" Default=\"SentMail\"/>"
-      "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/></Store><Explorer Folder=\"Inbox\"/></Mailbox>";
+  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
   return xml;
 }
 
