@@ -67,10 +67,11 @@ protected:
   }
 
   // The update file of the Outlook version, its status addresses on the recording
-  // server ("@name" stands for folder/name).
+  // server ("{server}/name" stands for folder/name).
   void Serve(std::string keys) {
-    for (std::size_t at = keys.find('@'); at != std::string::npos; at = keys.find('@', at)) {
-      keys.replace(at, 1, server_->Url(folder + "/"));
+    const std::string mark = "{server}/";
+    for (std::size_t at = keys.find(mark); at != std::string::npos; at = keys.find(mark, at)) {
+      keys.replace(at, mark.size(), server_->Url(folder + "/"));
     }
     WriteServedFile(SharedServer().root, folder + "/Updates" + std::to_string(G().glOutlookVersion) + ".ini",
                     "[Update]\r\nDate=12/01/2026\r\n" + keys);
@@ -108,7 +109,7 @@ TEST_F(frmUpdatesStatusTest, AnUncleanEndIsReportedAMinuteLaterAndTheCheckEndsWi
   StartWithOutlook(12, "12.0.0.6299");
   mShared::SaveRegSetting("Settings", "StartupCount", 2);
   ServeStatusFile("Restart.ini");
-  Serve("CheckRestart=True\r\nRestart URL=@Restart.ini\r\nCheckOLVersion=True\r\n");
+  Serve("CheckRestart=True\r\nRestart URL={server}/Restart.ini\r\nCheckOLVersion=True\r\n");
   RunToTheChain();
   EXPECT_TRUE(frmUpdates::Loaded());
   EXPECT_TRUE(Reports().empty()) << "each report waits 60 s";
@@ -122,7 +123,7 @@ TEST_F(frmUpdatesStatusTest, AnUncleanEndIsReportedAMinuteLaterAndTheCheckEndsWi
 
 TEST_F(frmUpdatesStatusTest, ACleanStartReportsNoRestart) {
   ServeStatusFile("Restart.ini");
-  Serve("CheckRestart=True\r\nRestart URL=@Restart.ini\r\n");
+  Serve("CheckRestart=True\r\nRestart URL={server}/Restart.ini\r\n");
   RunToTheChain();
   EXPECT_FALSE(frmUpdates::Loaded());
   Advance(61000);
@@ -135,8 +136,9 @@ TEST_F(frmUpdatesStatusTest, PendingErrorsAreReportedInOrderAndEachMarkerResetOn
   ServeStatusFile("ErrorGeneral.ini");
   ServeStatusFile("ErrorCat.ini");
   Serve(
-      "CheckErrors=True\r\nErrorGeneral URL=@ErrorGeneral.ini\r\nErrorSaveOnly URL=@ErrorSaveOnly.ini\r\n"
-      "ErrorCat URL=@ErrorCat.ini\r\n");
+      "CheckErrors=True\r\nErrorGeneral URL={server}/ErrorGeneral.ini\r\nErrorSaveOnly "
+      "URL={server}/ErrorSaveOnly.ini\r\n"
+      "ErrorCat URL={server}/ErrorCat.ini\r\n");
   RunToTheChain();
   Advance(59000);
   EXPECT_TRUE(Reports().empty());
@@ -161,7 +163,7 @@ TEST_F(frmUpdatesStatusTest, AReportWithoutAnAddressIsSkippedAndTheChainGoesOn) 
   SetMarker("ErrorCatDialogTime");
   ServeStatusFile("ErrorCatDialog.ini");
   Serve(
-      "CheckRestart=True\r\nCheckErrors=True\r\nErrorCatDialog URL=@ErrorCatDialog.ini\r\n"
+      "CheckRestart=True\r\nCheckErrors=True\r\nErrorCatDialog URL={server}/ErrorCatDialog.ini\r\n"
       "CheckOLVersion=True\r\n");
   RunToTheChain();
   Advance(61000);
@@ -177,7 +179,8 @@ TEST_F(frmUpdatesStatusTest, AFailedReportKeepsItsMarkerAndEndsTheCheckSilently)
   SetMarker("ErrorGeneralTime");
   SetMarker("ErrorSaveOnlyTime");
   ServeStatusFile("ErrorSaveOnly.ini");
-  Serve("CheckErrors=True\r\nErrorGeneral URL=@Missing.ini\r\nErrorSaveOnly URL=@ErrorSaveOnly.ini\r\n");
+  Serve(
+      "CheckErrors=True\r\nErrorGeneral URL={server}/Missing.ini\r\nErrorSaveOnly URL={server}/ErrorSaveOnly.ini\r\n");
   RunToTheChain();
   Advance(61000);
   EXPECT_THAT(Reports(), ElementsAre("Missing.ini")) << "the server saw the request and answered 404";
@@ -202,7 +205,7 @@ TEST_F(frmUpdatesStatusTest, AReportAddressOffTheMakersHostsIsRefusedAndCountsAs
 TEST_F(frmUpdatesStatusTest, AMarkerSetAgainWhileItsReportWasUnderWayStaysPending) {
   SetMarker("ErrorCatTime");
   ServeStatusFile("ErrorCat.ini");
-  Serve("CheckErrors=True\r\nErrorCat URL=@ErrorCat.ini\r\n");
+  Serve("CheckErrors=True\r\nErrorCat URL={server}/ErrorCat.ini\r\n");
   RunToTheChain();
   Advance(30000);
   mSettings::SaveXMLSetting("Errors", "ErrorCatTime", "12/18/2026 10:00:00");
@@ -293,7 +296,9 @@ TEST_F(frmUpdatesStatusTest, ARequestedCheckNeverReportsAnything) {
   SetMarker("ErrorGeneralTime");
   ServeStatusFile("Restart.ini");
   ServeStatusFile("ErrorGeneral.ini");
-  Serve("CheckRestart=True\r\nRestart URL=@Restart.ini\r\nCheckErrors=True\r\nErrorGeneral URL=@ErrorGeneral.ini\r\n");
+  Serve(
+      "CheckRestart=True\r\nRestart URL={server}/Restart.ini\r\nCheckErrors=True\r\nErrorGeneral "
+      "URL={server}/ErrorGeneral.ini\r\n");
   G().gbAutomaticUpdateCheck = false;
   frmUpdates::Load();
   Advance(3000);
