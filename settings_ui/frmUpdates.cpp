@@ -17,6 +17,7 @@
 #include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "settings_ui/frmUpdatesStatus.h"
+#include "settings_ui/frmUpdatesWindow.h"
 #include "settings_ui/mUpdates.h"
 #include "settings_ui/qyDownload.h"
 
@@ -370,6 +371,7 @@ void Load() {
             s.status.msErrorCatFileName = folder / "ErrorCat.ini";
             s.status.msRestartFileName = folder / "Restart.ini";
             s.msInstallerFileName = folder / "Quillory.msi";
+            s.owner = PlaceWindow(s.owner);
             if (G().gbAutomaticUpdateCheck && mUpdates::U().gdTodayUTC.value == 0) {
               mUpdates::U().gdTodayUTC = mDateTime::UTC(vb::Now());
             }
@@ -434,6 +436,7 @@ void Unload() {
     if (s.fileDownload) s.fileDownload->CancelDownload();
   });
   DeleteCheckFiles();
+  CloseWindow();
   s.BeginDownloadTimer.Release();
   s.DownloadTimer.Release();
   s.ActionTimer.Release();
