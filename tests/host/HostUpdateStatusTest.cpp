@@ -38,12 +38,13 @@ protected:
   // test's server (its folder of this test), the server's authority
   // trusted, no version offered (UpdateFrequency 0), no error-log prompt;
   // errors: the markers of the Errors section.
-  void SeedSettings(const std::string& updateURL, const std::string& errors = "") {
+  void SeedSettings(const std::string& updateURL, const std::string& errors = "",
+                    const std::string& checkErrorLog = "False") {
     fs::create_directories(AddInFolder() / "Settings");
     const std::string settings = "<Property UpdateURL=\"" + updateURL + "\"/><Property UpdateHosts=\"localhost\"/>" +
                                  "<Property UpdateTrustedRoots=\"" + certs_->caFile.string() + "\"/>" +
-                                 "<Property UpdateFrequency=\"0\"/><Property CheckErrorLog=\"False\"/>" +
-                                 "<Property EmailAddress=\"support@tarnwick.example\"/>";
+                                 "<Property UpdateFrequency=\"0\"/><Property CheckErrorLog=\"" + checkErrorLog +
+                                 "\"/>" + "<Property EmailAddress=\"support@tarnwick.example\"/>";
     WriteFile(AddInFolder() / "Settings" / "Settings.xml",
               Utf16("<?xml version=\"1.0\"?>\r\n<Settings Version=\"4.0\"><Section Name=\"Settings\"><Properties>" +
                     settings + "</Properties></Section><Section Name=\"Errors\"><Properties>" + errors +
@@ -225,6 +226,21 @@ TEST_F(HostUpdateStatusTest, AHostileUpdateFileMovesNeitherTheSupportAddressNorT
   EXPECT_THAT(log, HasSubstr("https://updates.evil.test/updates/Updates.ini"));
   EXPECT_THAT(log, HasSubstr("support@evil.test"));
   EXPECT_THAT(log, HasSubstr("https://reports.evil.test/ErrorGeneral.ini"));
+}
+
+TEST_F(HostUpdateStatusTest, TheErrorLogIsOfferedAfterTheReportsAndTheUsersAnswerIsKept) {
+  Serve("CheckErrors=True\r\n");
+  SeedSettings(UpdateURL(), "", "True");
+  WriteFile(AddInFolder() / "Error.log", "Error: an earlier failure\r\n");
+  const HostRun run = RunScript(14,
+                                "user when \"Send Error Log\" tick chkRemind, press \"&Cancel\"\n"
+                                "advance 125000\n"
+                                "print update-check\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print update-check")), HasSubstr("update check: not running")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Send Error Log")) << "the user saw the offer";
+  EXPECT_EQ(Saved("Settings", "CheckErrorLog"), "False") << "ticked and cancelled: never asked again";
+  EXPECT_EQ(Saved("Errors", "ErrorLogLastAsk"), "03/07/2012");
 }
 
 TEST_F(HostUpdateStatusTest, WithoutAnUpdateAddressTheCheckEndsWithALoggedError) {
