@@ -35,6 +35,8 @@ public:
   ConnectedAddIn& operator=(const ConnectedAddIn&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  // Office's side of the connection (its ribbon from Office 2007 on).
+  office::AddInHost& Host() const { return *host_; }
 
 private:
   std::filesystem::path folder_;
