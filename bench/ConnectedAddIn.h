@@ -24,6 +24,17 @@ inline std::string OtherDefaultFolders() {
          "<Folder Name=\"Junk E-mail\" Default=\"Junk\"/>";
 }
 
+// A mailbox of one master category "Business" and one mail "m1" of it in
+// the Inbox, shown in a main window (selected with bSelected).
+inline std::string OneMailMailboxXml(bool bSelected) {
+  return std::string(
+             "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
+             "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
+             "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>") +
+         OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"" + (bSelected ? " Selection=\"m1\"" : "") +
+         "/></Mailbox>";
+}
+
 class ConnectedAddIn {
 public:
   // Connects the add-in to `app` (loaded on `machine` as Outlook `version`);

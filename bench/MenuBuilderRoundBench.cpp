@@ -46,15 +46,6 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string MailboxXml() {
-  std::string xml =
-      "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
-      "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
-      "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>";
-  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
-  return xml;
-}
-
 // One user entry as the Menu Builder stores it; the Sort values are mixed so
 // that sorting moves rows on every level.
 pugi::xml_node AddEntry(pugi::xml_node parent, const std::string& name, int level, const std::string& caption,
@@ -117,7 +108,7 @@ public:
   explicit Builder(std::int32_t version) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    app_ = outlook::LoadMailboxText(MailboxXml(), version, *machine_);
+    app_ = outlook::LoadMailboxText(bench::OneMailMailboxXml(false), version, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
     addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, version, "menu-builder");

@@ -34,15 +34,6 @@ constexpr int kGroups = 2;
 constexpr int kLeaves = 4999;  // 2 x (1 + 4,999) = 10,000 entries
 constexpr const char* kRootMenu = "TabMail.grpQYDerazozade.RootMenu";
 
-std::string MailboxXml() {
-  std::string xml =
-      "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
-      "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
-      "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>";
-  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\" Selection=\"m1\"/></Mailbox>";
-  return xml;
-}
-
 void AddEntry(pugi::xml_node parent, const std::string& name, const std::string& caption, const std::string& criteria,
               int priority) {
   pugi::xml_node e = parent.append_child(name.c_str());
@@ -83,7 +74,7 @@ public:
   Outlook() {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    app_ = outlook::LoadMailboxText(MailboxXml(), 15, *machine_);
+    app_ = outlook::LoadMailboxText(bench::OneMailMailboxXml(true), 15, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
     addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, 15, "ribbon-pick");
