@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
+#include "core/Process.h"
 #include "platform/Machine.h"
 #include "platform/office/AddInHost.h"
 #include "platform/outlook/Application.h"
@@ -33,6 +35,17 @@ inline std::string OneMailMailboxXml(bool bSelected) {
              "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>") +
          OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"" + (bSelected ? " Selection=\"m1\"" : "") +
          "/></Mailbox>";
+}
+
+// The root entry of a new menu document, as this version of the add-in
+// saves it (so loading the document is no upgrade).
+inline pugi::xml_node AppendMenuRoot(XmlDoc& doc) {
+  pugi::xml_node root = doc.append_child("Node");
+  root.append_attribute("Level").set_value(0);
+  root.append_attribute("Priority").set_value(1);
+  root.append_attribute("GroupString").set_value("#Group.Menu.Item#");
+  root.append_attribute("Version").set_value(G().gsAppVersion.c_str());
+  return root;
 }
 
 class ConnectedAddIn {

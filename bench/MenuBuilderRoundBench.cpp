@@ -66,12 +66,7 @@ pugi::xml_node AddEntry(pugi::xml_node parent, const std::string& name, int leve
 
 XmlDocPtr LargeMenuDocument() {
   auto doc = std::make_shared<XmlDoc>();
-  pugi::xml_node menus = doc->append_child("Node");
-  menus.append_attribute("Level").set_value(0);
-  menus.append_attribute("Priority").set_value(1);
-  menus.append_attribute("GroupString").set_value("#Group.Menu.Item#");
-  // Saved by this version of the add-in: loading it is no upgrade.
-  menus.append_attribute("Version").set_value(G().gsAppVersion.c_str());
+  pugi::xml_node menus = bench::AppendMenuRoot(*doc);
   int n = 0;
   const auto sortOrder = [&n] { return 1 + (++n * 7) % 5; };
   for (int g = 1; g <= kGroups; ++g) {

@@ -49,11 +49,7 @@ void AddEntry(pugi::xml_node parent, const std::string& name, const std::string&
 
 XmlDocPtr LargeMenuDocument() {
   auto doc = std::make_shared<XmlDoc>();
-  pugi::xml_node root = doc->append_child("Node");
-  root.append_attribute("Level").set_value(0);
-  root.append_attribute("Priority").set_value(1);
-  root.append_attribute("GroupString").set_value("#Group.Menu.Item#");
-  root.append_attribute("Version").set_value(G().gsAppVersion.c_str());
+  pugi::xml_node root = bench::AppendMenuRoot(*doc);
   for (int g = 1; g <= kGroups; ++g) {
     const std::string node = "Node." + std::to_string(g);
     AddEntry(root, node, "Group " + std::to_string(g), "#Group.Menu.Item#", 1);
