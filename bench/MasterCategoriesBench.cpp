@@ -5,6 +5,10 @@
 // - a rebuild of the Category Editor of a connected add-in (one selected item
 //   read, then one row per master category), as after the Color Categories
 //   dialog or a change of the master list.
+// - an editor step: the user checks a master category's row for the
+//   selected mail, the editor applies it and reads the selection again (the
+//   next step takes it away again); ms_per_step, the aim with 5,000
+//   categories at most 100 ms.
 // The counters give the time per category; both should stay flat as the list
 // grows.
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
+#include "platform/outlook/Item.h"
 #include "platform/outlook/Mailbox.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/outlook/Session.h"
@@ -100,6 +105,18 @@ public:
     machine_->windows().Advance(700);
   }
   std::size_t Rows() const { return form_->CategoryEditor.Rows().size(); }
+  // The user checks (or unchecks) the row of the name, the editor applies
+  // the change and reads the selection again; answers the mail's categories.
+  std::string Step(const std::string& sName) {
+    codejock::ReportRecordPtr record;
+    for (const auto& row : form_->CategoryEditor.Rows())
+      if (std::get<std::string>(row->Record()->Item(2)->Value()) == sName) record = row->Record();
+    if (!record) throw std::runtime_error("the Category Editor shows no row " + sName);
+    form_->UpdateCheckBoxValue(record);
+    form_->SaveCategories();
+    machine_->windows().Advance(700);
+    return app_->Explorers()->Item(1)->Selection()->Item(1)->Categories();
+  }
 
 private:
   std::unique_ptr<platform::Machine> machine_;
@@ -123,6 +140,31 @@ void BM_EditorRebuildOfMasterCategories(benchmark::State& state) {
   if (outlook.Rows() != static_cast<std::size_t>(lCategories)) state.SkipWithError("the editor lost rows");
   state.counters["us_per_category"] = seconds / static_cast<double>(state.iterations()) / lCategories * 1e6;
 }
+
+void BM_EditorStepWithMasterCategories(benchmark::State& state) {
+  const int lCategories = static_cast<int>(state.range(0));
+  Outlook outlook(lCategories);
+  double seconds = 0;
+  bool bChecked = false;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string sCategories = outlook.Step("Project 3");
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bChecked = !bChecked;
+    if ((sCategories.find("Project 3") != std::string::npos) != bChecked)
+      state.SkipWithError("the step did not change the mail's categories");
+    seconds += elapsed;
+    state.SetIterationTime(elapsed);
+  }
+  state.counters["ms_per_step"] = seconds / static_cast<double>(state.iterations()) * 1e3;
+}
+
+BENCHMARK(BM_EditorStepWithMasterCategories)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 BENCHMARK(BM_EditorRebuildOfMasterCategories)
     ->Arg(1000)

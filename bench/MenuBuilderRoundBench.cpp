@@ -46,15 +46,6 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string MailboxXml() {
-  std::string xml =
-      "<Mailbox><Categories><Category Name=\"Business\" Color=\"8\"/></Categories>"
-      "<Store Name=\"Mailbox - Anna Lee\" Default=\"True\"><Folder Name=\"Inbox\" Default=\"Inbox\">"
-      "<Item Id=\"m1\" Subject=\"Budget\" Categories=\"Business\"/></Folder>";
-  xml += bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
-  return xml;
-}
-
 // One user entry as the Menu Builder stores it; the Sort values are mixed so
 // that sorting moves rows on every level.
 pugi::xml_node AddEntry(pugi::xml_node parent, const std::string& name, int level, const std::string& caption,
@@ -75,12 +66,7 @@ pugi::xml_node AddEntry(pugi::xml_node parent, const std::string& name, int leve
 
 XmlDocPtr LargeMenuDocument() {
   auto doc = std::make_shared<XmlDoc>();
-  pugi::xml_node menus = doc->append_child("Node");
-  menus.append_attribute("Level").set_value(0);
-  menus.append_attribute("Priority").set_value(1);
-  menus.append_attribute("GroupString").set_value("#Group.Menu.Item#");
-  // Saved by this version of the add-in: loading it is no upgrade.
-  menus.append_attribute("Version").set_value(G().gsAppVersion.c_str());
+  pugi::xml_node menus = bench::AppendMenuRoot(*doc);
   int n = 0;
   const auto sortOrder = [&n] { return 1 + (++n * 7) % 5; };
   for (int g = 1; g <= kGroups; ++g) {
@@ -117,7 +103,7 @@ public:
   explicit Builder(std::int32_t version) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    app_ = outlook::LoadMailboxText(MailboxXml(), version, *machine_);
+    app_ = outlook::LoadMailboxText(bench::OneMailMailboxXml(false), version, *machine_);
     app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
     addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, version, "menu-builder");

@@ -3,6 +3,7 @@
 // not set (error 91) instead of being passed over silently, as pugixml's
 // null nodes would.
 #pragma once
+#include <cstring>
 #include <initializer_list>
 #include <pugixml.hpp>
 #include <string>
@@ -34,6 +35,24 @@ inline void Set(pugi::xml_node oElement, const char* sName, const std::string& s
   pugi::xml_attribute a = oElement.attribute(sName);
   if (!a) a = oElement.append_attribute(sName);
   if (!a.set_value(sValue.c_str())) HuntERR31::RaiseObjectNotSet();
+}
+
+// Whether two nodes are alike: the same kind, name and value, the same
+// attributes in the same order and alike children in the same order, so
+// that a copy of one would give the other.
+inline bool SameTree(pugi::xml_node a, pugi::xml_node b) {
+  if (a.type() != b.type() || std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0)
+    return false;
+  pugi::xml_attribute x = a.first_attribute();
+  pugi::xml_attribute y = b.first_attribute();
+  for (; x && y; x = x.next_attribute(), y = y.next_attribute())
+    if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0) return false;
+  if (x || y) return false;
+  pugi::xml_node c = a.first_child();
+  pugi::xml_node d = b.first_child();
+  for (; c && d; c = c.next_sibling(), d = d.next_sibling())
+    if (!SameTree(c, d)) return false;
+  return !c && !d;
 }
 
 }  // namespace qy::xml

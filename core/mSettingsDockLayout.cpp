@@ -6,6 +6,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/XmlBuild.h"
 #include "core/mSettings.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/Themes.h"
@@ -61,10 +62,14 @@ void SaveDockLayout(codejock::DockingPane& xDock, pugi::xml_node oDocksElement, 
            oRoot.remove_attribute("CompactMode");
            SetAttribute(oRoot, "Position", sPosition);
            oRoot.append_attribute("CompactMode") = "1";
-           // Every earlier state of the position goes (compared in code).
+           // Every earlier state of the position goes (compared in code);
+           // one stored alone and last that is alike the new one stays, as
+           // the replacement would give the same document.
            std::vector<pugi::xml_node> oOld;
            for (pugi::xml_node oChild : oDocksElement.children("Dock"))
              if (sPosition == oChild.attribute("Position").value()) oOld.push_back(oChild);
+           if (oOld.size() == 1 && oOld.front() == oDocksElement.last_child() && xml::SameTree(oOld.front(), oRoot))
+             return;
            for (pugi::xml_node oChild : oOld) oDocksElement.remove_child(oChild);
            oDocksElement.append_copy(oRoot);
          });

@@ -7,6 +7,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/XmlBuild.h"
 #include "core/mSettings.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
@@ -53,8 +54,13 @@ pugi::xml_node ParsedState(pugi::xml_document& doc, const codejock::PropExchange
 
 // Replaces every child of the parent named like the state's element with
 // the state. The state is taken before anything is removed, so a failing
-// exchange leaves the stored element as it was.
+// exchange leaves the stored element as it was. A state stored alone and
+// last that is alike the new one stays: the replacement would give the same
+// document (a switch saves the same layout again and again).
 void ReplaceStored(pugi::xml_node parent, pugi::xml_node state) {
+  if (const pugi::xml_node stored = parent.child(state.name());
+      stored && stored == parent.last_child() && xml::SameTree(stored, state))
+    return;
   std::vector<pugi::xml_node> old;
   for (pugi::xml_node child : parent.children(state.name())) old.push_back(child);
   for (pugi::xml_node child : old) parent.remove_child(child);

@@ -1,7 +1,12 @@
 #include "editor/frmCategories.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <pugixml.hpp>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
@@ -87,6 +92,33 @@ forms::PicturePtr ImagePicture(const std::string& sSet, std::int32_t lId, std::i
   return picture;
 }
 
+// The icons of an image list in the order they are added: each id at each
+// of its sizes.
+using IconList = std::vector<std::pair<std::int32_t, forms::PicturePtr>>;
+
+// The pictures of the editors' image lists are made once per process: every
+// editor that loads hands the same (unchangeable) pictures to its lists.
+struct EditorPictures {
+  std::map<std::string, IconList, std::less<>> lists;
+};
+
+// The icons of the ids in the set at the sizes, id by id.
+const IconList& IconPictures(const std::string& sSet, std::span<const std::int32_t> ids,
+                             std::span<const std::int32_t> sizes) {
+  std::string sKey = sSet;
+  for (std::int32_t size : sizes) sKey += "@" + std::to_string(size);
+  auto& lists = P().State<EditorPictures>().lists;
+  const auto [it, bNew] = lists.try_emplace(std::move(sKey));
+  if (bNew)
+    for (std::int32_t id : ids)
+      for (std::int32_t size : sizes) it->second.emplace_back(id, ImagePicture(sSet, id, size));
+  return it->second;
+}
+
+void AddIcons(forms::ImageManager& images, const IconList& icons) {
+  for (const auto& [id, picture] : icons) images.AddIcon(id, picture);
+}
+
 }  // namespace
 
 frmCategories::frmCategories(platform::Machine& machine) : forms::Form(machine, "frmCategories") {
@@ -120,8 +152,7 @@ void frmCategories::Design() {
     timer->Enabled(false);
   ProgressBar.Min(0);
   ProgressBar.Max(101);
-  for (std::int32_t id : kCommandIconIds)
-    for (std::int32_t size : kCommandIconSizes) imgCommandBars.AddIcon(id, ImagePicture("CommandBarIcons", id, size));
+  AddIcons(imgCommandBars, IconPictures("CommandBarIcons", kCommandIconIds, kCommandIconSizes));
   CommandBars.Icons(&imgCommandBars);
   CategoryEditor.MouseDown = [this](int b, int s, double x, double y) {
     CategoryEditor_MouseDown(b, s, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
@@ -374,12 +405,11 @@ void frmCategories::InitializeCategoryEditor() {
            } else {
              sSet = "ReportImages(" + std::to_string(g.glOutlookVersion * 1000 + lIconSize) + ")";
            }
-           for (std::int32_t id : ReportImageIds(g.glOutlookVersion == 11))
-             imgCategoryEditor.AddIcon(id, ImagePicture(sSet, id, lIconSize));
+           const std::int32_t lSizes[] = {lIconSize};
+           AddIcons(imgCategoryEditor, IconPictures(sSet, ReportImageIds(g.glOutlookVersion == 11), lSizes));
            // The check boxes of the set chosen at start-up, in the icon size.
            const std::string sCheckBoxSet = "CheckBoxImages(" + std::to_string(g.glCheckBoxImageBase + lIconSize) + ")";
-           for (std::int32_t id : kCheckBoxImageIds)
-             imgCategoryEditor.AddIcon(id, ImagePicture(sCheckBoxSet, id, lIconSize));
+           AddIcons(imgCategoryEditor, IconPictures(sCheckBoxSet, kCheckBoxImageIds, lSizes));
            CategoryEditor.Icons(&imgCategoryEditor);
            CategoryEditor.SetCustomVerticalScrollBar(ScrollBarVert.hWnd());
          });

@@ -3,7 +3,10 @@
 // filter, search and add commands enabled by the rows shown and checked,
 // and the choice list of the in-place editor filled with the single
 // category names of the menu document.
+#include <cctype>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
@@ -21,9 +24,10 @@ namespace cmd = CategoryEditorCommand;
 constexpr std::int32_t kCriteriaColumn = 2;
 // The colour images follow 100 + Outlook's colour number (0: none).
 constexpr std::int32_t kColorIconBase = 100;
-// The entries of the menu document whose kind is Category, at any depth
-// below its root.
-constexpr const char* kCategoryEntries = "/*//*[@MenuTypeIndex=1]";
+// The entries of the menu document whose kind is Category are those at any
+// depth below its root with MenuTypeIndex 1 (the XPath
+// "/*//*[@MenuTypeIndex=1]", walked in document order).
+constexpr const char* kMenuTypeIndex = "MenuTypeIndex";
 // The placeholder of a group entry, never a category of its own.
 constexpr const char* kGroupPlaceholder = "#Group.Menu.Item#";
 
@@ -34,6 +38,64 @@ std::string ValueText(const codejock::ReportRecordItemPtr& item) {
   if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
   return {};
 }
+
+// Whether the text is the number 1 as XPath compares it: blanks, an
+// optional minus, digits with an optional decimal point, blanks, and the
+// value 1 (so "1", " 01 " and "1.0", not "1e0" or "+1").
+bool IsNumberOne(const char* s) {
+  if (s[0] == '1' && s[1] == '\0') return true;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const char* p = s;
+  while (blank(*p)) ++p;
+  const char* start = p;
+  if (*p == '-') ++p;
+  bool bDigits = false;
+  while (std::isdigit(static_cast<unsigned char>(*p))) bDigits = true, ++p;
+  if (*p == '.') {
+    ++p;
+    while (std::isdigit(static_cast<unsigned char>(*p))) bDigits = true, ++p;
+  }
+  const char* end = p;
+  while (blank(*p)) ++p;
+  if (!bDigits || *p != '\0') return false;
+  return std::strtod(std::string(start, end).c_str(), nullptr) == 1.0;
+}
+
+// The Criteria of the menu document's Category entries, in document order.
+void CategoryCriteria(const XmlDoc& doc, std::vector<const char*>& criteria) {
+  criteria.clear();
+  const pugi::xml_node oRoot = doc.document_element();
+  pugi::xml_node n = oRoot.first_child();
+  while (n && n != oRoot) {
+    if (n.type() == pugi::node_element) {
+      if (const pugi::xml_attribute a = n.attribute(kMenuTypeIndex); a && IsNumberOne(a.value()))
+        criteria.push_back(n.attribute("Criteria").value());
+      if (n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+    }
+    while (n != oRoot && !n.next_sibling()) n = n.parent();
+    if (n != oRoot) n = n.next_sibling();
+  }
+}
+
+// The choice list last built, kept for the process: every editor fills it
+// again at each view switch, and what it holds follows from the criteria of
+// the menu document's Category entries alone, so while they stay the same
+// the list built from them is used again.
+struct CategoryChoices {
+  std::vector<std::string> criteria;
+  std::vector<codejock::ReportConstraint> list;
+  bool bBuilt = false;
+
+  bool BuiltFrom(const std::vector<const char*>& found) const {
+    if (!bBuilt || found.size() != criteria.size()) return false;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      if (criteria[i] != found[i]) return false;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -86,9 +148,17 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
              bool& flag;
              ~Release() { flag = false; }
            } release{mbLoadingConstraints_};
+           CategoryChoices& choices = P().State<CategoryChoices>();
+           std::vector<const char*> found;
+           CategoryCriteria(*g.goGlobalDoc, found);
            oConstraints->DeleteAll();
-           for (const pugi::xpath_node& found : g.goGlobalDoc->select_nodes(kCategoryEntries)) {
-             sCategory = found.node().attribute("Criteria").value();
+           if (choices.BuiltFrom(found)) {
+             for (const codejock::ReportConstraint& entry : choices.list) oConstraints->Add(entry.Caption, entry.Data);
+             return;
+           }
+           choices.bBuilt = false;
+           for (const char* criteria : found) {
+             sCategory = criteria;
              if (sCategory.empty() || sCategory == kGroupPlaceholder || sCategory.find(',') != std::string::npos)
                continue;
              // In its place by the lower-case texts; a name met before in
@@ -104,6 +174,9 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
              }
            }
            sCategory.clear();
+           choices.criteria.assign(found.begin(), found.end());
+           choices.list = oConstraints->All();
+           choices.bBuilt = true;
          });
 }
 

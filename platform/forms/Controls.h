@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Types.h"
@@ -765,10 +766,16 @@ public:
 
 protected:
   std::string ClassName() const override { return {}; }
-  void ResetProperties() override { icons_.clear(); }
+  void ResetProperties() override {
+    icons_.clear();
+    ids_ = 0;
+  }
 
 private:
-  std::map<int, std::vector<PicturePtr>> icons_;
+  // Every size of every id in one list, by id and then width: a form's image
+  // lists are filled at each load, and one list is one allocation.
+  std::vector<std::pair<int, PicturePtr>> icons_;
+  int ids_ = 0;
 };
 
 // A status bar with text panes.

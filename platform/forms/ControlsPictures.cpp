@@ -1,7 +1,10 @@
 // What a form draws: the PictureBox, Image and IconLabel with their pictures,
 // the image manager that keeps icons in several sizes, and the Line.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/ControlsInternal.h"
@@ -134,35 +137,49 @@ void IconLabel::Transparent(bool value) {
 // ImageManager, Line
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The place of (id, width) among icons sorted by id, then width.
+bool IconBefore(const std::pair<int, PicturePtr>& icon, const std::pair<int, int>& key) {
+  return icon.first < key.first || (icon.first == key.first && icon.second->Width < key.second);
+}
+
+}  // namespace
+
 void ImageManager::AddIcon(int id, PicturePtr picture) {
   Touch();
   if (!picture) InvalidProperty(FullName());
-  auto& sizes = icons_[id];
-  for (auto& p : sizes) {
-    if (p->Width == picture->Width) {
-      p = std::move(picture);
-      return;
-    }
+  const std::pair<int, int> key{id, picture->Width};
+  const auto it = std::lower_bound(icons_.begin(), icons_.end(), key, IconBefore);
+  if (it != icons_.end() && it->first == id && it->second->Width == key.second) {
+    it->second = std::move(picture);
+    return;
   }
-  sizes.push_back(std::move(picture));
-  std::sort(sizes.begin(), sizes.end(), [](const PicturePtr& a, const PicturePtr& b) { return a->Width < b->Width; });
+  const bool bNewId = (it == icons_.begin() || std::prev(it)->first != id) && (it == icons_.end() || it->first != id);
+  icons_.emplace(it, id, std::move(picture));
+  if (bNewId) ++ids_;
 }
 void ImageManager::RemoveIcon(int id) {
   Touch();
-  icons_.erase(id);
+  const auto first = std::lower_bound(icons_.begin(), icons_.end(), std::pair<int, int>{id, INT_MIN}, IconBefore);
+  auto last = first;
+  while (last != icons_.end() && last->first == id) ++last;
+  if (first == last) return;
+  icons_.erase(first, last);
+  --ids_;
 }
 int ImageManager::IconCount() const {
   Touch();
-  return static_cast<int>(icons_.size());
+  return ids_;
 }
 PicturePtr ImageManager::Icon(int id, int width) const {
   Touch();
-  const auto it = icons_.find(id);
-  if (it == icons_.end() || it->second.empty()) return nullptr;
-  for (const PicturePtr& p : it->second) {
-    if (p->Width >= width) return p;  // sorted by width: the same or the smallest wider one
-  }
-  return it->second.back();
+  auto it = std::lower_bound(icons_.begin(), icons_.end(), std::pair<int, int>{id, INT_MIN}, IconBefore);
+  if (it == icons_.end() || it->first != id) return nullptr;
+  // Sorted by width: the same or the smallest wider one, else the widest.
+  for (; it != icons_.end() && it->first == id; ++it)
+    if (it->second->Width >= width) return it->second;
+  return std::prev(it)->second;
 }
 
 double Line::X1() const {

@@ -1,8 +1,10 @@
 // The parsed customUI document: what the schema check builds from an add-in's
 // XML and what the ribbon host and its windows read (internal to the ribbon).
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,17 @@ struct RibbonDocument {
   std::string ribbonId;
   std::string ns;
   std::unique_ptr<RibbonNode> root;
+
+  // The names a control is found by, in the order they are tried.
+  static constexpr std::array<const char*, 3> kKeyAttrs = {"id", "idMso", "idQ"};
+  // The first node in document order whose attribute kKeyAttrs[attr] is
+  // value; nullptr when none has it. The tree does not change once checked,
+  // so the table is built at the first look-up and kept.
+  RibbonNode* First(std::size_t attr, const std::string& value) const;
+
+private:
+  mutable std::array<std::unordered_map<std::string, RibbonNode*>, kKeyAttrs.size()> byKey_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace qy::office

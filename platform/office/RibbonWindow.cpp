@@ -38,14 +38,6 @@ bool ParseFlag(const std::string& v, bool& out) {
   return false;
 }
 
-RibbonNode* FindIn(RibbonNode* node, const std::string& attr, const std::string& value) {
-  if (!node) return nullptr;
-  if (auto p = node->Attr(attr); p && *p == value) return node;
-  for (auto& c : node->children)
-    if (auto f = FindIn(c.get(), attr, value)) return f;
-  return nullptr;
-}
-
 bool IsControl(const RibbonNode* n) {
   static const std::set<std::string> containers = {
       "customUI",     "ribbon",    "tabs", "contextualTabs", "commands",
@@ -56,13 +48,33 @@ bool IsControl(const RibbonNode* n) {
 
 }  // namespace
 
+RibbonNode* RibbonDocument::First(std::size_t attr, const std::string& value) const {
+  if (!indexed_) {
+    indexed_ = true;
+    // Document order: a node before its children, the children in order;
+    // the first holder of a name keeps it.
+    std::vector<RibbonNode*> todo;
+    if (root) todo.push_back(root.get());
+    while (!todo.empty()) {
+      RibbonNode* n = todo.back();
+      todo.pop_back();
+      for (std::size_t a = 0; a < kKeyAttrs.size(); ++a)
+        if (const std::string* p = n->Attr(kKeyAttrs[a])) byKey_[a].try_emplace(*p, n);
+      for (auto c = n->children.rbegin(); c != n->children.rend(); ++c) todo.push_back(c->get());
+    }
+  }
+  const auto& index = byKey_[attr];
+  const auto it = index.find(value);
+  return it == index.end() ? nullptr : it->second;
+}
+
 RibbonNode* RibbonWindow::Find(const std::string& id) const {
   if (!doc_ || id.empty()) return nullptr;
-  for (const char* attr : {"id", "idMso", "idQ"}) {
-    if (auto n = FindIn(doc_->root.get(), attr, id)) return n;
+  for (std::size_t attr = 0; attr < RibbonDocument::kKeyAttrs.size(); ++attr) {
+    if (auto n = doc_->First(attr, id)) return n;
     for (auto& [owner, content] : menus_)
       if (content)
-        if (auto n = FindIn(content->root.get(), attr, id)) return n;
+        if (auto n = content->First(attr, id)) return n;
   }
   return nullptr;
 }

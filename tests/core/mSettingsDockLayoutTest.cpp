@@ -75,6 +75,32 @@ TEST_F(mSettingsDockLayoutTest, TheArrangementIsStoredOncePerPositionAndComesBac
   EXPECT_STREQ(docks.child("Dock").attribute("Position").value(), "2");
 }
 
+TEST_F(mSettingsDockLayoutTest, ASaveOfTheSameArrangementLeavesTheDocksAsAReplacementWould) {
+  pugi::xml_document doc;
+  pugi::xml_node docks = doc.append_child("Docks");
+  codejock::DockingPane host;
+  Arrange(host, 1);
+  std::int32_t DockPosition = -1;
+  mSettings::SaveDockLayout(host, docks, DockPosition);
+  const std::string first = Stored(docks);
+  mSettings::SaveDockLayout(host, docks, DockPosition);
+  EXPECT_EQ(Stored(docks), first);
+  // Another position's state saved after it: the same arrangement of
+  // position 1 moves behind it again.
+  codejock::DockingPane other;
+  Arrange(other, 2);
+  std::int32_t OtherPosition = -1;
+  mSettings::SaveDockLayout(other, docks, OtherPosition);
+  mSettings::SaveDockLayout(host, docks, DockPosition);
+  EXPECT_STREQ(docks.last_child().attribute("Position").value(), "1");
+  EXPECT_STREQ(docks.first_child().attribute("Position").value(), "2");
+  // A changed arrangement replaces the stored one.
+  host.FindPane(1)->Title("Renamed");
+  mSettings::SaveDockLayout(host, docks, DockPosition);
+  EXPECT_THAT(Stored(docks), HasSubstr("Renamed"));
+  EXPECT_EQ(std::distance(docks.children("Dock").begin(), docks.children("Dock").end()), 2);
+}
+
 TEST_F(mSettingsDockLayoutTest, AFailingSaveLeavesTheStoredArrangementAsItWas) {
   pugi::xml_document doc;
   pugi::xml_node docks = doc.append_child("Docks");

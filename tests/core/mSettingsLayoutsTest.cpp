@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,44 @@ TEST_F(mSettingsLayoutsTest, AGridWhoseTagIsNoElementNameCannotBeStoredAndKeepsT
   EXPECT_EQ(Failure([&] { mSettings::SaveReportLayout(form->Grid, "Category Editor", -1); }).first, ERR_GENERAL);
   form->Grid.Tag("CategoryEditor");
   EXPECT_EQ(mSettings::GetXMLLayoutString("Category Editor", true, "CategoryEditor"), before);
+}
+
+TEST_F(mSettingsLayoutsTest, ASaveLeavesTheSectionAsAReplacementWouldWhetherOrNotTheStateChanged) {
+  const auto text = [&] {
+    std::ostringstream out;
+    Section("Category Actions").print(out, "", pugi::format_raw);
+    return out.str();
+  };
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (pugi::xml_node child : Section("Category Actions").children()) out.emplace_back(child.name());
+    return out;
+  };
+  mSettings::SaveCommandBarLayout(form->Bars, "Category Actions");
+  const std::string first = text();
+  mSettings::SaveCommandBarLayout(form->Bars, "Category Actions");
+  EXPECT_EQ(text(), first) << "the same state saved again";
+  // The stored state no longer last, or stored twice: the save leaves one,
+  // at the end.
+  Section("Category Actions").append_child("Later");
+  mSettings::SaveCommandBarLayout(form->Bars, "Category Actions");
+  std::vector<std::string> children = names();
+  ASSERT_FALSE(children.empty());
+  EXPECT_EQ(children.back(), "CommandBars");
+  EXPECT_EQ(std::count(children.begin(), children.end(), "CommandBars"), 1);
+  Section("Category Actions").prepend_copy(Section("Category Actions").child("CommandBars"));
+  mSettings::SaveCommandBarLayout(form->Bars, "Category Actions");
+  children = names();
+  EXPECT_EQ(std::count(children.begin(), children.end(), "CommandBars"), 1);
+  EXPECT_EQ(children.back(), "CommandBars");
+  // A changed state replaces the stored one.
+  const std::string before = mSettings::GetXMLLayoutString("Category Actions", false, "CommandBars");
+  form->Bars.Bar(2).Visible = false;
+  mSettings::SaveCommandBarLayout(form->Bars, "Category Actions");
+  EXPECT_NE(mSettings::GetXMLLayoutString("Category Actions", false, "CommandBars"), before);
+  form->Bars.Bar(2).Visible = true;
+  mSettings::LoadCommandBarLayout(form->Bars, "Category Actions");
+  EXPECT_FALSE(form->Bars.Bar(2).Visible);
 }
 
 }  // namespace

@@ -162,6 +162,36 @@ TEST_F(EditorStateTest, TheChoicesAreTheSingleCategoryNamesOfTheMenuDocumentSort
   EXPECT_THAT(Choices(), ElementsAre("Later/1"));
 }
 
+TEST_F(EditorStateTest, TheChoicesTakeTheEntriesWhoseKindReadsAsTheNumberOneAndFollowEditsInPlace) {
+  StartEditor(12);
+  // The kind is compared as a number: blanks, leading zeros and a decimal
+  // point still make 1; an exponent, a plus sign or hexadecimal do not.
+  MenuDocument(
+      "<Menus><Node>"
+      "<Item MenuTypeIndex=\" 01 \" Criteria=\"Padded\"/><Item MenuTypeIndex=\"1.0\" Criteria=\"Decimal\"/>"
+      "<Item MenuTypeIndex=\"1.\" Criteria=\"Point\"/><Item MenuTypeIndex=\"1e0\" Criteria=\"Exponent\"/>"
+      "<Item MenuTypeIndex=\"+1\" Criteria=\"Plus\"/><Item MenuTypeIndex=\"0x1\" Criteria=\"Hex\"/>"
+      "<Item MenuTypeIndex=\"-1\" Criteria=\"Minus\"/><Item MenuTypeIndex=\"\" Criteria=\"Empty\"/>"
+      "<Item MenuTypeIndex=\"1\" Criteria=\"Plain\"/></Node></Menus>");
+  FillChoices();
+  ASSERT_THAT(Choices(), ElementsAre("Decimal/1", "Padded/2", "Plain/3", "Point/4"));
+  // A fill of an unchanged document gives the same list, entry for entry.
+  FillChoices();
+  ASSERT_THAT(Choices(), ElementsAre("Decimal/1", "Padded/2", "Plain/3", "Point/4"));
+  // The same document edited in place: a criteria changed, an entry added
+  // in front and the kind of another changed.
+  pugi::xml_node node = G().goGlobalDoc->document_element().child("Node");
+  node.find_child_by_attribute("Criteria", "Plain").attribute("Criteria").set_value("apple");
+  pugi::xml_node added = node.prepend_child("Item");
+  added.append_attribute("MenuTypeIndex") = "1";
+  added.append_attribute("Criteria") = "Zebra";
+  FillChoices();
+  EXPECT_THAT(Choices(), ElementsAre("apple/1", "Decimal/2", "Padded/3", "Point/4", "Zebra/5"));
+  node.find_child_by_attribute("Criteria", "Padded").attribute("MenuTypeIndex").set_value("2");
+  FillChoices();
+  EXPECT_THAT(Choices(), ElementsAre("apple/1", "Decimal/2", "Point/3", "Zebra/4"));
+}
+
 TEST_F(EditorStateTest, AMissingOrLoadingMenuDocumentLeavesTheChoicesForTheNextFill) {
   StartEditor(15);
   MenuDocument("<Menus><Node><Item MenuTypeIndex=\"1\" Criteria=\"Kept\"/></Node></Menus>");

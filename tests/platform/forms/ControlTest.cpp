@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/forms/TextMetrics.h"
 #include "tests/platform/forms/FormsFixture.h"
 
@@ -171,6 +174,50 @@ TEST_F(ControlEventsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) 
 }
 
 // The layout numbers come from the documented measuring model (TextMetrics.h).
+class frmIcons : public Form {
+public:
+  explicit frmIcons(platform::Machine& machine) : Form(machine, "frmIcons") {}
+  ImageManager Images{*this, "Images"};
+};
+
+PicturePtr Icon(const std::string& name, std::int32_t width) {
+  auto picture = std::make_shared<Picture>();
+  picture->Type = vbPicTypeIcon;
+  picture->Width = picture->Height = width;
+  picture->Name = name;
+  return picture;
+}
+
+TEST_F(ControlEventsTest, AnImageManagerKeepsEachIdsSizesAndAnswersTheSizeThatSuits) {
+  frmIcons frm(machine());
+  ImageManager& images = frm.Images;
+  images.AddIcon(7, Icon("seven 32", 32));
+  images.AddIcon(3, Icon("three 16", 16));
+  images.AddIcon(7, Icon("seven 16", 16));
+  images.AddIcon(7, Icon("seven 24", 24));
+  images.AddIcon(7, Icon("seven 24 again", 24));  // the same width replaces
+  images.AddIcon(5, Icon("five 20", 20));
+  EXPECT_EQ(images.IconCount(), 3);
+  const auto name = [&](int id, int width) {
+    const PicturePtr p = images.Icon(id, width);
+    return p ? p->Name : std::string("none");
+  };
+  EXPECT_EQ(name(7, 24), "seven 24 again");
+  EXPECT_EQ(name(7, 20), "seven 24 again") << "the smallest wider one";
+  EXPECT_EQ(name(7, 8), "seven 16");
+  EXPECT_EQ(name(7, 48), "seven 32") << "else the widest";
+  EXPECT_EQ(name(3, 32), "three 16");
+  EXPECT_EQ(name(4, 16), "none");
+  EXPECT_EQ(name(9, 16), "none");
+  images.RemoveIcon(7);
+  images.RemoveIcon(4);
+  EXPECT_EQ(images.IconCount(), 2);
+  EXPECT_EQ(name(7, 16), "none");
+  EXPECT_EQ(name(5, 16), "five 20");
+  EXPECT_THROW(images.AddIcon(1, nullptr), platform::ComError);
+  EXPECT_EQ(images.IconCount(), 2);
+}
+
 TEST_F(LabelAutoSizeTest, AutoSizeFollowsCaptionFontAndWidth) {
   auto frm = New<frmSample>(machine());
   Label& l = frm->lblMessage;

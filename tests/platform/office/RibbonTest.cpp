@@ -312,6 +312,31 @@ TEST_F(RibbonTest, DynamicMenusAskForTheirContentAndPassClicksWithTheControl) {
             "The element 'tab' is unexpected according to content model of parent element 'menu'.");
 }
 
+TEST_F(RibbonTest, AControlIsFoundByIdBeforeIdMsoAndInTheCustomUIBeforeTheMenusContents) {
+  auto host = Host(14);
+  auto window = host->OpenWindow("Microsoft.Outlook.Explorer", Explorer());
+  ASSERT_TRUE(window && ribbon_);
+  menuXml_ = R"(<menu xmlns="http://schemas.microsoft.com/office/2009/07/customui">
+  <button id="Undo" label="Undo of the menu" onAction="Quillory_RibbonButtonHandler"/>
+  <button id="TabMail" tag="Named.Like.The.Tab" label="Like the tab" onAction="Quillory_RibbonButtonHandler"/>
+  <button id="Cat3" label="Third"/>
+</menu>)";
+  ASSERT_EQ(window->OpenMenu("RootMenu").size(), 3u);
+  // The customUI's own Undo comes first; an id of the menu's content comes
+  // before the customUI's idMso of the same name.
+  EXPECT_EQ(window->Label("Undo"), "Undo 1");
+  EXPECT_EQ(window->Label("TabMail"), "Like the tab");
+  EXPECT_EQ(window->Label("Cat3"), "Third");
+  seen_.clear();
+  EXPECT_TRUE(window->Click("TabMail"));
+  EXPECT_EQ(seen_, (std::vector<std::string>{"click:TabMail:Named.Like.The.Tab"}));
+  // Once the content is dropped its controls are no longer found.
+  ribbon_->InvalidateControl("RootMenu");
+  EXPECT_FALSE(window->Has("Cat3"));
+  EXPECT_TRUE(window->Has("TabMail"));
+  EXPECT_EQ(window->Label("TabMail"), "");
+}
+
 TEST_F(RibbonTest, ToggleButtonsDropDownsAndContextMenus) {
   auto host = Host(14);
   auto window = host->OpenWindow("Microsoft.Outlook.Explorer", Explorer());
