@@ -1,7 +1,9 @@
 // The categorize engine on a large selection of the emulated Outlook 2013:
 // adding, replacing and removing a category on 10,000 selected mail items
 // (undo step and progress window included) next to a plain loop that reads,
-// writes and saves the same items, undo and redo of such a step, categorizing
+// writes and saves the same items and to the floor loop that makes the
+// engine's own object-model calls in its order (bench/SameCallsLoop.h); the
+// engine's runs report their ratio to both, timed in the same run. Undo and redo of such a step, categorizing
 // and undoing items (also through Undo Selected) of as many conversations as
 // there are items (1,000 to 100,000), and the automatic categorizing of
 // arriving mail from the conversation memory. Per-item times come from the
@@ -9,8 +11,8 @@
 // item) shows whether memory grows linearly with the selection.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "addin/mEvents.h"
+#include "bench/ConnectedAddIn.h"
+#include "bench/SameCallsLoop.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/Process.h"
@@ -28,6 +32,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Mailbox.h"
+#include "platform/outlook/NameSpace.h"
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 
@@ -39,26 +44,14 @@ constexpr const char* kTopic = "Quarterly figures";
 
 // Outlook 2013 with n mail items in the Inbox, each "Business", all of one
 // conversation (or each of a conversation of its own), shown and selected in
-// a main window; the add-in's documents as its start leaves them, its files
-// in a folder of its own.
+// a main window; the add-in connected as Outlook connects it at start-up
+// (so that the main window has its wrapper, as a run expects), with an
+// empty undo document and conversation memory.
 class Mailbox {
 public:
   explicit Mailbox(int n, bool bDistinctTopics = false) {
     machine_ = platform::Machine::InMemory();
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
-    Process& p = Process::Reset(*machine_);
-    folder_ = std::filesystem::temp_directory_path() / ("qy-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_ / "Settings");
-    p.module.path = folder_ / "Quillory.dll";
-    Globals& g = p.g;
-    g.gsAppFolder = folder_;
-    g.gsAppTitle = "Quillory";
-    g.gsErrorFileName = folder_ / "Error.log";
-    g.gsSettingsFileName = folder_ / "Settings" / "Settings.xml";
-    g.gsActionsFileName = folder_ / "Settings" / "Actions.xml";
-    // The Dialog program in its place, as the first progress window the
-    // add-in ever showed left it: the runs measure the steady state.
-    mTools::LoadDataIntoFile("Dialog.exe", folder_ / "Dialog.exe", false);
     std::string xml =
         "<Mailbox><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
         "<Folder Name=\"Inbox\" Default=\"Inbox\">";
@@ -66,28 +59,31 @@ public:
       xml += "<Item Id=\"m" + std::to_string(i) + "\" Subject=\"Figures " + std::to_string(i) +
              "\" ConversationTopic=\"" + (bDistinctTopics ? "Topic " + std::to_string(i) : std::string(kTopic)) +
              "\" Categories=\"Business\"/>";
-    xml += "</Folder><Folder Name=\"Deleted Items\" Default=\"DeletedItems\"/></Store></Mailbox>";
+    xml += "</Folder>" + bench::OtherDefaultFolders() + "</Store><Explorer Folder=\"Inbox\"/></Mailbox>";
     app_ = outlook::LoadMailboxText(xml, 15, *machine_);
+    app_->SetQuitWhenLastWindowCloses(false);
     session_ = std::make_unique<outlook::Session>(app_);
-    g.golApp = app_;
-    g.gbOLAppSet = true;
-    g.glOutlookVersion = 15;
-    g.goUndoDoc = std::make_shared<pugi::xml_document>();
-    g.goUndoDoc->append_child("Categorizations");
-    g.goConversationsDoc = std::make_shared<pugi::xml_document>();
-    g.goConversationsDoc->append_child("Conversations");
+    addin_ = std::make_unique<bench::ConnectedAddIn>(*machine_, app_, 15, "categorize");
+    machine_->windows().Advance(2000);
+    // The Dialog program in its place, as the first progress window the
+    // add-in ever showed left it: the runs measure the steady state.
+    mTools::LoadDataIntoFile("Dialog.exe", addin_->Folder() / "Dialog.exe", false);
+    ClearUndo();
+    ClearConversations();
     inbox_ = session_->Folder("Inbox");
-    explorer_ = session_->OpenExplorer(inbox_);
+    explorer_ = app_->Explorers()->Item(1);
     items_ = inbox_->StoredItems();
     session_->Select(explorer_, items_);
+    machine_->windows().Advance(2000);
   }
   ~Mailbox() {
     mEvents::ResetAddItemEvents();
-    Process::Clear();
+    items_.clear();
+    explorer_.reset();
+    inbox_.reset();
+    addin_.reset();
     session_.reset();
     app_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   // Every item's categories as the plain loop writes them.
@@ -105,6 +101,12 @@ public:
       item->Categories(categories);
       item->Save();
     }
+  }
+  // The engine's object-model calls with no add-in logic, each item given
+  // `categories`.
+  [[gnu::noinline]] void SameCalls(const std::string& categories) {
+    const outlook::NameSpacePtr olNameSpace = app_->GetNamespace("MAPI");
+    bench::SameCallsLoop(explorer_, olNameSpace, [&](const std::string&) { return categories; });
   }
   // One run of the engine over the selection, as a menu pick makes it.
   void TagSelection(std::string categories, bool bReplace, bool bRemove) {
@@ -134,9 +136,9 @@ public:
 
 private:
   std::unique_ptr<platform::Machine> machine_;
-  std::filesystem::path folder_;
   outlook::ApplicationPtr app_;
   std::unique_ptr<outlook::Session> session_;
+  std::unique_ptr<bench::ConnectedAddIn> addin_;
   outlook::FolderPtr inbox_;
   outlook::ExplorerPtr explorer_;
   std::vector<outlook::ItemPtr> items_;
@@ -161,7 +163,8 @@ constexpr Step kSteps[] = {
     {"Personal, Travel", "Travel", "Personal", false, true},
 };
 
-void BM_PlainLoop(benchmark::State& state) {
+// A loop of the mailbox (Recategorize or SameCalls) timed on its own.
+void TimeLoop(benchmark::State& state, void (Mailbox::*loop)(const std::string&)) {
   const int n = static_cast<int>(state.range(1));
   Mailbox mailbox(n);
   const Step& step = kSteps[state.range(0)];
@@ -169,23 +172,54 @@ void BM_PlainLoop(benchmark::State& state) {
     state.PauseTiming();
     mailbox.SetAll(step.before);
     state.ResumeTiming();
-    mailbox.Recategorize(step.after);
+    (mailbox.*loop)(step.after);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_PlainLoop(benchmark::State& state) {
+  TimeLoop(state, &Mailbox::Recategorize);
+}
+
+void BM_SameCallsLoop(benchmark::State& state) {
+  TimeLoop(state, &Mailbox::SameCalls);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The engine's run; each iteration also times (untimed for the benchmark)
+// the plain loop and the floor loop on the same items, so that the ratios
+// come from one run on one machine load.
 void BM_Engine(benchmark::State& state) {
   const int n = static_cast<int>(state.range(1));
   Mailbox mailbox(n);
   const Step& step = kSteps[state.range(0)];
   double heapPerItem = 0;
+  double dEngine = 0;
+  double dPlain = 0;
+  double dSameCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    mailbox.SetAll(step.before);
+    Clock::time_point start = Clock::now();
+    mailbox.Recategorize(step.after);
+    dPlain += SecondsSince(start);
+    mailbox.SetAll(step.before);
+    start = Clock::now();
+    mailbox.SameCalls(step.after);
+    dSameCalls += SecondsSince(start);
+    if (mailbox.items().front()->Categories() != step.after) state.SkipWithError("the floor loop wrote other ones");
     mailbox.SetAll(step.before);
     Mailbox::ClearUndo();
     const std::size_t heapBefore = HeapInUse();
     state.ResumeTiming();
+    start = Clock::now();
     mailbox.TagSelection(step.picked, step.bReplace, step.bRemove);
+    dEngine += SecondsSince(start);
     state.PauseTiming();
     heapPerItem = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / n;
     if (mailbox.items().front()->Categories() != step.after) state.SkipWithError("the engine wrote other categories");
@@ -193,6 +227,8 @@ void BM_Engine(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["heap_per_item"] = heapPerItem;
+  state.counters["ratio_to_plain"] = dPlain > 0 ? dEngine / dPlain : 0;
+  state.counters["ratio_to_same_calls"] = dSameCalls > 0 ? dEngine / dSameCalls : 0;
 }
 
 void Changes(benchmark::internal::Benchmark* b) {
@@ -203,6 +239,7 @@ void Changes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_PlainLoop)->Apply(Changes);
+BENCHMARK(BM_SameCallsLoop)->Apply(Changes);
 BENCHMARK(BM_Engine)->Apply(Changes);
 
 // Undo and then redo of one 10,000-item step: each iteration puts the

@@ -23,6 +23,7 @@
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "bench/ConnectedAddIn.h"
+#include "bench/SameCallsLoop.h"
 #include "editor/frmCategories.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
@@ -31,6 +32,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Mailbox.h"
+#include "platform/outlook/NameSpace.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
@@ -257,11 +259,20 @@ void BM_EditorReadFolderTable10000(benchmark::State& state) {
 // every item gets the category (the editor then reads the selection again,
 // as its default "Reload After Save" asks). A plain add-in reads, writes and
 // saves each selected item's Categories; here it takes "Bonus" away again.
+// The floor loop (bench/SameCallsLoop.h) makes the object-model calls of the
+// apply in its order, also taking "Bonus" away; the items get it back
+// untimed before the plain loop runs. ratio_to_same_calls sets the apply
+// against the floor loop.
 void BM_EditorApplyCheck10000(benchmark::State& state) {
   Outlook outlook(kLargeItems);
   const std::vector<outlook::ItemPtr>& items = outlook.Items();
+  const outlook::NameSpacePtr olNameSpace = outlook.Session().App().GetNamespace("MAPI");
+  const auto withoutBonus = [](const std::string& sCategories) {
+    return sCategories.substr(0, sCategories.rfind(", Bonus"));
+  };
   double dEditor = 0;
   double dPlain = 0;
+  double dSameCalls = 0;
   for (auto _ : state) {
     outlook.SelectAndRead({items.back()}, {});
     outlook.SelectAndRead(items, {});
@@ -274,6 +285,19 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
     // The rows in the order the read found the names: the mixed one first.
     if (items[0]->Categories() != "Travel, Business, Bonus" || items[1]->Categories() != "Business, Bonus")
       throw std::runtime_error("the apply did not give every item the category");
+
+    std::vector<std::string> applied;
+    applied.reserve(items.size());
+    for (const auto& item : items) applied.push_back(item->Categories());
+    start = Clock::now();
+    const std::int32_t lSaved = bench::SameCallsLoop(outlook.Explorer(), olNameSpace, withoutBonus);
+    dSameCalls += SecondsSince(start);
+    if (lSaved != kLargeItems || items[0]->Categories() != "Travel, Business")
+      throw std::runtime_error("the floor loop did not write");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      items[i]->Categories(applied[i]);
+      items[i]->Save();
+    }
 
     start = Clock::now();
     const outlook::SelectionPtr olSelection = outlook.Explorer()->Selection();
@@ -290,6 +314,7 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
     state.SetIterationTime(dApply);
   }
   Report(state, dEditor, dPlain, kLargeItems);
+  state.counters["ratio_to_same_calls"] = dSameCalls > 0 ? dEditor / dSameCalls : 0;
 }
 
 BENCHMARK(BM_EditorReadItemScan10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);

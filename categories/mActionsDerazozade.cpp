@@ -1,6 +1,8 @@
 #include "categories/mActionsDerazozade.h"
 
 #include <deque>
+#include <functional>
+#include <unordered_map>
 
 #include "categories/CategoriesHooks.h"
 #include "categories/ProgressRun.h"
@@ -31,6 +33,13 @@ namespace {
 
 // Item kinds the steps tell apart (see mTools::ValidOutlookItem).
 constexpr std::int32_t kKindDocument = 5;
+
+// The lists TidyList gave, by the text it was given, and the latest one.
+struct TidiedLists {
+  std::unordered_map<std::string, std::string> tidied;
+  std::unordered_map<std::string, std::string>::const_iterator last = tidied.end();
+};
+constexpr std::size_t kTidiedLimit = 256;
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -168,82 +177,99 @@ void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const t
   }
 }
 
+const std::string& TidyList(const std::string& sList) {
+  TidiedLists& lists = P().State<TidiedLists>();
+  if (lists.last != lists.tidied.end() && lists.last->first == sList) return lists.last->second;
+  auto found = lists.tidied.find(sList);
+  if (found == lists.tidied.end()) {
+    bool bAllRepeats = false;
+    std::string sTidied = mQueries::RemoveRepeats(sList, bAllRepeats);
+    if (lists.tidied.size() >= kTidiedLimit) lists.tidied.clear();
+    found = lists.tidied.emplace(sList, std::move(sTidied)).first;
+  }
+  lists.last = found;
+  return found->second;
+}
+
 void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
   std::string sItemCategoriesOld;
   std::string sItemCategoriesNew;
-  std::string sConversation;
-  std::string sEntryID;
-  std::string sStoreID;
+  // The wrapper keeps these while the item is worked on.
+  const std::string& sConversation = oItemWrap.Conversation();
+  const std::string& sEntryID = oItemWrap.EntryID();
+  const std::string& sStoreID = oItemWrap.StoreID();
   typAction oAction;
   bool bError = false;
   bool bChanged = false;
-  PassOn(
-      {"mActions.TagItem(oItemWrap,oItem,olNameSpace,sDerazozadeCategories,bReplace,bRemove,lActionSetting,"
-       "sFolderName,bMarkAsRead,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
-       [&] {
-         return Values{Variant::Object("ItemWrap", true),
-                       Variant::Object("Object", static_cast<bool>(oItem)),
-                       Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
-                       sDerazozadeCategories,
-                       bReplace,
-                       bRemove,
-                       lActionSetting,
-                       sFolderName,
-                       bMarkAsRead,
-                       tally.lCatErrorCount,
-                       tally.lErrNumber,
-                       tally.sErrDescription,
-                       tally.lErrLine,
-                       tally.sErrMethod,
-                       lItemNumber};
-       },
-       "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
-       "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
-       [&] {
-         return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
-                       sEntryID,           sStoreID,           bError,
-                       bChanged,           oAction.ReadStatus, oAction.CreateTask,
-                       oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
-                       oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
-       }},
-      [&] {
-        HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
-        oItem.reset();
-        sItemCategoriesOld = oItemWrap.Categories();
-        sConversation = oItemWrap.Conversation();
-        sEntryID = oItemWrap.EntryID();
-        sStoreID = oItemWrap.StoreID();
-        const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
+  PassOn({"mActions.TagItem(oItemWrap,oItem,olNameSpace,sDerazozadeCategories,bReplace,bRemove,lActionSetting,"
+          "sFolderName,bMarkAsRead,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
+          [&] {
+            return Values{Variant::Object("ItemWrap", true),
+                          Variant::Object("Object", static_cast<bool>(oItem)),
+                          Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
+                          sDerazozadeCategories,
+                          bReplace,
+                          bRemove,
+                          lActionSetting,
+                          sFolderName,
+                          bMarkAsRead,
+                          tally.lCatErrorCount,
+                          tally.lErrNumber,
+                          tally.sErrDescription,
+                          tally.lErrLine,
+                          tally.sErrMethod,
+                          lItemNumber};
+          },
+          "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
+          "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
+          [&] {
+            return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
+                          sEntryID,           sStoreID,           bError,
+                          bChanged,           oAction.ReadStatus, oAction.CreateTask,
+                          oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
+                          oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
+          }},
+         [&] {
+           // The line is made only when it is written: every item of a run passes.
+           if (G().gbDiagnostics) HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
+           oItem.reset();
+           const std::string& sWrapCategories = oItemWrap.Categories();
+           const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
 
-        // The categories remembered for the item's conversation, with
-        // the category actions of a menu pick.
-        if (lActionSetting == 0) {
-          sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
-          lActionSetting = 2;
-        }
-        sItemCategoriesOld = text::Replace(sItemCategoriesOld, ";", ",");
-        sItemCategoriesNew = bReplace ? std::string() : sItemCategoriesOld;
-        if (bRemove && !sDerazozadeCategories.empty()) {
-          sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
-        } else if (!sDerazozadeCategories.empty()) {
-          sItemCategoriesNew += ", " + sDerazozadeCategories;
-        }
-        bool bAllRepeats = false;
-        sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
-        mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
-                                     lItemNumber, nullptr);
+           // The categories remembered for the item's conversation, with
+           // the category actions of a menu pick.
+           if (lActionSetting == 0) {
+             sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
+             lActionSetting = 2;
+           }
+           if (sWrapCategories.find(';') == std::string::npos)
+             sItemCategoriesOld = sWrapCategories;
+           else
+             sItemCategoriesOld = text::Replace(sWrapCategories, ";", ",");
+           if (!bReplace) sItemCategoriesNew = sItemCategoriesOld;
+           if (bRemove && !sDerazozadeCategories.empty()) {
+             sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
+           } else if (!sDerazozadeCategories.empty()) {
+             sItemCategoriesNew += ", ";
+             sItemCategoriesNew += sDerazozadeCategories;
+           }
+           sItemCategoriesNew = TidyList(sItemCategoriesNew);
+           mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
+                                        lItemNumber, nullptr);
 
-        if (!WriteCategoriesAndActions(oItem, oItemWrap, sItemCategoriesOld, sItemCategoriesNew, oAction, sConversation,
-                                       sEntryID, sStoreID, tally, bChanged, bError, reopen, "mActions.TagItem"))
-          return;
-        if (bChanged) mTools::SaveOutlookItem(oItem, tally, bError);
-        if (bError) return;
+           if (!WriteCategoriesAndActions(oItem, oItemWrap, sItemCategoriesOld, sItemCategoriesNew, oAction,
+                                          sConversation, sEntryID, sStoreID, tally, bChanged, bError, std::cref(reopen),
+                                          "mActions.TagItem"))
+             return;
+           if (bChanged) mTools::SaveOutlookItem(oItem, tally, bError);
+           if (bError) return;
 
-        // The read status comes after the save and is not saved again.
-        ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, reopen, "mActions.TagItem");
-      });
+           // The read status comes after the save and is not saved again.
+           ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, std::cref(reopen),
+                                 "mActions.TagItem");
+         });
 }
 
 std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {
@@ -333,7 +359,7 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
           progress.Open(olExplorer, "Preparing selected items...", "mActions.TagItems", true);
         }
 
-        const mTools::CleanItems colItems = mTools::GetCleanItemsCollection(olExplorer, sCancelMsg, lItemCount, tally);
+        mTools::CleanItems colItems = mTools::GetCleanItemsCollection(olExplorer, sCancelMsg, lItemCount, tally);
         lItemCount = colItems.Count();
         // Items that failed while being collected are still summed up.
         if (tally.lCatErrorCount == 0)
@@ -351,11 +377,13 @@ void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCa
         }
 
         mSpecialDocs::CreateExplorerUndoElement();
-        for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
+        const mSpecialDocs::ConversationRun conversationRun;
+        const mCatActions::ActionsRun actionsRun;
+        for (ItemWrap& oItemWrap : colItems) {
           ++lItemNumber;
           progress.Update(olExplorer, sCancelMsg, lItemNumber, lItemCount);
           outlook::ItemPtr oItem;
-          TagItem(*oItemWrap, oItem, olNameSpace, sDerazozadeCategories, bReplace, bRemove, lActionSetting, sFolderName,
+          TagItem(oItemWrap, oItem, olNameSpace, sDerazozadeCategories, bReplace, bRemove, lActionSetting, sFolderName,
                   bMarkAsRead, tally, lItemNumber);
         }
 

@@ -43,6 +43,12 @@ bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, con
 void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const typAction& oAction, bool bMarkAsRead,
                            std::int32_t lItemNumber, const std::function<bool()>& reopen, std::string_view sMethod);
 
+// The normal form (mQueries::RemoveRepeats, which depends on the text alone)
+// of a new category list, remembered per distinct text: the items of a run
+// mostly come out with one of a few lists. The answer holds until the next
+// call.
+const std::string& TidyList(const std::string& sList);
+
 // One item of a run: the wrapper's categories replaced (bReplace), extended
 // or reduced (bRemove) by sDerazozadeCategories, then the category actions
 // of the trigger lActionSetting (0: the categories remembered for the item's

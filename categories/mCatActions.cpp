@@ -1,6 +1,8 @@
 #include "categories/mCatActions.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActionsDoc.h"
@@ -23,7 +25,31 @@ namespace {
 
 struct CatActionsState {
   XmlDocPtr moActionsDoc;
+  // The open ActionsRun scopes, and the sections they found, of runDoc.
+  std::int32_t lRuns = 0;
+  std::weak_ptr<XmlDoc> runDoc;
+  std::vector<std::pair<std::int32_t, pugi::xml_node>> runSections;
 };
+
+// The section of the trigger, loading the document first; within a run
+// looked up once per trigger.
+pugi::xml_node TriggerSection(std::int32_t lActionSetting) {
+  CatActionsState& state = P().State<CatActionsState>();
+  if (state.lRuns > 0 && state.moActionsDoc && state.runDoc.lock() == state.moActionsDoc) {
+    for (const auto& [lSetting, section] : state.runSections)
+      if (lSetting == lActionSetting) return section;
+  }
+  LoadActionsDoc();
+  const pugi::xml_node section = FindSection(ActionsDoc()->document_element(), lActionSetting);
+  if (state.lRuns > 0 && section) {
+    if (state.runDoc.lock() != state.moActionsDoc) {
+      state.runSections.clear();
+      state.runDoc = state.moActionsDoc;
+    }
+    state.runSections.emplace_back(lActionSetting, section);
+  }
+  return section;
+}
 
 constexpr std::pair<std::int32_t, const char*> kTriggerCaptions[] = {
     {2, "Menu"},       {4, "Editor"}, {8, "Paste"},  {16, "Inside"},   {32, "Close"},  {64, "Inbox"},
@@ -109,6 +135,17 @@ void CreateActionReportSection() {
 }
 
 }  // namespace detail
+
+ActionsRun::ActionsRun() {
+  ++P().State<CatActionsState>().lRuns;
+}
+
+ActionsRun::~ActionsRun() {
+  CatActionsState& state = P().State<CatActionsState>();
+  if (--state.lRuns > 0) return;
+  state.runDoc.reset();
+  state.runSections.clear();
+}
 
 bool ActionsDocLoaded() {
   return static_cast<bool>(ActionsDoc());
@@ -198,8 +235,7 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
            oAction = typAction{};
            if (lActionSetting != kActionManual && G().gbDisableCatActions) return;
            if (lActionSetting == 0) return;
-           LoadActionsDoc();
-           const pugi::xml_node section = FindSection(ActionsDoc()->document_element(), lActionSetting);
+           const pugi::xml_node section = TriggerSection(lActionSetting);
            HuntERR31::Check(static_cast<bool>(section), ERR_GENERAL,
                             "The action setting element could not be found in the moActionsDoc");
            if (!section.first_child()) return;

@@ -46,6 +46,16 @@ inline constexpr std::int32_t kActionFolders = 4096;
 
 // Makes sure the rules document is loaded and complete (once per run).
 void LoadActionsDoc();
+// While one lives, ApplyCatActions looks up the section of each trigger once
+// (the rules stay as they are during a categorizing run), not per item. A
+// rules document loaded anew meanwhile is looked at afresh. Scopes nest.
+class ActionsRun {
+public:
+  ActionsRun();
+  ~ActionsRun();
+  ActionsRun(const ActionsRun&) = delete;
+  ActionsRun& operator=(const ActionsRun&) = delete;
+};
 // Drops the rules document without saving it; errors are ignored.
 void ReleaseActionsDoc();
 // Whether the rules document is held now.

@@ -1,7 +1,9 @@
 #include "categories/mSpecialDocs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +39,8 @@ struct SpecialDocsState {
   pugi::xml_node recordedStep;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
+  // The day of the open ConversationRun, if one is open.
+  std::optional<std::int64_t> runDay;
 };
 
 // The conversation memory's entries by topic, each topic's in document
@@ -102,6 +106,20 @@ std::int64_t TodayNumber() {
   return static_cast<std::int64_t>(std::floor(vb::Now().value));
 }
 
+// The day a conversation entry is written with: that of the open run, else
+// today.
+std::int64_t EntryDay() {
+  const std::optional<std::int64_t>& runDay = P().State<SpecialDocsState>().runDay;
+  return runDay ? *runDay : TodayNumber();
+}
+
+// ";" as the separator becomes ",", without a copy when there is none.
+const std::string& CommaSeparated(const std::string& sCategories, std::string& sBuffer) {
+  if (sCategories.find(';') == std::string::npos) return sCategories;
+  sBuffer = text::Replace(sCategories, ";", ",");
+  return sBuffer;
+}
+
 pugi::xml_node LoadedRoot(const XmlDocPtr& doc, const char* sWhat) {
   // The message is built only for the failure: every item of a run asks.
   const bool bLoaded = doc && doc->document_element();
@@ -152,35 +170,56 @@ void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const
 
 }  // namespace
 
-std::string CleanTopic(const std::string& sTopic) {
+std::string CleanTopic(std::string sTopic) {
+  // Most topics are clean already: no quote, no backslash, nothing to trim.
+  const bool bPlain = std::ranges::none_of(sTopic, [](char c) { return c == '"' || c == '\\'; }) &&
+                      (sTopic.empty() || (sTopic.front() != ' ' && sTopic.back() != ' '));
+  if (bPlain) return sTopic;
   return text::Replace(text::Trim(text::Replace(sTopic, "\"", "")), "\\", "|");
+}
+
+ConversationRun::ConversationRun() {
+  std::optional<std::int64_t>& runDay = P().State<SpecialDocsState>().runDay;
+  previous_ = runDay;
+  runDay = TodayNumber();
+}
+
+ConversationRun::~ConversationRun() {
+  P().State<SpecialDocsState>().runDay = previous_;
 }
 
 // --- Conversation memory ---------------------------------------------------------
 
 void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConversation, const std::string& sCategories,
                       std::int32_t lItemType) {
-  std::string sTopic = sConversation;
-  std::string sNewCategories = sCategories;
+  // The topic and categories given, or read from the item (copies only
+  // then).
+  const std::string* pTopic = &sConversation;
+  const std::string* pNewCategories = &sCategories;
+  std::string sReadTopic;
+  std::string sReadCategories;
   PassOn({"mSpecialDocs.SaveConversation(oItem,sConversation,sCategories,lItemType)",
           [&] {
             return Values{Variant::Object("Object", static_cast<bool>(oItem)), sConversation, sCategories, lItemType};
           },
           "sTopic,sNewCategories",
           [&] {
-            return Values{sTopic, sNewCategories};
+            return Values{*pTopic, *pNewCategories};
           }},
          [&] {
            if (!oItem) return;
            if (sConversation == kMissing && sCategories == kMissing) {
              if (std::dynamic_pointer_cast<outlook::ContactItem>(oItem)) return;
              const bool bRead = IgnoreErrors([&] {
-               sTopic = CleanTopic(oItem->ConversationTopic());
-               sNewCategories = oItem->Categories();
+               sReadTopic = CleanTopic(oItem->ConversationTopic());
+               sReadCategories = text::Replace(oItem->Categories(), ";", ",");
              });
              if (!bRead) return;
-             sNewCategories = text::Replace(sNewCategories, ";", ",");
+             pTopic = &sReadTopic;
+             pNewCategories = &sReadCategories;
            }
+           const std::string& sTopic = *pTopic;
+           const std::string& sNewCategories = *pNewCategories;
            if (sTopic.empty()) return;
 
            // The topic's entries go and, with categories, one entry ends the
@@ -189,6 +228,19 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            pugi::xml_node root = ConversationsRoot();
            ConversationIndex& index = Conversations(root);
            const auto found = index.byTopic.find(sTopic);
+           const std::string sDay = std::to_string(EntryDay());
+           const bool bAppointment =
+               lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
+           // The topic's only entry, last already with these values: nothing
+           // to write (the usual case for the items of one conversation).
+           if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty()) {
+             const pugi::xml_node n = found->second.front();
+             if (n == root.last_child() && sNewCategories == n.attribute("Categories").value() &&
+                 sDay == n.attribute("Day").value() && IsPlainEntry(n)) {
+               if (bAppointment) DerazozadeAppointmentItem(oItem);
+               return;
+             }
+           }
            pugi::xml_node kept;
            if (found != index.byTopic.end()) {
              for (pugi::xml_node n : found->second) {
@@ -198,7 +250,6 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
                  root.remove_child(n);
              }
            }
-           const std::string sDay = std::to_string(TodayNumber());
            if (kept) {
              kept = root.append_move(kept);
              kept.attribute("Categories").set_value(sNewCategories.data(), sNewCategories.size());
@@ -215,9 +266,6 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              index.byTopic.emplace(sTopic, std::vector<pugi::xml_node>{kept});
            }
            index.last = root.last_child();
-
-           const bool bAppointment =
-               lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            if (bAppointment) DerazozadeAppointmentItem(oItem);
          });
 }
@@ -285,16 +333,22 @@ void CreateExplorerUndoElement() {
 
 void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategories, const std::string& sEntryID,
                       const std::string& sStoreID) {
-  std::string sItemCategories = sCategories;
-  std::string sItemEntryID = sEntryID;
-  std::string sItemStoreID = sStoreID;
+  // The texts of the record: those given, or what is read from the item
+  // (copies are made only then).
+  const std::string* pCategories = &sCategories;
+  const std::string* pEntryID = &sEntryID;
+  const std::string* pStoreID = &sStoreID;
+  std::string sReadCategories;
+  std::string sReadEntryID;
+  std::string sReadStoreID;
+  std::string sCommaCategories;
   PassOn({"mSpecialDocs.SaveExplorerUndo(oItem,sCategories,sEntryID,sStoreID)",
           [&] {
             return Values{Variant::Object("Object", static_cast<bool>(oItem)), sCategories, sEntryID, sStoreID};
           },
           "sItemCategories,sItemEntryID,sItemStoreID",
           [&] {
-            return Values{sItemCategories, sItemEntryID, sItemStoreID};
+            return Values{*pCategories, *pEntryID, *pStoreID};
           }},
          [&] {
            if (oItem) {
@@ -302,20 +356,25 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
              if (!mTools::ValidOutlookItem(oItem, lItemType, "mSpecialDocs.SaveExplorerUndo")) return;
              // Failed reads only prevent the record.
              const bool bRead = IgnoreErrors([&] {
-               if (sItemEntryID.empty() || sItemStoreID.empty()) {
-                 sItemEntryID = oItem->EntryID();
+               if (pEntryID->empty() || pStoreID->empty()) {
+                 sReadEntryID = oItem->EntryID();
                  // The store of the folder that holds the item.
                  const outlook::FolderPtr olFolder = oItem->Parent();
-                 sItemStoreID = olFolder ? olFolder->StoreID() : std::string();
+                 sReadStoreID = olFolder ? olFolder->StoreID() : std::string();
+                 pEntryID = &sReadEntryID;
+                 pStoreID = &sReadStoreID;
                }
-               if (sItemCategories == kNoCategoriesPassed) sItemCategories = oItem->Categories();
+               if (*pCategories == kNoCategoriesPassed) {
+                 sReadCategories = oItem->Categories();
+                 pCategories = &sReadCategories;
+               }
              });
              if (!bRead) return;
            }
            // Without an item the literal stands for no known categories.
-           if (sItemCategories == kNoCategoriesPassed) return;
-           if (sItemEntryID.empty() || sItemStoreID.empty()) return;
-           sItemCategories = text::Replace(sItemCategories, ";", ",");
+           if (*pCategories == kNoCategoriesPassed) return;
+           if (pEntryID->empty() || pStoreID->empty()) return;
+           pCategories = &CommaSeparated(*pCategories, sCommaCategories);
 
            UndoRoot();
            pugi::xml_node step = P().State<SpecialDocsState>().moUndoElement;
@@ -331,10 +390,10 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
                state.recorded.insert(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()));
              state.recordedStep = step;
            }
-           const std::size_t key = RecordKey(sItemEntryID, sItemStoreID);
-           if (IsRecorded(state, step, key, sItemEntryID, sItemStoreID)) return;
+           const std::size_t key = RecordKey(*pEntryID, *pStoreID);
+           if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
            SetAttributes(step.append_child("Item"),
-                         {{"EntryID", sItemEntryID}, {"StoreID", sItemStoreID}, {"Categories", sItemCategories}});
+                         {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
            state.recorded.insert(key);
            ++state.changes;
          });

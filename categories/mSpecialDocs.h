@@ -14,6 +14,7 @@
 // run over many items costs one look-up per item.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 
@@ -36,6 +37,19 @@ inline constexpr const char* kNoCategoriesPassed = "#No Categories were Passed#"
 // nothing). Nothing for no item or an empty topic.
 void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConversation, const std::string& sCategories,
                       std::int32_t lItemType);
+// While one lives, SaveConversation dates the entries it writes with the day
+// it was made on: a categorizing run works the day out once, not per item.
+// Scopes nest; the outer one's day is back when the inner one ends.
+class ConversationRun {
+public:
+  ConversationRun();
+  ~ConversationRun();
+  ConversationRun(const ConversationRun&) = delete;
+  ConversationRun& operator=(const ConversationRun&) = delete;
+
+private:
+  std::optional<std::int64_t> previous_;
+};
 // The remembered categories of a cleaned topic, or "".
 std::string GetCategoriesBySubject(const std::string& sConversation);
 // The start-up ageing: entries older than "Options"/"AutoCatFrequency"
@@ -48,7 +62,7 @@ void CleanConversationDoc();
 void DerazozadeAppointmentItem(const outlook::ItemPtr& oMeetingItem);
 // The cleaned form of a conversation topic: no double quotes, trimmed, "\"
 // turned into "|".
-std::string CleanTopic(const std::string& sTopic);
+std::string CleanTopic(std::string sTopic);
 
 // --- Undo document -----------------------------------------------------------
 

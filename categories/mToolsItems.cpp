@@ -118,28 +118,33 @@ Values WithTally(Values values, const ErrorTally& tally) {
 
 // --- The clean items collection ----------------------------------------------
 
-const std::shared_ptr<ItemWrap>& CleanItems::Item(std::int32_t index) const {
+ItemWrap& CleanItems::Item(std::int32_t index) {
   if (index < 1 || index > Count()) Raise(VBERR_SUBSCRIPT, "Subscript out of range");
   return items_[static_cast<std::size_t>(index - 1)];
 }
 
-std::shared_ptr<ItemWrap> CleanItems::Find(const std::string& sKey) const {
-  auto it = keys_.find(std::string_view(sKey));
-  return it == keys_.end() ? nullptr : items_[it->second];
+const ItemWrap& CleanItems::Item(std::int32_t index) const {
+  return const_cast<CleanItems&>(*this).Item(index);
 }
 
-void CleanItems::Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey) {
+const ItemWrap* CleanItems::Find(const std::string& sKey) const {
+  auto it = keys_.find(std::string_view(sKey));
+  return it == keys_.end() ? nullptr : &items_[it->second];
+}
+
+void CleanItems::Add(ItemWrap&& oItemWrap, const std::string& sKey) {
   if (keys_.count(std::string_view(sKey)))
     Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
-  std::string_view key = sKey;
-  if (!oItemWrap || key.data() != oItemWrap->Key().data()) key = keyTexts_.emplace_back(sKey);
-  keys_.emplace(key, items_.size());
-  items_.push_back(std::move(oItemWrap));
+  const bool bOwnKey = &sKey == &oItemWrap.Key();
+  std::string_view key;
+  if (!bOwnKey) key = keyTexts_.emplace_back(sKey);
+  const ItemWrap& kept = items_.emplace_back(std::move(oItemWrap));
+  if (bOwnKey) key = kept.Key();
+  keys_.emplace(key, items_.size() - 1);
 }
 
 void CleanItems::Reserve(std::int32_t lCount) {
   if (lCount <= 0) return;
-  items_.reserve(static_cast<std::size_t>(lCount));
   keys_.reserve(static_cast<std::size_t>(lCount));
 }
 
@@ -395,13 +400,10 @@ void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanI
             // The wrapper may put the series master in place of an
             // occurrence; the item goes when the wrapper is filled.
             outlook::ItemPtr oWrapped = oItem;
-            auto oItemWrap = std::make_shared<ItemWrap>();
-            oItemWrap->AssignProperties(oWrapped, lItemIndex, tally);
+            ItemWrap oItemWrap;
+            oItemWrap.AssignProperties(oWrapped, lItemIndex, tally);
             oWrapped.reset();
-            if (oItemWrap->IsValid()) {
-              const std::string& sKey = oItemWrap->Key();
-              IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap), sKey); });
-            }
+            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap), oItemWrap.Key()); });
           },
           {});
 }
@@ -417,12 +419,9 @@ void AddCleanResponseItem(const outlook::ItemPtr& oResponseItem, CleanItems& col
           [&] {
             if (!oResponseItem) return;
             HuntERR31::Trace("mTools.AddCleanResponseItem");
-            auto oItemWrap = std::make_shared<ItemWrap>();
-            oItemWrap->AssignResponseItemProperties(oResponseItem);
-            if (oItemWrap->IsValid()) {
-              const std::string sKey = oItemWrap->Key();
-              IgnoreErrors([&] { colCleanItems.Add(oItemWrap, sKey); });
-            }
+            ItemWrap oItemWrap;
+            oItemWrap.AssignResponseItemProperties(oResponseItem);
+            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap), oItemWrap.Key()); });
           },
           {});
 }

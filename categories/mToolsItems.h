@@ -22,7 +22,8 @@
 namespace qy::mTools {
 
 // The clean items collection: item wrappers keyed by ItemWrap::Key, in the
-// order they were added.
+// order they were added, held by value (a wrapper stays where it was put
+// until the collection goes).
 class CleanItems {
 public:
   CleanItems() = default;
@@ -33,19 +34,25 @@ public:
   CleanItems& operator=(const CleanItems&) = delete;
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
   // 1-based; 9 "Subscript out of range" outside.
-  const std::shared_ptr<ItemWrap>& Item(std::int32_t index) const;
+  ItemWrap& Item(std::int32_t index);
+  const ItemWrap& Item(std::int32_t index) const;
   // The wrapper of the key, or nothing.
-  std::shared_ptr<ItemWrap> Find(const std::string& sKey) const;
-  // Adds the wrapper under its key; 457 when the key is there already.
-  void Add(std::shared_ptr<ItemWrap> oItemWrap, const std::string& sKey);
+  const ItemWrap* Find(const std::string& sKey) const;
+  // Adds the wrapper under its key; 457 when the key is there already. A
+  // key that is the wrapper's own Key is looked at where the wrapper is
+  // kept, any other is copied.
+  void Add(ItemWrap&& oItemWrap, const std::string& sKey);
   // Room for lCount wrappers, so that a large selection is collected
   // without the index being rebuilt on the way.
   void Reserve(std::int32_t lCount);
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
 private:
-  std::vector<std::shared_ptr<ItemWrap>> items_;
+  // A deque: adding never moves the wrappers the keys look into.
+  std::deque<ItemWrap> items_;
   // The keys look at the wrappers' own key text; a key given apart from its
   // wrapper is kept in keyTexts_.
   std::unordered_map<std::string_view, std::size_t> keys_;

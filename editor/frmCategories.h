@@ -48,6 +48,7 @@
 namespace qy {
 
 class ItemWrap;
+struct EditorSaveRun;
 class frmVDock;
 class frmVClient;
 struct ErrorTally;
@@ -458,9 +459,10 @@ private:
   // Applying.
   std::int32_t CategoryEditorRowCount(bool bReplace);
   codejock::ReportRecordPtr CategoryEditorRow(bool bReplace, std::int32_t lIndex);
+  // One item of the apply; run holds the rows' texts, read once per run.
   void SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
-                          std::int32_t lCategoryEditorCount, bool bReplace, bool bMarkAsRead,
-                          const std::string& sFolderName, ErrorTally& tally, std::int32_t lItemNumber);
+                          EditorSaveRun& run, bool bReplace, bool bMarkAsRead, const std::string& sFolderName,
+                          ErrorTally& tally, std::int32_t lItemNumber);
   void SaveRecentCECategorization(std::int32_t lCategoryEditorCount, bool bReplace);
 
   // The row search's typed text; the hover cell.

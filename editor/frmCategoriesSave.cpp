@@ -4,6 +4,7 @@
 // record of every changed item, the recent categorization and the rows
 // standing as read afterwards.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,28 +87,62 @@ bool HasName(const std::vector<std::string>& names, const std::string& sName) {
 // hold a separator (Outlook's Categories dialog lists "A; B" as one name when
 // the list separator is ","): the row counts as carried when every name it
 // splits into is, so a mixed category is never dropped.
-bool CarriesRow(const std::vector<std::string>& names, const std::string& sCaption) {
-  const std::vector<std::string> parts = CategoryNames(sCaption);
+bool CarriesRow(const std::vector<std::string>& names, const std::vector<std::string>& parts) {
   return !parts.empty() && std::ranges::all_of(parts, [&](const std::string& p) { return HasName(names, p); });
 }
 
-// The lists of new categories applies tidied, with their tidied texts: the
-// items of one run mostly come out with one of a few lists.
-struct EditorSaveState {
-  std::unordered_map<std::string, std::string> colTidied;
-};
-constexpr std::size_t kTidiedLimit = 256;
+}  // namespace
 
-// The list without repeats (mQueries::RemoveRepeats, which depends on the
-// text alone).
-std::string TidyNewList(const std::string& sNewList) {
-  std::unordered_map<std::string, std::string>& colTidied = P().State<EditorSaveState>().colTidied;
-  if (const auto found = colTidied.find(sNewList); found != colTidied.end()) return found->second;
-  bool bAllRepeats = false;
-  std::string sTidied = mQueries::RemoveRepeats(sNewList, bAllRepeats);
-  if (colTidied.size() >= kTidiedLimit) colTidied.clear();
-  colTidied.emplace(sNewList, sTidied);
-  return sTidied;
+// The rows of an apply as it began, and what they give the items: the rows
+// stay as they are while the run goes, and the items mostly carry one of a
+// few category strings, each worked out once.
+struct EditorSaveRun {
+  struct Row {
+    std::string sCaption;
+    std::string sCriteria;
+    std::int32_t lValue = 0;
+    // The names of the caption (CarriesRow).
+    std::vector<std::string> colCaptionNames;
+  };
+  // What the rows make of one category string of an item.
+  struct Outcome {
+    std::string sItemCategoriesOld;
+    std::string sItemCategoriesNew;
+    std::string sResidue;
+  };
+  std::vector<Row> colRows;
+  std::unordered_map<std::string, Outcome> colOutcomes;
+};
+
+namespace {
+
+constexpr std::size_t kOutcomesLimit = 256;
+
+// What the rows make of the item's category string sCategories: the old
+// list in its normal form, the new list from the rows' check values and (a
+// large selection on Outlook 2003, where the rows were not read from the
+// items) the categories no row names, which stay.
+EditorSaveRun::Outcome RowsOutcome(const std::vector<EditorSaveRun::Row>& colRows, const std::string& sCategories,
+                                   bool bKeepUnnamed) {
+  EditorSaveRun::Outcome outcome;
+  const std::string sFramedOld = ", " + text::Replace(sCategories, ";", ",") + ", ";
+  const std::vector<std::string> colOldNames = CategoryNames(sFramedOld);
+  std::vector<std::string> colResidue = colOldNames;
+  std::string sNewList;
+  for (const EditorSaveRun::Row& row : colRows) {
+    if (row.lValue == kCategoryChecked) {
+      sNewList += ", " + row.sCriteria;
+    } else if (row.lValue == kCategoryMixed && CarriesRow(colOldNames, row.colCaptionNames)) {
+      sNewList += ", " + row.sCriteria;
+    }
+    if (bKeepUnnamed && (row.lValue == kCategoryMixed || row.lValue == kCategoryUnchecked))
+      std::erase_if(colResidue, [&](const std::string& n) { return text::EqualsNoCase(n, row.sCaption); });
+  }
+  outcome.sResidue = text::Join(colResidue, ", ");
+  if (bKeepUnnamed) sNewList += ", " + outcome.sResidue;
+  outcome.sItemCategoriesNew = mActions::TidyList(sNewList);
+  outcome.sItemCategoriesOld = mQueries::RemoveComma(sFramedOld);
+  return outcome;
 }
 
 }  // namespace
@@ -204,8 +239,7 @@ void frmCategories::SaveCategories() {
           InitStatusProgressBar("Saving");
         }
 
-        const mTools::CleanItems colItems =
-            mTools::GetCleanItemsCollection(olExplorer, sCancelCaption, lItemCount, tally);
+        mTools::CleanItems colItems = mTools::GetCleanItemsCollection(olExplorer, sCancelCaption, lItemCount, tally);
         lItemCount = colItems.Count();
         if (tally.lCatErrorCount == 0)
           HuntERR31::Check(lItemCount != 0, ERR_CANCEL, "Canceled due to no items were selected");
@@ -217,7 +251,20 @@ void frmCategories::SaveCategories() {
 
         mSpecialDocs::CreateExplorerUndoElement();
         bUndoStep = true;
-        for (const std::shared_ptr<ItemWrap>& oItemWrap : colItems) {
+        // The rows' texts and values, read once for the run.
+        EditorSaveRun run;
+        run.colRows.reserve(static_cast<std::size_t>(std::max(lCategoryEditorCount, 0)));
+        for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
+          const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
+          EditorSaveRun::Row& row = run.colRows.emplace_back();
+          row.sCaption = Text(record->Item(kCaptionColumn)->Value());
+          row.sCriteria = Text(record->Item(kCriteriaColumn)->Value());
+          row.lValue = Number(record->Item(kItemColumn)->Value());
+          row.colCaptionNames = CategoryNames(row.sCaption);
+        }
+        const mSpecialDocs::ConversationRun conversationRun;
+        const mCatActions::ActionsRun actionsRun;
+        for (ItemWrap& oItemWrap : colItems) {
           ++lItemNumber;
           if (progress.Shown()) {
             progress.Update(olExplorer, sCancelCaption, lItemNumber, lItemCount);
@@ -225,8 +272,8 @@ void frmCategories::SaveCategories() {
             ProgressBar.Value(lItemNumber * 100 / lItemCount);
           }
           outlook::ItemPtr oItem;
-          SaveItemCategories(*oItemWrap, oItem, olNameSpace, lCategoryEditorCount, bReplace, bMarkAsRead, sFolderName,
-                             tally, lItemNumber);
+          SaveItemCategories(oItemWrap, oItem, olNameSpace, run, bReplace, bMarkAsRead, sFolderName, tally,
+                             lItemNumber);
         }
 
         if (progress.Shown()) {
@@ -299,92 +346,81 @@ void frmCategories::SaveCategories() {
 }
 
 void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oItem,
-                                       const outlook::NameSpacePtr& olNameSpace, std::int32_t lCategoryEditorCount,
-                                       bool bReplace, bool bMarkAsRead, const std::string& sFolderName,
-                                       ErrorTally& tally, std::int32_t lItemNumber) {
-  std::string sItemCategoriesOld;
+                                       const outlook::NameSpacePtr& olNameSpace, EditorSaveRun& run, bool bReplace,
+                                       bool bMarkAsRead, const std::string& sFolderName, ErrorTally& tally,
+                                       std::int32_t lItemNumber) {
+  static const std::string kNone;
+  const std::string* pItemCategoriesOld = &kNone;
+  const std::string* pResidue = &kNone;
   std::string sItemCategoriesNew;
-  std::string sResidue;
-  std::string sConversation;
-  std::string sEntryID;
-  std::string sStoreID;
+  // The wrapper keeps these while the item is worked on.
+  const std::string& sConversation = oItemWrap.Conversation();
+  const std::string& sEntryID = oItemWrap.EntryID();
+  const std::string& sStoreID = oItemWrap.StoreID();
   typAction oAction;
   bool bError = false;
   bool bChanged = false;
-  PassOn({"frmCategories.SaveItemCategories(oItemWrap,oItem,olNameSpace,lCategoryEditorCount,bReplace,bMarkAsRead,"
-          "sFolderName,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
-          [&] {
-            return Values{Variant::Object("ItemWrap", true),
-                          Variant::Object("Object", static_cast<bool>(oItem)),
-                          Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
-                          lCategoryEditorCount,
-                          bReplace,
-                          bMarkAsRead,
-                          sFolderName,
-                          tally.lCatErrorCount,
-                          tally.lErrNumber,
-                          tally.sErrDescription,
-                          tally.lErrLine,
-                          tally.sErrMethod,
-                          lItemNumber};
-          },
-          "sItemCategoriesOld,sItemCategoriesNew,sResidue,sConversation,sEntryID,sStoreID,bError,bChanged",
-          [&] {
-            return Values{sItemCategoriesOld, sItemCategoriesNew, sResidue, sConversation,
-                          sEntryID,           sStoreID,           bError,   bChanged};
-          }},
-         [&] {
-           if (G().gbDiagnostics)
-             HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: " + std::to_string(lItemNumber) +
-                              " ID:" + msExplWrapKey_);
-           oItem.reset();
-           sConversation = oItemWrap.Conversation();
-           sEntryID = oItemWrap.EntryID();
-           sStoreID = oItemWrap.StoreID();
-           const auto reopen = [&] { return mActions::GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
+  const auto lCategoryEditorCount = static_cast<std::int32_t>(run.colRows.size());
+  PassOn(
+      {"frmCategories.SaveItemCategories(oItemWrap,oItem,olNameSpace,lCategoryEditorCount,bReplace,bMarkAsRead,"
+       "sFolderName,lCatErrorCount,lErrNumber,sErrDescription,lErrLine,sErrMethod,lItemNumber)",
+       [&] {
+         return Values{Variant::Object("ItemWrap", true),
+                       Variant::Object("Object", static_cast<bool>(oItem)),
+                       Variant::Object("NameSpace", static_cast<bool>(olNameSpace)),
+                       lCategoryEditorCount,
+                       bReplace,
+                       bMarkAsRead,
+                       sFolderName,
+                       tally.lCatErrorCount,
+                       tally.lErrNumber,
+                       tally.sErrDescription,
+                       tally.lErrLine,
+                       tally.sErrMethod,
+                       lItemNumber};
+       },
+       "sItemCategoriesOld,sItemCategoriesNew,sResidue,sConversation,sEntryID,sStoreID,bError,bChanged",
+       [&] {
+         return Values{
+             *pItemCategoriesOld, sItemCategoriesNew, *pResidue, sConversation, sEntryID, sStoreID, bError, bChanged};
+       }},
+      [&] {
+        if (G().gbDiagnostics)
+          HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: " + std::to_string(lItemNumber) +
+                           " ID:" + msExplWrapKey_);
+        oItem.reset();
+        const auto reopen = [&] { return mActions::GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
 
-           // The new categories from the rows' check values. With a large
-           // selection on Outlook 2003 the rows were not read from the
-           // items: the categories no row names stay.
-           const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
-           const std::string sFramedOld = ", " + text::Replace(oItemWrap.Categories(), ";", ",") + ", ";
-           const std::vector<std::string> colOldNames = CategoryNames(sFramedOld);
-           std::vector<std::string> colResidue = colOldNames;
-           std::string sNewList;
-           for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
-             const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
-             const std::string sCaption = Text(record->Item(kCaptionColumn)->Value());
-             const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
-             const std::int32_t lValue = Number(record->Item(kItemColumn)->Value());
-             if (lValue == kCategoryChecked) {
-               sNewList += ", " + sCriteria;
-             } else if (lValue == kCategoryMixed && CarriesRow(colOldNames, sCaption)) {
-               sNewList += ", " + sCriteria;
-             }
-             if (bKeepUnnamed && (lValue == kCategoryMixed || lValue == kCategoryUnchecked))
-               std::erase_if(colResidue, [&](const std::string& n) { return text::EqualsNoCase(n, sCaption); });
-           }
-           sResidue = text::Join(colResidue, ", ");
-           if (bKeepUnnamed) sNewList += ", " + sResidue;
-           sItemCategoriesNew = TidyNewList(sNewList);
-           sItemCategoriesOld = mQueries::RemoveComma(sFramedOld);
-           mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
-                                        lItemNumber, nullptr);
+        // The new categories from the rows' check values, worked out
+        // once per category string of the run.
+        const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
+        auto found = run.colOutcomes.find(oItemWrap.Categories());
+        if (found == run.colOutcomes.end()) {
+          EditorSaveRun::Outcome outcome = RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed);
+          if (run.colOutcomes.size() >= kOutcomesLimit) run.colOutcomes.clear();
+          found = run.colOutcomes.emplace(oItemWrap.Categories(), std::move(outcome)).first;
+        }
+        pItemCategoriesOld = &found->second.sItemCategoriesOld;
+        pResidue = &found->second.sResidue;
+        sItemCategoriesNew = found->second.sItemCategoriesNew;
+        const std::string& sItemCategoriesOld = *pItemCategoriesOld;
+        mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
+                                     lItemNumber, nullptr);
 
-           // The categories, the flag and the importance, then the save.
-           if (!mActions::WriteCategoriesAndActions(oItem, oItemWrap, sItemCategoriesOld, sItemCategoriesNew, oAction,
-                                                    sConversation, sEntryID, sStoreID, tally, bChanged, bError, reopen,
-                                                    "frmCategories.SaveItemCategories"))
-             return;
-           if (bChanged) {
-             if (oItemWrap.ItemType() != kKindInvalid && !mbViewReloadAfterSave_) SkipReload(true);
-             mTools::SaveOutlookItem(oItem, tally, bError);
-           }
-           if (bError) return;
+        // The categories, the flag and the importance, then the save.
+        if (!mActions::WriteCategoriesAndActions(oItem, oItemWrap, sItemCategoriesOld, sItemCategoriesNew, oAction,
+                                                 sConversation, sEntryID, sStoreID, tally, bChanged, bError,
+                                                 std::cref(reopen), "frmCategories.SaveItemCategories"))
+          return;
+        if (bChanged) {
+          if (oItemWrap.ItemType() != kKindInvalid && !mbViewReloadAfterSave_) SkipReload(true);
+          mTools::SaveOutlookItem(oItem, tally, bError);
+        }
+        if (bError) return;
 
-           mActions::ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, reopen,
-                                           "frmCategories.SaveItemCategories");
-         });
+        mActions::ApplyActionsAfterSave(oItem, oItemWrap, oAction, bMarkAsRead, lItemNumber, std::cref(reopen),
+                                        "frmCategories.SaveItemCategories");
+      });
 }
 
 void frmCategories::SaveRecentCECategorization(std::int32_t lCategoryEditorCount, bool bReplace) {

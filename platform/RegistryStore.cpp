@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "platform/Names.h"
 #include "platform/Sqlite.h"
@@ -64,6 +65,12 @@ long CopyValueData(const std::string& bytes, std::uint8_t* data, std::uint32_t* 
   }
   if (cbData != nullptr) *cbData = size;
   return rc;
+}
+
+// The parameters of a value's row: key, name, folded name, type, data.
+Statement& BindValue(Statement&& stmt, std::int64_t key, const std::string& valueName, std::uint32_t type,
+                     std::string_view bytes) {
+  return stmt.Bind(1, key).BindBlob(2, valueName).BindBlob(3, names::Fold(valueName)).Bind(4, type).BindBlob(5, bytes);
 }
 
 constexpr bool kRead = false;
@@ -239,6 +246,59 @@ bool RegistryStore::IsDenied(const std::string& denyPath) {
   return stmt.Step();
 }
 
+bool RegistryStore::CacheFresh() {
+  Statement stmt(*db_, "PRAGMA data_version");
+  const std::int64_t version = stmt.Step() ? stmt.Int(0) : -1;
+  if (version < 0 || version != dataVersion_) {
+    ForgetCache();
+    dataVersion_ = version;
+  }
+  return version >= 0;
+}
+
+void RegistryStore::ForgetCache() {
+  paths_.clear();
+  anyDenied_.reset();
+}
+
+std::string RegistryStore::PathKey(HKEY root, const std::string& subKey) {
+  // By the text as given: another spelling of the same path is only a miss.
+  std::string key = std::to_string(root);
+  key += '|';
+  key += subKey;
+  return key;
+}
+
+bool RegistryStore::CachedPath(HKEY root, const std::string& subKey, std::int64_t& id) {
+  if (!IsPredefined(root)) return false;
+  const auto found = paths_.find(PathKey(root, subKey));
+  if (found == paths_.end()) return false;
+  id = found->second;
+  return true;
+}
+
+void RegistryStore::KeepPath(HKEY root, const std::string& subKey, std::int64_t id) {
+  constexpr std::size_t kPathsLimit = 4096;
+  if (!IsPredefined(root)) return;
+  if (paths_.size() >= kPathsLimit) paths_.clear();
+  paths_.insert_or_assign(PathKey(root, subKey), id);
+}
+
+bool RegistryStore::HandleKey(HKEY key, std::int64_t& id) const {
+  if (key == HKEY_CURRENT_USER) {
+    id = kCurrentUser;
+    return true;
+  }
+  if (key == HKEY_LOCAL_MACHINE) {
+    id = kLocalMachine;
+    return true;
+  }
+  const auto it = handles_.find(key);
+  if (it == handles_.end()) return false;
+  id = it->second;
+  return true;
+}
+
 HKEY RegistryStore::NewHandle(std::int64_t id) {
   do {
     nextHandle_ += kHandleStep;
@@ -251,9 +311,20 @@ HKEY RegistryStore::NewHandle(std::int64_t id) {
 long RegistryStore::RegOpenKeyEx(HKEY root, const std::string& subKey, std::uint32_t /*access*/, HKEY* result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = 0;
+  {
+    // A key opened before, while no other process changed the store.
+    std::lock_guard lock(mutex_);
+    std::int64_t id = 0;
+    if (Guarded([&] { return CacheFresh() && CachedPath(root, subKey, id) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; }) ==
+        ERROR_SUCCESS) {
+      *result = NewHandle(id);
+      return ERROR_SUCCESS;
+    }
+  }
   return OnKey(kRead, root, subKey, [&](std::int64_t key, Transaction& txn) {
     txn.Commit();
     *result = NewHandle(key);
+    KeepPath(root, subKey, key);
     return ERROR_SUCCESS;
   });
 }
@@ -262,6 +333,21 @@ long RegistryStore::RegCreateKeyEx(HKEY root, const std::string& subKey, std::ui
                                    std::uint32_t* disposition) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = 0;
+  {
+    // An existing key opened before, while no key is marked.
+    std::lock_guard lock(mutex_);
+    std::int64_t id = 0;
+    const auto known = [&] {
+      if (!CacheFresh()) return false;
+      if (!anyDenied_) anyDenied_ = AnyDenied();
+      return !*anyDenied_ && CachedPath(root, subKey, id);
+    };
+    if (Guarded([&] { return known() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; }) == ERROR_SUCCESS) {
+      *result = NewHandle(id);
+      if (disposition != nullptr) *disposition = REG_OPENED_EXISTING_KEY;
+      return ERROR_SUCCESS;
+    }
+  }
   return OnPath(root, subKey, [&](const Start& start, Transaction& txn) {
     std::size_t reached = 0;
     std::int64_t key = Walk(start, reached);
@@ -289,6 +375,7 @@ long RegistryStore::RegCreateKeyEx(HKEY root, const std::string& subKey, std::ui
     }
     txn.Commit();
     *result = NewHandle(key);
+    KeepPath(root, subKey, key);
     if (disposition != nullptr) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
   });
@@ -303,6 +390,26 @@ long RegistryStore::RegCloseKey(HKEY key) {
 long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type, std::uint8_t* data,
                                     std::uint32_t* cbData) {
   if (data != nullptr && cbData == nullptr) return ERROR_INVALID_PARAMETER;
+  {
+    // One statement: a value found is there (a key goes with its values).
+    std::lock_guard lock(mutex_);
+    std::int64_t id = 0;
+    std::uint32_t found = 0;
+    std::string bytes;
+    const long rc = Guarded([&] {
+      if (!HandleKey(key, id)) return ERROR_FILE_NOT_FOUND;
+      Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
+      stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
+      if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
+      found = static_cast<std::uint32_t>(stmt.Int(0));
+      bytes = stmt.Bytes(1);
+      return ERROR_SUCCESS;
+    });
+    if (rc == ERROR_SUCCESS) {
+      if (type != nullptr) *type = found;
+      return CopyValueData(bytes, data, cbData);
+    }
+  }
   return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
     stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
@@ -315,17 +422,30 @@ long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std:
 long RegistryStore::RegSetValueEx(HKEY key, const std::string& valueName, std::uint32_t type, const std::uint8_t* data,
                                   std::uint32_t cbData) {
   if (data == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), data != nullptr ? cbData : 0);
+  {
+    // One statement, its own transaction: written when the key is there and
+    // no key is marked; otherwise the full path below finds the answer.
+    std::lock_guard lock(mutex_);
+    std::int64_t id = 0;
+    const long rc = Guarded([&] {
+      if (!HandleKey(key, id)) return ERROR_FILE_NOT_FOUND;
+      BindValue(Statement(*db_,
+                          "INSERT INTO vals(key, name, folded, type, data) SELECT ?1, ?2, ?3, ?4, ?5"
+                          " WHERE EXISTS(SELECT 1 FROM keys WHERE id = ?1) AND NOT EXISTS(SELECT 1 FROM denied)"
+                          " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"),
+                id, valueName, type, bytes)
+          .Run();
+      return db_->Changes() == 1 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
+    if (rc == ERROR_SUCCESS) return rc;
+  }
   return OnKey(kWrite, key, {}, [&](std::int64_t id, Transaction& txn) {
     if (IsDenied(id)) return ERROR_ACCESS_DENIED;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), data != nullptr ? cbData : 0);
-    Statement(*db_,
-              "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
-              " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data")
-        .Bind(1, id)
-        .BindBlob(2, valueName)
-        .BindBlob(3, names::Fold(valueName))
-        .Bind(4, type)
-        .BindBlob(5, bytes)
+    BindValue(Statement(*db_,
+                        "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+                        " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"),
+              id, valueName, type, bytes)
         .Run();
     txn.Commit();
     return ERROR_SUCCESS;
@@ -357,6 +477,7 @@ long RegistryStore::RegDeleteKey(HKEY root, const std::string& subKey) {
     Statement(*db_, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Run();
     Statement(*db_, "DELETE FROM keys WHERE id = ?1").Bind(1, id).Run();
     txn.Commit();
+    ForgetCache();
     return ERROR_SUCCESS;
   });
 }
@@ -419,6 +540,7 @@ long RegistryStore::DenyWrite(HKEY root, const std::string& subKey, bool deny) {
       Statement(*db_, "DELETE FROM denied WHERE path = ?1").BindBlob(1, path).Run();
     }
     txn.Commit();
+    ForgetCache();
     return ERROR_SUCCESS;
   });
 }

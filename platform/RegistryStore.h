@@ -1,10 +1,16 @@
 // The registry of the emulated machine, kept in an SQLite database. A folder
-// machine keeps it in <folder>/registry.db; every call is a transaction of its
-// own, so processes that open the same file see each other's changes at once.
+// machine keeps it in <folder>/registry.db (WAL journal); every call is a
+// transaction of its own, so processes that open the same file see each
+// other's changes at once. The frequent calls are cheap: opening a known key
+// asks the store only whether another process changed it, a value is written
+// or read by one prepared statement (its own transaction), and only when
+// that statement cannot answer (a key deleted or marked, a value missing)
+// does the call take the full path.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,8 +84,25 @@ private:
   template <class Body>
   long OnPath(HKEY root, const std::string& subKey, Body&& body);
 
+  // What the store answered before, kept while no other connection has
+  // committed (PRAGMA data_version) and dropped at any own deletion of a key
+  // or change of the write marks: the key of each path resolved from a
+  // predefined root, and whether any key is marked. CacheFresh checks the
+  // version and forgets what another process may have changed.
+  bool CacheFresh();
+  void ForgetCache();
+  static std::string PathKey(HKEY root, const std::string& subKey);
+  // The key of a path from a predefined root, when it is known.
+  bool CachedPath(HKEY root, const std::string& subKey, std::int64_t& id);
+  void KeepPath(HKEY root, const std::string& subKey, std::int64_t id);
+  // The key id behind an open handle or a hive, without a look at the store.
+  bool HandleKey(HKEY key, std::int64_t& id) const;
+
   std::mutex mutex_;
   std::unique_ptr<sqlite::Database> db_;
+  std::int64_t dataVersion_ = -1;
+  std::unordered_map<std::string, std::int64_t> paths_;
+  std::optional<bool> anyDenied_;
   std::unordered_map<HKEY, std::int64_t> handles_;  // open handle -> key id
   HKEY nextHandle_ = 0x1000;
 };

@@ -287,11 +287,11 @@ std::string NormalizedSubject(const std::string& subject) {
 // ---------------------------------------------------------------------------
 
 Item::Item(const ApplicationPtr& app, const ItemClassInfo& info) : app_(app), info_(&info) {
-  props_["MessageClass"] = std::string(info.messageClass);
+  SetProp("MessageClass", std::string(info.messageClass));
   if (app) {
     const Date now = app->Now();
-    props_["CreationTime"] = now;
-    props_["LastModificationTime"] = now;
+    SetProp("CreationTime", now);
+    SetProp("LastModificationTime", now);
   }
 }
 
@@ -383,12 +383,12 @@ void Item::Store(const std::string& name, const PropValue& value, bool raiseChan
     const std::string list = CategoryList(std::get<std::string>(value));
     auto it = props_.find(name);
     if ((it == props_.end() ? std::string() : std::get<std::string>(it->second)) == list) return;
-    props_[name] = list;
+    SetProp(name, list);
   } else {
     const PropInfo* info = FindProp(name);
     auto it = props_.find(name);
     if (info ? Value(*info) == value : (it != props_.end() && it->second == value)) return;
-    props_[name] = value;
+    SetProp(name, value);
   }
   if (raiseChange) {
     dirty_ = true;
@@ -443,10 +443,10 @@ void Item::HostSet(const std::string& name, const PropValue& value) {
     return;
   }
   if (key == "Categories") {
-    props_[key] = CategoryList(std::get<std::string>(value));
+    SetProp(key, CategoryList(std::get<std::string>(value)));
     return;
   }
-  props_[key] = value;
+  SetProp(key, value);
 }
 
 std::optional<PropValue> Item::HostGet(const std::string& name) const {
@@ -809,18 +809,33 @@ void Item::Commit() {
   auto app = app_.lock();
   const Date now = app ? app->Now() : 0.0;
   FillConversation(now);
-  if (!stored_ && !props_.count("CreationTime")) props_["CreationTime"] = now;
-  props_["LastModificationTime"] = now;
-  HostMarkSaved();
+  if (!stored_ && !props_.count("CreationTime")) SetProp("CreationTime", now);
+  SetProp("LastModificationTime", now);
+  KeepAsSaved();
 }
 
 void Item::HostMarkSaved() {
   auto app = app_.lock();
   FillConversation(app ? app->Now() : 0.0);
-  savedProps_ = props_;
+  KeepAsSaved();
+}
+
+void Item::KeepAsSaved() {
+  unsaved_.clear();
   savedRecipients_ = RecipientList().Snapshot();
   savedAttachments_ = AttachmentList().Snapshot();
   dirty_ = false;
+}
+
+void Item::SetProp(const std::string& name, PropValue value) {
+  const auto it = props_.find(name);
+  if (it == props_.end()) {
+    unsaved_.try_emplace(name, std::nullopt);
+    props_.emplace(name, std::move(value));
+    return;
+  }
+  if (!unsaved_.contains(name)) unsaved_.emplace(name, it->second);
+  it->second = std::move(value);
 }
 
 void Item::FillConversation(Date now) {
@@ -828,23 +843,29 @@ void Item::FillConversation(Date now) {
     auto topic = props_.find("ConversationTopic");
     if (topic == props_.end() || std::get<std::string>(topic->second).empty()) {
       auto subject = props_.find("Subject");
-      props_["ConversationTopic"] =
-          NormalizedSubject(subject == props_.end() ? std::string() : std::get<std::string>(subject->second));
+      SetProp("ConversationTopic",
+              NormalizedSubject(subject == props_.end() ? std::string() : std::get<std::string>(subject->second)));
     }
     auto index = props_.find("ConversationIndex");
     if (index == props_.end() || std::get<std::string>(index->second).empty()) {
       // One reserved byte, five bytes of time, sixteen of a unique value.
       const auto ticks = static_cast<std::uint64_t>(std::llround(now * 86400.0 * 1000.0));
-      const std::string topic = std::get<std::string>(props_["ConversationTopic"]);
-      props_["ConversationIndex"] = "01" + detail::Hex(ticks, 10) + detail::Hex(detail::Hash64(entryId_ + topic), 16) +
-                                    detail::Hex(detail::Hash64(topic + "|" + entryId_), 16);
+      const std::string topic = std::get<std::string>(props_.find("ConversationTopic")->second);
+      SetProp("ConversationIndex", "01" + detail::Hex(ticks, 10) + detail::Hex(detail::Hash64(entryId_ + topic), 16) +
+                                       detail::Hex(detail::Hash64(topic + "|" + entryId_), 16));
     }
   }
 }
 
 void Item::Revert() {
   if (!stored_) return;  // a new item has nothing saved to go back to
-  props_ = savedProps_;
+  for (auto& [name, value] : unsaved_) {
+    if (value)
+      props_.insert_or_assign(name, std::move(*value));
+    else
+      props_.erase(name);
+  }
+  unsaved_.clear();
   // The saved state keeps copies of its own, so later changes cannot reach it.
   RecipientList().Restore(savedRecipients_);
   AttachmentList().Restore(savedAttachments_);
@@ -854,11 +875,11 @@ void Item::Revert() {
 }
 
 void Item::MarkSent(Date when) {
-  props_["Sent"] = true;
-  props_["SentOn"] = when;
-  props_["ReceivedTime"] = when;
-  props_["UnRead"] = false;
-  savedProps_ = props_;
+  SetProp("Sent", true);
+  SetProp("SentOn", when);
+  SetProp("ReceivedTime", when);
+  SetProp("UnRead", false);
+  unsaved_.clear();
   dirty_ = false;
 }
 

@@ -460,7 +460,12 @@ private:
   outlook::Recipients& RecipientList() const;
   outlook::Attachments& AttachmentList() const;
   void RequireSupport(const char* name) const;
+  // Every write of props_ goes through here, noting the saved value first.
+  void SetProp(const std::string& name, PropValue value);
   void FillConversation(Date now);
+  // The properties, recipients and attachments as they are now count as
+  // saved.
+  void KeepAsSaved();
   std::int32_t Version() const;
   // The categories as kept (the names between kCategoryBreak characters) from
   // a text, and the text from them, by the machine's list separator.
@@ -488,7 +493,11 @@ private:
   // does not name, by schema name.
   PropMap schemaProps_;
   friend class outlook::PropertyAccessor;
-  PropMap savedProps_;
+  // The saved state as the changes since the last save: for each property
+  // written since, the value it had then (nothing: it had none). Revert puts
+  // them back, a save forgets them, so that a save costs no copy of the
+  // properties.
+  std::map<std::string, std::optional<PropValue>, std::less<>> unsaved_;
   mutable RecipientsPtr recipients_;
   mutable AttachmentsPtr attachments_;
   std::vector<RecipientPtr> savedRecipients_;

@@ -333,7 +333,7 @@ ItemPtr Item::MakeMeetingRequest(std::int32_t objectClass) const {
   auto request = std::static_pointer_cast<MeetingItem>(MakeItem(app, objectClass));
   for (const char* name :
        {"Subject", "Body", "Categories", "Importance", "Sensitivity", "ConversationTopic", "ConversationIndex"})
-    if (auto it = props_.find(name); it != props_.end()) request->props_[name] = it->second;
+    if (auto it = props_.find(name); it != props_.end()) request->SetProp(name, it->second);
   request->RecipientList().Restore(RecipientList().Snapshot());
   request->AttachmentList().Restore(AttachmentList().Snapshot());
   request->FillConversation(app ? app->Now() : 0.0);
@@ -347,8 +347,8 @@ void Item::Dispatch(const StorePtr& store) {
   auto ns = app->Ns();
   auto self = shared_from_this();
   if (info_->family & kSenders) {
-    props_["SenderName"] = ns->UserName();
-    props_["SenderEmailAddress"] = ns->UserAddress();
+    SetProp("SenderName", ns->UserName());
+    SetProp("SenderEmailAddress", ns->UserAddress());
   }
   auto folder = parent_.lock();
   auto outbox = store ? store->DefaultFolder(olFolderOutbox) : nullptr;

@@ -485,6 +485,52 @@ TEST(RegistryFolderTest, TwoMachinesOnOneFolderShareTheRegistry) {
   EXPECT_EQ(addin->registry().RegSetValueEx(fromAddin, "n", REG_DWORD, data.data(), 4), ERROR_KEY_DELETED);
 }
 
+// The keys a machine opened before, and the absence of write marks, are not
+// trusted once the other machine changed the store: every answer stays
+// that of the shared file.
+TEST(RegistryFolderTest, WhatOneMachineKnowsGivesWayToTheOthersChanges) {
+  testing::TempFolder folder;
+  auto addin = Machine::Open(folder.path());
+  auto dialog = Machine::Open(folder.path());
+  Registry& a = addin->registry();
+  Registry& d = dialog->registry();
+  const Bytes data = Sz("on");
+  const auto size = static_cast<std::uint32_t>(data.size());
+  HKEY key = 0;
+  std::uint32_t disposition = 0;
+  ASSERT_EQ(a.RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Known", 0, &key, &disposition), 0);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  ASSERT_EQ(a.RegSetValueEx(key, "v", REG_SZ, data.data(), size), 0);
+  ASSERT_EQ(a.RegCloseKey(key), 0);
+  ASSERT_EQ(a.RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Known", 0, &key, &disposition), 0);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+
+  // A mark the other machine sets is honoured by writes and creations.
+  ASSERT_EQ(d.DenyWrite(HKEY_CURRENT_USER, "Software\\Known"), 0);
+  EXPECT_EQ(a.RegSetValueEx(key, "v", REG_SZ, data.data(), size), ERROR_ACCESS_DENIED);
+  HKEY again = 0;
+  EXPECT_EQ(a.RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Known", 0, &again, nullptr), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(d.DenyWrite(HKEY_CURRENT_USER, "Software\\Known", false), 0);
+  EXPECT_EQ(a.RegSetValueEx(key, "v", REG_SZ, data.data(), size), 0);
+
+  // A value and a key the other machine deleted are gone here too.
+  HKEY other = 0;
+  ASSERT_EQ(d.RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Known", KEY_READ, &other), 0);
+  ASSERT_EQ(d.RegDeleteValue(other, "v"), 0);
+  std::uint32_t cb = 0;
+  EXPECT_EQ(a.RegQueryValueEx(key, "v", nullptr, nullptr, &cb), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(d.RegDeleteKey(HKEY_CURRENT_USER, "Software\\Known"), 0);
+  EXPECT_EQ(a.RegQueryValueEx(key, "v", nullptr, nullptr, &cb), ERROR_KEY_DELETED);
+  EXPECT_EQ(a.RegSetValueEx(key, "v", REG_SZ, data.data(), size), ERROR_KEY_DELETED);
+  EXPECT_EQ(a.RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Known", KEY_READ, &again), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(a.RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Known", 0, &again, &disposition), 0);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+
+  // Its own deletion too.
+  ASSERT_EQ(a.RegDeleteKey(HKEY_CURRENT_USER, "Software\\Known"), 0);
+  EXPECT_EQ(a.RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Known", KEY_READ, &again), ERROR_FILE_NOT_FOUND);
+}
+
 TEST(RegistryFolderTest, InMemoryMachinesShareNothing) {
   auto a = Machine::InMemory();
   auto b = Machine::InMemory();

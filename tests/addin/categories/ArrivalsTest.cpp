@@ -60,6 +60,24 @@ protected:
   }
 };
 
+// Within a run the trigger's rules are looked up once; rules loaded anew
+// meanwhile are the ones that count.
+TEST_F(ArrivalsTest, ARunKeepsTheRulesItFoundUntilTheyAreLoadedAnew) {
+  const auto importance = [] {
+    typAction oAction;
+    std::string sCategories = "Finance";
+    mCatActions::ApplyCatActions(mCatActions::kActionInbox, "", sCategories, oAction, "", 2, nullptr);
+    return oAction.Importance;
+  };
+  InboxRules({{"[Any Categories]", "64", "High"}});
+  const mCatActions::ActionsRun run;
+  EXPECT_EQ(importance(), 2);
+  EXPECT_EQ(importance(), 2);
+  InboxRules({{"[Any Categories]", "64", "Low"}});
+  EXPECT_EQ(importance(), 0);
+  EXPECT_EQ(importance(), 0);
+}
+
 TEST_F(ArrivalsTest, AnItemThatCannotBeSavedTeachesTheConversationNothing) {
   for (bool fails : {false, true}) {
     G().goConversationsDoc->document_element().remove_children();

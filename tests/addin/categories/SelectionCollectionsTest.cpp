@@ -45,7 +45,7 @@ protected:
   // The subjects of the clean collection, in order.
   std::vector<std::string> Subjects(const mTools::CleanItems& items) {
     std::vector<std::string> subjects;
-    for (const auto& wrap : items) subjects.push_back(app->Session()->GetItemFromID(wrap->EntryID())->Subject());
+    for (const auto& wrap : items) subjects.push_back(app->Session()->GetItemFromID(wrap.EntryID())->Subject());
     return subjects;
   }
   std::vector<std::string> Subjects(const std::vector<outlook::ItemPtr>& items) {
@@ -85,7 +85,7 @@ TEST_P(SelectionByVersionTest, ConversationItemsComeFirstOnceAndTheReplyBeforeTh
   Diagnostics(true);
   const mTools::CleanItems items = Clean(c.count);
   EXPECT_THAT(Subjects(items), ElementsAreArray(c.clean));
-  for (const auto& wrap : items) EXPECT_EQ(items.Find(wrap->Key()), wrap);
+  for (const auto& wrap : items) EXPECT_EQ(items.Find(wrap.Key()), &wrap);
   EXPECT_EQ(tally.lCatErrorCount, 0);
   // The running number goes on from the conversation items into the
   // selection; the reply is not numbered.
@@ -217,22 +217,27 @@ TEST(SelectionCollectionsCleanItemsTest, AKeyStandsOnceAtItsFirstPlaceWhateverRo
     SCOPED_TRACE(reserved);
     mTools::CleanItems items;
     items.Reserve(reserved);
-    auto first = std::make_shared<ItemWrap>();
-    auto second = std::make_shared<ItemWrap>();
-    items.Add(first, "A");
-    items.Add(second, "B");
+    // Each wrapper told apart by its categories.
+    ItemWrap first;
+    first.Categories("First");
+    ItemWrap second;
+    second.Categories("Second");
+    items.Add(std::move(first), "A");
+    items.Add(std::move(second), "B");
     std::int32_t number = 0;
+    ItemWrap third;
+    third.Categories("Third");
     try {
-      items.Add(std::make_shared<ItemWrap>(), "A");
+      items.Add(std::move(third), "A");
     } catch (const PendingError& e) {
       number = e.number;
     }
     EXPECT_EQ(number, 457);
     EXPECT_EQ(items.Count(), 2);
-    EXPECT_EQ(items.Item(1), first);
-    EXPECT_EQ(items.Item(2), second);
-    EXPECT_EQ(items.Find("A"), first);
-    EXPECT_EQ(items.Find("B"), second);
+    EXPECT_EQ(items.Item(1).Categories(), "First");
+    EXPECT_EQ(items.Item(2).Categories(), "Second");
+    EXPECT_EQ(items.Find("A"), &items.Item(1));
+    EXPECT_EQ(items.Find("B"), &items.Item(2));
     EXPECT_EQ(items.Find("C"), nullptr);
   }
 }

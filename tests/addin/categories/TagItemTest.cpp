@@ -5,6 +5,7 @@
 
 #include "categories/ItemWrap.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
 #include "core/mSettings.h"
@@ -93,6 +94,22 @@ TEST_F(TagItemTest, CategoriesAreMergedInNormalFormWrittenSavedAndRecorded) {
     EXPECT_STREQ(last.attribute("EntryID").value(), Item("plain")->EntryID().c_str());
     EXPECT_EQ(last.attribute("Categories").value(), before);
   }
+}
+
+// The remembered normal form is RemoveRepeats' for every text, the same text
+// asked for again among many others included.
+TEST_F(TagItemTest, TheRememberedListIsTheNormalFormOfItsText) {
+  const std::vector<std::string> texts = {
+      ", Red, Blue, red", "Red", "", ", , ", "Red ,Blue,red", "A; B, A", ", Business, Travel, Business"};
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) mActions::TidyList("Name " + std::to_string(i) + ", Name " + std::to_string(i));
+    for (const std::string& text : texts) {
+      bool bAllRepeats = false;
+      EXPECT_EQ(mActions::TidyList(text), mQueries::RemoveRepeats(text, bAllRepeats)) << text;
+      EXPECT_EQ(mActions::TidyList(text), mActions::TidyList(std::string(text))) << text;
+    }
+  }
+  EXPECT_EQ(mActions::TidyList("Name 7, Name 7"), "Name 7");
 }
 
 TEST_F(TagItemTest, AnItemThatNeedsNothingIsNeitherOpenedNorWritten) {

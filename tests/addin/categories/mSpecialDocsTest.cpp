@@ -185,6 +185,35 @@ TEST_F(SpecialDocsTest, OneEntryPerTopicTheNewestLastAnEmptyWriteForgets) {
   EXPECT_EQ(Memory().size(), 2u);
 }
 
+TEST_F(SpecialDocsTest, ARunDatesItsEntriesWithTheDayItBeganAndLeavesAnUnchangedLastEntryAsItIs) {
+  const auto save = [&](const std::string& topic, const std::string& categories) {
+    mSpecialDocs::SaveConversation(Item("budget"), topic, categories, 7);
+  };
+  save("Budget", "Red");
+  const pugi::xml_node written = G().goConversationsDoc->document_element().last_child();
+  save("Budget", "Red");
+  EXPECT_EQ(G().goConversationsDoc->document_element().last_child(), written);
+  {
+    // The run began today and goes on past midnight.
+    const mSpecialDocs::ConversationRun run;
+    clock->Advance(24LL * 3600 * 1000);
+    save("Budget", "Red");
+    save("Plan", "Blue");
+    EXPECT_THAT(Memory(), ElementsAre("Conversation:Budget=Red@-1", "Conversation:Plan=Blue@-1"));
+    {
+      const mSpecialDocs::ConversationRun inner;
+      save("Other", "Green");
+    }
+    save("Budget", "Red");
+  }
+  EXPECT_THAT(Memory(),
+              ElementsAre("Conversation:Plan=Blue@-1", "Conversation:Other=Green@0", "Conversation:Budget=Red@-1"));
+  // Without a run the entry takes today's day again.
+  save("Budget", "Red");
+  EXPECT_THAT(Memory(),
+              ElementsAre("Conversation:Plan=Blue@-1", "Conversation:Other=Green@0", "Conversation:Budget=Red@0"));
+}
+
 TEST_F(SpecialDocsTest, EntriesOfTheTopicInAnyShapeLeaveOneWrittenEntryAtTheEnd) {
   // A file may hold a topic more than once, without a day, or with more in it.
   Remember("Budget", nullptr);

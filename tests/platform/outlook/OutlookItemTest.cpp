@@ -280,6 +280,24 @@ TEST_F(OutlookItemTest, ChangesSavedOrDropped) {
   EXPECT_EQ(budget->Categories(), "Business");
   ASSERT_EQ(machine->ui().Shown().size(), 1u);
   EXPECT_EQ(machine->ui().Shown()[0].text, "Do you want to save changes?");
+
+  // Dropping goes back to the latest save, whatever was changed (once or
+  // more) since: a property the save did not have goes again.
+  budget->Categories("Personal");
+  budget->Save();
+  const Date saved = budget->LastModificationTime();
+  budget->Categories("Travel");
+  budget->Categories("Holiday");
+  budget->Importance(olImportanceLow);
+  budget->Body("Draft");
+  budget->SetProperty("Sensitivity", PropValue(std::int32_t{2}));
+  budget->Close(olDiscard);
+  EXPECT_EQ(budget->Categories(), "Personal");
+  EXPECT_EQ(budget->Importance(), olImportanceHigh);
+  EXPECT_EQ(budget->Body(), "Please review the attached budget.");
+  EXPECT_EQ(budget->Props().count("Sensitivity"), 0u);
+  EXPECT_EQ(budget->LastModificationTime(), saved);
+  EXPECT_TRUE(budget->Saved());
 }
 
 TEST_F(OutlookItemTest, FollowUpFlags) {
