@@ -342,6 +342,18 @@ TEST_P(HostToolbarMenusTest, TheToolsEntriesToggleOptionsAndMoveBoxesBetweenTheG
   }
 }
 
+// The toolbar's fixed buttons share one wrapper per tag, bound to the window
+// whose toolbar was built last: when that window closes, the buttons of the
+// window left still copy and paste.
+TEST_P(HostToolbarMenusTest, TheFixedButtonsStillWorkAfterTheNewestMainWindowCloses) {
+  const HostRun run = RunScript(GetParam(),
+                                "advance 3s\nclose explorer 2\nactivate explorer 1\nselect budget\n"
+                                "click ExplorerCopy\nselect trip\nclick ExplorerPaste\nprint item trip\n");
+  ExpectCleanRun(run);
+  EXPECT_THAT(Joined(Block(run.output, "print item trip")), HasSubstr("[Travel, Personal, Business, Urgent]"))
+      << run.output;
+}
+
 // A group popup: its first entry, generated with the popup's group criterion,
 // stands for every criterion below it; the Filter menu shows it as "Any ...".
 TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {
