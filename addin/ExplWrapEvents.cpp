@@ -18,6 +18,7 @@
 #include "editor/mSettingsTaskPaneFloat.h"
 #include "menus/CBar.h"
 #include "menus/mActionsCombos.h"
+#include "menus/mExplorerBarButtons.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -128,7 +129,15 @@ void ExplWrap::molExplorer_Close() {
         return;
       }
       const outlook::ApplicationPtr olApp = G().golApp;
-      if (molComboBar_) molComboBar_->Delete();
+      if (molComboBar_) {
+        molComboBar_->Delete();
+        // The fixed buttons' wrappers may have been bound to the buttons of
+        // this toolbar: the windows left take them over.
+        const outlook::ExplorersPtr olExplorers = olApp->Explorers();
+        for (std::int32_t i = 1; i <= olExplorers->Count(); ++i)
+          IgnoreErrors(
+              [&] { mExplorerBar::SinkExplorerBarButtons(olExplorers->Item(i)->CommandBars()->Item(G().gsAppTitle)); });
+      }
       if (!G().golApp || (olApp->Explorers()->Count() == 0 && olApp->Inspectors()->Count() == 0)) unInit();
     });
   }

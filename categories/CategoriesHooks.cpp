@@ -203,6 +203,16 @@ void InvalidateRibbons(const std::string& sControlID, std::int32_t lRibbonType) 
   if (hook) hook(sControlID, lRibbonType);
 }
 
+void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, std::int32_t lIconSize) {
+  const auto& hook = Registered().setCommandBarsIconSize;
+  if (hook) hook(xCommandBars, lIconSize);
+}
+
+void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionID) {
+  const auto& hook = Registered().showContextPopup;
+  if (hook) hook(oCommandBars, lActionID);
+}
+
 // --- The theme manager -----------------------------------------------------------------
 
 std::string CommandBarsStyleFile(std::int32_t lCommandBarTheme) {

@@ -109,6 +109,10 @@ struct Hooks {
       buildRibbonQueryString;
   // mRibbonBar.InvalidateRibbons.
   std::function<void(const std::string&, std::int32_t)> invalidateRibbons;
+  // CBar.SetCommandBarsIconSize.
+  std::function<void(codejock::CommandBars&, std::int32_t)> setCommandBarsIconSize;
+  // CBar.ShowContextPopup.
+  std::function<void(codejock::CommandBars&, std::int32_t)> showContextPopup;
 
   // --- The theme manager (settings_ui/) ---------------------------------------------
   // mThemes.CommandBarsOffice2007Images.
@@ -258,6 +262,13 @@ std::string BuildRibbonQueryString(const std::string& sNodeName, const std::stri
 // Asks Office to query ribbon controls again. Not registered: there is no
 // ribbon kept, nothing to ask.
 void InvalidateRibbons(const std::string& sControlID, std::int32_t lRibbonType);
+// One icon size for the options, every bar and every control at any depth
+// of a window's command bars. Not registered: the bars keep their sizes.
+void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, std::int32_t lIconSize);
+// Shows copies of the menu bar's popup lActionID as a context menu in half
+// the form icon size (ERR_SAVE_ONLY "The context menu was not found" for an
+// id the menu bar does not hold). Not registered: no context menu shows.
+void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionID);
 
 // --- The theme manager -----------------------------------------------------------------
 // The style file of a theme choice for the command bars and for a grid (which

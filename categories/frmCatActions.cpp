@@ -178,7 +178,7 @@ void Form::LoadIcons() {
   std::int32_t lIconSize = 0;
   PassOn({"frmCatActions.LoadIcons", {}, "lIconSize", [&] { return Values{lIconSize}; }}, [&] {
     lIconSize = mGraphics::FormIconSize() / 2;
-    CommandBars.IconSize(lIconSize);
+    hooks::categories::SetCommandBarsIconSize(CommandBars, lIconSize);
     struct IconRow {
       std::int32_t id, v2007, v2010, v2013;
     };

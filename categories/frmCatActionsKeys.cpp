@@ -135,11 +135,7 @@ void Form::CatActions_RowRClick(const codejock::ReportRowPtr& Row, const codejoc
               return Values{Variant::Object("ReportRow", static_cast<bool>(Row)),
                             Variant::Object("ReportRecordItem", static_cast<bool>(Item))};
             }},
-           [&] {
-             const bool bFound = CommandBars.Action(cmd::ID_POPUP) && !CommandBars.PopupControls(cmd::ID_POPUP).empty();
-             HuntERR31::Check(bFound, ERR_SAVE_ONLY, "The context menu was not found");
-             CommandBars.ShowContextPopup(cmd::ID_POPUP);
-           });
+           [&] { hooks::categories::ShowContextPopup(CommandBars, cmd::ID_POPUP); });
 }
 
 void Form::CatActions_DragDropCompleted(const std::vector<codejock::ReportRecordPtr>& Records,

@@ -129,7 +129,7 @@ struct Globals {
   // --- Set by the event hub's initialisation and its user settings --------
   OleDate gdNowUTC{};                  // the start's time in UTC (update checks count from it)
   std::int32_t glOfficeTheme = 0;      // the Office theme code (Outlook 2007 and later)
-  std::int32_t glStatusPaneMode = 0;   // the Menu Builder's status panes: 1 with the older bar looks
+  std::int32_t glStatusPaneFlag = 0;   // the Menu Builder's status panes: 1 with the older bar looks
   bool gbGetExplorerBar = false;       // Outlook 2003 and 2007: view switches rebuild the combo boxes
   std::int32_t gSearchEngineType = 0;  // SearchEngineType: 0 none, 4 Instant Search, 8 Lookeen, 16 Taglocity
   std::filesystem::path gsConversationsFileName;

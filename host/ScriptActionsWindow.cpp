@@ -154,8 +154,8 @@ std::int32_t FindCommand(codejock::CommandBars& bars, const std::vector<std::str
     if (!bar.Visible) continue;
     if (const std::int32_t found = search(bar.Controls, 0, 0)) return found;
   }
-  for (std::int32_t popup : bars.ContextPopups())
-    if (const std::int32_t found = search(bars.PopupControls(popup), 0, 1)) return found;
+  for (const auto& popup : bars.ShownPopups())
+    if (const std::int32_t found = search(popup->Controls, 0, 1)) return found;
   return 0;
 }
 
@@ -243,6 +243,23 @@ void ScriptRunner::ActionsWindowCommand(const std::vector<std::string>& w) {
          if (!v.bars->UserExecute(id)) r.out_.Line("the command is disabled: nothing happens");
          after(r);
        }},
+      {"popup", 3, 3, "actions popup <caption>",
+       [](R& r, const Words& w, const std::string&) {
+         const ActionsWindow v = OpenWindow(r.outlook_.Machine());
+         if (v.bars->ShownPopups().empty()) Fail("the Category Actions window has shown no context menu");
+         const codejock::CommandBar& popup = *v.bars->ShownPopups().back();
+         std::int32_t id = 0;
+         for (std::int32_t control : popup.Controls) {
+           const codejock::CommandBarActionPtr action = v.bars->Action(control);
+           if (action && action->Visible() && Lower(Readable(action->Caption())) == Lower(w[2])) id = control;
+         }
+         if (!id) Fail("the context menu offers no " + Quoted(w[2]));
+         r.out_.Line("the user picks " + Quoted(Readable(v.bars->Action(id)->Caption())) +
+                     " in the context menu of the Category Actions window");
+         Output::Nest nest(r.out_);
+         if (!v.bars->UserExecute(id)) r.out_.Line("the entry is disabled: nothing happens");
+         after(r);
+       }},
       {"key", 3, 6, "actions key <key> [shift] [ctrl] [alt]",
        [](R& r, const Words& w, const std::string& usage) {
          const int code = KeyCode(w[2]);
@@ -315,7 +332,7 @@ void ScriptRunner::ActionsWindowCommand(const std::vector<std::string>& w) {
          r.out_.Line("the user " + std::string(m.right ? "right-clicks" : "clicks") + " the " + column->Caption() +
                      " cell of row " + w[2] + m.Described() + " in the Category Actions window");
          Output::Nest nest(r.out_);
-         const std::size_t popups = v.bars->ContextPopups().size();
+         const std::size_t popups = v.bars->ShownPopups().size();
          POINT screen = p;
          r.outlook_.Machine().windows().ClientToScreen(grid.hWnd(), screen);
          r.outlook_.Machine().windows().SetCursorPos(screen.x, screen.y);
@@ -325,14 +342,15 @@ void ScriptRunner::ActionsWindowCommand(const std::vector<std::string>& w) {
          grid.UserMouseUp(button, m.Flags(), p.x, p.y);
          // A context menu shown: its entries as the user reads them.
          const ActionsWindow now = FindWindow(r.outlook_.Machine());
-         if (now.bars && now.bars->ContextPopups().size() > popups) {
+         if (now.bars && now.bars->ShownPopups().size() > popups) {
            std::vector<std::string> entries;
-           for (std::int32_t id : now.bars->PopupControls(now.bars->ContextPopups().back())) {
+           for (std::int32_t id : now.bars->ShownPopups().back()->Controls) {
              const codejock::CommandBarActionPtr action = now.bars->Action(id);
              if (action && action->Visible())
                entries.push_back(Readable(action->Caption()) + (action->Enabled() ? "" : " (disabled)"));
            }
-           r.out_.Line("a context menu shows: " + Join(entries, 0, ", "));
+           r.out_.Line("a context menu shows: " + Join(entries, 0, ", ") + "; its icons " +
+                       std::to_string(now.bars->ShownPopups().back()->IconWidth) + " pixels");
          }
          after(r);
        }},

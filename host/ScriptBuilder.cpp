@@ -274,9 +274,9 @@ void CommandLines(Output& out, const codejock::CommandBars& bars, const std::vec
 }
 
 // The entries of a popup as the user reads them.
-std::string PopupEntries(const codejock::CommandBars& bars, std::int32_t popup) {
+std::string PopupEntries(const codejock::CommandBars& bars, const std::vector<std::int32_t>& controls) {
   std::vector<std::string> entries;
-  for (std::int32_t id : bars.PopupControls(popup)) {
+  for (std::int32_t id : controls) {
     const codejock::CommandBarActionPtr action = bars.Action(id);
     if (action && action->Visible())
       entries.push_back(Readable(action->Caption()) + (action->Enabled() ? "" : " (disabled)"));
@@ -314,9 +314,9 @@ std::int32_t FindCommand(codejock::CommandBars& bars, const std::vector<std::str
     if (!bar.Visible) continue;
     if (const std::int32_t found = search(bar.Controls, 0, 0)) return found;
   }
-  const std::vector<std::int32_t>& popups = bars.ContextPopups();
+  const auto& popups = bars.ShownPopups();
   for (auto it = popups.rbegin(); it != popups.rend(); ++it)
-    if (const std::int32_t found = search(bars.PopupControls(*it), 0, 1)) return found;
+    if (const std::int32_t found = search((*it)->Controls, 0, 1)) return found;
   return 0;
 }
 
@@ -434,12 +434,12 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
   // A context menu the step showed: its entries.
   static const auto popupShown = [](R& r, std::size_t before) {
     const BuilderWindow now = FindWindow(r.outlook_.Machine());
-    if (now.bars && now.bars->ContextPopups().size() > before)
-      r.out_.Line("a context menu shows: " + PopupEntries(*now.bars, now.bars->ContextPopups().back()));
+    if (now.bars && now.bars->ShownPopups().size() > before)
+      r.out_.Line("a context menu shows: " + PopupEntries(*now.bars, now.bars->ShownPopups().back()->Controls));
   };
   static const auto popupCount = [](R& r) {
     const BuilderWindow v = FindWindow(r.outlook_.Machine());
-    return v.bars ? v.bars->ContextPopups().size() : std::size_t{0};
+    return v.bars ? v.bars->ShownPopups().size() : std::size_t{0};
   };
   // The user clicks the expand button (+ or -) of the row at the path.
   static const auto expandRow = [](R& r, const Words& w, bool expand) {

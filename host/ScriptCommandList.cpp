@@ -178,6 +178,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "shown): it selects and focuses the row, on the focused row it\n"
        "edits the cell; right shows the context menu",
        [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
+      {"", "actions popup", "<caption>",
+       "the user picks the entry of the context menu the window showed\n"
+       "last (a right-click on a row shows it)",
+       [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
       {"", "actions button", "expand|list",
        "the user presses the expand button (...) or the list button of\n"
        "the cell being edited (a Move to Folder value's expand button\n"

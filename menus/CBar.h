@@ -38,14 +38,24 @@ void OrderComboBar(const office::CommandBarPtr& olComboBar);
 void SetBeginGroups(const office::CommandBarPtr& olComboBar);
 
 // --- The Codejock command bars of the add-in's windows ----------------------
-// Gives the options, every bar and every control below them one square icon
-// size (callers pass half the form icon size: 16, 20, 24 or 32). Failures
-// are passed on.
+// Gives one square icon size (callers pass half the form icon size: 16, 20,
+// 24 or 32) to the options' normal icons, then to each bar in order and each
+// of its controls (the form below). Failures are passed on: the bars and
+// controls done keep the new size.
 void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, std::int32_t lIconSize);
-// Shows, as a context menu at the pointer, the popup that the first bar (the
-// menu bar) holds under the command id, in half the form icon size. An id
-// the menu bar does not hold: ERR_SAVE_ONLY "The context menu was not
-// found"; a command without a popup fails too. Failures are passed on.
+// The same for the control xControl of the bar xParent and everything below
+// it: the control's own size and, for a popup, a button popup or a split
+// button popup, its sub-menu's size and each of that sub-menu's controls,
+// at any depth. Failures are passed on.
+void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, codejock::CommandBar& xParent, std::int32_t xControl,
+                            std::int32_t lIconSize);
+// Shows, as a context menu at the pointer, copies of the controls of the
+// popup that the first bar (the menu bar) holds under the command id: a new
+// popup bar "Popup" in half the form icon size, whose picks reach the
+// window's Execute under the ids they were copied from. An id the menu bar
+// does not hold: ERR_SAVE_ONLY "The context menu was not found", nothing
+// shown; a command without a sub-menu fails when it is asked for (91).
+// Failures are passed on.
 void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionID);
 // Ticks the Menu Builder's column commands 1132 to 1136 (Caption, Criteria,
 // Type, Level, Sort) on its bars xMenuBuilderBars by the visibility of the
@@ -65,7 +75,7 @@ constexpr std::int32_t kFileNamePane = 300;
 // progress pane (103, 97 pixels) showing the window hWndProgress; with
 // bMenuBuilder the two are shown while gbStatusProgressBar is set and the bar
 // also gets the menus file's name (300) and the keyboard indicators (59137
-// to 59139), those four in the theme flag glStatusPaneMode, and the shown
+// to 59139), those four in the theme flag glStatusPaneFlag, and the shown
 // Menu Builder window is kept from painting meanwhile; otherwise the caption
 // pane stretches, without the theme flag, and both are hidden.
 void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgress, const std::string& sIdleText,

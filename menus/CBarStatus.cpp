@@ -47,11 +47,11 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
            if (!bMenuBuilder) return;
            codejock::StatusBarPane& file = xStatusBar.AddPane(kFileNamePane);
            file.Text = mFiles::GetFileName(g.gsMenusFileName);
-           file.ThemeFlag = g.glStatusPaneMode;
+           file.ThemeFlag = g.glStatusPaneFlag;
            file.Width = 0;
            for (std::int32_t id : {59137, 59138, 59139}) {
              codejock::StatusBarPane& indicator = xStatusBar.AddPane(id);
-             indicator.ThemeFlag = g.glStatusPaneMode;
+             indicator.ThemeFlag = g.glStatusPaneFlag;
              indicator.Width = 0;
            }
          });

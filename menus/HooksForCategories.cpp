@@ -1,6 +1,7 @@
 // The toolbar's, the recent lists' and the ribbon's answers to the
 // categories folder (see categories/CategoriesHooks.h).
 #include "categories/CategoriesHooks.h"
+#include "menus/CBar.h"
 #include "menus/ExplCombo.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
@@ -18,6 +19,10 @@ void InstallFromMenus() {
   hooks.addTaglocitySearchString = mExplorerBar::AddTaglocitySearchString;
   hooks.buildRibbonQueryString = mRibbonBar::BuildRibbonQueryString;
   hooks.invalidateRibbons = mRibbonBar::InvalidateRibbons;
+  hooks.setCommandBarsIconSize = [](codejock::CommandBars& xCommandBars, std::int32_t lIconSize) {
+    CBar::SetCommandBarsIconSize(xCommandBars, lIconSize);
+  };
+  hooks.showContextPopup = CBar::ShowContextPopup;
 }
 
 }  // namespace qy::hooks::categories

@@ -67,7 +67,32 @@ office::CommandBarControlPtr FindOrCreate(
   return control;
 }
 
+// The tags of the toolbar's own buttons and of the Tools entries.
+constexpr const char* kBarButtons[] = {"ExplorerUndo",   "ExplorerRedo",       "ExplorerCopy",  "ExplorerPaste",
+                                       "EditCategories", "RemoveExplorerTags", "RemoveFilters", "RemoveSearches"};
+constexpr const char* kToolsEntries[] = {
+    "EditCatActions", "DisableCatActions", "ApplyCatActions", "DerazozadeBySubject", "Help", "Updates", "About",
+    "Layout",         "Configure"};
+
 }  // namespace
+
+void SinkExplorerBarButtons(const office::CommandBarPtr& olComboBar) {
+  IgnoreErrors([&] {
+    if (!olComboBar) return;
+    const auto sink = [](const office::CommandBarPtr& bar, const char* sTag) {
+      IgnoreErrors([&] {
+        if (const office::CommandBarControlPtr button =
+                bar->FindControl(office::msoControlButton, {}, std::string(sTag)))
+          SinkButton(button);
+      });
+    };
+    for (const char* sTag : kBarButtons) sink(olComboBar, sTag);
+    const auto oTools = std::dynamic_pointer_cast<office::CommandBarPopup>(
+        olComboBar->FindControl(office::msoControlPopup, {}, std::string("Tools")));
+    if (!oTools) return;
+    for (const char* sTag : kToolsEntries) sink(oTools->CommandBar(), sTag);
+  });
+}
 
 void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnableDropDowns) {
   std::int32_t PopupType = 0;

@@ -15,4 +15,11 @@ namespace qy::mExplorerBar {
 // is enabled as bEnableDropDowns says. Failures are passed on.
 void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnableDropDowns);
 
+// The toolbar's fixed buttons and Tools entries take over the wrappers of
+// their tags (one wrapper per tag serves every main window): called for a
+// window that stays when another one closes, whose toolbar goes with the
+// buttons the wrappers were bound to. Never fails; a missing button is
+// passed over.
+void SinkExplorerBarButtons(const office::CommandBarPtr& olComboBar);
+
 }  // namespace qy::mExplorerBar

@@ -248,7 +248,7 @@ void ConfigureCommandBarsVisualStyles(std::int32_t lPopupID, std::int32_t& lActi
         ApplyBarsLook(bars, look, mb.glCommandBarTheme);
         if (look.xCommandBarTheme >= 5) {
           form.ProgressBar.UseVisualStyle(false);
-          g.glStatusPaneMode = 0;
+          g.glStatusPaneFlag = 0;
           const bool bFlat = look.bFlatTheme;
           if (bars.Count() >= kStandardBar) {
             codejock::CommandBar& standard = bars.Bar(kStandardBar);
@@ -257,7 +257,7 @@ void ConfigureCommandBarsVisualStyles(std::int32_t lPopupID, std::int32_t& lActi
           }
         } else {
           form.ProgressBar.UseVisualStyle(true);
-          g.glStatusPaneMode = look.xCommandBarTheme == 3 ? 0 : 1;
+          g.glStatusPaneFlag = look.xCommandBarTheme == 3 ? 0 : 1;
         }
         FontStep(
             "mThemes.ConfigureCommandBarsVisualStyles(lPopupID,lActionID,MBFont,sSource)", args,

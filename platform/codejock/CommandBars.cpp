@@ -58,7 +58,77 @@ void CommandBars::DeleteAll() {
 const std::vector<std::int32_t>& CommandBars::SplitPopupControls(std::int32_t bar, std::int32_t id) const {
   static const std::vector<std::int32_t> kNone;
   const auto it = splitPopups_.find({bar, id});
-  return it == splitPopups_.end() ? kNone : it->second;
+  return it == splitPopups_.end() ? kNone : it->second.Controls;
+}
+
+namespace {
+
+// A sub-menu's bar with its controls (its icon size kept when it exists).
+void FillSubMenu(CommandBar& sub, std::vector<std::int32_t> controls) {
+  sub.Position = xtpBarPopup;
+  sub.DesignedControls = controls;
+  sub.Controls = std::move(controls);
+}
+
+}  // namespace
+
+void CommandBars::SetPopup(std::int32_t id, std::vector<std::int32_t> controls) {
+  FillSubMenu(popups_[id], std::move(controls));
+}
+
+void CommandBars::SetSplitPopup(std::int32_t bar, std::int32_t id, std::vector<std::int32_t> controls) {
+  FillSubMenu(splitPopups_[{bar, id}], std::move(controls));
+}
+
+CommandBar* CommandBars::PopupBar(std::int32_t id) {
+  const auto it = popups_.find(id);
+  return it == popups_.end() ? nullptr : &it->second;
+}
+
+std::int32_t CommandBars::IndexOf(const CommandBar& bar) const {
+  for (std::size_t i = 0; i < bars_.size(); ++i)
+    if (&bars_[i] == &bar) return static_cast<std::int32_t>(i + 1);
+  return 0;
+}
+
+std::int32_t CommandBars::ControlType(const CommandBar& parent, std::int32_t id) const {
+  if (const std::int32_t index = IndexOf(parent); index != 0 && splitPopups_.count({index, id}) != 0)
+    return xtpControlSplitButtonPopup;
+  return HasPopup(id) ? xtpControlPopup : xtpControlButton;
+}
+
+CommandBar* CommandBars::SubMenu(const CommandBar& parent, std::int32_t id) {
+  if (const std::int32_t index = IndexOf(parent); index != 0)
+    if (const auto it = splitPopups_.find({index, id}); it != splitPopups_.end()) return &it->second;
+  return PopupBar(id);
+}
+
+std::pair<std::int32_t, std::int32_t> CommandBars::ControlIconSize(const CommandBar& bar, std::int32_t id) const {
+  if (const auto it = bar.ControlIconSizes.find(id); it != bar.ControlIconSizes.end()) return it->second;
+  if (bar.IconWidth != 0 || bar.IconHeight != 0) return {bar.IconWidth, bar.IconHeight};
+  return {options_.IconWidth, options_.IconHeight};
+}
+
+std::shared_ptr<CommandBar> CommandBars::AddPopupBar(const std::string& title) {
+  faults.MaybeFail("CommandBars.Add");
+  auto popup = std::make_shared<CommandBar>();
+  popup->Title = title;
+  popup->Position = xtpBarPopup;
+  popup->owner_ = this;
+  return popup;
+}
+
+void CommandBar::AddCopy(const CommandBar& from, std::int32_t id) {
+  Controls.push_back(id);
+  if (const auto it = from.ControlIconSizes.find(id); it != from.ControlIconSizes.end())
+    ControlIconSizes[id] = it->second;
+}
+
+void CommandBar::ShowPopup() const {
+  if (!owner_ || Position != xtpBarPopup)
+    forms::RaiseFormError(5, "Invalid procedure call or argument", "CommandBar.ShowPopup");
+  owner_->faults.MaybeFail("ShowPopup");
+  owner_->shownPopups_.push_back(std::make_shared<const CommandBar>(*this));
 }
 
 CommandBar& CommandBars::Bar(std::int32_t index) {
@@ -76,7 +146,7 @@ std::int32_t CommandBars::BoundCommand(std::int32_t key, std::int32_t flags) con
 const std::vector<std::int32_t>& CommandBars::PopupControls(std::int32_t id) const {
   static const std::vector<std::int32_t> kNone;
   const auto it = popups_.find(id);
-  return it == popups_.end() ? kNone : it->second;
+  return it == popups_.end() ? kNone : it->second.Controls;
 }
 
 void CommandBars::ShowBar(std::int32_t index, bool visible) {

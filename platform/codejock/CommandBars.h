@@ -69,7 +69,20 @@ private:
 };
 using CommandBarActionPtr = std::shared_ptr<CommandBarAction>;
 
-// One bar of the set (menu bar, toolbar): its title, its commands in order,
+class CommandBars;
+
+// The bar position of a popup bar (XTPBarPosition xtpBarPopup): a context
+// menu or the sub-menu of a popup control, never laid out as a toolbar.
+inline constexpr std::int32_t xtpBarPopup = 5;
+// The control types (XTPControlType) the bars tell apart: a plain command,
+// and the three kinds that carry a sub-menu of their own.
+inline constexpr std::int32_t xtpControlButton = 1;
+inline constexpr std::int32_t xtpControlPopup = 2;
+inline constexpr std::int32_t xtpControlButtonPopup = 3;
+inline constexpr std::int32_t xtpControlSplitButtonPopup = 4;
+
+// One bar of the set (menu bar, toolbar), a popup control's sub-menu or a
+// context popup: its title, its controls in order (each a command id),
 // where it may dock (XTPBarFlags) and whether it is shown.
 struct CommandBar {
   std::string Title;
@@ -83,6 +96,33 @@ struct CommandBar {
   bool ShowGripper = true;
   // Puts the designed controls back (Reset).
   void Reset() { Controls = DesignedControls; }
+  // Its position (XTPBarPosition): 0 a toolbar of the set, xtpBarPopup a
+  // popup bar.
+  std::int32_t Position = 0;
+
+  // --- Icon sizes (SetIconSize): 0 by 0 takes the size of the level above ---------
+  // The icons of the bar's controls (the bar's SetIconSize).
+  std::int32_t IconWidth = 0;
+  std::int32_t IconHeight = 0;
+  void SetIconSize(std::int32_t cx, std::int32_t cy) { IconWidth = cx, IconHeight = cy; }
+  // The sizes that controls of the bar were given of their own (the
+  // control's SetIconSize), by command id.
+  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> ControlIconSizes;
+  void SetControlIconSize(std::int32_t id, std::int32_t cx, std::int32_t cy) { ControlIconSizes[id] = {cx, cy}; }
+
+  // --- Popup bars (CommandBars.Add with xtpBarPopup) ------------------------------
+  // Appends a copy of the control id of the bar from (Copy with no position):
+  // the copy keeps its command id, so a pick raises Execute with that id, its
+  // sub-menu and the icon size it had of its own.
+  void AddCopy(const CommandBar& from, std::int32_t id);
+  // Shows the popup bar as a context menu at the mouse pointer (ShowPopup
+  // without flags or position); the bars keep it among the popups shown.
+  // A bar that is no popup bar of a set fails with 5.
+  void ShowPopup() const;
+
+private:
+  friend class CommandBars;
+  CommandBars* owner_ = nullptr;
 };
 
 // A pane's style flag: the pane takes the width the other panes leave.
@@ -156,9 +196,12 @@ public:
   void EnableActions() { actionsEnabled_ = true; }
   bool EnableCustomization() const { return customization_; }
   void EnableCustomization(bool value) { customization_ = value; }
-  // The icon size of every bar and control, in pixels.
-  std::int32_t IconSize() const { return iconSize_; }
-  void IconSize(std::int32_t pixels) { iconSize_ = pixels; }
+  // The icon size of the options for normal icons, in pixels (icons are
+  // square): what a bar or control without a size of its own shows.
+  std::int32_t IconSize() const { return options_.IconWidth; }
+  // The size a control of the bar shows: its own, else its bar's, else the
+  // options' normal size.
+  std::pair<std::int32_t, std::int32_t> ControlIconSize(const CommandBar& bar, std::int32_t id) const;
   // The image store the commands' icons come from (by IconId; an id it
   // does not hold shows no icon). The form owns it.
   forms::ImageManager* Icons() const { return icons_; }
@@ -183,10 +226,13 @@ public:
   bool UserExecute(std::int32_t id);
   std::function<void(std::int32_t id)> Execute;
 
-  // Shows the popup of the command id (a menu of a bar) as context menu at
-  // the pointer; the popups shown, in order (the user dismisses each).
-  void ShowContextPopup(std::int32_t id) { contextPopups_.push_back(id); }
-  const std::vector<std::int32_t>& ContextPopups() const { return contextPopups_; }
+  // A new popup bar of the set (Add with the position xtpBarPopup), empty,
+  // held by the caller: it is not one of the set's bars (not counted, not
+  // laid out) and goes when it is released, unless it is shown.
+  std::shared_ptr<CommandBar> AddPopupBar(const std::string& title);
+  // The popup bars shown as context menus (ShowPopup), in order: the last
+  // is the one on the screen until the user picks an entry or clicks away.
+  const std::vector<std::shared_ptr<const CommandBar>>& ShownPopups() const { return shownPopups_; }
   // The command whose edit box has the keyboard focus (0: none); giving an
   // edit box the focus.
   std::int32_t FocusedEdit() const { return focusedEdit_; }
@@ -212,24 +258,27 @@ public:
   bool TranslateKey(std::int32_t keyCode, std::int32_t shift);
 
 private:
+  friend struct CommandBar;
   const forms::Form* attachedForm_ = nullptr;
   std::map<std::int32_t, CommandBarActionPtr> actions_;
   bool actionsEnabled_ = false;
   bool customization_ = false;
-  std::int32_t iconSize_ = 16;
   forms::ImageManager* icons_ = nullptr;
   std::vector<CommandBar> bars_;
   StatusBar statusBar_;
   std::vector<KeyBinding> keyBindings_;
-  std::vector<std::int32_t> contextPopups_;
+  std::vector<std::shared_ptr<const CommandBar>> shownPopups_;
   std::int32_t focusedEdit_ = 0;
 
 public:
   // --- Popups, visibility of bars, layout and the user at the bars -------------------
   // The controls of a popup (a menu, a submenu or a drop-down button) in
   // order; a command without popup has none.
-  void SetPopup(std::int32_t id, std::vector<std::int32_t> controls) { popups_[id] = std::move(controls); }
+  void SetPopup(std::int32_t id, std::vector<std::int32_t> controls);
   const std::vector<std::int32_t>& PopupControls(std::int32_t id) const;
+  // The sub-menu (a popup bar) of the command's popup controls (nullptr:
+  // the command is no popup).
+  CommandBar* PopupBar(std::int32_t id);
   // Whether the command is a popup (it may hold no controls).
   bool HasPopup(std::int32_t id) const { return popups_.count(id) != 0; }
   // A popup control added with a caption of its own and no command behind
@@ -243,12 +292,18 @@ public:
   // The command's control on the bar at the position (from 1) is a split
   // button: a click runs the command, its arrow drops down these controls.
   // A control of the same command elsewhere stays a plain one.
-  void SetSplitPopup(std::int32_t bar, std::int32_t id, std::vector<std::int32_t> controls) {
-    splitPopups_[{bar, id}] = std::move(controls);
-  }
+  void SetSplitPopup(std::int32_t bar, std::int32_t id, std::vector<std::int32_t> controls);
   // The drop-down of the split button (empty: the control is no split
   // button there).
   const std::vector<std::int32_t>& SplitPopupControls(std::int32_t bar, std::int32_t id) const;
+  // The type (xtpControl*) of the control id on the bar parent (a bar of the
+  // set, a sub-menu or a popup bar): a split button there, a popup wherever
+  // the command is one, else a plain button.
+  std::int32_t ControlType(const CommandBar& parent, std::int32_t id) const;
+  // The sub-menu of that control (CommandBarControl.CommandBar): the
+  // split button's drop-down or the popup's menu; nullptr for a plain
+  // control.
+  CommandBar* SubMenu(const CommandBar& parent, std::int32_t id);
   // Shows or hides the bar at the position (from 1): a change raises
   // ToolBarVisibleChanged with the position and lays the bars out again.
   void ShowBar(std::int32_t index, bool visible);
@@ -296,9 +351,11 @@ public:
   std::function<void(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)> Resize;
 
 private:
-  std::map<std::int32_t, std::vector<std::int32_t>> popups_;
+  // The position (from 1) of a bar of the set (0: the bar is none of them).
+  std::int32_t IndexOf(const CommandBar& bar) const;
+  std::map<std::int32_t, CommandBar> popups_;
   std::map<std::int32_t, std::string> popupCaptions_;
-  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> splitPopups_;
+  std::map<std::pair<std::int32_t, std::int32_t>, CommandBar> splitPopups_;
   std::int32_t layoutWidth_ = -1;
   std::int32_t layoutHeight_ = -1;
 
@@ -316,11 +373,20 @@ public:
     forms::Font Font;
   };
   ToolTips& ToolTipContext() { return toolTips_; }
-  // The options of the bars: the font of menus and toolbars, and whether a
-  // toolbar always shows its expand button.
+  // The options of the bars: the font of menus and toolbars, whether a
+  // toolbar always shows its expand button, and the icon sizes of normal
+  // and large icons (SetIconSize), 16 and 32 pixels at first.
   struct BarOptions {
     forms::Font Font;
     bool ShowExpandButtonAlways = true;
+    std::int32_t IconWidth = 16;
+    std::int32_t IconHeight = 16;
+    std::int32_t LargeIconWidth = 32;
+    std::int32_t LargeIconHeight = 32;
+    void SetIconSize(bool bLargeIcons, std::int32_t cx, std::int32_t cy) {
+      (bLargeIcons ? LargeIconWidth : IconWidth) = cx;
+      (bLargeIcons ? LargeIconHeight : IconHeight) = cy;
+    }
   };
   BarOptions& Options() { return options_; }
   // The paint manager: flat toolbars (no gradient, no border) and the

@@ -73,7 +73,7 @@ TEST_F(StatusBarTest, ABarWithoutProgressPanesOnlyKeepsTheFlagAndHidingLogsTheMi
 }
 
 // Each pane's style and theme flag, by window and by the Menu Builder's
-// command-bar look (glStatusPaneMode: 1 with the older looks, 0 with the
+// command-bar look (glStatusPaneFlag: 1 with the older looks, 0 with the
 // others): the idle pane stretches in both windows, the caption pane only in
 // the Category Editor's, and the file-name and indicator panes follow the look.
 TEST_F(StatusBarTest, PanesStretchAndTakeTheThemeFlagByWindowAndLook) {
@@ -90,7 +90,7 @@ TEST_F(StatusBarTest, PanesStretchAndTakeTheThemeFlagByWindowAndLook) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.menuBuilder ? "Menu Builder" : "Category Editor") + " mode " + std::to_string(c.mode));
-    G().glStatusPaneMode = c.mode;
+    G().glStatusPaneFlag = c.mode;
     CBar::CreateStatusBar(bar, 0x1234, "idle", c.menuBuilder);
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> panes;
     for (std::int32_t i = 0; i < bar.PaneCount(); ++i)

@@ -16,6 +16,7 @@
 #include "platform/win/Windows.h"
 #include "tests/builder/MenuBuilderFixture.h"
 #include "tests/builder/PanesFixture.h"
+#include "tests/platform/codejock/ShownPopups.h"
 
 namespace qy::test {
 namespace {
@@ -557,11 +558,11 @@ TEST_F(PanesTest, ALeftClickOnACategoryTypeOpensTheColourPicker) {
 TEST_F(PanesTest, HeaderClicksOpenTheFieldsMenuWithTheEntriesOfThePane) {
   Start();
   FocusTree("A");
-  auto& popups = Form().CommandBars.ContextPopups();
+  const auto popups = [&] { return ShownPopupIds(Form().CommandBars); };
   const auto visible = [&](std::int32_t id) { return Form().CommandBars.Action(id)->Visible(); };
   // The Clipboard's Menu Item header: no remove-column, no sort commands.
   frmClipboard::Instance().Clipboard_MouseUp(2, 0, 10, 5);
-  EXPECT_THAT(popups, ElementsAre(1130));
+  EXPECT_THAT(popups(), ElementsAre(1130));
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
   EXPECT_EQ(G().glSortColumn, kColItem);
@@ -578,7 +579,7 @@ TEST_F(PanesTest, HeaderClicksOpenTheFieldsMenuWithTheEntriesOfThePane) {
   // Past the last header nothing happens.
   frmEditor::Instance().Editor_MouseUp(2, 0, 390, 5);
   EXPECT_EQ(G().glSortColumn, kColSort);
-  EXPECT_EQ(popups.size(), 3u);
+  EXPECT_EQ(popups().size(), 3u);
 }
 
 TEST_F(PanesTest, LeftClicksOnAnEditorHeaderSortDescendingThenAscending) {
@@ -607,16 +608,16 @@ TEST_F(PanesTest, LeftClicksOnAnEditorHeaderSortDescendingThenAscending) {
 TEST_F(PanesTest, RightClicksOnRowsOpenTheRowMenus) {
   Start();
   FocusTree("A");
-  auto& popups = Form().CommandBars.ContextPopups();
+  const auto popups = [&] { return ShownPopupIds(Form().CommandBars); };
   const std::int32_t y0 = codejock::ReportControl::kHeaderHeight + 2;
   const std::int32_t h = Ed().RowHeight();
   Ed().UserMouseUp(2, 0, 10, y0);  // the heading "Selected Item"
-  EXPECT_TRUE(popups.empty());
+  EXPECT_TRUE(popups().empty());
   Ed().UserMouseUp(2, 0, 10, y0 + h);
   Entry(Clip().Records(), "Z", 1);
   Clip().Populate();
   Clip().UserMouseUp(2, 0, 10, y0);
-  EXPECT_THAT(popups, ElementsAre(1032, 1081));
+  EXPECT_THAT(popups(), ElementsAre(1032, 1081));
   Clip().UserMouseDown(1, 0, 10, y0);
   EXPECT_EQ(G().glHasFocus, 2);
   Ed().UserMouseDown(1, 0, 10, y0 + h);

@@ -10,6 +10,7 @@
 #include "editor/mEventsDrop.h"
 #include "platform/win/Windows.h"
 #include "tests/builder/PanesFixture.h"
+#include "tests/platform/codejock/ShownPopups.h"
 
 namespace qy::test {
 namespace {
@@ -253,11 +254,11 @@ TEST_F(ReportGridTest, DeleteRemovesTheSelectedRowsUnlessACellIsBeingEdited) {
 
 TEST_F(ReportGridTest, ARightClickOnAHeaderOpensTheColumnMenuForThatColumn) {
   StartTree();
-  auto& popups = Form().CommandBars.ContextPopups();
+  const auto popups = [&] { return ShownPopupIds(Form().CommandBars); };
   const auto visible = [&](std::int32_t id) { return Form().CommandBars.Action(id)->Visible(); };
   // Item first (100 pixels), then Caption.
   Form().Report_MouseUp(2, 0, 10, 5);
-  EXPECT_THAT(popups, ElementsAre(ID_FIELDS_POPUP));
+  EXPECT_THAT(popups(), ElementsAre(ID_FIELDS_POPUP));
   EXPECT_EQ(G().glSortColumn, kColItem);
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
@@ -269,12 +270,12 @@ TEST_F(ReportGridTest, ARightClickOnAHeaderOpensTheColumnMenuForThatColumn) {
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   // A left click on a header opens no menu.
   Form().Report_MouseUp(1, 0, 110, 5);
-  EXPECT_EQ(popups.size(), 2u);
+  EXPECT_EQ(popups().size(), 2u);
 }
 
 TEST_F(ReportGridTest, ARightClickOnARowKeepsAMultipleSelection) {
   StartTree();
-  auto& popups = Form().CommandBars.ContextPopups();
+  const auto popups = [&] { return ShownPopupIds(Form().CommandBars); };
   SelectRows(Tree(), {1, 2, 3});
   Form().Report_RowRClick(Tree().Row(4), nullptr);
   EXPECT_EQ(Selected(), "A A1 A2");
@@ -282,7 +283,7 @@ TEST_F(ReportGridTest, ARightClickOnARowKeepsAMultipleSelection) {
   Form().Report_RowRClick(Tree().Row(4), nullptr);
   EXPECT_EQ(Selected(), "B");
   EXPECT_EQ(Name(Tree().FocusedRow()), "B");
-  EXPECT_THAT(popups, ElementsAre(ID_POPUP, ID_POPUP));
+  EXPECT_THAT(popups(), ElementsAre(ID_POPUP, ID_POPUP));
 }
 
 TEST_F(ReportGridTest, APressInTheTreeGivesItTheFocus) {

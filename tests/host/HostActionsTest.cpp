@@ -99,7 +99,10 @@ TEST_P(HostActionsWindowTest, TheCategoryActionsWindowIsWorkedThroughItsMenusKey
   EXPECT_THAT(Joined(NestedBlock(run.output, "actions click 4 right")),
               HasSubstr("a context menu shows: Save Category Actions, Insert New Category Action, Delete Category "
                         "Action(s), Move Action Up, Move Action Down, Action Settings, Toolbars, Help with Category "
-                        "Actions"));
+                        "Actions; its icons 16 pixels"));
+  EXPECT_THAT(Joined(NestedBlock(run.output, "actions popup \"Delete Category Action(s)\"")),
+              HasSubstr("the user picks \"Delete Category Action(s)\" in the context menu of the Category Actions "
+                        "window"));
   const std::vector<std::string> last = NestedBlock(run.output, "actions rows", 5);
   EXPECT_THAT(RuleRows(last), ElementsAre("   1. Travel | Importance | High | Use Default Settings",
                                           "   2. Urgent | Add Categories | Follow Up | Always Apply Action",

@@ -278,6 +278,82 @@ TEST_P(HostToolbarMenusTest, AnOldMenuDocumentIsReformattedAsItLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostToolbarMenusTest, ::testing::Values(11, 12));
 
+// The toolbar's built-in entries, worked as the user does: the option toggles
+// press their entries, a category box becomes a filter and the filter a
+// search, and each Remove button shows exactly while its group holds a box.
+TEST_P(HostToolbarMenusTest, TheToolsEntriesToggleOptionsAndMoveBoxesBetweenTheGroups) {
+  const std::int32_t version = GetParam();
+  std::string script = ReadFile(SceneFile("toolbar-tools.txt"));
+  // Outlook 2007 searches with Instant Search: the search box is removed by
+  // its Remove button as well.
+  if (version == 12) script += "click RemoveSearches\nprint commandbars\n";
+  const HostRun run = RunScript(version, script);
+  if (version == 12) {
+    ExpectCleanRun(run);
+  } else {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("error:"))) << run.output;
+  }
+  const auto bars = [&](int n) { return Joined(Block(run.output, "print commandbars", n)); };
+  const auto box = [](const std::string& items) {
+    return "combo box \"Business\" tag=\"Expl.1\" text=\"Business\" items: " + items;
+  };
+  const std::string categoryBox = box("Business, Remove, Expand List");
+  const std::string otherBox = box("Business, Not Business, Or Business, Or Not Business, Remove, Expand List");
+
+  // A Business pick with AddToComboBar on: a category box behind its Remove
+  // button, the box commands of the Categorize menu shown and enabled.
+  const std::string picked = bars(0);
+  EXPECT_THAT(picked, HasSubstr("button \"Add Categories to the Toolbar\" tag=\"Derazozade.AddToComboBar\" pressed\n"));
+  EXPECT_THAT(picked, HasSubstr("button \"Add Categories to Filter\" tag=\"Derazozade.AddToFilter\"\n"));
+  EXPECT_THAT(picked, HasSubstr("button \"Derazozade Item(s)\" tag=\"Derazozade.DerazozadeItems\"\n"));
+  EXPECT_THAT(picked, HasSubstr("button \"Remove Categories\" tag=\"RemoveExplorerTags\"\n    " + categoryBox));
+  EXPECT_THAT(picked, HasSubstr("button \"Remove Filters\" tag=\"RemoveFilters\" hidden"));
+
+  // Added to the filter: the view is filtered by it, the category commands
+  // are disabled again, both toggles pressed (the Disable All Category
+  // Actions entry of the toolbar's own Tools menu too).
+  const std::string filtered = bars(1);
+  EXPECT_THAT(filtered, HasSubstr("button \"Remove Filters\" tag=\"RemoveFilters\"\n    " + otherBox));
+  EXPECT_THAT(filtered, HasSubstr("button \"Remove Categories\" tag=\"RemoveExplorerTags\" hidden"));
+  EXPECT_THAT(filtered, HasSubstr("button \"Add Categories to Filter\" tag=\"Derazozade.AddToFilter\" disabled"));
+  EXPECT_THAT(filtered, HasSubstr("tag=\"Filter.AllowDuplicateFilters\" pressed"));
+  EXPECT_THAT(filtered, HasSubstr("tag=\"Derazozade.DisableCatActions\" pressed"));
+  EXPECT_THAT(filtered, HasSubstr("button \"&Disable All Category Actions\" tag=\"DisableCatActions\" pressed"));
+  EXPECT_THAT(Joined(Block(run.output, "print view")), HasSubstr("<filter>" + Keywords("Business") + "</filter>"));
+
+  // Moved to the search: the filter group is empty; Instant Search lists the
+  // Business items, while Taglocity's missing folder drops the search boxes.
+  const std::string moved = bars(2);
+  const std::string list = Joined(Block(run.output, "print list"));
+  EXPECT_THAT(moved, HasSubstr("button \"Remove Filters\" tag=\"RemoveFilters\" hidden"));
+  if (version == 12) {
+    EXPECT_THAT(moved, HasSubstr("button \"Remove Searches\" tag=\"RemoveSearches\"\n    " + otherBox));
+    EXPECT_THAT(list, HasSubstr("lists 2 item(s) of \\\\Mailbox - Anna Lee\\Inbox, view \"Messages\", search "
+                                "\"category:=\"Business\"\""));
+    const std::string removed = bars(3);
+    EXPECT_THAT(removed, HasSubstr("button \"Remove Searches\" tag=\"RemoveSearches\" hidden"));
+    EXPECT_THAT(removed, Not(HasSubstr("combo box")));
+  } else {
+    EXPECT_THAT(moved, HasSubstr("button \"Remove Searches\" tag=\"RemoveSearches\" hidden"));
+    EXPECT_THAT(moved, Not(HasSubstr("combo box")));
+    EXPECT_THAT(list, HasSubstr("lists 8 item(s) of \\\\Mailbox - Anna Lee\\Inbox, view \"Messages\":"));
+    EXPECT_THAT(run.output, HasSubstr("Error.log | Error: The Taglocity Search folder could not be found"));
+  }
+}
+
+// The toolbar's fixed buttons share one wrapper per tag, bound to the window
+// whose toolbar was built last: when that window closes, the buttons of the
+// window left still copy and paste.
+TEST_P(HostToolbarMenusTest, TheFixedButtonsStillWorkAfterTheNewestMainWindowCloses) {
+  const HostRun run = RunScript(GetParam(),
+                                "advance 3s\nclose explorer 2\nactivate explorer 1\nselect budget\n"
+                                "click ExplorerCopy\nselect trip\nclick ExplorerPaste\nprint item trip\n");
+  ExpectCleanRun(run);
+  EXPECT_THAT(Joined(Block(run.output, "print item trip")), HasSubstr("[Travel, Personal, Business, Urgent]"))
+      << run.output;
+}
+
 // A group popup: its first entry, generated with the popup's group criterion,
 // stands for every criterion below it; the Filter menu shows it as "Any ...".
 TEST_P(HostToolbarMenusTest, AGroupEntryIsPickedFromTheFilterMenu) {

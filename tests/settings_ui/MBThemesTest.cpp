@@ -107,7 +107,7 @@ TEST_F(MBThemesTest, TheOpeningAppliesTheCurrentOfficeLooksOfEveryGroup) {
     frmReport& w = Window();
     EXPECT_EQ(w.CommandBars.VisualTheme(), c.barsTheme);
     EXPECT_EQ(codejock::CommandBarsGlobalSettings().ResourceImage(), *c.barsFile ? File(c.barsFile) : "");
-    EXPECT_EQ(G().glStatusPaneMode, c.version == 11 ? 1 : 0);
+    EXPECT_EQ(G().glStatusPaneFlag, c.version == 11 ? 1 : 0);
     for (codejock::ReportControl* grid : Grids()) EXPECT_EQ(grid->PaintManager().ColumnStyle, c.columnStyle);
     EXPECT_EQ(w.DockingPaneManager.VisualTheme(), c.dockTheme);
     EXPECT_EQ(codejock::DockingPaneGlobalSettings().ResourceImage(), *c.dockFile ? File(c.dockFile) : "");

@@ -25,9 +25,11 @@ inline const char* kCatActionsMailbox = R"(<Mailbox><Store Name="Mailbox" Defaul
   <Folder Name="Deleted Items" Default="DeletedItems"/></Store></Mailbox>)";
 
 // What the window uses of the folders above it, registered as the connected
-// add-in registers it: the shared grid editing, the Menu Builder (its row
-// deletion, its window as an owner) and the theme manager.
+// add-in registers it: the command-bar helpers, the shared grid editing, the
+// Menu Builder (its row deletion, its window as an owner) and the theme
+// manager.
 inline void InstallCatActionsHooks() {
+  hooks::categories::InstallFromMenus();
   hooks::categories::InstallFromEditor();
   hooks::categories::InstallFromBuilder();
   hooks::categories::InstallFromSettingsUi();

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "tests/addin/categories/CatActionsFixture.h"
+#include "tests/platform/codejock/ShownPopups.h"
 
 namespace qy::test {
 namespace {
@@ -289,6 +291,11 @@ TEST_F(CatActionsTest, OnOutlook2010TheCommandsShowTheirIcons) {
     EXPECT_EQ(bars.Action(cmd::ID_NEW_CATEGORY_ACTION)->IconId(), c.insert);
     EXPECT_EQ(bars.Action(cmd::ID_HELP_HELP)->IconId(), c.help);
     EXPECT_EQ(bars.Action(cmd::ID_FILE_SAVE)->IconId(), c.save);
+    // The icons in half the form icon size, down to the menus' entries.
+    const std::int32_t half = mGraphics::FormIconSize() / 2;
+    EXPECT_EQ(bars.IconSize(), half);
+    EXPECT_EQ(bars.Bar(2).IconWidth, half);
+    EXPECT_EQ(bars.ControlIconSize(*bars.PopupBar(cmd::ID_MENU_FILE), cmd::ID_FILE_SAVE), std::make_pair(half, half));
     frmCatActions::Release();
     app.reset();
   }
@@ -299,7 +306,7 @@ TEST_F(CatActionsTest, TheRightClickShowsTheContextMenuAndADragMarksTheWindowCha
   Load();
   Window().Move(0, 0, 9000, 6000);
   Window().CatActions_RowRClick(Grid().Row(0), Cell(0, 0));
-  EXPECT_THAT(Window().CommandBars.ContextPopups(), ElementsAre(cmd::ID_POPUP));
+  EXPECT_THAT(ShownPopupIds(Window().CommandBars), ElementsAre(cmd::ID_POPUP));
   Select({1});
   Grid().UserDragRowsOnto(Grid(), 0, true);
   EXPECT_THAT(Rows(), ElementsAre("B", "A"));

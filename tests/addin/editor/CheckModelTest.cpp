@@ -6,6 +6,7 @@
 
 #include "core/mGraphics.h"
 #include "tests/addin/editor/ChecksFixture.h"
+#include "tests/platform/codejock/ShownPopups.h"
 
 namespace qy::test {
 namespace {
@@ -44,16 +45,16 @@ TEST_P(CheckModelTest, ClicksOnTheCheckBoxFollowTheCycleOfTheValueAsRead) {
   Grid().UserMouseDown(forms::vbLeftButton, 0, x, y + 20 * Grid().RowHeight());
   EXPECT_EQ(Check("Red"), before);
   Grid().UserMouseDown(forms::vbRightButton, 0, x, 5);
-  EXPECT_TRUE(Editor().CommandBars.ContextPopups().empty());
-  Editor().CommandBars.IconSize(0);
+  EXPECT_TRUE(Editor().CommandBars.ShownPopups().empty());
   Grid().UserMouseDown(forms::vbRightButton, 0, x, y);
-  EXPECT_THAT(Editor().CommandBars.ContextPopups(), ElementsAre(cmd::ID_CATEGORIES));
-  EXPECT_EQ(Editor().CommandBars.IconSize(), mGraphics::FormIconSize() / 2) << "the menu in half the form icon size";
+  EXPECT_THAT(ShownPopupIds(Editor().CommandBars), ElementsAre(cmd::ID_CATEGORIES));
+  EXPECT_EQ(Editor().CommandBars.ShownPopups().back()->IconWidth, mGraphics::FormIconSize() / 2)
+      << "the menu in half the form icon size";
   EXPECT_EQ(Check("Red"), before);
   // Both buttons count as a left press.
   Grid().UserMouseDown(forms::vbLeftButton | forms::vbRightButton, 0, x, y);
   EXPECT_NE(Check("Red"), before);
-  EXPECT_EQ(Editor().CommandBars.ContextPopups().size(), 1u);
+  EXPECT_EQ(Editor().CommandBars.ShownPopups().size(), 1u);
 }
 
 TEST_P(CheckModelTest, HoverImagesFollowThePointerAndSurviveAClick) {

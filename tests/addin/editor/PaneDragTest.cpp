@@ -14,6 +14,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "tests/addin/editor/ChecksFixture.h"
+#include "tests/platform/codejock/ShownPopups.h"
 
 namespace qy::test {
 namespace {
@@ -142,11 +143,11 @@ TEST_F(PaneDragTest, TheCaptionMenuIsTheToolsMenuExceptDuringADrag) {
   bool handled = false;
   Editor().Dock_PanePopupMenu(1, pane, 0, 0, handled);
   EXPECT_FALSE(handled);
-  EXPECT_EQ(Editor().CommandBars.ContextPopups(), std::vector<std::int32_t>{CategoryEditorCommand::ID_CATEGORIES});
+  EXPECT_EQ(ShownPopupIds(Editor().CommandBars), std::vector<std::int32_t>{CategoryEditorCommand::ID_CATEGORIES});
   Editor().Dragging(true);
   Editor().Dock_PanePopupMenu(1, pane, 0, 0, handled);
   EXPECT_TRUE(handled);
-  EXPECT_EQ(Editor().CommandBars.ContextPopups().size(), 1u);
+  EXPECT_EQ(Editor().CommandBars.ShownPopups().size(), 1u);
   Editor().Dragging(false);
 }
 
