@@ -195,8 +195,13 @@ void InspWrap::KillTemplateTimer_Timer() {
       std::error_code ec;
       if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return;
       std::vector<std::filesystem::path> files;
-      for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().filename().string().starts_with(sPrefix)) files.push_back(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        // Only the window's own template files: no link, nothing else.
+        const std::string sName = entry.path().filename().string();
+        if (sName.starts_with(sPrefix) && IsAddInTemplate(sName) &&
+            std::filesystem::is_regular_file(entry.symlink_status(ec)))
+          files.push_back(entry.path());
+      }
       for (const auto& file : files) P().machine().files().Delete(file);
     });
     mSinkInsp::KillInsp(msInspWrapKey, shared_from_this());

@@ -188,9 +188,21 @@ TEST_F(WordMailTest, ClosingTheWindowDeletesItsTemplateOnceWordLetsItGo) {
   const outlook::InspectorPtr plans = Open("m2");
   const fs::path own = Templates() / ("Quillory." + key + ".dot");
   ASSERT_TRUE(fs::exists(own));
+  // Its ".New.dot" variant goes too; what is not one of its templates stays
+  // (another window's, a file of someone else, a link to elsewhere).
+  const fs::path variant = Templates() / ("Quillory." + key + ".New.dot");
+  const fs::path other = Templates() / ("Quillory." + key + "0.dot");
+  const fs::path foreign = Templates() / ("Quillory." + key + ".txt");
+  const fs::path link = Templates() / ("Quillory." + key + ".Link.dot");
+  const fs::path outside = root / "Outside.dot";
+  for (const fs::path& f : {variant, other, foreign, outside}) WriteBytes(f, "template");
+  fs::create_symlink(outside, link);
   ASSERT_TRUE(budget->CloseWindow(outlook::olDiscard));
   Win().Advance(3200);
   EXPECT_FALSE(fs::exists(own));
+  EXPECT_FALSE(fs::exists(variant));
+  for (const fs::path& f : {other, foreign, outside}) EXPECT_TRUE(fs::exists(f)) << f;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
   EXPECT_TRUE(fs::exists(Templates() / "Quillory.dot"));
   EXPECT_TRUE(Bar(plans)) << "the other window keeps its toolbar";
   EXPECT_EQ(ErrorLog(), "");
