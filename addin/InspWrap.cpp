@@ -1,8 +1,5 @@
 #include "addin/InspWrap.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "addin/clsAddIn.h"
 #include "addin/mInspectorBar.h"
 #include "core/HuntERR31.h"
@@ -47,6 +44,10 @@ InspWrap::~InspWrap() {
     CBarTimerSink.Disconnect();
     ShutDownTimerSink.Disconnect();
     KillTemplateTimerSink.Disconnect();
+    moWordDocumentBeforeClose.Disconnect();
+    moWordDocumentChange.Disconnect();
+    moWordWindowActivate.Disconnect();
+    moWordWindowDeactivate.Disconnect();
   });
 }
 
@@ -85,6 +86,22 @@ void InspWrap::Inspector(const outlook::InspectorPtr& objInsp) {
              msAttachedTemplateFilename =
                  (g.gsAppFolder / "Settings" / "Templates" / ("Quillory." + msInspWrapKey + ".dot")).string();
              moWordDoc = AsWordDocument(objInsp->WordEditor());
+             moWord = moWordDoc->Application();
+             moWordDocumentBeforeClose =
+                 moWord->events.DocumentBeforeClose.Connect([weak](const word::DocumentPtr& Doc, bool& Cancel) {
+                   if (auto self = weak.lock()) self->moWord_DocumentBeforeClose(Doc, Cancel);
+                 });
+             moWordDocumentChange = moWord->events.DocumentChange.Connect([weak] {
+               if (auto self = weak.lock()) self->moWord_DocumentChange();
+             });
+             moWordWindowActivate =
+                 moWord->events.WindowActivate.Connect([weak](const word::DocumentPtr& Doc, const word::WindowPtr& Wn) {
+                   if (auto self = weak.lock()) self->moWord_WindowActivate(Doc, Wn);
+                 });
+             moWordWindowDeactivate = moWord->events.WindowDeactivate.Connect(
+                 [weak](const word::DocumentPtr& Doc, const word::WindowPtr& Wn) {
+                   if (auto self = weak.lock()) self->moWord_WindowDeactivate(Doc, Wn);
+                 });
              InspectorTimer = ArmTimer(2000, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
            } else if ((lEditorType == outlook::olEditorRTF || lEditorType == outlook::olEditorWord) &&
                       std::dynamic_pointer_cast<outlook::MailItem>(moItem)) {
@@ -136,81 +153,6 @@ void InspWrap::RichTextPrompt(const std::string& sRegKey) {
   }
 }
 
-void InspWrap::SetupWordMail() {
-  PassOn({"InspWrap.SetupWordMail",
-          {},
-          "msInspWrapKey,gbReloadWordMenu,gsGlobalTemplateFilename,msAttachedTemplateFilename",
-          [&] {
-            const Globals& g = G();
-            return Values{msInspWrapKey, g.gbReloadWordMenu, g.gsGlobalTemplateFilename.string(),
-                          msAttachedTemplateFilename};
-          }},
-         [&] {
-           Trace("InspWrap.SetupWordMail ID:" + msInspWrapKey);
-           if (!moWordDoc) RaiseObjectNotSet();
-           const std::string& gsAppTitle = G().gsAppTitle;
-           const office::CommandBarsPtr olBars = moWordDoc->CommandBars();
-           // This window's bar from an earlier set-up comes back under the
-           // plain title to be found and filled. Word shows the bars of every
-           // mail window in one collection: the other windows' bars stay.
-           for (std::int32_t i = 1; i <= olBars->Count(); ++i) {
-             const office::CommandBarPtr olBar = olBars->Item(i);
-             if (olBar->Name() == gsAppTitle + "." + msInspWrapKey) olBar->Name(gsAppTitle);
-           }
-           moWordDoc->Activate();
-           bool bReload = false;
-           molComboBar = mInspectorBar::AddWordBar(moWordDoc, bReload);
-           moWordDoc->Activate();
-           // The window's bar carries the wrapper's key in its name: a click
-           // of its buttons finds the window by it.
-           molComboBar->Name(gsAppTitle + "." + msInspWrapKey);
-           for (std::int32_t i = olBars->Count(); i >= 1; --i) {
-             const office::CommandBarPtr olBar = olBars->Item(i);
-             if (olBar->Name() == gsAppTitle) olBar->Delete();
-           }
-           mInspectorBar::GetCategories(molInspector, molComboBar, msItemCategoriesOld, true);
-           mComboDoc::UpdateRecentInspCatMenu(molComboBar, mbWordMail);
-           IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
-           mbWordBarPending = true;
-           InspectorTimer = ArmTimer(100, &InspWrap::InspectorTimer_Timer, InspectorTimerSink);
-         });
-}
-
-void InspWrap::CreateGlobalTemplate() {
-  PassOn({"InspWrap.CreateGlobalTemplate"}, [&] {
-    Trace("InspWrap.CreateGlobalTemplate ID:" + msInspWrapKey);
-    G().gbReloadWordMenu = false;
-    // No global Word template (the Word toolbar with the menus, copied into
-    // every Word e-mail window) is written: the windows' toolbars are made in
-    // their documents directly.
-    Trace("InspWrap.CreateGlobalTemplate: the Word toolbar template is not built yet ID:" + msInspWrapKey);
-  });
-}
-
-void InspWrap::KillWrapper() {
-  IgnoreErrors([&] { KillTemplateTimer = ArmTimer(3000, &InspWrap::KillTemplateTimer_Timer, KillTemplateTimerSink); });
-}
-
-void InspWrap::KillTemplateTimer_Timer() {
-  TopLevel({"InspWrap.KillTemplateTimer_Timer", {}, "msInspWrapKey", [&] { return Values{msInspWrapKey}; }}, [&] {
-    if (KillTemplateTimer) KillTemplateTimer->Enabled(false);
-    KillTemplateTimer.reset();
-    KillTemplateTimerSink.Disconnect();
-    // The window's own template files (a file still in use stays).
-    IgnoreErrors([&] {
-      const std::filesystem::path folder = G().gsAppFolder / "Settings" / "Templates";
-      const std::string sPrefix = "Quillory." + msInspWrapKey + ".";
-      std::error_code ec;
-      if (G().gsAppFolder.empty() || !std::filesystem::is_directory(folder, ec)) return;
-      std::vector<std::filesystem::path> files;
-      for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().filename().string().starts_with(sPrefix)) files.push_back(entry.path());
-      for (const auto& file : files) std::filesystem::remove(file, ec);
-    });
-    mSinkInsp::KillInsp(msInspWrapKey, shared_from_this());
-  });
-}
-
 void InspWrap::molInspector_Close() {
   std::shared_ptr<InspWrap> self = shared_from_this();
   CloseItemWindow("InspWrap.molInspector_Close", kTimeLines,
@@ -242,6 +184,11 @@ void InspWrap::ShutDown() {
   const auto release = [&] {
     molComboBar.reset();
     moWordDoc.reset();
+    moWordDocumentBeforeClose.Disconnect();
+    moWordDocumentChange.Disconnect();
+    moWordWindowActivate.Disconnect();
+    moWordWindowDeactivate.Disconnect();
+    moWord.reset();
     molInspectorClose.Disconnect();
     molInspectorDeactivate.Disconnect();
     molInspector.reset();
@@ -291,18 +238,6 @@ void InspWrap::ShutDownTimer_Timer() {
     moItem.reset();
     IgnoreErrors([&] { LeaveRegistry(); });
   }
-}
-
-void InspWrap::TestResinkWordMenu() {
-  Trace("InspWrap.TestResinkWordMenu ID:" + msInspWrapKey);
-  const outlook::ApplicationPtr golApp = G().golApp;
-  if (!golApp || G().glOutlookVersion != 11) return;
-  outlook::InspectorsPtr olInspectors = golApp->Inspectors();
-  std::int32_t lWordMail = 0;
-  const std::int32_t count = olInspectors->Count();
-  for (std::int32_t i = 1; i <= count; ++i)
-    if (olInspectors->Item(i)->IsWordMail()) ++lWordMail;
-  if (lWordMail < 2) G().gbResinkWordMenu = true;
 }
 
 void InspWrap::LeaveRegistry() {

@@ -34,6 +34,12 @@ class clsAddIn;
 // 91 when the window has none.
 word::DocumentPtr AsWordDocument(const office::ObjectRef& oWordEditor);
 
+// Deletes the add-in's Word templates ("Quillory*.dot") in the folder
+// "Settings\Templates" of the add-in's folder, and the folder when nothing
+// else is left in it; a file Word still holds stays, and nothing outside that
+// folder is touched (a folder that is a link is left alone). Never fails.
+void DeleteTemplateFiles();
+
 // Key, Item, Sent, Categories and what the wrapper noted of its item come
 // from InspWrapBase.
 class InspWrap : public InspWrapBase, public std::enable_shared_from_this<InspWrap> {
@@ -68,6 +74,15 @@ public:
   void CBarTimer_Timer();
   void ShutDownTimer_Timer();
   void KillTemplateTimer_Timer();
+  // Word's application events (every Word e-mail wrapper hears them all).
+  void moWord_DocumentBeforeClose(const word::DocumentPtr& Doc, bool& Cancel);
+  void moWord_DocumentChange();
+  void moWord_WindowActivate(const word::DocumentPtr& Doc, const word::WindowPtr& Wn);
+  void moWord_WindowDeactivate(const word::DocumentPtr& Doc, const word::WindowPtr& Wn);
+
+  // How many names a template write tries (the name, then ".New.dot" ones)
+  // before its failure is passed on.
+  static constexpr int kTemplateNameAttempts = 8;
 
 private:
   // The wrapper's mark "  I" in the start-time and close-time lines.
@@ -94,8 +109,17 @@ private:
   void TestResinkWordMenu();
   std::shared_ptr<qyTimer> ArmTimer(std::int32_t lInterval, void (InspWrap::*handler)(), platform::Connection& sink);
 
+  // Steps 1 to 3 of both Word window events; bJump: the Activate's return to
+  // the edited menu entry.
+  void WordWindowEvent(const char* sSignature, const word::DocumentPtr& Doc, const word::WindowPtr& Wn, bool bJump);
+
   std::unique_ptr<clsAddIn> mclsAddIn;
   word::DocumentPtr moWordDoc;
+  word::ApplicationPtr moWord;
+  platform::Connection moWordDocumentBeforeClose;
+  platform::Connection moWordDocumentChange;
+  platform::Connection moWordWindowActivate;
+  platform::Connection moWordWindowDeactivate;
   office::CommandBarPtr molComboBar;
   std::string msAttachedTemplateFilename;
   bool mbNewWordMail = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "addin/InspWrap.h"
 #include "addin/frmHidden.h"
 #include "addin/mEvents.h"
 #include "addin/mSinkExpl.h"
@@ -162,7 +163,7 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         g.golApp = olApp;
         g.startTimes[1] = "  QY1: " + TimeNow();
         g.gbOLAppSet = true;
-        mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates");
+        DeleteTemplateFiles();
         mSettings::RestoreRegSettings();
         InitUserSettings();
         // With the menus file's folder known: what saves of earlier runs that
@@ -384,7 +385,7 @@ void clsAddIn::UnInitHandler() {
     g.closeTimes[0] = "  QY: " + TimeNow();
   });
   IgnoreErrors([&] { mSettings::RemoveRegSettings(); });
-  IgnoreErrors([&] { mFiles::DeleteFolder(g.gsAppFolder / "Settings" / "Templates"); });
+  DeleteTemplateFiles();
 
   // The documents, each after a backup copy of its file; one never loaded
   // is not saved. A failed save goes to the error log.

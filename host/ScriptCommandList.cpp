@@ -74,8 +74,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the add-in's toolbar Ctrl removes a pick's categories, Shift\n"
        "replaces them when the option ShiftReplace is on (the default)",
        [](R& r, const Words& w) { r.ClickCommand(w); }, kRunning, kTurns},
-      {"", "itembar", "copy|paste|remove [shift] | pick <caption> [> ...]",
-       "the add-in's toolbar of the active item window: a button\nclicked with the keys held, or a pick in its Categorize menu",
+      {"", "itembar", "copy|paste|remove [shift] | pick <caption> [> ...] | print",
+       "the add-in's toolbar of the active item window (in Word's bars\nwhen Word edits the mail on 2003): a button clicked with the\nkeys held, a pick in its Categorize menu, or the bars the window\nshows with their controls",
        [](R& r, const Words& w) { r.ItemBarCommand(w); }, kRunning, kTurns},
       {"", "ribbon", "<id> [<index>|<text>] [shift] [ctrl]",
        "\nuses the ribbon control with that id with the keys named held\n"

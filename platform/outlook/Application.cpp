@@ -348,10 +348,14 @@ office::ObjectRef Application::MakeWordEditor(const InspectorPtr& inspector) {
     auto system = office::CommandBarSystem::Create(options_.version);
     system->SetWindows(&machine_.windows());
     system->SetClipboardReader(ButtonFaceReader(machine_));
-    word_ =
-        word::Application::Create(system, "Normal.dot", options_.version == 11 && inspector ? inspector->Hwnd() : 0);
+    word_ = word::Application::Create(system, "Normal.dot", options_.version == 11 && inspector ? inspector->Hwnd() : 0,
+                                      &machine_.files());
   }
-  auto document = word_->AddDocument("Document" + std::to_string(++wordDocuments_));
+  // On 2003 the mail is edited in its own Word window (the item window).
+  ++wordDocuments_;
+  auto document =
+      inspector ? word_->AddDocument(inspector->MailDocumentName(), options_.version == 11 ? inspector->Hwnd() : 0)
+                : word_->AddDocument("Document" + std::to_string(wordDocuments_));
   return office::ObjectRef(office::ObjectKind::Document, document, "Document");
 }
 

@@ -283,6 +283,7 @@ void FrameWindow<Self>::OnActivate(bool active) {
   } else {
     self().events.Deactivate.Raise();
   }
+  if constexpr (requires { self().HostActivated(active); }) self().HostActivated(active);
 }
 
 template class FrameWindow<Explorer>;

@@ -187,6 +187,18 @@ office::ObjectRef Inspector::WordEditor() {
   return wordEditor_;
 }
 
+std::string Inspector::MailDocumentName() const {
+  const std::string subject = TextOf(*item_, "Subject");
+  return subject.empty() ? "Untitled Message" : subject;
+}
+
+void Inspector::HostActivated(bool active) {
+  if (wordEditor_.Kind() != office::ObjectKind::Document) return;
+  auto doc = wordEditor_.As<word::Document>();
+  if (doc->Closed()) return;
+  if (auto word = doc->Application()) word->HostWindowActivation(doc, active);
+}
+
 void Inspector::Activate() {
   Enter("Activate");
   if (!displayed_) {

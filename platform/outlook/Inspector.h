@@ -72,6 +72,12 @@ public:
   void RefreshCaption();
   // The item is gone (sent, deleted): the window closes without questions.
   void ItemGone();
+  // The name Word gives the mail document of a window it edits: the item's
+  // subject, "Untitled Message" without one.
+  std::string MailDocumentName() const;
+  // The window gained or lost activation (after the Activate or Deactivate
+  // event): Word hears it for the mail document it edits.
+  void HostActivated(bool active);
 
 private:
   std::string CaptionText() const;

@@ -28,6 +28,11 @@ constexpr char kSaveFileAs[] = "Save File As";
 constexpr char kProgressBar[] = "Progress Bar";
 // Set by a starting progress window once it has read its request.
 constexpr char kWindowStarted[] = "WindowStarted";
+// The number of the progress window started last. A window whose number is
+// no longer the last one closes: the add-in starts a progress run only when
+// the one before has ended, so an older window whose negative "Value" was
+// written over by the next run's settings before it looked still ends.
+constexpr char kWindowNumber[] = "Window";
 // How long mode 0 waits for that at most, and in what steps.
 constexpr std::chrono::seconds kProgressStartLimit{10};
 constexpr std::uint32_t kProgressStartStepMs = 5;
@@ -146,7 +151,8 @@ public:
         prgValue(*this, "prgValue"),
         cmdCancel(*this, "cmdCancel"),
         tmrPoll(*this, "tmrPoll"),
-        branch_(branch) {}
+        branch_(branch),
+        number_(branch.Get(kProgressBar, kWindowNumber)) {}
 
   forms::Label lblCaption;
   forms::ProgressBar prgValue;
@@ -218,8 +224,10 @@ private:
   }
 
   // Shows the current caption and percent; false when "Value" is negative
-  // (the run is over). A value that is no number leaves the bar as it is.
+  // or a newer progress window has started (the run is over). A value that
+  // is no number leaves the bar as it is.
   bool Follow() {
+    if (branch_.Get(kProgressBar, kWindowNumber) != number_) return false;
     const std::string caption = branch_.Get("Progress Bar", "Caption");
     if (caption != lblCaption.Caption()) {
       lblCaption.Caption(caption);
@@ -233,6 +241,7 @@ private:
   }
 
   Branch branch_;
+  const std::string number_;  // this window's number (kWindowNumber)
 };
 
 }  // namespace
@@ -257,7 +266,13 @@ void DialogHost::RunShellDialog(std::int32_t& mode) {
 void DialogHost::StartDialog(bool wait) {
   platform::Processes& processes = machine_.processes();
   const fs::path program = addInFolder_ / kDialogProgramName;
-  if (!wait) Branch(machine_.registry()).Set(kProgressBar, kWindowStarted, "");
+  if (!wait) {
+    Branch branch(machine_.registry());
+    branch.Set(kProgressBar, kWindowStarted, "");
+    // The new window's number: any older window still open closes.
+    const std::int64_t last = LeadingInt(branch.Get(kProgressBar, kWindowNumber), 0);
+    branch.Set(kProgressBar, kWindowNumber, std::to_string(last >= INT32_MAX ? 1 : last + 1));
+  }
   platform::ProcessInformation info;
   if (addInFolder_.empty() ||
       !processes.CreateProcess(program, {program.string(), kStartDialogArgument}, addInFolder_, info)) {

@@ -46,7 +46,8 @@ public:
   // 1: starts the Dialog program for the request in key "Dialog" and returns
   // when the program has ended; the message loop runs meanwhile (timers
   // fire, posted messages are handled). 0: starts the Dialog program for the
-  // progress window and returns at once. Other modes: E_INVALIDARG.
+  // progress window, numbering it in value "Window" of key "Progress Bar",
+  // and returns once it has read its request. Other modes: E_INVALIDARG.
   void RunShellDialog(std::int32_t& mode);
 
   // Inside the Dialog program, mode 1: shows what key "Dialog" asks for,
@@ -60,8 +61,11 @@ public:
   //   "FontName" at "FontSize" points, a Cancel button when "CancelButton" is
   //   "True"), which follows "Value" and "Caption" every 100 ms, writes
   //   "Cancel" = "True" when the user presses Cancel and closes on a negative
-  //   "Value". It writes nothing into key "Dialog": other requests use that
-  //   key while the progress window is open.
+  //   "Value" or once a newer progress window has been started ("Window" no
+  //   longer its number: the next run's settings may have replaced the
+  //   negative "Value" before this window looked). It writes nothing into key
+  //   "Dialog": other requests use that key while the progress window is
+  //   open.
   // - any other text: a message box with that text, "DialogCaption" as its
   //   title and "DialogType" as its style; writes "DialogAction" = the button
   //   number, then "DialogStatus" = "Dialog Closed".

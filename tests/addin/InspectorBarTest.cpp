@@ -12,14 +12,18 @@
 
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkInsp.h"
+#include "categories/mCatActions.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
 #include "menus/InspCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
 #include "platform/forms/User.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Folder.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
 #include "resources/Resources.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/Fixture.h"
@@ -348,6 +352,84 @@ TEST_F(InspectorBarTest, ACategoryChangeSavedInTheWindowIsAnUndoStepAtItsClose) 
     }
     Categorize("m2", "Red, Blue");
   }
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+}  // namespace
+}  // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+// The category actions of the trigger "Close" at an item window's close:
+// the rules the user's change in the window newly matches run on the item,
+// what they change is written and saved, the move waits until 100 ms after
+// the window has gone; a window closed unsaved or with the actions switched
+// off runs none.
+class ItemWindowCloseTest : public InspectorBarTest {
+protected:
+  void SetUp() override {
+    InspectorBarTest::SetUp();
+    if (HasFatalFailure()) return;
+    drafts = app->Session()->GetDefaultFolder(outlook::olFolderDrafts);
+    G().gsActionsFileName = AppFolder() / "Settings" / "Actions.xml";
+    WriteBytes(G().gsActionsFileName,
+               "<?xml version=\"1.0\"?><Actions Version=\"1.0\"><ActionSetting Type=\"32\" Name=\"Close\">"
+               "<Action Categories=\"Green\" Action=\"2\" Value=\"Seen in [Folder Name]\"/>"
+               "<Action Categories=\"Yellow\" Action=\"1\" Value=\"" +
+                   drafts->EntryID() + "," + drafts->StoreID() + "\"/></ActionSetting></Actions>");
+    mCatActions::ReleaseActionsDoc();
+    mCatActions::LoadActionsDoc();
+    G().gbDisableCatActions = false;
+  }
+  // Opens m2, gives it categories in the window (saved or not) and closes it.
+  void ChangeAndClose(const char* categories, bool save) {
+    const outlook::InspectorPtr inspector = Open("m2");
+    app->FixtureItem("m2")->Categories(categories);
+    if (save) app->FixtureItem("m2")->Save();
+    inspector->Close(save ? outlook::olSave : outlook::olDiscard);
+  }
+  std::size_t UndoSteps() { return G().goUndoDoc->select_nodes("/*/Categorization").size(); }
+
+  outlook::FolderPtr drafts;
+};
+
+TEST_F(ItemWindowCloseTest, ARuleTheChangeInTheWindowMatchesRunsAtTheClose) {
+  struct Case {
+    const char* categories;
+    bool save;
+    bool disabled;
+    const char* after;
+    std::size_t undoSteps;
+  } cases[] = {
+      {"Red, Green", true, false, "Red, Green, Seen in Inbox", 1},
+      // Switched off: no rule, but the change is still an undo step.
+      {"Red, Green", true, true, "Red, Green", 1},
+      // Closed without saving: no rule and no undo step.
+      {"Red, Green", false, false, "Red, Blue", 0},
+      // Categories already there at the opening: their rule is skipped.
+      {"Red, Blue", true, false, "Red, Blue", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.categories + std::string(c.save ? " saved" : " unsaved") + (c.disabled ? " off" : ""));
+    G().goUndoDoc->document_element().remove_children();
+    G().gbDisableCatActions = c.disabled;
+    ChangeAndClose(c.categories, c.save);
+    Win().Advance(200);
+    EXPECT_EQ(Categories("m2"), c.after);
+    EXPECT_TRUE(app->FixtureItem("m2")->Saved());
+    EXPECT_EQ(UndoSteps(), c.undoSteps);
+    EXPECT_THAT(mSinkInsp::InspWrapKeys(), IsEmpty()) << "the wrapper has left 100 ms after the close";
+    Categorize("m2", "Red, Blue");
+  }
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(ItemWindowCloseTest, TheMoveARuleAsksForWaitsUntilTheWindowHasGone) {
+  ChangeAndClose("Red, Yellow", true);
+  EXPECT_EQ(app->FixtureItem("m2")->Parent().Folder()->Name(), "Inbox") << "not while the window closes";
+  Win().Advance(200);
+  EXPECT_EQ(app->FixtureItem("m2")->Parent().Folder(), drafts);
   EXPECT_EQ(ErrorLog(), "");
 }
 

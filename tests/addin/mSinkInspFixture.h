@@ -86,8 +86,10 @@ protected:
     auto conversations = std::make_shared<pugi::xml_document>();
     conversations->append_child("Conversations");
     G().goConversationsDoc = conversations;
+    // The global Word template's name, as the start-up sets it.
+    G().gsGlobalTemplateFilename = AppFolder() / "Settings" / "Templates" / "Quillory.dot";
     if (wordMail) {
-      word = word::Application::Create(office::CommandBarSystem::Create(11));
+      word = word::Application::Create(office::CommandBarSystem::Create(11), "Normal.dot", 0, &machine->files());
       app->SetWordEditorFactory([this](const outlook::InspectorPtr&) {
         return office::ObjectRef(office::ObjectKind::Document, word->AddDocument("Mail" + std::to_string(++docs)),
                                  "Document");

@@ -329,6 +329,30 @@ TEST_F(DialogProgramTest, ProgressWindowCancelDeclinedGoesOnToTheEnd) {
   EXPECT_EQ(ScriptLeft(), "");
 }
 
+// Runs that follow one another at once (the Word e-mail editor's set-up
+// shows the window more than once): each run's closing -1 is written over by
+// the next run's settings long before the window's poll could see it, yet no
+// window is left open to outlive Outlook.
+TEST_F(DialogProgramTest, BackToBackProgressRunsEachCloseTheirWindow) {
+  Script("always when \"Quillory\" containing \"Installing Quillory\" leave");
+  for (int run = 0; run < 3; ++run) {
+    mTools::SaveProgressBarSettings("Installing Quillory into the MS Word Email Editor...", {}, false);
+    ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
+    mShared::SaveRegSetting("Progress Bar", "Value", 50);
+    mShared::SaveRegSetting("Progress Bar", "Value", -1);
+  }
+  platform::Processes& processes = machine_->processes();
+  ASSERT_EQ(processes.Started().size(), 3u);
+  for (const auto& started : processes.Started()) {
+    const platform::HANDLE h = processes.OpenProcess(platform::SYNCHRONIZE, false, started.pid);
+    if (h == 0) continue;  // gone already
+    EXPECT_EQ(processes.WaitForSingleObject(h, 30000), platform::WAIT_OBJECT_0) << "a window stayed open";
+    processes.CloseHandle(h);
+  }
+  EXPECT_EQ(Reg("Progress Bar", "Value"), "-1");
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(DialogProgramTest, AFailedRequestIsLoggedForAnInformationBoxAndPassedOnOtherwise) {
   // Nobody says what the user does: the program's window fails, the program
   // logs it and reports "Dialog Error".
