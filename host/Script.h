@@ -140,6 +140,10 @@ private:
   void OptionsCommand(const std::vector<std::string>& words);
   void AboutCommand(const std::vector<std::string>& words);
   void LayoutsCommand(const std::vector<std::string>& words);
+  // The update check from the add-in's entries, and the setup's publisher
+  // key (host/ScriptUpdates.cpp).
+  void UpdatesCommand(const std::vector<std::string>& words);
+  void PrintUpdates();
   // Prints the windows the user saw from number `from` on whose caption is
   // `caption`, as they showed when they opened.
   void PrintSeenWindows(std::size_t from, const std::string& caption);
