@@ -257,6 +257,8 @@ private:
   // The redraws of each Category Editor's progress bar (by its window) the
   // last editor print saw.
   std::map<platform::HWND, int> editorProgressDraws_;
+  // The windows the user had seen when the last update check started.
+  std::size_t updatesSeenFrom_ = 0;
 };
 
 }  // namespace qy::host
