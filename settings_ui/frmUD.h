@@ -28,10 +28,16 @@
 #include <string>
 
 #include "core/OleDate.h"
+#include "core/Process.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 namespace qy {
+
+class frmUDBase;
+namespace frmUD {
+void ShowModal(frmUDBase& dialog);
+}
 
 // What the dialogs share: the load-time font, placement, icon and style.
 class frmUDBase : public forms::Form {
@@ -56,7 +62,13 @@ protected:
   // The dialog's window, common to all.
   void DesignWindow(const std::string& sCaption, double width, double height, bool bControlBox);
 
+  // The step of the load handlers' failure path: the dialog is not shown.
+  void LoadFailed() { mbLoadFailed = true; }
+
   bool mbLoaded = false;
+  bool mbLoadFailed = false;
+
+  friend void frmUD::ShowModal(frmUDBase& dialog);
 };
 
 class frmUDConnect : public frmUDBase {
@@ -194,10 +206,25 @@ private:
 
 namespace frmUD {
 
-// Loads the dialog and shows it modally, unless its load ended the check
-// (a failed load hands the failure to the update check's end handler,
-// which unloads the dialog with the update form).
-void ShowModal(frmUDBase& dialog);
+// The one instance of each dialog, in the process state; a dialog that
+// unloads releases it, so the next use makes a fresh one.
+template <class T>
+struct DialogState {
+  forms::Instance<T> form{[] { return forms::New<T>(P().machine()); }};
+};
+template <class T>
+DialogState<T>& Dialog() {
+  return P().State<DialogState<T>>();
+}
+template <class T>
+void Release(const T* dialog) {
+  DialogState<T>& s = Dialog<T>();
+  if (s.form.Peek().get() == dialog) s.form.Release();
+}
+
+// Loads the dialog and shows it modally, unless its load failed (the
+// failure went to the update check's end handler, which as a rule ends the
+// check and unloads the dialog with the update form).
 // Unloads each update dialog that is loaded (the update form's unload).
 void UnloadAll();
 // The dialog is loaded (without making an instance).

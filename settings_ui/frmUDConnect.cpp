@@ -20,20 +20,6 @@
 namespace qy {
 namespace {
 
-struct ConnectState {
-  forms::Instance<frmUDConnect> form{[] { return forms::New<frmUDConnect>(P().machine()); }};
-};
-struct ProgressState {
-  forms::Instance<frmUDProgress> form{[] { return forms::New<frmUDProgress>(P().machine()); }};
-};
-
-ConnectState& Connect() {
-  return P().State<ConnectState>();
-}
-ProgressState& Progress() {
-  return P().State<ProgressState>();
-}
-
 // The seconds the connection bar takes to fill.
 constexpr double kConnectSeconds = 20;
 
@@ -135,30 +121,44 @@ namespace frmUD {
 void ShowModal(frmUDBase& dialog) {
   const auto keep = dialog.shared_from_this();
   dialog.Load();
-  // A load that failed ended the check, and the dialog with it.
+  if (dialog.mbLoadFailed) {
+    if (dialog.IsLoaded()) IgnoreErrors([&] { dialog.Unload(); });
+    return;
+  }
   if (!dialog.IsLoaded() || !dialog.Loaded()) return;
   dialog.Show(forms::vbModal);
 }
 
+namespace {
+
+// The dialog of that class is loaded (no instance is made).
+template <class T>
+bool IsLoaded() {
+  DialogState<T>& s = Dialog<T>();
+  return s.form.Exists() && s.form->Loaded();
+}
+
+template <class T>
+void UnloadLoaded() {
+  if (IsLoaded<T>()) IgnoreErrors([] { Dialog<T>().form->Unload(); });
+}
+
+}  // namespace
+
 bool ConnectLoaded() {
-  return Connect().form.Exists() && Connect().form->Loaded();
+  return IsLoaded<frmUDConnect>();
 }
 
 bool ProgressLoaded() {
-  return Progress().form.Exists() && Progress().form->Loaded();
+  return IsLoaded<frmUDProgress>();
 }
 
 void UnloadAll() {
-  const auto unload = [](bool exists, auto&& get) {
-    if (!exists) return;
-    frmUDBase& dialog = get();
-    if (dialog.Loaded()) IgnoreErrors([&] { dialog.Unload(); });
-  };
-  unload(frmUDConnect::Exists(), []() -> frmUDBase& { return frmUDConnect::Instance(); });
-  unload(frmUDProgress::Exists(), []() -> frmUDBase& { return frmUDProgress::Instance(); });
-  unload(frmUDSchedule::Exists(), []() -> frmUDBase& { return frmUDSchedule::Instance(); });
-  unload(frmUDTrue::Exists(), []() -> frmUDBase& { return frmUDTrue::Instance(); });
-  unload(frmUDFalse::Exists(), []() -> frmUDBase& { return frmUDFalse::Instance(); });
+  UnloadLoaded<frmUDConnect>();
+  UnloadLoaded<frmUDProgress>();
+  UnloadLoaded<frmUDSchedule>();
+  UnloadLoaded<frmUDTrue>();
+  UnloadLoaded<frmUDFalse>();
 }
 
 std::string StateText() {
@@ -171,14 +171,14 @@ std::string StateText() {
   text += std::string("file read: ") + (u.gbUpdateFileRead ? "yes" : "no") + "\n";
   text += "message: \"" + u.gsUpdateMessage + "\"\n";
   std::string loaded;
-  const auto add = [&](bool exists, const char* name, auto&& get) {
-    if (exists && get().Loaded()) loaded += std::string(loaded.empty() ? "" : ", ") + name;
+  const auto add = [&](bool bLoaded, const char* name) {
+    if (bLoaded) loaded += std::string(loaded.empty() ? "" : ", ") + name;
   };
-  add(frmUDConnect::Exists(), "frmUDConnect", []() -> frmUDBase& { return frmUDConnect::Instance(); });
-  add(frmUDTrue::Exists(), "frmUDTrue", []() -> frmUDBase& { return frmUDTrue::Instance(); });
-  add(frmUDProgress::Exists(), "frmUDProgress", []() -> frmUDBase& { return frmUDProgress::Instance(); });
-  add(frmUDFalse::Exists(), "frmUDFalse", []() -> frmUDBase& { return frmUDFalse::Instance(); });
-  add(frmUDSchedule::Exists(), "frmUDSchedule", []() -> frmUDBase& { return frmUDSchedule::Instance(); });
+  add(IsLoaded<frmUDConnect>(), "frmUDConnect");
+  add(IsLoaded<frmUDTrue>(), "frmUDTrue");
+  add(IsLoaded<frmUDProgress>(), "frmUDProgress");
+  add(IsLoaded<frmUDFalse>(), "frmUDFalse");
+  add(IsLoaded<frmUDSchedule>(), "frmUDSchedule");
   text += "dialogs loaded: " + (loaded.empty() ? std::string("none") : loaded) + "\n";
   text += "UpdateFrequency: " + mSettings::GetXMLSettingText("Settings", "UpdateFrequency", "7") + "\n";
   text += "UpdateLastCheck: " + mSettings::GetXMLSettingText("Settings", "UpdateLastCheck", "01/01/2000");
@@ -190,10 +190,10 @@ std::string StateText() {
 // --- frmUDConnect ---------------------------------------------------------------
 
 frmUDConnect& frmUDConnect::Instance() {
-  return *Connect().form;
+  return *frmUD::Dialog<frmUDConnect>().form;
 }
 bool frmUDConnect::Exists() {
-  return Connect().form.Exists();
+  return frmUD::Dialog<frmUDConnect>().form.Exists();
 }
 
 frmUDConnect::frmUDConnect(platform::Machine& machine) : frmUDBase(machine, "frmUDConnect") {
@@ -219,6 +219,7 @@ void frmUDConnect::Design() {
 
 void frmUDConnect::Form_Load() {
   mbLoaded = true;
+  mbLoadFailed = false;
   Handled({"frmUDConnect.Form_Load"},
           [&] {
             ConnectBarTimer.Enabled(false);
@@ -236,7 +237,7 @@ void frmUDConnect::Form_Load() {
             DownloadTimer.Interval(1000);
             DownloadTimer.Enabled(true);
           },
-          {.end = mUpdates::HandleUpdateError});
+          {.recorded = [this] { LoadFailed(); }, .end = mUpdates::HandleUpdateError});
 }
 
 void frmUDConnect::DownloadTimer_Timer() {
@@ -286,17 +287,16 @@ void frmUDConnect::Form_Unload(int& Cancel) {
   mbLoaded = false;
   ConnectBarTimer.Enabled(false);
   DownloadTimer.Enabled(false);
-  ConnectState& s = Connect();
-  if (s.form.Peek().get() == this) s.form.Release();
+  frmUD::Release(this);
 }
 
 // --- frmUDProgress --------------------------------------------------------------
 
 frmUDProgress& frmUDProgress::Instance() {
-  return *Progress().form;
+  return *frmUD::Dialog<frmUDProgress>().form;
 }
 bool frmUDProgress::Exists() {
-  return Progress().form.Exists();
+  return frmUD::Dialog<frmUDProgress>().form.Exists();
 }
 
 frmUDProgress::frmUDProgress(platform::Machine& machine) : frmUDBase(machine, "frmUDProgress") {
@@ -324,6 +324,7 @@ void frmUDProgress::Design() {
 
 void frmUDProgress::Form_Load() {
   mbLoaded = true;
+  mbLoadFailed = false;
   Handled({"frmUDProgress.Form_Load"},
           [&] {
             DownloadTimer.Enabled(false);
@@ -335,7 +336,7 @@ void frmUDProgress::Form_Load() {
             DownloadTimer.Interval(100);
             DownloadTimer.Enabled(true);
           },
-          {.end = mUpdates::HandleUpdateError});
+          {.recorded = [this] { LoadFailed(); }, .end = mUpdates::HandleUpdateError});
 }
 
 void frmUDProgress::DownloadTimer_Timer() {
@@ -361,8 +362,7 @@ void frmUDProgress::Form_Unload(int& Cancel) {
   (void)Cancel;
   mbLoaded = false;
   DownloadTimer.Enabled(false);
-  ProgressState& s = Progress();
-  if (s.form.Peek().get() == this) s.form.Release();
+  frmUD::Release(this);
 }
 
 }  // namespace qy

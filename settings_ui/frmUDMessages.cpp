@@ -20,21 +20,6 @@
 namespace qy {
 namespace {
 
-struct TrueState {
-  forms::Instance<frmUDTrue> form{[] { return forms::New<frmUDTrue>(P().machine()); }};
-};
-struct FalseState {
-  forms::Instance<frmUDFalse> form{[] { return forms::New<frmUDFalse>(P().machine()); }};
-};
-struct ScheduleState {
-  forms::Instance<frmUDSchedule> form{[] { return forms::New<frmUDSchedule>(P().machine()); }};
-};
-
-template <class State>
-State& S() {
-  return P().State<State>();
-}
-
 // The Windows message icons and the sounds of the result box.
 constexpr std::uint32_t kMbIconInformation = 0x40;
 constexpr std::uint32_t kMbIconError = 0x10;
@@ -61,10 +46,10 @@ void ShowSchedule() {
 // --- frmUDTrue ----------------------------------------------------------------
 
 frmUDTrue& frmUDTrue::Instance() {
-  return *S<TrueState>().form;
+  return *frmUD::Dialog<frmUDTrue>().form;
 }
 bool frmUDTrue::Exists() {
-  return S<TrueState>().form.Exists();
+  return frmUD::Dialog<frmUDTrue>().form.Exists();
 }
 
 frmUDTrue::frmUDTrue(platform::Machine& machine) : frmUDBase(machine, "frmUDTrue") {
@@ -91,6 +76,7 @@ void frmUDTrue::Design() {
 
 void frmUDTrue::Form_Load() {
   mbLoaded = true;
+  mbLoadFailed = false;
   Handled({"frmUDTrue.Form_Load"},
           [&] {
             UnloadConnect();
@@ -103,7 +89,7 @@ void frmUDTrue::Form_Load() {
                                "You are currently using version " + g.gsAppVersion + "." + "\r\n" + "\r\n" +
                                "Do you want to download the new version?");
           },
-          {.end = mUpdates::HandleUpdateError});
+          {.recorded = [this] { LoadFailed(); }, .end = mUpdates::HandleUpdateError});
 }
 
 void frmUDTrue::cmdYes_Click() {
@@ -147,17 +133,16 @@ void frmUDTrue::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmUDTrue::Form_Unload(int& Cancel) {
   (void)Cancel;
   mbLoaded = false;
-  TrueState& s = S<TrueState>();
-  if (s.form.Peek().get() == this) s.form.Release();
+  frmUD::Release(this);
 }
 
 // --- frmUDFalse -----------------------------------------------------------------
 
 frmUDFalse& frmUDFalse::Instance() {
-  return *S<FalseState>().form;
+  return *frmUD::Dialog<frmUDFalse>().form;
 }
 bool frmUDFalse::Exists() {
-  return S<FalseState>().form.Exists();
+  return frmUD::Dialog<frmUDFalse>().form.Exists();
 }
 
 frmUDFalse::frmUDFalse(platform::Machine& machine) : frmUDBase(machine, "frmUDFalse") {
@@ -179,6 +164,7 @@ void frmUDFalse::Design() {
 
 void frmUDFalse::Form_Load() {
   mbLoaded = true;
+  mbLoadFailed = false;
   // A failure here is only logged: the check goes on.
   Handled({"frmUDFalse.Form_Load", {}, {}, {}, ERR_SAVE_ONLY},
           [&] {
@@ -194,7 +180,7 @@ void frmUDFalse::Form_Load() {
             cmdSchedule.Left(cmdOK.Left() + cmdOK.Width() + 75);
             PlaceOnOwner();
           },
-          {.end = mUpdates::HandleUpdateError});
+          {.recorded = [this] { LoadFailed(); }, .end = mUpdates::HandleUpdateError});
 }
 
 void frmUDFalse::cmdOK_Click() {
@@ -219,17 +205,16 @@ void frmUDFalse::cmdSchedule_Click() {
 void frmUDFalse::Form_Unload(int& Cancel) {
   (void)Cancel;
   mbLoaded = false;
-  FalseState& s = S<FalseState>();
-  if (s.form.Peek().get() == this) s.form.Release();
+  frmUD::Release(this);
 }
 
 // --- frmUDSchedule --------------------------------------------------------------
 
 frmUDSchedule& frmUDSchedule::Instance() {
-  return *S<ScheduleState>().form;
+  return *frmUD::Dialog<frmUDSchedule>().form;
 }
 bool frmUDSchedule::Exists() {
-  return S<ScheduleState>().form.Exists();
+  return frmUD::Dialog<frmUDSchedule>().form.Exists();
 }
 
 frmUDSchedule::frmUDSchedule(platform::Machine& machine) : frmUDBase(machine, "frmUDSchedule") {
@@ -266,6 +251,7 @@ void frmUDSchedule::Design() {
 
 void frmUDSchedule::Form_Load() {
   mbLoaded = true;
+  mbLoadFailed = false;
   std::string sFrequency;
   Handled({"frmUDSchedule.Form_Load", {}, "sFrequency", [&] { return Values{sFrequency}; }},
           [&] {
@@ -297,7 +283,7 @@ void frmUDSchedule::Form_Load() {
                 break;
             }
           },
-          {.end = mUpdates::HandleUpdateError});
+          {.recorded = [this] { LoadFailed(); }, .end = mUpdates::HandleUpdateError});
 }
 
 void frmUDSchedule::Option_Click(std::int32_t lFrequency) {
@@ -325,8 +311,7 @@ void frmUDSchedule::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmUDSchedule::Form_Unload(int& Cancel) {
   (void)Cancel;
   mbLoaded = false;
-  ScheduleState& s = S<ScheduleState>();
-  if (s.form.Peek().get() == this) s.form.Release();
+  frmUD::Release(this);
 }
 
 }  // namespace qy

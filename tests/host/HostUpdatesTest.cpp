@@ -139,14 +139,21 @@ TEST_F(HostUpdatesTest, APackageChangedAfterSigningIsNeverStarted) {
                                     "publisher's, or the package was changed."));
 }
 
-TEST_F(HostUpdatesTest, AnUnsignedPackageIsNeverStarted) {
+TEST_F(HostUpdatesTest, TheReadMeShowsTheUpdateFileAsPlainTextAndAnUnsignedPackageIsNeverStarted) {
   const HostRun run =
       RunCheck(12, "9.9.999", kPackage,
-               std::string(kConnecting) + kAccept + "user when prefix \"Downloading\" leave\n" +
+               std::string(kConnecting) +
+                   "user when \"Quillory for Outlook\" containing \"is now available\" press \"&Read Me\", "
+                   "press \"&Yes\"\n"
+                   "user when \"Quillory for Outlook Readme\" close\n"
+                   "user when prefix \"Downloading\" leave\n" +
                    "user when \"Quillory for Outlook\" containing \"the download of the new version failed\" "
                    "press \"&OK\"\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_THAT(Check(run), Not(HasSubstr("the machine starts")));
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("Window \"Quillory for Outlook Readme\""));
+  EXPECT_THAT(check, HasSubstr("[Update]")) << "the update file's text as it is";
+  EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
   EXPECT_THAT(run.output, HasSubstr("The installer package was refused: The package is not signed."));
 }
 

@@ -10,12 +10,14 @@
 
 #include "core/ErrorWindows.h"
 #include "core/Process.h"
+#include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mSettings.h"
 #include "menus/MenusHooks.h"
 #include "platform/Machine.h"
 #include "platform/forms/User.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmUD.h"
 #include "settings_ui/frmUpdates.h"
 #include "settings_ui/mUpdates.h"
 #include "tests/core/Fixture.h"
@@ -130,6 +132,30 @@ TEST_F(frmUpdatesTest, ASilentServerIsDroppedByTheWatchdogWhileTheWindowKeepsWor
   machine->windows().KillTimer(0, timer);
   EXPECT_FALSE(frmUpdates::Loaded()) << "the watchdog dropped the download after 18 s";
   EXPECT_EQ(Log(), "") << "a dropped automatic download ends silently";
+}
+
+TEST_F(frmUpdatesTest, TheConnectionBarGivesASilentServerTwentySeconds) {
+  SilentServer silent;
+  mSettings::SaveXMLSetting("Settings", "UpdateURL", silent.Url("updates/Updates.ini"));
+  G().gbAutomaticUpdateCheck = false;
+  double bar = -1;
+  double opened = 0, failed = 0;
+  user->When("Quillory for Outlook")
+      .Containing("Connecting to the Download Server")
+      .Do([&](forms::UserTarget&) { opened = vb::Now().value; })
+      .Wait(10000)
+      .Do([&](forms::UserTarget& t) { bar = dynamic_cast<frmUDConnect&>(t).ConnectBar.Value(); });
+  user->When("Quillory for Outlook")
+      .Containing("Failed to establish a connection with the download server.")
+      .Do([&](forms::UserTarget&) { failed = vb::Now().value; })
+      .Press("&OK");
+  frmUpdates::Load();
+  Advance(1000);
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_NEAR(bar, 50, 5) << "half way after ten seconds";
+  EXPECT_NEAR((failed - opened) * 86400.0, 20, 1) << "the bar gave up after 20 s";
+  EXPECT_EQ(Log(), "") << "the connection time-out is the check's outcome, not a failure";
+  EXPECT_THAT(user->Unused(), ::testing::IsEmpty());
 }
 
 TEST_F(frmUpdatesTest, OnlyTheSixFilesOfTheCheckAreDeleted) {
