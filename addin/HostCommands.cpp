@@ -372,6 +372,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     answer = DocumentText(G().goLayoutsDoc, "(the add-in has not loaded its layouts document)");
   } else if (request == "conversations") {
     answer = DocumentText(G().goConversationsDoc, "(the add-in holds no conversation memory)");
+  } else if (RunUpdateStatus(words, answer)) {
+    return true;
   } else if (RunMenuBuilder(words, answer)) {
     return true;
   } else {

@@ -58,6 +58,13 @@ bool Run(const std::vector<std::string>& words, std::string& answer);
 // False for a request that is not one of these.
 bool RunCatActions(const std::vector<std::string>& words, std::string& answer);
 
+// The update check's state (HostCommandsUpdateStatus.cpp):
+//   update-check            whether a check runs (automatic or requested),
+//                           what its download fetches, the pending error
+//                           markers and the start-up count, a line each
+// False for a request that is not this one.
+bool RunUpdateStatus(const std::vector<std::string>& words, std::string& answer);
+
 // The modifier rule of a categorize pick: Ctrl removes the categories;
 // otherwise Shift replaces the items' categories when the option ShiftReplace
 // is on and appends when it is off, and a plain pick does the other. The keys

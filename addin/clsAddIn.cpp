@@ -38,6 +38,7 @@
 #include "platform/win/Windows.h"
 #include "settings_ui/frmUpdates.h"
 #include "settings_ui/mThemes.h"
+#include "settings_ui/mUpdates.h"
 
 namespace qy {
 namespace {
@@ -191,6 +192,8 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         g.gbProgressBar = false;
         g.gbClipboardSaved = false;
         g.gbDockDragStarted = false;
+        // The update check's today, as the first main window's check sees it.
+        mUpdates::U().gdTodayUTC = mDateTime::UTC(vb::Now());
         mRibbonBar::GroupDropDownIndex(3);
         mRibbonBar::ItemDropDownIndex(1);
 

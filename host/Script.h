@@ -160,6 +160,8 @@ private:
   // The window on the screen, worked as the user does (ScriptActionsWindow.cpp).
   void ActionsWindowCommand(const std::vector<std::string>& words);
   void PrintAddInDocument(const std::string& request, const std::string& title);
+  // The update check's state as the add-in has it (ScriptUpdateStatus.cpp).
+  void PrintUpdateCheck();
   // The request with the modifier keys that words name from keysFrom on held
   // down while it runs; shows the action, the add-in's answer and the
   // selection afterwards.

@@ -467,6 +467,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print layouts", "", "the add-in's layouts document (Category Editor positions, column widths)",
        [](R& r, const Words&) { r.PrintAddInDocument("layouts-document", "the add-in's layouts document"); },
        kRunning, kLooks},
+      {"", "print update-check", "",
+       "\nthe add-in's update check: whether it runs (automatic or\n"
+       "requested), what its download fetches, the pending error\n"
+       "markers its status reports go out for, the start-up count",
+       [](R& r, const Words&) { r.PrintUpdateCheck(); }, kRunning, kLooks},
       // What lives on the machine can be looked at also after Outlook has quit.
       {"", "print registry", "<key>", "a registry key with its values and sub-keys (HKCU\\..., HKLM\\..., HKCR\\...)",
        [](R& r, const Words& w) { r.PrintRegistry(w); }, kAnytime, kLooks},

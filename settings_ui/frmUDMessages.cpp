@@ -13,8 +13,10 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "platform/Ansi.h"
+#include "platform/win/Windows.h"
 #include "settings_ui/frmUD.h"
 #include "settings_ui/frmUpdates.h"
+#include "settings_ui/frmUpdatesWindow.h"
 #include "settings_ui/mUpdates.h"
 
 namespace qy {
@@ -94,6 +96,17 @@ void frmUDTrue::Form_Load() {
 
 void frmUDTrue::cmdYes_Click() {
   mUpdates::U().gsUpdateMessage = "Yes";
+  // The update form's hidden window comes to this dialog's centre, so that
+  // the progress window that follows opens where this one stood.
+  const platform::HWND hidden = frmUpdates::WindowHandle();
+  platform::RECT rect{}, hiddenRect{};
+  if (hidden && windows().GetWindowRect(hWnd(), rect) && windows().GetWindowRect(hidden, hiddenRect)) {
+    const std::int32_t lLeft = (rect.left + rect.right) / 2 - (hiddenRect.right - hiddenRect.left) / 2;
+    const std::int32_t lTop = (rect.top + rect.bottom) / 2 - (hiddenRect.bottom - hiddenRect.top) / 2;
+    mShared::SWP("frmUDTrue.cmdYes_Click", hidden,
+                 static_cast<std::int32_t>(platform::SWP_NOSIZE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE),
+                 lLeft, lTop, 0, 0, 0);
+  }
   Unload();
 }
 

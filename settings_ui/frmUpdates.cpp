@@ -18,6 +18,8 @@
 #include "platform/Events.h"
 #include "settings_ui/frmUD.h"
 #include "settings_ui/frmUpdatesInstall.h"
+#include "settings_ui/frmUpdatesStatus.h"
+#include "settings_ui/frmUpdatesWindow.h"
 #include "settings_ui/mUpdates.h"
 #include "settings_ui/qyDownload.h"
 
@@ -59,13 +61,8 @@ struct UpdatesFormState {
   std::int32_t mlSize = 0;
   bool mbUnload = false;
   bool mbStartDownload = false;
-  bool mbCheckRestarts = false;
-  bool mbCheckErrors = false;
-  bool mbCheckOLVersion = false;
-  std::int32_t mlCheckErrorsFrequency = 0;
-  std::string msErrorGeneralURL, msErrorSaveOnlyURL, msErrorCatDialogURL, msErrorCatURL, msRestartURL;
-  std::filesystem::path msUpdatesFileName, msErrorGeneralFileName, msErrorSaveOnlyFileName, msErrorCatDialogFileName,
-      msErrorCatFileName, msRestartFileName, msInstallerFileName;
+  StatusReports status;  // the status reports the update file asks for
+  std::filesystem::path msUpdatesFileName, msInstallerFileName;
   std::optional<qyINI> moUpdateINI;
   std::shared_ptr<qyDownload> fileDownload;
   platform::Connection downloadComplete, downloadFailed, downloadProgress;
@@ -112,10 +109,30 @@ std::int32_t ReadNumber(const std::string& sKey, const std::string& sDefault) {
   return vb::CLng(std::string_view(State().moUpdateINI->ReadINI(sKey, sDefault)));
 }
 
+void BeginDownloadTimer_Timer();
+
+// What the status reports ask of the form: a status file's download (60 s
+// later, as every automatic download) and the end of the check.
+StatusHost StatusHostOfForm() {
+  StatusHost host;
+  host.download = [](const std::string& sURL, const std::filesystem::path& sFileName) {
+    UpdatesFormState& st = State();
+    mUpdates::UpdateGlobals& u = mUpdates::U();
+    u.glDownloadType = 2;
+    u.gsDownloadFile = sFileName.string();
+    st.fileDownload->url(sURL);
+    st.fileDownload->Mode(16);
+    st.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
+  };
+  host.unload = UnloadWhenLoaded;
+  host.hWndOwner = State().owner;
+  return host;
+}
+
 // The check ends: a requested check at once; an automatic one after its
 // status reports.
 void ShutDown() {
-  UnloadWhenLoaded();
+  frmUpdates::ShutDown(State().status, StatusHostOfForm());
 }
 
 void UpdateNewVersion() {
@@ -149,21 +166,21 @@ void UpdateNewVersion() {
            }
            mSettings::SaveXMLSetting("Settings", "EmailAddress", g.gsEmailAddress);
 
-           s.mbCheckErrors = ReadFlag("CheckErrors", false);
+           s.status.mbCheckErrors = ReadFlag("CheckErrors", false);
            g.gbReportCatStats = ReadFlag("ReportCatStats", true);
            mSettings::SaveXMLSetting("Errors", "ReportCatStats", vb::BoolText(g.gbReportCatStats));
-           if (s.mbCheckErrors) {
-             s.mlCheckErrorsFrequency = ReadNumber("CheckErrorsFrequency", "14");
-             s.msErrorGeneralURL = CheckedAddress("ErrorGeneral URL", ReadURL("ErrorGeneral URL"));
-             s.msErrorSaveOnlyURL = CheckedAddress("ErrorSaveOnly URL", ReadURL("ErrorSaveOnly URL"));
-             s.msErrorCatDialogURL = CheckedAddress("ErrorCatDialog URL", ReadURL("ErrorCatDialog URL"));
-             s.msErrorCatURL = CheckedAddress("ErrorCat URL", ReadURL("ErrorCat URL"));
+           if (s.status.mbCheckErrors) {
+             s.status.mlCheckErrorsFrequency = ReadNumber("CheckErrorsFrequency", "14");
+             s.status.msErrorGeneralURL = CheckedAddress("ErrorGeneral URL", ReadURL("ErrorGeneral URL"));
+             s.status.msErrorSaveOnlyURL = CheckedAddress("ErrorSaveOnly URL", ReadURL("ErrorSaveOnly URL"));
+             s.status.msErrorCatDialogURL = CheckedAddress("ErrorCatDialog URL", ReadURL("ErrorCatDialog URL"));
+             s.status.msErrorCatURL = CheckedAddress("ErrorCat URL", ReadURL("ErrorCat URL"));
            }
-           s.mbCheckRestarts = ReadFlag("CheckRestart", false);
-           if (s.mbCheckRestarts) s.msRestartURL = CheckedAddress("Restart URL", ReadURL("Restart URL"));
-           s.mbCheckOLVersion = ReadFlag("CheckOLVersion", false);
-           if (s.mbCheckOLVersion)
-             s.mbCheckOLVersion = mSettings::GetXMLSettingFlag("Settings", "CheckOLVersion", true);
+           s.status.mbCheckRestarts = ReadFlag("CheckRestart", false);
+           if (s.status.mbCheckRestarts) s.status.msRestartURL = CheckedAddress("Restart URL", ReadURL("Restart URL"));
+           s.status.mbCheckOLVersion = ReadFlag("CheckOLVersion", false);
+           if (s.status.mbCheckOLVersion)
+             s.status.mbCheckOLVersion = mSettings::GetXMLSettingFlag("Settings", "CheckOLVersion", true);
 
            bool bCheckUpdate = true;
            if (g.gbAutomaticUpdateCheck) {
@@ -249,7 +266,7 @@ void FileDownload_DownloadComplete(const std::string& sFileName) {
               Raise(ERR_GENERAL, "The filename did not match the download filename");
             }
             if (u.glDownloadType == 2) {
-              UnloadWhenLoaded();
+              StatusFileArrived(s.status, StatusHostOfForm());
               return;
             }
             u.gbUpdateFileRead = true;
@@ -354,7 +371,8 @@ void Load() {
             mUpdates::U().gbUpdateErrorHandled = false;
             s.loaded = true;
             s.mbUnload = true;
-            s.mbCheckErrors = s.mbCheckRestarts = s.mbCheckOLVersion = s.mbStartDownload = false;
+            s.status = {};
+            s.mbStartDownload = false;
             s.fileDownload = std::make_shared<qyDownload>();
             s.downloadComplete = s.fileDownload->DownloadComplete.Connect(FileDownload_DownloadComplete);
             s.downloadFailed = s.fileDownload->DownloadFailed.Connect(FileDownload_DownloadFailed);
@@ -363,12 +381,13 @@ void Load() {
             DeleteCheckFiles();
             const std::filesystem::path& folder = G().gsAppFolder;
             s.msUpdatesFileName = folder / "Updates.ini";
-            s.msErrorGeneralFileName = folder / "ErrorGeneral.ini";
-            s.msErrorSaveOnlyFileName = folder / "ErrorSaveOnly.ini";
-            s.msErrorCatDialogFileName = folder / "ErrorCatDialog.ini";
-            s.msErrorCatFileName = folder / "ErrorCat.ini";
-            s.msRestartFileName = folder / "Restart.ini";
+            s.status.msErrorGeneralFileName = folder / "ErrorGeneral.ini";
+            s.status.msErrorSaveOnlyFileName = folder / "ErrorSaveOnly.ini";
+            s.status.msErrorCatDialogFileName = folder / "ErrorCatDialog.ini";
+            s.status.msErrorCatFileName = folder / "ErrorCat.ini";
+            s.status.msRestartFileName = folder / "Restart.ini";
             s.msInstallerFileName = folder / "Quillory.msi";
+            s.owner = PlaceWindow(s.owner);
             if (G().gbAutomaticUpdateCheck && mUpdates::U().gdTodayUTC.value == 0) {
               mUpdates::U().gdTodayUTC = mDateTime::UTC(vb::Now());
             }
@@ -434,6 +453,7 @@ void Unload() {
   });
   DeleteCheckFiles();
   IgnoreErrors(frmUD::UnloadAll);
+  CloseWindow();
   s.BeginDownloadTimer.Release();
   s.DownloadTimer.Release();
   s.ActionTimer.Release();

@@ -23,11 +23,19 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// The copies kept for reads in mode 512, one set for the process (as the
+// Internet cache serves every control of it), so a later check revalidates
+// what an earlier one fetched.
+struct DownloadCacheState {
+  std::shared_ptr<platform::net::UrlCache> cache = std::make_shared<platform::net::UrlCache>();
+};
+
 }  // namespace
 
 qyDownload::qyDownload() {
   platform::Machine& machine = P().machine();
-  reader_ = std::make_unique<platform::net::UrlReader>(machine.windows(), machine.clock());
+  reader_ = std::make_unique<platform::net::UrlReader>(machine.windows(), machine.clock(),
+                                                       P().State<DownloadCacheState>().cache);
   reader_->AsyncReadProgress = [this](const platform::net::AsyncProperty& p) { OnProgress(p); };
   reader_->AsyncReadComplete = [this](const platform::net::AsyncProperty& p) { OnComplete(p); };
 }

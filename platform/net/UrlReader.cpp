@@ -235,8 +235,11 @@ void Run(UrlReader::Transfer* t) {
 
 }  // namespace
 
-UrlReader::UrlReader(Windows& windows, Clock& clock)
-    : windows_(windows), clock_(clock), alive_(std::make_shared<bool>(true)) {
+UrlReader::UrlReader(Windows& windows, Clock& clock, std::shared_ptr<UrlCache> cache)
+    : windows_(windows),
+      clock_(clock),
+      cache_(cache ? std::move(cache) : std::make_shared<UrlCache>()),
+      alive_(std::make_shared<bool>(true)) {
   GlobalInit();
 }
 
@@ -257,8 +260,8 @@ void UrlReader::AsyncRead(const std::string& url, std::int32_t asyncType, const 
   t->options = options;
   t->startTick = clock_.TickCount();
   if (options.bindFlags & BINDF_RESYNCHRONIZE) {
-    const auto hit = cache_.find(url);
-    if (hit != cache_.end()) {
+    const auto hit = cache_->entries.find(url);
+    if (hit != cache_->entries.end()) {
       if (!hit->second.etag.empty()) t->conditional.push_back("If-None-Match: " + hit->second.etag);
       if (!hit->second.lastModified.empty()) t->conditional.push_back("If-Modified-Since: " + hit->second.lastModified);
     }
@@ -354,10 +357,12 @@ void UrlReader::Deliver(const std::string& name, const std::shared_ptr<Transfer>
     p.StatusCode = vbAsyncStatusCodeEndDownloadData;
     p.Status = "Done";
     if (t->notModified) {
-      p.data = cache_[t->url].data;
+      p.data = cache_->entries[t->url].data;
     } else {
       p.data = std::move(t->data);
-      if (!t->etag.empty() || !t->lastModified.empty()) cache_[t->url] = Cached{t->etag, t->lastModified, p.data};
+      if (!t->etag.empty() || !t->lastModified.empty()) {
+        cache_->entries[t->url] = UrlCache::Entry{t->etag, t->lastModified, p.data};
+      }
     }
   }
   p.BytesRead = static_cast<std::int64_t>(p.data.size());

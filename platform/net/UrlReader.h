@@ -87,6 +87,17 @@ struct AsyncProperty {
   const std::vector<std::uint8_t>& Value() const;
 };
 
+// The copies kept for revalidation (BINDF_RESYNCHRONIZE), by address: the
+// data of the last complete read with the server's validators. One cache
+// may serve several readers, as the process's Internet cache does.
+struct UrlCache {
+  struct Entry {
+    std::string etag, lastModified;
+    std::vector<std::uint8_t> data;
+  };
+  std::map<std::string, Entry> entries;
+};
+
 class UrlReader {
 public:
   struct Options {
@@ -95,7 +106,8 @@ public:
     std::uint32_t timeoutMs = 60000;  // machine-clock milliseconds a read may take
   };
 
-  UrlReader(Windows& windows, Clock& clock);
+  // cache: the kept copies to use (none: a cache of the reader's own).
+  UrlReader(Windows& windows, Clock& clock, std::shared_ptr<UrlCache> cache = nullptr);
   // Cancels every read (no notification follows) and waits for the workers.
   ~UrlReader();
   UrlReader(const UrlReader&) = delete;
@@ -127,11 +139,7 @@ private:
   Clock& clock_;
   std::map<std::string, std::shared_ptr<Transfer>> reads_;
   std::uintptr_t pollTimer_ = 0;
-  struct Cached {
-    std::string etag, lastModified;
-    std::vector<std::uint8_t> data;
-  };
-  std::map<std::string, Cached> cache_;
+  std::shared_ptr<UrlCache> cache_;
   std::shared_ptr<bool> alive_;
 };
 

@@ -36,6 +36,8 @@
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 #include "resources/Resources.h"
+#include "settings_ui/frmUpdates.h"
+#include "settings_ui/mUpdates.h"
 #include "tests/addin/RecordingRibbon.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/OutlookVersions.h"
@@ -212,9 +214,13 @@ TEST_F(HubTest, WindowsOpenAtConnectionInitialiseOnceAndEachGetsAWrapper) {
     return p;
   }());
   G().gbDiagnostics = true;
+  G().gbDockDragStarted = true;
   Connect();
   EXPECT_TRUE(G().gbInit);
   EXPECT_EQ(Count(DebugLog(), "Source: clsAddIn.Init\r\n"), 1u);
+  ASSERT_FALSE(frmUpdates::Loaded()) << "no check has started yet";
+  EXPECT_EQ(mUpdates::U().gdTodayUTC.DatePart(), mDateTime::UTC(vb::Now()).DatePart()) << "the update check's today";
+  EXPECT_FALSE(G().gbDockDragStarted);
   EXPECT_EQ(mSinkExpl::ExplWraps().size(), 2u);
   EXPECT_EQ(mSinkInsp::InspWrapKeys().size(), 1u);
   // The window lists are sunk: a later window gets its wrapper too.

@@ -17,6 +17,7 @@
 #include "settings_ui/qyDownload.h"
 #include "tests/core/Fixture.h"
 #include "tests/platform/net/HttpsTestServer.h"
+#include "tests/platform/net/RecordingHttpsServer.h"
 
 namespace qy::test {
 namespace {
@@ -163,6 +164,30 @@ TEST_F(qyDownloadTest, TwoFailuresWithinTheDelayGiveOneEvent) {
   download->BeginDownload(File());
   Advance(1000);
   EXPECT_THAT(events, ElementsAre("failed " + File() + " @150"));
+}
+
+TEST_F(qyDownloadTest, InMode512ALaterControlOfTheProcessTakesTheKeptCopyWhileTheServersIsNoNewer) {
+  G().gbAutomaticUpdateCheck = true;
+  RecordingHttpsServer server(SharedServer().root, SharedServer().certs);
+  WriteServedFile(SharedServer().root, "dl512/Quillory.msi", "the package");
+  const std::string installer = (AppFolder() / "Quillory.msi").string();
+  // Each check's form has a control of its own: the copy is the process's.
+  for (int check = 0; check < 2; ++check) {
+    qyDownload control;
+    control.url(server.Url("dl512/Quillory.msi"));
+    control.Mode(512);
+    std::vector<std::string> seen;
+    platform::Connection c = control.DownloadComplete.Connect([&](const std::string& f) { seen.push_back(f); });
+    std::filesystem::remove(installer);
+    control.BeginDownload(installer);
+    Advance(1000);
+    EXPECT_THAT(seen, ElementsAre(installer)) << check;
+    EXPECT_EQ(ReadBytes(installer), "the package") << check;
+  }
+  const auto requests = server.RequestsFor("/dl512/Quillory.msi");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].status, 200);
+  EXPECT_EQ(requests[1].status, 304) << "nothing was sent again";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ComError.h"
 #include "platform/net/UrlReader.h"
 #include "tests/platform/net/HttpsTestServer.h"
+#include "tests/platform/net/RecordingHttpsServer.h"
 #include "tests/platform/win/WinFixture.h"
 
 namespace qy::platform::testing {
@@ -203,6 +204,91 @@ TEST_F(UrlReaderTest, DroppingTheReaderEndsItsReadsWithoutANotification) {
   win().Advance(1000);
   EXPECT_TRUE(seen_.empty());
   EXPECT_EQ(win().TimerCount(), 0u);
+}
+
+// Reads against a server that gives its files validators (ETag and
+// Last-Modified) and answers conditional requests.
+class UrlReaderCacheTest : public UrlReaderTest {
+protected:
+  UrlReaderCacheTest() : root_(*folder_ / ("cached-" + std::to_string(++served_))), server_(root_, *certs_) {
+    test::WriteServedFile(root_, "Quillory.msi", "the first package");
+  }
+  // One read of the package to its end; the data or the failure.
+  std::string Read(net::UrlReader& reader, std::int32_t bindFlags) {
+    net::UrlReader::Options o = Trusting(*certs_);
+    o.bindFlags = bindFlags;
+    seen_.clear();
+    reader.AsyncRead(server_.Url("Quillory.msi"), net::vbAsyncTypeByteArray, "msi", o);
+    win().Advance(1000);
+    return seen_.empty() ? "(nothing)" : seen_.back().text;
+  }
+  std::vector<test::RecordingHttpsServer::Request> Requests() { return server_.RequestsFor("/Quillory.msi"); }
+
+  static inline int served_ = 0;
+  std::filesystem::path root_;
+  test::RecordingHttpsServer server_;
+};
+
+TEST_F(UrlReaderCacheTest, ResynchronizingFetchesAgainOnlyWhenTheServersCopyChanged) {
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "the first package");
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "the first package") << "the kept copy, unchanged";
+  test::WriteServedFile(root_, "Quillory.msi", "the second package");
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "the second package");
+
+  const auto requests = Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].headers.count("if-none-match"), 0u) << "nothing kept yet";
+  EXPECT_EQ(requests[0].status, 200);
+  EXPECT_FALSE(requests[1].headers.at("if-none-match").empty());
+  EXPECT_EQ(requests[1].headers.count("if-modified-since"), 1u);
+  EXPECT_EQ(requests[1].status, 304) << "the server sent nothing again";
+  EXPECT_EQ(requests[2].status, 200);
+}
+
+TEST_F(UrlReaderCacheTest, WithoutAnEntityTagTheLastModifiedDateDecides) {
+  server_.SendEntityTags(false);
+  server_.LastModified("/Quillory.msi", "Tue, 01 Dec 2026 10:00:00 GMT");
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "the first package");
+  test::WriteServedFile(root_, "Quillory.msi", "a package of the same date");
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "the first package") << "not newer by its date";
+  server_.LastModified("/Quillory.msi", "Wed, 02 Dec 2026 10:00:00 GMT");
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "a package of the same date");
+
+  const auto requests = Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].headers.count("if-none-match"), 0u);
+  EXPECT_EQ(requests[1].headers.at("if-modified-since"), "Tue, 01 Dec 2026 10:00:00 GMT");
+  EXPECT_EQ(requests[1].status, 304);
+  EXPECT_EQ(requests[2].status, 200);
+}
+
+TEST_F(UrlReaderCacheTest, TheNewestVersionIsAlwaysAskedForWhateverIsKept) {
+  EXPECT_EQ(Read(*reader_, net::BINDF_RESYNCHRONIZE), "the first package");
+  EXPECT_EQ(Read(*reader_, net::BINDF_GETNEWESTVERSION), "the first package");
+  const auto requests = Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].headers.count("if-none-match"), 0u);
+  EXPECT_EQ(requests[1].headers.count("if-modified-since"), 0u);
+  EXPECT_EQ(requests[1].headers.at("cache-control"), "no-cache");
+  EXPECT_EQ(requests[1].status, 200);
+}
+
+TEST_F(UrlReaderCacheTest, ACacheSharedByReadersKeepsWhatAnEarlierReaderFetched) {
+  const auto cache = std::make_shared<net::UrlCache>();
+  auto first = std::make_unique<net::UrlReader>(win(), clock_, cache);
+  first->AsyncReadComplete = [this](const net::AsyncProperty& p) { Record("complete", p); };
+  EXPECT_EQ(Read(*first, net::BINDF_RESYNCHRONIZE), "the first package");
+  first.reset();
+  net::UrlReader second(win(), clock_, cache);
+  second.AsyncReadComplete = [this](const net::AsyncProperty& p) { Record("complete", p); };
+  EXPECT_EQ(Read(second, net::BINDF_RESYNCHRONIZE), "the first package");
+  ASSERT_EQ(Requests().size(), 2u);
+  EXPECT_EQ(Requests()[1].status, 304);
+
+  net::UrlReader own(win(), clock_);
+  own.AsyncReadComplete = [this](const net::AsyncProperty& p) { Record("complete", p); };
+  EXPECT_EQ(Read(own, net::BINDF_RESYNCHRONIZE), "the first package");
+  EXPECT_EQ(Requests().back().status, 200) << "a reader with a cache of its own has nothing kept";
 }
 
 }  // namespace
