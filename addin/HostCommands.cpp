@@ -25,6 +25,7 @@
 #include "platform/win/Windows.h"
 #include "settings_ui/frmAbout.h"
 #include "settings_ui/frmOptions.h"
+#include "settings_ui/frmUD.h"
 
 namespace qy::HostCommands {
 namespace {
@@ -365,6 +366,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     EditorMenuRequest(argument, answer);
   } else if (request == "undo-document") {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
+  } else if (request == "updates-state") {
+    answer = frmUD::StateText();
   } else if (request == "layouts-document") {
     answer = DocumentText(G().goLayoutsDoc, "(the add-in has not loaded its layouts document)");
   } else if (request == "conversations") {

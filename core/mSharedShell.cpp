@@ -23,14 +23,6 @@ bool IsProgram(const std::string& sFileName) {
   return text::EqualsNoCase(extension, ".exe") || text::EqualsNoCase(extension, ".com");
 }
 
-// The machine's Windows folder; empty when the machine names none.
-std::filesystem::path WindowsFolder() {
-  platform::System& system = P().machine().system();
-  std::string folder = system.GetEnvironmentVariable("SystemRoot");
-  if (folder.empty()) folder = system.GetEnvironmentVariable("windir");
-  return folder;
-}
-
 // The shell's answer for a failed start of a program.
 std::uint32_t StartFailure(std::uint32_t lastError) {
   switch (lastError) {
@@ -78,6 +70,13 @@ std::uint32_t StartProgram(const std::string& sFileName, const std::string& sPar
 }
 
 }  // namespace
+
+std::filesystem::path WindowsFolder() {
+  platform::System& system = P().machine().system();
+  std::string folder = system.GetEnvironmentVariable("SystemRoot");
+  if (folder.empty()) folder = system.GetEnvironmentVariable("windir");
+  return folder;
+}
 
 std::string ShellErrorText(std::uint32_t lResult) {
   switch (lResult) {

@@ -8,6 +8,7 @@
 // Rectangles are screen pixels; the add-in's forms measure in twips.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,9 @@ void SaveObjRect(const std::string& sSection, const WindowObject& objWindow, boo
 // logged with the shell's reason and the answer is False. Never raises.
 bool ShellEx(platform::HWND hWndOwner, const std::string& sFileName, const std::string& sParameter,
              const std::string& sDirectory, const std::string& sOperation, std::int32_t lShowMode, bool bNoFNF);
+// The machine's Windows folder (%SystemRoot%, else %windir%); empty when the
+// machine names none.
+std::filesystem::path WindowsFolder();
 // The text of a shell error answer (32 or less) as ShellEx logs it.
 std::string ShellErrorText(std::uint32_t lResult);
 

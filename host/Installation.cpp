@@ -8,7 +8,9 @@
 #include "host/Output.h"
 #include "platform/Ansi.h"
 #include "platform/Machine.h"
+#include "platform/Processes.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 
 namespace qy::host {
 namespace fs = std::filesystem;
@@ -39,6 +41,19 @@ void RegisterClass(Registry& reg, const std::string& progId, const std::string& 
 
 }  // namespace
 
+fs::path UseWindowsFolder(Machine& machine) {
+  System& system = machine.system();
+  std::string windows = system.GetEnvironmentVariable("SystemRoot");
+  if (windows.empty()) {
+    windows = (machine.folder() / "Windows").string();
+    system.SetEnvironmentVariable("SystemRoot", windows);
+  }
+  std::error_code ec;
+  fs::create_directories(fs::path(windows) / "System32", ec);
+  machine.processes().EmulateProgram(fs::path(windows) / "System32" / "msiexec.exe");
+  return windows;
+}
+
 Installation Install(Machine& machine, const fs::path& library) {
   std::error_code ec;
   if (!fs::is_regular_file(library, ec))
@@ -62,6 +77,7 @@ Installation Install(Machine& machine, const fs::path& library) {
   Require(WriteString(reg, HKEY_CURRENT_USER, entry, "Description", kAddInDescription), "HKCU\\" + entry);
   RegisterClass(reg, kAddInProgId, kAddInClsid, inst.library);
   RegisterClass(reg, kTaskPaneProgId, kTaskPaneClsid, inst.library);
+  UseWindowsFolder(machine);
   return inst;
 }
 

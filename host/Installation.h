@@ -40,6 +40,11 @@ struct Installation {
 // The add-in's folder inside a machine's folder.
 std::filesystem::path AddInFolder(const std::filesystem::path& machineFolder);
 
+// The machine's Windows folder (%SystemRoot%, <machine>/Windows when the
+// machine names none), whose Windows Installer (System32\msiexec.exe) is a
+// program of the emulated Windows: its starts are recorded, nothing runs.
+std::filesystem::path UseWindowsFolder(platform::Machine& machine);
+
 // Copies the library into the machine and registers the add-in. Throws
 // std::runtime_error with the reason when something cannot be done.
 Installation Install(platform::Machine& machine, const std::filesystem::path& library);

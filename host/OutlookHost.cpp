@@ -482,6 +482,20 @@ void OutlookHost::ReportProgress() {
   };
   const auto& started = machine_.processes().Started();
   for (; processesSeen_ < started.size(); ++processesSeen_) {
+    const StartedProcess& process = started[processesSeen_];
+    if (!SameNoCase(process.program.filename().string(), "Dialog.exe")) {
+      // Another program (the Windows Installer on a downloaded package): its
+      // path and argument vector, paths below the machine's folder shown
+      // from there.
+      const auto shown = [&](const std::string& text) {
+        const std::string root = machine_.folder().string();
+        return !root.empty() && text.starts_with(root) ? "<machine>" + text.substr(root.size()) : text;
+      };
+      std::string line = "the machine starts " + shown(process.program.string());
+      for (std::size_t i = 1; i < process.arguments.size(); ++i) line += " " + Quoted(shown(process.arguments[i]));
+      out_.Line(line);
+      continue;
+    }
     // The request the program was started for is in the branch's "Dialog"
     // key; a later request may have taken its place since.
     const std::string action = value("Dialog", "DialogAction");

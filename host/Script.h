@@ -140,6 +140,10 @@ private:
   void OptionsCommand(const std::vector<std::string>& words);
   void AboutCommand(const std::vector<std::string>& words);
   void LayoutsCommand(const std::vector<std::string>& words);
+  // The update check from the add-in's entries, and the setup's publisher
+  // key (host/ScriptUpdates.cpp).
+  void UpdatesCommand(const std::vector<std::string>& words);
+  void PrintUpdates();
   // Prints the windows the user saw from number `from` on whose caption is
   // `caption`, as they showed when they opened.
   void PrintSeenWindows(std::size_t from, const std::string& caption);
@@ -255,6 +259,8 @@ private:
   // The redraws of each Category Editor's progress bar (by its window) the
   // last editor print saw.
   std::map<platform::HWND, int> editorProgressDraws_;
+  // The windows the user had seen when the last update check started.
+  std::size_t updatesSeenFrom_ = 0;
 };
 
 }  // namespace qy::host

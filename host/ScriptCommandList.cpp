@@ -115,6 +115,17 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the add-in's about box, printed as it opens (its steps, and the\n"
        "Dialog program's answers, go in user lines first)",
        [](R& r, const Words& w) { r.AboutCommand(w); }, kRunning, kTurns},
+      {"", "updates check", "",
+       "\nthe user picks Check for Updates (the toolbar on 2003 and\n"
+       "2007, the ribbon from 2010 on); the check runs as time passes\n"
+       "(advance), its windows answered by user lines given first\n"
+       "(user when \"Quillory for Outlook\" containing \"is now\n"
+       "available\" press \"&Yes\"); print updates shows them",
+       [](R& r, const Words& w) { r.UpdatesCommand(w); }, kRunning, kTurns},
+      {"", "updates publisher-key", "<file>",
+       "the setup's publisher key (a PEM public key file) that installer\n"
+       "packages must be signed with (HKLM\\Software\\Tarnwick\\Quillory)",
+       [](R& r, const Words& w) { r.UpdatesCommand(w); }, kAnytime, kLooks},
       {"", "layouts", "toolbar [<tag>] | editor",
        "\nthe user opens the Category Editor Layout dialog from the\n"
        "toolbar's entry (the Tools menu of the Derazozade menu, or the\n"
@@ -454,6 +465,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "print conversations", "", "the add-in's conversation memory (topics and their categories)",
        [](R& r, const Words&) { r.PrintAddInDocument("conversations", "the add-in's conversation memory"); }, kRunning,
        kLooks},
+      {"", "print updates", "",
+       "the windows of the last update check the user saw, the check's\nstate and which of its dialogs are loaded",
+       [](R& r, const Words&) { r.PrintUpdates(); }, kAnytime, kLooks},
       {"", "print layouts", "", "the add-in's layouts document (Category Editor positions, column widths)",
        [](R& r, const Words&) { r.PrintAddInDocument("layouts-document", "the add-in's layouts document"); },
        kRunning, kLooks},

@@ -146,6 +146,20 @@ bool Processes::CreateProcess(const fs::path& program, const std::vector<std::st
   // A relative program is found from the current folder, not from the
   // working folder the child changes to.
   const fs::path programPath = program.is_relative() ? fs::absolute(program, ec) : program;
+  if (IsEmulatedProgram(programPath)) {
+    const std::uint32_t pid = nextEmulatedPid_;
+    nextEmulatedPid_ += 4;
+    windows_.AddProcess(pid);
+    const HANDLE windowsHandle = windows_.OpenProcess(PROCESS_ALL_ACCESS, false, pid);
+    const HANDLE handle = nextHandle_;
+    nextHandle_ += 4;
+    handles_[handle] = Entry{pid, PROCESS_ALL_ACCESS, nullptr, windowsHandle};
+    started_.push_back(
+        {program, arguments.empty() ? std::vector<std::string>{program.string()} : arguments, workingDirectory, pid});
+    info.hProcess = handle;
+    info.dwProcessId = pid;
+    return true;
+  }
   MakeRunnable(programPath);
 
   // The child is spawned without copying this process (a fork would leave
@@ -198,6 +212,15 @@ bool Processes::CreateProcess(const fs::path& program, const std::vector<std::st
   info.hProcess = handle;
   info.dwProcessId = pidNumber;
   return true;
+}
+
+void Processes::EmulateProgram(const fs::path& program) {
+  if (!IsEmulatedProgram(program)) emulated_.push_back(program.lexically_normal());
+}
+
+bool Processes::IsEmulatedProgram(const fs::path& program) const {
+  const fs::path normal = program.lexically_normal();
+  return std::find(emulated_.begin(), emulated_.end(), normal) != emulated_.end();
 }
 
 HANDLE Processes::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle, std::uint32_t pid) {

@@ -122,6 +122,15 @@ public:
   // std::_Exit by default; tests put their own.
   void SetExitHandler(std::function<void(std::uint32_t exitCode)> handler) { exitHandler_ = std::move(handler); }
 
+  // A program that the emulated Windows itself provides (its Windows
+  // Installer, msiexec.exe, in the System32 folder of its Windows folder):
+  // CreateProcess of exactly that path records the start with its argument
+  // vector and makes an emulated process of the Windows table, which runs
+  // until it is ended (Windows::EndProcess, TerminateProcess); nothing runs
+  // on the host system, and the file need not exist.
+  void EmulateProgram(const std::filesystem::path& program);
+  bool IsEmulatedProgram(const std::filesystem::path& program) const;
+
   // Every program started, in order.
   const std::vector<StartedProcess>& Started() const { return started_; }
   // How many children started here still run (for tests: none left behind).
@@ -149,6 +158,8 @@ private:
   HANDLE nextHandle_ = 0x7F004;
   std::map<std::uint32_t, std::shared_ptr<Child>> children_;  // by pid
   std::vector<StartedProcess> started_;
+  std::vector<std::filesystem::path> emulated_;  // lexically normal
+  std::uint32_t nextEmulatedPid_ = 0x6A000;
   std::function<void(std::uint32_t)> exitHandler_;
 };
 

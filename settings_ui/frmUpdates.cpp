@@ -16,6 +16,8 @@
 #include "core/qyINI.h"
 #include "core/qyTimer.h"
 #include "platform/Events.h"
+#include "settings_ui/frmUD.h"
+#include "settings_ui/frmUpdatesInstall.h"
 #include "settings_ui/frmUpdatesStatus.h"
 #include "settings_ui/frmUpdatesWindow.h"
 #include "settings_ui/mUpdates.h"
@@ -63,7 +65,7 @@ struct UpdatesFormState {
   std::filesystem::path msUpdatesFileName, msInstallerFileName;
   std::optional<qyINI> moUpdateINI;
   std::shared_ptr<qyDownload> fileDownload;
-  platform::Connection downloadComplete, downloadFailed;
+  platform::Connection downloadComplete, downloadFailed, downloadProgress;
   FormTimer ActionTimer, BeginDownloadTimer, DownloadTimer;
 };
 
@@ -224,16 +226,23 @@ void UpdateNewVersion() {
                sURL = CheckedAddress("SubVersion Download URL", ReadURL("SubVersion Download URL"));
              }
            }
-           // Offering a version (its dialog and the installer's download) is not
-           // built yet: the check says so in the log and ends.
-           HuntERR31::Check(!(bUpgrade && !sURL.empty()), ERR_GENERAL,
-                            "A newer version is available, but offering it is not available in this build.");
+           if (bUpgrade && !sURL.empty()) {
+             u.gsUpdateMessage = "No";
+             frmUD::ShowModal(frmUDTrue::Instance());
+             if (u.gsUpdateMessage == "Yes" && s.loaded && s.fileDownload) {
+               frmUpdatesInstall::StartInstallerDownload(*s.fileDownload, sURL, s.mlSize, s.msInstallerFileName);
+             } else {
+               ShutDown();
+             }
+             return;
+           }
            if (g.gbAutomaticUpdateCheck) {
              ShutDown();
              return;
            }
            u.gsUpdateMessage = "You currently have the latest version of " + g.gsAppTitle + "." + "\r\n" +
                                "There are no newer versions to download.";
+           frmUD::ShowModal(frmUDFalse::Instance());
            UnloadWhenLoaded();
          });
 }
@@ -243,6 +252,7 @@ void FileDownload_DownloadComplete(const std::string& sFileName) {
   mUpdates::UpdateGlobals& u = mUpdates::U();
   Handled({"frmUpdates.FileDownload_DownloadComplete(sFileName)", [&] { return Values{sFileName}; }},
           [&] {
+            if (frmUD::ConnectLoaded()) frmUDConnect::Instance().Unload();
             s.DownloadTimer.Off();
             if (G().gbDockDragStarted && G().gbAutomaticUpdateCheck) {
               UnloadWhenLoaded();
@@ -260,7 +270,11 @@ void FileDownload_DownloadComplete(const std::string& sFileName) {
               return;
             }
             u.gbUpdateFileRead = true;
-            if (u.glDownloadType == 0) UpdateNewVersion();
+            if (u.glDownloadType == 0) {
+              UpdateNewVersion();
+            } else {
+              frmUpdatesInstall::InstallerArrived();
+            }
           },
           {.end = mUpdates::HandleUpdateError});
 }
@@ -362,6 +376,8 @@ void Load() {
             s.fileDownload = std::make_shared<qyDownload>();
             s.downloadComplete = s.fileDownload->DownloadComplete.Connect(FileDownload_DownloadComplete);
             s.downloadFailed = s.fileDownload->DownloadFailed.Connect(FileDownload_DownloadFailed);
+            s.downloadProgress =
+                s.fileDownload->DownloadProgress.Connect(frmUpdatesInstall::FileDownload_DownloadProgress);
             DeleteCheckFiles();
             const std::filesystem::path& folder = G().gsAppFolder;
             s.msUpdatesFileName = folder / "Updates.ini";
@@ -417,9 +433,9 @@ void StartDownload() {
       s.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
       return;
     }
-    // A requested check starts its download a second later, as the
-    // connection window does.
-    s.BeginDownloadTimer.Arm(1000, BeginDownloadTimer_Timer);
+    // The connection window starts the download a second after it opens.
+    if (frmUD::ConnectLoaded()) frmUDConnect::Instance().Unload();
+    frmUD::ShowModal(frmUDConnect::Instance());
   });
 }
 
@@ -436,6 +452,7 @@ void Unload() {
     if (s.fileDownload) s.fileDownload->CancelDownload();
   });
   DeleteCheckFiles();
+  IgnoreErrors(frmUD::UnloadAll);
   CloseWindow();
   s.BeginDownloadTimer.Release();
   s.DownloadTimer.Release();
@@ -443,6 +460,7 @@ void Unload() {
   s.moUpdateINI.reset();
   s.downloadComplete.Disconnect();
   s.downloadFailed.Disconnect();
+  s.downloadProgress.Disconnect();
   // (The control may be raising the event whose handler unloads the form:
   // it touches nothing of its own after raising one.)
   s.fileDownload.reset();

@@ -6,7 +6,10 @@
 // The automatic check of a run waits 60 s after the load (ActionTimer) and
 // another 60 s before its download (BeginDownloadTimer); its watchdog
 // (DownloadTimer) drops a download still running after 18 s. A requested
-// check starts 100 ms after the load.
+// check starts 100 ms after the load and shows the connection bar, which
+// starts the download a second later. A newer version is offered in a modal
+// dialog (settings_ui/frmUD.h); when the user accepts, the installer is
+// downloaded, checked and started (settings_ui/frmUpdatesInstall.h).
 //
 // The update file may only move the check within the maker's hosts
 // (mUpdates::AllowedHosts): a next update address, installer or status

@@ -84,5 +84,8 @@ void HandleUpdateError();
 // them can add or change a field. An address that is no plain address
 // (IsPlainEmail) is replaced by the built-in support address.
 std::string MailToLink(const std::string& sAddress, const std::string& sSubject, const std::string& sBody);
+// The add-in's version as major.minor.revision, each without leading zeros
+// (the subjects of the update check's support mails).
+std::string AppVersionText();
 
 }  // namespace qy::mUpdates

@@ -8,6 +8,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mActions.h"
+#include "settings_ui/frmUD.h"
 #include "settings_ui/frmUpdates.h"
 #include "settings_ui/mUpdates.h"
 
@@ -34,8 +35,26 @@ std::string PercentEncoded(const std::string& s, bool bLineBreaks) {
   return out;
 }
 
-// The add-in's version as major.minor.revision without leading zeros.
-std::string VersionText() {
+void UnloadCheck() {
+  if (frmUpdates::Loaded()) frmUpdates::Unload();
+}
+
+// The result box with gsUpdateMessage, modal; a caption and "&Send Email"
+// for the unhandled-error box.
+void ShowResultBox(const std::string& sCaption = {}) {
+  frmUDFalse& box = frmUDFalse::Instance();
+  const auto keep = box.shared_from_this();
+  box.Load();
+  if (!sCaption.empty()) {
+    box.cmdSchedule.Caption(frmUDFalse::kSendEmail);
+    box.Caption(sCaption);
+  }
+  frmUD::ShowModal(box);
+}
+
+}  // namespace
+
+std::string AppVersionText() {
   std::string out, part;
   const std::string& v = G().gsAppVersion;
   for (std::size_t i = 0; i <= v.size(); ++i) {
@@ -49,12 +68,6 @@ std::string VersionText() {
   }
   return out;
 }
-
-void UnloadCheck() {
-  if (frmUpdates::Loaded()) frmUpdates::Unload();
-}
-
-}  // namespace
 
 std::string MailToLink(const std::string& sAddress, const std::string& sSubject, const std::string& sBody) {
   const std::string address = IsPlainEmail(sAddress) ? sAddress : std::string(installation::kSupportEmail);
@@ -90,6 +103,7 @@ void HandleUpdateError() {
               "Sorry, the download of the new version failed.\r\nPlease check your internet connection, or try again "
               "later.";
         }
+        if (u.glDownloadType == 0 || u.glDownloadType == 1) ShowResultBox();
       }
       UnloadCheck();
       return;
@@ -108,8 +122,9 @@ void HandleUpdateError() {
       u.gsUpdateMessage =
           "An unhandled error occurred and the download process will be terminated.\r\nIf the problem repeats, then "
           "please select the Send Email button below.";
-      u.gsMailToLink = MailToLink(g.gsEmailAddress, "Unhandled Error in " + g.gsAppTitle + " " + VersionText(),
+      u.gsMailToLink = MailToLink(g.gsEmailAddress, "Unhandled Error in " + g.gsAppTitle + " " + AppVersionText(),
                                   HuntERR31::ErrReport());
+      ShowResultBox(g.gsAppTitle + " Download Error");
     }
     UnloadCheck();
   });

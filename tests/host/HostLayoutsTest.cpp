@@ -39,7 +39,7 @@ TEST_P(HostLayoutsTest, TheLayoutDialogKeepsThePositionScopeAndLocksTheColumnWid
   // button's).
   const std::string errors = Joined(Block(run.output, "print errors"));
   EXPECT_THAT(errors, HasSubstr("Error Method: frmLayouts.cmdLearn_Click"));
-  EXPECT_EQ(Occurrences(errors, "Error: "), 2u) << "the shell's record and the button's" << errors;
+  EXPECT_EQ(Occurrences(errors, "| Error: "), 2u) << "the shell's record and the button's" << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostLayoutsTest, ::testing::Values(11, 12),

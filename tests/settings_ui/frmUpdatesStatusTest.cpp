@@ -16,6 +16,7 @@
 #include "core/mDateTime.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
+#include "platform/forms/User.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/frmUpdates.h"
 #include "settings_ui/frmUpdatesStatus.h"
@@ -300,12 +301,18 @@ TEST_F(frmUpdatesStatusTest, ARequestedCheckNeverReportsAnything) {
       "CheckRestart=True\r\nRestart URL={server}/Restart.ini\r\nCheckErrors=True\r\nErrorGeneral "
       "URL={server}/ErrorGeneral.ini\r\n");
   G().gbAutomaticUpdateCheck = false;
+  // The user waits at the connection bar and closes the result box.
+  forms::User& user = forms::User::Attach(*machine);
+  user.When("Quillory for Outlook").Containing("Connecting to the Download Server").Leave();
+  user.When("Quillory for Outlook").Containing("There are no newer versions to download.").Press("&OK");
   frmUpdates::Load();
   Advance(3000);
   EXPECT_FALSE(frmUpdates::Loaded());
   Advance(120000);
   EXPECT_TRUE(Reports().empty());
   EXPECT_EQ(Marker("ErrorGeneralTime"), "12/17/2026 09:15:00");
+  EXPECT_TRUE(user.Unused().empty());
+  forms::User::Detach(*machine);
 }
 
 }  // namespace

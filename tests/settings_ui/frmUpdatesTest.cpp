@@ -8,12 +8,16 @@
 
 #include <string>
 
+#include "core/ErrorWindows.h"
 #include "core/Process.h"
+#include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mSettings.h"
 #include "menus/MenusHooks.h"
 #include "platform/Machine.h"
+#include "platform/forms/User.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/frmUD.h"
 #include "settings_ui/frmUpdates.h"
 #include "settings_ui/mUpdates.h"
 #include "tests/core/Fixture.h"
@@ -39,10 +43,18 @@ protected:
     mSettings::SaveXMLSetting("Settings", "UpdateTrustedRoots", SharedServer().certs.caFile.string());
     mSettings::SaveXMLSetting("Settings", "UpdateHosts", "localhost");
     mSettings::SaveXMLSetting("Settings", "UpdateURL", SharedServer().server.Url(folder + "/Updates.ini"));
+    user = &forms::User::Attach(*machine);
   }
   void TearDown() override {
     if (frmUpdates::Loaded()) frmUpdates::Unload();
+    forms::User::Detach(*machine);
     CoreTest::TearDown();
+  }
+  // A requested check: the user waits at the connection bar and closes the
+  // result box that contains the text.
+  void ExpectResultBox(const std::string& text) {
+    user->When("Quillory for Outlook").Containing("Connecting to the Download Server").Leave();
+    user->When("Quillory for Outlook").Containing(text).Press("&OK");
   }
   // The update file Outlook 2010 fetches.
   void Serve(const std::string& keys) {
@@ -60,6 +72,7 @@ protected:
   std::string Log() { return ReadAnsi(AppFolder() / "Error.log"); }
 
   const std::string folder = "check-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  forms::User* user = nullptr;
 };
 
 TEST_F(frmUpdatesTest, TheAutomaticCheckWaitsThenStoresTheFilesSettingsAndEnds) {
@@ -121,6 +134,30 @@ TEST_F(frmUpdatesTest, ASilentServerIsDroppedByTheWatchdogWhileTheWindowKeepsWor
   EXPECT_EQ(Log(), "") << "a dropped automatic download ends silently";
 }
 
+TEST_F(frmUpdatesTest, TheConnectionBarGivesASilentServerTwentySeconds) {
+  SilentServer silent;
+  mSettings::SaveXMLSetting("Settings", "UpdateURL", silent.Url("updates/Updates.ini"));
+  G().gbAutomaticUpdateCheck = false;
+  double bar = -1;
+  double opened = 0, failed = 0;
+  user->When("Quillory for Outlook")
+      .Containing("Connecting to the Download Server")
+      .Do([&](forms::UserTarget&) { opened = vb::Now().value; })
+      .Wait(10000)
+      .Do([&](forms::UserTarget& t) { bar = dynamic_cast<frmUDConnect&>(t).ConnectBar.Value(); });
+  user->When("Quillory for Outlook")
+      .Containing("Failed to establish a connection with the download server.")
+      .Do([&](forms::UserTarget&) { failed = vb::Now().value; })
+      .Press("&OK");
+  frmUpdates::Load();
+  Advance(1000);
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_NEAR(bar, 50, 5) << "half way after ten seconds";
+  EXPECT_NEAR((failed - opened) * 86400.0, 20, 1) << "the bar gave up after 20 s";
+  EXPECT_EQ(Log(), "") << "the connection time-out is the check's outcome, not a failure";
+  EXPECT_THAT(user->Unused(), ::testing::IsEmpty());
+}
+
 TEST_F(frmUpdatesTest, OnlyTheSixFilesOfTheCheckAreDeleted) {
   for (const char* name : {"Updates.ini", "ErrorGeneral.ini", "ErrorSaveOnly.ini", "ErrorCatDialog.ini", "ErrorCat.ini",
                            "Restart.ini", "Other.ini", "Quillory.msi"}) {
@@ -160,6 +197,7 @@ TEST_P(frmUpdatesEndTest, TheRequestedCheckEndsWithALoggedReasonAndTheConnection
                             : roots == "leaf" ? SharedServer().certs.serverCert.string()
                                               : std::string());
   G().gbAutomaticUpdateCheck = false;
+  ExpectResultBox("Failed to establish a connection with the download server.");
   frmUpdates::Load();
   Advance(3000);
   EXPECT_FALSE(frmUpdates::Loaded());
@@ -186,6 +224,7 @@ TEST_F(frmUpdatesTest, TheUpdatesEntryReplacesAWaitingAutomaticCheckByARequested
   Serve("Date=12/01/2026\r\nVersion=3.5.120\r\n");
   frmUpdates::Load();
   EXPECT_EQ(frmUpdates::ActionTimerInterval(), 60000);
+  ExpectResultBox("You currently have the latest version of Quillory.");
   hooks::menus::CheckForUpdates();
   EXPECT_FALSE(G().gbAutomaticUpdateCheck);
   EXPECT_EQ(frmUpdates::ActionTimerInterval(), 100) << "the check the user asked for starts at once";
@@ -207,6 +246,7 @@ TEST_F(frmUpdatesTest, AnAutomaticCheckThatCannotReachItsServerEndsInSilence) {
 TEST_F(frmUpdatesTest, AnAnswerWithoutDateIsNoUpdateFileAndEndsTheCheckUnlogged) {
   Serve("Version=3.5.120\r\n");  // an error page saved in its place has no Date either
   G().gbAutomaticUpdateCheck = false;
+  ExpectResultBox("Failed to establish a connection with the download server.");
   frmUpdates::Load();
   Advance(3000);
   EXPECT_FALSE(frmUpdates::Loaded());
@@ -218,9 +258,12 @@ TEST_F(frmUpdatesTest, AnAnswerWithoutDateIsNoUpdateFileAndEndsTheCheckUnlogged)
 TEST_F(frmUpdatesTest, ARequestedCheckWithNothingNewerSaysSo) {
   Serve("Date=12/01/2026\r\nVersion=3.5.120\r\nSubVersion=3.6.1\r\n");
   G().gbAutomaticUpdateCheck = false;
+  ExpectResultBox("There are no newer versions to download.");
   frmUpdates::Load();
   Advance(3000);
   EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_THAT(user->Unused(), ::testing::IsEmpty()) << "the user saw the connection bar and the result box";
+  EXPECT_EQ(errorwindows::SoundsPlayed(), (std::vector<std::uint32_t>{0x40})) << "the information sound";
   EXPECT_EQ(mUpdates::U().gsUpdateMessage,
             "You currently have the latest version of Quillory.\r\nThere are no newer versions to download.");
   EXPECT_EQ(Log(), "");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -81,6 +82,31 @@ TestCertificates::TestCertificates(const std::filesystem::path& folder, const st
   std::ofstream(folder / "server.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
   Openssl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
                    "server.pem", "-days", "2", "-extfile", "server.ext"});
+}
+
+PublisherKeys::PublisherKeys(const std::filesystem::path& keyFolder) : folder(keyFolder) {
+  std::filesystem::create_directories(folder);
+  privateKey = folder / "publisher.key";
+  publicKey = folder / "publisher.pub";
+  Openssl(folder, {"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", privateKey.string()});
+  Openssl(folder, {"pkey", "-in", privateKey.string(), "-pubout", "-out", publicKey.string()});
+}
+
+std::string PublisherKeys::PublicPem() const {
+  return ReadAll(publicKey);
+}
+
+std::string PublisherKeys::Signed(const std::string& payload) const {
+  static int signedCount = 0;
+  const std::filesystem::path input = folder / ("payload" + std::to_string(++signedCount));
+  const std::filesystem::path signature = input.string() + ".sig";
+  std::ofstream(input, std::ios::binary) << payload;
+  Openssl(folder, {"dgst", "-sha256", "-sign", privateKey.string(), "-out", signature.string(), input.string()});
+  const std::string sig = ReadAll(signature);
+  std::string block = payload + sig;
+  const auto size = static_cast<std::uint32_t>(sig.size());
+  for (int i = 0; i < 4; ++i) block += static_cast<char>((size >> (8 * i)) & 0xFF);
+  return block + "QYSIGv1\n";
 }
 
 HttpsTestServer::HttpsTestServer(const std::filesystem::path& root, const TestCertificates& certificates) {

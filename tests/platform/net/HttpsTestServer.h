@@ -65,6 +65,18 @@ struct SharedHttps {
 };
 SharedHttps& SharedServer();
 
+// A publisher's key pair for signed installer packages, made with the
+// openssl program in folder (an EC key on P-256).
+struct PublisherKeys {
+  explicit PublisherKeys(const std::filesystem::path& folder);
+  std::filesystem::path folder, privateKey, publicKey;
+  // The public key in PEM, as the setup keeps it.
+  std::string PublicPem() const;
+  // payload followed by the signature block of this key
+  // (platform/crypto/PackageSignature.h), signed with `openssl dgst`.
+  std::string Signed(const std::string& payload) const;
+};
+
 // Writes text into root/path, making its folders.
 void WriteServedFile(const std::filesystem::path& root, const std::string& path, const std::string& text);
 

@@ -271,5 +271,27 @@ TEST_F(ProcessTest, WaitPumpingForAnEmulatedProcessEndsThroughTheLoopOrReportsAS
   EXPECT_GE(Now() - start, 300u);
 }
 
+TEST_F(ProcessTest, AProgramOfTheEmulatedWindowsIsRecordedAndRunsNothing) {
+  const auto msiexec = folder.path() / "Windows" / "System32" / "msiexec.exe";
+  processes().EmulateProgram(msiexec);
+  EXPECT_TRUE(processes().IsEmulatedProgram(folder.path() / "Windows" / "." / "System32" / "msiexec.exe"));
+  ProcessInformation info;
+  ASSERT_TRUE(processes().CreateProcess(msiexec, {msiexec.string(), "/i", "C:/a b/Quillory.msi"}, {}, info))
+      << "the file need not exist";
+  ASSERT_EQ(processes().Started().size(), 1u);
+  EXPECT_EQ(processes().Started()[0].program, msiexec);
+  EXPECT_EQ(processes().Started()[0].arguments,
+            (std::vector<std::string>{msiexec.string(), "/i", "C:/a b/Quillory.msi"}));
+  EXPECT_EQ(processes().RunningChildren(), 0u) << "nothing runs on the host system";
+  std::uint32_t code = 0;
+  ASSERT_TRUE(processes().GetExitCodeProcess(info.hProcess, code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  ASSERT_TRUE(processes().TerminateProcess(info.hProcess, 3));
+  EXPECT_EQ(processes().WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+  EXPECT_TRUE(processes().CloseHandle(info.hProcess));
+  // Another program of the same name elsewhere is no program of Windows.
+  EXPECT_FALSE(processes().CreateProcess(folder.path() / "msiexec.exe", {}, {}, info));
+}
+
 }  // namespace
 }  // namespace qy::platform::testing

@@ -1,0 +1,185 @@
+// The update check end to end: qy-outlook picks "Check for Updates" from
+// the add-in's toolbar or ribbon while a real HTTPS server of the test
+// serves the update file and an installer package signed with a key pair
+// the test made. The scenes: nothing newer (on every version, with the
+// schedule changed from the result box); a newer version downloaded,
+// verified and handed to the Windows Installer; a package changed after
+// signing, refused; Cancel in the progress window; the shutdown prompt
+// cancelled.
+#include <string>
+
+#include "tests/host/HostFixture.h"
+#include "tests/platform/net/HttpsTestServer.h"
+
+namespace qy::test {
+namespace {
+
+constexpr const char* kConnecting =
+    "user when \"Quillory for Outlook\" containing \"Connecting to the Download Server\" leave\n";
+constexpr const char* kAccept = "user when \"Quillory for Outlook\" containing \"is now available\" press \"&Yes\"\n";
+
+// The payload of the installer package the server offers.
+const std::string kPackage = "Quillory installer package 9.9.999\r\n" + std::string(4000, 'p');
+
+struct Keys {
+  TempFolder folder;
+  PublisherKeys publisher{folder.path() / "publisher"};
+};
+Keys& SharedKeys() {
+  static Keys keys;
+  return keys;
+}
+
+class HostUpdatesTest : public HostTest {
+protected:
+  std::string Dir() const {
+    return "host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(++runs_);
+  }
+
+  // The add-in's settings as its setup and the user left them: the update
+  // address on the test's server, whose host and certificate authority the
+  // installation trusts.
+  void Configure(const std::string& dir) {
+    fs::create_directories(AddInFolder() / "Settings");
+    SharedHttps& https = SharedServer();
+    WriteFile(AddInFolder() / "Settings" / "Settings.xml",
+              Utf16("<?xml version=\"1.0\"?>\r\n<Settings Version=\"4.0\"><Section Name=\"Settings\"><Properties>"
+                    "<Property UpdateURL=\"" +
+                    https.server.Url(dir + "/Updates.ini") +
+                    "\"/><Property UpdateHosts=\"localhost\"/>"
+                    "<Property UpdateTrustedRoots=\"" +
+                    https.certs.caFile.string() + "\"/></Properties></Section></Settings>"));
+  }
+
+  // Serves the update file of Outlook `version` offering `offered` and the
+  // package (its size as the update file says) in dir.
+  void Serve(const std::string& dir, std::int32_t version, const std::string& offered, const std::string& package) {
+    SharedHttps& https = SharedServer();
+    WriteServedFile(https.root, dir + "/Quillory.msi", package);
+    WriteServedFile(https.root, dir + "/Updates" + std::to_string(version) + ".ini",
+                    "[Update]\r\nDate=12/01/2026\r\nVersion=" + offered + "\r\nSize=" + std::to_string(package.size()) +
+                        "\r\nDownload URL=" + https.server.Url(dir + "/Quillory.msi") + "\r\n");
+  }
+
+  HostRun RunCheck(std::int32_t version, const std::string& offered, const std::string& package,
+                   const std::string& answers) {
+    const std::string dir = Dir();
+    Configure(dir);
+    Serve(dir, version, offered, package);
+    return RunScript(
+        version, "updates publisher-key \"" + SharedKeys().publisher.publicKey.string() + "\"\nadvance 2s\n" + answers +
+                     "activate explorer 1\nupdates check\nadvance 30s\nadvance 30s\nprint updates\nprint errors\n");
+  }
+
+  // What the run printed from the check's start on.
+  static std::string Check(const HostRun& run) {
+    const std::size_t start = run.output.find("> updates check");
+    return start == std::string::npos ? std::string() : run.output.substr(start);
+  }
+
+  mutable int runs_ = 0;
+};
+
+class HostUpdatesVersionTest : public HostUpdatesTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostUpdatesVersionTest, TheEntryFindsNothingNewerAndTheResultBoxChangesTheSchedule) {
+  const HostRun run =
+      RunCheck(GetParam(), "1.0.0", kPackage,
+               std::string(kConnecting) +
+                   "user when \"Quillory for Outlook\" containing \"no newer versions\" press \"&Schedule\", "
+                   "press \"&OK\"\n"
+                   "user when \"Auto Update Schedule\" click opt30Days, press \"&OK\"\n");
+  ExpectCleanRun(run);
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("Connecting to the Download Server..."));
+  EXPECT_THAT(check, HasSubstr("You currently have the latest version of Quillory."));
+  EXPECT_THAT(check, HasSubstr("Window \"Auto Update Schedule\""));
+  EXPECT_THAT(check, HasSubstr("option opt7Days \"Every &7 days\" (o)")) << "the schedule as it was";
+  EXPECT_THAT(check, HasSubstr("| check: not running"));
+  EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
+  EXPECT_THAT(run.output, HasSubstr("no Error.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostUpdatesVersionTest, ::testing::Values(11, 12, 14, 15),
+                         [](const auto& info) { return "Outlook" + std::to_string(info.param); });
+
+TEST_F(HostUpdatesTest, ANewerVersionIsDownloadedVerifiedAndHandedToTheWindowsInstaller) {
+  const std::string signedPackage = SharedKeys().publisher.Signed(kPackage);
+  const HostRun run = RunCheck(15, "9.9.999", signedPackage,
+                               std::string(kConnecting) + kAccept + "user when prefix \"Downloading\" leave\n" +
+                                   "dialog-user when messagebox \"Shutting Down Outlook\" answer ok\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("Quillory version 9.9.999 is now available."));
+  EXPECT_THAT(check, HasSubstr("Version: 9.9.999"));
+  EXPECT_THAT(check, HasSubstr("the add-in's Dialog program shows the dialog"))
+      << "the shutdown prompt, answered by the dialog-user line";
+  EXPECT_THAT(check, HasSubstr("the machine starts <machine>/Windows/System32/msiexec.exe \"/i\" "
+                               "\"<machine>/Program Files/Tarnwick/Quillory/Quillory.msi\""));
+  EXPECT_THAT(check, HasSubstr("Outlook has closed"));
+  EXPECT_EQ(ReadFile(AddInFolder() / "Quillory.msi"), signedPackage) << "the package started is the one verified";
+}
+
+TEST_F(HostUpdatesTest, APackageChangedAfterSigningIsNeverStarted) {
+  std::string tampered = SharedKeys().publisher.Signed(kPackage);
+  tampered[10] = 'X';
+  const HostRun run =
+      RunCheck(14, "9.9.999", tampered,
+               std::string(kConnecting) + kAccept + "user when prefix \"Downloading\" leave\n" +
+                   "user when \"Quillory for Outlook\" containing \"the download of the new version failed\" "
+                   "press \"&OK\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("Sorry, the download of the new version failed."));
+  EXPECT_THAT(check, Not(HasSubstr("the add-in's Dialog program shows the dialog"))) << "no shutdown prompt";
+  EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
+  EXPECT_THAT(check, HasSubstr("| check: not running"));
+  EXPECT_THAT(run.output, HasSubstr("The installer package was refused: The package's signature is not the "
+                                    "publisher's, or the package was changed."));
+}
+
+TEST_F(HostUpdatesTest, TheReadMeShowsTheUpdateFileAsPlainTextAndAnUnsignedPackageIsNeverStarted) {
+  const HostRun run =
+      RunCheck(12, "9.9.999", kPackage,
+               std::string(kConnecting) +
+                   "user when \"Quillory for Outlook\" containing \"is now available\" press \"&Read Me\", "
+                   "press \"&Yes\"\n"
+                   "user when \"Quillory for Outlook Readme\" close\n"
+                   "user when prefix \"Downloading\" leave\n" +
+                   "user when \"Quillory for Outlook\" containing \"the download of the new version failed\" "
+                   "press \"&OK\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("Window \"Quillory for Outlook Readme\""));
+  EXPECT_THAT(check, HasSubstr("[Update]")) << "the update file's text as it is";
+  EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
+  EXPECT_THAT(run.output, HasSubstr("The installer package was refused: The package is not signed."));
+}
+
+TEST_F(HostUpdatesTest, CancelInTheProgressWindowEndsTheCheckWithoutAnInstaller) {
+  const HostRun run = RunCheck(11, "9.9.999", SharedKeys().publisher.Signed(kPackage),
+                               std::string(kConnecting) + kAccept + "user when prefix \"Downloading\" press Cancel\n");
+  ExpectCleanRun(run);
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("Window \"Downloading\""));
+  EXPECT_THAT(check, HasSubstr("| check: not running"));
+  EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
+  EXPECT_FALSE(fs::exists(AddInFolder() / "Quillory.msi")) << "no installer file is written";
+}
+
+TEST_F(HostUpdatesTest, CancelInTheShutdownPromptKeepsOutlookOpenAndThePackage) {
+  const HostRun run = RunCheck(15, "9.9.999", SharedKeys().publisher.Signed(kPackage),
+                               std::string(kConnecting) + kAccept + "user when prefix \"Downloading\" leave\n" +
+                                   "dialog-user when messagebox \"Shutting Down Outlook\" answer cancel\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string check = Check(run);
+  EXPECT_THAT(check, HasSubstr("the add-in's Dialog program shows the dialog")) << "the shutdown prompt";
+  EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
+  EXPECT_THAT(Joined(Block(run.output, "print updates")), HasSubstr("the update check:")) << "Outlook stays open";
+  EXPECT_THAT(check, HasSubstr("| check: not running"));
+  EXPECT_TRUE(fs::exists(AddInFolder() / "Quillory.msi")) << "the package stays in the add-in's folder";
+}
+
+}  // namespace
+}  // namespace qy::test
