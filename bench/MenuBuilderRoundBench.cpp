@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench/ConnectedAddIn.h"
+#include "bench/LargeMenuDoc.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
 #include "builder/mReport.h"
@@ -38,52 +39,10 @@ namespace fs = std::filesystem;
 using namespace qy;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kGroups = 100;
-constexpr int kSubGroups = 7;
-constexpr int kLeaves = 6;  // 100 x (1 + 7 x (1 + 6)) = 5,000 entries
+constexpr int kGroups = 100;  // of the document's 5,000 entries
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// One user entry as the Menu Builder stores it; the Sort values are mixed so
-// that sorting moves rows on every level.
-pugi::xml_node AddEntry(pugi::xml_node parent, const std::string& name, int level, const std::string& caption,
-                        const std::string& criteria, int menuTypeIndex, int sortOrder) {
-  static const char* const kinds[] = {"", "Category", "Email Address", "Outlook Filter"};
-  pugi::xml_node e = parent.append_child(name.c_str());
-  e.append_attribute("Level").set_value(level);
-  e.append_attribute("PopupType").set_value(menuTypeIndex == 1 ? 255 : menuTypeIndex == 2 ? 30 : 2);
-  e.append_attribute("Caption").set_value(caption.c_str());
-  e.append_attribute("Criteria").set_value(criteria.c_str());
-  e.append_attribute("MenuTypeIndex").set_value(menuTypeIndex);
-  e.append_attribute("MenuType").set_value(kinds[menuTypeIndex]);
-  e.append_attribute("OldNodeName").set_value(name.c_str());
-  e.append_attribute("SortOrder").set_value(sortOrder);
-  e.append_attribute("Priority").set_value(1);
-  return e;
-}
-
-XmlDocPtr LargeMenuDocument() {
-  auto doc = std::make_shared<XmlDoc>();
-  pugi::xml_node menus = bench::AppendMenuRoot(*doc);
-  int n = 0;
-  const auto sortOrder = [&n] { return 1 + (++n * 7) % 5; };
-  for (int g = 1; g <= kGroups; ++g) {
-    const std::string group = "Node." + std::to_string(g);
-    const int type = 1 + g % 2;
-    pugi::xml_node G = AddEntry(menus, group, 1, "&Group " + std::to_string(g), "#Group.Menu.Item#", type, sortOrder());
-    for (int s = 1; s <= kSubGroups; ++s) {
-      const std::string sub = group + "." + std::to_string(s);
-      pugi::xml_node S = AddEntry(G, sub, 2, "Sub " + std::to_string(s), "#Group.Menu.Item#", type, sortOrder());
-      for (int l = 1; l <= kLeaves; ++l) {
-        const std::string leaf = sub + "." + std::to_string(l);
-        AddEntry(S, leaf, 3, "Entry " + leaf, type == 2 ? "someone" + leaf + "@example.com" : "Cat " + leaf, type,
-                 sortOrder());
-      }
-    }
-  }
-  return doc;
 }
 
 std::string ReadAll(const fs::path& file) {
@@ -110,7 +69,7 @@ public:
     machine_->windows().Advance(2000);
     file_ = fs::path(G().gsMenusFileName);
     fs::path written = file_;
-    mFiles::SaveIndentedDoc(LargeMenuDocument(), written, false, false);
+    mFiles::SaveIndentedDoc(bench::LargeMenuDocument({}), written, false, false);
     original_ = ReadAll(file_);
     // The add-in's menus built from the large file, as after a start with it.
     G().goGlobalDoc.reset();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -174,12 +175,26 @@ void CalcButtonCounts() {
     g.glInspectorButtonCount = 0;
     g.glExplorerButtonCount = 0;
     if (!g.goGlobalDoc) HuntERR31::RaiseObjectNotSet();
-    for (const pugi::xpath_node& n : g.goGlobalDoc->select_nodes("/Node//*[@PopupType]")) {
-      const std::int32_t P = vb::CLng(vb::Val(n.node().attribute("PopupType").value()));
-      if (P & 64) ++g.glInspectorButtonCount;
-      if (g.gbDerazozadeMenu && (P & 1)) ++g.glExplorerButtonCount;
-      if (g.gbFilterMenu && (P & 2)) ++g.glExplorerButtonCount;
-      if (g.gbSearchMenu && (P & g.gSearchEngineType)) ++g.glExplorerButtonCount;
+    // Every entry below the root "Node" that has a PopupType, walked
+    // directly rather than gathered by a query first.
+    const pugi::xml_node oRoot = g.goGlobalDoc->document_element();
+    if (std::string_view(oRoot.name()) != "Node") return;
+    for (pugi::xml_node n = oRoot.first_child(); n && n != oRoot;) {
+      if (n.type() == pugi::node_element) {
+        if (const pugi::xml_attribute popupType = n.attribute("PopupType")) {
+          const std::int32_t P = vb::CLng(vb::Val(popupType.value()));
+          if (P & 64) ++g.glInspectorButtonCount;
+          if (g.gbDerazozadeMenu && (P & 1)) ++g.glExplorerButtonCount;
+          if (g.gbFilterMenu && (P & 2)) ++g.glExplorerButtonCount;
+          if (g.gbSearchMenu && (P & g.gSearchEngineType)) ++g.glExplorerButtonCount;
+        }
+        if (n.first_child()) {
+          n = n.first_child();
+          continue;
+        }
+      }
+      while (n != oRoot && !n.next_sibling()) n = n.parent();
+      if (n != oRoot) n = n.next_sibling();
     }
   });
 }

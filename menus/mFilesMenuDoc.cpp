@@ -50,14 +50,41 @@ void ShowLoadError(const Window& w, std::int32_t lQuitOption) {
   window->Show(forms::vbModal);
 }
 
-// Copies an attribute the entry has (a missing one is written empty).
-// The value is copied as it is, without a text of its own in between.
-void CopyAttribute(const pugi::xml_node& oFrom, pugi::xml_node oTo, const char* sName) {
+// Adds an attribute to an element that does not have it yet.
+void Put(pugi::xml_node oTo, const char* sName, const char* sValue) {
   if (!oTo) HuntERR31::RaiseObjectNotSet();
-  pugi::xml_attribute a = oTo.attribute(sName);
-  if (!a) a = oTo.append_attribute(sName);
-  if (!a.set_value(oFrom.attribute(sName).value())) HuntERR31::RaiseObjectNotSet();
+  if (!oTo.append_attribute(sName).set_value(sValue)) HuntERR31::RaiseObjectNotSet();
 }
+
+// The attributes of an entry that the renumbering reads, found in one pass
+// over the entry's attributes (the first of a name counts, as a look-up by
+// name finds it); a missing one is empty.
+struct EntryAttributes {
+  pugi::xml_attribute caption, criteria, descriptionText, menuTypeIndex, menuType, popupType, oldNodeName, sortOrder,
+      priority, beginGroup, expandNode;
+
+  explicit EntryAttributes(const pugi::xml_node& entry) {
+    for (pugi::xml_attribute a = entry.first_attribute(); a; a = a.next_attribute()) {
+      if (pugi::xml_attribute* slot = Slot(a.name()); slot && !*slot) *slot = a;
+    }
+  }
+
+private:
+  pugi::xml_attribute* Slot(std::string_view name) {
+    if (name == "Caption") return &caption;
+    if (name == "Criteria") return &criteria;
+    if (name == "DescriptionText") return &descriptionText;
+    if (name == "MenuTypeIndex") return &menuTypeIndex;
+    if (name == "MenuType") return &menuType;
+    if (name == "PopupType") return &popupType;
+    if (name == "OldNodeName") return &oldNodeName;
+    if (name == "SortOrder") return &sortOrder;
+    if (name == "Priority") return &priority;
+    if (name == "BeginGroup") return &beginGroup;
+    if (name == "ExpandNode") return &expandNode;
+    return nullptr;
+  }
+};
 
 bool IsTrue(const pugi::xml_attribute& a) {
   // Most entries carry no such mark: an empty value is no "true" in any case.
@@ -97,25 +124,29 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
          [&] {
            Globals& g = G();
            const std::int32_t lParentLevel = NumberOf(oElement.attribute("Level"));
+           const std::string sLevel = std::to_string(lParentLevel + 1);
+           const std::string sParentName = std::string(oElement.name()) + ".";
            for (pugi::xml_node C = rptElement.first_child(); C; C = C.next_sibling()) {
              if (C.type() != pugi::node_element) continue;
              sNodeName = C.name();
-             if (text::Left(sNodeName, 5) == "Node.")
-               sNodeName = std::string(oElement.name()) + "." + std::to_string(lPosition);
+             if (text::Left(sNodeName, 5) == "Node.") sNodeName = sParentName + std::to_string(lPosition);
+             const EntryAttributes from(C);
+             // N is new: each attribute below is added once, in the order
+             // the file has always had them.
              pugi::xml_node N = oElement.append_child(sNodeName.c_str());
-             xml::Set(N, "Level", std::to_string(lParentLevel + 1));
-             pugi::xml_attribute popupType = N.append_attribute("PopupType");
-             popupType.set_value("0");
+             Put(N, "Level", sLevel.c_str());
+             Put(N, "PopupType", "0");
+             pugi::xml_attribute popupType = N.attribute("PopupType");
              if (C.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
                ReNumChildren(C, N, run);
              lPopupType = NumberOf(popupType);
-             CopyAttribute(C, N, "Caption");
-             CopyAttribute(C, N, "Criteria");
-             CopyAttribute(C, N, "DescriptionText");
-             if (const pugi::xml_attribute index = C.attribute("MenuTypeIndex")) {
-               lMenuIndex = vb::CLng(vb::Val(index.value()));
+             Put(N, "Caption", from.caption.value());
+             Put(N, "Criteria", from.criteria.value());
+             Put(N, "DescriptionText", from.descriptionText.value());
+             if (from.menuTypeIndex) {
+               lMenuIndex = vb::CLng(vb::Val(from.menuTypeIndex.value()));
                if (lMenuIndex == 3 && g.glOutlookVersion >= 14) lMenuIndex = 4;
-               xml::Set(N, "MenuTypeIndex", std::to_string(lMenuIndex));
+               Put(N, "MenuTypeIndex", std::to_string(lMenuIndex).c_str());
                // The kind the Menu Builder chose sets the type and, unless a
                // child raised it to every menu, the menus that show it.
                static const struct {
@@ -126,35 +157,35 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
                             {4, "Outlook Search", 4}, {5, "Lookeen Search", 8}, {6, "Taglocity Search", 16}};
                for (const auto& k : kinds) {
                  if (k.index != lMenuIndex) continue;
-                 xml::Set(N, "MenuType", k.menuType);
+                 Put(N, "MenuType", k.menuType);
                  if (k.index == 1 || lPopupType == 0) lPopupType = k.popupType;
                }
              } else {
-               CopyAttribute(C, N, "MenuType");
+               Put(N, "MenuType", from.menuType.value());
              }
              if (lPopupType == 255) {
                // Every menu shows an entry that holds one shown everywhere.
                xml::Set(oElement, "PopupType", "255");
              }
-             if (lPopupType == 0 && C.attribute("PopupType")) lPopupType = NumberOf(C.attribute("PopupType"));
+             if (lPopupType == 0 && from.popupType) lPopupType = NumberOf(from.popupType);
              popupType.set_value(std::to_string(lPopupType).c_str());
-             if (const pugi::xml_attribute old = C.attribute("OldNodeName")) {
-               sOldNodeName = old.value();
-               xml::Set(N, "OldNodeName", sOldNodeName);
+             if (from.oldNodeName) {
+               sOldNodeName = from.oldNodeName.value();
+               Put(N, "OldNodeName", sOldNodeName.c_str());
                if (bUpdateOldDoc && sOldNodeName != "NewNode") {
                  // The copy as stored learns what became of its entry.
                  if (pugi::xml_node O = GetMenuElement(oOldGlobalDoc, sOldNodeName)) {
                    xml::Set(O, "Node", sNodeName);
-                   xml::Set(O, "NewCaption", C.attribute("Caption").value());
-                   xml::Set(O, "NewCriteria", C.attribute("Criteria").value());
+                   xml::Set(O, "NewCaption", from.caption.value());
+                   xml::Set(O, "NewCriteria", from.criteria.value());
                    xml::Set(O, "NewMenuType", N.attribute("MenuType").value());
                  }
                }
              }
-             if (const pugi::xml_attribute sort = C.attribute("SortOrder")) xml::Set(N, "SortOrder", sort.value());
-             CopyAttribute(C, N, "Priority");
-             CopyAttribute(C, N, "BeginGroup");
-             if (IsTrue(C.attribute("ExpandNode"))) g.gsExpandedNodeName = sNodeName;
+             if (from.sortOrder) Put(N, "SortOrder", from.sortOrder.value());
+             Put(N, "Priority", from.priority.value());
+             Put(N, "BeginGroup", from.beginGroup.value());
+             if (IsTrue(from.expandNode)) g.gsExpandedNodeName = sNodeName;
              if (!run.bActionNodeFound && !run.sActionNode.empty() && C.name() == run.sActionNode) {
                run.bActionNodeFound = true;
                g.gsActionNode = sNodeName;

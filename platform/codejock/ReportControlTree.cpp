@@ -46,8 +46,15 @@ void ReportRow::Expanded(bool value) {
   const auto oldEnd = first + static_cast<std::size_t>(self->childCount_);
   std::vector<ReportRowPtr> removed(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(first)),
                                     std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(oldEnd)));
-  std::vector<ReportRowPtr> tail(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(oldEnd)),
-                                 std::make_move_iterator(rows.end()));
+  // The rows after this one's part wait in a buffer kept from call to call
+  // (a tree expanded row by row would otherwise get and free one each time).
+  static thread_local std::vector<ReportRowPtr> tail;
+  struct Emptied {
+    std::vector<ReportRowPtr>& rows;
+    ~Emptied() { rows.clear(); }
+  } emptied{tail};
+  tail.assign(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(oldEnd)),
+              std::make_move_iterator(rows.end()));
   rows.resize(first);
   self->expanded_ = value;
   if (value) grid->AddRows(record_->Childs());
@@ -77,10 +84,17 @@ void ReportRow::Expanded(bool value) {
   if (delta != 0) {
     // The rows that hold this one (its ancestors, its group) grow or shrink
     // by as many rows; the rows after it move.
+    // They are found from the top: a row whose part ends before this one is
+    // passed over with all of its part, a row that holds it is entered.
     const std::int32_t here = self->index_;
-    for (std::int32_t i = here - 1; i >= 0; --i) {
+    for (std::int32_t i = 0; i < here;) {
       ReportRow& row = *rows[static_cast<std::size_t>(i)];
-      if (row.index_ + row.childCount_ >= here) row.childCount_ += static_cast<std::int32_t>(delta);
+      if (row.index_ + row.childCount_ >= here) {
+        row.childCount_ += static_cast<std::int32_t>(delta);
+        ++i;
+      } else {
+        i += row.childCount_ + 1;
+      }
     }
     for (ReportRowPtr& row : tail) row->index_ += static_cast<std::int32_t>(delta);
   }

@@ -168,7 +168,10 @@ void CommandBarControls::DeleteAll() {
 // CommandBarControl
 // ---------------------------------------------------------------------------
 
-CommandBarControl::~CommandBarControl() = default;
+CommandBarControl::~CommandBarControl() {
+  if (created_ == 0) return;
+  if (const auto system = system_.lock()) system->Unregister(*this);
+}
 
 void CommandBarControl::Check(const char* member) const {
   if (deleted_) throw MethodFailed(member, ObjectName());
@@ -187,13 +190,29 @@ void CommandBarControl::Check(const char* member) const {
   }
 
 QY_CONTROL_TEXT(Caption, caption_)
-QY_CONTROL_TEXT(Tag, tag_)
 QY_CONTROL_TEXT(Parameter, parameter_)
 QY_CONTROL_TEXT(DescriptionText, descriptionText_)
 QY_CONTROL_TEXT(TooltipText, tooltipText_)
 QY_CONTROL_TEXT(OnAction, onAction_)
 QY_CONTROL_TEXT(HelpFile, helpFile_)
 #undef QY_CONTROL_TEXT
+
+std::string CommandBarControl::Tag() {
+  faults.MaybeFail("Tag");
+  Check("Tag");
+  return tag_;
+}
+
+void CommandBarControl::Tag(const std::string& value) {
+  faults.MaybeFail("Tag");
+  Check("Tag");
+  if (value == tag_) return;
+  // The events by Tag reach the control under its new Tag from now on.
+  const auto system = created_ != 0 ? system_.lock() : nullptr;
+  if (system) system->Unregister(*this);
+  tag_ = value;
+  if (system) system->Register(shared_from_this());
+}
 
 std::int32_t CommandBarControl::HelpContextId() {
   faults.MaybeFail("HelpContextId");

@@ -5,6 +5,7 @@
 #include "platform/office/CommandBars.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/office/CommandBarsInternal.h"
 #include "platform/office/OfficeText.h"
@@ -108,20 +109,30 @@ std::optional<ClipboardFace> CommandBarSystem::ReadClipboardFace() const {
   return face;
 }
 
+CommandBarSystem::ControlsInOrder* CommandBarSystem::ListOf(const CommandBarControl& control) {
+  if (!control.tag_.empty()) return &byTag_[control.tag_];
+  if (control.builtIn_) return &byBuiltInId_[control.id_];
+  // A custom control without a Tag: its events reach only itself.
+  return nullptr;
+}
+
 void CommandBarSystem::Register(const CommandBarControlPtr& control) {
-  // The controls that are gone are dropped only when the list is full, and
-  // the list then keeps room for at least as many again: building a menu of
-  // many controls stays linear. The readers of the list skip the gone ones.
-  if (controls_.size() == controls_.capacity()) {
-    controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
-                                   [](const std::weak_ptr<CommandBarControl>& w) {
-                                     auto c = w.lock();
-                                     return !c || c->Deleted();
-                                   }),
-                    controls_.end());
-    if (2 * controls_.size() >= controls_.capacity()) controls_.reserve(2 * controls_.capacity() + 64);
-  }
-  controls_.push_back(control);
+  if (control->created_ == 0) control->created_ = ++created_;
+  if (ControlsInOrder* list = ListOf(*control)) list->emplace(control->created_, control);
+}
+
+void CommandBarSystem::Unregister(const CommandBarControl& control) {
+  if (control.created_ == 0) return;
+  const auto drop = [&control](auto& index, const auto& key) {
+    const auto it = index.find(key);
+    if (it == index.end()) return;
+    it->second.erase(control.created_);
+    if (it->second.empty()) index.erase(it);
+  };
+  if (!control.tag_.empty())
+    drop(byTag_, control.tag_);
+  else if (control.builtIn_)
+    drop(byBuiltInId_, control.id_);
 }
 
 void CommandBarSystem::RecordExecution(CommandExecution execution) {
@@ -132,19 +143,24 @@ void CommandBarSystem::RecordExecution(CommandExecution execution) {
 
 std::vector<CommandBarControlPtr> CommandBarSystem::EventTargets(const CommandBarControl& source) {
   std::vector<CommandBarControlPtr> out;
-  const std::string kind = source.ObjectName();
-  for (auto& weak : controls_) {
+  if (source.deleted_ || source.created_ == 0) return out;
+  const ControlsInOrder* list = nullptr;
+  if (!source.tag_.empty()) {
+    if (const auto it = byTag_.find(source.tag_); it != byTag_.end()) list = &it->second;
+  } else if (source.builtIn_) {
+    if (const auto it = byBuiltInId_.find(source.id_); it != byBuiltInId_.end()) list = &it->second;
+  } else {
+    // Only the control itself, as long as something holds it.
+    const std::weak_ptr<const CommandBarControl> self = source.weak_from_this();
+    if (auto c = std::const_pointer_cast<CommandBarControl>(self.lock())) out.push_back(std::move(c));
+    return out;
+  }
+  if (!list) return out;
+  const std::string_view kind = source.ObjectName();
+  for (const auto& [created, weak] : *list) {
     auto c = weak.lock();
-    if (!c || c->deleted_) continue;
-    if (kind != c->ObjectName()) continue;
-    bool reached;
-    if (!source.tag_.empty())
-      reached = c->tag_ == source.tag_;
-    else if (source.builtIn_)
-      reached = c->builtIn_ && c->id_ == source.id_ && c->tag_.empty();
-    else
-      reached = c.get() == &source;
-    if (reached) out.push_back(c);
+    if (!c || c->deleted_ || kind != c->ObjectName()) continue;
+    out.push_back(std::move(c));
   }
   return out;
 }

@@ -14,9 +14,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Events.h"
@@ -181,7 +183,11 @@ public:
   };
   const BuiltIn* FindBuiltIn(std::int32_t id) const;
   bool KnowsMso(const std::string& idMso) const;
+  // A new control joins the controls events reach; Unregister takes a
+  // control out before it goes, and a control whose Tag changes is taken out
+  // under the old Tag and registered again under the new one.
   void Register(const CommandBarControlPtr& control);
+  void Unregister(const CommandBarControl& control);
   void RecordExecution(CommandExecution execution);
   // The live controls an event of `source` reaches, in creation order.
   std::vector<CommandBarControlPtr> EventTargets(const CommandBarControl& source);
@@ -193,7 +199,14 @@ private:
   std::vector<std::string> msoCommands_;
   std::function<std::optional<ClipboardFace>()> clipboard_;
   std::vector<CommandExecutionRecord> executions_;
-  std::vector<std::weak_ptr<CommandBarControl>> controls_;
+  // The registered controls by what an event reaches them by: their Tag, or,
+  // for a built-in control without one, its id. Each list is keyed by the
+  // control's creation number, so that it runs in creation order.
+  using ControlsInOrder = std::map<std::uint64_t, std::weak_ptr<CommandBarControl>>;
+  ControlsInOrder* ListOf(const CommandBarControl& control);
+  std::unordered_map<std::string, ControlsInOrder> byTag_;
+  std::unordered_map<std::int32_t, ControlsInOrder> byBuiltInId_;
+  std::uint64_t created_ = 0;
   platform::Windows* windows_ = nullptr;
 };
 
@@ -496,6 +509,9 @@ protected:
   CommandBarControl() = default;
   std::weak_ptr<CommandBar> bar_;
   std::weak_ptr<CommandBarSystem> system_;
+  // The creation number the system registered the control under (0: not
+  // registered).
+  std::uint64_t created_ = 0;
   std::string caption_;
   std::string tag_;
   std::string parameter_;

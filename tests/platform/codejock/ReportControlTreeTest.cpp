@@ -109,6 +109,44 @@ TEST_F(CodejockReportTreeTest, ExpandingARowLaysOutOnlyItsOwnChildrenAndLeavesTh
   EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"c", "d", "root", "a", "a1", "a2", "b"}));
 }
 
+// A row deep in the tree, after an expanded sibling: only the rows that hold
+// it (every level up) grow and shrink with it, not the sibling before it nor
+// the rows of that sibling's part.
+TEST_F(CodejockReportTreeTest, ADeepRowChangesTheRowCountsOfItsAncestorsOnly) {
+  auto frm = New<frmTree>(machine());
+  auto& grid = frm->Grid;
+  grid.Columns().Add(0, "Name", 100);
+  const auto root = frm->Add(grid.Records(), "root");
+  const auto a = frm->Add(root->Childs(), "a");
+  frm->Add(a->Childs(), "a1");
+  frm->Add(a->Childs(), "a2");
+  const auto b = frm->Add(root->Childs(), "b");
+  const auto b1 = frm->Add(b->Childs(), "b1");
+  frm->Add(b1->Childs(), "b11");
+  frm->Add(b1->Childs(), "b12");
+  frm->Add(grid.Records(), "c");
+  for (const auto& r : {root, a, b}) r->Expanded(true);
+  grid.Populate();
+  ASSERT_EQ(frm->Shown(), (std::vector<std::string>{"root", "a", "a1", "a2", "b", "b1", "c"}));
+
+  const auto counts = [&] {
+    std::vector<std::int32_t> out;
+    for (std::int32_t i = 0; i < grid.RowCount(); ++i) {
+      EXPECT_EQ(grid.Row(i)->Index(), i);
+      out.push_back(grid.Row(i)->ChildCount());
+    }
+    return out;
+  };
+  grid.Row(5)->Expanded(true);
+  EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"root", "a", "a1", "a2", "b", "b1", "b11", "b12", "c"}));
+  EXPECT_EQ(counts(), (std::vector<std::int32_t>{7, 2, 0, 0, 3, 2, 0, 0, 0}));
+  grid.Row(1)->Expanded(false);
+  EXPECT_EQ(counts(), (std::vector<std::int32_t>{5, 0, 3, 2, 0, 0, 0}));
+  grid.Row(3)->Expanded(false);
+  EXPECT_EQ(frm->Shown(), (std::vector<std::string>{"root", "a", "b", "b1", "c"}));
+  EXPECT_EQ(counts(), (std::vector<std::int32_t>{3, 0, 1, 0, 0}));
+}
+
 TEST_F(CodejockReportTreeTest, CollapsingARowDropsTheSelectionOfTheRowsItHides) {
   auto frm = New<frmTree>(machine());
   auto& grid = frm->Grid;

@@ -102,6 +102,56 @@ TEST_F(CommandBarTest, ControlsWithoutTagRouteByBuiltInIdOnly) {
   EXPECT_EQ(update1->Caption(), "&Check for Updates");
 }
 
+// A Tag given, changed or taken away after the control was made routes its
+// events from then on; the buttons reached hear them in the order they were
+// made, whatever order their Tags were given in; a released button is gone.
+TEST_F(CommandBarTest, EventsFollowTheTagAsItChangesInTheOrderTheButtonsWereMade) {
+  auto bar = Toolbar(bars1_, {"A", "B", "A"});
+  auto update = std::static_pointer_cast<CommandBarButton>(bar->Controls()->Add(msoControlButton, 9340));
+  auto late = std::static_pointer_cast<CommandBarButton>(bars2_->Add("Late")->Controls()->Add(msoControlButton));
+  std::vector<std::string> seen;
+  std::vector<platform::Connection> connections;
+  const auto listen = [&](const CommandBarButtonPtr& button, const std::string& name) {
+    connections.push_back(button->Click.Connect([&seen, name](CommandBarButtonPtr, bool&) { seen.push_back(name); }));
+  };
+  listen(Button(bar, 1), "first");
+  listen(Button(bar, 2), "second");
+  listen(Button(bar, 3), "third");
+  listen(update, "update");
+  listen(late, "late");
+
+  // The second button joins A after the third did: it still hears first.
+  Button(bar, 2)->Tag("A");
+  Button(bar, 3)->Execute();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "third"}));
+
+  // The first leaves A for B; the built-in one joins A and leaves its id.
+  seen.clear();
+  Button(bar, 1)->Tag("B");
+  update->Tag("A");
+  late->Tag("A");
+  Button(bar, 2)->Execute();
+  EXPECT_EQ(seen, (std::vector<std::string>{"second", "third", "update", "late"}));
+  seen.clear();
+  auto copy = std::static_pointer_cast<CommandBarButton>(bar->Controls()->Add(msoControlButton, 9340));
+  listen(copy, "copy");
+  copy->Execute();
+  EXPECT_EQ(seen, (std::vector<std::string>{"copy"}));
+
+  // Without its Tag again, the built-in button is reached by its id.
+  seen.clear();
+  update->Tag("");
+  copy->Execute();
+  EXPECT_EQ(seen, (std::vector<std::string>{"update", "copy"}));
+
+  // A button deleted and let go of is no longer among those reached.
+  seen.clear();
+  connections.erase(connections.begin() + 2);
+  Button(bar, 3)->Delete();
+  late->Execute();
+  EXPECT_EQ(seen, (std::vector<std::string>{"second", "late"}));
+}
+
 TEST_F(CommandBarTest, CancelDefaultStopsTheBuiltInCommand) {
   auto bar = Toolbar(bars1_, {});
   auto update = std::static_pointer_cast<CommandBarButton>(bar->Controls()->Add(msoControlButton, 9340));
