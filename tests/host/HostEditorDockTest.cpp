@@ -17,6 +17,11 @@ struct Drop {
   const char* where;
 };
 
+// How the pane docked at a side lies against Outlook's window beside it.
+std::string Relation(const std::string& side) {
+  return side == "left" ? "left of" : side == "right" ? "right of" : side == "top" ? "above" : "below";
+}
+
 // Every drag lands where it was let go, starting from where the one before
 // left the pane.
 TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheItemList) {
@@ -31,8 +36,16 @@ TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheIt
                         Drop{"pane drag items left", "1left"}, Drop{"pane drag items right", "1right"}}) {
     SCOPED_TRACE(d.command);
     const std::string expected = std::string(d.where[0] == '0' ? nav : list) + (d.where + 1) + " side";
-    EXPECT_THAT(Joined(Block(run.output, d.command)), HasSubstr("the Category Editor: " + expected)) << run.output;
+    // Laid out beside Outlook's window of the position, on the side dropped
+    // at: the navigation pane, or the item list in the client area left.
+    EXPECT_THAT(Joined(Block(run.output, d.command)), HasSubstr("the Category Editor: " + expected + ", its pane " +
+                                                                Relation(d.where + 1) + " Outlook's window"))
+        << run.output;
   }
+  // The dock target beside Outlook's navigation pane itself is refused: let
+  // go there, the pane floats from where the drag began.
+  EXPECT_THAT(Joined(Block(run.output, "pane drag navigation right beside-client")),
+              HasSubstr("the Category Editor: docked beside the item list (position 1), floating"));
   // A click leaves the pane where it is; let go outside every dock it
   // floats from the position where the drag began.
   EXPECT_THAT(Joined(Block(run.output, "pane click")), HasSubstr(std::string(list) + "right side"));
@@ -53,9 +66,11 @@ TEST_F(HostTest, OnOutlook2007ThePaneDocksAtEachSideOfTheToDoBarAndBack) {
     SCOPED_TRACE(side);
     EXPECT_THAT(Joined(Block(run.output, std::string("pane drag todo ") + side)),
                 HasSubstr("docked beside the To-Do Bar (position 2), beside Outlook's pane \"To-Do Bar\", at the " +
-                          std::string(side) + " side"))
+                          std::string(side) + " side, its pane " + Relation(side) + " Outlook's window"))
         << run.output;
   }
+  EXPECT_THAT(Joined(Block(run.output, "pane drag todo left beside-client")),
+              HasSubstr("docked beside the To-Do Bar (position 2), beside Outlook's pane \"To-Do Bar\", floating"));
   EXPECT_THAT(Joined(Block(run.output, "pane drag items right")),
               HasSubstr("docked beside the item list (position 1), at the right side"));
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));

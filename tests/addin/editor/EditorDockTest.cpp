@@ -264,18 +264,44 @@ TEST_F(EditorDockTest, ACollapsingNavigationPaneClosesTheEditorAndWideningReopen
   ASSERT_EQ(Editor().Tag(), "0");
   platform::RECT rect{};
   W().GetWindowRect(NavContainer(), rect);
+  // The host watches its container: Outlook narrowing it raises Resize.
   W().SetWindowPos(NavContainer(), 0, 0, 0, 30, rect.bottom - rect.top, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-  Editor().Dock_Resize(0);
   EXPECT_TRUE(Editor().ContainerCollapsed());
   EXPECT_TRUE(Editor().Dock[0].FindPane(1)->Closed());
   // Further narrow resizes change nothing.
-  Editor().Dock_Resize(0);
+  W().SetWindowPos(NavContainer(), 0, 0, 0, 25, rect.bottom - rect.top, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
   EXPECT_TRUE(Editor().Dock[0].FindPane(1)->Closed());
   W().SetWindowPos(NavContainer(), 0, 0, 0, 220, rect.bottom - rect.top, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-  Editor().Dock_Resize(0);
   EXPECT_FALSE(Editor().ContainerCollapsed());
   EXPECT_FALSE(Editor().Dock[0].FindPane(1)->Closed());
   EXPECT_EQ(Editor().Dock[0].FindPane(1)->Handle(), Editor().hWnd());
+}
+
+// The user drags the splitter between the editor and the navigation pane
+// with the button held: the host's Resize arms the action timer, which
+// carries the container's new width into the stored layout and the pane.
+TEST_F(EditorDockTest, ASplitterDragIsCarriedIntoTheStoredLayoutByTheActionTimer) {
+  StartEditor(12);
+  ReopenAt("0");
+  ASSERT_EQ(Editor().Tag(), "0");
+  codejock::DockingPane& oDock = Editor().Dock[0];
+  const std::int32_t lBefore = oDock.FindPane(1)->DockedWidth();
+  W().SetCursorPos(1, 1);  // the press lands on no window of Outlook's
+  W().mouse_event(platform::MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  oDock.UserDragSplitter(1, 40);
+  W().mouse_event(platform::MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  EXPECT_TRUE(Editor().ResizeDockingHolderPending());
+  EXPECT_EQ(oDock.FindPane(1)->DockedWidth(), lBefore) << "not before the timer";
+  Advance(150);
+  EXPECT_FALSE(Editor().ResizeDockingHolderPending());
+  EXPECT_EQ(oDock.FindPane(1)->DockedWidth(), lBefore + 40);
+  const pugi::xml_node oEditor =
+      Docks().find_child_by_attribute("Dock", "Position", "0").find_child_by_attribute("Title", "Categories");
+  EXPECT_EQ(oEditor.attribute("DockingCX").as_int(), lBefore + 40);
+  EXPECT_EQ(oDock.FindPane(1)->Handle(), Editor().hWnd()) << "the editor shown in its pane again";
+  // Without the button held a resize of the host arms nothing.
+  oDock.UserDragSplitter(1, 10);
+  EXPECT_FALSE(Editor().ResizeDockingHolderPending());
 }
 
 TEST_F(EditorDockTest, PaneActionsAreRefusedOrAnsweredAsTheEditorsStateSays) {
