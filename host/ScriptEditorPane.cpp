@@ -189,6 +189,11 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     Pump(o, 400);
     outlook_.Turn();
     out_.Line(PaneText(ask));
+  } else if (verb == "where") {
+    out_.Line("where the Category Editor's pane lies in " + Describe(ActiveExplorer()));
+    Output::Nest nest(out_);
+    const std::string dock = ask({"editor-dock"});
+    out_.Line(dock.rfind("docked", 0) == 0 ? PaneText(ask) : "the Category Editor: " + dock);
   } else if (verb == "menu") {
     const POINT at = CaptionPoint(o, ask);
     out_.Line("the user right-clicks the Category Editor's pane caption in " + Describe(ActiveExplorer()));
@@ -252,7 +257,7 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     outlook_.Turn();
     out_.Line(PaneText(ask));
   } else {
-    Fail("usage: pane click|double-click|menu|drag <position> <side> [beside-client]|float <dx> <dy>");
+    Fail("usage: pane click|double-click|menu|where|drag <position> <side> [beside-client]|float <dx> <dy>");
   }
 }
 

@@ -1,7 +1,8 @@
 // End-to-end drags of the Category Editor's pane by its caption
 // (host/scripts/editor-dock-*.txt) on Outlook 2003 and 2007: each side of the
 // container beside the navigation pane, the item list and (2007) the To-Do
-// Bar, one drag after another, and a drop outside every dock.
+// Bar, one drag after another, a refused drop beside Outlook's own pane and a
+// drop outside every dock; a side dragged to comes back at the next start.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -52,6 +53,21 @@ TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheIt
   EXPECT_THAT(Joined(Block(run.output, "pane float 40 300")),
               HasSubstr("docked beside the item list (position 1), floating"));
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+// Dragged below the navigation pane, the pane lies below it again when
+// Outlook starts the next time, before the user does anything.
+TEST_P(HostEditorPaneDragTest, ThePaneDraggedBelowTheNavigationPaneComesBackThereAtTheNextStart) {
+  const HostRun first = Scene("editor-dock-restart.txt");
+  ExpectCleanRun(first);
+  const char* const below =
+      "docked beside the navigation pane (position 0), beside Outlook's pane \"Navigator\", at the bottom side, its "
+      "pane below Outlook's window";
+  EXPECT_THAT(Joined(Block(first.output, "pane drag navigation bottom")), HasSubstr(below)) << first.output;
+  const HostRun second = Scene("editor-dock-restart.txt");
+  ExpectCleanRun(second);
+  EXPECT_THAT(Joined(Block(second.output, "pane where")), HasSubstr(below)) << second.output;
+  EXPECT_THAT(Joined(Block(second.output, "pane drag navigation bottom")), HasSubstr(below)) << second.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostEditorPaneDragTest, ::testing::Values(11, 12),
