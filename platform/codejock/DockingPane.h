@@ -17,7 +17,8 @@
 // the borders that GetClientBordersWidth asks for is shared out among the
 // docked containers in the order of their panes, each taking a band at its
 // pane's side as wide (left, right) or as high (top, bottom) as the
-// container (made at its pane's docked size); what is left is the host's client area, announced by
+// container (made at its pane's docked size), leaving a shown client area
+// at least MinClientWidth wide and MinClientHeight high; what is left is the host's client area, announced by
 // ResizeClient, or, with the client area hidden, the last container's. A
 // docked pane's window fills its holder below the caption band. The layout
 // is made again whenever a docked pane shows, hides, floats or docks, a

@@ -197,9 +197,13 @@ void DockingPane::LayoutOnce() {
     const bool fills = options_.HideClient && i + 1 == boxes.size();
     if (!fills) {
       // The container keeps its size (a splitter drag changes it) while
-      // the host has room for it.
-      const std::int32_t width = std::clamp(lead.holderCx_, 0, static_cast<std::int32_t>(rest.right - rest.left));
-      const std::int32_t height = std::clamp(lead.holderCy_, 0, static_cast<std::int32_t>(rest.bottom - rest.top));
+      // the host has room for it beside the smallest client area it keeps.
+      const std::int32_t keepX = options_.HideClient ? 0 : options_.MinClientWidth;
+      const std::int32_t keepY = options_.HideClient ? 0 : options_.MinClientHeight;
+      const std::int32_t width =
+          std::clamp(lead.holderCx_, 0, std::max<std::int32_t>(0, rest.right - rest.left - keepX));
+      const std::int32_t height =
+          std::clamp(lead.holderCy_, 0, std::max<std::int32_t>(0, rest.bottom - rest.top - keepY));
       switch (lead.side_) {
         case DockRightOf:
           place.left = rest.right - width;

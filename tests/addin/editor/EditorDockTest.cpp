@@ -277,6 +277,32 @@ TEST_F(EditorDockTest, ACollapsingNavigationPaneClosesTheEditorAndWideningReopen
   EXPECT_EQ(Editor().Dock[0].FindPane(1)->Handle(), Editor().hWnd());
 }
 
+// Beside the item list the editor's container takes a band of the list's
+// window below the folder bar and the list moves into what is left; let go
+// of, the list fills its window again as Outlook lays it out.
+TEST_F(EditorDockTest, TheItemListLiesBesideTheEditorAndFillsItsWindowAgainWhenTheEditorLeaves) {
+  StartEditor(11);
+  ASSERT_EQ(Editor().Tag(), "1");
+  const platform::HWND hWndList = Item(ListContainer(), 4704);
+  ASSERT_NE(hWndList, 0u);
+  platform::RECT rList{}, rEditor{}, rContainer{}, rBar{};
+  W().GetWindowRect(hWndList, rList);
+  W().GetWindowRect(W().GetParent(Editor().hWnd()), rEditor);
+  W().GetWindowRect(ListContainer(), rContainer);
+  W().GetWindowRect(Item(ListContainer(), 1), rBar);
+  const codejock::PanePtr pane = Editor().Dock[1].FindPane(1);
+  ASSERT_TRUE(pane);
+  ASSERT_EQ(pane->Position(), codejock::DockRightOf);
+  EXPECT_EQ(rList.right, rEditor.left) << "side by side";
+  EXPECT_EQ(rEditor.right, rContainer.right);
+  EXPECT_EQ(rEditor.top, rBar.bottom) << "both below the folder bar";
+  EXPECT_EQ(rList.top, rBar.bottom);
+  Editor().UnHookDock(1);
+  W().GetWindowRect(hWndList, rList);
+  EXPECT_EQ(rList.left, rContainer.left);
+  EXPECT_EQ(rList.right, rContainer.right);
+}
+
 // The user drags the splitter between the editor and the navigation pane
 // with the button held: the host's Resize arms the action timer, which
 // carries the container's new width into the stored layout and the pane.

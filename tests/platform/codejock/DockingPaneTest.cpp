@@ -202,6 +202,11 @@ TEST_F(DockingPaneLayoutTest, TheClientAreaIsWhatThePanesLeaveAndASizeChangeRais
   EXPECT_EQ(Rect(holder).right - Rect(holder).left, 200);
   EXPECT_EQ(pane->DockedWidth(), 150);
   EXPECT_EQ(events.back(), "Resize");
+  // The client area keeps its smallest width: the container gives way.
+  host.Options().MinClientWidth = 50;
+  host.UserDragSplitter(1, 1000);
+  ASSERT_TRUE(host.ClientArea());
+  EXPECT_EQ(host.ClientArea()->right - host.ClientArea()->left, 50);
   // Let go of, the window is no longer watched.
   host.DestroyAll();
   host.Attach(0);
