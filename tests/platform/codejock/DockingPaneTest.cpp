@@ -157,6 +157,32 @@ protected:
     };
     host.Resize = [this] { events.push_back("Resize"); };
   }
+  // A loaded form with its host sited on it, the host's layout events
+  // logged.
+  std::shared_ptr<frmPaneContent> SitedForm() {
+    auto form = New<frmPaneContent>(machine());
+    form->Load();
+    form->Dock.AttachToForm(*form);
+    Log(form->Dock);
+    return form;
+  }
+  // The form's host attached to the area with its client hidden, the form
+  // in pane 1 and a pane of Outlook's (a window of the area) in pane 2.
+  std::pair<codejock::PanePtr, codejock::PanePtr> BesideOutlooksPane(frmPaneContent& form, HWND area) {
+    codejock::DockingPane& host = form.Dock;
+    host.Options().HideClient = true;
+    host.Attach(area);
+    platform::WindowSpec spec;
+    spec.className = "NetUINavPane";
+    spec.parent = area;
+    spec.rect = {100, 100, 700, 500};
+    const HWND outlookPane = win().CreateWindowEx(spec);
+    const codejock::PanePtr editor = host.CreatePane(1, 150, 300, codejock::DockLeftOf);
+    const codejock::PanePtr client = host.CreatePane(2, 400, 400, codejock::DockLeftOf, editor);
+    editor->Handle(form.hWnd());
+    client->Handle(outlookPane);
+    return {editor, client};
+  }
   std::vector<std::string> events;
   std::int32_t top = 0;
 };
@@ -167,11 +193,8 @@ protected:
 // window's size lays out again and then raises Resize, a move does not.
 TEST_F(DockingPaneLayoutTest, TheClientAreaIsWhatThePanesLeaveAndASizeChangeRaisesResizeLast) {
   const HWND area = Area();
-  auto form = New<frmPaneContent>(machine());
-  form->Load();
+  auto form = SitedForm();
   codejock::DockingPane& host = form->Dock;
-  host.AttachToForm(*form);
-  Log(host);
   top = 30 * 15;  // a folder bar of 30 pixels
   host.Attach(area);
   const codejock::PanePtr pane = host.CreatePane(1, 150, 300, codejock::DockRightOf);
@@ -221,22 +244,9 @@ TEST_F(DockingPaneLayoutTest, TheClientAreaIsWhatThePanesLeaveAndASizeChangeRais
 // closing the editor gives Outlook's pane the whole window.
 TEST_F(DockingPaneLayoutTest, WithTheClientHiddenTheLastContainerFillsWhatIsLeft) {
   const HWND area = Area();
-  auto form = New<frmPaneContent>(machine());
-  form->Load();
+  auto form = SitedForm();
   codejock::DockingPane& host = form->Dock;
-  host.AttachToForm(*form);
-  Log(host);
-  host.Options().HideClient = true;
-  host.Attach(area);
-  platform::WindowSpec spec;
-  spec.className = "NetUINavPane";
-  spec.parent = area;
-  spec.rect = {100, 100, 700, 500};
-  const HWND outlookPane = win().CreateWindowEx(spec);
-  const codejock::PanePtr editor = host.CreatePane(1, 150, 300, codejock::DockLeftOf);
-  const codejock::PanePtr client = host.CreatePane(2, 400, 400, codejock::DockLeftOf, editor);
-  editor->Handle(form->hWnd());
-  client->Handle(outlookPane);
+  const codejock::PanePtr editor = BesideOutlooksPane(*form, area).first;
   EXPECT_EQ(Rect(host.DockedHolder(1)), (platform::RECT{100, 100, 250, 500}));
   EXPECT_EQ(Rect(host.DockedHolder(2)), (platform::RECT{250, 100, 700, 500}));
   EXPECT_NE(host.DockedHolder(1), host.DockedHolder(2)) << "a holder per container";
@@ -263,21 +273,10 @@ TEST_F(DockingPaneLayoutTest, TheDockTargetsNameTheirContainerAndARefusalKeepsTh
                        Case{codejock::DockTopOf, 2, false}}) {
     SCOPED_TRACE(c.sticker);
     const HWND area = Area();
-    auto form = New<frmPaneContent>(machine());
-    form->Load();
+    auto form = SitedForm();
     codejock::DockingPane& host = form->Dock;
-    host.AttachToForm(*form);
-    host.Options().HideClient = true;
     host.Options().ShowDockingContextStickers = true;
-    host.Attach(area);
-    platform::WindowSpec spec;
-    spec.className = "NetUINavPane";
-    spec.parent = area;
-    const HWND outlookPane = win().CreateWindowEx(spec);
-    const codejock::PanePtr editor = host.CreatePane(1, 150, 300, codejock::DockLeftOf);
-    const codejock::PanePtr client = host.CreatePane(2, 400, 400, codejock::DockLeftOf, editor);
-    editor->Handle(form->hWnd());
-    client->Handle(outlookPane);
+    const codejock::PanePtr editor = BesideOutlooksPane(*form, area).first;
     host.FloatPane(editor, {800, 100, 1000, 400});
     std::vector<std::int32_t> docking;
     host.Action = [&](std::int32_t action, const codejock::PanePtr&, const codejock::PaneContainer& container,
