@@ -102,6 +102,13 @@ void DockingPane::Seat(Pane& pane) {
   w->SetParent(pane.handle_, holder);
   w->SetWindowPos(pane.handle_, 0, 0, 0, 0, 0,
                   platform::SWP_NOSIZE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  // Floating, the window fills its frame's holder.
+  if (pane.floating_) {
+    platform::RECT inner{};
+    w->GetClientRect(holder, inner);
+    w->SetWindowPos(pane.handle_, 0, 0, 0, inner.right, inner.bottom,
+                    platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  }
   // A floating pane leaves its frame when it docks; the docked holder stays
   // for the host's other panes.
   if (!pane.floating_) {
@@ -252,6 +259,22 @@ void DockingPane::FloatPane(const PanePtr& pane, const platform::RECT& rect) {
   pane->autoHidden_ = false;
   if (!pane->hidden_) pane->ShowHandle(true);
   Layout();
+}
+
+void DockingPane::UserResizeFloatingFrame(std::int32_t id, const platform::RECT& rect) {
+  const PanePtr pane = FindPane(id);
+  platform::Windows* w = Win();
+  if (!w || !pane || !pane->floating_ || !pane->floatFrame_ || !w->IsWindow(pane->floatFrame_)) return;
+  pane->floatRect_ = rect;
+  w->SetWindowPos(pane->floatFrame_, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                  platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  platform::RECT inner{};
+  w->GetClientRect(pane->floatFrame_, inner);
+  w->SetWindowPos(pane->floatHolder_, 0, 0, 0, inner.right, inner.bottom,
+                  platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  if (pane->handle_ && w->IsWindow(pane->handle_) && w->GetParent(pane->handle_) == pane->floatHolder_)
+    w->SetWindowPos(pane->handle_, 0, 0, 0, inner.right, inner.bottom,
+                    platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
 }
 
 void DockingPane::DockPane(const PanePtr& pane, std::int32_t side) {

@@ -227,6 +227,9 @@ public:
   void DestroyAll();
   // Floats a pane at a screen rectangle (its window stays its content).
   void FloatPane(const PanePtr& pane, const platform::RECT& rect);
+  // The user drags the border of a pane's floating frame: the frame takes
+  // the screen rectangle and the pane's window fills it.
+  void UserResizeFloatingFrame(std::int32_t id, const platform::RECT& rect);
   // Docks a floating pane back at its side of the host.
   void DockPane(const PanePtr& pane, std::int32_t side);
 

@@ -303,6 +303,22 @@ TEST_F(EditorDockTest, TheItemListLiesBesideTheEditorAndFillsItsWindowAgainWhenT
   EXPECT_EQ(rList.right, rContainer.right);
 }
 
+// The user resizes the frame of the floating editor: the form's resize
+// saves the layout with the frame's new rectangle.
+TEST_F(EditorDockTest, ResizingTheFloatingFrameSavesItsRectangle) {
+  StartEditor(12);
+  ASSERT_EQ(Editor().Tag(), "1");
+  codejock::DockingPane& oDock = Editor().Dock[1];
+  oDock.FloatPane(oDock.FindPane(1), {300, 200, 560, 600});
+  oDock.UserResizeFloatingFrame(1, {300, 200, 600, 700});
+  const pugi::xml_node oFrame =
+      Docks().find_child_by_attribute("Dock", "Position", "1").find_child_by_attribute("Type", "3");
+  ASSERT_TRUE(oFrame);
+  EXPECT_EQ(oFrame.attribute("WindowRectRightPos").as_int(), 600);
+  EXPECT_EQ(oFrame.attribute("WindowRectBottomPos").as_int(), 700);
+  EXPECT_THAT(ErrorLog(), ::testing::Not(HasSubstr("Form_Resize")));
+}
+
 // The user drags the splitter between the editor and the navigation pane
 // with the button held: the host's Resize arms the action timer, which
 // carries the container's new width into the stored layout and the pane.
