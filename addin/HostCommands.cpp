@@ -193,6 +193,22 @@ void EditorDockRequest(const std::string& request, std::string& answer) {
       } else if (pane && pane->Position() >= 0 && pane->Position() <= 3) {
         answer = std::string("side ") + kSides[pane->Position()];
       }
+      // Where the editor's pane lies against Outlook's window beside it
+      // (its pane at positions 0 and 2, the item list at 1).
+      const std::int32_t lPosition = vb::CLng(Variant(form->Tag()));
+      if (const std::optional<mDockData::DockData> entry = form->DockData().Item(lPosition);
+          entry && pane && !pane->Floating() && !pane->Closed()) {
+        platform::Windows& w = P().machine().windows();
+        platform::RECT rEditor{}, rClient{};
+        w.GetWindowRect(w.GetParent(form->hWnd()), rEditor);
+        w.GetWindowRect(entry->hWndClient, rClient);
+        const char* relation = rEditor.right <= rClient.left   ? "left-of"
+                               : rEditor.left >= rClient.right ? "right-of"
+                               : rEditor.bottom <= rClient.top ? "above"
+                               : rEditor.top >= rClient.bottom ? "below"
+                                                               : "over";
+        answer += std::string("\nbeside ") + relation;
+      }
       for (const mDockData::DockData& entry : form->DockData().Entries())
         answer += "\ncontainer " + std::to_string(entry.DockPosition) + " " +
                   std::to_string(static_cast<std::int64_t>(entry.hWndContainer));

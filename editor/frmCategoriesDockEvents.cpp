@@ -64,6 +64,13 @@ void frmCategories::ConnectDockEvents() {
                                    const codejock::PaneContainer& Container,
                                    bool& Cancel) { Dock_Action(Index, Action, Pane, Container, Cancel); };
     Dock[i].Resize = [this, Index] { Dock_Resize(Index); };
+    Dock[i].GetClientBordersWidth = [this, Index](std::int32_t& Left, std::int32_t& Top, std::int32_t& Right,
+                                                  std::int32_t& Bottom) {
+      Dock_GetClientBordersWidth(Index, Left, Top, Right, Bottom);
+    };
+    Dock[i].ResizeClient = [this, Index](std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
+      Dock_ResizeClient(Index, Left, Top, Right, Bottom);
+    };
     Dock[i].PanePopupMenu = [this, Index](const codejock::PanePtr& Pane, std::int32_t x, std::int32_t y,
                                           bool& Handled) { Dock_PanePopupMenu(Index, Pane, x, y, Handled); };
   }

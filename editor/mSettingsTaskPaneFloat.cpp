@@ -9,6 +9,10 @@
 
 namespace qy::mSettings {
 
+namespace {
+constexpr const char* kMainWindowClass = "rctrl_renwnd32";
+}  // namespace
+
 void SaveTaskPaneFloatPosition(const office::TaskPaneContentPtr& qyTaskPane) {
   platform::HWND hWndTaskPane = 0;
   TopLevel({"mSettings.SaveTaskPaneFloatPosition(qyTaskPane)",
@@ -20,6 +24,10 @@ void SaveTaskPaneFloatPosition(const office::TaskPaneContentPtr& qyTaskPane) {
              platform::RECT rect{};
              HuntERR31::Check(hWndTaskPane != 0 && Win().GetWindowRect(hWndTaskPane, rect), ERR_SAVE_ONLY,
                               "The task pane's window was not found.");
+             // A pane set floating is still inside its main window until
+             // Office gives it a window of its own: the main window's place
+             // is no floating place.
+             if (Win().GetClassName(hWndTaskPane) == kMainWindowClass) return;
              SaveXMLSetting("Category Editor", "Left", rect.left);
              SaveXMLSetting("Category Editor", "Top", rect.top);
            });

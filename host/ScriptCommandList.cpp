@@ -225,11 +225,17 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user right-clicks the Category Editor's pane caption\n"
        "(its menu is the editor's Tools menu)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
-      {"", "pane drag", "navigation|items|todo left|right|top|bottom",
+      {"", "pane drag", "navigation|items|todo left|right|top|bottom [beside-client]",
        "the user drags the Category Editor's pane by its caption to\n"
        "the dock target at that side of the container beside the\n"
-       "navigation pane, the item list or the To-Do Bar, and lets go",
+       "navigation pane, the item list or the To-Do Bar (beside-client:\n"
+       "the one at that side of Outlook's own pane), and lets go",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane where", "",
+       "where the Category Editor's pane lies: its dock position,\n"
+       "the side it is docked at and how it lies against Outlook's\n"
+       "window beside it",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kLooks},
       {"", "pane float", "<dx> <dy>",
        "the user drags the pane's caption by dx,dy pixels and lets\n"
        "it go outside every dock target",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,11 @@ POINT CaptionPoint(OutlookHost& o, const Ask& ask) {
     return {rect.left + 30, rect.top + 12};
   }
   // The part of the holder's caption band that no window of Outlook covers.
+  // A narrow pane is grabbed anywhere off its caption's edges.
   w.GetWindowRect(holder, rect);
-  for (int x = rect.left + 30; x < rect.right - 65; x += 10)
+  const int margin = rect.right - rect.left >= 110 ? 30 : 4;
+  const int end = rect.right - (rect.right - rect.left >= 110 ? 65 : 4);
+  for (int x = rect.left + margin; x < end; x += 10)
     for (int y = rect.top + 4; y < rect.top + codejock::DockingPane::kCaptionHeight; y += 4)
       if (w.WindowFromPoint({x, y}) == holder) return {x, y};
   Fail("the Category Editor's pane caption is covered");
@@ -130,10 +134,38 @@ RECT DropRect(OutlookHost& o, HWND container) {
 }
 
 std::string PaneText(const Ask& ask) {
-  const std::vector<std::string> v = AnswerValues(ask({"editor-containers"}), "side");
+  const std::string containers = ask({"editor-containers"});
+  const std::vector<std::string> v = AnswerValues(containers, "side");
   const std::string side = v.empty() ? std::string("unknown") : v.front();
+  // Where its pane lies against Outlook's window of that position.
+  const std::vector<std::string> beside = AnswerValues(containers, "beside");
+  std::string lies;
+  if (!beside.empty()) {
+    std::string relation = beside.front();
+    std::replace(relation.begin(), relation.end(), '-', ' ');
+    lies = ", its pane " + relation + " Outlook's window";
+  }
   return "the Category Editor: " + ask({"editor-dock"}) +
-         (side == "floating" ? ", floating" : ", at the " + side + " side");
+         (side == "floating" ? ", floating" : ", at the " + side + " side") + lies;
+}
+
+// The docking host of the virtual dock laid over a container while a drag
+// runs (nullptr: none).
+codejock::DockingPane* VirtualDockHost(OutlookHost& o, HWND container) {
+  Windows& w = o.Machine().windows();
+  const RECT rect = DropRect(o, container);
+  codejock::DockingPane* found = nullptr;
+  w.EnumWindows([&](HWND h) {
+    RECT r{};
+    if (w.GetWindowText(h) != "Virtual Dock" || !w.IsWindowVisible(h) || !w.GetWindowRect(h, r) || r != rect)
+      return true;
+    if (forms::Form* form = forms::FormOfWindow(o.Machine(), h)) {
+      const std::vector<codejock::DockingPane*> hosts = codejock::DockingPane::OfForm(*form);
+      if (!hosts.empty()) found = hosts.front();
+    }
+    return found == nullptr;
+  });
+  return found;
 }
 
 }  // namespace
@@ -157,6 +189,11 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     Pump(o, 400);
     outlook_.Turn();
     out_.Line(PaneText(ask));
+  } else if (verb == "where") {
+    out_.Line("where the Category Editor's pane lies in " + Describe(ActiveExplorer()));
+    Output::Nest nest(out_);
+    const std::string dock = ask({"editor-dock"});
+    out_.Line(dock.rfind("docked", 0) == 0 ? PaneText(ask) : "the Category Editor: " + dock);
   } else if (verb == "menu") {
     const POINT at = CaptionPoint(o, ask);
     out_.Line("the user right-clicks the Category Editor's pane caption in " + Describe(ActiveExplorer()));
@@ -166,17 +203,19 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     w.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
     Pump(o, 10);
     outlook_.Turn();
-  } else if (verb == "drag" && words.size() == 4) {
+  } else if (verb == "drag" && (words.size() == 4 || (words.size() == 5 && words[4] == "beside-client"))) {
     const int position = IndexOf(kPositionNames, 3, words[2]);
     const int side = IndexOf(kSideNames, 4, words[3]);
-    if (position < 0 || side < 0) Fail("usage: pane drag navigation|items|todo left|right|top|bottom");
+    const bool besideClient = words.size() == 5;
+    if (position < 0 || side < 0) Fail("usage: pane drag navigation|items|todo left|right|top|bottom [beside-client]");
     HWND container = 0;
     for (const std::string& value : AnswerValues(AddInRequest({"editor-containers"}), "container"))
       if (std::atoi(value.c_str()) == position)
         container = static_cast<HWND>(std::strtoll(value.substr(value.find(' ') + 1).c_str(), nullptr, 10));
     if (!container) Fail("the main window has no container at " + words[2]);
-    out_.Line("the user drags the Category Editor's pane caption to the " + words[3] + " dock target of the " +
-              words[2] + " container in " + Describe(ActiveExplorer()));
+    out_.Line("the user drags the Category Editor's pane caption to the " + words[3] + " dock target " +
+              (besideClient ? "beside Outlook's pane in the " : "of the ") + words[2] + " container in " +
+              Describe(ActiveExplorer()));
     Output::Nest nest(out_);
     Press(o, CaptionPoint(o, ask));
     RECT rect{};
@@ -189,7 +228,15 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
                              {rect.right - half, (rect.top + rect.bottom) / 2},
                              {(rect.left + rect.right) / 2, rect.top + half},
                              {(rect.left + rect.right) / 2, rect.bottom - half}};
-    MoveTo(o, targets[side]);
+    if (besideClient) {
+      // The sticker beside the client pane of the virtual dock.
+      codejock::DockingPane* host = VirtualDockHost(o, container);
+      const std::optional<POINT> sticker = host ? host->StickerPoint(2, side) : std::nullopt;
+      if (!sticker) Fail("the " + words[2] + " container shows no dock target beside Outlook's pane");
+      MoveTo(o, *sticker);
+    } else {
+      MoveTo(o, targets[side]);
+    }
     Pump(o, 100);
     Release(o);
     Pump(o, 1000);
@@ -210,7 +257,7 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     outlook_.Turn();
     out_.Line(PaneText(ask));
   } else {
-    Fail("usage: pane click|double-click|menu|drag <position> <side>|float <dx> <dy>");
+    Fail("usage: pane click|double-click|menu|where|drag <position> <side> [beside-client]|float <dx> <dy>");
   }
 }
 

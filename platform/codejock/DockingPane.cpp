@@ -87,15 +87,8 @@ void DockingPane::Seat(Pane& pane) {
     }
     holder = pane.floatHolder_;
   } else {
-    if (!attached_ || !w->IsWindow(attached_)) return;
-    if (!holder_ || !w->IsWindow(holder_)) {
-      // The panes lie over the attached window's own children, as the
-      // library draws its frames above the client it lays out.
-      holder_ = MakeHolder(*w, attached_, true, HolderProc());
-      w->SetWindowPos(holder_, platform::HWND_TOP, 0, 0, 0, 0,
-                      platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOACTIVATE);
-    }
-    holder = holder_;
+    holder = HolderOf(pane, true);
+    if (!holder) return;
   }
   if (pane.seated_ == pane.handle_ && w->GetParent(pane.handle_) == holder) return;
   if (pane.seated_ != pane.handle_) {
@@ -109,9 +102,47 @@ void DockingPane::Seat(Pane& pane) {
   w->SetParent(pane.handle_, holder);
   w->SetWindowPos(pane.handle_, 0, 0, 0, 0, 0,
                   platform::SWP_NOSIZE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  // Floating, the window fills its frame's holder.
+  if (pane.floating_) {
+    platform::RECT inner{};
+    w->GetClientRect(holder, inner);
+    w->SetWindowPos(pane.handle_, 0, 0, 0, inner.right, inner.bottom,
+                    platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  }
   // A floating pane leaves its frame when it docks; the docked holder stays
   // for the host's other panes.
-  if (!pane.floating_) DropFloatingFrame(pane);
+  if (!pane.floating_) {
+    DropFloatingFrame(pane);
+    Layout();
+  }
+}
+
+platform::HWND DockingPane::HolderOf(const Pane& pane, bool make) {
+  platform::Windows* w = Win();
+  if (!w || !attached_ || !w->IsWindow(attached_)) return 0;
+  const std::int32_t group = Group(pane);
+  for (const auto& [key, hwnd] : holders_)
+    if (key == group && w->IsWindow(hwnd)) return hwnd;
+  if (!make) return 0;
+  std::erase_if(holders_, [group](const auto& h) { return h.first == group; });
+  // The panes lie over the attached window's own children, as the library
+  // draws its frames above the client it lays out.
+  const platform::HWND hwnd = MakeHolder(*w, attached_, true, HolderProc());
+  w->SetWindowPos(hwnd, platform::HWND_TOP, 0, 0, 0, 0,
+                  platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOACTIVATE);
+  holders_.emplace_back(group, hwnd);
+  return hwnd;
+}
+
+platform::HWND DockingPane::DockedHolder(std::int32_t id) const {
+  platform::Windows* w = Win();
+  if (!w) return 0;
+  for (const PanePtr& pane : panes_) {
+    if (id != 0 && pane->id_ != id) continue;
+    for (const auto& [key, hwnd] : holders_)
+      if (key == Group(*pane) && w->IsWindow(hwnd)) return hwnd;
+  }
+  return 0;
 }
 
 void DockingPane::Unseat(Pane& pane) {
@@ -137,8 +168,10 @@ void DockingPane::DropFloatingFrame(Pane& pane) {
 
 void DockingPane::DropDockedHolder() {
   platform::Windows* w = Win();
-  if (w && holder_ && w->IsWindow(holder_)) w->DestroyWindow(holder_);
-  holder_ = 0;
+  for (const auto& [key, hwnd] : holders_)
+    if (w && w->IsWindow(hwnd)) w->DestroyWindow(hwnd);
+  holders_.clear();
+  clientArea_.reset();
 }
 
 void Pane::Close() {
@@ -146,6 +179,7 @@ void Pane::Close() {
   hidden_ = true;
   if (owner_ && owner_->selected_ == this) owner_->selected_ = nullptr;
   ShowHandle(false);
+  if (owner_) owner_->Layout();
 }
 
 void Pane::Select() {
@@ -153,6 +187,7 @@ void Pane::Select() {
   hidden_ = false;
   if (owner_) owner_->selected_ = this;
   ShowHandle(true);
+  if (owner_) owner_->Layout();
 }
 
 void Pane::Closed(bool closed) {
@@ -161,6 +196,7 @@ void Pane::Closed(bool closed) {
   hidden_ = closed;
   if (closed && owner_ && owner_->selected_ == this) owner_->selected_ = nullptr;
   ShowHandle(!closed);
+  if (owner_) owner_->Layout();
 }
 
 void Pane::Selected(bool selected) {
@@ -197,6 +233,7 @@ void DockingPane::DestroyPane(const PanePtr& pane) {
     if (selected_ == pane.get()) selected_ = nullptr;
     pane->owner_ = nullptr;
     panes_.erase(it);
+    Layout();
     return;
   }
 }
@@ -211,6 +248,7 @@ void DockingPane::DestroyAll() {
   panes_.clear();
   selected_ = nullptr;
   DropDockedHolder();
+  Layout();
 }
 
 void DockingPane::FloatPane(const PanePtr& pane, const platform::RECT& rect) {
@@ -220,6 +258,23 @@ void DockingPane::FloatPane(const PanePtr& pane, const platform::RECT& rect) {
   pane->floatRect_ = rect;
   pane->autoHidden_ = false;
   if (!pane->hidden_) pane->ShowHandle(true);
+  Layout();
+}
+
+void DockingPane::UserResizeFloatingFrame(std::int32_t id, const platform::RECT& rect) {
+  const PanePtr pane = FindPane(id);
+  platform::Windows* w = Win();
+  if (!w || !pane || !pane->floating_ || !pane->floatFrame_ || !w->IsWindow(pane->floatFrame_)) return;
+  pane->floatRect_ = rect;
+  w->SetWindowPos(pane->floatFrame_, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                  platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  platform::RECT inner{};
+  w->GetClientRect(pane->floatFrame_, inner);
+  w->SetWindowPos(pane->floatHolder_, 0, 0, 0, inner.right, inner.bottom,
+                  platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  if (pane->handle_ && w->IsWindow(pane->handle_) && w->GetParent(pane->handle_) == pane->floatHolder_)
+    w->SetWindowPos(pane->handle_, 0, 0, 0, inner.right, inner.bottom,
+                    platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
 }
 
 void DockingPane::DockPane(const PanePtr& pane, std::int32_t side) {
@@ -227,7 +282,11 @@ void DockingPane::DockPane(const PanePtr& pane, std::int32_t side) {
   if (!pane) return;
   pane->floating_ = false;
   pane->side_ = side;
+  // Its container is made at the pane's docked size.
+  pane->holderCx_ = pane->cx_;
+  pane->holderCy_ = pane->cy_;
   if (!pane->hidden_) pane->ShowHandle(true);
+  Layout();
 }
 
 void DockingPane::Attach(platform::HWND hwnd) {
@@ -240,9 +299,12 @@ void DockingPane::Attach(platform::HWND hwnd) {
   for (const PanePtr& pane : panes_)
     if (!pane->floating_) Unseat(*pane);
   DropDockedHolder();
+  Unwatch();
   attached_ = hwnd;
+  Watch(hwnd);
   for (const PanePtr& pane : panes_)
     if (!pane->floating_ && !pane->hidden_) pane->ShowHandle(true);
+  Layout();
 }
 
 void DockingPane::AddIcon(std::int32_t paneId, const std::string& picture, std::int32_t state) {

@@ -4,13 +4,27 @@
 // the control is sited on its form (AttachToForm), the window a shown pane
 // holds is shown (without being activated) and hidden when the pane closes.
 // Where the window lives: a docked pane of a host attached to a window puts
-// it into the host's holder ("XTPDockingPaneTabbedContainer"), a child
-// window filling the attached window, so it becomes a child window of
+// it into its tabbed container's holder ("XTPDockingPaneTabbedContainer", one
+// per container: the panes that share a container share its holder), a
+// child window of the attached window, so it becomes a child window of
 // whatever top-level window holds that one; a floating pane puts it into the
 // holder of a frame of its own ("XTPDockingPaneMiniWnd"), a top-level window
 // owned by the attached window's top-level window. A window the pane lets go
 // of (another window, the pane destroyed, the host released) is a hidden
 // top-level window again.
+//
+// The layout (DockingPaneLayout.cpp): the attached window's client area less
+// the borders that GetClientBordersWidth asks for is shared out among the
+// docked containers in the order of their panes, each taking a band at its
+// pane's side as wide (left, right) or as high (top, bottom) as the
+// container (made at its pane's docked size), leaving a shown client area
+// at least MinClientWidth wide and MinClientHeight high; what is left is the host's client area, announced by
+// ResizeClient, or, with the client area hidden, the last container's. A
+// docked pane's window fills its holder below the caption band. The layout
+// is made again whenever a docked pane shows, hides, floats or docks, a
+// state is loaded, RecalcLayout is called and the attached window changes
+// size; only the last (the attached window watched by the host) and a
+// splitter dragged by the user raise Resize, after the layout.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -213,6 +227,9 @@ public:
   void DestroyAll();
   // Floats a pane at a screen rectangle (its window stays its content).
   void FloatPane(const PanePtr& pane, const platform::RECT& rect);
+  // The user drags the border of a pane's floating frame: the frame takes
+  // the screen rectangle and the pane's window fills it.
+  void UserResizeFloatingFrame(std::int32_t id, const platform::RECT& rect);
   // Docks a floating pane back at its side of the host.
   void DockPane(const PanePtr& pane, std::int32_t side);
 
@@ -246,8 +263,24 @@ public:
   // Action(action, pane, container, cancel): raised before and after what a
   // user does to a pane; a cancel of an action that ends in "...ing" stops it.
   std::function<void(std::int32_t, const PanePtr&, const PaneContainer&, bool&)> Action;
-  // The attached window or the host changed size.
+  // Raised after the layout that follows a change of the attached window's
+  // size or a splitter drag.
   std::function<void()> Resize;
+  // Raised at each layout before the containers are placed: the margins, in
+  // twips, that the host keeps free inside the attached window's client
+  // area (all 0 as passed).
+  std::function<void(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom)>
+      GetClientBordersWidth;
+  // Raised at each layout of a host whose client area shows: that area, in
+  // twips, in the attached window's client coordinates.
+  std::function<void(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)> ResizeClient;
+  // The host's client area in the attached window's client pixels (nothing:
+  // hidden, or not attached).
+  std::optional<platform::RECT> ClientArea() const { return clientArea_; }
+  // The user drags the splitter on the inner edge of a docked pane's
+  // container by delta pixels (positive: the container grows); the
+  // container takes the new size, its panes keep their docked sizes.
+  void UserDragSplitter(std::int32_t id, std::int32_t delta);
   // The user closes a pane by its caption button (Closing, Closed).
   void UserClose(std::int32_t id);
   // The user drags a pane's caption away from its place (Floating, then
@@ -268,7 +301,7 @@ public:
   // The selected pane (nullptr: none).
   PanePtr SelectedPane() const;
   // Lays the panes out again (counted, for tests).
-  void RecalcLayout() { ++layouts_; }
+  void RecalcLayout();
   std::int32_t LayoutCount() const { return layouts_; }
   // The paint manager's option that draws the active pane's caption
   // highlighted; it shows once the panes are redrawn.
@@ -328,12 +361,19 @@ public:
   //   rectangle (Floated) and its frame follows the mouse while it is held;
   // - a left press on a floating frame's caption raises Dragging (container
   //   type 3); refused, nothing more; else the frame follows the mouse;
-  // - the release of a following frame over a dock target raises Docking
-  //   (container type 0: the host itself); not refused, the pane docks at
-  //   that side (Docked). Elsewhere the frame stays where it was let go.
-  //   The dock targets are bands kDockTargetBand pixels wide inside each
-  //   edge of the attached window (left, right, top, bottom: the sides
-  //   DockLeftOf ... DockBottomOf); a corner counts for the left or right.
+  // - the release of a following frame over a dock target raises Docking;
+  //   not refused, the pane docks there (Docked). Elsewhere the frame stays
+  //   where it was let go. The dock targets of the host's edges are bands
+  //   kDockTargetBand pixels wide inside each edge of the attached window
+  //   (left, right, top, bottom: the sides DockLeftOf ... DockBottomOf; a
+  //   corner counts for the left or right), whose container is the host
+  //   itself (type 0). With the docking stickers shown
+  //   (ShowDockingContextStickers), each other docked pane shows a cross of
+  //   five squares kDockTargetBand pixels wide at its holder's middle: the
+  //   middle one tabs the pane into that pane's container (type 1), the
+  //   four around it dock the pane at that side of it, in a splitter
+  //   container that the two then share (type 2). Stickers lie above the
+  //   edge bands.
   // - a right release on a caption raises PanePopupMenu(pane, x, y, handled)
   //   with the point in the host's client pixels; while the handler leaves
   //   handled False the library's own menu shows (counted).
@@ -346,14 +386,18 @@ public:
   // The middle of the dock target at a side of the attached window
   // (nothing: not attached).
   std::optional<platform::POINT> DockTargetPoint(std::int32_t side) const;
+  // The middle of a docked pane's sticker at a side (-1: the middle one;
+  // nothing: no stickers, or the pane is not docked and shown).
+  std::optional<platform::POINT> StickerPoint(std::int32_t id, std::int32_t side) const;
   // A frame follows the mouse now.
   bool FrameDragging() const { return track_.has_value(); }
   std::int32_t OwnMenuCount() const { return ownMenus_; }
 
   platform::Faults faults;
 
-  // The holder of the docked panes (0: none made yet).
-  platform::HWND DockedHolder() const { return holder_; }
+  // The holder of a docked pane's container (id 0: of the first docked
+  // pane that has one; 0: none made yet).
+  platform::HWND DockedHolder(std::int32_t id = 0) const;
 
   // --- Layout objects ------------------------------------------------------------------
   // A new layout object holding no arrangement yet.
@@ -365,8 +409,12 @@ public:
   // unchanged, when the layout holds none the host can take.
   void SetLayout(const DockingPaneLayout& layout);
 
+  // The watch on the attached window (shared with its window procedure).
+  struct WatchState;
+
 private:
   friend class Pane;
+  friend struct DockingPaneWatch;
   platform::Windows* Win() const;
   // Puts the pane's window into its holder (made when needed): the docked
   // holder in the attached window, or the pane's floating frame.
@@ -377,6 +425,19 @@ private:
   // window is seated there.
   void DropFloatingFrame(Pane& pane);
   void DropDockedHolder();
+  // The key of a pane's tabbed container, and its holder (made when asked
+  // and attached).
+  static std::int32_t Group(const Pane& pane) { return pane.holder_ != 0 ? pane.holder_ : -pane.id_; }
+  platform::HWND HolderOf(const Pane& pane, bool make);
+  // Places the containers and the client area (DockingPaneLayout.cpp); a
+  // layout asked for while one runs is made once that one ends.
+  void Layout();
+  void LayoutOnce();
+  // The attached window changed size.
+  void AttachedSized();
+  // Watches the attached window's size, or stops watching it.
+  void Watch(platform::HWND hwnd);
+  void Unwatch();
   // The window procedure of the holders and frames the host makes.
   std::function<platform::LRESULT(platform::HWND, std::uint32_t, platform::WPARAM, platform::LPARAM)> HolderProc();
   // Handles a mouse message of a holder or frame; false: not the library's.
@@ -385,8 +446,14 @@ private:
   PanePtr CaptionPane(platform::HWND hwnd, platform::POINT screen) const;
   void FollowMouse(platform::POINT screen);
   void EndFollow(platform::POINT screen);
-  // The side whose dock target holds the point (-1: none).
-  std::int32_t DockTargetAt(platform::POINT screen) const;
+  // The dock target that holds the point: the side (-1: none) and the
+  // container type.
+  struct DockTarget {
+    std::int32_t side = -1;
+    std::int32_t containerType = 0;
+    PanePtr beside;
+  };
+  DockTarget DockTargetAt(platform::POINT screen, const Pane* dragged) const;
   struct Follow {
     PanePtr pane;
     platform::POINT last{};
@@ -398,7 +465,12 @@ private:
   std::shared_ptr<DockingPane*> alive_ = std::make_shared<DockingPane*>(this);
   const forms::Form* form_ = nullptr;
   platform::HWND attached_ = 0;
-  platform::HWND holder_ = 0;
+  // The holders of the docked containers, by container key (Group).
+  std::vector<std::pair<std::int32_t, platform::HWND>> holders_;
+  std::optional<platform::RECT> clientArea_;
+  bool laying_ = false;
+  bool layoutAgain_ = false;
+  std::shared_ptr<WatchState> watch_;
   std::string tag_;
   std::int32_t index_ = 0;
   DockingPaneOptions options_;

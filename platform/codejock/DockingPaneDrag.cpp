@@ -42,11 +42,12 @@ DockingPane::HolderProc() {
 PanePtr DockingPane::CaptionPane(platform::HWND hwnd, platform::POINT screen) const {
   for (const PanePtr& pane : panes_)
     if (pane->floating_ && pane->floatFrame_ == hwnd && !pane->hidden_) return pane;
-  if (hwnd != holder_ || !holder_) return nullptr;
-  // The docked panes share the band, one equal part each, by their ids.
+  if (!hwnd) return nullptr;
+  // The docked panes of a container share its holder's band, one equal
+  // part each, by their ids.
   std::vector<PanePtr> shown;
   for (const PanePtr& pane : panes_)
-    if (!pane->hidden_ && !pane->floating_) shown.push_back(pane);
+    if (!pane->hidden_ && !pane->floating_ && DockedHolder(pane->id_) == hwnd) shown.push_back(pane);
   if (shown.empty()) return nullptr;
   std::sort(shown.begin(), shown.end(), [](const PanePtr& a, const PanePtr& b) { return a->id_ < b->id_; });
   platform::RECT r{};
@@ -126,25 +127,86 @@ void DockingPane::EndFollow(platform::POINT screen) {
   const PanePtr pane = track_->pane;
   track_.reset();
   w->ReleaseCapture();
-  const std::int32_t side = DockTargetAt(screen);
-  if (side < 0 || pane->owner_ != this) return;
+  const DockTarget target = DockTargetAt(screen, pane.get());
+  if (target.side < 0 && !target.beside) return;
+  if (pane->owner_ != this) return;
   const std::shared_ptr<DockingPane*> alive = alive_;
-  if (RaiseAction(PaneAction::Docking, pane, 0) || !*alive) return;
-  DockPane(pane, side);
-  RaiseAction(PaneAction::Docked, pane, 0);
+  if (RaiseAction(PaneAction::Docking, pane, target.containerType) || !*alive) return;
+  if (target.beside) {
+    // Into the other pane's container (tabbed), or beside it: the pane
+    // comes next to it in the host's order, at that side.
+    pane->holder_ = target.containerType == 1 ? Group(*target.beside) : 0;
+    if (target.containerType == 1) target.beside->holder_ = pane->holder_;
+    const auto self = std::find(panes_.begin(), panes_.end(), pane);
+    if (self != panes_.end()) {
+      const PanePtr moved = *self;
+      panes_.erase(self);
+      panes_.insert(std::find(panes_.begin(), panes_.end(), target.beside), moved);
+    }
+    // Beside the other pane it takes half of that one's place.
+    if (target.containerType == 2) {
+      const bool across = target.side == DockTopOf || target.side == DockBottomOf;
+      pane->cx_ = across ? target.beside->holderCx_ : target.beside->holderCx_ / 2;
+      pane->cy_ = across ? target.beside->holderCy_ / 2 : target.beside->holderCy_;
+    }
+    DockPane(pane, target.side >= 0 ? target.side : target.beside->side_);
+  } else {
+    DockPane(pane, target.side);
+  }
+  RaiseAction(PaneAction::Docked, pane, target.containerType);
 }
 
-std::int32_t DockingPane::DockTargetAt(platform::POINT screen) const {
+DockingPane::DockTarget DockingPane::DockTargetAt(platform::POINT screen, const Pane* dragged) const {
   platform::Windows* w = Win();
-  if (!w || !attached_ || !w->IsWindow(attached_) || !w->IsWindowVisible(attached_)) return -1;
+  DockTarget none;
+  if (!w || !attached_ || !w->IsWindow(attached_) || !w->IsWindowVisible(attached_)) return none;
+  // The stickers of the other docked panes first: they lie above the bands.
+  if (options_.ShowDockingContextStickers) {
+    for (const PanePtr& pane : panes_) {
+      if (pane.get() == dragged) continue;
+      for (std::int32_t side = -1; side <= DockBottomOf; ++side) {
+        const std::optional<platform::POINT> at = StickerPoint(pane->id_, side);
+        if (!at) break;
+        constexpr std::int32_t half = kDockTargetBand / 2;
+        if (Inside({at->x - half, at->y - half, at->x + half, at->y + half}, screen))
+          return {side, side < 0 ? 1 : 2, pane};
+      }
+    }
+  }
   platform::RECT r{};
   w->GetWindowRect(attached_, r);
-  if (!Inside(r, screen)) return -1;
-  if (screen.x < r.left + kDockTargetBand) return DockLeftOf;
-  if (screen.x >= r.right - kDockTargetBand) return DockRightOf;
-  if (screen.y < r.top + kDockTargetBand) return DockTopOf;
-  if (screen.y >= r.bottom - kDockTargetBand) return DockBottomOf;
-  return -1;
+  if (!Inside(r, screen)) return none;
+  if (screen.x < r.left + kDockTargetBand) return {DockLeftOf, 0, nullptr};
+  if (screen.x >= r.right - kDockTargetBand) return {DockRightOf, 0, nullptr};
+  if (screen.y < r.top + kDockTargetBand) return {DockTopOf, 0, nullptr};
+  if (screen.y >= r.bottom - kDockTargetBand) return {DockBottomOf, 0, nullptr};
+  return none;
+}
+
+std::optional<platform::POINT> DockingPane::StickerPoint(std::int32_t id, std::int32_t side) const {
+  platform::Windows* w = Win();
+  const PanePtr pane = FindPane(id);
+  if (!w || !pane || !options_.ShowDockingContextStickers || pane->hidden_ || pane->floating_ || pane->autoHidden_)
+    return std::nullopt;
+  const platform::HWND holder = DockedHolder(id);
+  if (!holder || !w->IsWindowVisible(holder)) return std::nullopt;
+  platform::RECT r{};
+  w->GetWindowRect(holder, r);
+  const platform::POINT mid{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  switch (side) {
+    case -1:
+      return mid;
+    case DockLeftOf:
+      return platform::POINT{mid.x - kDockTargetBand, mid.y};
+    case DockRightOf:
+      return platform::POINT{mid.x + kDockTargetBand, mid.y};
+    case DockTopOf:
+      return platform::POINT{mid.x, mid.y - kDockTargetBand};
+    case DockBottomOf:
+      return platform::POINT{mid.x, mid.y + kDockTargetBand};
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<platform::POINT> DockingPane::DockTargetPoint(std::int32_t side) const {
@@ -173,7 +235,7 @@ std::optional<platform::POINT> DockingPane::CaptionPoint(std::int32_t id) const 
   platform::Windows* w = Win();
   const PanePtr pane = FindPane(id);
   if (!w || !pane || pane->hidden_) return std::nullopt;
-  const platform::HWND hwnd = pane->floating_ ? pane->floatFrame_ : holder_;
+  const platform::HWND hwnd = pane->floating_ ? pane->floatFrame_ : DockedHolder(id);
   if (!hwnd || !w->IsWindow(hwnd) || !w->IsWindowVisible(hwnd)) return std::nullopt;
   platform::RECT r{};
   w->GetWindowRect(hwnd, r);

@@ -31,6 +31,25 @@ std::int32_t Int(const pugi::xml_node& node, const char* name, std::int32_t fall
   }
 }
 
+// The side of its host at which a container lies, read from the splitter
+// that holds it: first of its children is left (side by side, "Horiz") or
+// top, last is right or bottom (nothing: no such splitter, or in between).
+std::optional<std::int32_t> SideInSplitter(const pugi::xml_node& dock, const std::string& number) {
+  for (pugi::xml_node sp : dock.children()) {
+    if (std::string_view(sp.attribute("Type").value()) != "2") continue;
+    const std::int32_t count = Int(sp, "Panes");
+    for (std::int32_t i = 1; i <= count; ++i) {
+      if (number != sp.attribute(("Pane-" + N(i)).c_str()).value()) continue;
+      if (count < 2) return std::nullopt;
+      const bool horiz = std::string_view(sp.attribute("Horiz").value()) == "1";
+      if (i == 1) return horiz ? DockLeftOf : DockTopOf;
+      if (i == count) return horiz ? DockRightOf : DockBottomOf;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> DockingPane::SaveState() {
@@ -185,9 +204,14 @@ bool DockingPane::LoadState(const std::string& xml) {
     pane->options_ = Int(l.e, "Options", pane->options_);
     pane->holderCx_ = pane->cx_;
     pane->holderCy_ = pane->cy_;
-    pane->side_ = Int(l.e, "DockSide", pane->side_);
     std::string holder = l.e.attribute("DockingHolder").value();
     if (holder.empty()) holder = l.e.attribute("LastHolder").value();
+    // A state written elsewhere names no side: the splitters tell it.
+    if (l.e.attribute("DockSide")) {
+      pane->side_ = Int(l.e, "DockSide", pane->side_);
+    } else if (const std::optional<std::int32_t> side = holder.empty() ? std::nullopt : SideInSplitter(dock, holder)) {
+      pane->side_ = *side;
+    }
     const pugi::xml_node h = holder.empty() ? pugi::xml_node() : numbered(holder);
     pane->holder_ = h ? std::stoi(std::string(h.name()).substr(5)) : 0;
     if (h) {
@@ -228,6 +252,7 @@ bool DockingPane::LoadState(const std::string& xml) {
     if (sharing < 2) pane->holder_ = 0;
   }
   ++layouts_;
+  Layout();
   return true;
 }
 

@@ -180,6 +180,23 @@ void Explorer::Init() {
   const HWND container = MakeChild(w, hwnd_, "AfxWndW", "", version == 11 ? 105 : 106, listArea);
   const HWND listHost = MakeChild(w, container, "AfxWndW", "", 101, listArea);
   itemList_ = MakeChild(w, listHost, "SUPERGRID", "", 4704, Inset(listArea, 0, 30, 0, 0));
+  // Outlook lays the item list out below the folder bar whenever the list's
+  // window changes size (an add-in's pane beside it moves the list after).
+  {
+    const HWND list = itemList_;
+    platform::Windows* windows = &w;
+    w.SetWindowProc(listHost,
+                    [windows, list](HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
+                                    platform::LPARAM lParam) -> platform::LRESULT {
+                      if (msg == platform::WM_SIZE && windows->IsWindow(list) && windows->GetParent(list) == hwnd) {
+                        RECT inner{};
+                        windows->GetClientRect(hwnd, inner);
+                        windows->SetWindowPos(list, 0, 0, 30, inner.right, std::max<int>(0, inner.bottom - 30),
+                                              platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+                      }
+                      return windows->DefWindowProc(hwnd, msg, wParam, lParam);
+                    });
+  }
   if (version <= 12) {
     // The panes beside the list, each inside a container of its own that
     // holds nothing else: the navigation pane at the left (item 103 > 1 >

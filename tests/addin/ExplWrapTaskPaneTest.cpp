@@ -222,8 +222,11 @@ TEST_F(TaskPaneTest, PositionDocksThePaneAndSavesTheLayoutInTheWindowsScope) {
 TEST_F(TaskPaneTest, AWindowWithoutAReadableFolderNeitherLoadsNorSavesALayout) {
   Start(14);
   wrap->InitTaskPane();
-  Pane()->UserResize(222, -1);
+  // The editor's host saves the layout at every resize of the pane: the
+  // folder is unreadable before the user resizes it.
   explorer->faults.Fail("CurrentFolder", 0x80004005, "The operation failed.");
+  Pane()->UserResize(222, -1);
+  EXPECT_FALSE(LayoutsRoot().child("TaskPane")) << "the resize saved nothing";
   wrap->SaveExplorerTaskPaneLayout();
   EXPECT_FALSE(LayoutsRoot().child("TaskPane"));
   mSettings::LoadTaskPaneLayout(Pane(), explorer, MainWindow(), false);
@@ -249,13 +252,16 @@ TEST_F(TaskPaneTest, FloatAnswersFalseForADockedHiddenOrNotYetSeparatePane) {
   Pane()->DockPosition(office::msoCTPDockPositionFloating);
   EXPECT_FALSE(wrap->FloatTaskPane()) << "not a window of its own before the message loop ran";
   Win().DoEvents();
-  wrap->CloseTaskPane();
-  EXPECT_FALSE(wrap->FloatTaskPane()) << "hidden";
+  // (The editor's host placed the new window at its first resize.) Put
+  // elsewhere and hidden, the window is left alone.
   const platform::HWND floating = Pane()->FloatingHwnd();
   ASSERT_NE(floating, 0u);
+  Win().SetWindowPos(floating, 0, 100, 120, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+  wrap->CloseTaskPane();
+  EXPECT_FALSE(wrap->FloatTaskPane()) << "hidden";
   platform::RECT rect{};
   Win().GetWindowRect(floating, rect);
-  EXPECT_NE(rect.left, 300) << "untouched";
+  EXPECT_EQ(rect.left, 100) << "untouched";
   EXPECT_THAT(ErrorLogText(), Not(HasSubstr("FloatTaskPane")));
 }
 
@@ -300,13 +306,45 @@ TEST_F(TaskPaneTest, AFloatingPaneGoesToTheSavedPlaceKeptOnAScreen) {
   }
 }
 
+// The editor's docking host follows the task pane's content window: each
+// resize saves the pane's layout, and the first resize of a float puts the
+// window at the saved place, once in the editor's life.
+TEST_F(TaskPaneTest, EachResizeSavesThePaneAndTheFirstFloatGoesToTheSavedPlaceOnce) {
+  Start(14);
+  wrap->InitTaskPane();
+  ASSERT_TRUE(EditorLoaded());
+  Pane()->UserResize(260, -1);
+  EXPECT_EQ(LayoutsRoot().child("TaskPane").attribute("Width").value(), std::string("260"));
+  mSettings::SaveXMLSetting("Category Editor", "Left", 300);
+  mSettings::SaveXMLSetting("Category Editor", "Top", 200);
+  Pane()->DockPosition(office::msoCTPDockPositionFloating);
+  Win().DoEvents();
+  const platform::HWND floating = Pane()->FloatingHwnd();
+  ASSERT_NE(floating, 0u);
+  Pane()->UserResize(280, -1);
+  platform::RECT rect{};
+  Win().GetWindowRect(floating, rect);
+  EXPECT_EQ(rect.left, 300);
+  EXPECT_EQ(rect.top, 200);
+  // Put elsewhere by the user, the window stays there at later resizes.
+  Win().SetWindowPos(floating, 0, 100, 120, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+  Pane()->UserResize(290, -1);
+  Win().GetWindowRect(floating, rect);
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(rect.top, 120);
+  EXPECT_EQ(LayoutsRoot().child("TaskPane").attribute("Width").value(), std::string("290"));
+  EXPECT_THAT(ErrorLogText(), Not(HasSubstr("DockTaskPane_Resize")));
+}
+
 TEST_F(TaskPaneTest, AStoredFloatingPlaceThatIsNoNumberIsLoggedAndAskedForAgain) {
   Start(14);
   wrap->InitTaskPane();
-  mSettings::SaveXMLSetting("Category Editor", "Left", "far");
-  mSettings::SaveXMLSetting("Category Editor", "Top", 20);
   Pane()->DockPosition(office::msoCTPDockPositionFloating);
   Win().DoEvents();
+  // The resizes of the float saved the window's place; the stored text is
+  // damaged after them.
+  mSettings::SaveXMLSetting("Category Editor", "Left", "far");
+  mSettings::SaveXMLSetting("Category Editor", "Top", 20);
   EXPECT_FALSE(wrap->FloatTaskPane());
   EXPECT_THAT(ErrorLogText(), HasSubstr("mSettings.LoadTaskPaneFloatPosition"));
 }

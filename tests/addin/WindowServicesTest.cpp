@@ -249,6 +249,15 @@ TEST_F(WindowServicesTest, TheFloatingPanesPositionIsItsTopLevelWindowsCorner) {
   mSettings::SaveTaskPaneFloatPosition(std::make_shared<office::SimpleTaskPaneContent>("x", child));
   EXPECT_EQ(mSettings::GetXMLSettingText("Category Editor", "Left", ""), "120");
   EXPECT_EQ(mSettings::GetXMLSettingText("Category Editor", "Top", ""), "80");
+  // Set floating but still inside its main window (Office gives it a window
+  // of its own later): the main window's corner is no floating place.
+  platform::WindowSpec main;
+  main.className = "rctrl_renwnd32";
+  main.rect = {10, 10, 1000, 700};
+  inner.parent = Win().CreateWindowEx(main);
+  const platform::HWND docked = Win().CreateWindowEx(inner);
+  mSettings::SaveTaskPaneFloatPosition(std::make_shared<office::SimpleTaskPaneContent>("x", docked));
+  EXPECT_EQ(mSettings::GetXMLSettingText("Category Editor", "Left", ""), "120");
   mSettings::SaveTaskPaneFloatPosition(std::make_shared<office::SimpleTaskPaneContent>("x", 0));
   EXPECT_THAT(ErrorLog(), HasSubstr("mSettings.SaveTaskPaneFloatPosition"));
 }

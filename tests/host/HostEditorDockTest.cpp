@@ -1,7 +1,8 @@
 // End-to-end drags of the Category Editor's pane by its caption
 // (host/scripts/editor-dock-*.txt) on Outlook 2003 and 2007: each side of the
 // container beside the navigation pane, the item list and (2007) the To-Do
-// Bar, one drag after another, and a drop outside every dock.
+// Bar, one drag after another, a refused drop beside Outlook's own pane and a
+// drop outside every dock; a side dragged to comes back at the next start.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -17,6 +18,11 @@ struct Drop {
   const char* where;
 };
 
+// How the pane docked at a side lies against Outlook's window beside it.
+std::string Relation(const std::string& side) {
+  return side == "left" ? "left of" : side == "right" ? "right of" : side == "top" ? "above" : "below";
+}
+
 // Every drag lands where it was let go, starting from where the one before
 // left the pane.
 TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheItemList) {
@@ -31,14 +37,37 @@ TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheIt
                         Drop{"pane drag items left", "1left"}, Drop{"pane drag items right", "1right"}}) {
     SCOPED_TRACE(d.command);
     const std::string expected = std::string(d.where[0] == '0' ? nav : list) + (d.where + 1) + " side";
-    EXPECT_THAT(Joined(Block(run.output, d.command)), HasSubstr("the Category Editor: " + expected)) << run.output;
+    // Laid out beside Outlook's window of the position, on the side dropped
+    // at: the navigation pane, or the item list in the client area left.
+    EXPECT_THAT(Joined(Block(run.output, d.command)), HasSubstr("the Category Editor: " + expected + ", its pane " +
+                                                                Relation(d.where + 1) + " Outlook's window"))
+        << run.output;
   }
+  // The dock target beside Outlook's navigation pane itself is refused: let
+  // go there, the pane floats from where the drag began.
+  EXPECT_THAT(Joined(Block(run.output, "pane drag navigation right beside-client")),
+              HasSubstr("the Category Editor: docked beside the item list (position 1), floating"));
   // A click leaves the pane where it is; let go outside every dock it
   // floats from the position where the drag began.
   EXPECT_THAT(Joined(Block(run.output, "pane click")), HasSubstr(std::string(list) + "right side"));
   EXPECT_THAT(Joined(Block(run.output, "pane float 40 300")),
               HasSubstr("docked beside the item list (position 1), floating"));
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+// Dragged below the navigation pane, the pane lies below it again when
+// Outlook starts the next time, before the user does anything.
+TEST_P(HostEditorPaneDragTest, ThePaneDraggedBelowTheNavigationPaneComesBackThereAtTheNextStart) {
+  const HostRun first = Scene("editor-dock-restart.txt");
+  ExpectCleanRun(first);
+  const char* const below =
+      "docked beside the navigation pane (position 0), beside Outlook's pane \"Navigator\", at the bottom side, its "
+      "pane below Outlook's window";
+  EXPECT_THAT(Joined(Block(first.output, "pane drag navigation bottom")), HasSubstr(below)) << first.output;
+  const HostRun second = Scene("editor-dock-restart.txt");
+  ExpectCleanRun(second);
+  EXPECT_THAT(Joined(Block(second.output, "pane where")), HasSubstr(below)) << second.output;
+  EXPECT_THAT(Joined(Block(second.output, "pane drag navigation bottom")), HasSubstr(below)) << second.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostEditorPaneDragTest, ::testing::Values(11, 12),
@@ -53,9 +82,11 @@ TEST_F(HostTest, OnOutlook2007ThePaneDocksAtEachSideOfTheToDoBarAndBack) {
     SCOPED_TRACE(side);
     EXPECT_THAT(Joined(Block(run.output, std::string("pane drag todo ") + side)),
                 HasSubstr("docked beside the To-Do Bar (position 2), beside Outlook's pane \"To-Do Bar\", at the " +
-                          std::string(side) + " side"))
+                          std::string(side) + " side, its pane " + Relation(side) + " Outlook's window"))
         << run.output;
   }
+  EXPECT_THAT(Joined(Block(run.output, "pane drag todo left beside-client")),
+              HasSubstr("docked beside the To-Do Bar (position 2), beside Outlook's pane \"To-Do Bar\", floating"));
   EXPECT_THAT(Joined(Block(run.output, "pane drag items right")),
               HasSubstr("docked beside the item list (position 1), at the right side"));
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));

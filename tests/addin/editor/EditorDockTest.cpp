@@ -264,18 +264,86 @@ TEST_F(EditorDockTest, ACollapsingNavigationPaneClosesTheEditorAndWideningReopen
   ASSERT_EQ(Editor().Tag(), "0");
   platform::RECT rect{};
   W().GetWindowRect(NavContainer(), rect);
+  // The host watches its container: Outlook narrowing it raises Resize.
   W().SetWindowPos(NavContainer(), 0, 0, 0, 30, rect.bottom - rect.top, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-  Editor().Dock_Resize(0);
   EXPECT_TRUE(Editor().ContainerCollapsed());
   EXPECT_TRUE(Editor().Dock[0].FindPane(1)->Closed());
   // Further narrow resizes change nothing.
-  Editor().Dock_Resize(0);
+  W().SetWindowPos(NavContainer(), 0, 0, 0, 25, rect.bottom - rect.top, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
   EXPECT_TRUE(Editor().Dock[0].FindPane(1)->Closed());
   W().SetWindowPos(NavContainer(), 0, 0, 0, 220, rect.bottom - rect.top, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-  Editor().Dock_Resize(0);
   EXPECT_FALSE(Editor().ContainerCollapsed());
   EXPECT_FALSE(Editor().Dock[0].FindPane(1)->Closed());
   EXPECT_EQ(Editor().Dock[0].FindPane(1)->Handle(), Editor().hWnd());
+}
+
+// Beside the item list the editor's container takes a band of the list's
+// window below the folder bar and the list moves into what is left; let go
+// of, the list fills its window again as Outlook lays it out.
+TEST_F(EditorDockTest, TheItemListLiesBesideTheEditorAndFillsItsWindowAgainWhenTheEditorLeaves) {
+  StartEditor(11);
+  ASSERT_EQ(Editor().Tag(), "1");
+  const platform::HWND hWndList = Item(ListContainer(), 4704);
+  ASSERT_NE(hWndList, 0u);
+  platform::RECT rList{}, rEditor{}, rContainer{}, rBar{};
+  W().GetWindowRect(hWndList, rList);
+  W().GetWindowRect(W().GetParent(Editor().hWnd()), rEditor);
+  W().GetWindowRect(ListContainer(), rContainer);
+  W().GetWindowRect(Item(ListContainer(), 1), rBar);
+  const codejock::PanePtr pane = Editor().Dock[1].FindPane(1);
+  ASSERT_TRUE(pane);
+  ASSERT_EQ(pane->Position(), codejock::DockRightOf);
+  EXPECT_EQ(rList.right, rEditor.left) << "side by side";
+  EXPECT_EQ(rEditor.right, rContainer.right);
+  EXPECT_EQ(rEditor.top, rBar.bottom) << "both below the folder bar";
+  EXPECT_EQ(rList.top, rBar.bottom);
+  Editor().UnHookDock(1);
+  W().GetWindowRect(hWndList, rList);
+  EXPECT_EQ(rList.left, rContainer.left);
+  EXPECT_EQ(rList.right, rContainer.right);
+}
+
+// The user resizes the frame of the floating editor: the form's resize
+// saves the layout with the frame's new rectangle.
+TEST_F(EditorDockTest, ResizingTheFloatingFrameSavesItsRectangle) {
+  StartEditor(12);
+  ASSERT_EQ(Editor().Tag(), "1");
+  codejock::DockingPane& oDock = Editor().Dock[1];
+  oDock.FloatPane(oDock.FindPane(1), {300, 200, 560, 600});
+  oDock.UserResizeFloatingFrame(1, {300, 200, 600, 700});
+  const pugi::xml_node oFrame =
+      Docks().find_child_by_attribute("Dock", "Position", "1").find_child_by_attribute("Type", "3");
+  ASSERT_TRUE(oFrame);
+  EXPECT_EQ(oFrame.attribute("WindowRectRightPos").as_int(), 600);
+  EXPECT_EQ(oFrame.attribute("WindowRectBottomPos").as_int(), 700);
+  EXPECT_THAT(ErrorLog(), ::testing::Not(HasSubstr("Form_Resize")));
+}
+
+// The user drags the splitter between the editor and the navigation pane
+// with the button held: the host's Resize arms the action timer, which
+// carries the container's new width into the stored layout and the pane.
+TEST_F(EditorDockTest, ASplitterDragIsCarriedIntoTheStoredLayoutByTheActionTimer) {
+  StartEditor(12);
+  ReopenAt("0");
+  ASSERT_EQ(Editor().Tag(), "0");
+  codejock::DockingPane& oDock = Editor().Dock[0];
+  const std::int32_t lBefore = oDock.FindPane(1)->DockedWidth();
+  W().SetCursorPos(1, 1);  // the press lands on no window of Outlook's
+  W().mouse_event(platform::MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  oDock.UserDragSplitter(1, 40);
+  W().mouse_event(platform::MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  EXPECT_TRUE(Editor().ResizeDockingHolderPending());
+  EXPECT_EQ(oDock.FindPane(1)->DockedWidth(), lBefore) << "not before the timer";
+  Advance(150);
+  EXPECT_FALSE(Editor().ResizeDockingHolderPending());
+  EXPECT_EQ(oDock.FindPane(1)->DockedWidth(), lBefore + 40);
+  const pugi::xml_node oEditor =
+      Docks().find_child_by_attribute("Dock", "Position", "0").find_child_by_attribute("Title", "Categories");
+  EXPECT_EQ(oEditor.attribute("DockingCX").as_int(), lBefore + 40);
+  EXPECT_EQ(oDock.FindPane(1)->Handle(), Editor().hWnd()) << "the editor shown in its pane again";
+  // Without the button held a resize of the host arms nothing.
+  oDock.UserDragSplitter(1, 10);
+  EXPECT_FALSE(Editor().ResizeDockingHolderPending());
 }
 
 TEST_F(EditorDockTest, PaneActionsAreRefusedOrAnsweredAsTheEditorsStateSays) {

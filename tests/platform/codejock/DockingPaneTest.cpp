@@ -3,6 +3,7 @@
 // that its controls can take the focus while the pane shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,188 @@ TEST_F(DockingPaneTest, ADockedPaneIsAChildOfTheAttachedWindowAFloatingOneHasAFr
   form->Unload();
 }
 
+// --- The layout inside the attached window ---------------------------------------------
+
+class DockingPaneLayoutTest : public FormsTest {
+protected:
+  // A window of Outlook's (600 x 400 pixels) that the host is attached to,
+  // and a second form for a second pane.
+  HWND Area() {
+    platform::WindowSpec spec;
+    spec.className = "AfxWndW";
+    spec.parent = MainWindow();
+    spec.rect = {100, 100, 700, 500};
+    return win().CreateWindowEx(spec);
+  }
+  platform::RECT Rect(HWND hwnd) {
+    platform::RECT r{};
+    win().GetWindowRect(hwnd, r);
+    return r;
+  }
+  void Log(codejock::DockingPane& host) {
+    host.GetClientBordersWidth = [this](std::int32_t& l, std::int32_t& t, std::int32_t& r, std::int32_t& b) {
+      events.push_back("GetClientBordersWidth");
+      t = top;
+      (void)l, (void)r, (void)b;
+    };
+    host.ResizeClient = [this](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+      events.push_back("ResizeClient " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+                       std::to_string(b));
+    };
+    host.Resize = [this] { events.push_back("Resize"); };
+  }
+  // A loaded form with its host sited on it, the host's layout events
+  // logged.
+  std::shared_ptr<frmPaneContent> SitedForm() {
+    auto form = New<frmPaneContent>(machine());
+    form->Load();
+    form->Dock.AttachToForm(*form);
+    Log(form->Dock);
+    return form;
+  }
+  // The form's host attached to the area with its client hidden, the form
+  // in pane 1 and a pane of Outlook's (a window of the area) in pane 2.
+  std::pair<codejock::PanePtr, codejock::PanePtr> BesideOutlooksPane(frmPaneContent& form, HWND area) {
+    codejock::DockingPane& host = form.Dock;
+    host.Options().HideClient = true;
+    host.Attach(area);
+    platform::WindowSpec spec;
+    spec.className = "NetUINavPane";
+    spec.parent = area;
+    spec.rect = {100, 100, 700, 500};
+    const HWND outlookPane = win().CreateWindowEx(spec);
+    const codejock::PanePtr editor = host.CreatePane(1, 150, 300, codejock::DockLeftOf);
+    const codejock::PanePtr client = host.CreatePane(2, 400, 400, codejock::DockLeftOf, editor);
+    editor->Handle(form.hWnd());
+    client->Handle(outlookPane);
+    return {editor, client};
+  }
+  std::vector<std::string> events;
+  std::int32_t top = 0;
+};
+
+// With its client area shown (the item-list host), the pane's container is a
+// band at its side as wide as the pane, below the borders the handler asks
+// for, and the rest is the client area in twips; a change of the attached
+// window's size lays out again and then raises Resize, a move does not.
+TEST_F(DockingPaneLayoutTest, TheClientAreaIsWhatThePanesLeaveAndASizeChangeRaisesResizeLast) {
+  const HWND area = Area();
+  auto form = SitedForm();
+  codejock::DockingPane& host = form->Dock;
+  top = 30 * 15;  // a folder bar of 30 pixels
+  host.Attach(area);
+  const codejock::PanePtr pane = host.CreatePane(1, 150, 300, codejock::DockRightOf);
+  pane->Handle(form->hWnd());
+  const HWND holder = host.DockedHolder(1);
+  ASSERT_NE(holder, 0U);
+  EXPECT_EQ(Rect(holder), (platform::RECT{550, 130, 700, 500}));
+  EXPECT_EQ(Rect(form->hWnd()), (platform::RECT{550, 130 + codejock::DockingPane::kCaptionHeight, 700, 500}))
+      << "the window fills its holder below the caption band";
+  ASSERT_TRUE(host.ClientArea());
+  EXPECT_EQ(*host.ClientArea(), (platform::RECT{0, 30, 450, 400}));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "ResizeClient 0,450,6750,6000");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Resize"), 0) << "no size change yet";
+
+  events.clear();
+  win().SetWindowPos(area, 0, 0, 0, 500, 300, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+  EXPECT_EQ(events, (std::vector<std::string>{"GetClientBordersWidth", "ResizeClient 0,450,5250,4500", "Resize"}));
+  EXPECT_EQ(Rect(holder), (platform::RECT{450, 130, 600, 400}));
+  events.clear();
+  win().SetWindowPos(area, 0, 10, 10, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+  EXPECT_TRUE(events.empty()) << "a move is no size change";
+
+  // A splitter dragged by the user: the container takes the size, the
+  // pane keeps its own until laid out again; then Resize.
+  events.clear();
+  host.UserDragSplitter(1, 50);
+  EXPECT_EQ(Rect(holder).right - Rect(holder).left, 200);
+  EXPECT_EQ(pane->DockedWidth(), 150);
+  EXPECT_EQ(events.back(), "Resize");
+  // The client area keeps its smallest width: the container gives way.
+  host.Options().MinClientWidth = 50;
+  host.UserDragSplitter(1, 1000);
+  ASSERT_TRUE(host.ClientArea());
+  EXPECT_EQ(host.ClientArea()->right - host.ClientArea()->left, 50);
+  // Let go of, the window is no longer watched.
+  host.DestroyAll();
+  host.Attach(0);
+  events.clear();
+  win().SetWindowPos(area, 0, 0, 0, 400, 300, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+  EXPECT_TRUE(events.empty());
+  form->Unload();
+}
+
+// With the client area hidden (beside Outlook's own pane), the panes share
+// the window out: the editor's band at its side, Outlook's pane the rest;
+// closing the editor gives Outlook's pane the whole window.
+TEST_F(DockingPaneLayoutTest, WithTheClientHiddenTheLastContainerFillsWhatIsLeft) {
+  const HWND area = Area();
+  auto form = SitedForm();
+  codejock::DockingPane& host = form->Dock;
+  const codejock::PanePtr editor = BesideOutlooksPane(*form, area).first;
+  EXPECT_EQ(Rect(host.DockedHolder(1)), (platform::RECT{100, 100, 250, 500}));
+  EXPECT_EQ(Rect(host.DockedHolder(2)), (platform::RECT{250, 100, 700, 500}));
+  EXPECT_NE(host.DockedHolder(1), host.DockedHolder(2)) << "a holder per container";
+  EXPECT_FALSE(host.ClientArea());
+  EXPECT_EQ(
+      std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("ResizeClient", 0) == 0; }),
+      0);
+  editor->Close();
+  EXPECT_EQ(Rect(host.DockedHolder(2)), (platform::RECT{100, 100, 700, 500}));
+  form->Unload();
+}
+
+// A floating pane let go of over a dock target: the edge bands of the host
+// (container type 0) and, with the stickers shown, the stickers of another
+// docked pane (1 into its container, 2 beside it); a refusal leaves the
+// frame floating.
+TEST_F(DockingPaneLayoutTest, TheDockTargetsNameTheirContainerAndARefusalKeepsTheFrameFloating) {
+  struct Case {
+    std::int32_t sticker;  // -2: the host's left edge band
+    std::int32_t type;
+    bool refuse;
+  };
+  for (const Case c : {Case{-2, 0, false}, Case{-1, 1, false}, Case{codejock::DockRightOf, 2, true},
+                       Case{codejock::DockTopOf, 2, false}}) {
+    SCOPED_TRACE(c.sticker);
+    const HWND area = Area();
+    auto form = SitedForm();
+    codejock::DockingPane& host = form->Dock;
+    host.Options().ShowDockingContextStickers = true;
+    const codejock::PanePtr editor = BesideOutlooksPane(*form, area).first;
+    host.FloatPane(editor, {800, 100, 1000, 400});
+    std::vector<std::int32_t> docking;
+    host.Action = [&](std::int32_t action, const codejock::PanePtr&, const codejock::PaneContainer& container,
+                      bool& cancel) {
+      if (action != codejock::PaneAction::Docking) return;
+      docking.push_back(container.Type);
+      cancel = c.refuse;
+    };
+    const std::optional<platform::POINT> grab = host.CaptionPoint(1);
+    ASSERT_TRUE(grab);
+    const std::optional<platform::POINT> target =
+        c.sticker == -2 ? host.DockTargetPoint(codejock::DockLeftOf) : host.StickerPoint(2, c.sticker);
+    ASSERT_TRUE(target);
+    win().SetCursorPos(grab->x, grab->y);
+    win().mouse_event(platform::MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    win().mouse_event(platform::MOUSEEVENTF_MOVE, target->x - grab->x, target->y - grab->y, 0, 0);
+    win().mouse_event(platform::MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    win().DoEvents();
+    EXPECT_EQ(docking, (std::vector<std::int32_t>{c.type}));
+    EXPECT_EQ(editor->Floating(), c.refuse);
+    if (!c.refuse && c.type == 1) {
+      EXPECT_EQ(host.DockedHolder(1), host.DockedHolder(2)) << "one container";
+    }
+    if (!c.refuse && c.type == 2) {
+      EXPECT_EQ(editor->Position(), codejock::DockTopOf);
+      EXPECT_LT(Rect(host.DockedHolder(1)).bottom, Rect(host.DockedHolder(2)).bottom) << "above Outlook's pane";
+    }
+    form->Unload();
+    win().DestroyWindow(area);
+  }
+}
+
 // --- The host's state as XML and the user's actions -----------------------------------
 
 TEST(DockingPaneStateTest, TheStateWrittenIsReadBackWithPanesSizesAndClosedState) {
@@ -151,6 +334,37 @@ TEST(DockingPaneStateTest, TheStateWrittenIsReadBackWithPanesSizesAndClosedState
   EXPECT_FALSE(other.FindPane(1)->Closed());
   ASSERT_TRUE(other.FindPane(2));
   EXPECT_TRUE(other.FindPane(2)->Closed());
+}
+
+// A state that names no sides (one the add-in wrote itself) is read by its
+// splitters: the first child of a splitter lies left or on top, the last
+// right or below.
+TEST(DockingPaneStateTest, AStateWithoutSidesTakesThemFromItsSplitters) {
+  struct Case {
+    const char* splitters;
+    std::int32_t editor;
+  };
+  const char* const panes =
+      "<Pane-1 Type=\"0\" Title=\"Categories\" DockingHolder=\"5\"/>"
+      "<Pane-2 Type=\"0\" Title=\"Navigator\" DockingHolder=\"4\"/>";
+  for (const Case& c : {Case{"<Pane-3 Type=\"2\" Horiz=\"1\" Panes=\"3\" Pane-1=\"6\" Pane-2=\"4\" Pane-3=\"5\"/>",
+                             codejock::DockRightOf},
+                        Case{"<Pane-3 Type=\"2\" Horiz=\"1\" Panes=\"3\" Pane-1=\"5\" Pane-2=\"4\" Pane-3=\"6\"/>",
+                             codejock::DockLeftOf},
+                        Case{"<Pane-3 Type=\"2\" Panes=\"2\" Pane-1=\"7\" Pane-2=\"6\"/><Pane-7 Type=\"2\" Panes=\"2\" "
+                             "Pane-1=\"5\" Pane-2=\"4\"/>",
+                             codejock::DockTopOf},
+                        Case{"<Pane-3 Type=\"2\" Panes=\"2\" Pane-1=\"7\" Pane-2=\"6\"/><Pane-7 Type=\"2\" Panes=\"2\" "
+                             "Pane-1=\"4\" Pane-2=\"5\"/>",
+                             codejock::DockBottomOf}}) {
+    SCOPED_TRACE(c.splitters);
+    codejock::DockingPane host;
+    ASSERT_TRUE(host.LoadState(std::string("<Dock>") + panes + c.splitters +
+                               "<Pane-4 Type=\"1\" Panes=\"1\" Pane-1=\"2\"/><Pane-5 Type=\"1\" Panes=\"1\" "
+                               "Pane-1=\"1\"/><Pane-6 Type=\"4\"/></Dock>"));
+    ASSERT_TRUE(host.FindPane(1));
+    EXPECT_EQ(host.FindPane(1)->Position(), c.editor);
+  }
 }
 
 TEST(DockingPaneStateTest, AStateThatCannotBeReadLeavesTheHostUnchanged) {
