@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 
 #include "platform/Ansi.h"
@@ -33,8 +32,7 @@ constexpr char kWindowStarted[] = "WindowStarted";
 // the one before has ended, so an older window whose negative "Value" was
 // written over by the next run's settings before it looked still ends.
 constexpr char kWindowNumber[] = "Window";
-// How long mode 0 waits for that at most, and in what steps.
-constexpr std::chrono::seconds kProgressStartLimit{10};
+// In what steps of real time mode 0 looks for that.
 constexpr std::uint32_t kProgressStartStepMs = 5;
 constexpr char kDialogClosed[] = "Dialog Closed";
 // How often the progress window reads "Value" and "Caption", in ms.
@@ -284,11 +282,12 @@ void DialogHost::StartDialog(bool wait) {
   if (!wait && !machine_.folder().empty()) {
     // Mode 0 returns once the progress window has taken its request: a
     // request the add-in makes next (the cancel prompt) rewrites key
-    // "Dialog", which the starting window must have read by then. A window
-    // of a machine in memory shares no registry and is not waited for.
-    const auto started = std::chrono::steady_clock::now();
-    while (Branch(machine_.registry()).Get(kProgressBar, kWindowStarted).empty() &&
-           std::chrono::steady_clock::now() - started < kProgressStartLimit) {
+    // "Dialog", which the starting window must have read by then. No time
+    // limit: a start that only takes long (a busy machine) must still be
+    // waited for, and a program that fails before taking the request ends,
+    // which ends the wait as well. A window of a machine in memory shares no
+    // registry and is not waited for.
+    while (Branch(machine_.registry()).Get(kProgressBar, kWindowStarted).empty()) {
       if (processes.WaitForSingleObject(info.hProcess, kProgressStartStepMs) == platform::WAIT_OBJECT_0) break;
     }
   }

@@ -288,11 +288,13 @@ TEST_F(DialogProgramTest, ProgressWindowCancelConfirmedEndsTheLoopQuietly) {
       "answer yes");
   G().gbProgressBar = true;
   mTools::SaveProgressBarSettings("Removing categories", {}, true);
-  ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
-
+  // The first item is counted before the window can be pressed: the user's
+  // press comes in real time after the window shows, and this process may be
+  // held up for longer than that on a busy machine.
   const std::string question = "Do you want to cancel removing categories?";
   std::int32_t item = 1;
   ASSERT_EQ(ErrorOf([&] { mTools::UpdateProgressBar(nullptr, question, item, 4, true); }), 0);
+  ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
   EXPECT_EQ(Reg("Progress Bar", "Value"), "25");
   ASSERT_TRUE(WaitUntil([&] { return Reg("Progress Bar", "Cancel") == "True"; })) << "the user pressed Cancel";
 
@@ -314,10 +316,11 @@ TEST_F(DialogProgramTest, ProgressWindowCancelDeclinedGoesOnToTheEnd) {
       "when \"Quillory\" containing \"Removing categories\" wait 200, press \"Cancel\"\n"
       "when messagebox \"Cancel the Operation?\" answer no");
   mTools::SaveProgressBarSettings("Removing categories", {}, true);
-  ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
+  // The first item is counted before the window can be pressed (as above).
   const std::string question = "Do you want to cancel removing categories?";
   std::int32_t item = 1;
   mTools::UpdateProgressBar(nullptr, question, item, 4, true);
+  ASSERT_EQ(mTools::DialogBox("Progress Bar", 64), 0);
   ASSERT_TRUE(WaitUntil([&] { return Reg("Progress Bar", "Cancel") == "True"; }));
   for (item = 2; item <= 4; ++item) {
     EXPECT_EQ(ErrorOf([&] { mTools::UpdateProgressBar(nullptr, question, item, 4, true); }), 0);
