@@ -1,5 +1,6 @@
 #include "platform/outlook/Internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,7 +14,22 @@ std::string FoldUpper(std::string_view utf8) {
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
-  return FoldUpper(a) == FoldUpper(b);
+  // Plain ASCII names (nearly all view, folder and property names) compare
+  // byte by byte: an ASCII letter folds to one ASCII letter, so the folded
+  // texts differ at the first ASCII pair that differs. Any other byte takes
+  // the full fold, since some other letters fold to an ASCII one.
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) >= 0x80) return FoldUpper(a) == FoldUpper(b);
+    if (ca != cb && ((ca | 0x20) != (cb | 0x20) || (ca | 0x20) < 'a' || (ca | 0x20) > 'z')) return false;
+  }
+  if (a.size() == b.size()) return true;
+  const std::string_view rest = a.size() > b.size() ? a.substr(common) : b.substr(common);
+  for (const char c : rest)
+    if (static_cast<unsigned char>(c) >= 0x80) return FoldUpper(a) == FoldUpper(b);
+  return false;
 }
 
 Date MakeDate(int year, int month, int day, int hour, int minute, int second) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/forms/User.h"
+#include "platform/outlook/Internal.h"
 #include "tests/platform/outlook/OutlookFixture.h"
 
 namespace qy::outlook::testing {
@@ -288,6 +289,41 @@ TEST_F(OutlookFolderTest, Views) {
   // A folder without views of its own has Outlook's standard view.
   EXPECT_EQ(Folder("Tasks")->CurrentView()->Name(), "Simple List");
   EXPECT_EQ(Folder("Contacts")->CurrentView()->ViewType(), olCardView);
+}
+
+// Names (of views, folders, properties) compare as the full case fold does,
+// whether they are plain ASCII or not.
+TEST(OutlookNamesTest, SameNoCaseAgreesWithTheFullFold) {
+  struct Case {
+    const char* a;
+    const char* b;
+  };
+  const Case cases[] = {
+      {"Messages", "MESSAGES"},
+      {"By Sender", "by sender"},
+      {"Messages", "Message"},
+      {"Message", "Messages"},
+      {"a@", "A`"},
+      {"[x]", "{X}"},
+      {"", ""},
+      {"", "x"},
+      {"ı", "I"},
+      {"Info", "ınfo"},
+      {"ſent", "SENT"},
+      {"Größe", "GRÖßE"},
+      {"Straße", "STRASSE"},
+      {"Größe", "Grösse"},
+      {"Mail\x80", "MAIL\x80"},
+      {"Mail\x80", "Mail\x81"},
+  };
+  for (const Case& c : cases) {
+    const bool full = detail::FoldUpper(c.a) == detail::FoldUpper(c.b);
+    EXPECT_EQ(detail::SameNoCase(c.a, c.b), full) << c.a << " / " << c.b;
+    EXPECT_EQ(detail::SameNoCase(c.b, c.a), full) << c.b << " / " << c.a;
+  }
+  EXPECT_TRUE(detail::SameNoCase("By Sender", "BY SENDER"));
+  EXPECT_TRUE(detail::SameNoCase("ı", "I"));
+  EXPECT_FALSE(detail::SameNoCase("a@", "A`"));
 }
 
 }  // namespace
