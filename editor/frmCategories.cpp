@@ -1,6 +1,7 @@
 #include "editor/frmCategories.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <pugixml.hpp>
@@ -135,6 +136,11 @@ frmCategories::~frmCategories() = default;
 
 void frmCategories::Note(const char* member) {
   faults.MaybeFail(member);
+  // The form lives as long as its main window: keep only the recent members,
+  // so that a long session of view switches does not grow the list forever.
+  constexpr std::size_t kKeptMembers = 4096;
+  if (received_.size() >= kKeptMembers)
+    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(kKeptMembers / 2));
   received_.emplace_back(member);
 }
 

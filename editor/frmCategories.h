@@ -241,7 +241,8 @@ public:
   const codejock::ReportConstraintsPtr& CheckedConstraints() const { return moCheckedConstraints_; }
 
   // The members the form was asked to run while loaded, in order (names
-  // without the form's prefix: "UpdateCETheme", "RefreshIcons", ...).
+  // without the form's prefix: "UpdateCETheme", "RefreshIcons", ...); the
+  // oldest half is dropped once it holds 4,096.
   const std::vector<std::string>& Received() const { return received_; }
   std::int32_t UnloadCount() const { return unloadCount_; }
 

@@ -121,6 +121,17 @@ TEST_F(ViewTest, ALoadedEditorBesideTheReadingPaneAppliesTheWidthsItselfOrAfterI
   EXPECT_EQ(wrap->SetColumnsTimer(), nullptr);
 }
 
+TEST_F(ViewTest, ALongSessionKeepsOnlyTheEditorsRecentMembers) {
+  Start(11);
+  const auto form = LoadedEditor();
+  for (int i = 0; i < 10000; ++i) form->ReloadView(i % 2 == 0);
+  form->ReloadConstraints();
+  EXPECT_LE(form->Received().size(), 4096u) << "the list of members run must not grow with every switch";
+  EXPECT_GE(form->Received().size(), 2048u);
+  EXPECT_EQ(form->Received().back(), "ReloadConstraints");
+  EXPECT_EQ(form->Received()[form->Received().size() - 2], "ReloadView");
+}
+
 TEST_F(ViewTest, AFailureOfTheReadingPaneQuestionIsRecordedWithTheAnswerAndPassedOn) {
   Start(12);
   explorer->faults.Fail("IsPaneVisible", 0x80004005, "The operation failed.");
