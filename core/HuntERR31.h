@@ -39,6 +39,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/HuntERR31Callable.h"
 #include "core/Variant.h"
 
 namespace qy {
@@ -118,12 +119,14 @@ public:
 
 // What a procedure's handler records: its signature text ("mFiles.CopyFile
 // (sFromFile,sToFile,bOverWrite)" without the blank), its argument values and
-// its chief variables, read at the moment of the failure.
+// its chief variables, read at the moment of the failure. Every call of a
+// procedure builds one; it allocates nothing, and its readers run only when
+// the body fails.
 struct ErrSite {
   std::string_view signature;
-  std::function<Values()> args = {};
+  SiteCallable<Values()> args = {};
   std::string_view varNames = {};
-  std::function<Values()> vars = {};
+  SiteCallable<Values()> vars = {};
   // Step 1 of a handler: give the failure this number first (0: keep it).
   std::int32_t number = 0;
   // Step 4: the user message put into the help-file field (empty: keep it).
@@ -325,16 +328,16 @@ struct ErrSteps {
   // given is the one recorded. A clean-up that works on the preserved copy
   // (ErrNumber, ErrDescription, ErrHelpFile) takes it first with
   // HuntERR31::ErrMustStop, as a handler's second step does.
-  std::function<void(Failure&)> cleanUp = {};
+  SiteCallable<void(Failure&)> cleanUp = {};
   // 2. The record: EA_RECORD_ONLY goes on with the steps below; EA_DEFAULT
   // passes the failure on, and nothing below runs.
   std::int32_t flags = EA_RECORD_ONLY;
   // 3. After the record, before the end.
-  std::function<void()> recorded = {};
+  SiteCallable<void()> recorded = {};
   // 4. The end of a failure recorded only (the Dialog program names its own).
   void (*end)() = mActions::HandleError;
   // 5. Last; answers the procedure's result (R{} without it).
-  std::function<R()> after = {};
+  SiteCallable<R()> after = {};
 };
 
 // The procedure's own steps around the record (flags 35 or 42). A failure of

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -496,6 +498,53 @@ TEST_F(HuntERR31Test, ContinueOnErrorReportsAFailedStatementAndGoesOn) {
   EXPECT_THAT(log, HasSubstr("Error: Invalid procedure call or argument \r\n")) << log;
   EXPECT_THAT(log, HasSubstr("        Env: Err.Number=5, Importance=2\r\n")) << log;
   EXPECT_THAT(log, Not(HasSubstr("mTest.Caller.1"))) << log;
+}
+
+// A site keeps its own copy of the readers it is given: one named and built
+// from temporary lambdas, or copied, moved and assigned (its captures
+// copied and released once each), still reads the procedure's values when
+// the body fails; an empty std::function gives no reader.
+TEST_F(HuntERR31Test, ASiteOwnsItsReadersWhereverItIsBuilt) {
+  struct Counted {
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+  };
+  Counted counted;
+  std::string sName = "before";
+  const auto failing = [&](const ErrSite& site) {
+    TopLevel({"mTest.Outer"}, [&] {
+      PassOn(site, [&] {
+        sName = "at the failure";
+        HuntERR31::Check(false, ERR_GENERAL, "Failed");
+      });
+    });
+    return HuntERR31::ErrReport();
+  };
+  {
+    const ErrSite site{"mTest.Named(sName,sText)",
+                       [&, sText = std::string(40, 'x'), keep = counted] {
+                         return Values{sName, sText.substr(0, 3) + std::to_string(keep.alive.use_count())};
+                       },
+                       "lKept", [&] { return Values{static_cast<std::int32_t>(counted.alive.use_count())}; }};
+    EXPECT_EQ(counted.alive.use_count(), 2);
+    EXPECT_THAT(failing(site), HasSubstr("Call Stack: mTest.Named(sName='at the failure', sText='xxx2')"));
+    ErrSite copy = site;
+    EXPECT_EQ(counted.alive.use_count(), 3);
+    ErrSite moved = std::move(copy);
+    EXPECT_EQ(counted.alive.use_count(), 3);
+    moved = site;
+    moved = ErrSite{"mTest.Other"};
+    EXPECT_EQ(counted.alive.use_count(), 2);
+    moved = site;
+    sName = "again";
+    EXPECT_THAT(failing(moved), HasSubstr("Call Stack: mTest.Named(sName='at the failure', sText='xxx3')"));
+    EXPECT_THAT(failing(moved), HasSubstr("        Env: lKept=3\r\n"));
+  }
+  EXPECT_EQ(counted.alive.use_count(), 1);
+
+  const std::function<Values()> none;
+  EXPECT_FALSE(static_cast<bool>(ErrSite{"mTest.Empty", none}.args));
+  EXPECT_THAT(failing(ErrSite{"mTest.Empty", none}), HasSubstr("Call Stack: mTest.Empty()"));
+  EXPECT_THROW(ErrSite{"mTest.Empty"}.args(), std::bad_function_call);
 }
 
 }  // namespace
