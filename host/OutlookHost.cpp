@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
+#include <thread>
 
 #include "host/Installation.h"
 #include "host/Output.h"
@@ -526,6 +530,21 @@ void OutlookHost::ReportProgress() {
   } else {
     out_.Line("the progress window shows " + now + "%");
   }
+}
+
+void OutlookHost::LetEndedProgressWindowsClose(std::uint64_t ms) {
+  const std::optional<std::string> value = ReadString(
+      machine_.registry(), HKEY_CURRENT_USER, std::string(pellwin::kRunTimeBranch) + "\\" + kProgressWindow, "Value");
+  if (!value || value->empty() || (*value)[0] != '-') return;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min<std::uint64_t>(ms, 5000));
+  const auto open = [&] {
+    for (const StartedProcess& process : machine_.processes().Started())
+      if (SameNoCase(process.program.filename().string(), "Dialog.exe") &&
+          machine_.windows().IsProcessAlive(process.pid))
+        return true;
+    return false;
+  };
+  while (open() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void OutlookHost::ReportLog(const fs::path& file, LogCursor& seen, const std::string& prefix) {

@@ -103,6 +103,14 @@ public:
   void NameItem(const std::string& id, const outlook::ItemPtr& item);
   std::string NewItemId();
 
+  // The user waits `ms` of the machine's clock. The Dialog program's windows
+  // are programs of their own that run on the real clock, while Outlook's
+  // clock here moves only when told to: once the add-in has ended its
+  // progress run (a negative "Value"), the progress windows still open get
+  // real time, up to `ms` and at most 5 s, to see that and close, as they
+  // do while a user waits that long.
+  void LetEndedProgressWindowsClose(std::uint64_t ms);
+
   // Follow the add-in's trace: print the lines it adds after each step.
   void FollowTrace(bool follow);
   bool FollowingTrace() const { return followTrace_; }

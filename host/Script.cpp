@@ -700,6 +700,7 @@ void ScriptRunner::AdvanceCommand(const std::vector<std::string>& w) {
     return;
   }
   outlook_.Machine().windows().Advance(static_cast<std::uint64_t>(n * factor));
+  outlook_.LetEndedProgressWindowsClose(static_cast<std::uint64_t>(n * factor));
   out_.Line("the clock moves on to " + Now());
 }
 
