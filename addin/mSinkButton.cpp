@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,8 +30,10 @@ struct Entry {
 // and the family's running number.
 struct Registry {
   std::vector<Entry> entries;
-  // The keys held, so that a menu of thousands of buttons is registered in
-  // linear time.
+  // The keys held by a registry of fixed buttons, so that a menu of
+  // thousands of buttons is registered in linear time. A family's keys are
+  // its running numbers since its last release, each new by construction:
+  // they are not kept here.
   std::unordered_set<std::string> keys;
   std::int32_t counter = 0;
 
@@ -40,6 +43,11 @@ struct Registry {
     if (key.empty() || Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
     entries.push_back({key, std::move(wrapper), button});
     keys.insert(key);
+  }
+  // A family member under the family's next number (never held yet).
+  void AddNumbered(std::shared_ptr<void> wrapper, const office::CommandBarButtonPtr& button) {
+    ++counter;
+    entries.push_back({std::to_string(counter), std::move(wrapper), button});
   }
   // Collection.Remove: a key that is not held fails.
   void Remove(const std::string& key) {
@@ -53,11 +61,13 @@ struct Registry {
 
 // The module-level values of mSinkButton: the fifteen registries by name.
 struct mSinkButtonState {
-  std::map<std::string, Registry> registries;
+  std::map<std::string, Registry, std::less<>> registries;
 };
 
-Registry& Reg(const std::string& name) {
-  return P().State<mSinkButtonState>().registries[name];
+Registry& Reg(std::string_view name) {
+  auto& registries = P().State<mSinkButtonState>().registries;
+  if (const auto it = registries.find(name); it != registries.end()) return it->second;
+  return registries.emplace(std::string(name), Registry{}).first->second;
 }
 
 // The control as a button; a control of another type fails.
@@ -69,9 +79,9 @@ office::CommandBarButtonPtr AsButton(const office::CommandBarControlPtr& control
 
 // A new wrapper bound to the control; nothing when the control is no button.
 template <class Wrapper>
-std::shared_ptr<Wrapper> Bind(const office::CommandBarControlPtr& control) {
+std::shared_ptr<Wrapper> Bind(const office::CommandBarButtonPtr& button) {
   auto wrapper = std::make_shared<Wrapper>();
-  wrapper->Button(AsButton(control));
+  wrapper->Button(button);
   return wrapper;
 }
 
@@ -81,20 +91,24 @@ void SinkFixed(const char* registry, const office::CommandBarControlPtr& Button)
   std::string sTag;
   IgnoreErrors([&] { sTag = Button->Tag(); });
   IgnoreErrors([&] { Reg(registry).Remove(sTag); });
+  office::CommandBarButtonPtr button;
   std::shared_ptr<Wrapper> wrapper;
-  if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(Button); })) return;
-  IgnoreErrors([&] { Reg(registry).Add(sTag, wrapper, AsButton(Button)); });
+  if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(button = AsButton(Button)); })) return;
+  IgnoreErrors([&] { Reg(registry).Add(sTag, wrapper, button); });
 }
 
 // A family member under the family's next number.
 template <class Wrapper>
 void AddMember(const char* registry, const office::CommandBarControlPtr& Button) {
   Registry& reg = Reg(registry);
-  ++reg.counter;
-  const std::string sKey = std::to_string(reg.counter);
+  office::CommandBarButtonPtr button;
   std::shared_ptr<Wrapper> wrapper;
-  if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(Button); })) return;
-  IgnoreErrors([&] { reg.Add(sKey, wrapper, AsButton(Button)); });
+  if (!IgnoreErrors([&] { wrapper = Bind<Wrapper>(button = AsButton(Button)); })) {
+    // The number is taken even when the control gets no wrapper.
+    ++reg.counter;
+    return;
+  }
+  IgnoreErrors([&] { reg.AddNumbered(std::move(wrapper), button); });
 }
 
 // A family released as a whole; its controls are not touched.

@@ -206,10 +206,15 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   g.gbStatusProgressBar = true;
   report.Refresh();
 
-  if (const codejock::ReportConstraintsPtr oCategories = mConstraints::CategoryConstraints()) oCategories->DeleteAll();
-  if (const codejock::ReportConstraintsPtr oAddresses = mConstraints::AddressConstraints()) oAddresses->DeleteAll();
+  const codejock::ReportConstraintsPtr oCategories = mConstraints::CategoryConstraints();
+  const codejock::ReportConstraintsPtr oAddresses = mConstraints::AddressConstraints();
+  if (oCategories) oCategories->DeleteAll();
+  if (oAddresses) oAddresses->DeleteAll();
 
-  LoadRecords(tree.Records().Record(0), rptDoc->document_element());
+  {
+    const mConstraints::RenumberOnce renumberOnce({oCategories.get(), oAddresses.get()});
+    LoadRecords(tree.Records().Record(0), rptDoc->document_element());
+  }
 
   g.gbStatusProgressBar = false;
   report.IdleText(GetIdleText());

@@ -1,6 +1,8 @@
 #include "core/mGraphics.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -95,11 +97,26 @@ office::PicturePtr LoadImageFromResource(const std::string& sDataName) {
       });
 }
 
+namespace {
+
+// The bitmap resources decoded so far, by the name asked for: the resources
+// do not change while the process runs and a picture is never changed once
+// made (every holder shares it), so each is decoded once per process.
+struct ResBitmapCache {
+  std::unordered_map<std::string, office::PicturePtr> colPictures;
+};
+
+}  // namespace
+
 office::PicturePtr LoadResBitmap(const std::string& sName) {
   return PassOn({"mGraphics.LoadResBitmap(sName)", [&] { return Values{sName}; }}, [&]() -> office::PicturePtr {
+    auto& colPictures = P().State<ResBitmapCache>().colPictures;
+    if (const auto found = colPictures.find(sName); found != colPictures.end()) return found->second;
     const auto bytes = resources::Find(sName);
     if (!bytes) Raise(326, "Resource with identifier '" + sName + "' not found");
-    return platform::DibToPicture(*bytes, sName);
+    office::PicturePtr picture = platform::DibToPicture(*bytes, sName);
+    colPictures.emplace(sName, picture);
+    return picture;
   });
 }
 

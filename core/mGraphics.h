@@ -27,7 +27,8 @@ office::PicturePtr LoadImageFromResource(const std::string& sDataName);
 // The picture of the add-in's bitmap resource named sName (a packed
 // device-independent bitmap, as a bitmap resource holds it; names compare
 // without regard to case). A missing resource fails with 326, a damaged one
-// as the bitmap reader fails.
+// as the bitmap reader fails. Each name is decoded once per process: every
+// later call hands out the same picture (pictures are never changed).
 office::PicturePtr LoadResBitmap(const std::string& sName);
 // Decodes the encoded image in the stream's bytes into a bitmap picture made
 // on the background colour 0 (name: where it came from, for traces). A

@@ -5,6 +5,7 @@
 // category names of the menu document.
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,8 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
              return;
            }
            choices.bBuilt = false;
+           // The Data renumbered once, when the fill is done (reset below).
+           std::optional<mConstraints::RenumberOnce> renumberOnce(std::in_place, {oConstraints});
            for (const char* criteria : found) {
              sCategory = criteria;
              if (sCategory.empty() || sCategory == kGroupPlaceholder || sCategory.find(',') != std::string::npos)
@@ -173,6 +176,7 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
                oConstraints->Add(sCategory, lCount + 1);
              }
            }
+           renumberOnce.reset();
            sCategory.clear();
            choices.criteria.assign(found.begin(), found.end());
            choices.list = oConstraints->All();

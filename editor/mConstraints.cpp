@@ -26,7 +26,31 @@ struct ConstraintsState {
   codejock::ReportConstraintsPtr goAddressConstraints;
   Keyed mcolFilters;
   Keyed mcolSearches;
+  // RenumberOnce: the lists whose renumbering waits for the end of a scope
+  // (one entry per scope and list), and whether an insert happened since.
+  struct Deferred {
+    const codejock::ReportConstraints* list;
+    bool bInserted;
+  };
+  std::vector<Deferred> colDeferred;
 };
+
+// Every Data of the list its position counted from 1.
+void Renumber(codejock::ReportConstraints& Constraints) {
+  const std::int32_t lCount = Constraints.Count();
+  for (std::int32_t i = 0; i < lCount; ++i) Constraints.Data(i, i + 1);
+}
+
+// True when a RenumberOnce defers the list: its renumbering is left to
+// the end of the innermost scope that holds it (which hands it on outwards).
+bool DeferRenumbering(ConstraintsState& st, const codejock::ReportConstraints& Constraints) {
+  for (auto it = st.colDeferred.rbegin(); it != st.colDeferred.rend(); ++it) {
+    if (it->list != &Constraints) continue;
+    it->bInserted = true;
+    return true;
+  }
+  return false;
+}
 
 // Adds the key; false when it is there already (the first item stays).
 bool AddKeyed(Keyed& col, const std::string& sKey, const std::string& sItem) {
@@ -114,8 +138,29 @@ void InsertConstraint(const std::string& sConstraint, codejock::ReportConstraint
            HuntERR31::Check(iIndex >= 1 && iIndex <= lCount + 1, VBERR_SUBSCRIPT, "Subscript out of range");
            Constraints.Insert(iIndex - 1, sConstraint, iIndex);
            // Data is the position: the entries after the new one move down.
-           for (std::int32_t i = 0; i <= lCount; ++i) Constraints.Data(i, i + 1);
+           if (!DeferRenumbering(S(), Constraints)) Renumber(Constraints);
          });
+}
+
+RenumberOnce::RenumberOnce(std::initializer_list<codejock::ReportConstraints*> colLists) {
+  ConstraintsState& st = S();
+  for (codejock::ReportConstraints* oList : colLists) {
+    if (!oList) continue;
+    colLists_.push_back(oList);
+    st.colDeferred.push_back({oList, false});
+  }
+}
+
+RenumberOnce::~RenumberOnce() {
+  ConstraintsState& st = S();
+  // This scope's entries are the last ones, in the order it made them.
+  for (auto own = colLists_.rbegin(); own != colLists_.rend(); ++own) {
+    const ConstraintsState::Deferred entry = st.colDeferred.back();
+    st.colDeferred.pop_back();
+    if (!entry.bInserted) continue;
+    // An outer scope that defers the list as well renumbers it at its end.
+    if (!DeferRenumbering(st, **own)) Renumber(**own);
+  }
 }
 
 void CopyConstraints(codejock::ReportConstraints& ToConstraints, const codejock::ReportConstraints& FromConstraints) {

@@ -11,8 +11,10 @@
 // the filter or search string it stands for (kept until the next fill).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/codejock/ReportControl.h"
 
@@ -36,6 +38,23 @@ std::int32_t SortedPlace(const codejock::ReportConstraints& Constraints, const s
 // from there move one down, every Data stays its position. Another iIndex
 // fails with error 9.
 void InsertConstraint(const std::string& sConstraint, codejock::ReportConstraints& Constraints, std::int32_t iIndex);
+// While one lives, InsertConstraint leaves the Data of its lists as they
+// are, and when it ends every Data of each of them that was inserted into
+// becomes its position, once: a fill inserting thousands of names stays
+// linear, and the Data afterwards are what one renumbering per insert would
+// have left. Nothing reads the Data meanwhile (the sorted place is found by
+// the captions). The lists must outlive it; nullptr entries are ignored. A
+// list that an outer one defers too is renumbered when that one ends.
+class RenumberOnce {
+public:
+  explicit RenumberOnce(std::initializer_list<codejock::ReportConstraints*> colLists);
+  ~RenumberOnce();
+  RenumberOnce(const RenumberOnce&) = delete;
+  RenumberOnce& operator=(const RenumberOnce&) = delete;
+
+private:
+  std::vector<codejock::ReportConstraints*> colLists_;
+};
 // Makes ToConstraints a copy of FromConstraints (captions and Data, in
 // order); an empty source empties the target.
 void CopyConstraints(codejock::ReportConstraints& ToConstraints, const codejock::ReportConstraints& FromConstraints);

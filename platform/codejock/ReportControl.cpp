@@ -50,7 +50,7 @@ ReportRecordItemPtr ReportRecord::AddItem(ReportValue value) {
   return item;
 }
 
-ReportRecordItemPtr ReportRecord::Item(std::int32_t index) const {
+const ReportRecordItemPtr& ReportRecord::Item(std::int32_t index) const {
   if (!InRange(index, items_.size())) OutOfRange("ReportRecord.Item");
   return items_[static_cast<std::size_t>(index)];
 }

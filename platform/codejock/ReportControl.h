@@ -144,8 +144,9 @@ public:
   // A new item at the end with the value.
   ReportRecordItemPtr AddItem(ReportValue value);
   std::int32_t ItemCount() const { return static_cast<std::int32_t>(items_.size()); }
-  // Error 9 outside 0 to ItemCount - 1.
-  ReportRecordItemPtr Item(std::int32_t index) const;
+  // Error 9 outside 0 to ItemCount - 1. The record's own reference, valid
+  // while the record lives and gets no new item: keep a copy to hold it.
+  const ReportRecordItemPtr& Item(std::int32_t index) const;
   ReportRecords& Childs() { return *childs_; }
   const ReportRecords& Childs() const { return *childs_; }
   // The record that holds this one among its children (nullptr: top level).

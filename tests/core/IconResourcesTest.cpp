@@ -173,6 +173,10 @@ TEST_F(IconResourcesTest, TheToolbarFacesAreBitmapsWhoseMasksLetTheBackgroundSho
   // missing resource does.
   EXPECT_EQ(mGraphics::LoadResBitmap("undo2007mask")->pixels, mGraphics::LoadResBitmap("Undo2007Mask")->pixels);
   EXPECT_EQ(RaisedBy([] { mGraphics::LoadResBitmap("NoSuchFace"); }).number, 326);
+  // Decoded once per process: a second call hands out the same picture; a
+  // missing face keeps failing.
+  EXPECT_EQ(mGraphics::LoadResBitmap("Undo2007Mask"), mGraphics::LoadResBitmap("Undo2007Mask"));
+  EXPECT_EQ(RaisedBy([] { mGraphics::LoadResBitmap("NoSuchFace"); }).number, 326);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and searches the main windows apply now with the way back from a caption.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,47 @@ TEST_F(ConstraintsTest, SharedListsStaySortedAndFreeOfRepeats) {
     mConstraints::AddCriteriaConstraint(*Record(records, s.type, s.criteria));
   EXPECT_EQ(Of(*categories), (Entries{{"alpha", 1}, {"beta", 2}, {"Gamma", 3}, {"Work", 4}, {"zeta", 5}}));
   EXPECT_EQ(Of(*addresses), (Entries{{"Anna@example.com", 1}, {"boss@example.com", 2}}));
+}
+
+// A fill inserts under one RenumberOnce: its lists end as they would after
+// one renumbering per insert, a list it does not name is renumbered at once,
+// and a list an outer scope names as well waits for the outer one's end.
+TEST_F(ConstraintsTest, RenumberingOnceLeavesTheDataOfOneRenumberingPerInsert) {
+  StartOutlook(12);
+  const std::vector<std::string> names = {"m", "c", "x", "a", "k", "b", "z", "d", "M", "e"};
+  const auto positional = [](const codejock::ReportConstraints& list) {
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (list.Constraint(i).Data != i + 1) return false;
+    return true;
+  };
+  const auto fill = [&](bool bOnce) {
+    auto categories = std::make_shared<codejock::ReportConstraints>();
+    auto addresses = std::make_shared<codejock::ReportConstraints>();
+    mConstraints::BindSharedConstraints(categories, addresses);
+    codejock::ReportRecords records;
+    codejock::ReportConstraints other = ListOf({"p", "q"});
+    {
+      std::optional<mConstraints::RenumberOnce> outer, inner;
+      if (bOnce) outer.emplace(std::initializer_list<codejock::ReportConstraints*>{categories.get(), nullptr});
+      for (const std::string& name : names) {
+        if (bOnce && name == "k") inner.emplace(std::initializer_list<codejock::ReportConstraints*>{categories.get()});
+        mConstraints::AddCriteriaConstraint(*Record(records, 1, name));
+        mConstraints::AddCriteriaConstraint(*Record(records, 2, name + "@example.com"));
+        if (name == "b") inner.reset();
+      }
+      EXPECT_TRUE(positional(*addresses));
+      mConstraints::InsertConstraint("o", other, 1);
+      EXPECT_EQ(Of(other), (Entries{{"o", 1}, {"p", 2}, {"q", 3}}));
+      if (bOnce) {
+        EXPECT_FALSE(positional(*categories)) << "renumbered before the outermost scope ended";
+      }
+    }
+    return std::pair{Of(*categories), Of(*addresses)};
+  };
+  const auto each = fill(false);
+  EXPECT_EQ(each.first,
+            (Entries{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"k", 6}, {"m", 7}, {"x", 8}, {"z", 9}}));
+  EXPECT_EQ(fill(true), each);
 }
 
 TEST(ConstraintsPlaceTest, SortedPlaceFindsTheFirstEntryNotBelowTheFoldedText) {
