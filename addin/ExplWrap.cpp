@@ -30,7 +30,7 @@ ExplWrap::ExplWrap() = default;
 // reference only: the window's Close unloads it), the toolbar and the task
 // pane. Nothing of this may fail the caller.
 ExplWrap::~ExplWrap() {
-  IgnoreErrors([&] { Trace("ExplWrap.Class_Terminate ID:" + msExplWrapKey_); });
+  IgnoreErrors([&] { Trace("ExplWrap.Class_Terminate ID:", msExplWrapKey_); });
   IgnoreErrors([&] {
     molExplorerClose_.Disconnect();
     molExplorerDeactivate_.Disconnect();
@@ -83,7 +83,7 @@ bool ExplWrap::TimerArmed(const std::string& sTimer) const {
 void ExplWrap::Explorer(const outlook::ExplorerPtr& oExplorer) {
   PassOn({"ExplWrap.Explorer(oExplorer)", [&] { return Values{Variant::Object("Explorer", oExplorer != nullptr)}; }},
          [&] {
-           Trace("ExplWrap.Explorer ID:" + msExplWrapKey_);
+           Trace("ExplWrap.Explorer ID:", msExplWrapKey_);
            G().startTimes[2] = "  E" + msExplWrapKey_ + ": " + vb::TimeStamp(vb::Now());
            molExplorerClose_.Disconnect();
            molExplorerDeactivate_.Disconnect();
@@ -124,7 +124,7 @@ void ExplWrap::LoadExplorer(const std::string& sSource) {
             if (!molExplorer_) return;
             if (mbExplorerLoaded_) return;
             mbExplorerLoaded_ = true;
-            Trace("ExplWrap.LoadExplorer ID:" + msExplWrapKey_);
+            Trace("ExplWrap.LoadExplorer ID:", msExplWrapKey_);
             if (G().glOutlookVersion > 12) {
               InitTaskPane();
               mbStartupCompleted_ = true;
@@ -151,7 +151,7 @@ void ExplWrap::StartUpdateCheck() {
 void ExplWrap::LoadComboBar() {
   Handled({"ExplWrap.LoadComboBar"},
           [&] {
-            Trace("ExplWrap.LoadComboBar ID:" + msExplWrapKey_);
+            Trace("ExplWrap.LoadComboBar ID:", msExplWrapKey_);
             G().glOfficeTheme = mThemes::CurrentOfficeTheme();
             molComboBar_.reset();
             // A failed look-up only means that the window has no such bar.
@@ -186,7 +186,7 @@ void ExplWrap::ExplorerTimer_Timer() {
                            g.gbUpdatesChecked};
            }},
           [&] {
-            Trace("ExplWrap.ExplorerTimer_Timer ID:" + msExplWrapKey_);
+            Trace("ExplWrap.ExplorerTimer_Timer ID:", msExplWrapKey_);
             ExplorerTimer_.Release();
             LoadExplorerMenus();
             if (!mbViewInitialized_) molExplorer_ViewSwitch();

@@ -47,7 +47,7 @@ void ExplWrap::CreateComboBar(bool bEnableDropDowns) {
             return Values{bNewComboBar, HexHandle(mhWndComboBar_), BarPosition, bNewComboBar, lSetting};
           }},
          [&] {
-           Trace("ExplWrap.CreateComboBar ID:" + msExplWrapKey_);
+           Trace("ExplWrap.CreateComboBar ID:", msExplWrapKey_);
            ValidateComboBar(false, "ExplWrap.CreateComboBar");
            const std::string sTitle = G().gsAppTitle;
            // Drawing stays suspended until the bar is built, also when the
@@ -102,7 +102,7 @@ void ExplWrap::ValidateComboBar(bool bReset, const std::string& sSource) {
             },
             "msExplWrapKey", [&] { return Values{msExplWrapKey_}; }},
            [&] {
-             Trace("ExplWrap.ValidateComboBar ID:" + msExplWrapKey_);
+             Trace("ExplWrap.ValidateComboBar ID:", msExplWrapKey_);
              if (!molComboBar_) return;
              if (BarAlive(molComboBar_)) return;
              ResetComboBar(bReset, sSource);
@@ -115,7 +115,7 @@ void ExplWrap::ResetComboBar(bool bReset, const std::string& sSource) {
             return Values{bReset, sSource};
           }},
          [&] {
-           Trace("ExplWrap.ResetComboBar ID:" + msExplWrapKey_);
+           Trace("ExplWrap.ResetComboBar ID:", msExplWrapKey_);
            std::string sText;
            if (bReset) {
              office::CommandBarPtr olBar;

@@ -77,7 +77,7 @@ void ExplWrap::molExplorer_Activate() {
     if (g.glOutlookVersion < 12) return;
     if (frmCategories()->Dragging()) return;
     if (!mbStartupCompleted_) return;
-    Trace("ExplWrap.molExplorer_Activate ID:" + msExplWrapKey_);
+    Trace("ExplWrap.molExplorer_Activate ID:", msExplWrapKey_);
     const std::int32_t lTheme = mThemes::CurrentOfficeTheme();
     if (lTheme == g.glOfficeTheme) return;
     g.glOfficeTheme = lTheme;
@@ -99,7 +99,7 @@ void ExplWrap::molExplorer_Close() {
   };
   mbClosing_ = true;
   const std::shared_ptr<ExplWrap> self = shared_from_this();
-  step([&] { Trace("ExplWrap.molExplorer_Close ID:" + msExplWrapKey_); });
+  step([&] { Trace("ExplWrap.molExplorer_Close ID:", msExplWrapKey_); });
   step([&] { G().closeTimes[1] = "  E" + msExplWrapKey_ + ": " + vb::TimeStamp(vb::Now()); });
   if (!G().golApp) {
     step(unInit);
@@ -176,7 +176,7 @@ void ExplWrap::molExplorer_SelectionChange() {
             if (G().gbProgressBar) return;
             if (mbOutboxFolder_) return;
             if (G().glOutlookVersion > 12 && (!molCTP_ || !molCTP_->Visible())) return;
-            Trace("ExplWrap.molExplorer_SelectionChange ID:" + msExplWrapKey_);
+            Trace("ExplWrap.molExplorer_SelectionChange ID:", msExplWrapKey_);
             mbReadCategoriesTimer_ = vb::Timer() - mdLastSelectionTime_ < 0.6;
             if (!mbReadCategoriesTimerEnabled_) ReadSelectionCategories(true);
             if (molExpandedPopup_) {
@@ -199,7 +199,7 @@ void ExplWrap::molCTP_VisibleStateChange(const office::CustomTaskPanePtr& Custom
   TopLevel({"ExplWrap.molCTP_VisibleStateChange(CustomTaskPaneInst)",
             [&] { return Values{Variant::Object("CustomTaskPane", CustomTaskPaneInst != nullptr)}; }},
            [&] {
-             Trace("ExplWrap.molCTP_VisibleStateChange ID:" + msExplWrapKey_);
+             Trace("ExplWrap.molCTP_VisibleStateChange ID:", msExplWrapKey_);
              if (!molCTP_) return;
              if (molCTP_->Visible() == mbCTPVisible_) return;
              mbCTPVisible_ = !mbCTPVisible_;
@@ -215,7 +215,7 @@ void ExplWrap::moSuperGridSizeChangeDialog_WindowPosChange() {
             "mhWndSuperGrid",
             [&] { return Values{HexHandle(mhWndSuperGrid_)}; }},
            [&] {
-             Trace("ExplWrap.moSuperGridSizeChangeDialog_WindowPosChange ID:" + msExplWrapKey_);
+             Trace("ExplWrap.moSuperGridSizeChangeDialog_WindowPosChange ID:", msExplWrapKey_);
              const std::string sXML = mSinkExpl::ExplViewXML(molExplorer_);
              if (sXML.find("<autosizing>0") == std::string::npos && G().glOutlookVersion > 11) {
                // Outlook sizes the columns itself: the watching ends.

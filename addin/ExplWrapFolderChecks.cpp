@@ -44,7 +44,7 @@ void ExplWrap::BindCategoryEditor() {
 void ExplWrap::LoadCETimer_Timer() {
   TopLevel({"ExplWrap.LoadCETimer_Timer()"}, [&] {
     LoadCETimer_.Disarm();
-    Trace("ExplWrap.LoadCETimer_Timer ID:" + msExplWrapKey_);
+    Trace("ExplWrap.LoadCETimer_Timer ID:", msExplWrapKey_);
     if (G().glOutlookVersion > 12) {
       if (!molCTP_) LoadTaskPane(false, true);
       Win().RedrawWindow(mhWndExplorer_, nullptr,
@@ -67,7 +67,7 @@ void ExplWrap::TestOutboxFolder(const std::string& sSource) {
             },
             ERR_SAVE_ONLY},
            [&] {
-             Trace("ExplWrap.TestOutboxFolder Source: " + sSource + ", ID:" + msExplWrapKey_);
+             if (G().gbDiagnostics) Trace("ExplWrap.TestOutboxFolder Source: " + sSource + ", ID:" + msExplWrapKey_);
              sFolderName = mSinkExpl::ExplFolderName(molExplorer_);
              mbOutboxFolder_ = sFolderName == "Outbox";
              const std::shared_ptr<qy::frmCategories> form = frmCategories();
@@ -131,7 +131,7 @@ void ExplWrap::InstallSuperGridSizeChangeDialog() {
             return Values{bAutoSize, HexHandle(mhWndSuperGrid_)};
           }},
          [&] {
-           Trace("ExplWrap.InstallSuperGridSizeChangeDialog ID:" + msExplWrapKey_);
+           Trace("ExplWrap.InstallSuperGridSizeChangeDialog ID:", msExplWrapKey_);
            if (mhWndViewContainer_ == 0) FindExplorerHandle("ExplWrap.InstallSuperGridSizeChangeDialog");
            if (!mLayouts::GetLayoutColumnsElement(molExplorer_, bAutoSize)) return;
            if (G().glOutlookVersion >= 12 && bAutoSize) {

@@ -61,7 +61,7 @@ void ExplWrap::FindExplorerHandle(const std::string& sSource) {
                            G().gbOLStartupComplete};
            }},
           [&] {
-            Trace("ExplWrap.FindExplorerHandle ID:" + msExplWrapKey_);
+            Trace("ExplWrap.FindExplorerHandle ID:", msExplWrapKey_);
             platform::Windows& win = Win();
             const std::int32_t lVersion = G().glOutlookVersion;
             if (!molExplorer_) HuntERR31::RaiseObjectNotSet();
@@ -203,7 +203,7 @@ void ExplWrap::FindBCMSearchHandle() {
            },
            ERR_SAVE_ONLY},
           [&] {
-            Trace("ExplWrap.FindBCMSearchHandle ID:" + msExplWrapKey_);
+            Trace("ExplWrap.FindBCMSearchHandle ID:", msExplWrapKey_);
             if (G().glOutlookVersion <= 13) return;
             if (mhWndExplorer_ == 0) {
               FindExplorerHandle("ExplWrap.FindBCMSearchHandle");

@@ -115,7 +115,7 @@ platform::HWND ExplWrap::hWndTaglocitySearch() {
          return Values{HexHandle(mhWndExplorer_), HexHandle(mhWndTaglocitySearch_), HexHandle(mhWndTaglocityReset_)};
        }},
       [&] {
-        Trace("ExplWrap.hWndTaglocitySearch ID:" + msExplWrapKey_);
+        Trace("ExplWrap.hWndTaglocitySearch ID:", msExplWrapKey_);
         // A box that is gone (or was never Taglocity's) is looked for again.
         if (mhWndTaglocitySearch_ != 0 && !PeerWindowTrusted(mhWndTaglocitySearch_, true)) mhWndTaglocitySearch_ = 0;
         if (mhWndTaglocitySearch_ == 0) {
@@ -141,7 +141,7 @@ void ExplWrap::ResetTaglocitySearch() {
           },
           ERR_CANCEL},
          [&] {
-           Trace("ExplWrap.ResetTaglocitySearch ID:" + msExplWrapKey_);
+           Trace("ExplWrap.ResetTaglocitySearch ID:", msExplWrapKey_);
            if (mhWndTaglocityReset_ != 0 && !PeerWindowTrusted(mhWndTaglocityReset_, true)) mhWndTaglocityReset_ = 0;
            if (mhWndTaglocityReset_ == 0) FindTaglocityHandles();
            HuntERR31::Check(PeerWindowTrusted(mhWndTaglocityReset_, true), ERR_CANCEL, kTaglocityResetMissing);
@@ -163,7 +163,7 @@ void ExplWrap::FindTaglocityHandles() {
                            HexHandle(mhWndTaglocityReset_), HexHandle(mhWndExplorer_)};
            }},
           [&] {
-            Trace("ExplWrap.FindTaglocityHandles ID:" + msExplWrapKey_);
+            Trace("ExplWrap.FindTaglocityHandles ID:", msExplWrapKey_);
             RequirePeerExplorerHandle("ExplWrap.FindTaglocityHandles");
             // A box found before is kept while it is still Taglocity's: once
             // something was written into it, it no longer shows the cue text
@@ -218,7 +218,7 @@ void ExplWrap::FindTaglocitySearchHandle2010() {
             return Values{HexHandle(mhWndExplorer_), HexHandle(hWndParent), HexHandle(hWndChild)};
           }},
          [&] {
-           Trace("ExplWrap.FindTaglocitySearchHandle2010 ID:" + msExplWrapKey_);
+           Trace("ExplWrap.FindTaglocitySearchHandle2010 ID:", msExplWrapKey_);
            for (hWndParent = NextChild(mhWndExplorer_, 0, "AdxTaskPane"); hWndParent != 0;
                 hWndParent = NextChild(mhWndExplorer_, hWndParent, "AdxTaskPane")) {
              hWndChild = NextChild(hWndParent, 0, "Outlook View");
@@ -240,7 +240,7 @@ void ExplWrap::FindTaglocitySearchHandle(HWND hWndParent) {
                            HexHandle(mhWndTaglocitySearch_), HexHandle(mhWndExplorer_)};
            }},
           [&] {
-            Trace("ExplWrap.FindTaglocitySearchHandle ID:" + msExplWrapKey_);
+            Trace("ExplWrap.FindTaglocitySearchHandle ID:", msExplWrapKey_);
             // 1. The search bar: the child that holds the "Go Find" button.
             for (hWndChild = NextChild(hWndParent, 0, nullptr); hWndChild != 0;
                  hWndChild = NextChild(hWndParent, hWndChild, nullptr)) {
@@ -279,7 +279,7 @@ platform::HWND ExplWrap::hWndLookeenSearch() {
                    return Values{HexHandle(mhWndExplorer_), HexHandle(mhWndLookeenSearch_)};
                  }},
                 [&] {
-                  Trace("ExplWrap.hWndLookeenSearch ID:" + msExplWrapKey_);
+                  Trace("ExplWrap.hWndLookeenSearch ID:", msExplWrapKey_);
                   if (mhWndLookeenSearch_ == 0 || !PeerWindowTrusted(mhWndLookeenSearch_, true)) {
                     if (mhWndExplorer_ == 0) FindExplorerHandle("ExplWrap.hWndLookeenSearch");
                     FindLookeen8Handle();
@@ -328,7 +328,7 @@ platform::HWND ExplWrap::FindLookeen2010Handle(bool blnFirstTry) {
          return Values{HexHandle(hWndLookeen), sClassName};
        }},
       [&]() -> HWND {
-        Trace("ExplWrap.FindLookeen2010Handle ID:" + msExplWrapKey_);
+        Trace("ExplWrap.FindLookeen2010Handle ID:", msExplWrapKey_);
         // Lookeen runs inside Outlook: a window of another program that looks
         // like its search window is passed over. After a refused window the
         // walk goes on with the top-level window after it.
@@ -364,7 +364,7 @@ platform::HWND ExplWrap::FindLookeen2010Handle(bool blnFirstTry) {
 std::string ExplWrap::GetCurrentLookeenSearchString(HWND hWndLookeen) {
   return PassOn({"ExplWrap.GetCurrentLookeenSearchString(hWndLookeen)", [&] { return Values{HexHandle(hWndLookeen)}; }},
                 [&] {
-                  Trace("ExplWrap.GetCurrentLookeenSearchString ID:" + msExplWrapKey_);
+                  Trace("ExplWrap.GetCurrentLookeenSearchString ID:", msExplWrapKey_);
                   return AnsiWindowText(hWndLookeen);
                 });
 }
@@ -379,7 +379,7 @@ bool ExplWrap::ValidLookeenWindowCaption(HWND& hWndLookeen) {
                    return Values{HexHandle(hWndParent), lLen, sResponse};
                  }},
                 [&]() -> bool {
-                  Trace("ExplWrap.ValidLookeenWindowCaption ID:" + msExplWrapKey_);
+                  Trace("ExplWrap.ValidLookeenWindowCaption ID:", msExplWrapKey_);
                   sResponse = AnsiWindowText(hWndParent);
                   lLen = static_cast<std::int32_t>(text::Len(sResponse));
                   if (!Contains(sResponse, "Lookeen")) return false;
@@ -415,7 +415,7 @@ void ExplWrap::AddLookeen2010SearchString(std::string& sSearchString, std::int32
                            static_cast<std::int64_t>(lResult), HexHandle(mhWndExplorer_)};
            }},
           [&] {
-            Trace("ExplWrap.AddLookeen2010SearchString ID:" + msExplWrapKey_);
+            Trace("ExplWrap.AddLookeen2010SearchString ID:", msExplWrapKey_);
             RequirePeerExplorerHandle("ExplWrap.AddLookeen2010SearchString");
             msLookeenSearchString_ = sSearchString;
             mlLookeenDropDownIndex_ = lRibbonItemDropDownIndex;
@@ -489,7 +489,7 @@ void ExplWrap::ShowLookeenErrorPrompt() {
 
 void ExplWrap::LookeenSearchDialogTimer_Timer() {
   TopLevel({"ExplWrap.LookeenSearchDialogTimer_Timer"}, [&] {
-    Trace("ExplWrap.LookeenSearchDialogTimer_Timer ID:" + msExplWrapKey_);
+    Trace("ExplWrap.LookeenSearchDialogTimer_Timer ID:", msExplWrapKey_);
     LookeenSearchDialogTimer_.Release();
     std::string sSearchString = msLookeenSearchString_;
     AddLookeen2010SearchString(sSearchString, mlLookeenDropDownIndex_, false, false);

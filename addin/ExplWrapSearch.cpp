@@ -40,7 +40,7 @@ HWND ExplWrap::hWndInstantSearch() {
          return Values{HexHandle(mhWndExplorer_), HexHandle(mhWndInstantSearch_), HexHandle(mhWndBCMInstantSearch_)};
        }},
       [&]() -> HWND {
-        Trace("ExplWrap.hWndInstantSearch ID:" + msExplWrapKey_);
+        Trace("ExplWrap.hWndInstantSearch ID:", msExplWrapKey_);
         if (mhWndInstantSearch_ == 0) FindExplorerHandle("ExplWrap.hWndInstantSearch");
         if (mhWndInstantSearch_ == 0) return 0;
         platform::Windows& win = Win();
@@ -162,7 +162,7 @@ void ExplWrap::SetSearchStringTimer_Timer() {
             "msCurrentSearchString",
             [&] { return Values{msCurrentSearchString_}; }},
            [&] {
-             Trace("ExplWrap.SetSearchStringTimer_Timer ID:" + msExplWrapKey_);
+             Trace("ExplWrap.SetSearchStringTimer_Timer ID:", msExplWrapKey_);
              SetSearchStringTimer_.Release();
              mQueries::ApplySearch(molExplorer_, msCurrentSearchString_);
              msCurrentSearchString_.clear();

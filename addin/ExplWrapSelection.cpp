@@ -73,7 +73,7 @@ void ExplWrap::ReadSelectionCategories(bool bSelectionChangeEvent) {
              return Values{bComboVisible, mbReadCategoriesTimer_};
            }},
           [&] {
-            Trace("ExplWrap.ReadSelectionCategories ID:" + msExplWrapKey_);
+            Trace("ExplWrap.ReadSelectionCategories ID:", msExplWrapKey_);
             auto schedule = [&](std::int32_t lInterval) {
               mbReadCategoriesTimerEnabled_ = true;
               ArmTimer(ReadCategoriesTimer_, lInterval, &ExplWrap::ReadCategoriesTimer_Timer);

@@ -70,7 +70,7 @@ void ExplWrap::molExplorer_BeforeFolderSwitch(const outlook::FolderPtr& NewFolde
             }},
            [&] {
              if (!NewFolder) return;
-             Trace("ExplWrap.molExplorer_BeforeFolderSwitch ID:" + msExplWrapKey_);
+             Trace("ExplWrap.molExplorer_BeforeFolderSwitch ID:", msExplWrapKey_);
              if (G().glOutlookVersion < 14) {
                mbViewSwitchEvent_ = false;
                if (G().gSearchEngineType == 4) {
@@ -100,7 +100,7 @@ void ExplWrap::molExplorer_BeforeViewSwitch(const std::string& NewView, bool& Ca
               return Values{NewView, Cancel};
             }},
            [&] {
-             Trace("ExplWrap.molExplorer_BeforeViewSwitch ID:" + msExplWrapKey_);
+             Trace("ExplWrap.molExplorer_BeforeViewSwitch ID:", msExplWrapKey_);
              SaveLayoutBeforeSwitch();
              // The folder and view in force before the switch, for the view switch's
              // own test.
@@ -111,7 +111,7 @@ void ExplWrap::molExplorer_BeforeViewSwitch(const std::string& NewView, bool& Ca
 void ExplWrap::molExplorer_FolderSwitch() {
   IgnoreErrors([&] {
     if (G().glOutlookVersion >= 14) return;
-    Trace("ExplWrap.molExplorer_FolderSwitch ID:" + msExplWrapKey_);
+    Trace("ExplWrap.molExplorer_FolderSwitch ID:", msExplWrapKey_);
     TestOutboxFolder("ExplWrap.molExplorer_FolderSwitch");
   });
 }
@@ -138,7 +138,7 @@ void ExplWrap::molExplorer_ViewSwitch() {
            }},
           [&] {
             const Globals& g = G();
-            Trace("ExplWrap.molExplorer_ViewSwitch ID:" + msExplWrapKey_);
+            Trace("ExplWrap.molExplorer_ViewSwitch ID:", msExplWrapKey_);
             // The add-in applying a filter to this view itself (Outlook 2003):
             // the editor and the boxes that made the filter stay as they are.
             if (mQueries::ApplyingOwnView(molExplorer_)) return;

@@ -45,7 +45,7 @@ void ExplWrap::InitTaskPane() {
   PassOn({"ExplWrap.InitTaskPane", {}, "mbTaskPaneInitialized", [&] { return Values{mbTaskPaneInitialized_}; }}, [&] {
     if (!molExplorer_ || !G().goCTPFactory || mbTaskPaneInitialized_) return;
     mbTaskPaneInitialized_ = true;
-    Trace("ExplWrap.InitTaskPane ID:" + msExplWrapKey_);
+    Trace("ExplWrap.InitTaskPane ID:", msExplWrapKey_);
     LoadTaskPane(false, false);
   });
 }
@@ -70,7 +70,7 @@ void ExplWrap::LoadTaskPane(bool bUserLoad, bool bLockWindow) {
              return Values{HexHandle(mhWndExplorer_), strCTPTypeName};
            }},
           [&] {
-            Trace("ExplWrap.LoadTaskPane ID:" + msExplWrapKey_);
+            Trace("ExplWrap.LoadTaskPane ID:", msExplWrapKey_);
             const office::ICTPFactoryPtr factory = G().goCTPFactory;
             if (!factory) return;
             if (!molCTP_ && !mbLoadTaskPaneRetryArmed_) {

@@ -48,7 +48,7 @@ void ExplWrap::RefreshExplorerIcons(bool bRedrawExplorer, bool bReloadCategoryEd
             return Values{bRedrawExplorer, bReloadCategoryEditor};
           }},
          [&] {
-           Trace("ExplWrap.RefreshExplorerIcons ID:" + msExplWrapKey_);
+           Trace("ExplWrap.RefreshExplorerIcons ID:", msExplWrapKey_);
            if (bRedrawExplorer && G().glOutlookVersion == 12) {
              if (frmCategories()->Loaded()) frmCategories()->RedrawLockedClientWindow();
              Win().DoEvents();
@@ -61,7 +61,7 @@ void ExplWrap::RefreshMenuIcons() {
   PassOn({"ExplWrap.RefreshMenuIcons"}, [&] {
     const Globals& g = G();
     if (g.glOutlookVersion != 12) return;
-    Trace("ExplWrap.RefreshMenuIcons ID:" + msExplWrapKey_);
+    Trace("ExplWrap.RefreshMenuIcons ID:", msExplWrapKey_);
     if (g.gbDerazozadeMenu) {
       mMenus::LoadMenusByNodes(molComboBar_, 1, "ExplWrap.RefreshMenuIcons.1", false, false);
       mComboDoc::UpdateRecentExplCatMenu(molExplorer_, molComboBar_, 1);
@@ -85,7 +85,7 @@ void ExplWrap::SetExplViewColumns(bool bInstallSizeChangeDialog) {
           }},
          [&] {
            if (!ToolbarVersion()) return;
-           Trace("ExplWrap.SetExplViewColumns ID:" + msExplWrapKey_);
+           Trace("ExplWrap.SetExplViewColumns ID:", msExplWrapKey_);
            if (!molExplorer_) HuntERR31::RaiseObjectNotSet();
            bReadingPane = molExplorer_->IsPaneVisible(olPreview);
            const std::shared_ptr<qy::frmCategories> form = frmCategories();

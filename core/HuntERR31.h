@@ -252,6 +252,9 @@ void DebugLog(std::string_view text, bool stamped);
 // The trace: a stamped line ("Time: ..., Source: " + text), written only
 // while diagnostics are on.
 void Trace(std::string_view text);
+// The trace of text and tail joined, the joined line built only while
+// diagnostics are on (the usual case of hot paths, such as a view switch).
+void Trace(std::string_view text, std::string_view tail);
 // The trace line as it is, without the stamp, only while diagnostics are on.
 void TraceUnstamped(std::string_view text);
 // Raises 91, "Object variable or With block variable not set".

@@ -220,7 +220,7 @@ void frmCategories::Form_Load() {
            }},
           [&] {
             const Globals& g = G();
-            HuntERR31::Trace("frmCategories.Form_Load ID:" + msExplWrapKey_);
+            HuntERR31::Trace("frmCategories.Form_Load ID:", msExplWrapKey_);
             faults.MaybeFail("Load");
             for (forms::Timer* timer :
                  {&ActionTimer, &MouseMoveTimer, &DragTimer, &NoDragTimer, &StartupTimer, &ReadCategoriesTimer})
@@ -355,7 +355,7 @@ void frmCategories::InitializeCategoryEditor() {
           }},
          [&] {
            const Globals& g = G();
-           HuntERR31::Trace("frmCategories.InitializeCategoryEditor ID:" + msExplWrapKey_);
+           HuntERR31::Trace("frmCategories.InitializeCategoryEditor ID:", msExplWrapKey_);
            lIconSize = mGraphics::IconSizeSmall();
            codejock::ReportColumns& columns = CategoryEditor.Columns();
            columns.DeleteAll();
@@ -434,7 +434,7 @@ void frmCategories::ReadMasterCategories() {
 
 void frmCategories::BeginStartupTimer() {
   PassOn({"frmCategories.BeginStartupTimer", {}, {}, {}, ERR_SAVE_ONLY}, [&] {
-    HuntERR31::Trace("frmCategories.BeginStartupTimer ID:" + msExplWrapKey_);
+    HuntERR31::Trace("frmCategories.BeginStartupTimer ID:", msExplWrapKey_);
     StartupTimer.Interval(20);
     StartupTimer.Enabled(true);
   });
@@ -533,7 +533,7 @@ bool frmCategories::Unload() {
 
 void frmCategories::Form_Unload(int& Cancel) {
   TopLevel({"frmCategories.Form_Unload(Cancel)", [&] { return Values{Cancel}; }, {}, {}, ERR_SAVE_ONLY}, [&] {
-    HuntERR31::Trace("frmCategories.Form_Unload ID:" + msExplWrapKey_);
+    HuntERR31::Trace("frmCategories.Form_Unload ID:", msExplWrapKey_);
     mbStartup_ = false;
     if (mbLoaded_) {
       mSettings::SaveCommandBarLayout(CommandBars, kSection);

@@ -310,7 +310,7 @@ void frmCategories::RedrawLockedClientWindow() {
   PassOn({"frmCategories.RedrawLockedClientWindow"}, [&] {
     Note("RedrawLockedClientWindow");
     if (G().glOutlookVersion > 12) return;
-    Trace("frmCategories.RedrawLockedClientWindow ID:" + msExplWrapKey_);
+    Trace("frmCategories.RedrawLockedClientWindow ID:", msExplWrapKey_);
     if (!mbClientWindowLocked_ || Tag().empty()) return;
     const std::optional<mDockData::DockData> entry = colDockData_.Item(TagNumber(Tag()));
     if (!entry) Raise(VBERR_SUBSCRIPT, "Subscript out of range");

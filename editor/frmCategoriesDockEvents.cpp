@@ -368,11 +368,11 @@ void frmCategories::FloatAction(std::int32_t DockPosition) {
     mCurrentDockPosition_ = DockPosition;
     mHookedDockPosition_ = DockPosition;
     ArmDragTimer(1);
-    Trace("frmCategories.Dock_Action Floating ID:" + msExplWrapKey_);
+    Trace("frmCategories.Dock_Action Floating ID:", msExplWrapKey_);
   }
   const std::uint64_t lNow = Ticks();
   mbPaneDoubleClick_ = mlLastFloatTicks_ && lNow - *mlLastFloatTicks_ < 400;
-  if (mbPaneDoubleClick_) Trace("frmCategories.Dock_Action DoubleClick ID:" + msExplWrapKey_);
+  if (mbPaneDoubleClick_) Trace("frmCategories.Dock_Action DoubleClick ID:", msExplWrapKey_);
   mlLastFloatTicks_ = lNow;
 }
 

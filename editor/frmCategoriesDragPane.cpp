@@ -78,10 +78,10 @@ void frmCategories::DragTimer_Timer() {
             w.GetCursorPos(P);
             if (!ButtonHeld(w)) {
               if (bDragging_) {
-                Trace("frmCategories.DragTimer_Timer MouseUp:Dragging ID:" + msExplWrapKey_);
+                Trace("frmCategories.DragTimer_Timer MouseUp:Dragging ID:", msExplWrapKey_);
                 ++mlMouseButtonStateCounter_;
               } else if (mlButtonDoubleClickCounter_ > 10) {
-                Trace("frmCategories.DragTimer_Timer MouseUp:NotDragging ID:" + msExplWrapKey_);
+                Trace("frmCategories.DragTimer_Timer MouseUp:NotDragging ID:", msExplWrapKey_);
                 EndPaneClick();
                 return;
               } else {
@@ -151,7 +151,7 @@ void frmCategories::DragTimer_Timer() {
 // floating pane of the current position's virtual dock.
 void frmCategories::BeginPaneDrag() {
   platform::Windows& w = Win();
-  Trace("frmCategories.DragTimer_Timer BeginDrag ID:" + msExplWrapKey_);
+  Trace("frmCategories.DragTimer_Timer BeginDrag ID:", msExplWrapKey_);
   bDragging_ = true;
   mbDocked_ = false;
   platform::POINT& S = mpntDragStart_;
@@ -222,7 +222,7 @@ bool frmCategories::SwapPanes(const codejock::PanePtr& oFromPane, const codejock
            }},
           [&] {
             platform::Windows& w = Win();
-            Trace("frmCategories.SwapPanes ID:" + msExplWrapKey_);
+            Trace("frmCategories.SwapPanes ID:", msExplWrapKey_);
             if (bInitialSwap)
               HuntERR31::Check(oToPane != nullptr, ERR_GENERAL, "The drag operation failed to initialize.");
             platform::POINT Q{};

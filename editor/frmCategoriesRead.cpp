@@ -91,7 +91,8 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
           [&] {
             const Globals& g = G();
             platform::Windows& win = Win();
-            HuntERR31::Trace("frmCategories.ReadCategories Source:" + sSource + " ID:" + msExplWrapKey_);
+            if (g.gbDiagnostics)
+              HuntERR31::Trace("frmCategories.ReadCategories Source:" + sSource + " ID:" + msExplWrapKey_);
             if (mbSavingCategories_ || !mbLoaded_) return;
             outlook::ExplorerPtr olExplorer = Explorer();
             mainwin::EnsureExplorer(olExplorer);
@@ -310,7 +311,7 @@ void frmCategories::UpdateIdleText() {
             },
             ERR_SAVE_ONLY},
            [&] {
-             HuntERR31::Trace("frmCategories.UpdateIdleText ID:" + msExplWrapKey_);
+             HuntERR31::Trace("frmCategories.UpdateIdleText ID:", msExplWrapKey_);
              if (StartupTimer.Enabled()) return;
              lCategoryCount = CategoryEditor.Records().Count();
              if (G().glOutlookVersion >= 15) {

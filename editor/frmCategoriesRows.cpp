@@ -26,7 +26,7 @@ bool Outlook2003() {
 
 void frmCategories::LoadCategories(bool bLoadMenuCategories) {
   PassOn({"frmCategories.LoadCategories(bLoadMenuCategories)", [&] { return Values{bLoadMenuCategories}; }}, [&] {
-    HuntERR31::Trace("frmCategories.LoadCategories ID:" + msExplWrapKey_);
+    HuntERR31::Trace("frmCategories.LoadCategories ID:", msExplWrapKey_);
     if (picOverlay.Visible()) return;
     CategoryEditor.Records().DeleteAll();
 
@@ -128,11 +128,10 @@ void frmCategories::AddCategory(const std::string& sCategory, std::int32_t& lChe
            if (CategoryEditor.Records().Count() == 0) {
              listCheckedCategories.Clear();
              mcolRowNames_.clear();
-           } else if (mcolRowNames_.contains(sCategory)) {
-             return;
            }
+           // One look-up: a name already in the rows adds nothing.
+           if (!mcolRowNames_.insert(sCategory).second) return;
            listCheckedCategories.AddItem(sCategory);
-           mcolRowNames_.insert(sCategory);
            const codejock::ReportRecordPtr record = CategoryEditor.Records().Add();
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) record->AddItem(std::string{});
            const codejock::ReportRecordItemPtr check = record->Item(kItemColumn);

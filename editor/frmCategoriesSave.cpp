@@ -195,7 +195,7 @@ void frmCategories::SaveCategories() {
                        vb::Hex(static_cast<std::int32_t>(progress.hWnd()))};
        }},
       [&] {
-        HuntERR31::Trace("frmCategories.SaveCategories ID:" + msExplWrapKey_);
+        HuntERR31::Trace("frmCategories.SaveCategories ID:", msExplWrapKey_);
         outlook::ExplorerPtr olExplorer = Explorer();
         mainwin::EnsureExplorer(olExplorer);
         HuntERR31::Check(olExplorer != nullptr, ERR_GENERAL, "No Explorer windows were found.");
@@ -211,7 +211,7 @@ void frmCategories::SaveCategories() {
         // nothing selected the run ends as it always does.)
         std::int32_t lSelected = 0;
         if (!RowsReadFromSelection() && mTools::GetItemCount(olExplorer->Selection(), lSelected) != 0) {
-          HuntERR31::Trace("frmCategories.SaveCategories reads the selection first ID:" + msExplWrapKey_);
+          HuntERR31::Trace("frmCategories.SaveCategories reads the selection first ID:", msExplWrapKey_);
           Selection(olExplorer->Selection());
           ReadCategoriesNow(true, true, "frmCategories.SaveCategories");
           bDone = true;

@@ -137,7 +137,7 @@ void frmCategories::ReadItemCategories(bool& bLoadCategories, const std::string&
                        mbCategoryDialogError_};
        }},
       [&] {
-        HuntERR31::Trace("frmCategories.ReadItemCategories ID:" + msExplWrapKey_);
+        HuntERR31::Trace("frmCategories.ReadItemCategories ID:", msExplWrapKey_);
         listCategories.Clear();
         listCheckedCategories.Clear();
         mlListGeneration_.reset();
@@ -250,7 +250,7 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
                            lTotalProgressSteps, sngLastTime, sngDoEventsTime};
            }},
           [&] {
-            HuntERR31::Trace("frmCategories.ReadTableCategories ID:" + msExplWrapKey_);
+            HuntERR31::Trace("frmCategories.ReadTableCategories ID:", msExplWrapKey_);
             if (!molSelection_) HuntERR31::RaiseObjectNotSet();
             const outlook::SelectionPtr olSelection = molSelection_;
             const std::uint64_t lSelectionGeneration = mlSelectionGeneration_;

@@ -103,7 +103,7 @@ struct CategoryChoices {
 void frmCategories::RefreshIcons() {
   PassOn({"frmCategories.RefreshIcons"}, [&] {
     Note("RefreshIcons");
-    HuntERR31::Trace("frmCategories.RefreshIcons ID:" + msExplWrapKey_);
+    HuntERR31::Trace("frmCategories.RefreshIcons ID:", msExplWrapKey_);
     // Outlook 2003 has no category colours.
     if (!mbLoaded_ || G().glOutlookVersion < 12) return;
     for (const codejock::ReportRecordPtr& record : CategoryEditor.Records().All()) {

@@ -62,7 +62,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            const Globals& g = G();
            const std::int32_t lTheme = g.glOfficeTheme;
            const std::int32_t lVersion = g.glOutlookVersion;
-           HuntERR31::Trace("frmCategories.UpdateCETheme ID:" + msExplWrapKey_);
+           HuntERR31::Trace("frmCategories.UpdateCETheme ID:", msExplWrapKey_);
            hooks::editor::UpdateOfficeFont(mhWndExplorer_);
            // The editor's own copy of the Office font (without one the
            // controls keep their own fonts).
