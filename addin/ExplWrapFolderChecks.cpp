@@ -67,7 +67,7 @@ void ExplWrap::TestOutboxFolder(const std::string& sSource) {
             },
             ERR_SAVE_ONLY},
            [&] {
-             if (G().gbDiagnostics) Trace("ExplWrap.TestOutboxFolder Source: " + sSource + ", ID:" + msExplWrapKey_);
+             Trace("ExplWrap.TestOutboxFolder Source: ", sSource, ", ID:", msExplWrapKey_);
              sFolderName = mSinkExpl::ExplFolderName(molExplorer_);
              mbOutboxFolder_ = sFolderName == "Outbox";
              const std::shared_ptr<qy::frmCategories> form = frmCategories();

@@ -233,7 +233,7 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
           }},
          [&] {
            // The line is made only when it is written: every item of a run passes.
-           if (G().gbDiagnostics) HuntERR31::Trace("mActions.TagItem ItemNumber: " + std::to_string(lItemNumber));
+           HuntERR31::Trace("mActions.TagItem ItemNumber: ", lItemNumber);
            oItem.reset();
            const std::string& sWrapCategories = oItemWrap.Categories();
            const auto reopen = [&] { return GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };

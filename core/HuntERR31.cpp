@@ -610,12 +610,8 @@ void Trace(std::string_view text) {
   if (G().gbDiagnostics) DebugLog(text, true);
 }
 
-void Trace(std::string_view text, std::string_view tail) {
-  if (!G().gbDiagnostics) return;
-  std::string line;
-  line.reserve(text.size() + tail.size());
-  line.append(text).append(tail);
-  DebugLog(line, true);
+bool Tracing() {
+  return G().gbDiagnostics;
 }
 
 void TraceUnstamped(std::string_view text) {

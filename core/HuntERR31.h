@@ -252,9 +252,24 @@ void DebugLog(std::string_view text, bool stamped);
 // The trace: a stamped line ("Time: ..., Source: " + text), written only
 // while diagnostics are on.
 void Trace(std::string_view text);
-// The trace of text and tail joined, the joined line built only while
-// diagnostics are on (the usual case of hot paths, such as a view switch).
-void Trace(std::string_view text, std::string_view tail);
+// Whether the trace is written (diagnostics are on).
+bool Tracing();
+// The trace of text and the parts (texts and whole numbers) joined, the line
+// built only while diagnostics are on: hot paths (a view switch, every item
+// of a run) pay nothing for their trace otherwise.
+template <class... Parts>
+requires(sizeof...(Parts) > 0) void Trace(std::string_view text, const Parts&... parts) {
+  if (!Tracing()) return;
+  std::string line(text);
+  const auto append = [&line](const auto& part) {
+    if constexpr (std::is_integral_v<std::decay_t<decltype(part)>>)
+      line += std::to_string(part);
+    else
+      line += std::string_view(part);
+  };
+  (append(parts), ...);
+  Trace(std::string_view(line));
+}
 // The trace line as it is, without the stamp, only while diagnostics are on.
 void TraceUnstamped(std::string_view text);
 // Raises 91, "Object variable or With block variable not set".

@@ -91,8 +91,7 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
           [&] {
             const Globals& g = G();
             platform::Windows& win = Win();
-            if (g.gbDiagnostics)
-              HuntERR31::Trace("frmCategories.ReadCategories Source:" + sSource + " ID:" + msExplWrapKey_);
+            HuntERR31::Trace("frmCategories.ReadCategories Source:", sSource, " ID:", msExplWrapKey_);
             if (mbSavingCategories_ || !mbLoaded_) return;
             outlook::ExplorerPtr olExplorer = Explorer();
             mainwin::EnsureExplorer(olExplorer);

@@ -385,9 +385,7 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
              *pItemCategoriesOld, sItemCategoriesNew, *pResidue, sConversation, sEntryID, sStoreID, bError, bChanged};
        }},
       [&] {
-        if (G().gbDiagnostics)
-          HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: " + std::to_string(lItemNumber) +
-                           " ID:" + msExplWrapKey_);
+        HuntERR31::Trace("frmCategories.SaveItemCategories ItemNumber: ", lItemNumber, " ID:", msExplWrapKey_);
         oItem.reset();
         const auto reopen = [&] { return mActions::GetItem(oItem, olNameSpace, sEntryID, sStoreID, tally); };
 

@@ -475,15 +475,22 @@ void OutlookHost::Report() {
   out_.Flush();
 }
 
+namespace {
+
 // The request and key of the Dialog program's progress window.
 constexpr char kProgressWindow[] = "Progress Bar";
 
+// A value of the add-in's run-time branch, where it talks to its Dialog
+// program (empty when missing).
+std::string RunTimeValue(Registry& reg, const char* key, const char* name) {
+  return ReadString(reg, HKEY_CURRENT_USER, std::string(pellwin::kRunTimeBranch) + "\\" + key, name)
+      .value_or(std::string());
+}
+
+}  // namespace
+
 void OutlookHost::ReportProgress() {
-  Registry& reg = machine_.registry();
-  const auto value = [&](const char* key, const char* name) {
-    return ReadString(reg, HKEY_CURRENT_USER, std::string(pellwin::kRunTimeBranch) + "\\" + key, name)
-        .value_or(std::string());
-  };
+  const auto value = [&](const char* key, const char* name) { return RunTimeValue(machine_.registry(), key, name); };
   const auto& started = machine_.processes().Started();
   for (; processesSeen_ < started.size(); ++processesSeen_) {
     const StartedProcess& process = started[processesSeen_];
@@ -533,9 +540,7 @@ void OutlookHost::ReportProgress() {
 }
 
 void OutlookHost::LetEndedProgressWindowsClose(std::uint64_t ms) {
-  const std::optional<std::string> value = ReadString(
-      machine_.registry(), HKEY_CURRENT_USER, std::string(pellwin::kRunTimeBranch) + "\\" + kProgressWindow, "Value");
-  if (!value || value->empty() || (*value)[0] != '-') return;
+  if (!RunTimeValue(machine_.registry(), kProgressWindow, "Value").starts_with('-')) return;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min<std::uint64_t>(ms, 5000));
   const auto open = [&] {
     for (const StartedProcess& process : machine_.processes().Started())

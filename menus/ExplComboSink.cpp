@@ -199,9 +199,8 @@ void AddExplorerComboBox(std::string sCaption, std::string sCriteria, std::strin
            }},
           [&] {
             const Globals& g = G();
-            if (g.gbDiagnostics)
-              HuntERR31::Trace("mSinkCombo.AddExplorerComboBox Type:" + std::to_string(lComboType) +
-                               " Node:" + sNodeName + " Caption:" + sCaption);
+            HuntERR31::Trace("mSinkCombo.AddExplorerComboBox Type:", lComboType, " Node:", sNodeName,
+                             " Caption:", sCaption);
             if (!bExpand) bExpand = !g.gbComboHideSiblings;
             if (!bExtend) bExtend = !g.gbComboHideChildren;
             sCaption = WithoutAmpersands(sCaption);

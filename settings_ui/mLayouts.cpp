@@ -51,13 +51,6 @@ bool ParseViewXML(pugi::xml_document& oDoc, const std::string& sXML) {
   return static_cast<bool>(oDoc.load_string(sXML.c_str(), pugi::parse_default));
 }
 
-// The CategoryEditorSharedPosition option as a number: the usual single
-// digit read directly, anything else as CLng reads it (and refuses it).
-std::int32_t SharedPositionOption(const std::string& sOption) {
-  if (sOption.size() == 1 && sOption[0] >= '0' && sOption[0] <= '9') return sOption[0] - '0';
-  return vb::CLng(std::string_view(sOption));
-}
-
 std::vector<pugi::xml_node> Children(const pugi::xml_node& oParent, const char* sName) {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node oChild : oParent.children(sName)) out.push_back(oChild);
@@ -116,7 +109,7 @@ pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, boo
         LoadLayoutsDoc();
         pugi::xml_node oRoot = G().goLayoutsDoc->document_element();
         sOption = oRoot.attribute("CategoryEditorSharedPosition").value();
-        const std::int32_t lOption = SharedPositionOption(sOption);
+        const std::int32_t lOption = vb::CLng(std::string_view(sOption));
         auto itemType = [&]() -> pugi::xml_node {
           pugi::xml_node oItemType = FindChild(oRoot, "ItemType", {{"Type", &sItemType}});
           if (!oItemType && bCreate) oItemType = xml::Append(oRoot, "ItemType", {{"Type", sItemType}});
