@@ -13,17 +13,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "bench/ConnectedAddIn.h"
 #include "bench/SameCallsLoop.h"
+#include "core/mTools.h"
 #include "editor/frmCategories.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"
@@ -35,6 +38,7 @@
 #include "platform/outlook/NameSpace.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/outlook/Session.h"
+#include "platform/outlook/Table.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -111,6 +115,9 @@ public:
     session_->Select(Explorer(), items, conversations);
   }
   void Read() { machine_->windows().Advance(700); }
+  // The Dialog program in the add-in's folder, where the first progress
+  // window writes it.
+  void PlaceDialogProgram() { mTools::LoadDataIntoFile("Dialog.exe", addin_->Folder() / "Dialog.exe", false); }
   void SelectAndRead(const std::vector<outlook::ItemPtr>& items, const std::vector<outlook::ItemPtr>& conversations) {
     Select(items, conversations);
     Read();
@@ -255,18 +262,68 @@ void BM_EditorReadFolderTable10000(benchmark::State& state) {
   Report(state, dEditor, dPlain, kLargeItems);
 }
 
+// The rectangle of the window a progress window centres on, as the add-in
+// reads it for the window's settings and again for the dialog request.
+void ReadOwnerRect(const outlook::ExplorerPtr& olExplorer) {
+  std::int64_t lSum = olExplorer->Left();
+  lSum += static_cast<std::int64_t>(olExplorer->Caption().size());
+  lSum += olExplorer->Width() + olExplorer->Top() + olExplorer->Top() + olExplorer->Height();
+  benchmark::DoNotOptimize(lSum);
+}
+
+// The floor of the editor's apply: the object-model calls the apply makes,
+// in its order, with no add-in logic. Before the collection it asks for the
+// namespace, names the folder, counts the selection with its conversation
+// headers and reads the window's rectangle for the progress window (twice);
+// its collection asks for the selection once more for the headers; then
+// come the calls of the categorize floor (bench/SameCallsLoop.h); after the
+// items the window is activated and the rows are read again as "Reload
+// After Save" asks: the selection counted, the category column of the
+// folder's table fetched whole and each row's text read. Answers the number
+// of items saved.
+std::int32_t ApplySameCalls(outlook::Application& olApp, const outlook::ExplorerPtr& olExplorer,
+                            const bench::CategoryChange& change) {
+  const outlook::SelectionPtr olSelection = olExplorer->Selection();
+  const outlook::NameSpacePtr olNameSpace = olApp.GetNamespace("MAPI");
+  benchmark::DoNotOptimize(olExplorer->CurrentFolder()->Name());
+  const outlook::SelectionPtr olCounted = olExplorer->Selection();
+  benchmark::DoNotOptimize(olCounted->Count());
+  benchmark::DoNotOptimize(olCounted->GetSelection(outlook::olConversationHeaders)->Count());
+  ReadOwnerRect(olExplorer);
+  ReadOwnerRect(olExplorer);
+  benchmark::DoNotOptimize(olExplorer->Selection());
+  const std::int32_t lSaved = bench::SameCallsLoop(olExplorer, olNameSpace, change);
+  olExplorer->Activate();
+
+  benchmark::DoNotOptimize(olSelection->Count());
+  benchmark::DoNotOptimize(olSelection->Count() == olExplorer->Selection()->Count());
+  const outlook::TablePtr olTable = olSelection->Parent()->CurrentFolder()->GetTable();
+  const std::int32_t lRowCount = olTable->GetRowCount();
+  const outlook::ColumnsPtr olColumns = olTable->Columns();
+  olColumns->RemoveAll();
+  olColumns->Add("Categories");
+  const auto lColumn = static_cast<std::size_t>(olColumns->Count() - 1);
+  std::size_t lLength = 0;
+  for (const auto& vRow : olTable->GetArray(lRowCount))
+    if (const auto* psText = std::get_if<std::string>(&vRow[lColumn])) lLength += psText->size();
+  benchmark::DoNotOptimize(lLength);
+  return lSaved;
+}
+
 // All 10,000 items selected and read, the row "Bonus" checked and applied:
 // every item gets the category (the editor then reads the selection again,
 // as its default "Reload After Save" asks). A plain add-in reads, writes and
 // saves each selected item's Categories; here it takes "Bonus" away again.
-// The floor loop (bench/SameCallsLoop.h) makes the object-model calls of the
-// apply in its order, also taking "Bonus" away; the items get it back
-// untimed before the plain loop runs. ratio_to_same_calls sets the apply
-// against the floor loop.
+// The floor loop (ApplySameCalls) makes the object-model calls of the apply
+// in its order, also taking "Bonus" away; the items get it back untimed
+// before the plain loop runs. ratio_to_same_calls sets the apply against
+// the floor loop. The Dialog program lies in the add-in's folder before the
+// runs, as the first progress window the add-in ever showed left it: the
+// runs measure the steady state.
 void BM_EditorApplyCheck10000(benchmark::State& state) {
   Outlook outlook(kLargeItems);
+  outlook.PlaceDialogProgram();
   const std::vector<outlook::ItemPtr>& items = outlook.Items();
-  const outlook::NameSpacePtr olNameSpace = outlook.Session().App().GetNamespace("MAPI");
   const auto withoutBonus = [](const std::string& sCategories) {
     return sCategories.substr(0, sCategories.rfind(", Bonus"));
   };
@@ -290,7 +347,7 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
     applied.reserve(items.size());
     for (const auto& item : items) applied.push_back(item->Categories());
     start = Clock::now();
-    const std::int32_t lSaved = bench::SameCallsLoop(outlook.Explorer(), olNameSpace, withoutBonus);
+    const std::int32_t lSaved = ApplySameCalls(outlook.Session().App(), outlook.Explorer(), withoutBonus);
     dSameCalls += SecondsSince(start);
     if (lSaved != kLargeItems || items[0]->Categories() != "Travel, Business")
       throw std::runtime_error("the floor loop did not write");

@@ -84,11 +84,9 @@ std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
   return hash(sEntryID) * 31 + hash(sStoreID);
 }
 
-// Whether the step already holds a record of the item with these ids. Only
-// a key seen before sends the search through the step's elements.
-bool IsRecorded(const SpecialDocsState& state, pugi::xml_node step, std::size_t key, std::string_view sEntryID,
-                std::string_view sStoreID) {
-  if (!state.recorded.count(key)) return false;
+// Whether the step holds a record of the item with these ids (asked only
+// for a key seen before: the keys tell most items apart without the search).
+bool StepHolds(pugi::xml_node step, std::string_view sEntryID, std::string_view sStoreID) {
   for (pugi::xml_node item : step.children("Item"))
     if (sEntryID == item.attribute("EntryID").value() && sStoreID == item.attribute("StoreID").value()) return true;
   return false;
@@ -390,11 +388,13 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
                state.recorded.insert(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()));
              state.recordedStep = step;
            }
-           const std::size_t key = RecordKey(*pEntryID, *pStoreID);
-           if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
+           // One look-up: a key new to the step goes in at once. A key kept
+           // for a record that then failed only sends a later record of the
+           // item through the search.
+           if (!state.recorded.insert(RecordKey(*pEntryID, *pStoreID)).second && StepHolds(step, *pEntryID, *pStoreID))
+             return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
-           state.recorded.insert(key);
            ++state.changes;
          });
 }

@@ -133,14 +133,19 @@ const ItemWrap* CleanItems::Find(const std::string& sKey) const {
 }
 
 void CleanItems::Add(ItemWrap&& oItemWrap, const std::string& sKey) {
-  if (keys_.count(std::string_view(sKey)))
-    Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
+  // The wrapper (and a key of its own) is kept first, so that the key is
+  // looked up once, as the text it will look at; a key that is there
+  // already gives the wrapper back as it came.
   const bool bOwnKey = &sKey == &oItemWrap.Key();
-  std::string_view key;
-  if (!bOwnKey) key = keyTexts_.emplace_back(sKey);
+  if (!bOwnKey) keyTexts_.emplace_back(sKey);
   const ItemWrap& kept = items_.emplace_back(std::move(oItemWrap));
-  if (bOwnKey) key = kept.Key();
-  keys_.emplace(key, items_.size() - 1);
+  const std::string_view key = bOwnKey ? std::string_view(kept.Key()) : std::string_view(keyTexts_.back());
+  if (!keys_.try_emplace(key, items_.size() - 1).second) {
+    oItemWrap = std::move(items_.back());
+    items_.pop_back();
+    if (!bOwnKey) keyTexts_.pop_back();
+    Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
+  }
 }
 
 void CleanItems::Reserve(std::int32_t lCount) {

@@ -112,6 +112,9 @@ struct EditorSaveRun {
   };
   std::vector<Row> colRows;
   std::unordered_map<std::string, Outcome> colOutcomes;
+  // The new list of the item being worked on, its room kept from item to
+  // item.
+  std::string sItemCategoriesNew;
 };
 
 namespace {
@@ -352,7 +355,8 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
   static const std::string kNone;
   const std::string* pItemCategoriesOld = &kNone;
   const std::string* pResidue = &kNone;
-  std::string sItemCategoriesNew;
+  std::string& sItemCategoriesNew = run.sItemCategoriesNew;
+  sItemCategoriesNew.clear();
   // The wrapper keeps these while the item is worked on.
   const std::string& sConversation = oItemWrap.Conversation();
   const std::string& sEntryID = oItemWrap.EntryID();

@@ -233,12 +233,19 @@ TEST(SelectionCollectionsCleanItemsTest, AKeyStandsOnceAtItsFirstPlaceWhateverRo
       number = e.number;
     }
     EXPECT_EQ(number, 457);
+    // The refused wrapper is the caller's as it came.
+    EXPECT_EQ(third.Categories(), "Third");
     EXPECT_EQ(items.Count(), 2);
     EXPECT_EQ(items.Item(1).Categories(), "First");
     EXPECT_EQ(items.Item(2).Categories(), "Second");
     EXPECT_EQ(items.Find("A"), &items.Item(1));
     EXPECT_EQ(items.Find("B"), &items.Item(2));
     EXPECT_EQ(items.Find("C"), nullptr);
+    // The refusal left nothing behind: the next key takes the next place.
+    items.Add(std::move(third), "C");
+    EXPECT_EQ(items.Count(), 3);
+    EXPECT_EQ(items.Find("C"), &items.Item(3));
+    EXPECT_EQ(items.Item(3).Categories(), "Third");
   }
 }
 
