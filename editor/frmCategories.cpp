@@ -139,9 +139,18 @@ void frmCategories::Note(const char* member) {
   // The form lives as long as its main window: keep only the recent members,
   // so that a long session of view switches does not grow the list forever.
   constexpr std::size_t kKeptMembers = 4096;
-  if (received_.size() >= kKeptMembers)
-    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(kKeptMembers / 2));
-  received_.emplace_back(member);
+  if (notes_.size() >= kKeptMembers)
+    notes_.erase(notes_.begin(), notes_.begin() + static_cast<std::ptrdiff_t>(kKeptMembers / 2));
+  notes_.push_back(member);
+  mbReceivedStale_ = true;
+}
+
+const std::vector<std::string>& frmCategories::Received() const {
+  if (mbReceivedStale_) {
+    received_.assign(notes_.begin(), notes_.end());
+    mbReceivedStale_ = false;
+  }
+  return received_;
 }
 
 void frmCategories::Design() {
@@ -423,11 +432,21 @@ void frmCategories::InitializeCategoryEditor() {
 
 void frmCategories::ReadMasterCategories() {
   if (G().glOutlookVersion < 12) {
-    mCategories::GetRegMasterCategories(mcolMasterCategories_, msMasterCategories_);
+    ReadRegMasterCategories();
   } else {
-    const std::shared_ptr<const mRibbonBar::CategoryNames> names = mRibbonBar::Get2007MasterCategories();
-    mcolMasterCategories_ = names ? *names : std::vector<std::string>{};
+    mcolMasterCategories_ = mRibbonBar::Get2007MasterCategories();
   }
+}
+
+void frmCategories::ReadRegMasterCategories() {
+  std::vector<std::string> colCategories;
+  mCategories::GetRegMasterCategories(colCategories, msMasterCategories_);
+  mcolMasterCategories_ = std::make_shared<const std::vector<std::string>>(std::move(colCategories));
+}
+
+const std::vector<std::string>& frmCategories::MasterCategories() const {
+  static const std::vector<std::string> kNone;
+  return mcolMasterCategories_ ? *mcolMasterCategories_ : kNone;
 }
 
 // --- Start-up progress ------------------------------------------------------------
@@ -581,7 +600,7 @@ void frmCategories::Form_Unload(int& Cancel) {
     mWatchedExplorer_.reset();
     mlListGeneration_.reset();
     colDockData_ = mDockData::DockDataCollection();
-    mcolMasterCategories_.clear();
+    mcolMasterCategories_.reset();
     moCategoryConstraints_.reset();
     moCheckedConstraints_.reset();
   });

@@ -234,7 +234,7 @@ public:
   const std::string& IdleText() const { return msIdleText_; }
   bool CategoryDialogError() const { return mbCategoryDialogError_; }
   // The master categories the rows show.
-  const std::vector<std::string>& MasterCategories() const { return mcolMasterCategories_; }
+  const std::vector<std::string>& MasterCategories() const;
   // The category choice list of the grid (hidden column 7) and the scratch
   // list of the checked rows (hidden column 8).
   const codejock::ReportConstraintsPtr& CategoryConstraints() const { return moCategoryConstraints_; }
@@ -243,7 +243,7 @@ public:
   // The members the form was asked to run while loaded, in order (names
   // without the form's prefix: "UpdateCETheme", "RefreshIcons", ...); the
   // oldest half is dropped once it holds 4,096.
-  const std::vector<std::string>& Received() const { return received_; }
+  const std::vector<std::string>& Received() const;
   std::int32_t UnloadCount() const { return unloadCount_; }
 
   // Failures on demand (as the emulated objects have): a member named here
@@ -407,6 +407,8 @@ protected:
   void Design() override;
 
 private:
+  // Notes the member run (a literal: the name is kept, not copied) and asks
+  // for its failure on demand.
   void Note(const char* member);
   void CreateCommands();
   void LoadIcons();
@@ -454,6 +456,8 @@ private:
   void AddCategoriesToList(const std::string& sCategories, bool bFirstRow);
   void AddItemCategoriesToList(const outlook::ItemPtr& oItem, bool bFirstRow);
   void ReadMasterCategories();
+  // Outlook 2003: the master categories of the registry.
+  void ReadRegMasterCategories();
   // Checks and the row search.
   void ResetTypedText();
   void FindRowByKey(int KeyCode);
@@ -509,7 +513,9 @@ private:
   bool mbCategoryDialogError_ = false;
   std::string msIdleText_;
   std::string msMasterCategories_;
-  std::vector<std::string> mcolMasterCategories_;
+  // Outlook's master categories as last read: the list the categories'
+  // cache hands out is shared, not copied at every read.
+  std::shared_ptr<const std::vector<std::string>> mcolMasterCategories_;
   codejock::ReportConstraintsPtr moCategoryConstraints_;
   codejock::ReportConstraintsPtr moCheckedConstraints_;
   // The dock position the pane was last attached at (Outlook 2003 and 2007).
@@ -568,7 +574,11 @@ private:
   };
   std::optional<PendingRead> mPendingRead_;
 
-  std::vector<std::string> received_;
+  // The members noted, as the names the form's code gives (texts that live
+  // as long as the program); their texts are made when asked for.
+  std::vector<const char*> notes_;
+  mutable std::vector<std::string> received_;
+  mutable bool mbReceivedStale_ = false;
   std::int32_t unloadCount_ = 0;
 
   // --- The editor's commands, filter box and bars (frmCategoriesCommands.cpp) ------

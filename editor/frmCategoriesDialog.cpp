@@ -90,12 +90,11 @@ void frmCategories::ReadCategoriesDialog(bool& bLoadCategories, bool& bSaveError
   if (!mbLargeSelection_ || lVersion == 11) NoteListRead();
   if (lVersion == 12) {
     if (mbLargeSelection_) {
-      const std::shared_ptr<const mRibbonBar::CategoryNames> names = mRibbonBar::Get2007MasterCategories();
-      mcolMasterCategories_ = names ? *names : std::vector<std::string>{};
+      mcolMasterCategories_ = mRibbonBar::Get2007MasterCategories();
       ReadTableCategories(bLoadCategories);
     }
   } else {
-    mCategories::GetRegMasterCategories(mcolMasterCategories_, msMasterCategories_);
+    ReadRegMasterCategories();
   }
   if (bLoadCategories) LoadCategories(false);
 }

@@ -134,16 +134,19 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
               if (mbContainerCollapsed_) return;
               if (win.GetForegroundWindow() != mhWndExplorer_) return;
               if (picOverlay.Tag() == "Loaded" || CategoryEditor.EditedItem()) return;
-              std::string sScanSource;
+              // The source as it is from Outlook 2010 on (not copied).
+              std::string sNumberedSource;
+              const std::string* psScanSource = nullptr;
               if (g.glOutlookVersion > 12) {
-                sScanSource = sSource;
+                psScanSource = &sSource;
               } else if (lItemCount == 1) {
-                sScanSource = sSource + ".1";
+                sNumberedSource = sSource + ".1";
               } else if (mbCategoryDialogError_ && !mbLargeSelection_) {
-                sScanSource = sSource + ".2";
+                sNumberedSource = sSource + ".2";
               }
-              if (!sScanSource.empty()) {
-                ReadItemCategories(bLoadCategories, sScanSource);
+              if (!psScanSource && !sNumberedSource.empty()) psScanSource = &sNumberedSource;
+              if (psScanSource && !psScanSource->empty()) {
+                ReadItemCategories(bLoadCategories, *psScanSource);
                 if (bLoadCategories) LoadCategories(false);
                 return;
               }
@@ -168,6 +171,11 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
 // --- Which selection the rows stand for ----------------------------------------------
 
 void frmCategories::WatchSelection() {
+  // The usual case, told without taking the window: the watch is connected
+  // to the window the form follows (the two refer to the same one).
+  if (mSelectionWatch_.Connected() && !molExplorer_.owner_before(mWatchedExplorer_) &&
+      !mWatchedExplorer_.owner_before(molExplorer_) && !molExplorer_.expired())
+    return;
   const outlook::ExplorerPtr olExplorer = Explorer();
   if (olExplorer == mWatchedExplorer_.lock() && (mSelectionWatch_.Connected() || !olExplorer)) return;
   // Another window: whatever was read stands for another selection.
@@ -262,10 +270,20 @@ void frmCategories::AddCategoriesToList(const std::string& sCategories, bool bFi
              for (int i = 0; i < checked.ListCount(); ++i) AddCategoryToList(checked.List(i), kCategoryMixed);
              checked.Clear();
            }
-           for (const std::string& sPiece : text::Split(sCategories, ",")) {
-             const std::string sName = text::Trim(sPiece);
+           // The names between the commas, blanks around them dropped; one
+           // text reused for them all.
+           std::string sName;
+           const std::string_view sAll = sCategories;
+           for (std::size_t start = 0; start <= sAll.size();) {
+             std::size_t end = sAll.find(',', start);
+             if (end == std::string_view::npos) end = sAll.size();
+             std::string_view sPiece = sAll.substr(start, end - start);
+             start = end + 1;
+             const std::size_t first = sPiece.find_first_not_of(' ');
              // A separator with nothing but blanks after it names nothing.
-             if (sName.empty()) continue;
+             if (first == std::string_view::npos) continue;
+             sPiece = sPiece.substr(first, sPiece.find_last_not_of(' ') - first + 1);
+             sName.assign(sPiece);
              if (bFirstRow) {
                checked.AddItem(sName);
                checked.ItemData(checked.NewIndex(), 1);

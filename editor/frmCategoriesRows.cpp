@@ -43,7 +43,7 @@ void frmCategories::LoadCategories(bool bLoadMenuCategories) {
 
     const bool bLarge2003 = Outlook2003() && mbLargeSelection_;
     if (!bLarge2003) AddItemCategories();
-    if (mbViewMasterCategories_ || bLarge2003) AddCategoriesCollection(&mcolMasterCategories_, kCategoryUnchecked);
+    if (mbViewMasterCategories_ || bLarge2003) AddCategoriesCollection(&MasterCategories(), kCategoryUnchecked);
     if (mbViewMenuCategories_ || bLarge2003) AddMenuCategories(kCategoryUnchecked);
 
     const codejock::ReportColumnPtr nameColumn = columns.Find(kCriteriaColumn);
@@ -124,7 +124,8 @@ void frmCategories::AddCategory(const std::string& sCategory, std::int32_t& lChe
           },
           "lColumn", [&] { return Values{lColumn}; }},
          [&] {
-           if (Outlook2003() && mbLargeSelection_) lCheckValue = kCategoryMixed;
+           const bool b2003 = Outlook2003();
+           if (b2003 && mbLargeSelection_) lCheckValue = kCategoryMixed;
            if (CategoryEditor.Records().Count() == 0) {
              listCheckedCategories.Clear();
              mcolRowNames_.clear();
@@ -134,12 +135,13 @@ void frmCategories::AddCategory(const std::string& sCategory, std::int32_t& lChe
            listCheckedCategories.AddItem(sCategory);
            const codejock::ReportRecordPtr record = CategoryEditor.Records().Add();
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) record->AddItem(std::string{});
-           const codejock::ReportRecordItemPtr check = record->Item(kItemColumn);
+           // The record keeps its items: held by reference, not counted.
+           const codejock::ReportRecordItemPtr& check = record->Item(kItemColumn);
            check->Icon(lCheckValue);
            check->Caption(" ");
-           const codejock::ReportRecordItemPtr criteria = record->Item(kCriteriaColumn);
+           const codejock::ReportRecordItemPtr& criteria = record->Item(kCriteriaColumn);
            criteria->Value(sCategory);
-           if (!Outlook2003()) criteria->Icon(100 + mRibbonBar::GetCategoryColor(sCategory));
+           if (!b2003) criteria->Icon(100 + mRibbonBar::GetCategoryColor(sCategory));
            record->Item(kCaptionColumn)->Value(sCategory);
            check->Value(lCheckValue);
            record->Item(kExpandedColumn)->Value(lCheckValue);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "categories/mCategories.h"
+#include "categories/mRibbonBarCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mGraphics.h"
@@ -16,6 +17,7 @@
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "platform/outlook/Item.h"
+#include "platform/outlook/NameSpace.h"
 #include "settings_ui/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/addin/editor/EditorFixture.h"
@@ -408,6 +410,39 @@ TEST_F(EditorTest, TheStatusBarProgressSharesTheWidthWithItsCaption) {
   EXPECT_TRUE(status.PaneAt(0)->Visible);
   EXPECT_FALSE(status.FindPane(301)->Visible);
   EXPECT_FALSE(status.FindPane(103)->Visible);
+}
+
+// The editor shares the master list of the categories' cache instead of
+// copying it at every read: a change of Outlook's list reaches the rows at
+// the next read, and a list taken before stays as it was.
+TEST_P(EditorTest, AChangeOfOutlooksMasterListReachesTheRowsAtTheNextRead) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  const std::vector<std::string> before = Editor().MasterCategories();
+  EXPECT_THAT(before, ElementsAre("Business", "Travel", "Holiday"));
+  struct Change {
+    const char* what;
+    void (*apply)(outlook::Categories&);
+    std::vector<Row> rows;
+  };
+  const Change changes[] = {
+      {"added",
+       [](outlook::Categories& c) { c.Add("Garden", 0); },
+       {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}}},
+      {"removed",
+       [](outlook::Categories& c) { c.Remove("Travel"); },
+       {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply(*app->Ns()->MasterCategories());
+    // The cache made again from Outlook's list, then the editors told.
+    mRibbonBar::Load2007CategoriesCollection("Test", "", nullptr, false);
+    Editor().ReloadMasterCategories();
+    EXPECT_EQ(Rows(), change.rows);
+  }
+  EXPECT_THAT(before, ElementsAre("Business", "Travel", "Holiday"));
+  EXPECT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Holiday", "Garden"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EditorTest, ::testing::Values(12, 15),
