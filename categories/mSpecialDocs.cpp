@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "categories/CategoriesHooks.h"
 #include "categories/mToolsItems.h"
+#include "core/HashIndex.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -35,7 +35,7 @@ struct SpecialDocsState {
   // run over many items looks each one up once instead of walking the step.
   // Forgotten whenever a step is made or removed or items are taken out of
   // one; rebuilt from the step's elements when next needed.
-  std::unordered_set<std::size_t> recorded;
+  HashIndex recorded;
   pugi::xml_node recordedStep;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
@@ -84,11 +84,15 @@ std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
   return hash(sEntryID) * 31 + hash(sStoreID);
 }
 
-// Whether the step already holds a record of the item with these ids. Only
-// a key seen before sends the search through the step's elements.
-bool IsRecorded(const SpecialDocsState& state, pugi::xml_node step, std::size_t key, std::string_view sEntryID,
+// The record keys as a filter: a key is there or not.
+constexpr auto kAnyKey = [](std::size_t) { return true; };
+
+// Whether the step already holds a record of the item with these ids; the
+// key is remembered as seen. Only a key seen before sends the search
+// through the step's elements.
+bool IsRecorded(SpecialDocsState& state, pugi::xml_node step, std::size_t key, std::string_view sEntryID,
                 std::string_view sStoreID) {
-  if (!state.recorded.count(key)) return false;
+  if (state.recorded.FindOrAdd(key, 0, kAnyKey) == HashIndex::npos) return false;
   for (pugi::xml_node item : step.children("Item"))
     if (sEntryID == item.attribute("EntryID").value() && sStoreID == item.attribute("StoreID").value()) return true;
   return false;
@@ -96,7 +100,7 @@ bool IsRecorded(const SpecialDocsState& state, pugi::xml_node step, std::size_t 
 
 void ForgetRecorded() {
   SpecialDocsState& s = P().State<SpecialDocsState>();
-  s.recorded.clear();
+  s.recorded.Clear();
   s.recordedStep = pugi::xml_node();
   ++s.changes;
 }
@@ -387,14 +391,14 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            if (state.recordedStep != step) {
              ForgetRecorded();
              for (pugi::xml_node item : step.children("Item"))
-               state.recorded.insert(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()));
+               state.recorded.FindOrAdd(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()),
+                                        0, kAnyKey);
              state.recordedStep = step;
            }
            const std::size_t key = RecordKey(*pEntryID, *pStoreID);
            if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
-           state.recorded.insert(key);
            ++state.changes;
          });
 }
