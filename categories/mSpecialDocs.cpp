@@ -39,8 +39,9 @@ struct SpecialDocsState {
   pugi::xml_node recordedStep;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
-  // The day of the open ConversationRun, if one is open.
+  // The day of the open ConversationRun, if one is open, and its text.
   std::optional<std::int64_t> runDay;
+  std::string runDayText;
 };
 
 // The conversation memory's entries by topic, each topic's in document
@@ -53,6 +54,7 @@ struct SpecialDocsState {
 // it right as they go.
 struct ConversationIndex {
   std::weak_ptr<XmlDoc> doc;
+  const XmlDoc* docAddress = nullptr;  // doc's, compared while doc lives
   pugi::xml_node root;
   pugi::xml_node last;
   std::unordered_map<std::string, std::vector<pugi::xml_node>> byTopic;
@@ -61,6 +63,7 @@ struct ConversationIndex {
 void ForgetConversations() {
   ConversationIndex& index = P().State<ConversationIndex>();
   index.doc.reset();
+  index.docAddress = nullptr;
   index.byTopic.clear();
 }
 
@@ -69,11 +72,15 @@ void ForgetConversations() {
 ConversationIndex& Conversations(pugi::xml_node root) {
   ConversationIndex& index = P().State<ConversationIndex>();
   const XmlDocPtr& doc = G().goConversationsDoc;
-  if (index.doc.lock() == doc && index.root == root && index.last == root.last_child()) return index;
+  // The document is the one indexed while that one lives and sits where it
+  // did (asked without taking a reference: every item of a run asks).
+  if (!index.doc.expired() && index.docAddress == doc.get() && index.root == root && index.last == root.last_child())
+    return index;
   index.byTopic.clear();
   for (pugi::xml_node n : root.children("Conversation"))
     index.byTopic[n.attribute("ConversationTopic").value()].push_back(n);
   index.doc = doc;
+  index.docAddress = doc.get();
   index.root = root;
   index.last = root.last_child();
   return index;
@@ -110,11 +117,11 @@ std::int64_t TodayNumber() {
   return static_cast<std::int64_t>(std::floor(vb::Now().value));
 }
 
-// The day a conversation entry is written with: that of the open run, else
-// today.
-std::int64_t EntryDay() {
-  const std::optional<std::int64_t>& runDay = P().State<SpecialDocsState>().runDay;
-  return runDay ? *runDay : TodayNumber();
+// The day a conversation entry is written with, in decimal: that of the
+// open run (its text made once for the run), else today.
+std::string EntryDay() {
+  const SpecialDocsState& state = P().State<SpecialDocsState>();
+  return state.runDay ? state.runDayText : std::to_string(TodayNumber());
 }
 
 // ";" as the separator becomes ",", without a copy when there is none.
@@ -126,9 +133,9 @@ const std::string& CommaSeparated(const std::string& sCategories, std::string& s
 
 pugi::xml_node LoadedRoot(const XmlDocPtr& doc, const char* sWhat) {
   // The message is built only for the failure: every item of a run asks.
-  const bool bLoaded = doc && doc->document_element();
-  if (!bLoaded) HuntERR31::Check(false, ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
-  return doc->document_element();
+  const pugi::xml_node root = doc ? doc->document_element() : pugi::xml_node();
+  if (!root) HuntERR31::Check(false, ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
+  return root;
 }
 
 pugi::xml_node ConversationsRoot() {
@@ -183,13 +190,16 @@ std::string CleanTopic(std::string sTopic) {
 }
 
 ConversationRun::ConversationRun() {
-  std::optional<std::int64_t>& runDay = P().State<SpecialDocsState>().runDay;
-  previous_ = runDay;
-  runDay = TodayNumber();
+  SpecialDocsState& state = P().State<SpecialDocsState>();
+  previous_ = state.runDay;
+  state.runDay = TodayNumber();
+  state.runDayText = std::to_string(*state.runDay);
 }
 
 ConversationRun::~ConversationRun() {
-  P().State<SpecialDocsState>().runDay = previous_;
+  SpecialDocsState& state = P().State<SpecialDocsState>();
+  state.runDay = previous_;
+  if (previous_) state.runDayText = std::to_string(*previous_);
 }
 
 // --- Conversation memory ---------------------------------------------------------
@@ -232,15 +242,17 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            pugi::xml_node root = ConversationsRoot();
            ConversationIndex& index = Conversations(root);
            const auto found = index.byTopic.find(sTopic);
-           const std::string sDay = std::to_string(EntryDay());
+           const std::string sDay = EntryDay();
            const bool bAppointment =
                lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            // The topic's only entry, last already with these values: nothing
            // to write (the usual case for the items of one conversation).
            if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty()) {
+             // A plain entry holds its attributes in their order: the
+             // values are read where they stand.
              const pugi::xml_node n = found->second.front();
-             if (n == root.last_child() && sNewCategories == n.attribute("Categories").value() &&
-                 sDay == n.attribute("Day").value() && IsPlainEntry(n)) {
+             if (n == root.last_child() && IsPlainEntry(n) &&
+                 sNewCategories == n.first_attribute().next_attribute().value() && sDay == n.last_attribute().value()) {
                if (bAppointment) DerazozadeAppointmentItem(oItem);
                return;
              }

@@ -5,6 +5,7 @@
 // there, the caller's `same` tells whether the entry at a position has the
 // key asked for; a caller that keeps only hashes (a filter) answers true.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -48,8 +49,10 @@ public:
     return npos;
   }
   std::size_t Size() const { return size_; }
+  // No entries; the room stays, so that an index filled again (the next
+  // run's) does not grow again.
   void Clear() {
-    slots_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
     size_ = 0;
   }
 

@@ -28,6 +28,10 @@ TEST(HashIndexTest, KeysOfOneHashAreToldApartByTheCallersComparison) {
   index.Clear();
   EXPECT_EQ(index.Size(), 0u);
   EXPECT_EQ(index.Find(7, [](std::size_t) { return true; }), HashIndex::npos);
+  // Emptied, it takes entries again.
+  EXPECT_EQ(index.FindOrAdd(7, 2, [](std::size_t) { return true; }), HashIndex::npos);
+  EXPECT_EQ(index.Find(7, [](std::size_t) { return true; }), 2u);
+  EXPECT_EQ(index.Size(), 1u);
 }
 
 TEST(HashIndexTest, EveryEntryIsFoundAfterTheArrayGrew) {
