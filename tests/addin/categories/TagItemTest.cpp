@@ -112,6 +112,35 @@ TEST_F(TagItemTest, TheRememberedListIsTheNormalFormOfItsText) {
   EXPECT_EQ(mActions::TidyList("Name 7, Name 7"), "Name 7");
 }
 
+// The remembered new list follows each of its four inputs: every call below
+// changes one of them from the call before, and the table runs twice (the
+// second round from what the first remembered).
+TEST_F(TagItemTest, TheRememberedNewListFollowsEachOfItsInputs) {
+  struct Case {
+    const char* old;
+    const char* picked;
+    bool replace, remove;
+    const char* after;
+  } cases[] = {
+      {"Red, Blue", "Green", false, false, "Red, Blue, Green"},
+      {"Red, Blue", "Blue", false, false, "Red, Blue"},
+      {"Red, Blue", "Blue", false, true, "Red"},
+      {"Red, Blue", "Blue", true, true, ""},
+      {"Red, Blue", "Blue", true, false, "Blue"},
+      {"Red", "Blue", true, false, "Blue"},
+      {"Red", "Blue", false, false, "Red, Blue"},
+      {"Red, Red", "Blue", false, false, "Red, Blue"},
+      {"Red, Red", "", false, false, "Red"},
+      {"Red, Blue", "", false, true, "Red, Blue"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.old) + " | " + c.picked + (c.replace ? " replace" : "") + (c.remove ? " remove" : ""));
+      EXPECT_EQ(mActions::NewCategoryList(c.old, c.picked, c.replace, c.remove), c.after);
+    }
+  }
+}
+
 TEST_F(TagItemTest, AnItemThatNeedsNothingIsNeitherOpenedNorWritten) {
   // Reopening fails here: an item that needs nothing never gets that far.
   ns->faults.Fail("GetItemFromID", static_cast<std::int32_t>(0x8004010F), "The operation failed.");
