@@ -66,20 +66,24 @@ protected:
   outlook::NameSpacePtr ns;
 };
 
+// An item's categories before, the categories picked, the two switches and
+// the categories after.
+struct ListCase {
+  const char* start;
+  const char* categories;
+  bool replace, remove;
+  const char* after;
+};
+
 TEST_F(TagItemTest, CategoriesAreMergedInNormalFormWrittenSavedAndRecorded) {
-  struct Case {
-    const char* start;
-    const char* categories;
-    bool replace, remove;
-    const char* after;
-  } cases[] = {
+  const ListCase cases[] = {
       {"Red, Blue", "green, RED", false, false, "Red, Blue, green"},  // another spelling adds nothing
       {"Red, Blue", "", true, false, ""},                             // replacing with nothing clears
       {"Red, Blue", "Blue", false, true, "Red"},
       {"Red, Blue", "Yellow", true, false, "Yellow"},
       {"Red ,Blue,red", "", false, true, "Red, Blue"},  // nothing removed: only normalised
   };
-  for (const Case& c : cases) {
+  for (const ListCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" | ") + c.categories);
     Item("plain")->Categories(c.start);
     Item("plain")->Save();
@@ -116,12 +120,7 @@ TEST_F(TagItemTest, TheRememberedListIsTheNormalFormOfItsText) {
 // changes one of them from the call before, and the table runs twice (the
 // second round from what the first remembered).
 TEST_F(TagItemTest, TheRememberedNewListFollowsEachOfItsInputs) {
-  struct Case {
-    const char* old;
-    const char* picked;
-    bool replace, remove;
-    const char* after;
-  } cases[] = {
+  const ListCase cases[] = {
       {"Red, Blue", "Green", false, false, "Red, Blue, Green"},
       {"Red, Blue", "Blue", false, false, "Red, Blue"},
       {"Red, Blue", "Blue", false, true, "Red"},
@@ -134,9 +133,10 @@ TEST_F(TagItemTest, TheRememberedNewListFollowsEachOfItsInputs) {
       {"Red, Blue", "", false, true, "Red, Blue"},
   };
   for (int round = 0; round < 2; ++round) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.old) + " | " + c.picked + (c.replace ? " replace" : "") + (c.remove ? " remove" : ""));
-      EXPECT_EQ(mActions::NewCategoryList(c.old, c.picked, c.replace, c.remove), c.after);
+    for (const ListCase& c : cases) {
+      SCOPED_TRACE(std::string(c.start) + " | " + c.categories + (c.replace ? " replace" : "") +
+                   (c.remove ? " remove" : ""));
+      EXPECT_EQ(mActions::NewCategoryList(c.start, c.categories, c.replace, c.remove), c.after);
     }
   }
 }
