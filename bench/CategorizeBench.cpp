@@ -3,7 +3,9 @@
 // (undo step and progress window included) next to a plain loop that reads,
 // writes and saves the same items and to the floor loop that makes the
 // engine's own object-model calls in its order (bench/SameCallsLoop.h); the
-// engine's runs report their ratio to both, timed in the same run. Undo and redo of such a step, categorizing
+// engine's runs report their ratio to both, timed in the same run, also with
+// the progress window really shown (BM_EngineWindowShown). Undo and redo of
+// such a step, categorizing
 // and undoing items (also through Undo Selected) of as many conversations as
 // there are items (1,000 to 100,000), and the automatic categorizing of
 // arriving mail from the conversation memory. Per-item times come from the
@@ -11,6 +13,7 @@
 // item) shows whether memory grows linearly with the selection.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "addin/mEvents.h"
 #include "bench/ConnectedAddIn.h"
 #include "bench/SameCallsLoop.h"
+#include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "core/Process.h"
@@ -49,8 +53,24 @@ constexpr const char* kTopic = "Quarterly figures";
 // empty undo document and conversation memory.
 class Mailbox {
 public:
-  explicit Mailbox(int n, bool bDistinctTopics = false) {
-    machine_ = platform::Machine::InMemory();
+  // With bWindowShown the machine is kept in a folder, so that the Dialog
+  // program that a run starts for its progress window opens this machine
+  // and shows the window, as it does for a user; the run then waits for the
+  // window to take its request. On a machine in memory (the default) the
+  // program finds no machine to open ("Dialog: no machine to run on") and
+  // ends at once, and the run does not wait for it: the window's start is
+  // then not part of the run, but the registry the progress window is told
+  // through stays in memory, as Windows keeps it (the emulated registry of
+  // a folder machine is a database file that every write locks).
+  explicit Mailbox(int n, bool bDistinctTopics = false, bool bWindowShown = false) {
+    if (bWindowShown) {
+      folder_ = std::filesystem::temp_directory_path() / ("qy-bench-machine-" + std::to_string(::getpid()));
+      std::error_code ec;
+      std::filesystem::remove_all(folder_, ec);
+      machine_ = platform::Machine::Open(folder_);
+    } else {
+      machine_ = platform::Machine::InMemory();
+    }
     machine_->UseVirtualClock({2013, 5, 6, 9, 0, 0, 0});
     std::string xml =
         "<Mailbox><Store Name=\"Mailbox - Anna Lee\" Default=\"True\">"
@@ -84,6 +104,9 @@ public:
     addin_.reset();
     session_.reset();
     app_.reset();
+    machine_.reset();
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
 
   // Every item's categories as the plain loop writes them.
@@ -103,10 +126,18 @@ public:
     }
   }
   // The engine's object-model calls with no add-in logic, each item given
-  // `categories`.
+  // `categories`: the run's own reads around the collection included.
   [[gnu::noinline]] void SameCalls(const std::string& categories) {
-    const outlook::NameSpacePtr olNameSpace = app_->GetNamespace("MAPI");
-    bench::SameCallsLoop(explorer_, olNameSpace, [&](const std::string&) { return categories; });
+    bench::SameCallsLoop(explorer_, nullptr, [&](const std::string&) { return categories; },
+                         {.bRun = true, .olApp = app_});
+  }
+  // A progress window started and closed as a run does it, with nothing in
+  // between: what showing one costs a run.
+  void StartProgressWindow() {
+    ProgressRun progress;
+    progress.Open(explorer_, "Preparing selected items...", "mActions.TagItems", true);
+    ProgressRun::CloseWindow();
+    progress.Release();
   }
   // One run of the engine over the selection, as a menu pick makes it.
   void TagSelection(std::string categories, bool bReplace, bool bRemove) {
@@ -135,6 +166,7 @@ public:
   const std::vector<outlook::ItemPtr>& items() { return items_; }
 
 private:
+  std::filesystem::path folder_;  // the machine's, when kept in one
   std::unique_ptr<platform::Machine> machine_;
   outlook::ApplicationPtr app_;
   std::unique_ptr<outlook::Session> session_;
@@ -193,19 +225,30 @@ double SecondsSince(Clock::time_point start) {
 
 // The engine's run; each iteration also times (untimed for the benchmark)
 // the plain loop and the floor loop on the same items, so that the ratios
-// come from one run on one machine load.
-void BM_Engine(benchmark::State& state) {
+// come from one run on one machine load. With the progress window shown
+// (bWindowShown, see Mailbox), each iteration also starts and closes a
+// progress window on its own, untimed: the run waits for its window to
+// start (the Dialog program opens the machine and takes its request), a
+// cost of each run that the number of items does not change
+// (window_start_ms; the ratio without it is ratio_without_window_start).
+void TimeEngine(benchmark::State& state, bool bWindowShown) {
   const int n = static_cast<int>(state.range(1));
-  Mailbox mailbox(n);
+  Mailbox mailbox(n, false, bWindowShown);
   const Step& step = kSteps[state.range(0)];
   double heapPerItem = 0;
   double dEngine = 0;
   double dPlain = 0;
   double dSameCalls = 0;
+  double dWindowStart = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    mailbox.SetAll(step.before);
     Clock::time_point start = Clock::now();
+    if (bWindowShown) {
+      mailbox.StartProgressWindow();
+      dWindowStart += SecondsSince(start);
+    }
+    mailbox.SetAll(step.before);
+    start = Clock::now();
     mailbox.Recategorize(step.after);
     dPlain += SecondsSince(start);
     mailbox.SetAll(step.before);
@@ -229,6 +272,19 @@ void BM_Engine(benchmark::State& state) {
   state.counters["heap_per_item"] = heapPerItem;
   state.counters["ratio_to_plain"] = dPlain > 0 ? dEngine / dPlain : 0;
   state.counters["ratio_to_same_calls"] = dSameCalls > 0 ? dEngine / dSameCalls : 0;
+  if (bWindowShown) {
+    state.counters["ratio_without_window_start"] = dSameCalls > 0 ? (dEngine - dWindowStart) / dSameCalls : 0;
+    state.counters["window_start_ms"] = 1000 * dWindowStart / static_cast<double>(state.iterations());
+  }
+}
+
+void BM_Engine(benchmark::State& state) {
+  TimeEngine(state, false);
+}
+
+// The same runs with their progress window shown by the Dialog program.
+void BM_EngineWindowShown(benchmark::State& state) {
+  TimeEngine(state, true);
 }
 
 void Changes(benchmark::internal::Benchmark* b) {
@@ -241,6 +297,12 @@ void Changes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PlainLoop)->Apply(Changes);
 BENCHMARK(BM_SameCallsLoop)->Apply(Changes);
 BENCHMARK(BM_Engine)->Apply(Changes);
+BENCHMARK(BM_EngineWindowShown)
+    ->ArgNames({"change", "items"})
+    ->Args({kAdd, 10000})
+    ->Args({kReplace, 10000})
+    ->Args({kRemove, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 // Undo and then redo of one 10,000-item step: each iteration puts the
 // items back and forth once (two passes over the items).

@@ -15,7 +15,9 @@ namespace qy::bench {
 
 ConnectedAddIn::ConnectedAddIn(platform::Machine& machine, const outlook::ApplicationPtr& app, int version,
                                const std::string& sName) {
-  folder_ = std::filesystem::temp_directory_path() / ("qy-bench-" + sName + "-" + std::to_string(::getpid()));
+  const std::filesystem::path parent =
+      machine.folder().empty() ? std::filesystem::temp_directory_path() : machine.folder();
+  folder_ = parent / ("qy-bench-" + sName + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder_ / "Menus");
   std::filesystem::create_directories(folder_ / "Settings");
   Process& p = Process::Reset(machine);

@@ -1,6 +1,8 @@
 // The add-in connected to an emulated Outlook for a benchmark, as Outlook
-// connects it at start-up: its data in a temporary folder of its own with an
-// empty menus file, its task pane registered from Outlook 2007 on.
+// connects it at start-up: its data in a folder of its own with an empty
+// menus file (in the machine's folder for a machine kept in one, where its
+// files may be written, else in the temporary folder), its task pane
+// registered from Outlook 2007 on.
 #pragma once
 
 #include <filesystem>

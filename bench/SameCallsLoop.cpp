@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
@@ -23,12 +24,24 @@ struct Collected {
 }  // namespace
 
 std::int32_t SameCallsLoop(const outlook::ExplorerPtr& olExplorer, const outlook::NameSpacePtr& olNameSpace,
-                           const CategoryChange& change) {
+                           const CategoryChange& change, const RunCalls& run) {
+  outlook::NameSpacePtr olRunNameSpace;
+  if (run.bRun) {
+    benchmark::DoNotOptimize(olExplorer->Selection());
+    olRunNameSpace = run.olApp->GetNamespace("MAPI");
+    benchmark::DoNotOptimize(olExplorer->CurrentFolder()->Name());
+    const outlook::SelectionPtr olCounted = olExplorer->Selection();
+    benchmark::DoNotOptimize(olCounted->Count());
+    if (const outlook::SelectionPtr olHeaders = olCounted->GetSelection(outlook::olConversationHeaders))
+      benchmark::DoNotOptimize(olHeaders->Count());
+  }
+  const outlook::NameSpacePtr& olItemsNameSpace = run.bRun ? olRunNameSpace : olNameSpace;
   const outlook::SelectionPtr olSelection = olExplorer->Selection();
   const std::int32_t lCount = olSelection->Count();
   // The inline response and the conversation headers, asked once per run.
   const outlook::ItemPtr olResponse = olExplorer->ActiveInlineResponse();
-  const outlook::SelectionPtr olHeaders = olSelection->GetSelection(outlook::olConversationHeaders);
+  const outlook::SelectionPtr olHeaders =
+      (run.bRun ? olExplorer->Selection() : olSelection)->GetSelection(outlook::olConversationHeaders);
   benchmark::DoNotOptimize(olResponse);
   if (olHeaders) benchmark::DoNotOptimize(olHeaders->Count());
 
@@ -50,7 +63,7 @@ std::int32_t SameCallsLoop(const outlook::ExplorerPtr& olExplorer, const outlook
   for (const Collected& c : items) {
     const std::string sNew = change(c.sCategories);
     if (sNew == c.sCategories) continue;
-    const outlook::ItemPtr oItem = olNameSpace->GetItemFromID(c.sEntryID, c.sStoreID);
+    const outlook::ItemPtr oItem = olItemsNameSpace->GetItemFromID(c.sEntryID, c.sStoreID);
     oItem->Categories(sNew);
     oItem->Close(outlook::olSave);
     ++lSaved;

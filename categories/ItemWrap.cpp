@@ -66,7 +66,6 @@ void ItemWrap::AssignProperties(outlook::ItemPtr& oItem, std::int32_t lItemIndex
                                    Values{Variant::Object("Object"), lItemIndex, msEntryID, msStoreID});
           HuntERR31::Check(false, ERR_SAVE_ONLY, sMissing);
         }
-        msKey = msEntryID + msStoreID;
         ReadItemState(oItem);
       },
       [&](const PendingError& error) { tally.Count(error, "ItemWrap.AssignProperties"); });
@@ -90,7 +89,6 @@ void ItemWrap::AssignResponseItemProperties(const outlook::ItemPtr& oResponseIte
         msStoreID = ParentStoreID(oResponseItem);
         HuntERR31::Check(!msEntryID.empty() && !msStoreID.empty(), ERR_SAVE_ONLY,
                          "The response item is missing either an Entry ID or a Store ID.");
-        msKey = msEntryID + msStoreID;
         ReadItemState(oResponseItem);
       },
       {.cleanUp = [&](Failure&) { mbIsValid = false; }});

@@ -44,8 +44,9 @@ public:
   void AssignResponseItemProperties(const outlook::ItemPtr& oResponseItem);
 
   bool IsValid() const { return mbIsValid; }
-  // EntryID followed directly by StoreID.
-  const std::string& Key() const { return msKey; }
+  // EntryID followed directly by StoreID (made when asked: a collection
+  // keys its wrappers by the two texts as if joined).
+  std::string Key() const { return msEntryID + msStoreID; }
   std::int32_t ItemType() const { return mlItemType; }
   // The item's categories as Outlook gave them; later the new category
   // string that Derazozade writes.
@@ -67,7 +68,6 @@ private:
   void ReadItemState(const outlook::ItemPtr& oItem);
 
   bool mbIsValid = false;
-  std::string msKey;
   std::int32_t mlItemType = 0;
   std::string msCategories;
   bool mbUnRead = false;

@@ -41,6 +41,17 @@ struct TidiedLists {
 };
 constexpr std::size_t kTidiedLimit = 256;
 
+// The lists NewCategoryList gave, by old list, for the picked list and the
+// two switches they were made with, and the latest one.
+struct NewLists {
+  bool bMade = false;
+  std::string sPicked;
+  bool bReplace = false;
+  bool bRemove = false;
+  std::unordered_map<std::string, std::string> byOld;
+  std::unordered_map<std::string, std::string>::const_iterator last = byOld.end();
+};
+
 constexpr const char* kCrLf = "\r\n";
 
 // Summaries that came while another prompt was open, shown once it closed.
@@ -191,6 +202,35 @@ const std::string& TidyList(const std::string& sList) {
   return found->second;
 }
 
+const std::string& NewCategoryList(const std::string& sOld, const std::string& sPicked, bool bReplace, bool bRemove) {
+  NewLists& lists = P().State<NewLists>();
+  if (!lists.bMade || lists.sPicked != sPicked || lists.bReplace != bReplace || lists.bRemove != bRemove) {
+    lists.byOld.clear();
+    lists.sPicked = sPicked;
+    lists.bReplace = bReplace;
+    lists.bRemove = bRemove;
+    lists.bMade = true;
+    lists.last = lists.byOld.end();
+  }
+  if (lists.last != lists.byOld.end() && lists.last->first == sOld) return lists.last->second;
+  auto found = lists.byOld.find(sOld);
+  if (found == lists.byOld.end()) {
+    std::string sNew;
+    if (!bReplace) sNew = sOld;
+    if (bRemove && !sPicked.empty()) {
+      sNew = mQueries::RemoveCategories(sNew, sPicked);
+    } else if (!sPicked.empty()) {
+      sNew += ", ";
+      sNew += sPicked;
+    }
+    std::string sTidied = TidyList(sNew);
+    if (lists.byOld.size() >= kTidiedLimit) lists.byOld.clear();
+    found = lists.byOld.emplace(sOld, std::move(sTidied)).first;
+  }
+  lists.last = found;
+  return found->second;
+}
+
 void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
@@ -248,14 +288,7 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              sItemCategoriesOld = sWrapCategories;
            else
              sItemCategoriesOld = text::Replace(sWrapCategories, ";", ",");
-           if (!bReplace) sItemCategoriesNew = sItemCategoriesOld;
-           if (bRemove && !sDerazozadeCategories.empty()) {
-             sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
-           } else if (!sDerazozadeCategories.empty()) {
-             sItemCategoriesNew += ", ";
-             sItemCategoriesNew += sDerazozadeCategories;
-           }
-           sItemCategoriesNew = TidyList(sItemCategoriesNew);
+           sItemCategoriesNew = NewCategoryList(sItemCategoriesOld, sDerazozadeCategories, bReplace, bRemove);
            mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
                                         lItemNumber, nullptr);
 

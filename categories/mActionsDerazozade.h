@@ -48,6 +48,13 @@ void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const t
 // mostly come out with one of a few lists. The answer holds until the next
 // call.
 const std::string& TidyList(const std::string& sList);
+// An item's new category list before the category actions: its old list
+// (sOld, "," separated) replaced by (bReplace), extended by or, with bRemove,
+// reduced by sPicked, in normal form (TidyList). Depends on its four inputs
+// alone and is remembered per old list while the other three stay as they
+// are: the items of a run mostly have one of a few lists. The answer holds
+// until the next call.
+const std::string& NewCategoryList(const std::string& sOld, const std::string& sPicked, bool bReplace, bool bRemove);
 
 // One item of a run: the wrapper's categories replaced (bReplace), extended
 // or reduced (bRemove) by sDerazozadeCategories, then the category actions

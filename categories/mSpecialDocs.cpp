@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "categories/CategoriesHooks.h"
 #include "categories/mToolsItems.h"
+#include "core/HashIndex.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -35,12 +35,13 @@ struct SpecialDocsState {
   // run over many items looks each one up once instead of walking the step.
   // Forgotten whenever a step is made or removed or items are taken out of
   // one; rebuilt from the step's elements when next needed.
-  std::unordered_set<std::size_t> recorded;
+  HashIndex recorded;
   pugi::xml_node recordedStep;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
-  // The day of the open ConversationRun, if one is open.
+  // The day of the open ConversationRun, if one is open, and its text.
   std::optional<std::int64_t> runDay;
+  std::string runDayText;
 };
 
 // The conversation memory's entries by topic, each topic's in document
@@ -53,6 +54,7 @@ struct SpecialDocsState {
 // it right as they go.
 struct ConversationIndex {
   std::weak_ptr<XmlDoc> doc;
+  const XmlDoc* docAddress = nullptr;  // doc's, compared while doc lives
   pugi::xml_node root;
   pugi::xml_node last;
   std::unordered_map<std::string, std::vector<pugi::xml_node>> byTopic;
@@ -61,6 +63,7 @@ struct ConversationIndex {
 void ForgetConversations() {
   ConversationIndex& index = P().State<ConversationIndex>();
   index.doc.reset();
+  index.docAddress = nullptr;
   index.byTopic.clear();
 }
 
@@ -69,11 +72,15 @@ void ForgetConversations() {
 ConversationIndex& Conversations(pugi::xml_node root) {
   ConversationIndex& index = P().State<ConversationIndex>();
   const XmlDocPtr& doc = G().goConversationsDoc;
-  if (index.doc.lock() == doc && index.root == root && index.last == root.last_child()) return index;
+  // The document is the one indexed while that one lives and sits where it
+  // did (asked without taking a reference: every item of a run asks).
+  if (!index.doc.expired() && index.docAddress == doc.get() && index.root == root && index.last == root.last_child())
+    return index;
   index.byTopic.clear();
   for (pugi::xml_node n : root.children("Conversation"))
     index.byTopic[n.attribute("ConversationTopic").value()].push_back(n);
   index.doc = doc;
+  index.docAddress = doc.get();
   index.root = root;
   index.last = root.last_child();
   return index;
@@ -84,9 +91,15 @@ std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
   return hash(sEntryID) * 31 + hash(sStoreID);
 }
 
-// Whether the step holds a record of the item with these ids (asked only
-// for a key seen before: the keys tell most items apart without the search).
-bool StepHolds(pugi::xml_node step, std::string_view sEntryID, std::string_view sStoreID) {
+// The record keys as a filter: a key is there or not.
+constexpr auto kAnyKey = [](std::size_t) { return true; };
+
+// Whether the step already holds a record of the item with these ids; the
+// key is remembered as seen. Only a key seen before sends the search
+// through the step's elements.
+bool IsRecorded(SpecialDocsState& state, pugi::xml_node step, std::size_t key, std::string_view sEntryID,
+                std::string_view sStoreID) {
+  if (state.recorded.FindOrAdd(key, 0, kAnyKey) == HashIndex::npos) return false;
   for (pugi::xml_node item : step.children("Item"))
     if (sEntryID == item.attribute("EntryID").value() && sStoreID == item.attribute("StoreID").value()) return true;
   return false;
@@ -94,7 +107,7 @@ bool StepHolds(pugi::xml_node step, std::string_view sEntryID, std::string_view 
 
 void ForgetRecorded() {
   SpecialDocsState& s = P().State<SpecialDocsState>();
-  s.recorded.clear();
+  s.recorded.Clear();
   s.recordedStep = pugi::xml_node();
   ++s.changes;
 }
@@ -104,11 +117,11 @@ std::int64_t TodayNumber() {
   return static_cast<std::int64_t>(std::floor(vb::Now().value));
 }
 
-// The day a conversation entry is written with: that of the open run, else
-// today.
-std::int64_t EntryDay() {
-  const std::optional<std::int64_t>& runDay = P().State<SpecialDocsState>().runDay;
-  return runDay ? *runDay : TodayNumber();
+// The day a conversation entry is written with, in decimal: that of the
+// open run (its text made once for the run), else today.
+std::string EntryDay() {
+  const SpecialDocsState& state = P().State<SpecialDocsState>();
+  return state.runDay ? state.runDayText : std::to_string(TodayNumber());
 }
 
 // ";" as the separator becomes ",", without a copy when there is none.
@@ -120,9 +133,9 @@ const std::string& CommaSeparated(const std::string& sCategories, std::string& s
 
 pugi::xml_node LoadedRoot(const XmlDocPtr& doc, const char* sWhat) {
   // The message is built only for the failure: every item of a run asks.
-  const bool bLoaded = doc && doc->document_element();
-  if (!bLoaded) HuntERR31::Check(false, ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
-  return doc->document_element();
+  const pugi::xml_node root = doc ? doc->document_element() : pugi::xml_node();
+  if (!root) HuntERR31::Check(false, ERR_GENERAL, std::string("The ") + sWhat + " is not loaded.");
+  return root;
 }
 
 pugi::xml_node ConversationsRoot() {
@@ -177,13 +190,16 @@ std::string CleanTopic(std::string sTopic) {
 }
 
 ConversationRun::ConversationRun() {
-  std::optional<std::int64_t>& runDay = P().State<SpecialDocsState>().runDay;
-  previous_ = runDay;
-  runDay = TodayNumber();
+  SpecialDocsState& state = P().State<SpecialDocsState>();
+  previous_ = state.runDay;
+  state.runDay = TodayNumber();
+  state.runDayText = std::to_string(*state.runDay);
 }
 
 ConversationRun::~ConversationRun() {
-  P().State<SpecialDocsState>().runDay = previous_;
+  SpecialDocsState& state = P().State<SpecialDocsState>();
+  state.runDay = previous_;
+  if (previous_) state.runDayText = std::to_string(*previous_);
 }
 
 // --- Conversation memory ---------------------------------------------------------
@@ -226,15 +242,17 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            pugi::xml_node root = ConversationsRoot();
            ConversationIndex& index = Conversations(root);
            const auto found = index.byTopic.find(sTopic);
-           const std::string sDay = std::to_string(EntryDay());
+           const std::string sDay = EntryDay();
            const bool bAppointment =
                lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            // The topic's only entry, last already with these values: nothing
            // to write (the usual case for the items of one conversation).
            if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty()) {
+             // A plain entry holds its attributes in their order: the
+             // values are read where they stand.
              const pugi::xml_node n = found->second.front();
-             if (n == root.last_child() && sNewCategories == n.attribute("Categories").value() &&
-                 sDay == n.attribute("Day").value() && IsPlainEntry(n)) {
+             if (n == root.last_child() && IsPlainEntry(n) &&
+                 sNewCategories == n.first_attribute().next_attribute().value() && sDay == n.last_attribute().value()) {
                if (bAppointment) DerazozadeAppointmentItem(oItem);
                return;
              }
@@ -385,14 +403,12 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            if (state.recordedStep != step) {
              ForgetRecorded();
              for (pugi::xml_node item : step.children("Item"))
-               state.recorded.insert(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()));
+               state.recorded.FindOrAdd(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()),
+                                        0, kAnyKey);
              state.recordedStep = step;
            }
-           // One look-up: a key new to the step goes in at once. A key kept
-           // for a record that then failed only sends a later record of the
-           // item through the search.
-           if (!state.recorded.insert(RecordKey(*pEntryID, *pStoreID)).second && StepHolds(step, *pEntryID, *pStoreID))
-             return;
+           const std::size_t key = RecordKey(*pEntryID, *pStoreID);
+           if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
            ++state.changes;

@@ -1,6 +1,8 @@
 #include "categories/mToolsItems.h"
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -127,35 +129,75 @@ const ItemWrap& CleanItems::Item(std::int32_t index) const {
   return const_cast<CleanItems&>(*this).Item(index);
 }
 
-const ItemWrap* CleanItems::Find(const std::string& sKey) const {
-  auto it = keys_.find(std::string_view(sKey));
-  return it == keys_.end() ? nullptr : &items_[it->second];
+namespace {
+
+// The key of a wrapper as the parts it joins: its EntryID, then its StoreID.
+struct KeyParts {
+  std::string_view first;
+  std::string_view second;
+
+  explicit KeyParts(const ItemWrap& w) : first(w.EntryID()), second(w.StoreID()) {}
+  explicit KeyParts(std::string_view whole) : first(whole) {}
+  std::size_t size() const { return first.size() + second.size(); }
+  char at(std::size_t i) const { return i < first.size() ? first[i] : second[i - first.size()]; }
+};
+
+// The hash of the joined text: equal keys hash alike however they divide
+// into EntryID and StoreID.
+std::size_t KeyHash(const KeyParts& key) {
+  const std::hash<std::string_view> hash;
+  if (key.second.empty()) return hash(key.first);
+  char buffer[256];
+  if (key.size() <= sizeof buffer) {
+    std::memcpy(buffer, key.first.data(), key.first.size());
+    std::memcpy(buffer + key.first.size(), key.second.data(), key.second.size());
+    return hash(std::string_view(buffer, key.size()));
+  }
+  std::string joined;
+  joined.reserve(key.size());
+  joined.append(key.first).append(key.second);
+  return hash(joined);
 }
 
-void CleanItems::Add(ItemWrap&& oItemWrap, const std::string& sKey) {
-  // The wrapper (and a key of its own) is kept first, so that the key is
-  // looked up once, as the text it will look at; a key that is there
-  // already gives the wrapper back as it came.
-  const bool bOwnKey = &sKey == &oItemWrap.Key();
-  if (!bOwnKey) keyTexts_.emplace_back(sKey);
-  const ItemWrap& kept = items_.emplace_back(std::move(oItemWrap));
-  const std::string_view key = bOwnKey ? std::string_view(kept.Key()) : std::string_view(keyTexts_.back());
-  if (!keys_.try_emplace(key, items_.size() - 1).second) {
-    oItemWrap = std::move(items_.back());
-    items_.pop_back();
-    if (!bOwnKey) keyTexts_.pop_back();
+// Whether the two keys join to the same text.
+bool SameKey(const KeyParts& a, const KeyParts& b) {
+  if (a.size() != b.size()) return false;
+  if (a.first.size() == b.first.size()) return a.first == b.first && a.second == b.second;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a.at(i) != b.at(i)) return false;
+  return true;
+}
+
+}  // namespace
+
+const ItemWrap* CleanItems::Find(std::string_view sKey) const {
+  const KeyParts key(sKey);
+  const std::size_t found =
+      keys_.Find(KeyHash(key), [&](std::size_t position) { return SameKey(KeyParts(items_[position]), key); });
+  return found == HashIndex::npos ? nullptr : &items_[found];
+}
+
+void CleanItems::Add(ItemWrap&& oItemWrap) {
+  // Room first: once the position is indexed, keeping the wrapper cannot
+  // fail.
+  if (items_.size() == items_.capacity()) items_.reserve(items_.empty() ? 16 : 2 * items_.size());
+  const KeyParts key(oItemWrap);
+  const std::size_t found = keys_.FindOrAdd(
+      KeyHash(key), items_.size(), [&](std::size_t position) { return SameKey(KeyParts(items_[position]), key); });
+  if (found != HashIndex::npos)
     Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
-  }
+  items_.push_back(std::move(oItemWrap));
 }
 
 void CleanItems::Reserve(std::int32_t lCount) {
   if (lCount <= 0) return;
-  keys_.reserve(static_cast<std::size_t>(lCount));
+  items_.reserve(static_cast<std::size_t>(lCount));
+  keys_.Reserve(static_cast<std::size_t>(lCount));
 }
 
 // --- Kinds and saving ----------------------------------------------------------
 
-bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource) {
+bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, std::string_view sSource) {
   std::string sErrNumber;
   lItemType = 1;
   if (!oItem) return false;
@@ -408,7 +450,7 @@ void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanI
             ItemWrap oItemWrap;
             oItemWrap.AssignProperties(oWrapped, lItemIndex, tally);
             oWrapped.reset();
-            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap), oItemWrap.Key()); });
+            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap)); });
           },
           {});
 }
@@ -426,7 +468,7 @@ void AddCleanResponseItem(const outlook::ItemPtr& oResponseItem, CleanItems& col
             HuntERR31::Trace("mTools.AddCleanResponseItem");
             ItemWrap oItemWrap;
             oItemWrap.AssignResponseItemProperties(oResponseItem);
-            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap), oItemWrap.Key()); });
+            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap)); });
           },
           {});
 }

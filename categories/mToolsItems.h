@@ -9,41 +9,34 @@
 // first.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "categories/ItemWrap.h"
+#include "core/HashIndex.h"
 #include "platform/outlook/OutlookTypes.h"
 
 namespace qy::mTools {
 
 // The clean items collection: item wrappers keyed by ItemWrap::Key, in the
-// order they were added, held by value (a wrapper stays where it was put
-// until the collection goes).
+// order they were added, held by value (a reference to a wrapper holds
+// until the next Add).
 class CleanItems {
 public:
-  CleanItems() = default;
-  // Moved, never copied: the keys look into the wrappers and keyTexts_.
-  CleanItems(CleanItems&&) = default;
-  CleanItems& operator=(CleanItems&&) = default;
-  CleanItems(const CleanItems&) = delete;
-  CleanItems& operator=(const CleanItems&) = delete;
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
   // 1-based; 9 "Subscript out of range" outside.
   ItemWrap& Item(std::int32_t index);
   const ItemWrap& Item(std::int32_t index) const;
   // The wrapper of the key, or nothing.
-  const ItemWrap* Find(const std::string& sKey) const;
-  // Adds the wrapper under its key; 457 when the key is there already. A
-  // key that is the wrapper's own Key is looked at where the wrapper is
-  // kept, any other is copied.
-  void Add(ItemWrap&& oItemWrap, const std::string& sKey);
+  const ItemWrap* Find(std::string_view sKey) const;
+  // Adds the wrapper under its Key; 457 when the key is there already (the
+  // wrapper is not added then). The key is never built: the index hashes
+  // and compares EntryID and StoreID as the one text they join to.
+  void Add(ItemWrap&& oItemWrap);
   // Room for lCount wrappers, so that a large selection is collected
-  // without the index being rebuilt on the way.
+  // without the wrappers or the index moving on the way.
   void Reserve(std::int32_t lCount);
   auto begin() { return items_.begin(); }
   auto end() { return items_.end(); }
@@ -51,12 +44,8 @@ public:
   auto end() const { return items_.end(); }
 
 private:
-  // A deque: adding never moves the wrappers the keys look into.
-  std::deque<ItemWrap> items_;
-  // The keys look at the wrappers' own key text; a key given apart from its
-  // wrapper is kept in keyTexts_.
-  std::unordered_map<std::string_view, std::size_t> keys_;
-  std::deque<std::string> keyTexts_;
+  std::vector<ItemWrap> items_;
+  HashIndex keys_;  // positions in items_ by the hash of their key
 };
 
 // The ItemKind of the item (1 for nothing or an unlisted class) in
@@ -64,7 +53,7 @@ private:
 // makes the item not valid: the failure is logged (an item deleted
 // meanwhile, 0x8004010A, silently) and never reaches the caller; sSource
 // names the caller in the record.
-bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, const std::string& sSource);
+bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, std::string_view sSource);
 
 // Closes the item saving its changes, else saves it. When both fail, bError
 // is set and the failure counts in the tally; nothing is raised or recorded.

@@ -19,9 +19,10 @@ platform::Machine& FallbackMachine() {
 
 }  // namespace
 
-Process& Process::Current() {
+Process& Process::MakeCurrent() {
   auto& slot = Slot();
   if (!slot) slot = std::make_unique<Process>(FallbackMachine());
+  current_ = slot.get();
   return *slot;
 }
 
@@ -46,12 +47,15 @@ void Process::Clear() {
   auto& slot = Slot();
   if (!slot) return;
   slot->ReleaseStates();
+  // While the state goes, asking for the current one makes a fresh one.
+  current_ = nullptr;
   slot.reset();
 }
 
 Process& Process::Reset(platform::Machine& machine) {
   Clear();
   Slot() = std::make_unique<Process>(machine);
+  current_ = Slot().get();
   return *Slot();
 }
 

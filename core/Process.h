@@ -273,8 +273,9 @@ public:
   HardwareState hardware;
 
   // The current process state. There is always one: a process starts with a
-  // state on an in-memory machine until Reset installs the real one.
-  static Process& Current();
+  // state on an in-memory machine until Reset installs the real one. Every
+  // step of a long run asks: the answer is a pointer kept beside the state.
+  static Process& Current() { return current_ ? *current_ : MakeCurrent(); }
   // Replaces the current state by a fresh one on the given machine.
   static Process& Reset(platform::Machine& machine);
   // Drops the current state (before its machine goes away); the next use
@@ -282,6 +283,10 @@ public:
   static void Clear();
 
 private:
+  // The current state, made on first use (the in-memory fallback).
+  static Process& MakeCurrent();
+  static inline Process* current_ = nullptr;
+
   platform::Machine* machine_;
   // The slot of a state type, the same in every process state; slots are
   // handed out as types are first asked for.

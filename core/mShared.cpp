@@ -42,7 +42,7 @@ Variant ReadRegistry(platform::HKEY lClassKey, const std::string& sSectionKey, c
                    return Values{L(lClassKey), sSectionKey, sValueKey, vDefault, bSaveDebug};
                  }},
                 [&] {
-                  if (bSaveDebug) HuntERR31::Trace("mShared.ReadRegistry " + sSectionKey + "\\" + sValueKey);
+                  if (bSaveDebug) HuntERR31::Trace("mShared.ReadRegistry ", sSectionKey, "\\", sValueKey);
                   qyRegistry oReg;
                   oReg.ClassKey(lClassKey);
                   oReg.SectionKey(sSectionKey);
@@ -57,8 +57,9 @@ void WriteRegistry(std::int32_t lValueType, platform::HKEY lClassKey, const std:
   PassOn({"mShared.WriteRegistry(lValueType,lClassKey,sSectionKey,sValueKey,vValue,bSaveDebug)",
           [&] { return Values{lValueType, L(lClassKey), sSectionKey, sValueKey, vValue, bSaveDebug}; }},
          [&] {
-           if (bSaveDebug)
-             HuntERR31::Trace("mShared.WriteRegistry " + sSectionKey + "\\" + sValueKey + "\\ = " + TraceText(vValue));
+           // The line (and the value's text) is made only when it is written.
+           if (bSaveDebug && HuntERR31::Tracing())
+             HuntERR31::Trace("mShared.WriteRegistry ", sSectionKey, "\\", sValueKey, "\\ = ", TraceText(vValue));
            qyRegistry oReg;
            oReg.ValueType(lValueType);
            oReg.ClassKey(lClassKey);

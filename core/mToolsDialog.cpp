@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
@@ -51,19 +52,26 @@ Variant ObjectValue(const mShared::WindowObject& o) {
 }
 
 // Whether the file holds exactly these bytes. The size is looked at first;
-// the whole file is then read in one piece (the program is megabytes long
-// and every dialog and progress window checks it).
+// the file is then compared piece by piece through one buffer (the program
+// is large and every dialog and progress window checks it: no copy of the
+// whole file is made).
 bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec || size != bytes.size()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string present(bytes.size(), '\0');
-  in.read(present.data(), static_cast<std::streamsize>(present.size()));
-  if (in.gcount() != static_cast<std::streamsize>(present.size())) return false;
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::vector<char> buffer(std::min(kPiece, bytes.size()));
+  for (std::size_t offset = 0; offset < bytes.size();) {
+    const std::size_t n = std::min(buffer.size(), bytes.size() - offset);
+    in.read(buffer.data(), static_cast<std::streamsize>(n));
+    if (in.gcount() != static_cast<std::streamsize>(n)) return false;
+    if (std::string_view(buffer.data(), n) != bytes.substr(offset, n)) return false;
+    offset += n;
+  }
   // Nothing may follow what was compared.
-  return in.peek() == std::char_traits<char>::eof() && std::string_view(present) == bytes;
+  return in.peek() == std::char_traits<char>::eof();
 }
 
 // The Dialog program in the add-in's folder is the one the add-in carries:

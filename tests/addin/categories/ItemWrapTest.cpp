@@ -130,8 +130,8 @@ TEST_F(ItemWrapTest, OccurrencesStandForTheirSeriesMaster) {
   EXPECT_EQ(first.Key(), second.Key());
   EXPECT_EQ(first.Categories(), "Team");
   mTools::CleanItems items;
-  items.Add(ItemWrap(first), first.Key());
-  EXPECT_THROW(items.Add(ItemWrap(second), second.Key()), PendingError);
+  items.Add(ItemWrap(first));
+  EXPECT_THROW(items.Add(ItemWrap(second)), PendingError);
   EXPECT_EQ(items.Count(), 1);
 
   // The master, a single appointment and an occurrence whose recurrence

@@ -212,41 +212,74 @@ TEST_F(SelectionCollectionsTest, TheProgressWindowFollowsAndOtherFailuresPassOn)
   EXPECT_THAT(HuntERR31::ErrReport(), HasSubstr("lSelectionCount=2"));
 }
 
-TEST(SelectionCollectionsCleanItemsTest, AKeyStandsOnceAtItsFirstPlaceWhateverRoomWasReserved) {
+// Two stores whose ids and the items' ids join alike: "AB" + "CD" and
+// "ABC" + "D" are one key, "AE" + "D" another.
+const std::string kJoinedKeys = R"(<Mailbox>
+  <Store Name="First" Default="True" StoreID="CD">
+    <Folder Name="Inbox" Default="Inbox">
+      <Item Id="ab" EntryID="AB" Subject="First"/>
+    </Folder>
+    <Folder Name="Drafts" Default="Drafts"/>
+  </Store>
+  <Store Name="Second" StoreID="D">
+    <Folder Name="Inbox">
+      <Item Id="abc" EntryID="ABC" Subject="Second"/>
+      <Item Id="aed" EntryID="AE" Subject="Third"/>
+    </Folder>
+  </Store>
+</Mailbox>)";
+
+TEST_F(SelectionCollectionsTest, AKeyStandsOnceAtItsFirstPlaceWhateverRoomWasReserved) {
+  StartOutlook(15, kJoinedKeys);
   for (const std::int32_t reserved : {0, 1, 100}) {
     SCOPED_TRACE(reserved);
     mTools::CleanItems items;
     items.Reserve(reserved);
-    // Each wrapper told apart by its categories.
-    ItemWrap first;
-    first.Categories("First");
-    ItemWrap second;
-    second.Categories("Second");
-    items.Add(std::move(first), "A");
-    items.Add(std::move(second), "B");
+    ErrorTally counted;
+    std::int32_t index = 0;
+    for (const char* id : {"ab", "aed", "abc", "ab"}) mTools::AddCleanItem(Item(id), ++index, items, counted);
+    EXPECT_EQ(counted.lCatErrorCount, 0);
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Item(1).Key(), "ABCD");
+    EXPECT_EQ(items.Item(1).StoreID(), "CD");
+    EXPECT_EQ(items.Item(2).Key(), "AED");
+    EXPECT_EQ(items.Find("ABCD"), &items.Item(1));
+    EXPECT_EQ(items.Find("AED"), &items.Item(2));
+    EXPECT_EQ(items.Find("ABC"), nullptr);
+    EXPECT_EQ(items.Find("AB"), nullptr);
+
+    // A wrapper of a key that is there already is refused with 457.
+    ItemWrap again;
+    outlook::ItemPtr abc = Item("abc");
+    again.AssignProperties(abc, 5, counted);
     std::int32_t number = 0;
-    ItemWrap third;
-    third.Categories("Third");
     try {
-      items.Add(std::move(third), "A");
+      items.Add(std::move(again));
     } catch (const PendingError& e) {
       number = e.number;
     }
     EXPECT_EQ(number, 457);
-    // The refused wrapper is the caller's as it came.
-    EXPECT_EQ(third.Categories(), "Third");
     EXPECT_EQ(items.Count(), 2);
-    EXPECT_EQ(items.Item(1).Categories(), "First");
-    EXPECT_EQ(items.Item(2).Categories(), "Second");
-    EXPECT_EQ(items.Find("A"), &items.Item(1));
-    EXPECT_EQ(items.Find("B"), &items.Item(2));
-    EXPECT_EQ(items.Find("C"), nullptr);
-    // The refusal left nothing behind: the next key takes the next place.
-    items.Add(std::move(third), "C");
-    EXPECT_EQ(items.Count(), 3);
-    EXPECT_EQ(items.Find("C"), &items.Item(3));
-    EXPECT_EQ(items.Item(3).Categories(), "Third");
+    // The refused wrapper is the caller's as it came, and the refusal left
+    // nothing behind.
+    EXPECT_EQ(again.EntryID(), "ABC");
+    EXPECT_EQ(again.StoreID(), "D");
+    EXPECT_EQ(items.Find("ABCD"), &items.Item(1));
   }
+}
+
+// Many wrappers (the index grows past what was reserved) are each found at
+// their place.
+TEST_F(SelectionCollectionsTest, ALargeCollectionFindsEveryKey) {
+  std::string xml = R"(<Mailbox><Store Name="Mailbox" Default="True"><Folder Name="Inbox" Default="Inbox">)";
+  for (int i = 0; i < 300; ++i) xml += "<Item Id=\"m" + std::to_string(i) + "\"/>";
+  xml += R"(</Folder><Folder Name="Drafts" Default="Drafts"/></Store></Mailbox>)";
+  StartOutlook(15, xml);
+  mTools::CleanItems items;
+  items.Reserve(10);
+  for (int i = 0; i < 300; ++i) mTools::AddCleanItem(Item("m" + std::to_string(i)), i + 1, items, tally);
+  ASSERT_EQ(items.Count(), 300);
+  for (std::int32_t i = 1; i <= 300; ++i) EXPECT_EQ(items.Find(items.Item(i).Key()), &items.Item(i));
 }
 
 }  // namespace

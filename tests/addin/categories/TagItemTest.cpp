@@ -66,20 +66,24 @@ protected:
   outlook::NameSpacePtr ns;
 };
 
+// An item's categories before, the categories picked, the two switches and
+// the categories after.
+struct ListCase {
+  const char* start;
+  const char* categories;
+  bool replace, remove;
+  const char* after;
+};
+
 TEST_F(TagItemTest, CategoriesAreMergedInNormalFormWrittenSavedAndRecorded) {
-  struct Case {
-    const char* start;
-    const char* categories;
-    bool replace, remove;
-    const char* after;
-  } cases[] = {
+  const ListCase cases[] = {
       {"Red, Blue", "green, RED", false, false, "Red, Blue, green"},  // another spelling adds nothing
       {"Red, Blue", "", true, false, ""},                             // replacing with nothing clears
       {"Red, Blue", "Blue", false, true, "Red"},
       {"Red, Blue", "Yellow", true, false, "Yellow"},
       {"Red ,Blue,red", "", false, true, "Red, Blue"},  // nothing removed: only normalised
   };
-  for (const Case& c : cases) {
+  for (const ListCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" | ") + c.categories);
     Item("plain")->Categories(c.start);
     Item("plain")->Save();
@@ -110,6 +114,31 @@ TEST_F(TagItemTest, TheRememberedListIsTheNormalFormOfItsText) {
     }
   }
   EXPECT_EQ(mActions::TidyList("Name 7, Name 7"), "Name 7");
+}
+
+// The remembered new list follows each of its four inputs: every call below
+// changes one of them from the call before, and the table runs twice (the
+// second round from what the first remembered).
+TEST_F(TagItemTest, TheRememberedNewListFollowsEachOfItsInputs) {
+  const ListCase cases[] = {
+      {"Red, Blue", "Green", false, false, "Red, Blue, Green"},
+      {"Red, Blue", "Blue", false, false, "Red, Blue"},
+      {"Red, Blue", "Blue", false, true, "Red"},
+      {"Red, Blue", "Blue", true, true, ""},
+      {"Red, Blue", "Blue", true, false, "Blue"},
+      {"Red", "Blue", true, false, "Blue"},
+      {"Red", "Blue", false, false, "Red, Blue"},
+      {"Red, Red", "Blue", false, false, "Red, Blue"},
+      {"Red, Red", "", false, false, "Red"},
+      {"Red, Blue", "", false, true, "Red, Blue"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const ListCase& c : cases) {
+      SCOPED_TRACE(std::string(c.start) + " | " + c.categories + (c.replace ? " replace" : "") +
+                   (c.remove ? " remove" : ""));
+      EXPECT_EQ(mActions::NewCategoryList(c.start, c.categories, c.replace, c.remove), c.after);
+    }
+  }
 }
 
 TEST_F(TagItemTest, AnItemThatNeedsNothingIsNeitherOpenedNorWritten) {
