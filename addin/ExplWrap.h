@@ -331,7 +331,7 @@ private:
   void ReadCategoriesTimer_Timer();
   void ReadSelectionCategories(bool bSelectionChangeEvent);
   void LoadCETimer_Timer();
-  void TestOutboxFolder(const std::string& sSource);
+  void TestOutboxFolder(std::string_view sSource);
   void InstallSuperGridSizeChangeDialog();
   // Both Before handlers: the editor's layout is saved and the item-list
   // hook released before a switch.

@@ -58,9 +58,9 @@ void ExplWrap::LoadCETimer_Timer() {
   });
 }
 
-void ExplWrap::TestOutboxFolder(const std::string& sSource) {
+void ExplWrap::TestOutboxFolder(std::string_view sSource) {
   std::string sFolderName;
-  TopLevel({"ExplWrap.TestOutboxFolder(sSource)", [&] { return Values{sSource}; },
+  TopLevel({"ExplWrap.TestOutboxFolder(sSource)", [&] { return Values{std::string(sSource)}; },
             "sFolderName,mbOutboxFolder,mbViewSwitchEvent",
             [&] {
               return Values{sFolderName, mbOutboxFolder_, mbViewSwitchEvent_};

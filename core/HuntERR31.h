@@ -29,6 +29,7 @@
 // to the handler). A failure of the platform (an Outlook error) carries no
 // line where it happens.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -117,6 +118,19 @@ public:
                         std::string helpFile = {}, std::int32_t helpContext = 0,
                         std::source_location where = std::source_location::current());
 
+// A plain value of a handler's site or steps. Its constructor is not
+// constexpr on purpose: GCC clears the whole of an aggregate (the callables'
+// storage, 600 to 800 bytes) before filling it in whenever a member is left
+// with a constant, at every call; a value it cannot fold keeps it from that.
+template <class T>
+struct HandlerValue {
+  // Anything that converts to T (a captureless lambda for a function pointer).
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U, T>>>
+  HandlerValue(U&& v) noexcept : value(std::forward<U>(v)) {}  // NOLINT(google-explicit-constructor)
+  operator T() const noexcept { return value; }                // NOLINT(google-explicit-constructor)
+  T value;
+};
+
 // What a procedure's handler records: its signature text ("mFiles.CopyFile
 // (sFromFile,sToFile,bOverWrite)" without the blank), its argument values and
 // its chief variables, read at the moment of the failure. Every call of a
@@ -128,7 +142,7 @@ struct ErrSite {
   std::string_view varNames = {};
   SiteCallable<Values()> vars = {};
   // Step 1 of a handler: give the failure this number first (0: keep it).
-  std::int32_t number = 0;
+  HandlerValue<std::int32_t> number = 0;
   // Step 4: the user message put into the help-file field (empty: keep it).
   std::string userMessage = {};
 };
@@ -349,11 +363,11 @@ struct ErrSteps {
   SiteCallable<void(Failure&)> cleanUp = {};
   // 2. The record: EA_RECORD_ONLY goes on with the steps below; EA_DEFAULT
   // passes the failure on, and nothing below runs.
-  std::int32_t flags = EA_RECORD_ONLY;
+  HandlerValue<std::int32_t> flags = EA_RECORD_ONLY;
   // 3. After the record, before the end.
   SiteCallable<void()> recorded = {};
   // 4. The end of a failure recorded only (the Dialog program names its own).
-  void (*end)() = mActions::HandleError;
+  HandlerValue<void (*)()> end = mActions::HandleError;
   // 5. Last; answers the procedure's result (R{} without it).
   SiteCallable<R()> after = {};
 };

@@ -1,5 +1,6 @@
 #include "core/Vb.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,14 @@ std::string Regional(const DateParts& p, std::string_view pattern) {
 }
 
 bool ParseNumber(std::string_view s, double& out) {
+  // Plain digits (a stored count, position or size) read the same under
+  // every regional setting: no copy, no conversion.
+  if (!s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::int32_t v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    out = v;
+    return true;
+  }
   std::string t = text::Trim(s);
   while (!t.empty() && (t.front() == '\t')) t.erase(0, 1);
   if (t.empty()) return false;

@@ -73,10 +73,13 @@ void qyTimer::Enabled(bool NewEnabled) {
     // Without its window the object starts no system timer: the system would
     // choose an id that does not lead back to this object.
     if (!window_) return;
-    std::weak_ptr<qyTimer> weak = weak_from_this();
+    // The procedure holds the object's address only (no allocation at every
+    // arming): the object kills its system timer before it goes, so a tick
+    // never finds it gone.
+    qyTimer* const self = this;
     timerId_ = Win().SetTimer(
         window_, reinterpret_cast<std::uintptr_t>(this), static_cast<std::uint32_t>(interval_),
-        [weak](platform::HWND hWnd, std::uint32_t uMsg, std::uintptr_t oTimer, std::uint32_t dwTime) {
+        [self](platform::HWND hWnd, std::uint32_t uMsg, std::uintptr_t oTimer, std::uint32_t dwTime) {
           // mTimer.TimerProc: holds a reference to the object while it raises
           // the event, so a handler may release the last one of its own.
           TopLevel({"mTimer.TimerProc(hWnd,uMsg,oTimer,dwTime)",
@@ -85,7 +88,7 @@ void qyTimer::Enabled(bool NewEnabled) {
                                     static_cast<std::int64_t>(oTimer), static_cast<std::int64_t>(dwTime)};
                     }},
                    [&] {
-                     if (std::shared_ptr<qyTimer> timer = weak.lock()) timer->RaiseTimer();
+                     if (std::shared_ptr<qyTimer> timer = self->weak_from_this().lock()) timer->RaiseTimer();
                    });
         });
     if (timerId_ == 0) {

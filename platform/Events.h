@@ -45,7 +45,14 @@ public:
 
   [[nodiscard]] Connection Connect(Handler handler) {
     auto alive = std::make_shared<bool>(true);
-    slots_.push_back({alive, std::make_shared<Handler>(std::move(handler))});
+    auto next = std::make_shared<std::vector<Slot>>();
+    if (slots_) {
+      next->reserve(slots_->size() + 1);
+      for (const Slot& slot : *slots_)
+        if (*slot.alive) next->push_back(slot);
+    }
+    next->push_back({alive, std::make_shared<Handler>(std::move(handler))});
+    slots_ = std::move(next);
     return Connection(alive);
   }
 
@@ -54,14 +61,18 @@ public:
   // by reference (a Cancel flag) are seen by every later handler.
   void Raise(Args... args) {
     Prune();
-    auto snapshot = slots_;
-    for (auto& slot : snapshot)
+    if (!slots_) return;
+    // The list as it stands keeps its handlers alive through the calls: a
+    // handler that connects, disconnects or destroys the event meanwhile
+    // changes only the event's next list.
+    const std::shared_ptr<const std::vector<Slot>> snapshot = slots_;
+    for (const Slot& slot : *snapshot)
       if (*slot.alive) (*slot.handler)(args...);  // each handler gets the same values
   }
 
   std::size_t ConnectedCount() {
     Prune();
-    return slots_.size();
+    return slots_ ? slots_->size() : 0;
   }
 
 private:
@@ -69,10 +80,21 @@ private:
     std::shared_ptr<bool> alive;
     std::shared_ptr<Handler> handler;
   };
+  // A list is never changed once made (a raise may be walking it): the
+  // disconnected handlers leave by a new list without them.
   void Prune() {
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !*s.alive; }), slots_.end());
+    if (!slots_) return;
+    if (std::all_of(slots_->begin(), slots_->end(), [](const Slot& s) { return *s.alive; })) return;
+    auto next = std::make_shared<std::vector<Slot>>();
+    for (const Slot& slot : *slots_)
+      if (*slot.alive) next->push_back(slot);
+    if (next->empty()) {
+      slots_.reset();
+    } else {
+      slots_ = std::move(next);
+    }
   }
-  std::vector<Slot> slots_;
+  std::shared_ptr<const std::vector<Slot>> slots_;
 };
 
 }  // namespace qy::platform

@@ -226,12 +226,14 @@ std::optional<std::uint64_t> Windows::NextTimerDue() const {
 // Fires the timer due first (ties: the one set first) that has not fired in
 // this round yet. The timer's next due time is the first of its periods after
 // now: periods missed while the thread was busy give one WM_TIMER only.
-bool Windows::FireTimer(std::set<std::uint64_t>* firedThisRound) {
+bool Windows::FireTimer(FiredTimers* firedThisRound) {
   const std::uint64_t now = clock_.TickCount();
   const Timer* best = nullptr;
   std::uint64_t bestSeq = 0;
   for (const auto& [seq, t] : timers_) {
-    if (t.due > now || TimerBlocked(t) || (firedThisRound && firedThisRound->count(seq))) continue;
+    if (t.due > now || TimerBlocked(t) ||
+        (firedThisRound && std::find(firedThisRound->begin(), firedThisRound->end(), seq) != firedThisRound->end()))
+      continue;
     if (!best || t.due < best->due) {
       best = &t;
       bestSeq = seq;
@@ -241,7 +243,7 @@ bool Windows::FireTimer(std::set<std::uint64_t>* firedThisRound) {
   Timer& t = timers_[bestSeq];
   t.due += t.interval;
   if (t.due <= now) t.due += ((now - t.due) / t.interval + 1) * t.interval;
-  if (firedThisRound) firedThisRound->insert(bestSeq);
+  if (firedThisRound) firedThisRound->push_back(bestSeq);
   const HWND hwnd = t.hwnd;
   const std::uintptr_t id = t.id;
   const TIMERPROC callback = t.callback;  // the handler may kill or reset the timer
@@ -263,7 +265,7 @@ bool Windows::FireTimer(std::set<std::uint64_t>* firedThisRound) {
 // One step of the loop, in the order the thread takes its work: posted
 // messages first, then user input, then timers. Answers whether it did
 // anything.
-bool Windows::PumpOne(std::set<std::uint64_t>* firedThisRound) {
+bool Windows::PumpOne(FiredTimers* firedThisRound) {
   for (auto it = posted_.begin(); it != posted_.end(); ++it) {
     if (it->hwnd) {
       const Window* w = Find(it->hwnd);
@@ -289,7 +291,7 @@ bool Windows::PumpOne(std::set<std::uint64_t>* firedThisRound) {
 
 std::size_t Windows::DoEvents() {
   LoopScope scope(loopDepth_);
-  std::set<std::uint64_t> round;
+  FiredTimers round;
   std::size_t handled = 0;
   while (PumpOne(&round)) ++handled;
   return handled;

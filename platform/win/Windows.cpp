@@ -59,6 +59,7 @@ Windows::Windows(Clock& clock, System& system, const MachineConfig& config)
   desktop->pid = kSystemProcessId;
   desktop->proc = std::make_shared<WNDPROC>();
   windows_[desktop_] = desktop;
+  Index(desktop_, desktop.get());
   processes_[kSystemProcessId] = ProcessEntry{};
 
   const auto monitors = MonitorRects(false);
@@ -86,8 +87,15 @@ Windows::~Windows() {
 // ---------------------------------------------------------------------------
 
 Windows::Window* Windows::Find(HWND hwnd) const {
-  const auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  if (hwnd < kFirstHandle || (hwnd - kFirstHandle) % 2 != 0) return nullptr;
+  const std::size_t at = (hwnd - kFirstHandle) / 2;
+  return at < byHandle_.size() ? byHandle_[at] : nullptr;
+}
+
+void Windows::Index(HWND hwnd, Window* w) {
+  const std::size_t at = (hwnd - kFirstHandle) / 2;
+  if (at >= byHandle_.size()) byHandle_.resize(at + 1, nullptr);
+  byHandle_[at] = w;
 }
 
 Windows::Window* Windows::FindOrFail(HWND hwnd) const {
@@ -244,6 +252,7 @@ HWND Windows::CreateWindowEx(const WindowSpec& spec) {
 
   const HWND hwnd = w->hwnd;
   windows_[hwnd] = w;
+  Index(hwnd, w.get());
   LinkAt(*w, child ? HWND_BOTTOM : HWND_TOP);
 
   if (Call(hwnd, WM_CREATE, 0, 0) == -1) {
@@ -346,6 +355,7 @@ void Windows::FinishDestroy(HWND hwnd) {
   }
   Unlink(*w);
   windows_.erase(hwnd);
+  Index(hwnd, nullptr);
 }
 
 // ---------------------------------------------------------------------------

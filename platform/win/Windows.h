@@ -840,8 +840,10 @@ private:
   char16_t pendingDeadKey_ = 0;        // the dead key ToUnicodeEx keeps
 
   bool TimerBlocked(const Timer& t) const;
-  bool PumpOne(std::set<std::uint64_t>* firedThisRound);
-  bool FireTimer(std::set<std::uint64_t>* firedThisRound);
+  // The timers that fired in one round of the loop (a few: a plain list).
+  using FiredTimers = std::vector<std::uint64_t>;
+  bool PumpOne(FiredTimers* firedThisRound);
+  bool FireTimer(FiredTimers* firedThisRound);
   std::optional<std::uint64_t> NextTimerDue() const;
   std::vector<RECT> MonitorRects(bool work) const;
   std::size_t PrimaryIndex() const;
@@ -853,6 +855,11 @@ private:
   std::uint32_t currentProcessId_;
 
   std::map<HWND, WindowPtr> windows_;
+  // The live windows by handle, for Find: handles are given out in steps of
+  // two and never again, so a handle's place is its distance from the first
+  // one (null once the window is gone).
+  std::vector<Window*> byHandle_;
+  void Index(HWND hwnd, Window* w);
   HWND desktop_ = 0;
   HWND nextHandle_;
   std::map<std::uint32_t, HWND> active_;  // per process

@@ -135,6 +135,30 @@ TEST_F(ValueRulesTest, NumbersFromText) {
   EXPECT_EQ(vb::Hex(static_cast<std::int32_t>(0x8004144E)), "8004144E");
 }
 
+// Plain digits take a short way; the result is the same as the general
+// reading under every regional setting, and everything else still goes the
+// general way (blanks, signs, separators, long numbers).
+TEST_F(DateTextTest, NumbersFromTextUnderEveryRegionalSetting) {
+  for (const bool german : {false, true}) {
+    if (german) UseGermanRegionalSettings();
+    SCOPED_TRACE(german ? "German" : "default");
+    EXPECT_EQ(vb::CLng(std::string_view("0")), 0);
+    EXPECT_EQ(vb::CLng(std::string_view("163")), 163);
+    EXPECT_EQ(vb::CLng(std::string_view("007")), 7);
+    EXPECT_EQ(vb::CLng(std::string_view("999999999")), 999999999);
+    EXPECT_EQ(vb::CLng(std::string_view(" 12 ")), 12);
+    EXPECT_EQ(vb::CLng(std::string_view("-4")), -4);
+    EXPECT_EQ(vb::CLng(std::string_view("2147483647")), 2147483647);
+    EXPECT_THROW(vb::CLng(std::string_view("2147483648")), PendingError);
+    EXPECT_EQ(vb::CDbl(std::string_view("1234567890123")), 1234567890123.0);
+    EXPECT_EQ(vb::CDbl(std::string_view(german ? "2,5" : "2.5")), 2.5);
+    EXPECT_THROW(vb::CLng(std::string_view("")), PendingError);
+    EXPECT_THROW(vb::CLng(std::string_view("1 2")), PendingError);
+    EXPECT_TRUE(vb::IsNumeric("42"));
+    EXPECT_FALSE(vb::IsNumeric("4 2"));
+  }
+}
+
 TEST_F(ValueRulesTest, TextCountsCodePointsAndFoldsCase) {
   EXPECT_EQ(text::Len("Grüße"), 5u);
   EXPECT_EQ(text::Mid("Grüße", 3, 2), "üß");
