@@ -14,9 +14,10 @@ CommandBarActionPtr CommandBars::AddAction(std::int32_t id, const std::string& c
   return action;
 }
 
-CommandBarActionPtr CommandBars::Action(std::int32_t id) const {
+const CommandBarActionPtr& CommandBars::Action(std::int32_t id) const {
+  static const CommandBarActionPtr kNone;
   const auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
+  return it == actions_.end() ? kNone : it->second;
 }
 
 bool CommandBars::UserExecute(std::int32_t id) {

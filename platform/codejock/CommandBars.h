@@ -186,8 +186,9 @@ class CommandBars {
 public:
   // Adds the command id (an id already there is replaced).
   CommandBarActionPtr AddAction(std::int32_t id, const std::string& caption, const std::string& category);
-  // The command of an id (nullptr: none).
-  CommandBarActionPtr Action(std::int32_t id) const;
+  // The command of an id (nullptr: none): the bars' own handle, valid while
+  // the command is neither replaced nor removed (keep a copy to hold it).
+  const CommandBarActionPtr& Action(std::int32_t id) const;
   std::int32_t ActionCount() const { return static_cast<std::int32_t>(actions_.size()); }
   void DeleteAllActions() { actions_.clear(); }
   // Whether the commands are addressed through the action list
