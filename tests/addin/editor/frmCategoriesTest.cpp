@@ -445,6 +445,34 @@ TEST_P(EditorTest, AChangeOfOutlooksMasterListReachesTheRowsAtTheNextRead) {
   EXPECT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Holiday", "Garden"));
 }
 
+// The comparison with Outlook's list reloads the editors once the cache holds
+// the new list: a name added or removed in Outlook shows in the rows at once.
+TEST_P(EditorTest, AComparisonThatFindsNewNamesReloadsTheEditorsWithTheNewList) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  ASSERT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Travel", "Holiday"));
+  struct Change {
+    const char* what;
+    void (*apply)(outlook::Categories&);
+    std::vector<Row> rows;
+  };
+  const Change changes[] = {
+      {"added",
+       [](outlook::Categories& c) { c.Add("Garden", 0); },
+       {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}}},
+      {"removed",
+       [](outlook::Categories& c) { c.Remove("Holiday"); },
+       {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Travel", 10, 101}}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply(*app->Ns()->MasterCategories());
+    EXPECT_TRUE(mRibbonBar::Load2007CategoriesCollection("Test", "", nullptr, true));
+    EXPECT_EQ(Rows(), change.rows);
+  }
+  EXPECT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Travel", "Garden"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, EditorTest, ::testing::Values(12, 15),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
