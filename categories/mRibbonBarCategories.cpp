@@ -236,8 +236,9 @@ std::shared_ptr<const CategoryNames> Get2007MasterCategories() {
 
 std::int32_t GetCategoryColor(const std::string& sCriteria) {
   return PassOn({"mRibbonBar.GetCategoryColor(sCriteria)", [&] { return Values{sCriteria}; }}, [&] {
-    if (!S().cache) Load2007CategoriesCollection("mRibbonBar.GetCategoryColor", "", nullptr, false);
+    // The state stays where it is while the cache is loaded into it.
     const CategoryCacheState& s = S();
+    if (!s.cache) Load2007CategoriesCollection("mRibbonBar.GetCategoryColor", "", nullptr, false);
     if (!s.cache) return std::int32_t{0};
     // An empty criteria names none.
     if (sCriteria.empty()) return std::int32_t{0};

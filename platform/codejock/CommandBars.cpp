@@ -14,10 +14,13 @@ CommandBarActionPtr CommandBars::AddAction(std::int32_t id, const std::string& c
   return action;
 }
 
+namespace {
+const CommandBarActionPtr kNoAction;
+}  // namespace
+
 const CommandBarActionPtr& CommandBars::Action(std::int32_t id) const {
-  static const CommandBarActionPtr kNone;
   const auto it = actions_.find(id);
-  return it == actions_.end() ? kNone : it->second;
+  return it == actions_.end() ? kNoAction : it->second;
 }
 
 bool CommandBars::UserExecute(std::int32_t id) {

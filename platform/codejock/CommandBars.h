@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Faults.h"
@@ -261,7 +262,7 @@ public:
 private:
   friend struct CommandBar;
   const forms::Form* attachedForm_ = nullptr;
-  std::map<std::int32_t, CommandBarActionPtr> actions_;
+  std::unordered_map<std::int32_t, CommandBarActionPtr> actions_;
   bool actionsEnabled_ = false;
   bool customization_ = false;
   forms::ImageManager* icons_ = nullptr;
