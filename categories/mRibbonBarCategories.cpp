@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,12 +45,41 @@ struct CategoryCache {
     if (!byKey.try_emplace(text::Fold(sName), CachedCategory{sName, lColor}).second)
       Raise(kDuplicateKey, "This key is already associated with an element of this collection");
     names->push_back(sName);
+    colorOf_.clear();
   }
   const CachedCategory* Find(std::string_view sName) const {
     const auto it = byKey.find(text::Fold(sName));
     return it == byKey.end() ? nullptr : &it->second;
   }
+  // The colour of a category string, worked out once per string for this
+  // version of the list (a new list comes with an empty memo).
+  std::int32_t ColorOf(const std::string& sCriteria) const;
+
+private:
+  static constexpr std::size_t kMemoLimit = 4096;  // distinct strings kept
+  mutable std::unordered_map<std::string, std::int32_t> colorOf_;
 };
+
+std::int32_t CategoryCache::ColorOf(const std::string& sCriteria) const {
+  if (const auto it = colorOf_.find(sCriteria); it != colorOf_.end()) return it->second;
+  // The names are separated by commas or semicolons, blanks around them
+  // ignored: the first one with a colour gives it.
+  std::int32_t lColor = 0;
+  const std::string_view sAll = sCriteria;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = sAll.find_first_of(",;", start);
+    const CachedCategory* cached = Find(text::Trim(sAll.substr(start, end - start)));
+    if (cached && cached->color != outlook::olCategoryColorNone) {
+      lColor = cached->color;
+      break;
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (colorOf_.size() >= kMemoLimit) colorOf_.clear();
+  colorOf_.emplace(sCriteria, lColor);
+  return lColor;
+}
 
 struct CategoryCacheState {
   std::optional<CategoryCache> cache;  // absent until first loaded
@@ -108,12 +138,13 @@ bool Load2007CategoriesCollection(const std::string& sSource, const std::string&
         if (s.cache) colBefore = s.cache->names;
         outlook::CategoriesPtr oCategories = olCategories;
         if (!oCategories) oCategories = mCategories::GetOutlookCategories(sSource);
+        bool bNamesChanged = false;
         if (bTest && s.cache) {
           // A name Outlook has that the cache lacks (or spells otherwise) is
           // a new or renamed category: the editors' master lists are stale.
           // A colour alone changes only the icons, so the look goes on after
           // one for a changed name.
-          bool bNamesChanged = oCategories->Count() != static_cast<std::int32_t>(s.cache->byKey.size());
+          bNamesChanged = oCategories->Count() != static_cast<std::int32_t>(s.cache->byKey.size());
           const std::int32_t lCount = bNamesChanged ? 0 : oCategories->Count();
           for (std::int32_t i = 1; i <= lCount && !bNamesChanged; ++i) {
             const outlook::CategoryPtr olCategory = oCategories->Item(i);
@@ -125,13 +156,13 @@ bool Load2007CategoriesCollection(const std::string& sSource, const std::string&
               bIconChanges = true;
             }
           }
-          if (bNamesChanged) {
-            mainwin::ReloadCEMasterCategories();
-            bIconChanges = true;
-          }
+          if (bNamesChanged) bIconChanges = true;
           if (!bIconChanges) return false;
         }
         LoadCategoriesCollections(oCategories, bIconChanges);
+        // The editors take their master list from the cache: they are
+        // reloaded once it holds Outlook's new list.
+        if (bNamesChanged) mainwin::ReloadCEMasterCategories();
         return bIconChanges;
       },
       // The failure is logged only. A cache rebuilt from Outlook's list in
@@ -205,21 +236,13 @@ std::shared_ptr<const CategoryNames> Get2007MasterCategories() {
 
 std::int32_t GetCategoryColor(const std::string& sCriteria) {
   return PassOn({"mRibbonBar.GetCategoryColor(sCriteria)", [&] { return Values{sCriteria}; }}, [&] {
-    if (!S().cache) Load2007CategoriesCollection("mRibbonBar.GetCategoryColor", "", nullptr, false);
+    // The state stays where it is while the cache is loaded into it.
     const CategoryCacheState& s = S();
+    if (!s.cache) Load2007CategoriesCollection("mRibbonBar.GetCategoryColor", "", nullptr, false);
     if (!s.cache) return std::int32_t{0};
-    // The names are separated by commas or semicolons, blanks around them
-    // ignored; an empty criteria names none.
+    // An empty criteria names none.
     if (sCriteria.empty()) return std::int32_t{0};
-    const std::string_view sAll = sCriteria;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t end = sAll.find_first_of(",;", start);
-      const CachedCategory* cached = s.cache->Find(text::Trim(sAll.substr(start, end - start)));
-      if (cached && cached->color != outlook::olCategoryColorNone) return cached->color;
-      if (end == std::string_view::npos) return std::int32_t{0};
-      start = end + 1;
-    }
+    return s.cache->ColorOf(sCriteria);
   });
 }
 

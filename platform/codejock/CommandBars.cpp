@@ -14,9 +14,13 @@ CommandBarActionPtr CommandBars::AddAction(std::int32_t id, const std::string& c
   return action;
 }
 
-CommandBarActionPtr CommandBars::Action(std::int32_t id) const {
+namespace {
+const CommandBarActionPtr kNoAction;
+}  // namespace
+
+const CommandBarActionPtr& CommandBars::Action(std::int32_t id) const {
   const auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
+  return it == actions_.end() ? kNoAction : it->second;
 }
 
 bool CommandBars::UserExecute(std::int32_t id) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Faults.h"
@@ -186,8 +187,9 @@ class CommandBars {
 public:
   // Adds the command id (an id already there is replaced).
   CommandBarActionPtr AddAction(std::int32_t id, const std::string& caption, const std::string& category);
-  // The command of an id (nullptr: none).
-  CommandBarActionPtr Action(std::int32_t id) const;
+  // The command of an id (nullptr: none): the bars' own handle, valid while
+  // the command is neither replaced nor removed (keep a copy to hold it).
+  const CommandBarActionPtr& Action(std::int32_t id) const;
   std::int32_t ActionCount() const { return static_cast<std::int32_t>(actions_.size()); }
   void DeleteAllActions() { actions_.clear(); }
   // Whether the commands are addressed through the action list
@@ -260,7 +262,7 @@ public:
 private:
   friend struct CommandBar;
   const forms::Form* attachedForm_ = nullptr;
-  std::map<std::int32_t, CommandBarActionPtr> actions_;
+  std::unordered_map<std::int32_t, CommandBarActionPtr> actions_;
   bool actionsEnabled_ = false;
   bool customization_ = false;
   forms::ImageManager* icons_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/Names.h"
 #include "platform/codejock/CommandBars.h"
@@ -38,16 +39,35 @@ std::string ReportRecordItem::Caption() const {
   return {};
 }
 
-ReportRecord::ReportRecord() : childs_(std::make_unique<ReportRecords>()) {
-  childs_->owner_ = this;
+ReportRecord::ReportRecord() = default;
+
+ReportRecords& ReportRecord::Childs() {
+  if (!childs_) {
+    childs_ = std::make_unique<ReportRecords>();
+    childs_->owner_ = this;
+  }
+  return *childs_;
+}
+
+const ReportRecords& ReportRecord::Childs() const {
+  static const ReportRecords kNone;
+  return childs_ ? *childs_ : kNone;
 }
 
 ReportRecordItemPtr ReportRecord::AddItem(ReportValue value) {
-  auto item = std::make_shared<ReportRecordItem>();
-  item->value_ = std::move(value);
-  item->index_ = ItemCount();
-  items_.push_back(item);
-  return item;
+  // A full block is followed by one as large as the items so far (the
+  // first holds three): a row of nine items takes two blocks.
+  constexpr std::size_t kFirstBlock = 3;
+  if (itemBlockUsed_ == itemBlockSize_) {
+    itemBlockSize_ = items_.empty() ? kFirstBlock : 2 * items_.size();
+    itemBlock_ = std::make_shared<ReportRecordItem[]>(itemBlockSize_);
+    itemBlockUsed_ = 0;
+    items_.reserve(items_.size() + itemBlockSize_);
+  }
+  ReportRecordItem& item = itemBlock_[itemBlockUsed_++];
+  item.value_ = std::move(value);
+  item.index_ = ItemCount();
+  return items_.emplace_back(itemBlock_, &item);
 }
 
 const ReportRecordItemPtr& ReportRecord::Item(std::int32_t index) const {
@@ -261,19 +281,24 @@ double NumberOf(const ReportValue& v) {
   return std::get<double>(v);
 }
 
-// Orders two item values as the grid sorts them: empty values first, then
-// numbers by size (whole or not), then texts without regard to case.
-int CompareValues(const ReportValue& a, const ReportValue& b) {
+// A value as the sort compares it: a text folded once, before the sort.
+ReportValue SortKeyOf(const ReportValue& v) {
+  if (const auto* t = std::get_if<std::string>(&v)) return platform::names::FoldUtf8(*t);
+  return v;
+}
+
+// Orders two sort keys as the grid sorts its values: empty values first,
+// then numbers by size (whole or not), then texts without regard to case.
+int CompareKeys(const ReportValue& a, const ReportValue& b) {
   if (KindRank(a) != KindRank(b)) return KindRank(a) < KindRank(b) ? -1 : 1;
   if (KindRank(a) == 1) {
     const double n = NumberOf(a);
     const double m = NumberOf(b);
     return n < m ? -1 : (n > m ? 1 : 0);
   }
-  if (const auto* t = std::get_if<std::string>(&a)) {
-    const std::string x = platform::names::FoldUtf8(*t);
-    const std::string y = platform::names::FoldUtf8(std::get<std::string>(b));
-    return x < y ? -1 : (x > y ? 1 : 0);
+  if (const auto* x = std::get_if<std::string>(&a)) {
+    const std::string& y = std::get<std::string>(b);
+    return *x < y ? -1 : (*x > y ? 1 : 0);
   }
   return 0;
 }
@@ -281,43 +306,82 @@ int CompareValues(const ReportValue& a, const ReportValue& b) {
 }  // namespace
 
 std::vector<ReportRecordPtr> ReportControl::Sorted(const ReportRecords& records) const {
-  std::vector<ReportRecordPtr> out = records.All();
+  const std::vector<ReportRecordPtr>& all = records.All();
   const std::vector<ReportColumnPtr>& keys = g_.columns.SortOrder().All();
-  if (keys.empty()) return out;
-  std::stable_sort(out.begin(), out.end(), [&](const ReportRecordPtr& a, const ReportRecordPtr& b) {
-    for (const ReportColumnPtr& key : keys) {
-      const std::int32_t i = key->ItemIndex();
-      const bool hasA = InRange(i, static_cast<std::size_t>(a->ItemCount()));
-      const bool hasB = InRange(i, static_cast<std::size_t>(b->ItemCount()));
-      const ReportValue none;
-      const int c = CompareValues(hasA ? a->Item(i)->Value() : none, hasB ? b->Item(i)->Value() : none);
-      if (c != 0) return key->SortAscending() ? c < 0 : c > 0;
+  if (keys.empty() || all.size() < 2) return all;
+  // The keys of every record, key by key, then the positions sorted by them.
+  const std::size_t count = all.size();
+  std::vector<ReportValue> values(count * keys.size());
+  for (std::size_t r = 0; r < count; ++r) {
+    const ReportRecord& record = *all[r];
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const std::int32_t i = keys[k]->ItemIndex();
+      if (InRange(i, static_cast<std::size_t>(record.ItemCount())))
+        values[r * keys.size() + k] = SortKeyOf(record.Item(i)->Value());
+    }
+  }
+  std::vector<std::size_t> order(count);
+  for (std::size_t r = 0; r < count; ++r) order[r] = r;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const int c = CompareKeys(values[a * keys.size() + k], values[b * keys.size() + k]);
+      if (c != 0) return keys[k]->SortAscending() ? c < 0 : c > 0;
     }
     return false;
   });
+  std::vector<ReportRecordPtr> out;
+  out.reserve(count);
+  for (const std::size_t r : order) out.push_back(all[r]);
   return out;
 }
 
 void ReportControl::AddRows(const ReportRecords& records) {
+  // Unsorted (or a single record): the collection's order, without a copy.
+  if (g_.columns.SortOrder().Count() == 0 || records.Count() < 2) {
+    for (const ReportRecordPtr& record : records.All()) AddRow(record);
+    return;
+  }
   for (const ReportRecordPtr& record : Sorted(records)) AddRow(record);
+}
+
+ReportRowPtr ReportControl::NewRow() {
+  if (g_.spareRows.empty()) {
+    auto row = std::make_shared<ReportRow>();
+    row->grid_ = this;
+    return row;
+  }
+  ReportRowPtr row = std::move(g_.spareRows.back());
+  g_.spareRows.pop_back();
+  return row;
 }
 
 void ReportControl::AddRow(const ReportRecordPtr& record) {
   if (!record->Visible() || !PassesFilter(*record)) return;
-  auto row = std::make_shared<ReportRow>();
-  row->grid_ = this;
+  const ReportRowPtr row = NewRow();
   row->record_ = record;
   row->index_ = static_cast<std::int32_t>(g_.rows.size());
   row->expanded_ = record->Expanded();
   g_.rows.push_back(row);
   if (!record->Expanded()) return;
-  AddRows(record->Childs());
+  AddRows(std::as_const(*record).Childs());
   row->childCount_ = static_cast<std::int32_t>(g_.rows.size()) - row->index_ - 1;
 }
 
 void ReportControl::Populate() {
   Touch();
   faults.MaybeFail("Populate");
+  // The old rows go (and with them the records they alone held); a row
+  // object nobody else holds is emptied and made again into a new row.
+  g_.spareRows.reserve(g_.rows.size());
+  for (ReportRowPtr& row : g_.rows) {
+    if (row.use_count() != 1) continue;
+    row->record_.reset();
+    row->groupCaption_.clear();
+    row->index_ = 0;
+    row->childCount_ = 0;
+    row->expanded_ = false;
+    g_.spareRows.push_back(std::move(row));
+  }
   g_.rows.clear();
   if (g_.columns.GroupsOrder().Count() > 0)
     AddGroupedRows();
@@ -442,10 +506,10 @@ std::int32_t ReportControl::RowsPerPage() const {
 }
 
 void ReportControl::ScrollIntoView(std::int32_t index) {
-  const std::int32_t page = RowsPerPage();
+  // The page holds one row at least: the top row needs no measure.
   if (index < g_.topRow)
     g_.topRow = index;
-  else if (index >= g_.topRow + page)
+  else if (const std::int32_t page = index > g_.topRow ? RowsPerPage() : 1; index >= g_.topRow + page)
     g_.topRow = index - page + 1;
   g_.topRow = std::clamp(g_.topRow, 0, std::max(0, static_cast<std::int32_t>(g_.rows.size()) - 1));
 }

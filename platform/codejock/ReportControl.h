@@ -147,8 +147,9 @@ public:
   // Error 9 outside 0 to ItemCount - 1. The record's own reference, valid
   // while the record lives and gets no new item: keep a copy to hold it.
   const ReportRecordItemPtr& Item(std::int32_t index) const;
-  ReportRecords& Childs() { return *childs_; }
-  const ReportRecords& Childs() const { return *childs_; }
+  // The child records (made at the first use that may change them).
+  ReportRecords& Childs();
+  const ReportRecords& Childs() const;
   // The record that holds this one among its children (nullptr: top level).
   ReportRecord* ParentRecord() const { return parent_; }
   // The position in its collection.
@@ -168,6 +169,13 @@ private:
   std::string tag_;
   bool inCollection_ = false;
   std::vector<ReportRecordItemPtr> items_;
+  // The items live in blocks of the record (the handles in items_ share
+  // their block's ownership): a record's items cost a few allocations
+  // rather than one each. itemBlock_ is the newest block, with room for
+  // itemBlockSize_ items of which itemBlockUsed_ are taken.
+  std::shared_ptr<ReportRecordItem[]> itemBlock_;
+  std::size_t itemBlockUsed_ = 0;
+  std::size_t itemBlockSize_ = 0;
   std::unique_ptr<ReportRecords> childs_;
   ReportRecord* parent_ = nullptr;
   std::int32_t index_ = 0;
@@ -822,6 +830,9 @@ private:
     ReportRecords records;
     ReportColumns columns;
     std::vector<ReportRowPtr> rows;
+    // Row objects of the last Populate that nobody else held, emptied, for
+    // the next one to fill.
+    std::vector<ReportRowPtr> spareRows;
     std::vector<std::weak_ptr<ReportRecord>> selected;
     std::weak_ptr<ReportRecord> focused;
     // Group rows: the captions of the collapsed, selected and focused ones.
@@ -880,6 +891,8 @@ private:
   bool TranslateAccelerator(int keyCode, int shift);
   void AddRows(const ReportRecords& records);
   void AddRow(const ReportRecordPtr& record);
+  // A row of this grid: a spare one of the last Populate or a new one.
+  ReportRowPtr NewRow();
   void AddGroupedRows();
   void RaiseRowExpanded(const ReportRowPtr& row);
   // The records of the collection in the order of the sort keys (the

@@ -31,8 +31,7 @@ void ReportControl::AddGroupedRows() {
     return key->SortAscending() ? x < y : x > y;
   });
   for (const auto& [caption, records] : groups) {
-    auto row = std::make_shared<ReportRow>();
-    row->grid_ = this;
+    const ReportRowPtr row = NewRow();
     row->groupCaption_ = caption;
     row->index_ = static_cast<std::int32_t>(g_.rows.size());
     row->expanded_ = std::ranges::find(g_.collapsedGroups, caption) == g_.collapsedGroups.end();

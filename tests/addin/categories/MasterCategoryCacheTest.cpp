@@ -86,6 +86,35 @@ TEST_F(CategoryCacheTest, ColourOfTheFirstCategoryThatHasOne) {
   EXPECT_EQ(Names().size(), 4u);
 }
 
+// The colours are remembered per category string; every new list (from
+// Outlook or from the file) answers afresh.
+TEST_F(CategoryCacheTest, TheRememberedColoursFollowEveryNewList) {
+  ASSERT_EQ(mRibbonBar::GetCategoryColor("Urgent, Work"), 8);
+  ASSERT_EQ(mRibbonBar::GetCategoryColor("Home; Work"), 8);
+  Outlook()->Item("Urgent")->Color(outlook::olCategoryColorRed);
+  Outlook()->Item("Work")->Name("Job");
+  Outlook()->Add("Home", outlook::olCategoryColorTeal);
+  // Outlook changed but the cache was not compared yet: the same answers.
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Urgent, Work"), 8);
+  ASSERT_TRUE(mRibbonBar::Load2007CategoriesCollection("Test", "", nullptr, true));
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Urgent, Work"), 1);
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Home; Work"), 6);
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Work"), 0);
+  // A rebuild without comparing, and the list read back from the file.
+  Outlook()->Item("Home")->Color(outlook::olCategoryColorGreen);
+  mRibbonBar::Load2007CategoriesCollection("Test", "", nullptr, false);
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Home; Work"), 5);
+  WriteFile("<Category Name=\"Work\" Color=\"3\"/>");
+  FailOutlook();
+  EXPECT_FALSE(mRibbonBar::Load2007CategoriesCollection("Test", "", nullptr, false));
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Home; Work"), 3);
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Urgent, Work"), 3);
+  // Without a cache the next call loads one.
+  Outlook()->faults.HealAll();
+  mRibbonBar::ForgetCategoriesCache();
+  EXPECT_EQ(mRibbonBar::GetCategoryColor("Home; Work"), 5);
+}
+
 struct ChangeCase {
   const char* name;
   std::function<void(outlook::Categories&)> change;

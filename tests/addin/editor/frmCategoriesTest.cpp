@@ -412,6 +412,22 @@ TEST_F(EditorTest, TheStatusBarProgressSharesTheWidthWithItsCaption) {
   EXPECT_FALSE(status.FindPane(103)->Visible);
 }
 
+// Changes of Outlook's master list after a read of "b" (Business checked,
+// Travel and Holiday from the master list), with the rows they lead to.
+struct MasterListChange {
+  const char* what;
+  void (*apply)(outlook::Categories&);
+  std::vector<Row> rows;
+};
+const MasterListChange kMasterListChanges[] = {
+    {"added",
+     [](outlook::Categories& c) { c.Add("Garden", 0); },
+     {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}}},
+    {"removed",
+     [](outlook::Categories& c) { c.Remove("Travel"); },
+     {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}}},
+};
+
 // The editor shares the master list of the categories' cache instead of
 // copying it at every read: a change of Outlook's list reaches the rows at
 // the next read, and a list taken before stays as it was.
@@ -420,20 +436,7 @@ TEST_P(EditorTest, AChangeOfOutlooksMasterListReachesTheRowsAtTheNextRead) {
   SelectAndRead({"b"});
   const std::vector<std::string> before = Editor().MasterCategories();
   EXPECT_THAT(before, ElementsAre("Business", "Travel", "Holiday"));
-  struct Change {
-    const char* what;
-    void (*apply)(outlook::Categories&);
-    std::vector<Row> rows;
-  };
-  const Change changes[] = {
-      {"added",
-       [](outlook::Categories& c) { c.Add("Garden", 0); },
-       {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}, Row{"Travel", 10, 101}}},
-      {"removed",
-       [](outlook::Categories& c) { c.Remove("Travel"); },
-       {Row{"Business", 12, 108}, Row{"Garden", 10, 100}, Row{"Holiday", 10, 100}}},
-  };
-  for (const Change& change : changes) {
+  for (const MasterListChange& change : kMasterListChanges) {
     SCOPED_TRACE(change.what);
     change.apply(*app->Ns()->MasterCategories());
     // The cache made again from Outlook's list, then the editors told.
@@ -442,6 +445,21 @@ TEST_P(EditorTest, AChangeOfOutlooksMasterListReachesTheRowsAtTheNextRead) {
     EXPECT_EQ(Rows(), change.rows);
   }
   EXPECT_THAT(before, ElementsAre("Business", "Travel", "Holiday"));
+  EXPECT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Holiday", "Garden"));
+}
+
+// The comparison with Outlook's list reloads the editors once the cache holds
+// the new list: a name added or removed in Outlook shows in the rows at once.
+TEST_P(EditorTest, AComparisonThatFindsNewNamesReloadsTheEditorsWithTheNewList) {
+  StartEditor(GetParam());
+  SelectAndRead({"b"});
+  ASSERT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Travel", "Holiday"));
+  for (const MasterListChange& change : kMasterListChanges) {
+    SCOPED_TRACE(change.what);
+    change.apply(*app->Ns()->MasterCategories());
+    EXPECT_TRUE(mRibbonBar::Load2007CategoriesCollection("Test", "", nullptr, true));
+    EXPECT_EQ(Rows(), change.rows);
+  }
   EXPECT_THAT(Editor().MasterCategories(), ElementsAre("Business", "Holiday", "Garden"));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codejock/ReportControl.h"
@@ -83,6 +84,66 @@ TEST_F(CodejockReportControlTest, PopulateOrdersTheRowsByTheSortKeysEachInItsDir
   grid.Records().DeleteAll();
   grid.Populate();
   EXPECT_EQ(grid.RowCount(), 0);
+}
+
+// Items and rows as their holders see them: a record's items keep their
+// values and positions however many there are, an item or a row held
+// outlives its record's removal and a new Populate as it stood, and the
+// selection, the focus and the top row stay with the records still shown.
+TEST_F(CodejockReportControlTest, HeldItemsAndRowsOutliveTheirRecordsAndARepopulateKeepsFocusAndScroll) {
+  auto frm = New<frmGrid>(machine());
+  auto& grid = frm->Grid;
+  grid.Columns().Add(0, "", 18);
+  grid.Columns().Add(1, "Name", 100);
+  const codejock::ReportRecordPtr wide = grid.Records().Add();
+  std::vector<codejock::ReportRecordItemPtr> added;
+  for (std::int32_t i = 0; i < 20; ++i) added.push_back(wide->AddItem(i == 1 ? codejock::ReportValue{"wide"} : i));
+  ASSERT_EQ(wide->ItemCount(), 20);
+  for (std::int32_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(wide->Item(i), added[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(wide->Item(i)->Index(), i);
+  }
+  EXPECT_EQ(wide->Item(19)->Value(), codejock::ReportValue{19});
+  EXPECT_EQ(wide->Childs().Count(), 0);
+  EXPECT_EQ(std::as_const(*wide).Childs().Count(), 0);
+  for (int i = 0; i < 11; ++i) frm->AddRow(i, "row " + std::to_string(i));
+  grid.Move(0, 0, 300 * 15, (codejock::ReportControl::kHeaderHeight + 4 * grid.RowHeight()) * 15);
+  ASSERT_EQ(grid.RowsPerPage(), 4);
+  grid.Populate();
+  ASSERT_EQ(grid.RowCount(), 12);
+
+  // Focusing a row below the page scrolls as little as it needs; the top
+  // row itself and rows within the page leave the scroll as it is.
+  grid.FocusedRow(grid.Row(6));
+  EXPECT_EQ(grid.TopRowIndex(), 3);
+  grid.FocusedRow(grid.Row(3));
+  EXPECT_EQ(grid.TopRowIndex(), 3);
+  grid.FocusedRow(grid.Row(5));
+  EXPECT_EQ(grid.TopRowIndex(), 3);
+  grid.FocusedRow(grid.Row(1));
+  EXPECT_EQ(grid.TopRowIndex(), 1);
+  grid.FocusedRow(grid.Row(4));
+  grid.SelectOnly(grid.Row(4));
+  grid.Row(7)->Selected(true);
+
+  const codejock::ReportRowPtr heldRow = grid.Row(0);
+  const codejock::ReportRecordItemPtr heldItem = wide->Item(19);
+  grid.Records().RemoveAt(0);
+  grid.Populate();
+  EXPECT_EQ(grid.RowCount(), 11);
+  EXPECT_EQ(heldRow->Record(), wide) << "a row held keeps the record it showed";
+  EXPECT_EQ(heldRow->Index(), 0);
+  EXPECT_NE(grid.Row(0), heldRow);
+  EXPECT_EQ(heldItem->Value(), codejock::ReportValue{19});
+  EXPECT_EQ(heldItem->Index(), 19);
+  EXPECT_EQ(frm->Shown().front(), "0 row 0");
+  for (std::int32_t i = 0; i < grid.RowCount(); ++i) EXPECT_EQ(grid.Row(i)->Index(), i);
+  EXPECT_EQ(grid.FocusedRow()->Record(), grid.Records().Record(3));
+  EXPECT_EQ(grid.FocusedRow()->Index(), 3);
+  ASSERT_EQ(grid.SelectedRows().size(), 2u);
+  EXPECT_EQ(grid.SelectedRows()[1]->Record(), grid.Records().Record(6));
+  EXPECT_EQ(grid.TopRowIndex(), 1);
+  EXPECT_EQ(wide->Item(19), heldItem) << "the record removed still has its items";
 }
 
 }  // namespace
