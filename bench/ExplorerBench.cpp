@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,12 +105,22 @@ public:
     machine_->windows().Advance(700);
   }
 
-  // The selection reads the windows' Category Editors received.
-  double EditorReads() const {
+  // The selection reads the windows' Category Editors received since the
+  // last call. An editor keeps only its recent members, so this is asked
+  // after every block of switches, while the block's members are all kept.
+  double TakeEditorReads() {
     double n = 0;
-    for (const auto& wrap : mSinkExpl::ExplWraps())
-      if (const auto& form = wrap->ExistingCategoryEditor())
-        for (const std::string& call : form->Received()) n += call == "ReadCategories" ? 1 : 0;
+    for (const auto& wrap : mSinkExpl::ExplWraps()) {
+      const auto& form = wrap->ExistingCategoryEditor();
+      if (!form) continue;
+      std::uint64_t& seen = noted_[form.get()];
+      const std::uint64_t fresh = form->NotedCount() - seen;
+      seen = form->NotedCount();
+      const std::vector<std::string>& received = form->Received();
+      if (fresh > received.size() || fresh > 2048) throw std::runtime_error("too many members between two counts");
+      for (auto it = received.end() - static_cast<std::ptrdiff_t>(fresh); it != received.end(); ++it)
+        n += *it == "ReadCategories" ? 1 : 0;
+    }
     return n;
   }
 
@@ -120,6 +131,7 @@ private:
   std::unique_ptr<bench::ConnectedAddIn> addin_;
   std::vector<outlook::FolderPtr> folders_;
   std::vector<std::vector<outlook::ItemPtr>> items_;
+  std::map<const frmCategories*, std::uint64_t> noted_;
 };
 
 // Times switches first .. first + count - 1 of one Outlook.
@@ -141,7 +153,7 @@ void BM_FolderAndSelectionSwitches(benchmark::State& state) {
     Outlook connected(version, true);
     RunSwitches(own, 0, kWarmUp);
     RunSwitches(connected, 0, kWarmUp);
-    const double readsBefore = connected.EditorReads();
+    connected.TakeEditorReads();
     double seconds = 0;
     for (int block = 0; block < switches / kBlock; ++block) {
       // Which side goes first alternates, so that neither always finds the
@@ -151,12 +163,12 @@ void BM_FolderAndSelectionSwitches(benchmark::State& state) {
       double own_seconds = 0;
       if (block % 2 == 0) own_seconds = RunSwitches(own, plainFirst, kBlock * kPlainPerAddIn);
       const double connected_seconds = RunSwitches(connected, first, kBlock);
+      reads += connected.TakeEditorReads();
       if (block % 2 != 0) own_seconds = RunSwitches(own, plainFirst, kBlock * kPlainPerAddIn);
       plain += own_seconds;
       seconds += connected_seconds;
       if (own_seconds > 0) ratios.push_back(connected_seconds / (own_seconds / kPlainPerAddIn));
     }
-    reads += connected.EditorReads() - readsBefore;
     addIn += seconds;
     state.SetIterationTime(seconds);
   }

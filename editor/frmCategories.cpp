@@ -142,6 +142,7 @@ void frmCategories::Note(const char* member) {
   if (notes_.size() >= kKeptMembers)
     notes_.erase(notes_.begin(), notes_.begin() + static_cast<std::ptrdiff_t>(kKeptMembers / 2));
   notes_.push_back(member);
+  ++notedCount_;
   mbReceivedStale_ = true;
 }
 

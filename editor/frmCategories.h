@@ -244,6 +244,10 @@ public:
   // without the form's prefix: "UpdateCETheme", "RefreshIcons", ...); the
   // oldest half is dropped once it holds 4,096.
   const std::vector<std::string>& Received() const;
+  // How many members were noted in all, the dropped ones included: the last
+  // (NotedCount() - an earlier count) entries of Received() are the members
+  // noted since, as long as that is at most 2,048.
+  std::uint64_t NotedCount() const { return notedCount_; }
   std::int32_t UnloadCount() const { return unloadCount_; }
 
   // Failures on demand (as the emulated objects have): a member named here
@@ -579,6 +583,7 @@ private:
   std::vector<const char*> notes_;
   mutable std::vector<std::string> received_;
   mutable bool mbReceivedStale_ = false;
+  std::uint64_t notedCount_ = 0;
   std::int32_t unloadCount_ = 0;
 
   // --- The editor's commands, filter box and bars (frmCategoriesCommands.cpp) ------
