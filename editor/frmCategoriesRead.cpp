@@ -134,9 +134,10 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
               if (mbContainerCollapsed_) return;
               if (win.GetForegroundWindow() != mhWndExplorer_) return;
               if (picOverlay.Tag() == "Loaded" || CategoryEditor.EditedItem()) return;
-              // The source as it is from Outlook 2010 on (not copied).
+              // The source as it is from Outlook 2010 on (not copied),
+              // numbered before.
               std::string sNumberedSource;
-              const std::string* psScanSource = nullptr;
+              const std::string* psScanSource = &sNumberedSource;
               if (g.glOutlookVersion > 12) {
                 psScanSource = &sSource;
               } else if (lItemCount == 1) {
@@ -144,8 +145,7 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
               } else if (mbCategoryDialogError_ && !mbLargeSelection_) {
                 sNumberedSource = sSource + ".2";
               }
-              if (!psScanSource && !sNumberedSource.empty()) psScanSource = &sNumberedSource;
-              if (psScanSource && !psScanSource->empty()) {
+              if (!psScanSource->empty()) {
                 ReadItemCategories(bLoadCategories, *psScanSource);
                 if (bLoadCategories) LoadCategories(false);
                 return;

@@ -45,12 +45,7 @@ public:
 
   [[nodiscard]] Connection Connect(Handler handler) {
     auto alive = std::make_shared<bool>(true);
-    auto next = std::make_shared<std::vector<Slot>>();
-    if (slots_) {
-      next->reserve(slots_->size() + 1);
-      for (const Slot& slot : *slots_)
-        if (*slot.alive) next->push_back(slot);
-    }
+    auto next = AliveSlots(1);
     next->push_back({alive, std::make_shared<Handler>(std::move(handler))});
     slots_ = std::move(next);
     return Connection(alive);
@@ -80,14 +75,21 @@ private:
     std::shared_ptr<bool> alive;
     std::shared_ptr<Handler> handler;
   };
+  // A new list of the connected handlers, with room for `more`.
+  std::shared_ptr<std::vector<Slot>> AliveSlots(std::size_t more) const {
+    auto next = std::make_shared<std::vector<Slot>>();
+    if (!slots_) return next;
+    next->reserve(slots_->size() + more);
+    for (const Slot& slot : *slots_)
+      if (*slot.alive) next->push_back(slot);
+    return next;
+  }
   // A list is never changed once made (a raise may be walking it): the
   // disconnected handlers leave by a new list without them.
   void Prune() {
     if (!slots_) return;
     if (std::all_of(slots_->begin(), slots_->end(), [](const Slot& s) { return *s.alive; })) return;
-    auto next = std::make_shared<std::vector<Slot>>();
-    for (const Slot& slot : *slots_)
-      if (*slot.alive) next->push_back(slot);
+    auto next = AliveSlots(0);
     if (next->empty()) {
       slots_.reset();
     } else {

@@ -345,13 +345,14 @@ void ReportControl::AddRows(const ReportRecords& records) {
 }
 
 ReportRowPtr ReportControl::NewRow() {
+  ReportRowPtr row;
   if (g_.spareRows.empty()) {
-    auto row = std::make_shared<ReportRow>();
-    row->grid_ = this;
-    return row;
+    row = std::make_shared<ReportRow>();
+  } else {
+    row = std::move(g_.spareRows.back());
+    g_.spareRows.pop_back();
   }
-  ReportRowPtr row = std::move(g_.spareRows.back());
-  g_.spareRows.pop_back();
+  row->grid_ = this;
   return row;
 }
 
@@ -375,11 +376,7 @@ void ReportControl::Populate() {
   g_.spareRows.reserve(g_.rows.size());
   for (ReportRowPtr& row : g_.rows) {
     if (row.use_count() != 1) continue;
-    row->record_.reset();
-    row->groupCaption_.clear();
-    row->index_ = 0;
-    row->childCount_ = 0;
-    row->expanded_ = false;
+    *row = ReportRow{};
     g_.spareRows.push_back(std::move(row));
   }
   g_.rows.clear();
