@@ -49,6 +49,12 @@ pugi::xml_node Scan(const pugi::xml_node& oParent, const char* sName, const char
   return {};
 }
 
+// The library's element object of a node, read without a call into the
+// library (the node class keeps it for the classes derived from it).
+struct NodeObject : pugi::xml_node {
+  static pugi::xml_node_struct* Of(const pugi::xml_node& oNode) { return oNode.*(&NodeObject::_root); }
+};
+
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -61,7 +67,7 @@ struct ScopeList {
   pugi::xml_node parent;
   std::string name, key, key2;
   // Every child of the parent when indexed, in order (compared as the
-  // library's element objects, one call per child).
+  // library's element objects, one call into the library per child).
   std::vector<pugi::xml_node_struct*> children;
   std::unordered_map<std::string, pugi::xml_node, TextHash, std::equal_to<>> first;
 
@@ -71,9 +77,8 @@ struct ScopeList {
   // Whether the parent still has exactly the children indexed.
   bool Current() const {
     auto it = children.begin();
-    for (pugi::xml_node_struct* p = parent.first_child().internal_object(); p;
-         p = pugi::xml_node(p).next_sibling().internal_object(), ++it)
-      if (it == children.end() || *it != p) return false;
+    for (pugi::xml_node oChild = parent.first_child(); NodeObject::Of(oChild); oChild = oChild.next_sibling(), ++it)
+      if (it == children.end() || *it != NodeObject::Of(oChild)) return false;
     return it == children.end();
   }
   void Make() {
@@ -81,7 +86,7 @@ struct ScopeList {
     first.clear();
     std::string joined;
     for (pugi::xml_node oChild = parent.first_child(); oChild; oChild = oChild.next_sibling()) {
-      children.push_back(oChild.internal_object());
+      children.push_back(NodeObject::Of(oChild));
       if (!SameName(oChild.name(), name.c_str())) continue;
       const char* v = KeyValue(oChild, key.c_str());
       if (!v) continue;
