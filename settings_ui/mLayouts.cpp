@@ -11,6 +11,7 @@
 #include "core/mFiles.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
+#include "settings_ui/mLayoutsScopes.h"
 
 namespace qy::mLayouts {
 namespace {
@@ -22,24 +23,6 @@ using HuntERR31::Trace;
 
 Variant ExplorerArg(const outlook::ExplorerPtr& olExplorer) {
   return Variant::Object("Explorer", olExplorer != nullptr);
-}
-
-// The first child named sName whose attributes have the values given
-// (compared as values, never as query text).
-pugi::xml_node FindChild(const pugi::xml_node& oParent, const char* sName,
-                         std::initializer_list<std::pair<const char*, const std::string*>> keys) {
-  for (pugi::xml_node oChild : oParent.children(sName)) {
-    bool bMatch = true;
-    for (const auto& key : keys) {
-      const pugi::xml_attribute a = oChild.attribute(key.first);
-      if (!a || *key.second != a.value()) {
-        bMatch = false;
-        break;
-      }
-    }
-    if (bMatch) return oChild;
-  }
-  return {};
 }
 
 std::string ChildText(const pugi::xml_node& oParent, const char* sName) {
@@ -91,61 +74,60 @@ bool LoadLayoutsDoc() {
 
 pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, bool bCreate, bool& bTaskPane) {
   std::string sItemType, sViewName, sEntryID, sStoreID, sOption;
-  return PassOn(
-      {"mLayouts.GetLayoutDocksElement(olExplorer,bCreate,bTaskPane)",
-       [&] {
-         return Values{ExplorerArg(olExplorer), bCreate, bTaskPane};
-       },
-       "sItemType,sViewName,sEntryID,sStoreID,CategoryEditorSharedPosition",
-       [&] {
-         return Values{sItemType, sViewName, sEntryID, sStoreID, sOption};
-       }},
-      [&]() -> pugi::xml_node {
-        sItemType = mainwin::ExplItemType(olExplorer);
-        if (sItemType.empty()) {
-          bTaskPane = false;
-          return {};
-        }
-        LoadLayoutsDoc();
-        pugi::xml_node oRoot = G().goLayoutsDoc->document_element();
-        sOption = oRoot.attribute("CategoryEditorSharedPosition").value();
-        const std::int32_t lOption = vb::CLng(std::string_view(sOption));
-        auto itemType = [&]() -> pugi::xml_node {
-          pugi::xml_node oItemType = FindChild(oRoot, "ItemType", {{"Type", &sItemType}});
-          if (!oItemType && bCreate) oItemType = xml::Append(oRoot, "ItemType", {{"Type", sItemType}});
-          return oItemType;
-        };
-        pugi::xml_node oScope;
-        switch (lOption) {
-          case 0:
-            oScope = oRoot;
-            break;
-          case 1:
-            oScope = itemType();
-            break;
-          case 2:
-            sViewName = mainwin::ExplViewName(olExplorer);
-            if (sViewName.empty()) return {};
-            oScope = FindChild(FindChild(oRoot, "ItemType", {{"Type", &sItemType}}), "View", {{"Name", &sViewName}});
-            if (!oScope && bCreate) oScope = xml::Append(itemType(), "View", {{"Name", sViewName}});
-            break;
-          case 3:
-            mainwin::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
-            if (sEntryID.empty() || sStoreID.empty()) return {};
-            oScope = FindChild(FindChild(oRoot, "ItemType", {{"Type", &sItemType}}), "Folder",
-                               {{"EntryID", &sEntryID}, {"StoreID", &sStoreID}});
-            if (!oScope && bCreate)
-              oScope = xml::Append(itemType(), "Folder", {{"EntryID", sEntryID}, {"StoreID", sStoreID}});
-            break;
-          default:
-            return {};
-        }
-        if (!oScope) return {};
-        const char* sName = bTaskPane ? "TaskPane" : "Docks";
-        pugi::xml_node oElement = oScope.child(sName);
-        if (!oElement && bCreate) oElement = xml::Append(oScope, sName);
-        return oElement;
-      });
+  return PassOn({"mLayouts.GetLayoutDocksElement(olExplorer,bCreate,bTaskPane)",
+                 [&] {
+                   return Values{ExplorerArg(olExplorer), bCreate, bTaskPane};
+                 },
+                 "sItemType,sViewName,sEntryID,sStoreID,CategoryEditorSharedPosition",
+                 [&] {
+                   return Values{sItemType, sViewName, sEntryID, sStoreID, sOption};
+                 }},
+                [&]() -> pugi::xml_node {
+                  sItemType = mainwin::ExplItemType(olExplorer);
+                  if (sItemType.empty()) {
+                    bTaskPane = false;
+                    return {};
+                  }
+                  LoadLayoutsDoc();
+                  pugi::xml_node oRoot = G().goLayoutsDoc->document_element();
+                  sOption = oRoot.attribute("CategoryEditorSharedPosition").value();
+                  const std::int32_t lOption = vb::CLng(std::string_view(sOption));
+                  auto itemType = [&]() -> pugi::xml_node {
+                    pugi::xml_node oItemType = FindScope(oRoot, "ItemType", "Type", sItemType);
+                    if (!oItemType && bCreate) oItemType = xml::Append(oRoot, "ItemType", {{"Type", sItemType}});
+                    return oItemType;
+                  };
+                  pugi::xml_node oScope;
+                  switch (lOption) {
+                    case 0:
+                      oScope = oRoot;
+                      break;
+                    case 1:
+                      oScope = itemType();
+                      break;
+                    case 2:
+                      sViewName = mainwin::ExplViewName(olExplorer);
+                      if (sViewName.empty()) return {};
+                      oScope = FindScope(FindScope(oRoot, "ItemType", "Type", sItemType), "View", "Name", sViewName);
+                      if (!oScope && bCreate) oScope = xml::Append(itemType(), "View", {{"Name", sViewName}});
+                      break;
+                    case 3:
+                      mainwin::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
+                      if (sEntryID.empty() || sStoreID.empty()) return {};
+                      oScope = FindScope(FindScope(oRoot, "ItemType", "Type", sItemType), "Folder", "EntryID", sEntryID,
+                                         "StoreID", sStoreID);
+                      if (!oScope && bCreate)
+                        oScope = xml::Append(itemType(), "Folder", {{"EntryID", sEntryID}, {"StoreID", sStoreID}});
+                      break;
+                    default:
+                      return {};
+                  }
+                  if (!oScope) return {};
+                  const char* sName = bTaskPane ? "TaskPane" : "Docks";
+                  pugi::xml_node oElement = oScope.child(sName);
+                  if (!oElement && bCreate) oElement = xml::Append(oScope, sName);
+                  return oElement;
+                });
 }
 
 pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr& olExplorer, std::int32_t DockPosition) {
@@ -157,7 +139,7 @@ pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr& olExplorer, std:
                   bool bTaskPane = false;
                   const pugi::xml_node oDocks = GetLayoutDocksElement(olExplorer, false, bTaskPane);
                   const std::string sPosition = std::to_string(DockPosition);
-                  return FindChild(oDocks, "Dock", {{"Position", &sPosition}});
+                  return FindChild(oDocks, "Dock", "Position", sPosition);
                 });
 }
 
@@ -177,8 +159,8 @@ pugi::xml_node GetLayoutColumnsElement(const outlook::ExplorerPtr& olExplorer, b
                   if (sItemType.empty() || sViewName.empty()) return {};
                   LoadLayoutsDoc();
                   const pugi::xml_node oItemType =
-                      FindChild(G().goLayoutsDoc->document_element(), "ItemType", {{"Type", &sItemType}});
-                  const pugi::xml_node oView = FindChild(oItemType, "View", {{"Name", &sViewName}});
+                      FindScope(G().goLayoutsDoc->document_element(), "ItemType", "Type", sItemType);
+                  const pugi::xml_node oView = FindScope(oItemType, "View", "Name", sViewName);
                   if (!oView || !oView.attribute("ColumnWidthsApply")) return {};
                   sApply = oView.attribute("ColumnWidthsApply").value();
                   pugi::xml_node oSettings;
@@ -190,7 +172,7 @@ pugi::xml_node GetLayoutColumnsElement(const outlook::ExplorerPtr& olExplorer, b
                       std::string sEntryID, sStoreID;
                       mainwin::ExplFolderElementPath(olExplorer, sEntryID, sStoreID);
                       if (sEntryID.empty() || sStoreID.empty()) return {};
-                      oSettings = FindChild(oItemType, "Folder", {{"EntryID", &sEntryID}, {"StoreID", &sStoreID}});
+                      oSettings = FindScope(oItemType, "Folder", "EntryID", sEntryID, "StoreID", sStoreID);
                       break;
                     }
                     default:

@@ -8,6 +8,7 @@
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "settings_ui/mLayouts.h"
+#include "settings_ui/mLayoutsScopes.h"
 
 namespace qy::mLayouts {
 namespace {
@@ -18,22 +19,6 @@ Variant ExplorerArg(const outlook::ExplorerPtr& olExplorer) {
 
 Variant ElementArg(const pugi::xml_node& oElement) {
   return Variant::Object("IXMLDOMElement", static_cast<bool>(oElement));
-}
-
-// The first child named sName whose attribute sKey has the value sValue
-// (and, when given, sKey2 the value sValue2), compared as values.
-pugi::xml_node FindByValues(const pugi::xml_node& oParent, const char* sName, const char* sKey,
-                            const std::string& sValue, const char* sKey2 = nullptr, const std::string& sValue2 = {}) {
-  for (pugi::xml_node oChild : oParent.children(sName)) {
-    const pugi::xml_attribute a = oChild.attribute(sKey);
-    if (!a || sValue != a.value()) continue;
-    if (sKey2) {
-      const pugi::xml_attribute b = oChild.attribute(sKey2);
-      if (!b || sValue2 != b.value()) continue;
-    }
-    return oChild;
-  }
-  return {};
 }
 
 }  // namespace
@@ -54,8 +39,8 @@ pugi::xml_node GetLayoutViewElement(const outlook::ExplorerPtr& olExplorer, bool
                   if (sItemType.empty() || sViewName.empty()) return {};
                   LoadLayoutsDoc();
                   const pugi::xml_node oRoot = G().goLayoutsDoc->document_element();
-                  pugi::xml_node oItemType = FindByValues(oRoot, "ItemType", "Type", sItemType);
-                  pugi::xml_node oView = FindByValues(oItemType, "View", "Name", sViewName);
+                  pugi::xml_node oItemType = FindScope(oRoot, "ItemType", "Type", sItemType);
+                  pugi::xml_node oView = FindScope(oItemType, "View", "Name", sViewName);
                   if (oView || !bCreate) return oView;
                   if (!oItemType) oItemType = xml::Append(oRoot, "ItemType", {{"Type", sItemType}});
                   return xml::Append(oItemType, "View", {{"Name", sViewName}});
@@ -73,7 +58,7 @@ pugi::xml_node GetLayoutFolderElement(const outlook::ExplorerPtr& olExplorer, co
                   if (sEntryID.empty() || sStoreID.empty()) return {};
                   const pugi::xml_node oItemType = oView.parent();
                   const pugi::xml_node oFolder =
-                      FindByValues(oItemType, "Folder", "EntryID", sEntryID, "StoreID", sStoreID);
+                      FindScope(oItemType, "Folder", "EntryID", sEntryID, "StoreID", sStoreID);
                   if (oFolder || !bCreate) return oFolder;
                   return xml::Append(oItemType, "Folder", {{"EntryID", sEntryID}, {"StoreID", sStoreID}});
                 });
