@@ -32,6 +32,8 @@ constexpr std::int32_t kReReadAfterCancel = 1000;
 // While the editor writes its check boxes back, a wanted read looks again
 // after this long.
 constexpr std::int32_t kReadAfterSave = 500;
+// The source the editor's read is told (made once, not at every read).
+const std::string kSelectionSource = "ExplWrap.ReadSelectionCategories";
 
 }  // namespace
 
@@ -103,8 +105,7 @@ void ExplWrap::ReadSelectionCategories(bool bSelectionChangeEvent) {
                     form->Selection(molExplorer_->Selection());
                     const bool bSkipReload = form->SkipReload();
                     const bool bReloadSelectionEnabled = form->ReloadSelectionEnabled();
-                    if (!bSkipReload && bReloadSelectionEnabled)
-                      form->ReadCategories(true, false, "ExplWrap.ReadSelectionCategories");
+                    if (!bSkipReload && bReloadSelectionEnabled) form->ReadCategories(true, false, kSelectionSource);
                     form->RedrawLockedClientWindow();
                     mbReadingSelection_ = false;
                     bReadingHere = false;

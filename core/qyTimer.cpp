@@ -63,6 +63,10 @@ void qyTimer::DestroyTimerWindow() {
 }
 
 void qyTimer::Enabled(bool NewEnabled) {
+  // Switching off a timer that is off changes nothing and asks the system
+  // nothing (the wrappers disarm before every arming, and Interval passes
+  // the state on): no error frame for it.
+  if (!NewEnabled && !enabled_) return;
   PassOn({"qyTimer.Enabled(NewEnabled)", [&] { return Values{NewEnabled}; }}, [&] {
     if (enabled_) {
       if (window_) Win().KillTimer(window_, reinterpret_cast<std::uintptr_t>(this));

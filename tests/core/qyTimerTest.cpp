@@ -77,6 +77,33 @@ TEST_F(qyTimerTest, OneShotHandlersGetOneEventPerArming) {
   EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(qyTimerTest, SwitchingOffOrSettingTheIntervalWhileOffStartsNothing) {
+  auto timer = qyTimer::Create();
+  std::vector<std::uint64_t> ticks;
+  auto c = timer->Timer.Connect([&] {
+    timer->Enabled(false);
+    ticks.push_back(Now());
+  });
+  timer->Interval(100);
+  timer->Enabled(true);
+  Win().Advance(150);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(Win().TimerCount(), 0u);
+  // Off: another switching off and a new interval leave it off, with no
+  // system timer, until it is armed again with the new interval.
+  timer->Enabled(false);
+  timer->Interval(400);
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(Win().TimerCount(), 0u);
+  Win().Advance(1000);
+  EXPECT_EQ(ticks.size(), 1u);
+  const std::uint64_t armed = Now();
+  timer->Enabled(true);
+  EXPECT_EQ(Win().TimerCount(), 1u);
+  Win().Advance(1000);
+  EXPECT_EQ(ticks, (std::vector<std::uint64_t>{ticks.front(), armed + 400}));
+}
+
 TEST_F(qyTimerTest, ReleasedInsideItsOwnHandler) {
   auto timer = qyTimer::Create();
   const platform::HWND window = timer->Window();
