@@ -52,6 +52,37 @@ struct NewLists {
   std::unordered_map<std::string, std::string>::const_iterator last = byOld.end();
 };
 
+// The old and new category lists of the item being tagged, their room kept
+// from item to item of a run, so that giving them an item's lists
+// allocates nothing. A tagging that starts while another one is under way
+// (from an event of its save) uses lists of its own.
+struct ItemListsRoom {
+  std::string sOld;
+  std::string sNew;
+  bool bInUse = false;
+};
+
+// The room of ItemListsRoom while it is free, else lists of the step's own.
+class ItemLists {
+public:
+  ItemLists() : room_(P().State<ItemListsRoom>()), bShared_(!room_.bInUse) {
+    if (bShared_) room_.bInUse = true;
+  }
+  ~ItemLists() {
+    if (bShared_) room_.bInUse = false;
+  }
+  ItemLists(const ItemLists&) = delete;
+  ItemLists& operator=(const ItemLists&) = delete;
+  std::string& Old() { return bShared_ ? room_.sOld : sOld_; }
+  std::string& New() { return bShared_ ? room_.sNew : sNew_; }
+
+private:
+  ItemListsRoom& room_;
+  const bool bShared_;
+  std::string sOld_;
+  std::string sNew_;
+};
+
 constexpr const char* kCrLf = "\r\n";
 
 // Summaries that came while another prompt was open, shown once it closed.
@@ -234,8 +265,11 @@ const std::string& NewCategoryList(const std::string& sOld, const std::string& s
 void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
-  std::string sItemCategoriesOld;
-  std::string sItemCategoriesNew;
+  ItemLists lists;
+  std::string& sItemCategoriesOld = lists.Old();
+  std::string& sItemCategoriesNew = lists.New();
+  sItemCategoriesOld.clear();
+  sItemCategoriesNew.clear();
   // The wrapper keeps these while the item is worked on.
   const std::string& sConversation = oItemWrap.Conversation();
   const std::string& sEntryID = oItemWrap.EntryID();
@@ -284,9 +318,8 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
              lActionSetting = 2;
            }
-           if (sWrapCategories.find(';') == std::string::npos)
-             sItemCategoriesOld = sWrapCategories;
-           else
+           sItemCategoriesOld = sWrapCategories;
+           if (sItemCategoriesOld.find(';') != std::string::npos)
              sItemCategoriesOld = text::Replace(sWrapCategories, ";", ",");
            sItemCategoriesNew = NewCategoryList(sItemCategoriesOld, sDerazozadeCategories, bReplace, bRemove);
            mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,

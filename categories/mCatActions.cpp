@@ -35,14 +35,20 @@ struct CatActionsState {
 // looked up once per trigger.
 pugi::xml_node TriggerSection(std::int32_t lActionSetting) {
   CatActionsState& state = P().State<CatActionsState>();
-  if (state.lRuns > 0 && state.moActionsDoc && state.runDoc.lock() == state.moActionsDoc) {
+  // The run's sections belong to the document still loaded: compared by
+  // owner, which the run's weak reference keeps from being reused, without
+  // taking a reference per item.
+  const auto sameDoc = [&] {
+    return !state.runDoc.owner_before(state.moActionsDoc) && !state.moActionsDoc.owner_before(state.runDoc);
+  };
+  if (state.lRuns > 0 && state.moActionsDoc && sameDoc()) {
     for (const auto& [lSetting, section] : state.runSections)
       if (lSetting == lActionSetting) return section;
   }
   LoadActionsDoc();
   const pugi::xml_node section = FindSection(ActionsDoc()->document_element(), lActionSetting);
   if (state.lRuns > 0 && section) {
-    if (state.runDoc.lock() != state.moActionsDoc) {
+    if (!sameDoc()) {
       state.runSections.clear();
       state.runDoc = state.moActionsDoc;
     }

@@ -254,15 +254,13 @@ public:
   template <class T>
   T& State() {
     // Every per-item step of a long run asks for its unit's state: each
-    // state type has a fixed slot, so asking is indexing.
+    // state type has a fixed slot, so asking is indexing (inline), and only
+    // the first ask makes the state.
     const std::size_t index = StateSlot<T>();
-    if (index >= states_.size()) states_.resize(index + 1);
-    auto& slot = states_[index];
-    if (!slot) {
-      slot = std::shared_ptr<void>(std::make_shared<T>());
-      stateOrder_.push_back(index);
+    if (index < states_.size()) {
+      if (void* state = states_[index].get()) return *static_cast<T*>(state);
     }
-    return *static_cast<T*>(slot.get());
+    return MakeState<T>(index);
   }
 
   ModuleInfo module;
@@ -295,6 +293,16 @@ private:
   static std::size_t StateSlot() {
     static const std::size_t slot = NewStateSlot();
     return slot;
+  }
+  // The state of slot index, made empty. It is made before the slots are
+  // looked at: making it may ask for (and so add) other states.
+  template <class T>
+  [[gnu::noinline]] T& MakeState(std::size_t index) {
+    std::shared_ptr<T> state = std::make_shared<T>();
+    if (index >= states_.size()) states_.resize(index + 1);
+    states_[index] = state;
+    stateOrder_.push_back(index);
+    return *state;
   }
   std::vector<std::shared_ptr<void>> states_;  // by slot
   std::vector<std::size_t> stateOrder_;        // slots, oldest first

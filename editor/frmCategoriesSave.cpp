@@ -112,6 +112,9 @@ struct EditorSaveRun {
   };
   std::vector<Row> colRows;
   std::unordered_map<std::string, Outcome> colOutcomes;
+  // The entry of colOutcomes the latest item took (neighbouring items
+  // mostly carry the same string); none after colOutcomes is emptied.
+  const std::pair<const std::string, Outcome>* pLastOutcome = nullptr;
   // The new list of the item being worked on, its room kept from item to
   // item.
   std::string sItemCategoriesNew;
@@ -396,15 +399,21 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
         // The new categories from the rows' check values, worked out
         // once per category string of the run.
         const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
-        auto found = run.colOutcomes.find(oItemWrap.Categories());
-        if (found == run.colOutcomes.end()) {
-          EditorSaveRun::Outcome outcome = RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed);
-          if (run.colOutcomes.size() >= kOutcomesLimit) run.colOutcomes.clear();
-          found = run.colOutcomes.emplace(oItemWrap.Categories(), std::move(outcome)).first;
+        const std::pair<const std::string, EditorSaveRun::Outcome>* pFound = run.pLastOutcome;
+        if (pFound == nullptr || pFound->first != oItemWrap.Categories()) {
+          auto found = run.colOutcomes.find(oItemWrap.Categories());
+          if (found == run.colOutcomes.end()) {
+            EditorSaveRun::Outcome outcome = RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed);
+            if (run.colOutcomes.size() >= kOutcomesLimit) run.colOutcomes.clear();
+            found = run.colOutcomes.emplace(oItemWrap.Categories(), std::move(outcome)).first;
+          }
+          // A reference to an entry holds while the entry stays.
+          pFound = &*found;
+          run.pLastOutcome = pFound;
         }
-        pItemCategoriesOld = &found->second.sItemCategoriesOld;
-        pResidue = &found->second.sResidue;
-        sItemCategoriesNew = found->second.sItemCategoriesNew;
+        pItemCategoriesOld = &pFound->second.sItemCategoriesOld;
+        pResidue = &pFound->second.sResidue;
+        sItemCategoriesNew = pFound->second.sItemCategoriesNew;
         const std::string& sItemCategoriesOld = *pItemCategoriesOld;
         mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
                                      lItemNumber, nullptr);

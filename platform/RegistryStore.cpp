@@ -19,6 +19,18 @@ constexpr std::int64_t kLocalMachine = 2;
 constexpr std::int64_t kNotFound = -1;
 
 constexpr HKEY kFirstHandle = 0x1000;
+
+// A name in the form the store compares by (names::Fold). A name of plain
+// ASCII, as the add-in's own value names are, folds to its upper case in
+// any code page, without a conversion through Unicode.
+std::string FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (static_cast<unsigned char>(c) >= 0x80) return names::Fold(name);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
 constexpr HKEY kHandleStep = 4;
 
 bool IsPredefined(HKEY key) {
@@ -70,7 +82,7 @@ long CopyValueData(const std::string& bytes, std::uint8_t* data, std::uint32_t* 
 // The parameters of a value's row: key, name, folded name, type, data.
 Statement& BindValue(Statement&& stmt, std::int64_t key, const std::string& valueName, std::uint32_t type,
                      std::string_view bytes) {
-  return stmt.Bind(1, key).BindBlob(2, valueName).BindBlob(3, names::Fold(valueName)).Bind(4, type).BindBlob(5, bytes);
+  return stmt.Bind(1, key).BindBlob(2, valueName).BindBlob(3, FoldName(valueName)).Bind(4, type).BindBlob(5, bytes);
 }
 
 constexpr bool kRead = false;
@@ -102,7 +114,8 @@ long RegistryStore::OnKey(bool write, HKEY root, const std::string& subKey, Body
   });
 }
 
-RegistryStore::RegistryStore(const std::string& dbPath) : db_(std::make_unique<sqlite::Database>(dbPath)) {
+RegistryStore::RegistryStore(const std::string& dbPath)
+    : db_(std::make_unique<sqlite::Database>(dbPath)), shared_(dbPath != ":memory:") {
   CreateSchema();
 }
 
@@ -136,9 +149,9 @@ void RegistryStore::CreateSchema() {
     Statement(*db_, "INSERT OR IGNORE INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)")
         .Bind(1, parent)
         .BindBlob(2, name)
-        .BindBlob(3, names::Fold(name))
+        .BindBlob(3, FoldName(name))
         .Run();
-    return FindChild(parent, names::Fold(name));
+    return FindChild(parent, FoldName(name));
   };
   ensure(kCurrentUser, "Software");
   ensure(ensure(kLocalMachine, "Software"), "Classes");
@@ -193,7 +206,7 @@ long RegistryStore::Resolve(HKEY root, const std::string& subKey, Start& start) 
 std::int64_t RegistryStore::Walk(const Start& start, std::size_t& reached) {
   std::int64_t key = start.key;
   for (reached = 0; reached < start.parts.size(); ++reached) {
-    const std::int64_t child = FindChild(key, names::Fold(start.parts[reached]));
+    const std::int64_t child = FindChild(key, FoldName(start.parts[reached]));
     if (child == kNotFound) break;
     key = child;
   }
@@ -247,6 +260,8 @@ bool RegistryStore::IsDenied(const std::string& denyPath) {
 }
 
 bool RegistryStore::CacheFresh() {
+  // No other connection reaches a database in memory.
+  if (!shared_) return true;
   Statement stmt(*db_, "PRAGMA data_version");
   const std::int64_t version = stmt.Step() ? stmt.Int(0) : -1;
   if (version < 0 || version != dataVersion_) {
@@ -261,12 +276,13 @@ void RegistryStore::ForgetCache() {
   anyDenied_.reset();
 }
 
-std::string RegistryStore::PathKey(HKEY root, const std::string& subKey) {
+const std::string& RegistryStore::PathKey(HKEY root, const std::string& subKey) {
   // By the text as given: another spelling of the same path is only a miss.
-  std::string key = std::to_string(root);
-  key += '|';
-  key += subKey;
-  return key;
+  pathKey_.clear();
+  pathKey_ += std::to_string(root);
+  pathKey_ += '|';
+  pathKey_ += subKey;
+  return pathKey_;
 }
 
 bool RegistryStore::CachedPath(HKEY root, const std::string& subKey, std::int64_t& id) {
@@ -360,7 +376,7 @@ long RegistryStore::RegCreateKeyEx(HKEY root, const std::string& subKey, std::ui
     const bool created = reached < start.parts.size();
     for (; reached < start.parts.size(); ++reached) {
       const std::string& name = start.parts[reached];
-      const std::string folded = names::Fold(name);
+      const std::string folded = FoldName(name);
       if (checkDenied) {
         path += '\\';
         path += folded;
@@ -399,7 +415,7 @@ long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std:
     const long rc = Guarded([&] {
       if (!HandleKey(key, id)) return ERROR_FILE_NOT_FOUND;
       Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
-      stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
+      stmt.Bind(1, id).BindBlob(2, FoldName(valueName));
       if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
       found = static_cast<std::uint32_t>(stmt.Int(0));
       bytes = stmt.Bytes(1);
@@ -412,7 +428,7 @@ long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std:
   }
   return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
-    stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
+    stmt.Bind(1, id).BindBlob(2, FoldName(valueName));
     if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
     if (type != nullptr) *type = static_cast<std::uint32_t>(stmt.Int(0));
     return CopyValueData(stmt.Bytes(1), data, cbData);
@@ -457,7 +473,7 @@ long RegistryStore::RegDeleteValue(HKEY key, const std::string& valueName) {
     if (IsDenied(id)) return ERROR_ACCESS_DENIED;
     Statement(*db_, "DELETE FROM vals WHERE key = ?1 AND folded = ?2")
         .Bind(1, id)
-        .BindBlob(2, names::Fold(valueName))
+        .BindBlob(2, FoldName(valueName))
         .Run();
     if (db_->Changes() == 0) return ERROR_FILE_NOT_FOUND;
     txn.Commit();
@@ -533,7 +549,7 @@ long RegistryStore::DenyWrite(HKEY root, const std::string& subKey, bool deny) {
   return OnPath(root, subKey, [&](const Start& start, Transaction& txn) {
     std::size_t reached = 0;
     std::string path = DenyPathOf(Walk(start, reached));
-    for (; reached < start.parts.size(); ++reached) path += '\\' + names::Fold(start.parts[reached]);
+    for (; reached < start.parts.size(); ++reached) path += '\\' + FoldName(start.parts[reached]);
     if (deny) {
       Statement(*db_, "INSERT OR IGNORE INTO denied(path) VALUES(?1)").BindBlob(1, path).Run();
     } else {

@@ -2,7 +2,9 @@
 // machine keeps it in <folder>/registry.db (WAL journal); every call is a
 // transaction of its own, so processes that open the same file see each
 // other's changes at once. The frequent calls are cheap: opening a known key
-// asks the store only whether another process changed it, a value is written
+// asks a file's store only whether another process changed it (a store in
+// memory has no other connection), a name of plain ASCII is folded without
+// a conversion through Unicode, a value is written
 // or read by one prepared statement (its own transaction), and only when
 // that statement cannot answer (a key deleted or marked, a value missing)
 // does the call take the full path.
@@ -91,7 +93,8 @@ private:
   // version and forgets what another process may have changed.
   bool CacheFresh();
   void ForgetCache();
-  static std::string PathKey(HKEY root, const std::string& subKey);
+  // The key of paths_ for a path, made in pathKey_ (its room kept).
+  const std::string& PathKey(HKEY root, const std::string& subKey);
   // The key of a path from a predefined root, when it is known.
   bool CachedPath(HKEY root, const std::string& subKey, std::int64_t& id);
   void KeepPath(HKEY root, const std::string& subKey, std::int64_t id);
@@ -100,6 +103,10 @@ private:
 
   std::mutex mutex_;
   std::unique_ptr<sqlite::Database> db_;
+  // Whether other connections may open the database (a file): only then
+  // can the store change under this object.
+  const bool shared_;
+  std::string pathKey_;
   std::int64_t dataVersion_ = -1;
   std::unordered_map<std::string, std::int64_t> paths_;
   std::optional<bool> anyDenied_;

@@ -367,6 +367,31 @@ TEST_P(RegistryValueTest, MissingValuesAndTheUnsetDefaultAreNotFound) {
   EXPECT_EQ(reg().RegQueryValueEx(key, "", &type, nullptr, &cb), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_P(RegistryValueTest, ValueNamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\ValueNames");
+  ASSERT_EQ(Set(key, "Cancel", REG_SZ, Sz("False")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "CANCEL", REG_SZ, Sz("True")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "Caf\xE9", REG_SZ, Sz("accented")), ERROR_SUCCESS);  // "Café"
+  ASSERT_EQ(Set(key, "[a]", REG_SZ, Sz("brackets")), ERROR_SUCCESS);
+  for (const char* name : {"cancel", "Cancel", "cAnCeL"}) {
+    const auto value = Get(key, name);
+    ASSERT_TRUE(value) << name;
+    EXPECT_EQ(value->second, Sz("True")) << name;
+  }
+  ASSERT_TRUE(Get(key, "CAF\xC9"));  // "CAFÉ"
+  EXPECT_FALSE(Get(key, "CAFE"));    // a plain letter is another name
+  EXPECT_FALSE(Get(key, "{A}"));     // only letters have a case
+  ASSERT_TRUE(Get(key, "[A]"));
+  std::uint32_t values = 0;
+  ASSERT_EQ(reg().RegQueryInfoKey(key, nullptr, &values), ERROR_SUCCESS);
+  EXPECT_EQ(values, 3u);
+  char name[32] = {};
+  std::uint32_t cchName = sizeof name;
+  std::uint32_t type = 0;
+  ASSERT_EQ(reg().RegEnumValue(key, 1, name, &cchName, &type, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Cancel");
+}
+
 TEST_P(RegistryValueTest, SettingAgainReplacesTypeAndData) {
   HKEY key = Create(HKEY_CURRENT_USER, "Software\\Replace");
   ASSERT_EQ(Set(key, "v", REG_SZ, Sz("a long text value")), ERROR_SUCCESS);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "categories/ItemWrap.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mQueries.h"
@@ -155,6 +157,31 @@ TEST_F(TagItemTest, AnItemThatNeedsNothingIsNeitherOpenedNorWritten) {
   EXPECT_EQ(run.tally.sErrMethod, "mActions.GetItem");
   EXPECT_EQ(Item("plain")->Categories(), "Red, Blue");
   EXPECT_EQ(UndoEntries(), 0u);
+}
+
+// An item tagged from a handler of another item's change (its categories
+// written, its undo and conversation records not yet) does not disturb the
+// lists of that item: each keeps its own old and new categories.
+TEST_F(TagItemTest, AnItemTaggedWhileAnotherIsWrittenKeepsEachItemsLists) {
+  Item("loose")->Categories("Orange, Purple, Silver");
+  Item("loose")->Save();
+  bool bNested = false;
+  const platform::Connection changed = Item("plain")->events.PropertyChange.Connect([&](const std::string&) {
+    if (bNested) return;
+    bNested = true;
+    Tag("loose", "Turquoise, Gold", true);
+  });
+  Tag("plain", "Green");
+  ASSERT_TRUE(bNested);
+  EXPECT_EQ(Item("plain")->Categories(), "Red, Blue, Green");
+  EXPECT_EQ(Item("loose")->Categories(), "Turquoise, Gold");
+  std::map<std::string, std::string> before;
+  for (pugi::xml_node item : G().goUndoDoc->document_element().last_child().children("Item"))
+    before[item.attribute("EntryID").value()] = item.attribute("Categories").value();
+  EXPECT_EQ(before[Item("plain")->EntryID()], "Red, Blue");
+  EXPECT_EQ(before[Item("loose")->EntryID()], "Orange, Purple, Silver");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Offer"), "Red, Blue, Green");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("Loose"), "Turquoise, Gold");
 }
 
 TEST_F(TagItemTest, AFailedWriteCountsAndLeavesNoUndoNoMemoryAndNoSave) {
