@@ -293,9 +293,17 @@ bool Windows::PumpOne(FiredTimers* firedThisRound) {
 
 std::size_t Windows::DoEvents() {
   LoopScope scope(loopDepth_);
+  // The round's list of the timers it fired takes the room of an earlier
+  // round's (rounds nest when a handler runs a loop of its own).
   FiredTimers round;
+  if (!spareRounds_.empty()) {
+    round = std::move(spareRounds_.back());
+    spareRounds_.pop_back();
+  }
   std::size_t handled = 0;
   while (PumpOne(&round)) ++handled;
+  round.clear();
+  spareRounds_.push_back(std::move(round));
   return handled;
 }
 

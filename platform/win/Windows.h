@@ -881,6 +881,7 @@ private:
   std::vector<ThreadMessage> threadMessages_;
   std::function<bool(std::uint32_t)> idleWait_;
   int loopDepth_ = 0;
+  std::vector<FiredTimers> spareRounds_;  // emptied lists of ended rounds
 
   struct HotKey {
     HWND hwnd = 0;
