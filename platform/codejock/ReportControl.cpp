@@ -62,7 +62,7 @@ const ReportRecordItemPtr& ReportRecord::AddItem(ReportValue value) {
   // a row of nine items takes one or two blocks.
   if (itemBlockUsed_ == itemBlockSize_) {
     itemBlockSize_ = items_.empty() ? firstBlock_ : 2 * items_.size();
-    itemBlock_ = std::make_shared<ReportRecordItem[]>(itemBlockSize_);
+    itemBlock_ = std::make_shared_for_overwrite<ReportRecordItem[]>(itemBlockSize_);
     itemBlockUsed_ = 0;
     items_.reserve(items_.size() + itemBlockSize_);
   }
