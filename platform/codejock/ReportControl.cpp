@@ -54,13 +54,15 @@ const ReportRecords& ReportRecord::Childs() const {
   return childs_ ? *childs_ : kNone;
 }
 
-ReportRecordItemPtr ReportRecord::AddItem(ReportValue value) {
+const std::string ReportRecordItem::kNoText;
+
+const ReportRecordItemPtr& ReportRecord::AddItem(ReportValue value) {
   // A full block is followed by one as large as the items so far (the
-  // first holds three): a row of nine items takes two blocks.
-  constexpr std::size_t kFirstBlock = 3;
+  // first holds as many as the collection's records had, three at least):
+  // a row of nine items takes one or two blocks.
   if (itemBlockUsed_ == itemBlockSize_) {
-    itemBlockSize_ = items_.empty() ? kFirstBlock : 2 * items_.size();
-    itemBlock_ = std::make_shared<ReportRecordItem[]>(itemBlockSize_);
+    itemBlockSize_ = items_.empty() ? firstBlock_ : 2 * items_.size();
+    itemBlock_ = std::make_shared_for_overwrite<ReportRecordItem[]>(itemBlockSize_);
     itemBlockUsed_ = 0;
     items_.reserve(items_.size() + itemBlockSize_);
   }
@@ -97,6 +99,8 @@ void ReportRecords::InsertRecord(std::int32_t index, const ReportRecordPtr& reco
     forms::RaiseFormError(forms::kErrIllegalCall, "Invalid procedure call or argument", "ReportRecords.Insert");
   record->parent_ = owner_;
   record->inCollection_ = true;
+  if (!list_.empty()) itemsHint_ = list_.back()->items_.size();
+  if (record->items_.empty()) record->firstBlock_ = std::max<std::size_t>(3, std::min<std::size_t>(itemsHint_, 64));
   list_.insert(list_.begin() + index, record);
   Renumber(index);
 }
@@ -110,6 +114,7 @@ void ReportRecords::RemoveAt(std::int32_t index) {
 }
 
 void ReportRecords::DeleteAll() {
+  if (!list_.empty()) itemsHint_ = list_.back()->items_.size();
   for (const ReportRecordPtr& record : list_) {
     record->parent_ = nullptr;
     record->inCollection_ = false;

@@ -71,6 +71,22 @@ using ReportRowPtr = std::shared_ptr<ReportRow>;
 
 class ReportRecordItem {
 public:
+  ReportRecordItem() = default;
+  ReportRecordItem(const ReportRecordItem& other)
+      : editable_(other.editable_),
+        value_(other.value_),
+        caption_(other.caption_),
+        icon_(other.icon_),
+        backColor_(other.backColor_),
+        index_(other.index_),
+        texts_(other.texts_ ? std::make_unique<ItemTexts>(*other.texts_) : nullptr) {}
+  ReportRecordItem(ReportRecordItem&&) noexcept = default;
+  ReportRecordItem& operator=(const ReportRecordItem& other) {
+    if (this != &other) *this = ReportRecordItem(other);
+    return *this;
+  }
+  ReportRecordItem& operator=(ReportRecordItem&&) noexcept = default;
+  ~ReportRecordItem() = default;
   const ReportValue& Value() const { return value_; }
   void Value(ReportValue value) { value_ = std::move(value); }
   // The text shown; the value's text while no caption was set.
@@ -79,11 +95,11 @@ public:
   std::int32_t Icon() const { return icon_; }
   void Icon(std::int32_t id) { icon_ = id; }
   // Text the program keeps with the item.
-  const std::string& Tag() const { return tag_; }
-  void Tag(const std::string& text) { tag_ = text; }
+  const std::string& Tag() const { return texts_ ? texts_->tag : kNoText; }
+  void Tag(const std::string& text) { Texts().tag = text; }
   // The tooltip shown over the item.
-  const std::string& Tooltip() const { return tooltip_; }
-  void Tooltip(const std::string& text) { tooltip_ = text; }
+  const std::string& Tooltip() const { return texts_ ? texts_->tooltip : kNoText; }
+  void Tooltip(const std::string& text) { Texts().tooltip = text; }
   // The cell's background (kDefaultColor: the grid's).
   std::uint32_t BackColor() const { return backColor_; }
   void BackColor(std::uint32_t color) { backColor_ = color; }
@@ -95,20 +111,30 @@ public:
   std::int32_t Index() const { return index_; }
   // The caption of the group the record falls into while the grid groups by
   // the item's column (empty: the item's Caption).
-  const std::string& GroupCaption() const { return groupCaption_; }
-  void GroupCaption(const std::string& text) { groupCaption_ = text; }
+  const std::string& GroupCaption() const { return texts_ ? texts_->groupCaption : kNoText; }
+  void GroupCaption(const std::string& text) { Texts().groupCaption = text; }
 
 private:
   friend class ReportRecord;
-  std::string groupCaption_;
+  // The texts few items get, held apart so that an item without them stays
+  // small (a grid makes its rows' items again at every fill).
+  struct ItemTexts {
+    std::string groupCaption;
+    std::string tag;
+    std::string tooltip;
+  };
+  static const std::string kNoText;
+  ItemTexts& Texts() {
+    if (!texts_) texts_ = std::make_unique<ItemTexts>();
+    return *texts_;
+  }
   bool editable_ = true;
   ReportValue value_;
   std::optional<std::string> caption_;
   std::int32_t icon_ = kNoIcon;
-  std::string tag_;
-  std::string tooltip_;
   std::uint32_t backColor_ = kDefaultColor;
   std::int32_t index_ = 0;
+  std::unique_ptr<ItemTexts> texts_;
 };
 using ReportRecordItemPtr = std::shared_ptr<ReportRecordItem>;
 
@@ -136,13 +162,18 @@ private:
   void Renumber(std::int32_t from);
   ReportRecord* owner_ = nullptr;
   std::vector<ReportRecordPtr> list_;
+  // The items of the last record this collection held when it was emptied
+  // or got a new one: a new record makes room for as many at its first item
+  // (the records of one grid mostly have the same columns).
+  std::size_t itemsHint_ = 0;
 };
 
 class ReportRecord : public std::enable_shared_from_this<ReportRecord> {
 public:
   ReportRecord();
-  // A new item at the end with the value.
-  ReportRecordItemPtr AddItem(ReportValue value);
+  // A new item at the end with the value; the record's own reference, as
+  // Item gives it (keep a copy to hold it past the next AddItem).
+  const ReportRecordItemPtr& AddItem(ReportValue value);
   std::int32_t ItemCount() const { return static_cast<std::int32_t>(items_.size()); }
   // Error 9 outside 0 to ItemCount - 1. The record's own reference, valid
   // while the record lives and gets no new item: keep a copy to hold it.
@@ -176,6 +207,8 @@ private:
   std::shared_ptr<ReportRecordItem[]> itemBlock_;
   std::size_t itemBlockUsed_ = 0;
   std::size_t itemBlockSize_ = 0;
+  // The size of the first block (at least three).
+  std::size_t firstBlock_ = 3;
   std::unique_ptr<ReportRecords> childs_;
   ReportRecord* parent_ = nullptr;
   std::int32_t index_ = 0;

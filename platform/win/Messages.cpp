@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "platform/Utf8.h"
 #include "platform/win/WindowRecord.h"
@@ -183,24 +184,27 @@ std::uintptr_t Windows::SetTimer(HWND hwnd, std::uintptr_t idEvent, std::uint32_
       return 0;
     }
   } else if (!idEvent || std::none_of(timers_.begin(), timers_.end(),
-                                      [&](const auto& t) { return t.second.hwnd == 0 && t.second.id == idEvent; })) {
+                                      [&](const Timer& t) { return t.hwnd == 0 && t.id == idEvent; })) {
     idEvent = nextThreadTimerId_++;  // a thread timer gets a new id unless it replaces one
   }
-  for (auto& [seq, t] : timers_) {
+  for (Timer& t : timers_) {
     if (t.hwnd == hwnd && t.id == idEvent) {
       t.interval = interval;
       t.due = now + interval;
-      t.callback = std::move(callback);
+      // The old callback goes after the timer took the new one.
+      const TIMERPROC old = std::exchange(t.callback, std::move(callback));
       return idEvent ? idEvent : 1;
     }
   }
-  timers_[timerSeq_++] = Timer{hwnd, idEvent, interval, now + interval, std::move(callback)};
+  timers_.push_back(Timer{timerSeq_++, hwnd, idEvent, interval, now + interval, std::move(callback)});
   return idEvent ? idEvent : 1;
 }
 
 bool Windows::KillTimer(HWND hwnd, std::uintptr_t idEvent) {
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-    if (it->second.hwnd == hwnd && it->second.id == idEvent) {
+    if (it->hwnd == hwnd && it->id == idEvent) {
+      // The callback goes once the timer is out of the list.
+      const TIMERPROC callback = std::move(it->callback);
       timers_.erase(it);
       return true;
     }
@@ -217,7 +221,7 @@ bool Windows::TimerBlocked(const Timer& t) const {
 
 std::optional<std::uint64_t> Windows::NextTimerDue() const {
   std::optional<std::uint64_t> next;
-  for (const auto& [seq, t] : timers_) {
+  for (const Timer& t : timers_) {
     if (!TimerBlocked(t) && (!next || t.due < *next)) next = t.due;
   }
   return next;
@@ -228,19 +232,17 @@ std::optional<std::uint64_t> Windows::NextTimerDue() const {
 // now: periods missed while the thread was busy give one WM_TIMER only.
 bool Windows::FireTimer(FiredTimers* firedThisRound) {
   const std::uint64_t now = clock_.TickCount();
-  const Timer* best = nullptr;
-  std::uint64_t bestSeq = 0;
-  for (const auto& [seq, t] : timers_) {
+  std::size_t best = timers_.size();
+  for (std::size_t i = 0; i < timers_.size(); ++i) {
+    const Timer& t = timers_[i];
     if (t.due > now || TimerBlocked(t) ||
-        (firedThisRound && std::find(firedThisRound->begin(), firedThisRound->end(), seq) != firedThisRound->end()))
+        (firedThisRound && std::find(firedThisRound->begin(), firedThisRound->end(), t.seq) != firedThisRound->end()))
       continue;
-    if (!best || t.due < best->due) {
-      best = &t;
-      bestSeq = seq;
-    }
+    if (best == timers_.size() || t.due < timers_[best].due) best = i;
   }
-  if (!best) return false;
-  Timer& t = timers_[bestSeq];
+  if (best == timers_.size()) return false;
+  Timer& t = timers_[best];
+  const std::uint64_t bestSeq = t.seq;
   t.due += t.interval;
   if (t.due <= now) t.due += ((now - t.due) / t.interval + 1) * t.interval;
   if (firedThisRound) firedThisRound->push_back(bestSeq);
@@ -291,9 +293,17 @@ bool Windows::PumpOne(FiredTimers* firedThisRound) {
 
 std::size_t Windows::DoEvents() {
   LoopScope scope(loopDepth_);
+  // The round's list of the timers it fired takes the room of an earlier
+  // round's (rounds nest when a handler runs a loop of its own).
   FiredTimers round;
+  if (!spareRounds_.empty()) {
+    round = std::move(spareRounds_.back());
+    spareRounds_.pop_back();
+  }
   std::size_t handled = 0;
   while (PumpOne(&round)) ++handled;
+  round.clear();
+  spareRounds_.push_back(std::move(round));
   return handled;
 }
 

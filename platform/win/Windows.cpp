@@ -77,7 +77,7 @@ Windows::~Windows() {
   // What the timers' callbacks hold (a form that its armed timer keeps
   // alive) goes first, while the rest of the window system is still there
   // for its windows and fonts to be released into.
-  std::map<std::uint64_t, Timer> timers = std::move(timers_);
+  std::vector<Timer> timers = std::move(timers_);
   timers_.clear();
   timers.clear();
 }
@@ -335,9 +335,15 @@ void Windows::FinishDestroy(HWND hwnd) {
   w = Find(hwnd);
   if (!w) return;
 
-  for (auto it = timers_.begin(); it != timers_.end();) {
-    it = it->second.hwnd == hwnd ? timers_.erase(it) : std::next(it);
-  }
+  // The callbacks of the window's timers go once the list no longer holds
+  // them (what they keep alive may kill or set timers as it goes).
+  std::vector<TIMERPROC> released;
+  std::erase_if(timers_, [&](Timer& t) {
+    if (t.hwnd != hwnd) return false;
+    released.push_back(std::move(t.callback));
+    return true;
+  });
+  released.clear();
   posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const Posted& p) { return p.hwnd == hwnd; }),
                 posted_.end());
   for (auto& [pid, h] : active_) {

@@ -777,6 +777,7 @@ public:
 private:
   struct Window;
   struct Timer {
+    std::uint64_t seq = 0;  // the order of setting
     HWND hwnd = 0;
     std::uintptr_t id = 0;
     std::uint32_t interval = 0;
@@ -868,7 +869,10 @@ private:
   HWND capture_ = 0;
   HWND lockedWindow_ = 0;
 
-  std::map<std::uint64_t, Timer> timers_;  // keyed by sequence
+  // In the order they were set (a timer reset keeps its place): a plain
+  // list, as a thread holds only a few timers at a time and sets and kills
+  // them often.
+  std::vector<Timer> timers_;
   std::uint64_t timerSeq_ = 0;
   std::uintptr_t nextThreadTimerId_ = 0x7FF0;
 
@@ -877,6 +881,7 @@ private:
   std::vector<ThreadMessage> threadMessages_;
   std::function<bool(std::uint32_t)> idleWait_;
   int loopDepth_ = 0;
+  std::vector<FiredTimers> spareRounds_;  // emptied lists of ended rounds
 
   struct HotKey {
     HWND hwnd = 0;

@@ -205,6 +205,36 @@ TEST_F(ReportControlDragTest, TheKeysAndTheFlagsGiveTheEffectAndACopyKeepsTheDra
   }
 }
 
+TEST_F(ReportControlDragTest, ADroppedCopyHoldsItsOwnItemTexts) {
+  frm->Build(frm->Left, {"A", "B"}, codejock::xtpReportAllowDragCopy);
+  frm->Build(frm->Right, {"Y"}, codejock::xtpReportAllowDrop);
+  const codejock::ReportRecordItemPtr a = frm->Left.Records().Record(0)->Item(0);
+  a->Tag("tag A");
+  a->Tooltip("tip A");
+  a->GroupCaption("group A");
+  a->Caption("Caption A");
+  frmDragGrids::Select(frm->Left, {0, 1});
+  ASSERT_EQ(frm->Left.UserDragRowsOnto(frm->Right, 0, true), codejock::DROPEFFECT_COPY);
+  ASSERT_EQ(frmDragGrids::Shown(frm->Right), "Caption A* B* Y");
+  const codejock::ReportRecordItemPtr copyA = frm->Right.Row(0)->Record()->Item(0);
+  const codejock::ReportRecordItemPtr copyB = frm->Right.Row(1)->Record()->Item(0);
+  ASSERT_NE(copyA, a);
+  EXPECT_EQ(copyA->Tag(), "tag A");
+  EXPECT_EQ(copyA->Tooltip(), "tip A");
+  EXPECT_EQ(copyA->GroupCaption(), "group A");
+  // An item that never had the texts copies without them.
+  EXPECT_EQ(copyB->Tag(), "");
+  EXPECT_EQ(copyB->Tooltip(), "");
+  EXPECT_EQ(copyB->GroupCaption(), "");
+  // The copy's texts are its own: changing them leaves the dragged item's.
+  copyA->Tag("tag copy");
+  copyA->Tooltip("tip copy");
+  copyB->GroupCaption("group copy");
+  EXPECT_EQ(a->Tag(), "tag A");
+  EXPECT_EQ(a->Tooltip(), "tip A");
+  EXPECT_EQ(frm->Left.Records().Record(1)->Item(0)->GroupCaption(), "");
+}
+
 TEST_F(ReportControlDragTest, AHandlerThatEmptiesTheDroppedRecordsPlacesThemItself) {
   frm->Build(frm->Left, {"A", "B"}, codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
   frm->emptyDropped = true;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "tests/platform/win/WinFixture.h"
 
 namespace qy::platform::testing {
@@ -222,6 +227,70 @@ TEST_F(TimerTest, CallbacksThreadTimersAndFailures) {
   win().Advance(1000);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(log_.empty());
+}
+
+// What a timer's callback holds may kill or set timers when it goes (a form
+// its armed timer kept alive): the timer list stays whole through that.
+TEST_F(TimerTest, ACallbackReleasedByKillResetOrTheWindowsEndMayChangeTheTimers) {
+  const HWND hwnd = Make("Timers", "");
+  std::vector<std::string> fired;
+  // Kills `victim` and sets a few thread timers when the last callback
+  // holding it goes.
+  std::vector<std::uintptr_t> threadTimers;
+  struct Held {
+    Windows& win;
+    HWND hwnd;
+    std::uintptr_t victim;
+    std::vector<std::uintptr_t>& threadTimers;
+    ~Held() {
+      win.KillTimer(hwnd, victim);
+      for (int i = 0; i < 8; ++i)
+        threadTimers.push_back(win.SetTimer(0, 0, 50, [](HWND, std::uint32_t, std::uintptr_t, std::uint32_t) {}));
+    }
+  };
+  const auto holding = [&](std::uintptr_t victim) {
+    auto held = std::make_shared<Held>(win(), hwnd, victim, threadTimers);
+    return TIMERPROC(
+        [held, &fired](HWND, std::uint32_t, std::uintptr_t id, std::uint32_t) { fired.push_back(std::to_string(id)); });
+  };
+  const TIMERPROC plain = [&](HWND, std::uint32_t, std::uintptr_t id, std::uint32_t) {
+    fired.push_back(std::to_string(id));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> release;  // lets the callback of timer 1 go
+  };
+  const Case cases[] = {
+      {"killed", [&] { EXPECT_TRUE(win().KillTimer(hwnd, 1)); }},
+      {"reset with another callback", [&] { EXPECT_EQ(win().SetTimer(hwnd, 1, 100, plain), 1u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fired.clear();
+    win().SetTimer(hwnd, 1, 100, holding(3));
+    for (std::uintptr_t id : {2, 3, 4}) win().SetTimer(hwnd, id, 100, plain);
+    c.release();
+    // Timer 3 went with the callback, thread timers came; the others keep
+    // their order.
+    win().Advance(100);
+    const bool reset = std::string(c.name) != "killed";
+    EXPECT_EQ(fired, reset ? (std::vector<std::string>{"1", "2", "4"}) : (std::vector<std::string>{"2", "4"}));
+    for (std::uintptr_t id : {1, 2, 4}) win().KillTimer(hwnd, id);
+    EXPECT_EQ(win().TimerCount(), 8u);
+    for (std::uintptr_t id : threadTimers) EXPECT_TRUE(win().KillTimer(0, id));
+    threadTimers.clear();
+    EXPECT_EQ(win().TimerCount(), 0u);
+  }
+  // The window's end releases its timers' callbacks the same way.
+  const HWND other = Make("Other", "");
+  win().SetTimer(hwnd, 1, 100, holding(5));
+  win().SetTimer(hwnd, 5, 100, plain);
+  win().SetTimer(other, 7, 100, plain);
+  win().DestroyWindow(hwnd);
+  EXPECT_EQ(win().TimerCount(), 9u);  // the other window's and the thread timers
+  fired.clear();
+  win().Advance(100);
+  EXPECT_EQ(fired, std::vector<std::string>{"7"});
 }
 
 TEST_F(TimerTest, NestedModalLoopInsideATimerHandler) {
