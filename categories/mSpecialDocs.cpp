@@ -37,6 +37,11 @@ struct SpecialDocsState {
   // one; rebuilt from the step's elements when next needed.
   HashIndex recorded;
   pugi::xml_node recordedStep;
+  // The StoreID whose hash RecordKey worked out last, and that hash: the
+  // items of a run mostly share their store.
+  std::string hashedStoreID;
+  std::size_t storeIDHash = 0;
+  bool bStoreIDHashed = false;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
   // The day of the open ConversationRun, if one is open, and its text.
@@ -86,9 +91,20 @@ ConversationIndex& Conversations(pugi::xml_node root) {
   return index;
 }
 
-std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
+std::size_t RecordKey(SpecialDocsState& state, std::string_view sEntryID, std::string_view sStoreID) {
   const std::hash<std::string_view> hash;
-  return hash(sEntryID) * 31 + hash(sStoreID);
+  if (!state.bStoreIDHashed || sStoreID != state.hashedStoreID) {
+    state.hashedStoreID.assign(sStoreID);
+    state.storeIDHash = hash(sStoreID);
+    state.bStoreIDHashed = true;
+  }
+  return hash(sEntryID) * 31 + state.storeIDHash;
+}
+
+// Whether the text is the literal (its length known before its characters
+// are compared).
+bool IsLiteral(const std::string& sText, std::string_view sLiteral) {
+  return sText == sLiteral;
 }
 
 // The record keys as a filter: a key is there or not.
@@ -156,6 +172,16 @@ void RemoveChildren(pugi::xml_node parent, const char* sName, Predicate remove) 
   for (pugi::xml_node n : gone) parent.remove_child(n);
 }
 
+// Whether the document's text (ended by its zero) is sText, told in one
+// pass over both.
+bool SameText(std::string_view sText, const char* sDocText) {
+  for (const char c : sText) {
+    if (*sDocText == '\0' || *sDocText != c) return false;
+    ++sDocText;
+  }
+  return *sDocText == '\0';
+}
+
 // An entry as SaveConversation writes it: the three attributes in their
 // order and nothing else.
 bool IsPlainEntry(pugi::xml_node entry) {
@@ -163,8 +189,8 @@ bool IsPlainEntry(pugi::xml_node entry) {
   const pugi::xml_attribute topic = entry.first_attribute();
   const pugi::xml_attribute categories = topic.next_attribute();
   const pugi::xml_attribute day = categories.next_attribute();
-  return day && !day.next_attribute() && std::string_view(topic.name()) == "ConversationTopic" &&
-         std::string_view(categories.name()) == "Categories" && std::string_view(day.name()) == "Day";
+  return day && !day.next_attribute() && SameText("ConversationTopic", topic.name()) &&
+         SameText("Categories", categories.name()) && SameText("Day", day.name());
 }
 
 const char* KindText(bool bUndo) {
@@ -222,7 +248,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
           }},
          [&] {
            if (!oItem) return;
-           if (sConversation == kMissing && sCategories == kMissing) {
+           if (IsLiteral(sConversation, kMissing) && IsLiteral(sCategories, kMissing)) {
              if (std::dynamic_pointer_cast<outlook::ContactItem>(oItem)) return;
              const bool bRead = IgnoreErrors([&] {
                sReadTopic = CleanTopic(oItem->ConversationTopic());
@@ -252,7 +278,8 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              // values are read where they stand.
              const pugi::xml_node n = found->second.front();
              if (n == root.last_child() && IsPlainEntry(n) &&
-                 sNewCategories == n.first_attribute().next_attribute().value() && sDay == n.last_attribute().value()) {
+                 SameText(sNewCategories, n.first_attribute().next_attribute().value()) &&
+                 SameText(sDay, n.last_attribute().value())) {
                if (bAppointment) DerazozadeAppointmentItem(oItem);
                return;
              }
@@ -380,7 +407,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
                  pEntryID = &sReadEntryID;
                  pStoreID = &sReadStoreID;
                }
-               if (*pCategories == kNoCategoriesPassed) {
+               if (IsLiteral(*pCategories, kNoCategoriesPassed)) {
                  sReadCategories = oItem->Categories();
                  pCategories = &sReadCategories;
                }
@@ -388,26 +415,26 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
              if (!bRead) return;
            }
            // Without an item the literal stands for no known categories.
-           if (*pCategories == kNoCategoriesPassed) return;
+           if (IsLiteral(*pCategories, kNoCategoriesPassed)) return;
            if (pEntryID->empty() || pStoreID->empty()) return;
            pCategories = &CommaSeparated(*pCategories, sCommaCategories);
 
            UndoRoot();
-           pugi::xml_node step = P().State<SpecialDocsState>().moUndoElement;
+           SpecialDocsState& state = P().State<SpecialDocsState>();
+           pugi::xml_node step = state.moUndoElement;
            HuntERR31::Check(static_cast<bool>(step), ERR_GENERAL, "There is no current undo step.");
            // The first record of an item in this step holds the categories
            // from before the run; a later one would put back a state in
            // between. Older steps are not looked at: each step puts back
            // every item it changed.
-           SpecialDocsState& state = P().State<SpecialDocsState>();
            if (state.recordedStep != step) {
              ForgetRecorded();
              for (pugi::xml_node item : step.children("Item"))
-               state.recorded.FindOrAdd(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()),
-                                        0, kAnyKey);
+               state.recorded.FindOrAdd(
+                   RecordKey(state, item.attribute("EntryID").value(), item.attribute("StoreID").value()), 0, kAnyKey);
              state.recordedStep = step;
            }
-           const std::size_t key = RecordKey(*pEntryID, *pStoreID);
+           const std::size_t key = RecordKey(state, *pEntryID, *pStoreID);
            if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
