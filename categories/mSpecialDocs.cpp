@@ -136,9 +136,12 @@ std::int64_t TodayNumber() {
 
 // The day a conversation entry is written with, in decimal: that of the
 // open run (its text made once for the run), else today.
-std::string EntryDay() {
+// The run's text is not copied; sBuffer holds today's.
+std::string_view EntryDay(std::string& sBuffer) {
   const SpecialDocsState& state = P().State<SpecialDocsState>();
-  return state.runDay ? state.runDayText : std::to_string(TodayNumber());
+  if (state.runDay) return state.runDayText;
+  sBuffer = std::to_string(TodayNumber());
+  return sBuffer;
 }
 
 // ";" as the separator becomes ",", without a copy when there is none.
@@ -340,7 +343,8 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            pugi::xml_node root = ConversationsRoot();
            ConversationIndex& index = Conversations(root);
            const auto found = index.byTopic.find(sTopic);
-           const std::string sDay = EntryDay();
+           std::string sTodayBuffer;
+           const std::string_view sDay = EntryDay(sTodayBuffer);
            const bool bAppointment =
                lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            // The topic's only entry, last already with these values: nothing
