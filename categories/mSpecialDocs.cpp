@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,11 +175,9 @@ void RemoveChildren(pugi::xml_node parent, const char* sName, Predicate remove) 
   for (pugi::xml_node n : gone) parent.remove_child(n);
 }
 
-// Whether the document's text (ended by its zero) is sText: its length is
-// looked for no further than sText's.
+// Whether the document's text (ended by its zero) is sText.
 bool SameText(std::string_view sText, const char* sDocText) {
-  return ::strnlen(sDocText, sText.size() + 1) == sText.size() &&
-         std::memcmp(sDocText, sText.data(), sText.size()) == 0;
+  return sText == std::string_view(sDocText);
 }
 
 // An entry as SaveConversation writes it: the three attributes in their
@@ -206,81 +203,7 @@ void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const
   for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.data(), value.size());
 }
 
-// A record as AppendUndoRecord makes it: an Item with the three attributes
-// in their order and nothing else.
-bool IsPlainRecord(pugi::xml_node record) {
-  if (!SameText("Item", record.name()) || record.first_child()) return false;
-  const pugi::xml_attribute entryID = record.first_attribute();
-  const pugi::xml_attribute storeID = entryID.next_attribute();
-  const pugi::xml_attribute categories = storeID.next_attribute();
-  return categories && !categories.next_attribute() && SameText("EntryID", entryID.name()) &&
-         SameText("StoreID", storeID.name()) && SameText("Categories", categories.name());
-}
-
-// The text as an attribute's value between double quotes.
-void AppendQuoted(std::string& sXml, std::string_view sValue) {
-  for (const char c : sValue) {
-    switch (c) {
-      case '&':
-        sXml += "&amp;";
-        break;
-      case '<':
-        sXml += "&lt;";
-        break;
-      case '"':
-        sXml += "&quot;";
-        break;
-      default:
-        sXml += c;
-    }
-  }
-}
-
-// The step's first record read from its text, so that the attributes'
-// names and values lie in one piece of the document that the records
-// copied from it share; false (nothing appended) for values that cannot be
-// read back alike from a text, or when the text cannot be read.
-bool AppendRecordFromText(pugi::xml_node step, std::string_view sEntryID, std::string_view sStoreID,
-                          std::string_view sCategories) {
-  for (const std::string_view sValue : {sEntryID, sStoreID, sCategories})
-    if (sValue.find('\0') != std::string_view::npos) return false;
-  std::string sXml;
-  sXml.reserve(48 + sEntryID.size() + sStoreID.size() + sCategories.size());
-  sXml += "<Item EntryID=\"";
-  AppendQuoted(sXml, sEntryID);
-  sXml += "\" StoreID=\"";
-  AppendQuoted(sXml, sStoreID);
-  sXml += "\" Categories=\"";
-  AppendQuoted(sXml, sCategories);
-  sXml += "\"/>";
-  // Escapes only: line ends and white space in the values stay as given.
-  if (step.append_buffer(sXml.data(), sXml.size(), pugi::parse_escapes, pugi::encoding_utf8) &&
-      IsPlainRecord(step.first_child()) && step.first_child() == step.last_child())
-    return true;
-  step.remove_children();
-  return false;
-}
-
 }  // namespace
-
-void AppendUndoRecord(pugi::xml_node step, std::string_view sEntryID, std::string_view sStoreID,
-                      std::string_view sCategories) {
-  // A copy of the step's first record shares its names, and its values
-  // where they are the same (the store, often the categories).
-  const pugi::xml_node first = step.first_child();
-  if (first && IsPlainRecord(first)) {
-    const pugi::xml_node record = step.append_copy(first);
-    pugi::xml_attribute attribute = record.first_attribute();
-    attribute.set_value(sEntryID.data(), sEntryID.size());
-    for (const std::string_view sValue : {sStoreID, sCategories}) {
-      attribute = attribute.next_attribute();
-      if (!SameText(sValue, attribute.value())) attribute.set_value(sValue.data(), sValue.size());
-    }
-    return;
-  }
-  if (!first && AppendRecordFromText(step, sEntryID, sStoreID, sCategories)) return;
-  SetAttributes(step.append_child("Item"), {{"EntryID", sEntryID}, {"StoreID", sStoreID}, {"Categories", sCategories}});
-}
 
 std::string CleanTopic(std::string sTopic) {
   // Most topics are clean already: no quote, no backslash, nothing to trim.
@@ -515,7 +438,8 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            }
            const std::size_t key = RecordKey(state, *pEntryID, *pStoreID);
            if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
-           AppendUndoRecord(step, *pEntryID, *pStoreID, *pCategories);
+           SetAttributes(step.append_child("Item"),
+                         {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
            ++state.changes;
          });
 }

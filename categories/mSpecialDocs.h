@@ -17,7 +17,6 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
-#include <string_view>
 
 #include "platform/outlook/OutlookTypes.h"
 
@@ -76,11 +75,6 @@ void CreateExplorerUndoElement();
 // first record holds what the step puts back.
 void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategories, const std::string& sEntryID,
                       const std::string& sStoreID);
-// Appends to the step the record of an item: an Item element with its
-// EntryID, StoreID and Categories. Records copied from the step's first
-// share the text of their names and of the values they have alike with it.
-void AppendUndoRecord(pugi::xml_node step, std::string_view sEntryID, std::string_view sStoreID,
-                      std::string_view sCategories);
 // The newest undo (bUndo) or redo step that still holds an item Outlook can
 // open; prunes dead items and empty steps on the way. An empty node when
 // there is none.

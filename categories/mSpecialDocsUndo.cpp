@@ -48,10 +48,12 @@ void AppendStep(bool bUndoKind, const std::vector<Entry>& entries, std::size_t f
   HuntERR31::Check(doc && doc->document_element(), ERR_GENERAL, "The undo document is not loaded.");
   pugi::xml_node step = doc->document_element().append_child("Categorization");
   step.append_attribute("Undo").set_value(Kind(bUndoKind));
-  // A record's texts as far as their first zero, as the document reads them.
-  const auto text = [](const std::string& s) { return std::string_view(s.c_str()); };
-  for (std::size_t i = from; i < entries.size(); ++i)
-    AppendUndoRecord(step, text(entries[i].sEntryID), text(entries[i].sStoreID), text(entries[i].sCategories));
+  for (std::size_t i = from; i < entries.size(); ++i) {
+    pugi::xml_node item = step.append_child("Item");
+    item.append_attribute("EntryID").set_value(entries[i].sEntryID.c_str());
+    item.append_attribute("StoreID").set_value(entries[i].sStoreID.c_str());
+    item.append_attribute("Categories").set_value(entries[i].sCategories.c_str());
+  }
 }
 
 // The progress window of a long undo or redo; the main window is disabled

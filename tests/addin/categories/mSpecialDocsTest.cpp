@@ -7,8 +7,6 @@
 
 #include <map>
 #include <sstream>
-#include <string>
-#include <vector>
 
 #include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
@@ -387,55 +385,6 @@ TEST_F(SpecialDocsTest, TheSameEntryIdInAnotherStoreIsAnotherItem) {
   mSpecialDocs::SaveExplorerUndo(nullptr, "Again", budget, StoreOf("archived"));
   mSpecialDocs::SaveExplorerUndo(nullptr, "Again", budget, StoreOf("budget"));
   EXPECT_THAT(Steps(), ElementsAre("True[budget@main=Main,budget@archive=Archive,archived@archive=Blue]"));
-}
-
-// The document's text, as the host shows it and a save would write it.
-std::string DocumentText(const pugi::xml_document& doc) {
-  std::ostringstream text;
-  doc.save(text);
-  return text.str();
-}
-
-// Records keep their texts exactly, whatever they hold and whether the
-// step's first record (whose text later records share) is still there: the
-// document reads as one whose records were each written attribute by
-// attribute.
-TEST_F(SpecialDocsTest, RecordsKeepTheirTextsExactlyAsIfEachWereWrittenOnItsOwn) {
-  const std::string odd =
-      "A&B <C> \"D\" 'E'\t\r\nF, \xC3\x9C"
-      "ber &amp &#38";
-  struct Record {
-    std::string sEntryID, sStoreID, sCategories;
-  };
-  const std::vector<Record> records = {{"E1&\"", odd, odd},  {"E2", "S2", "Plain"}, {"E3", odd, odd},
-                                       {"E4", odd, "Plain"}, {"E5", "", "x"},       {"E6", "S2", ""}};
-  pugi::xml_document expected;
-  pugi::xml_node expectedStep = expected.append_child("Categorizations").append_child("Categorization");
-  expectedStep.append_attribute("Undo").set_value("True");
-  mSpecialDocs::CreateExplorerUndoElement();
-  for (const Record& r : records) {
-    mSpecialDocs::SaveExplorerUndo(nullptr, r.sCategories, r.sEntryID, r.sStoreID);
-    if (r.sStoreID.empty()) continue;  // no record without a StoreID
-    pugi::xml_node item = expectedStep.append_child("Item");
-    item.append_attribute("EntryID").set_value(r.sEntryID.c_str());
-    item.append_attribute("StoreID").set_value(r.sStoreID.c_str());
-    item.append_attribute("Categories").set_value(r.sCategories.c_str());
-  }
-  EXPECT_EQ(DocumentText(*G().goUndoDoc), DocumentText(expected));
-
-  // The first record goes; the next ones are made from the one now first.
-  pugi::xml_node step = G().goUndoDoc->document_element().first_child();
-  step.remove_child(step.first_child());
-  expectedStep.remove_child(expectedStep.first_child());
-  mSpecialDocs::SaveExplorerUndo(nullptr, odd, "E7", odd);
-  mSpecialDocs::SaveExplorerUndo(nullptr, "Last", "E8", "S2");
-  for (const char* id : {"E7", "E8"}) {
-    pugi::xml_node item = expectedStep.append_child("Item");
-    item.append_attribute("EntryID").set_value(id);
-    item.append_attribute("StoreID").set_value(id == std::string("E7") ? odd.c_str() : "S2");
-    item.append_attribute("Categories").set_value(id == std::string("E7") ? odd.c_str() : "Last");
-  }
-  EXPECT_EQ(DocumentText(*G().goUndoDoc), DocumentText(expected));
 }
 
 // A record the search took out of the current step no longer counts: the
