@@ -37,6 +37,11 @@ struct SpecialDocsState {
   // one; rebuilt from the step's elements when next needed.
   HashIndex recorded;
   pugi::xml_node recordedStep;
+  // The StoreID whose hash RecordKey worked out last, and that hash: the
+  // items of a run mostly share their store.
+  std::string hashedStoreID;
+  std::size_t storeIDHash = 0;
+  bool bStoreIDHashed = false;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
   // The day of the open ConversationRun, if one is open, and its text.
@@ -86,9 +91,20 @@ ConversationIndex& Conversations(pugi::xml_node root) {
   return index;
 }
 
-std::size_t RecordKey(std::string_view sEntryID, std::string_view sStoreID) {
+std::size_t RecordKey(SpecialDocsState& state, std::string_view sEntryID, std::string_view sStoreID) {
   const std::hash<std::string_view> hash;
-  return hash(sEntryID) * 31 + hash(sStoreID);
+  if (!state.bStoreIDHashed || sStoreID != state.hashedStoreID) {
+    state.hashedStoreID.assign(sStoreID);
+    state.storeIDHash = hash(sStoreID);
+    state.bStoreIDHashed = true;
+  }
+  return hash(sEntryID) * 31 + state.storeIDHash;
+}
+
+// Whether the text is the literal (its length known before its characters
+// are compared).
+bool IsLiteral(const std::string& sText, std::string_view sLiteral) {
+  return sText == sLiteral;
 }
 
 // The record keys as a filter: a key is there or not.
@@ -119,9 +135,12 @@ std::int64_t TodayNumber() {
 
 // The day a conversation entry is written with, in decimal: that of the
 // open run (its text made once for the run), else today.
-std::string EntryDay() {
+// The run's text is not copied; sBuffer holds today's.
+std::string_view EntryDay(std::string& sBuffer) {
   const SpecialDocsState& state = P().State<SpecialDocsState>();
-  return state.runDay ? state.runDayText : std::to_string(TodayNumber());
+  if (state.runDay) return state.runDayText;
+  sBuffer = std::to_string(TodayNumber());
+  return sBuffer;
 }
 
 // ";" as the separator becomes ",", without a copy when there is none.
@@ -156,6 +175,11 @@ void RemoveChildren(pugi::xml_node parent, const char* sName, Predicate remove) 
   for (pugi::xml_node n : gone) parent.remove_child(n);
 }
 
+// Whether the document's text (ended by its zero) is sText.
+bool SameText(std::string_view sText, const char* sDocText) {
+  return sText == std::string_view(sDocText);
+}
+
 // An entry as SaveConversation writes it: the three attributes in their
 // order and nothing else.
 bool IsPlainEntry(pugi::xml_node entry) {
@@ -163,8 +187,8 @@ bool IsPlainEntry(pugi::xml_node entry) {
   const pugi::xml_attribute topic = entry.first_attribute();
   const pugi::xml_attribute categories = topic.next_attribute();
   const pugi::xml_attribute day = categories.next_attribute();
-  return day && !day.next_attribute() && std::string_view(topic.name()) == "ConversationTopic" &&
-         std::string_view(categories.name()) == "Categories" && std::string_view(day.name()) == "Day";
+  return day && !day.next_attribute() && SameText("ConversationTopic", topic.name()) &&
+         SameText("Categories", categories.name()) && SameText("Day", day.name());
 }
 
 const char* KindText(bool bUndo) {
@@ -222,7 +246,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
           }},
          [&] {
            if (!oItem) return;
-           if (sConversation == kMissing && sCategories == kMissing) {
+           if (IsLiteral(sConversation, kMissing) && IsLiteral(sCategories, kMissing)) {
              if (std::dynamic_pointer_cast<outlook::ContactItem>(oItem)) return;
              const bool bRead = IgnoreErrors([&] {
                sReadTopic = CleanTopic(oItem->ConversationTopic());
@@ -242,7 +266,8 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            pugi::xml_node root = ConversationsRoot();
            ConversationIndex& index = Conversations(root);
            const auto found = index.byTopic.find(sTopic);
-           const std::string sDay = EntryDay();
+           std::string sTodayBuffer;
+           const std::string_view sDay = EntryDay(sTodayBuffer);
            const bool bAppointment =
                lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            // The topic's only entry, last already with these values: nothing
@@ -252,7 +277,8 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              // values are read where they stand.
              const pugi::xml_node n = found->second.front();
              if (n == root.last_child() && IsPlainEntry(n) &&
-                 sNewCategories == n.first_attribute().next_attribute().value() && sDay == n.last_attribute().value()) {
+                 SameText(sNewCategories, n.first_attribute().next_attribute().value()) &&
+                 SameText(sDay, n.last_attribute().value())) {
                if (bAppointment) DerazozadeAppointmentItem(oItem);
                return;
              }
@@ -267,9 +293,12 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              }
            }
            if (kept) {
+             // A plain entry: its attributes are found by their place, and
+             // a day that stands already is left as it is.
              kept = root.append_move(kept);
-             kept.attribute("Categories").set_value(sNewCategories.data(), sNewCategories.size());
-             kept.attribute("Day").set_value(sDay.data(), sDay.size());
+             kept.first_attribute().next_attribute().set_value(sNewCategories.data(), sNewCategories.size());
+             pugi::xml_attribute day = kept.last_attribute();
+             if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
            } else if (!sNewCategories.empty()) {
              kept = root.append_child("Conversation");
              SetAttributes(kept, {{"ConversationTopic", sTopic}, {"Categories", sNewCategories}, {"Day", sDay}});
@@ -380,7 +409,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
                  pEntryID = &sReadEntryID;
                  pStoreID = &sReadStoreID;
                }
-               if (*pCategories == kNoCategoriesPassed) {
+               if (IsLiteral(*pCategories, kNoCategoriesPassed)) {
                  sReadCategories = oItem->Categories();
                  pCategories = &sReadCategories;
                }
@@ -388,26 +417,26 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
              if (!bRead) return;
            }
            // Without an item the literal stands for no known categories.
-           if (*pCategories == kNoCategoriesPassed) return;
+           if (IsLiteral(*pCategories, kNoCategoriesPassed)) return;
            if (pEntryID->empty() || pStoreID->empty()) return;
            pCategories = &CommaSeparated(*pCategories, sCommaCategories);
 
            UndoRoot();
-           pugi::xml_node step = P().State<SpecialDocsState>().moUndoElement;
+           SpecialDocsState& state = P().State<SpecialDocsState>();
+           pugi::xml_node step = state.moUndoElement;
            HuntERR31::Check(static_cast<bool>(step), ERR_GENERAL, "There is no current undo step.");
            // The first record of an item in this step holds the categories
            // from before the run; a later one would put back a state in
            // between. Older steps are not looked at: each step puts back
            // every item it changed.
-           SpecialDocsState& state = P().State<SpecialDocsState>();
            if (state.recordedStep != step) {
              ForgetRecorded();
              for (pugi::xml_node item : step.children("Item"))
-               state.recorded.FindOrAdd(RecordKey(item.attribute("EntryID").value(), item.attribute("StoreID").value()),
-                                        0, kAnyKey);
+               state.recorded.FindOrAdd(
+                   RecordKey(state, item.attribute("EntryID").value(), item.attribute("StoreID").value()), 0, kAnyKey);
              state.recordedStep = step;
            }
-           const std::size_t key = RecordKey(*pEntryID, *pStoreID);
+           const std::size_t key = RecordKey(state, *pEntryID, *pStoreID);
            if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
            SetAttributes(step.append_child("Item"),
                          {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});

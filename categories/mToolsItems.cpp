@@ -108,6 +108,16 @@ void ForEachHeaderItem(const outlook::SelectionPtr& olHeaders, std::int32_t& lHe
   }
 }
 
+// Drops the collection's new wrapper unless it was added meanwhile,
+// however the step that fills it ends.
+struct NewWrapper {
+  CleanItems& colCleanItems;
+  explicit NewWrapper(CleanItems& col) : colCleanItems(col) {}
+  NewWrapper(const NewWrapper&) = delete;
+  NewWrapper& operator=(const NewWrapper&) = delete;
+  ~NewWrapper() { colCleanItems.DropNew(); }
+};
+
 // The error tally as the last argument values of a record.
 Values WithTally(Values values, const ErrorTally& tally) {
   for (Variant v : {Variant(tally.lCatErrorCount), Variant(tally.lErrNumber), Variant(tally.sErrDescription),
@@ -177,16 +187,48 @@ const ItemWrap* CleanItems::Find(std::string_view sKey) const {
   return found == HashIndex::npos ? nullptr : &items_[found];
 }
 
+void CleanItems::MakeRoom() {
+  if (items_.size() == items_.capacity()) items_.reserve(items_.empty() ? 16 : 2 * items_.size());
+}
+
 void CleanItems::Add(ItemWrap&& oItemWrap) {
+  DropNew();
   // Room first: once the position is indexed, keeping the wrapper cannot
   // fail.
-  if (items_.size() == items_.capacity()) items_.reserve(items_.empty() ? 16 : 2 * items_.size());
+  MakeRoom();
   const KeyParts key(oItemWrap);
   const std::size_t found = keys_.FindOrAdd(
       KeyHash(key), items_.size(), [&](std::size_t position) { return SameKey(KeyParts(items_[position]), key); });
   if (found != HashIndex::npos)
     Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
   items_.push_back(std::move(oItemWrap));
+}
+
+ItemWrap& CleanItems::MakeNew() {
+  if (bNew_) DropNew();
+  MakeRoom();
+  ItemWrap& oItemWrap = items_.emplace_back();
+  bNew_ = true;
+  return oItemWrap;
+}
+
+void CleanItems::AddNew() {
+  if (!bNew_) return;
+  const std::size_t position = items_.size() - 1;
+  const KeyParts key(items_.back());
+  const std::size_t found =
+      keys_.FindOrAdd(KeyHash(key), position, [&](std::size_t p) { return SameKey(KeyParts(items_[p]), key); });
+  bNew_ = false;
+  if (found != HashIndex::npos) {
+    items_.pop_back();
+    Raise(VBERR_KEY_EXISTS, "This key is already associated with an element of this collection");
+  }
+}
+
+void CleanItems::DropNew() {
+  if (!bNew_) return;
+  bNew_ = false;
+  items_.pop_back();
 }
 
 void CleanItems::Reserve(std::int32_t lCount) {
@@ -445,12 +487,16 @@ void AddCleanItem(const outlook::ItemPtr& oItem, std::int32_t lItemIndex, CleanI
           [&] {
             if (G().gbDiagnostics) HuntERR31::Trace("mTools.AddCleanItem Index:" + std::to_string(lItemIndex));
             // The wrapper may put the series master in place of an
-            // occurrence; the item goes when the wrapper is filled.
+            // occurrence; the item goes when the wrapper is filled. The
+            // wrapper is filled where the collection keeps it, and taken
+            // out again unless it is valid and its item new to the
+            // collection.
             outlook::ItemPtr oWrapped = oItem;
-            ItemWrap oItemWrap;
+            const NewWrapper added(colCleanItems);
+            ItemWrap& oItemWrap = colCleanItems.MakeNew();
             oItemWrap.AssignProperties(oWrapped, lItemIndex, tally);
             oWrapped.reset();
-            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.Add(std::move(oItemWrap)); });
+            if (oItemWrap.IsValid()) IgnoreErrors([&] { colCleanItems.AddNew(); });
           },
           {});
 }

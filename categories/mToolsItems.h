@@ -25,7 +25,7 @@ namespace qy::mTools {
 // until the next Add).
 class CleanItems {
 public:
-  std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(items_.size() - (bNew_ ? 1 : 0)); }
   // 1-based; 9 "Subscript out of range" outside.
   ItemWrap& Item(std::int32_t index);
   const ItemWrap& Item(std::int32_t index) const;
@@ -35,6 +35,14 @@ public:
   // wrapper is not added then). The key is never built: the index hashes
   // and compares EntryID and StoreID as the one text they join to.
   void Add(ItemWrap&& oItemWrap);
+  // A new wrapper made in its place at the end, to be filled and then added
+  // (AddNew) or dropped (DropNew) before anything else is asked of the
+  // collection: it is not counted or found until it is added.
+  ItemWrap& MakeNew();
+  // Adds the wrapper MakeNew made, as Add does; when its key is there
+  // already it is dropped and 457 raised.
+  void AddNew();
+  void DropNew();
   // Room for lCount wrappers, so that a large selection is collected
   // without the wrappers or the index moving on the way.
   void Reserve(std::int32_t lCount);
@@ -44,8 +52,13 @@ public:
   auto end() const { return items_.end(); }
 
 private:
+  // Room for one more wrapper, so that the index never holds a position
+  // that keeping the wrapper could still fail to fill.
+  void MakeRoom();
+
   std::vector<ItemWrap> items_;
-  HashIndex keys_;  // positions in items_ by the hash of their key
+  bool bNew_ = false;  // the last of items_ is MakeNew's, not yet added
+  HashIndex keys_;     // positions in items_ by the hash of their key
 };
 
 // The ItemKind of the item (1 for nothing or an unlisted class) in

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "categories/mToolsItems.h"
 #include "core/mShared.h"
 #include "platform/outlook/Conversation.h"
@@ -240,6 +242,8 @@ TEST_F(SelectionCollectionsTest, AKeyStandsOnceAtItsFirstPlaceWhateverRoomWasRes
     for (const char* id : {"ab", "aed", "abc", "ab"}) mTools::AddCleanItem(Item(id), ++index, items, counted);
     EXPECT_EQ(counted.lCatErrorCount, 0);
     ASSERT_EQ(items.Count(), 2);
+    // A refused wrapper leaves nothing behind for a walk of the collection.
+    EXPECT_EQ(std::distance(items.begin(), items.end()), 2);
     EXPECT_EQ(items.Item(1).Key(), "ABCD");
     EXPECT_EQ(items.Item(1).StoreID(), "CD");
     EXPECT_EQ(items.Item(2).Key(), "AED");

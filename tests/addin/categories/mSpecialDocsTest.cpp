@@ -373,6 +373,20 @@ TEST_F(SpecialDocsTest, ARecordTakesTheGivenIdsOrTheItemsAndEachItemOncePerStep)
   EXPECT_THAT(Steps(), ElementsAre(expected, "True[budget@main=A,B]"));
 }
 
+// One EntryID under two stores is two items; records of the two taking
+// turns are each found again however the stores alternate.
+TEST_F(SpecialDocsTest, TheSameEntryIdInAnotherStoreIsAnotherItem) {
+  mSpecialDocs::CreateExplorerUndoElement();
+  const std::string budget = Item("budget")->EntryID();
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Main", budget, StoreOf("budget"));
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Archive", budget, StoreOf("archived"));
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Again", budget, StoreOf("budget"));
+  Record("archived");
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Again", budget, StoreOf("archived"));
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Again", budget, StoreOf("budget"));
+  EXPECT_THAT(Steps(), ElementsAre("True[budget@main=Main,budget@archive=Archive,archived@archive=Blue]"));
+}
+
 // A record the search took out of the current step no longer counts: the
 // item is recorded again, as after any other removal.
 TEST_F(SpecialDocsTest, ARecordPrunedFromTheCurrentStepIsMadeAgain) {
