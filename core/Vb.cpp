@@ -115,9 +115,14 @@ OleDate Now() {
 }
 
 double Timer() {
-  platform::SystemTime t = P().machine().clock().LocalTime();
+  // Only the time of day is read: no calendar date is worked out.
+  const std::int64_t ms = P().machine().clock().LocalMsOfDay();
+  const int hour = static_cast<int>(ms / 3'600'000);
+  const int minute = static_cast<int>(ms / 60'000 % 60);
+  const int second = static_cast<int>(ms / 1000 % 60);
+  const int milliseconds = static_cast<int>(ms % 1000);
   // Timer ticks in hundredths.
-  return t.hour * 3600.0 + t.minute * 60.0 + t.second + (t.milliseconds / 10) / 100.0;
+  return hour * 3600.0 + minute * 60.0 + second + (milliseconds / 10) / 100.0;
 }
 
 std::string TimeStamp(OleDate d) {

@@ -73,6 +73,11 @@ SystemTime VirtualClock::LocalTime() {
   return FromSerialMs(std::llround(serialMs_));
 }
 
+std::int64_t VirtualClock::LocalMsOfDay() {
+  const std::int64_t serialMs = std::llround(serialMs_);
+  return serialMs - FloorDiv(serialMs, kMsPerDay) * kMsPerDay;
+}
+
 std::uint64_t VirtualClock::TickCount() {
   return ticks_;
 }

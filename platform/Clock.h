@@ -13,7 +13,13 @@ struct SystemTime {
 class Clock {
 public:
   virtual ~Clock() = default;
-  virtual SystemTime LocalTime() = 0;     // as GetLocalTime
+  virtual SystemTime LocalTime() = 0;  // as GetLocalTime
+  // Milliseconds since the local midnight: the time of LocalTime() without
+  // its date.
+  virtual std::int64_t LocalMsOfDay() {
+    const SystemTime t = LocalTime();
+    return ((static_cast<std::int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
+  }
   virtual std::uint64_t TickCount() = 0;  // monotonic milliseconds
   virtual void Sleep(std::uint32_t ms) = 0;
   // Time moves only when told to or when something sleeps (a test's clock).

@@ -28,6 +28,7 @@ public:
   explicit SwitchableClock(Clock* current) : current_(current) {}
   void Use(Clock* clock) { current_ = clock; }
   SystemTime LocalTime() override { return current_->LocalTime(); }
+  std::int64_t LocalMsOfDay() override { return current_->LocalMsOfDay(); }
   std::uint64_t TickCount() override { return current_->TickCount(); }
   void Sleep(std::uint32_t ms) override { current_->Sleep(ms); }
   bool IsVirtual() const override { return current_->IsVirtual(); }

@@ -55,6 +55,7 @@ class VirtualClock : public Clock {
 public:
   explicit VirtualClock(SystemTime start);
   SystemTime LocalTime() override;
+  std::int64_t LocalMsOfDay() override;
   std::uint64_t TickCount() override;
   void Sleep(std::uint32_t ms) override;  // advances the virtual time
   bool IsVirtual() const override { return true; }

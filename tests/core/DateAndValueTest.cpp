@@ -116,6 +116,25 @@ TEST_F(DateTextTest, DatesReadAsTheRegionalSettingsOrderThem) {
 
 using ValueRulesTest = CoreTest;
 
+TEST_F(DateTextTest, TimerCountsHundredthsSinceMidnightAndStartsAgainAtMidnight) {
+  struct Case {
+    platform::SystemTime at;
+    double seconds;
+  };
+  for (const Case& c : {Case{{2012, 3, 7, 14, 30, 15, 0}, 52215.0},
+                        Case{{2012, 3, 7, 23, 59, 59, 999}, 86399.99},  // hundredths cut, not rounded
+                        Case{{2012, 3, 8, 0, 0, 0, 0}, 0.0}, Case{{2012, 3, 8, 0, 0, 1, 50}, 1.05},
+                        Case{{1899, 12, 29, 6, 0, 0, 0}, 21600.0}}) {  // a day before the date count starts
+    clock->Set(c.at);
+    EXPECT_DOUBLE_EQ(vb::Timer(), c.seconds) << c.at.day << ' ' << c.at.hour;
+  }
+  clock->Set({2012, 3, 7, 23, 59, 59, 990});
+  const double before = vb::Timer();
+  clock->Advance(20);  // past midnight
+  EXPECT_DOUBLE_EQ(before, 86399.99);
+  EXPECT_DOUBLE_EQ(vb::Timer(), 0.01);
+}
+
 TEST_F(ValueRulesTest, NumbersFromText) {
   EXPECT_EQ(vb::Val(" 12.5abc"), 12.5);
   EXPECT_EQ(vb::Val("15.0.0.4420"), 15.0);

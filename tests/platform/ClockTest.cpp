@@ -35,11 +35,17 @@ void PrintTo(const Step& step, std::ostream* os) {
 
 class VirtualClockCalendarTest : public ::testing::TestWithParam<Step> {};
 
+std::int64_t MsOfDay(const SystemTime& t) {
+  return ((static_cast<std::int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
+}
+
 TEST_P(VirtualClockCalendarTest, AdvancesAcrossTheCalendar) {
   VirtualClock clock(GetParam().start);
   EXPECT_EQ(clock.LocalTime(), GetParam().start);
+  EXPECT_EQ(clock.LocalMsOfDay(), MsOfDay(GetParam().start));
   clock.Advance(GetParam().advance);
   EXPECT_EQ(clock.LocalTime(), GetParam().expected);
+  EXPECT_EQ(clock.LocalMsOfDay(), MsOfDay(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,8 +87,12 @@ TEST(VirtualClockTest, MachineClockFollowsTheVirtualClock) {
   Clock& held = machine->clock();  // taken before the switch
   VirtualClock& clock = machine->UseVirtualClock({2024, 12, 31, 23, 59, 0, 0});
   EXPECT_EQ(held.LocalTime(), (SystemTime{2024, 12, 31, 23, 59, 0, 0}));
+  EXPECT_EQ(held.LocalMsOfDay(), 86'340'000);
   held.Sleep(60'000);  // returns at once: virtual time
   EXPECT_EQ(clock.LocalTime(), (SystemTime{2025, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(held.LocalMsOfDay(), 0);
+  clock.Set({2025, 1, 1, 23, 59, 59, 999});
+  EXPECT_EQ(held.LocalMsOfDay(), 86'399'999);
   EXPECT_EQ(machine->clock().TickCount(), 60'000u);
 }
 
