@@ -120,6 +120,71 @@ TEST_F(ConversationTest, SelectingHeadersAndFailuresOnDemand) {
   EXPECT_EQ(explorer->Selection()->GetSelection(olConversationHeaders)->Header(1)->GetItems()->Count(), 1);
 }
 
+// A Selection is what was selected when it was taken: neither a later
+// selection, nor an item leaving the folder, nor a folder switch, nor the
+// window closing changes it; one taken afterwards sees the new selection.
+TEST_F(ConversationTest, ASelectionKeepsWhatWasSelectedWhenItWasTaken) {
+  LoadText(kMailbox, 15);
+  auto explorer = Main();
+  session->Select(explorer, {Fixture("other"), Fixture("early")}, {Fixture("late")});
+  auto first = explorer->Selection();
+  auto firstHeaders = first->GetSelection(olConversationHeaders);
+
+  session->Select(explorer, {Fixture("late")});
+  auto second = explorer->Selection();
+  ASSERT_EQ(second->Count(), 1);
+  EXPECT_EQ(second->Item(1), Fixture("late"));
+  EXPECT_EQ(second->GetSelection(olConversationHeaders)->Count(), 0);
+  ASSERT_EQ(first->Count(), 2);
+  EXPECT_EQ(first->Item(1), Fixture("other"));
+  EXPECT_EQ(first->Item(2), Fixture("early"));
+  ASSERT_EQ(firstHeaders->Count(), 1);
+  EXPECT_EQ(firstHeaders->Header(1)->ConversationTopic(), "Budget");
+  EXPECT_EQ(first->GetSelection(olConversationHeaders)->Count(), 1);  // also asked for later
+
+  // The selected item goes: the window's selection loses it, a Selection
+  // taken before keeps the object, whose members fail.
+  session->Select(explorer, {Fixture("other"), Fixture("late")}, {Fixture("early")});
+  auto beforeDelete = explorer->Selection();
+  auto late = Fixture("late");
+  late->Delete();
+  auto afterDelete = explorer->Selection();
+  ASSERT_EQ(afterDelete->Count(), 1);
+  EXPECT_EQ(afterDelete->Item(1), Fixture("other"));
+  EXPECT_EQ(afterDelete->GetSelection(olConversationHeaders)->Count(), 1);  // the headers stay
+  ASSERT_EQ(beforeDelete->Count(), 2);
+  EXPECT_EQ(beforeDelete->Item(2), late);
+  EXPECT_EQ(ErrorOf([&] { beforeDelete->Item(2)->Class(); }), "-2147221238: The item has been moved or deleted.");
+  EXPECT_EQ(second->Count(), 1);
+  EXPECT_EQ(second->Item(1), late);
+
+  // A folder switch selects the new folder's default; back in the Inbox the
+  // kept selection comes again.
+  ASSERT_TRUE(session->SwitchFolder(explorer, Folder("\\\\Mailbox - Anna Lee\\Sent Items")));
+  auto sent = explorer->Selection();
+  ASSERT_EQ(sent->Count(), 1);
+  EXPECT_EQ(sent->Item(1), Fixture("sent"));
+  EXPECT_EQ(afterDelete->Item(1), Fixture("other"));
+  ASSERT_TRUE(session->SwitchFolder(explorer, Folder("Inbox")));
+  ASSERT_EQ(explorer->Selection()->Count(), 1);
+  EXPECT_EQ(explorer->Selection()->Item(1), Fixture("other"));
+  EXPECT_EQ(sent->Item(1), Fixture("sent"));
+
+  // Selections let go of before the next change.
+  session->Select(explorer, {Fixture("early")});
+  EXPECT_EQ(explorer->Selection()->Item(1), Fixture("early"));
+  session->Select(explorer, {Fixture("other"), Fixture("early")});
+  EXPECT_EQ(explorer->Selection()->Count(), 2);
+  EXPECT_EQ(explorer->Selection()->Item(2), Fixture("early"));
+  session->Select(explorer, {Fixture("other")});
+
+  auto last = explorer->Selection();
+  explorer->Close();
+  ASSERT_EQ(last->Count(), 1);
+  EXPECT_EQ(last->Item(1), Fixture("other"));
+  EXPECT_TRUE(explorer->SelectedItems().empty());
+}
+
 TEST_F(ConversationTest, OccurrencesHaveTheirSeriesMasterAsParent) {
   LoadText(kMailbox, 12);
   auto master = std::static_pointer_cast<AppointmentItem>(Fixture("standup"));
