@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <functional>
-#include <unordered_map>
 
 #include "categories/CategoriesHooks.h"
 #include "categories/ProgressRun.h"
@@ -14,6 +13,7 @@
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/TextMemo.h"
 #include "core/Vb.h"
 #include "core/frmMessage.h"
 #include "core/mFiles.h"
@@ -34,22 +34,21 @@ namespace {
 // Item kinds the steps tell apart (see mTools::ValidOutlookItem).
 constexpr std::int32_t kKindDocument = 5;
 
-// The lists TidyList gave, by the text it was given, and the latest one.
-struct TidiedLists {
-  std::unordered_map<std::string, std::string> tidied;
-  std::unordered_map<std::string, std::string>::const_iterator last = tidied.end();
-};
 constexpr std::size_t kTidiedLimit = 256;
 
+// The lists TidyList gave, by the text it was given.
+struct TidiedLists {
+  TextMemo<std::string> tidied{kTidiedLimit};
+};
+
 // The lists NewCategoryList gave, by old list, for the picked list and the
-// two switches they were made with, and the latest one.
+// two switches they were made with.
 struct NewLists {
   bool bMade = false;
   std::string sPicked;
   bool bReplace = false;
   bool bRemove = false;
-  std::unordered_map<std::string, std::string> byOld;
-  std::unordered_map<std::string, std::string>::const_iterator last = byOld.end();
+  TextMemo<std::string> byOld{kTidiedLimit};
 };
 
 // The old and new category lists of the item being tagged, their room kept
@@ -220,32 +219,22 @@ void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const t
 }
 
 const std::string& TidyList(const std::string& sList) {
-  TidiedLists& lists = P().State<TidiedLists>();
-  if (lists.last != lists.tidied.end() && lists.last->first == sList) return lists.last->second;
-  auto found = lists.tidied.find(sList);
-  if (found == lists.tidied.end()) {
+  return P().State<TidiedLists>().tidied.Get(sList, [&] {
     bool bAllRepeats = false;
-    std::string sTidied = mQueries::RemoveRepeats(sList, bAllRepeats);
-    if (lists.tidied.size() >= kTidiedLimit) lists.tidied.clear();
-    found = lists.tidied.emplace(sList, std::move(sTidied)).first;
-  }
-  lists.last = found;
-  return found->second;
+    return mQueries::RemoveRepeats(sList, bAllRepeats);
+  });
 }
 
 const std::string& NewCategoryList(const std::string& sOld, const std::string& sPicked, bool bReplace, bool bRemove) {
   NewLists& lists = P().State<NewLists>();
   if (!lists.bMade || lists.sPicked != sPicked || lists.bReplace != bReplace || lists.bRemove != bRemove) {
-    lists.byOld.clear();
+    lists.byOld.Clear();
     lists.sPicked = sPicked;
     lists.bReplace = bReplace;
     lists.bRemove = bRemove;
     lists.bMade = true;
-    lists.last = lists.byOld.end();
   }
-  if (lists.last != lists.byOld.end() && lists.last->first == sOld) return lists.last->second;
-  auto found = lists.byOld.find(sOld);
-  if (found == lists.byOld.end()) {
+  return lists.byOld.Get(sOld, [&] {
     std::string sNew;
     if (!bReplace) sNew = sOld;
     if (bRemove && !sPicked.empty()) {
@@ -254,12 +243,8 @@ const std::string& NewCategoryList(const std::string& sOld, const std::string& s
       sNew += ", ";
       sNew += sPicked;
     }
-    std::string sTidied = TidyList(sNew);
-    if (lists.byOld.size() >= kTidiedLimit) lists.byOld.clear();
-    found = lists.byOld.emplace(sOld, std::move(sTidied)).first;
-  }
-  lists.last = found;
-  return found->second;
+    return TidyList(sNew);
+  });
 }
 
 void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSpacePtr& olNameSpace,

@@ -3,6 +3,7 @@
 // not set (error 91) instead of being passed over silently, as pugixml's
 // null nodes would.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <pugixml.hpp>
@@ -53,6 +54,17 @@ inline bool SameTree(pugi::xml_node a, pugi::xml_node b) {
   for (; c && d; c = c.next_sibling(), d = d.next_sibling())
     if (!SameTree(c, d)) return false;
   return !c && !d;
+}
+
+// The element as text, without whitespace (pugixml's raw output), written
+// straight into the string.
+inline std::string ElementText(pugi::xml_node node) {
+  struct Writer : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+  } writer;
+  node.print(writer, "", pugi::format_raw);
+  return std::move(writer.text);
 }
 
 }  // namespace qy::xml

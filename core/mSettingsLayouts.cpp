@@ -1,7 +1,6 @@
 // The saved state of the add-in's command bars and grids, kept in the
 // window sections of the settings document.
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,12 +34,6 @@ pugi::xml_node FindSectionElement(const std::string& sSectionName) {
 std::string LayoutSectionMissing(const std::string& sSectionName) {
   return "The " + sSectionName + " section could not be found in the following file...\r\n" +
          G().gsSettingsFileName.string() + ".";
-}
-
-std::string ElementText(pugi::xml_node node) {
-  std::ostringstream out;
-  node.print(out, "", pugi::format_raw);
-  return out.str();
 }
 
 // The document element of an exchange's text, parsed afresh; fails with
@@ -102,7 +95,7 @@ std::string GetXMLLayoutString(const std::string& sSectionName, bool bReports, c
                   if (parent && bReports) parent = parent.child("Reports");
                   if (!parent || sLayoutName.empty()) return {};
                   const pugi::xml_node stored = parent.child(sLayoutName.c_str());
-                  return stored ? ElementText(stored) : std::string{};
+                  return stored ? xml::ElementText(stored) : std::string{};
                 });
 }
 
@@ -217,7 +210,7 @@ void LoadMBDocklayout(codejock::DockingPane& xDock, const std::string& sSectionN
            const std::string sPosition = std::to_string(xDock.Index());
            for (pugi::xml_node child : section.children("Dock")) {
              if (sPosition != child.attribute("Position").value()) continue;
-             sXMLString = ElementText(child);
+             sXMLString = xml::ElementText(child);
              break;
            }
            LoadDockLayout(xDock, sXMLString);

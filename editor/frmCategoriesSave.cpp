@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "categories/ItemWrap.h"
@@ -20,6 +19,7 @@
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/TextMemo.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
@@ -93,6 +93,9 @@ bool CarriesRow(const std::vector<std::string>& names, const std::vector<std::st
 
 }  // namespace
 
+// The category strings whose outcome an apply remembers at most.
+constexpr std::size_t kOutcomesLimit = 256;
+
 // The rows of an apply as it began, and what they give the items: the rows
 // stay as they are while the run goes, and the items mostly carry one of a
 // few category strings, each worked out once.
@@ -111,18 +114,14 @@ struct EditorSaveRun {
     std::string sResidue;
   };
   std::vector<Row> colRows;
-  std::unordered_map<std::string, Outcome> colOutcomes;
-  // The entry of colOutcomes the latest item took (neighbouring items
-  // mostly carry the same string); none after colOutcomes is emptied.
-  const std::pair<const std::string, Outcome>* pLastOutcome = nullptr;
+  // By the items' category strings.
+  TextMemo<Outcome> colOutcomes{kOutcomesLimit};
   // The new list of the item being worked on, its room kept from item to
   // item.
   std::string sItemCategoriesNew;
 };
 
 namespace {
-
-constexpr std::size_t kOutcomesLimit = 256;
 
 // What the rows make of the item's category string sCategories: the old
 // list in its normal form, the new list from the rows' check values and (a
@@ -399,21 +398,11 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
         // The new categories from the rows' check values, worked out
         // once per category string of the run.
         const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
-        const std::pair<const std::string, EditorSaveRun::Outcome>* pFound = run.pLastOutcome;
-        if (pFound == nullptr || pFound->first != oItemWrap.Categories()) {
-          auto found = run.colOutcomes.find(oItemWrap.Categories());
-          if (found == run.colOutcomes.end()) {
-            EditorSaveRun::Outcome outcome = RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed);
-            if (run.colOutcomes.size() >= kOutcomesLimit) run.colOutcomes.clear();
-            found = run.colOutcomes.emplace(oItemWrap.Categories(), std::move(outcome)).first;
-          }
-          // A reference to an entry holds while the entry stays.
-          pFound = &*found;
-          run.pLastOutcome = pFound;
-        }
-        pItemCategoriesOld = &pFound->second.sItemCategoriesOld;
-        pResidue = &pFound->second.sResidue;
-        sItemCategoriesNew = pFound->second.sItemCategoriesNew;
+        const EditorSaveRun::Outcome& outcome = run.colOutcomes.Get(
+            oItemWrap.Categories(), [&] { return RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed); });
+        pItemCategoriesOld = &outcome.sItemCategoriesOld;
+        pResidue = &outcome.sResidue;
+        sItemCategoriesNew = outcome.sItemCategoriesNew;
         const std::string& sItemCategoriesOld = *pItemCategoriesOld;
         mCatActions::ApplyCatActions(kTriggerEditor, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
                                      lItemNumber, nullptr);

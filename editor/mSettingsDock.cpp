@@ -1,28 +1,15 @@
 #include "editor/mSettingsDock.h"
 
-#include <cstddef>
 #include <string>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/XmlBuild.h"
 #include "core/mSettings.h"
 #include "editor/EditorHooks.h"
 #include "platform/codejock/DockingPane.h"
 
 namespace qy::mSettings {
-namespace {
-
-// The library's output of an element appended to a text, without a stream.
-class TextWriter : public pugi::xml_writer {
-public:
-  explicit TextWriter(std::string& sText) : sText_(sText) {}
-  void write(const void* data, std::size_t size) override { sText_.append(static_cast<const char*>(data), size); }
-
-private:
-  std::string& sText_;
-};
-
-}  // namespace
 
 void SaveCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExplorer,
                       std::int32_t LastDockPosition, std::int32_t& DockPosition) {
@@ -60,8 +47,7 @@ void LoadCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr& 
            HuntERR31::Trace("mSettings.LoadCEDockLayout Position:" + std::to_string(DockPosition));
            const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
            if (!oDock) return;
-           TextWriter out(sXMLString);
-           oDock.print(out, "", pugi::format_raw);
+           sXMLString = xml::ElementText(oDock);
            mSettings::LoadDockLayout(xDock, sXMLString);
          });
 }

@@ -7,9 +7,16 @@
 
 namespace qy::platform::names {
 
-// ToUtf8 always yields valid UTF-8, so no byte is kept unmapped.
+// ToUtf8 always yields valid UTF-8, so no byte is kept unmapped. A name of
+// plain ASCII (most are) is its own UTF-8 and folds to its upper case
+// without the conversion.
 std::string Fold(std::string_view ansi) {
-  return FoldUtf8(ansi::ToUtf8(ansi));
+  std::string folded(ansi);
+  for (char& c : folded) {
+    if (static_cast<unsigned char>(c) >= 0x80) return FoldUtf8(ansi::ToUtf8(ansi));
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
 }
 
 std::string FoldUtf8(std::string_view text) {

@@ -19,18 +19,6 @@ constexpr std::int64_t kLocalMachine = 2;
 constexpr std::int64_t kNotFound = -1;
 
 constexpr HKEY kFirstHandle = 0x1000;
-
-// A name in the form the store compares by (names::Fold). A name of plain
-// ASCII, as the add-in's own value names are, folds to its upper case in
-// any code page, without a conversion through Unicode.
-std::string FoldName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (static_cast<unsigned char>(c) >= 0x80) return names::Fold(name);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
 constexpr HKEY kHandleStep = 4;
 
 bool IsPredefined(HKEY key) {
@@ -82,7 +70,7 @@ long CopyValueData(const std::string& bytes, std::uint8_t* data, std::uint32_t* 
 // The parameters of a value's row: key, name, folded name, type, data.
 Statement& BindValue(Statement&& stmt, std::int64_t key, const std::string& valueName, std::uint32_t type,
                      std::string_view bytes) {
-  return stmt.Bind(1, key).BindBlob(2, valueName).BindBlob(3, FoldName(valueName)).Bind(4, type).BindBlob(5, bytes);
+  return stmt.Bind(1, key).BindBlob(2, valueName).BindBlob(3, names::Fold(valueName)).Bind(4, type).BindBlob(5, bytes);
 }
 
 constexpr bool kRead = false;
@@ -149,9 +137,9 @@ void RegistryStore::CreateSchema() {
     Statement(*db_, "INSERT OR IGNORE INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)")
         .Bind(1, parent)
         .BindBlob(2, name)
-        .BindBlob(3, FoldName(name))
+        .BindBlob(3, names::Fold(name))
         .Run();
-    return FindChild(parent, FoldName(name));
+    return FindChild(parent, names::Fold(name));
   };
   ensure(kCurrentUser, "Software");
   ensure(ensure(kLocalMachine, "Software"), "Classes");
@@ -206,7 +194,7 @@ long RegistryStore::Resolve(HKEY root, const std::string& subKey, Start& start) 
 std::int64_t RegistryStore::Walk(const Start& start, std::size_t& reached) {
   std::int64_t key = start.key;
   for (reached = 0; reached < start.parts.size(); ++reached) {
-    const std::int64_t child = FindChild(key, FoldName(start.parts[reached]));
+    const std::int64_t child = FindChild(key, names::Fold(start.parts[reached]));
     if (child == kNotFound) break;
     key = child;
   }
@@ -376,7 +364,7 @@ long RegistryStore::RegCreateKeyEx(HKEY root, const std::string& subKey, std::ui
     const bool created = reached < start.parts.size();
     for (; reached < start.parts.size(); ++reached) {
       const std::string& name = start.parts[reached];
-      const std::string folded = FoldName(name);
+      const std::string folded = names::Fold(name);
       if (checkDenied) {
         path += '\\';
         path += folded;
@@ -415,7 +403,7 @@ long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std:
     const long rc = Guarded([&] {
       if (!HandleKey(key, id)) return ERROR_FILE_NOT_FOUND;
       Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
-      stmt.Bind(1, id).BindBlob(2, FoldName(valueName));
+      stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
       if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
       found = static_cast<std::uint32_t>(stmt.Int(0));
       bytes = stmt.Bytes(1);
@@ -428,7 +416,7 @@ long RegistryStore::RegQueryValueEx(HKEY key, const std::string& valueName, std:
   }
   return OnKey(kRead, key, {}, [&](std::int64_t id, Transaction&) {
     Statement stmt(*db_, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2");
-    stmt.Bind(1, id).BindBlob(2, FoldName(valueName));
+    stmt.Bind(1, id).BindBlob(2, names::Fold(valueName));
     if (!stmt.Step()) return ERROR_FILE_NOT_FOUND;
     if (type != nullptr) *type = static_cast<std::uint32_t>(stmt.Int(0));
     return CopyValueData(stmt.Bytes(1), data, cbData);
@@ -473,7 +461,7 @@ long RegistryStore::RegDeleteValue(HKEY key, const std::string& valueName) {
     if (IsDenied(id)) return ERROR_ACCESS_DENIED;
     Statement(*db_, "DELETE FROM vals WHERE key = ?1 AND folded = ?2")
         .Bind(1, id)
-        .BindBlob(2, FoldName(valueName))
+        .BindBlob(2, names::Fold(valueName))
         .Run();
     if (db_->Changes() == 0) return ERROR_FILE_NOT_FOUND;
     txn.Commit();
@@ -549,7 +537,7 @@ long RegistryStore::DenyWrite(HKEY root, const std::string& subKey, bool deny) {
   return OnPath(root, subKey, [&](const Start& start, Transaction& txn) {
     std::size_t reached = 0;
     std::string path = DenyPathOf(Walk(start, reached));
-    for (; reached < start.parts.size(); ++reached) path += '\\' + FoldName(start.parts[reached]);
+    for (; reached < start.parts.size(); ++reached) path += '\\' + names::Fold(start.parts[reached]);
     if (deny) {
       Statement(*db_, "INSERT OR IGNORE INTO denied(path) VALUES(?1)").BindBlob(1, path).Run();
     } else {

@@ -3,9 +3,8 @@
 // transaction of its own, so processes that open the same file see each
 // other's changes at once. The frequent calls are cheap: opening a known key
 // asks a file's store only whether another process changed it (a store in
-// memory has no other connection), a name of plain ASCII is folded without
-// a conversion through Unicode, a value is written
-// or read by one prepared statement (its own transaction), and only when
+// memory has no other connection), a value is written or read by one
+// prepared statement (its own transaction), and only when
 // that statement cannot answer (a key deleted or marked, a value missing)
 // does the call take the full path.
 #pragma once
