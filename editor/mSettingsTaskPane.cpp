@@ -1,7 +1,12 @@
 #include "editor/mSettingsTaskPane.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -35,6 +40,74 @@ std::string H(platform::HWND hWnd) {
   return vb::Hex(static_cast<std::int32_t>(hWnd));
 }
 
+// The pane's four layout attributes, in the order they are written.
+constexpr const char* kLayoutNames[] = {"DockPosition", "Width", "Height", "Visible"};
+constexpr std::size_t kLayoutCount = std::size(kLayoutNames);
+
+// The first attribute of each layout name on the element (null where there
+// is none), found in one walk over its attributes.
+struct LayoutAttributes {
+  pugi::xml_node element;
+  pugi::xml_attribute at[kLayoutCount];
+
+  explicit LayoutAttributes(const pugi::xml_node& oElement) : element(oElement) {
+    unsigned found = 0;
+    constexpr unsigned kAll = (1U << kLayoutCount) - 1;
+    for (pugi::xml_attribute a = oElement.first_attribute(); a && found != kAll; a = a.next_attribute()) {
+      const char* sName = a.name();
+      for (std::size_t i = 0; i < kLayoutCount; ++i) {
+        const unsigned bit = 1U << i;
+        if ((found & bit) || sName[0] != kLayoutNames[i][0] || std::strcmp(sName, kLayoutNames[i]) != 0) continue;
+        at[i] = a;
+        found |= bit;
+        break;
+      }
+    }
+  }
+  // The attribute as read now: one missing at the walk is looked for again
+  // (a handler of the pane's changes may have written it since).
+  pugi::xml_attribute Read(std::size_t i) const { return at[i] ? at[i] : element.attribute(kLayoutNames[i]); }
+};
+
+// Writes one layout attribute as xml::Set does (appended after the others
+// when missing); an attribute that already holds the text is left as it is.
+void SetLayout(pugi::xml_node oElement, LayoutAttributes& attributes, std::size_t i, const char* sValue) {
+  pugi::xml_attribute& a = attributes.at[i];
+  if (a && std::strcmp(a.value(), sValue) == 0) return;
+  if (!a) a = oElement.append_attribute(kLayoutNames[i]);
+  if (!a.set_value(sValue)) HuntERR31::RaiseObjectNotSet();
+}
+
+// A whole number as text, as std::to_string writes it.
+struct NumberText {
+  char text[16];
+  explicit NumberText(std::int32_t n) {
+    const auto end = std::to_chars(text, text + sizeof text - 1, n).ptr;
+    *end = '\0';
+  }
+};
+
+// A stored whole number as vb::CLng reads it; plain digits (what the layout
+// writes) without the general conversion.
+std::int32_t LayoutNumber(const pugi::xml_attribute& a) {
+  const std::string_view s = a.value();
+  if (!s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::int32_t n = 0;
+    for (const char c : s) n = n * 10 + (c - '0');
+    return n;
+  }
+  return vb::CLng(s);
+}
+
+// A stored flag as vb::CBool reads it; the texts the layout writes are
+// answered without the general conversion.
+bool LayoutFlag(const pugi::xml_attribute& a) {
+  const std::string_view s = a.value();
+  if (s == "True") return true;
+  if (s == "False") return false;
+  return vb::CBool(s);
+}
+
 }  // namespace
 
 platform::HWND TaskPaneTopWindow(const office::TaskPaneContentPtr& qyTaskPane) {
@@ -53,11 +126,12 @@ void SaveTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
            const pugi::xml_node oTaskPane = hooks::editor::GetLayoutDocksElement(olExplorer, true, bTaskPane);
            if (!oTaskPane) return;
            if (!olCTP) HuntERR31::RaiseObjectNotSet();
+           LayoutAttributes attributes(oTaskPane);
            const std::int32_t lDockPosition = olCTP->DockPosition();
-           xml::Set(oTaskPane, "DockPosition", std::to_string(lDockPosition));
-           xml::Set(oTaskPane, "Width", std::to_string(olCTP->Width()));
-           xml::Set(oTaskPane, "Height", std::to_string(olCTP->Height()));
-           xml::Set(oTaskPane, "Visible", vb::BoolText(olCTP->Visible()));
+           SetLayout(oTaskPane, attributes, 0, NumberText(lDockPosition).text);
+           SetLayout(oTaskPane, attributes, 1, NumberText(olCTP->Width()).text);
+           SetLayout(oTaskPane, attributes, 2, NumberText(olCTP->Height()).text);
+           SetLayout(oTaskPane, attributes, 3, olCTP->Visible() ? "True" : "False");
            if (lDockPosition == office::msoCTPDockPositionFloating) SaveTaskPaneFloatPosition(olCTP->ContentControl());
          });
 }
@@ -97,7 +171,8 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
               oLock.reset();
               return;
             }
-            lDockPosition = vb::CLng(std::string_view(oTaskPane.attribute("DockPosition").value()));
+            const LayoutAttributes attributes(oTaskPane);
+            lDockPosition = LayoutNumber(attributes.Read(0));
             // A position Office does not have is left out; the visibility is
             // still restored.
             const bool bKnownPosition =
@@ -107,17 +182,14 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
               olCTP->DockPosition(lDockPosition);
             }
             // A saved size that differs is applied (floating: without a lock).
-            auto number = [&](const char* sName) {
-              return vb::CLng(std::string_view(oTaskPane.attribute(sName).value()));
-            };
             auto applyWidth = [&](bool bLock) {
-              lWidth = number("Width");
+              lWidth = LayoutNumber(attributes.Read(1));
               if (lWidth == olCTP->Width()) return;
               if (bLock) lockOnce();
               olCTP->Width(lWidth);
             };
             auto applyHeight = [&](bool bLock) {
-              lHeight = number("Height");
+              lHeight = LayoutNumber(attributes.Read(2));
               if (lHeight == olCTP->Height()) return;
               if (bLock) lockOnce();
               olCTP->Height(lHeight);
@@ -138,7 +210,7 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
               default:
                 break;
             }
-            bVisible = vb::CBool(std::string_view(oTaskPane.attribute("Visible").value()));
+            bVisible = LayoutFlag(attributes.Read(3));
             if (bVisible != olCTP->Visible()) olCTP->Visible(bVisible);
             oLock.reset();
           },

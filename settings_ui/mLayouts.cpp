@@ -40,9 +40,19 @@ std::vector<pugi::xml_node> Children(const pugi::xml_node& oParent, const char* 
   return out;
 }
 
+// The CategoryEditorSharedPosition option as vb::CLng reads it; the one
+// digit that the options write is read without the general conversion.
+std::int32_t SharedPositionOption(const char* sOption) {
+  if (sOption[0] >= '0' && sOption[0] <= '9' && sOption[1] == '\0') return sOption[0] - '0';
+  return vb::CLng(std::string_view(sOption));
+}
+
 }  // namespace
 
 bool LoadLayoutsDoc() {
+  // The document read before: nothing to do, no error frame for it (every
+  // layout look-up of a window's switch asks first).
+  if (G().goLayoutsDoc) return false;
   bool bNewFile = false;
   return PassOn({"mLayouts.LoadLayoutsDoc", {}, "bNewFile", [&] { return Values{bNewFile}; }}, [&] {
     Globals& g = G();
@@ -73,14 +83,17 @@ bool LoadLayoutsDoc() {
 }
 
 pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, bool bCreate, bool& bTaskPane) {
-  std::string sItemType, sViewName, sEntryID, sStoreID, sOption;
+  std::string sItemType, sViewName, sEntryID, sStoreID;
+  // The option's text in the document (its root's attribute, which nothing
+  // here writes), copied only into a record.
+  const char* sOption = "";
   return PassOn({"mLayouts.GetLayoutDocksElement(olExplorer,bCreate,bTaskPane)",
                  [&] {
                    return Values{ExplorerArg(olExplorer), bCreate, bTaskPane};
                  },
                  "sItemType,sViewName,sEntryID,sStoreID,CategoryEditorSharedPosition",
                  [&] {
-                   return Values{sItemType, sViewName, sEntryID, sStoreID, sOption};
+                   return Values{sItemType, sViewName, sEntryID, sStoreID, std::string(sOption)};
                  }},
                 [&]() -> pugi::xml_node {
                   sItemType = mainwin::ExplItemType(olExplorer);
@@ -91,7 +104,7 @@ pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, boo
                   LoadLayoutsDoc();
                   pugi::xml_node oRoot = G().goLayoutsDoc->document_element();
                   sOption = oRoot.attribute("CategoryEditorSharedPosition").value();
-                  const std::int32_t lOption = vb::CLng(std::string_view(sOption));
+                  const std::int32_t lOption = SharedPositionOption(sOption);
                   auto itemType = [&]() -> pugi::xml_node {
                     pugi::xml_node oItemType = FindScope(oRoot, "ItemType", "Type", sItemType);
                     if (!oItemType && bCreate) oItemType = xml::Append(oRoot, "ItemType", {{"Type", sItemType}});

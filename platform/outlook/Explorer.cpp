@@ -50,6 +50,10 @@ RECT Inset(const RECT& r, int left, int top, int right, int bottom) {
 Selection::Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items, std::vector<ConversationHeaderPtr> headers)
     : parent_(parent), items_(std::move(items)), headers_(std::move(headers)) {}
 
+Selection::Selection(std::weak_ptr<Explorer> parent, std::vector<ItemPtr> items,
+                     std::vector<ConversationHeaderPtr> headers)
+    : parent_(std::move(parent)), items_(std::move(items)), headers_(std::move(headers)) {}
+
 std::int32_t Selection::Version() const {
   auto explorer = parent_.lock();
   auto app = explorer ? explorer->HostApp() : nullptr;
@@ -81,7 +85,8 @@ SelectionPtr Selection::GetSelection(std::int32_t selectionContents) {
   faults.MaybeFail("GetSelection");
   if (Version() < 14) throw NotSupported();
   if (selectionContents != olConversationHeaders) throw InvalidArgument();
-  auto headers = std::make_shared<Selection>(parent_.lock(), std::vector<ItemPtr>{}, headers_);
+  // The window of this selection, or none once it has gone, as lock() gives it.
+  auto headers = std::make_shared<Selection>(std::weak_ptr<Explorer>(parent_), std::vector<ItemPtr>{}, headers_);
   headers->holdsHeaders_ = true;
   return headers;
 }
@@ -310,7 +315,7 @@ SelectionPtr Explorer::Selection() {
 }
 
 SelectionPtr Explorer::MakeSelection() {
-  return std::make_shared<outlook::Selection>(shared_from_this(), selection_, headers_);
+  return std::make_shared<outlook::Selection>(weak_from_this(), selection_, headers_);
 }
 
 void Explorer::Activate() {

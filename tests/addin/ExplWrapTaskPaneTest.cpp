@@ -219,6 +219,59 @@ TEST_F(TaskPaneTest, PositionDocksThePaneAndSavesTheLayoutInTheWindowsScope) {
             std::string("False"));
 }
 
+TEST_F(TaskPaneTest, ASaveRewritesTheFirstOfEachLayoutAttributeInPlaceAndAppendsTheMissingOnesInOrder) {
+  Start(14);
+  wrap->InitTaskPane();
+  const auto pane = Pane();
+  pane->DockPosition(office::msoCTPDockPositionRight);
+  pane->Width(250);
+  const std::string now = "DockPosition=\"2\" Width=\"250\" Height=\"" + std::to_string(pane->Height()) + "\"";
+  struct Case {
+    std::string saved;     // the element's attributes before the save
+    std::string expected;  // and after it
+  };
+  const std::vector<Case> cases = {
+      {"", now + " Visible=\"True\""},
+      {now + " Visible=\"True\"", now + " Visible=\"True\""},
+      {"Visible=\"False\" Extra=\"x\" Width=\"10\"",
+       "Visible=\"True\" Extra=\"x\" Width=\"250\" DockPosition=\"2\" Height=\"" + std::to_string(pane->Height()) +
+           "\""},
+      {"Width=\"1\" Width=\"2\" DockPositions=\"9\"",
+       "Width=\"250\" Width=\"2\" DockPositions=\"9\" DockPosition=\"2\" Height=\"" + std::to_string(pane->Height()) +
+           "\" Visible=\"True\""},
+  };
+  for (const Case& c : cases) {
+    SavedPane(c.saved);
+    mSettings::SaveTaskPaneLayout(pane, explorer);
+    std::string text;
+    for (pugi::xml_attribute a = LayoutsRoot().child("TaskPane").first_attribute(); a; a = a.next_attribute())
+      text += std::string(text.empty() ? "" : " ") + a.name() + "=\"" + a.value() + "\"";
+    EXPECT_EQ(text, c.expected) << c.saved;
+  }
+}
+
+TEST_F(TaskPaneTest, ALoadReadsSavedTextsThatAreNoPlainNumbersAsTheLanguageConvertsThem) {
+  struct Case {
+    std::string width, visible;
+    std::int32_t expectedWidth;
+    bool expectedVisible;
+  };
+  const std::vector<Case> cases = {
+      {"240", "True", 240, true}, {" 240 ", "true", 240, true}, {"2.4E2", "FALSE", 240, false},
+      {"&HF0", "-1", 240, true},  {"0240", "0", 240, false},    {"239.5", " False ", 240, false},
+  };
+  Start(14);
+  for (const Case& c : cases) {
+    const auto pane = factory->CreateCTP(ExplWrap::kTaskPaneProgID, "Categories",
+                                         office::ObjectRef(office::ObjectKind::Explorer, explorer, "Explorer"));
+    SavedPane("DockPosition=\"0\" Width=\"" + c.width + "\" Height=\"100\" Visible=\"" + c.visible + "\"");
+    mSettings::LoadTaskPaneLayout(pane, explorer, MainWindow(), false);
+    EXPECT_EQ(pane->Width(), c.expectedWidth) << c.width;
+    EXPECT_EQ(pane->Visible(), c.expectedVisible) << c.visible;
+    pane->Delete();
+  }
+}
+
 TEST_F(TaskPaneTest, AWindowWithoutAReadableFolderNeitherLoadsNorSavesALayout) {
   Start(14);
   wrap->InitTaskPane();

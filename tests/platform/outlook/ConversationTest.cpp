@@ -1,5 +1,7 @@
 // Selections of Outlook 2010 and later with conversation headers, the
 // occurrences of recurring series and Outlook 2013's inline responses.
+#include <memory>
+
 #include "platform/outlook/Conversation.h"
 #include "platform/outlook/Internal.h"
 #include "tests/platform/outlook/OutlookFixture.h"
@@ -183,6 +185,19 @@ TEST_F(ConversationTest, ASelectionKeepsWhatWasSelectedWhenItWasTaken) {
   ASSERT_EQ(last->Count(), 1);
   EXPECT_EQ(last->Item(1), Fixture("other"));
   EXPECT_TRUE(explorer->SelectedItems().empty());
+
+  // Its parent is the window while the window object lives, and nothing once
+  // it has gone; a headers selection taken from it has the same parent.
+  EXPECT_EQ(last->Parent(), explorer);
+  EXPECT_EQ(last->GetSelection(olConversationHeaders)->Parent(), explorer);
+  const std::weak_ptr<Explorer> window = explorer;
+  explorer.reset();
+  ASSERT_TRUE(window.expired());
+  EXPECT_EQ(last->Parent(), nullptr);
+  auto headersAfter = last->GetSelection(olConversationHeaders);
+  EXPECT_EQ(headersAfter->Parent(), nullptr);
+  EXPECT_EQ(headersAfter->Count(), 0);
+  EXPECT_EQ(last->Item(1), Fixture("other"));
 }
 
 TEST_F(ConversationTest, OccurrencesHaveTheirSeriesMasterAsParent) {
