@@ -349,6 +349,9 @@ std::int32_t CLng(const Variant& v) {
 }
 
 bool CBool(std::string_view s) {
+  // The texts the add-in writes itself, without a copy.
+  if (s == "True") return true;
+  if (s == "False") return false;
   std::string t = text::Trim(s);
   if (text::EqualsNoCase(t, "True")) return true;
   if (text::EqualsNoCase(t, "False")) return false;

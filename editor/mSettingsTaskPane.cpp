@@ -1,6 +1,5 @@
 #include "editor/mSettingsTaskPane.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -87,27 +86,6 @@ struct NumberText {
   }
 };
 
-// A stored whole number as vb::CLng reads it; plain digits (what the layout
-// writes) without the general conversion.
-std::int32_t LayoutNumber(const pugi::xml_attribute& a) {
-  const std::string_view s = a.value();
-  if (!s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    std::int32_t n = 0;
-    for (const char c : s) n = n * 10 + (c - '0');
-    return n;
-  }
-  return vb::CLng(s);
-}
-
-// A stored flag as vb::CBool reads it; the texts the layout writes are
-// answered without the general conversion.
-bool LayoutFlag(const pugi::xml_attribute& a) {
-  const std::string_view s = a.value();
-  if (s == "True") return true;
-  if (s == "False") return false;
-  return vb::CBool(s);
-}
-
 }  // namespace
 
 platform::HWND TaskPaneTopWindow(const office::TaskPaneContentPtr& qyTaskPane) {
@@ -172,7 +150,7 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
               return;
             }
             const LayoutAttributes attributes(oTaskPane);
-            lDockPosition = LayoutNumber(attributes.Read(0));
+            lDockPosition = vb::CLng(std::string_view(attributes.Read(0).value()));
             // A position Office does not have is left out; the visibility is
             // still restored.
             const bool bKnownPosition =
@@ -183,13 +161,13 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
             }
             // A saved size that differs is applied (floating: without a lock).
             auto applyWidth = [&](bool bLock) {
-              lWidth = LayoutNumber(attributes.Read(1));
+              lWidth = vb::CLng(std::string_view(attributes.Read(1).value()));
               if (lWidth == olCTP->Width()) return;
               if (bLock) lockOnce();
               olCTP->Width(lWidth);
             };
             auto applyHeight = [&](bool bLock) {
-              lHeight = LayoutNumber(attributes.Read(2));
+              lHeight = vb::CLng(std::string_view(attributes.Read(2).value()));
               if (lHeight == olCTP->Height()) return;
               if (bLock) lockOnce();
               olCTP->Height(lHeight);
@@ -210,7 +188,7 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
               default:
                 break;
             }
-            bVisible = LayoutFlag(attributes.Read(3));
+            bVisible = vb::CBool(std::string_view(attributes.Read(3).value()));
             if (bVisible != olCTP->Visible()) olCTP->Visible(bVisible);
             oLock.reset();
           },

@@ -40,13 +40,6 @@ std::vector<pugi::xml_node> Children(const pugi::xml_node& oParent, const char* 
   return out;
 }
 
-// The CategoryEditorSharedPosition option as vb::CLng reads it; the one
-// digit that the options write is read without the general conversion.
-std::int32_t SharedPositionOption(const char* sOption) {
-  if (sOption[0] >= '0' && sOption[0] <= '9' && sOption[1] == '\0') return sOption[0] - '0';
-  return vb::CLng(std::string_view(sOption));
-}
-
 }  // namespace
 
 bool LoadLayoutsDoc() {
@@ -104,7 +97,7 @@ pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr& olExplorer, boo
                   LoadLayoutsDoc();
                   pugi::xml_node oRoot = G().goLayoutsDoc->document_element();
                   sOption = oRoot.attribute("CategoryEditorSharedPosition").value();
-                  const std::int32_t lOption = SharedPositionOption(sOption);
+                  const std::int32_t lOption = vb::CLng(std::string_view(sOption));
                   auto itemType = [&]() -> pugi::xml_node {
                     pugi::xml_node oItemType = FindScope(oRoot, "ItemType", "Type", sItemType);
                     if (!oItemType && bCreate) oItemType = xml::Append(oRoot, "ItemType", {{"Type", sItemType}});
