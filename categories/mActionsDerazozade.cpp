@@ -151,8 +151,7 @@ bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, con
   // undo step alone.
   if (sItemCategoriesNew != sItemCategoriesOld) {
     if (!reopen()) return false;
-    oItemWrap.Categories(sItemCategoriesNew);
-    oItemWrap.Derazozade(oItem, tally, bError);
+    oItemWrap.Derazozade(oItem, sItemCategoriesNew, tally, bError);
     if (!bError) {
       mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
       bChanged = true;
