@@ -226,23 +226,12 @@ bool ActionCategoryMatch(const std::string& sCategories, const std::string& sAct
                 });
 }
 
-void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories, std::string& sItemCategories,
-                     typAction& oAction, const std::string& sFolderName, std::int32_t lItemNumber,
-                     const outlook::ItemPtr& oItem) {
-  // No rule to apply (actions off or not asked for, or a trigger without
-  // rules, as a run finds it for each of its items): the empty outcome, made
-  // without the handler. A trace line is written the full way.
-  if (!HuntERR31::Tracing()) {
-    if ((lActionSetting != kActionManual && G().gbDisableCatActions) || lActionSetting == 0) {
-      oAction = typAction{};
-      return;
-    }
-    const pugi::xml_node section = RunSection(lActionSetting);
-    if (section && !section.first_child()) {
-      oAction = typAction{};
-      return;
-    }
-  }
+namespace {
+
+// ApplyCatActions with its handler: the rules of the trigger's section.
+[[gnu::noinline]] void ApplyRules(std::int32_t lActionSetting, const std::string& sOriginalCategories,
+                                  std::string& sItemCategories, typAction& oAction, const std::string& sFolderName,
+                                  std::int32_t lItemNumber, const outlook::ItemPtr& oItem) {
   std::string sActionCategories, sActionValue, sOriginalComparison, sItemComparison;
   std::int32_t lCatAction = 0;
   PassOn({"mCatActions.ApplyCatActions(lActionSetting,sOriginalCategories,sItemCategories,typAction,sFolderName,"
@@ -368,6 +357,28 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
            oAction.CreateTask = MapText(sCreateTask, createTable, 0);
            oAction.CreateAppt = MapText(sCreateAppt, createTable, 0);
          });
+}
+
+}  // namespace
+
+void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories, std::string& sItemCategories,
+                     typAction& oAction, const std::string& sFolderName, std::int32_t lItemNumber,
+                     const outlook::ItemPtr& oItem) {
+  // No rule to apply (actions off or not asked for, or a trigger without
+  // rules, as a run finds it for each of its items): the empty outcome, made
+  // without the handler. A trace line is written the full way.
+  if (!HuntERR31::Tracing()) {
+    if ((lActionSetting != kActionManual && G().gbDisableCatActions) || lActionSetting == 0) {
+      oAction = typAction{};
+      return;
+    }
+    const pugi::xml_node section = RunSection(lActionSetting);
+    if (section && !section.first_child()) {
+      oAction = typAction{};
+      return;
+    }
+  }
+  ApplyRules(lActionSetting, sOriginalCategories, sItemCategories, oAction, sFolderName, lItemNumber, oItem);
 }
 
 void CreateTask(const outlook::ItemPtr& oItem, std::int32_t lCreateTask) {
