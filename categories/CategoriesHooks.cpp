@@ -267,9 +267,23 @@ std::string ParentName(const outlook::ItemPtr& oItem) {
   return hook ? hook(oItem) : std::string();
 }
 
-std::shared_ptr<void> MarkSaveClose() {
+SaveCloseMark::SaveCloseMark() {
   const auto& hook = Registered().saveClose;
-  return hook ? hook() : nullptr;
+  if (!hook) return;
+  hook(true);
+  bMarked_ = true;
+}
+
+SaveCloseMark::~SaveCloseMark() {
+  if (!bMarked_) return;
+  // Taken away through the hook registered now: the hooks are replaced only
+  // when the add-in connects anew.
+  const auto& hook = Registered().saveClose;
+  if (hook) hook(false);
+}
+
+SaveCloseMark MarkSaveClose() {
+  return {};
 }
 
 }  // namespace qy::hooks::categories

@@ -138,8 +138,8 @@ struct Hooks {
   // mSinkInsp.ParentName (the item windows).
   std::function<std::string(const outlook::ItemPtr&)> parentName;
   // mSinkInsp.SaveClose: the mark held while the add-in's own save closes an
-  // item window.
-  std::function<std::shared_ptr<void>()> saveClose;
+  // item window, set (true) and taken away again (false), one pair a mark.
+  std::function<void(bool)> saveClose;
 };
 
 // The hooks of the running process.
@@ -299,10 +299,22 @@ void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t lActionSetting);
 void KillAddItemEvent(const std::string& sAddItemEventKey, const std::shared_ptr<qyAddItem>& objAddItem);
 // The name of the item's folder, or "". Not registered: "".
 std::string ParentName(const outlook::ItemPtr& oItem);
-// Marks, for as long as the answer is held, that the add-in's own save is
-// closing an item window: the window's close-time work then records no undo
-// step and no recent categorization. Not registered: there are no item-window
-// wrappers to tell; nothing is marked (nullptr).
-std::shared_ptr<void> MarkSaveClose();
+// Marks, for as long as it is held, that the add-in's own save is closing an
+// item window: the window's close-time work then records no undo step and no
+// recent categorization. Held on the stack, a mark allocates nothing (every
+// save of a long run makes one). Not registered: there are no item-window
+// wrappers to tell; nothing is marked (Marked() is false).
+class SaveCloseMark {
+public:
+  SaveCloseMark();
+  ~SaveCloseMark();
+  SaveCloseMark(const SaveCloseMark&) = delete;
+  SaveCloseMark& operator=(const SaveCloseMark&) = delete;
+  bool Marked() const { return bMarked_; }
+
+private:
+  bool bMarked_ = false;
+};
+SaveCloseMark MarkSaveClose();
 
 }  // namespace qy::hooks::categories

@@ -95,7 +95,12 @@ void ItemWrap::AssignResponseItemProperties(const outlook::ItemPtr& oResponseIte
 }
 
 void ItemWrap::Derazozade(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bError) {
-  TallyErrors([&] { oItem->Categories(msCategories); },
+  Derazozade(oItem, msCategories, tally, bError);
+}
+
+void ItemWrap::Derazozade(const outlook::ItemPtr& oItem, const std::string& sCategories, ErrorTally& tally,
+                          bool& bError) {
+  TallyErrors([&] { oItem->Categories(sCategories); },
               [&](const PendingError& error) {
                 bError = true;
                 tally.Count(error, "ItemWrap.Derazozade");

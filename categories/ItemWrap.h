@@ -48,8 +48,8 @@ public:
   // keys its wrappers by the two texts as if joined).
   std::string Key() const { return msEntryID + msStoreID; }
   std::int32_t ItemType() const { return mlItemType; }
-  // The item's categories as Outlook gave them; later the new category
-  // string that Derazozade writes.
+  // The item's categories as Outlook gave them, unless given others to
+  // write (the setter, for Derazozade without categories).
   const std::string& Categories() const { return msCategories; }
   void Categories(const std::string& sCategories) { msCategories = sCategories; }
   bool UnRead() const { return mbUnRead; }
@@ -61,6 +61,10 @@ public:
   // Sets the reopened item's Categories to the wrapper's; saving is the
   // caller's step. A failure sets bError and counts in the tally.
   void Derazozade(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bError);
+  // The same with the given categories, which the wrapper does not keep (its
+  // categories stay those Outlook gave): a run writes each item's new list
+  // without a copy of it.
+  void Derazozade(const outlook::ItemPtr& oItem, const std::string& sCategories, ErrorTally& tally, bool& bError);
 
 private:
   // Categories, UnRead (not for notes), IsValid and Conversation (not for

@@ -151,8 +151,7 @@ bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, con
   // undo step alone.
   if (sItemCategoriesNew != sItemCategoriesOld) {
     if (!reopen()) return false;
-    oItemWrap.Categories(sItemCategoriesNew);
-    oItemWrap.Derazozade(oItem, tally, bError);
+    oItemWrap.Derazozade(oItem, sItemCategoriesNew, tally, bError);
     if (!bError) {
       mSpecialDocs::SaveConversation(oItem, sConversation, sItemCategoriesNew, oItemWrap.ItemType());
       bChanged = true;
@@ -251,9 +250,12 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              std::string& sDerazozadeCategories, bool bReplace, bool bRemove, std::int32_t lActionSetting,
              const std::string& sFolderName, bool bMarkAsRead, ErrorTally& tally, std::int32_t lItemNumber) {
   ItemLists lists;
-  std::string& sItemCategoriesOld = lists.Old();
+  // The old list is the wrapper's own unless its separators must become
+  // commas first (in the room for it).
+  std::string& sCommaCategories = lists.Old();
+  const std::string* pItemCategoriesOld = &sCommaCategories;
   std::string& sItemCategoriesNew = lists.New();
-  sItemCategoriesOld.clear();
+  sCommaCategories.clear();
   sItemCategoriesNew.clear();
   // The wrapper keeps these while the item is worked on.
   const std::string& sConversation = oItemWrap.Conversation();
@@ -284,11 +286,21 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
           "sItemCategoriesOld,sItemCategoriesNew,sConversation,sEntryID,sStoreID,bError,bChanged,ReadStatus,"
           "CreateTask,CreateAppt,Importance,FlagStatus,FlagDays,FlagText,FolderID",
           [&] {
-            return Values{sItemCategoriesOld, sItemCategoriesNew, sConversation,
-                          sEntryID,           sStoreID,           bError,
-                          bChanged,           oAction.ReadStatus, oAction.CreateTask,
-                          oAction.CreateAppt, oAction.Importance, oAction.FlagStatus,
-                          oAction.FlagDays,   oAction.FlagText,   oAction.FolderID};
+            return Values{*pItemCategoriesOld,
+                          sItemCategoriesNew,
+                          sConversation,
+                          sEntryID,
+                          sStoreID,
+                          bError,
+                          bChanged,
+                          oAction.ReadStatus,
+                          oAction.CreateTask,
+                          oAction.CreateAppt,
+                          oAction.Importance,
+                          oAction.FlagStatus,
+                          oAction.FlagDays,
+                          oAction.FlagText,
+                          oAction.FolderID};
           }},
          [&] {
            // The line is made only when it is written: every item of a run passes.
@@ -303,9 +315,12 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
              lActionSetting = 2;
            }
-           sItemCategoriesOld = sWrapCategories;
-           if (sItemCategoriesOld.find(';') != std::string::npos)
-             sItemCategoriesOld = text::Replace(sWrapCategories, ";", ",");
+           pItemCategoriesOld = &sWrapCategories;
+           if (sWrapCategories.find(';') != std::string::npos) {
+             sCommaCategories = text::Replace(sWrapCategories, ";", ",");
+             pItemCategoriesOld = &sCommaCategories;
+           }
+           const std::string& sItemCategoriesOld = *pItemCategoriesOld;
            sItemCategoriesNew = NewCategoryList(sItemCategoriesOld, sDerazozadeCategories, bReplace, bRemove);
            mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,
                                         lItemNumber, nullptr);

@@ -31,20 +31,30 @@ struct CatActionsState {
   std::vector<std::pair<std::int32_t, pugi::xml_node>> runSections;
 };
 
-// The section of the trigger, loading the document first; within a run
-// looked up once per trigger.
-pugi::xml_node TriggerSection(std::int32_t lActionSetting) {
-  CatActionsState& state = P().State<CatActionsState>();
-  // The run's sections belong to the document still loaded: compared by
-  // owner, which the run's weak reference keeps from being reused, without
-  // taking a reference per item.
-  const auto sameDoc = [&] {
-    return !state.runDoc.owner_before(state.moActionsDoc) && !state.moActionsDoc.owner_before(state.runDoc);
-  };
-  if (state.lRuns > 0 && state.moActionsDoc && sameDoc()) {
+// Whether the run's sections belong to the document still loaded: compared
+// by owner, which the run's weak reference keeps from being reused, without
+// taking a reference per item.
+bool RunDocLoaded(const CatActionsState& state) {
+  return !state.runDoc.owner_before(state.moActionsDoc) && !state.moActionsDoc.owner_before(state.runDoc);
+}
+
+// The section of the trigger as an open run found it before, or none (not
+// found yet, no run open, or the document loaded anew since).
+pugi::xml_node RunSection(std::int32_t lActionSetting) {
+  const CatActionsState& state = P().State<CatActionsState>();
+  if (state.lRuns > 0 && state.moActionsDoc && RunDocLoaded(state)) {
     for (const auto& [lSetting, section] : state.runSections)
       if (lSetting == lActionSetting) return section;
   }
+  return {};
+}
+
+// The section of the trigger, loading the document first; within a run
+// looked up once per trigger.
+pugi::xml_node TriggerSection(std::int32_t lActionSetting) {
+  if (const pugi::xml_node section = RunSection(lActionSetting)) return section;
+  CatActionsState& state = P().State<CatActionsState>();
+  const auto sameDoc = [&] { return RunDocLoaded(state); };
   LoadActionsDoc();
   const pugi::xml_node section = FindSection(ActionsDoc()->document_element(), lActionSetting);
   if (state.lRuns > 0 && section) {
@@ -216,9 +226,12 @@ bool ActionCategoryMatch(const std::string& sCategories, const std::string& sAct
                 });
 }
 
-void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories, std::string& sItemCategories,
-                     typAction& oAction, const std::string& sFolderName, std::int32_t lItemNumber,
-                     const outlook::ItemPtr& oItem) {
+namespace {
+
+// ApplyCatActions with its handler: the rules of the trigger's section.
+[[gnu::noinline]] void ApplyRules(std::int32_t lActionSetting, const std::string& sOriginalCategories,
+                                  std::string& sItemCategories, typAction& oAction, const std::string& sFolderName,
+                                  std::int32_t lItemNumber, const outlook::ItemPtr& oItem) {
   std::string sActionCategories, sActionValue, sOriginalComparison, sItemComparison;
   std::int32_t lCatAction = 0;
   PassOn({"mCatActions.ApplyCatActions(lActionSetting,sOriginalCategories,sItemCategories,typAction,sFolderName,"
@@ -344,6 +357,28 @@ void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCa
            oAction.CreateTask = MapText(sCreateTask, createTable, 0);
            oAction.CreateAppt = MapText(sCreateAppt, createTable, 0);
          });
+}
+
+}  // namespace
+
+void ApplyCatActions(std::int32_t lActionSetting, const std::string& sOriginalCategories, std::string& sItemCategories,
+                     typAction& oAction, const std::string& sFolderName, std::int32_t lItemNumber,
+                     const outlook::ItemPtr& oItem) {
+  // No rule to apply (actions off or not asked for, or a trigger without
+  // rules, as a run finds it for each of its items): the empty outcome, made
+  // without the handler. A trace line is written the full way.
+  if (!HuntERR31::Tracing()) {
+    if ((lActionSetting != kActionManual && G().gbDisableCatActions) || lActionSetting == 0) {
+      oAction = typAction{};
+      return;
+    }
+    const pugi::xml_node section = RunSection(lActionSetting);
+    if (section && !section.first_child()) {
+      oAction = typAction{};
+      return;
+    }
+  }
+  ApplyRules(lActionSetting, sOriginalCategories, sItemCategories, oAction, sFolderName, lItemNumber, oItem);
 }
 
 void CreateTask(const outlook::ItemPtr& oItem, std::int32_t lCreateTask) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,13 +64,23 @@ struct ConversationIndex {
   pugi::xml_node root;
   pugi::xml_node last;
   std::unordered_map<std::string, std::vector<pugi::xml_node>> byTopic;
+  // The entry this unit wrote last or found plain (see IsPlainEntry), the
+  // only one of its topic, kept from one store to the next while the index
+  // stands: the items of one conversation find it without a look-up.
+  pugi::xml_node plain;
+  std::string plainTopic;
 };
+
+void ForgetPlainEntry(ConversationIndex& index) {
+  index.plain = pugi::xml_node();
+}
 
 void ForgetConversations() {
   ConversationIndex& index = P().State<ConversationIndex>();
   index.doc.reset();
   index.docAddress = nullptr;
   index.byTopic.clear();
+  ForgetPlainEntry(index);
 }
 
 // The index of the loaded memory whose root is given, built again when it no
@@ -82,6 +93,7 @@ ConversationIndex& Conversations(pugi::xml_node root) {
   if (!index.doc.expired() && index.docAddress == doc.get() && index.root == root && index.last == root.last_child())
     return index;
   index.byTopic.clear();
+  ForgetPlainEntry(index);
   for (pugi::xml_node n : root.children("Conversation"))
     index.byTopic[n.attribute("ConversationTopic").value()].push_back(n);
   index.doc = doc;
@@ -207,7 +219,9 @@ void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const
 
 std::string CleanTopic(std::string sTopic) {
   // Most topics are clean already: no quote, no backslash, nothing to trim.
-  const bool bPlain = std::ranges::none_of(sTopic, [](char c) { return c == '"' || c == '\\'; }) &&
+  // (Each character looked for in one sweep of the text.)
+  const bool bPlain = std::memchr(sTopic.data(), '"', sTopic.size()) == nullptr &&
+                      std::memchr(sTopic.data(), '\\', sTopic.size()) == nullptr &&
                       (sTopic.empty() || (sTopic.front() != ' ' && sTopic.back() != ' '));
   if (bPlain) return sTopic;
   return text::Replace(text::Trim(text::Replace(sTopic, "\"", "")), "\\", "|");
@@ -265,20 +279,31 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            // new values instead of being removed and made again.
            pugi::xml_node root = ConversationsRoot();
            ConversationIndex& index = Conversations(root);
-           const auto found = index.byTopic.find(sTopic);
            std::string sTodayBuffer;
            const std::string_view sDay = EntryDay(sTodayBuffer);
            const bool bAppointment =
                lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
+           // A plain entry holds its attributes in their order: the values
+           // are read where they stand.
+           const auto holdsValues = [&](pugi::xml_node n) {
+             return SameText(sNewCategories, n.first_attribute().next_attribute().value()) &&
+                    SameText(sDay, n.last_attribute().value());
+           };
            // The topic's only entry, last already with these values: nothing
            // to write (the usual case for the items of one conversation).
+           // The plain entry of the last store is that entry when it is the
+           // topic's and still last (the index stands for the document).
+           if (index.plain && index.plain == index.last && !sNewCategories.empty() && sTopic == index.plainTopic &&
+               holdsValues(index.plain)) {
+             if (bAppointment) DerazozadeAppointmentItem(oItem);
+             return;
+           }
+           const auto found = index.byTopic.find(sTopic);
            if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty()) {
-             // A plain entry holds its attributes in their order: the
-             // values are read where they stand.
              const pugi::xml_node n = found->second.front();
-             if (n == root.last_child() && IsPlainEntry(n) &&
-                 SameText(sNewCategories, n.first_attribute().next_attribute().value()) &&
-                 SameText(sDay, n.last_attribute().value())) {
+             if (n == root.last_child() && IsPlainEntry(n) && holdsValues(n)) {
+               index.plain = n;
+               index.plainTopic = sTopic;
                if (bAppointment) DerazozadeAppointmentItem(oItem);
                return;
              }
@@ -309,6 +334,13 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              found->second.assign(1, kept);
            } else {
              index.byTopic.emplace(sTopic, std::vector<pugi::xml_node>{kept});
+           }
+           // The entry kept or made is plain and its topic's only one.
+           if (kept) {
+             index.plain = kept;
+             index.plainTopic = sTopic;
+           } else {
+             ForgetPlainEntry(index);
            }
            index.last = root.last_child();
            if (bAppointment) DerazozadeAppointmentItem(oItem);
@@ -424,7 +456,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            UndoRoot();
            SpecialDocsState& state = P().State<SpecialDocsState>();
            pugi::xml_node step = state.moUndoElement;
-           HuntERR31::Check(static_cast<bool>(step), ERR_GENERAL, "There is no current undo step.");
+           if (!step) HuntERR31::Check(false, ERR_GENERAL, "There is no current undo step.");
            // The first record of an item in this step holds the categories
            // from before the run; a later one would put back a state in
            // between. Older steps are not looked at: each step puts back

@@ -265,7 +265,7 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
   {
     // The window's close-time work leaves the undo step and the recent
     // categorization to the run that saves the item.
-    const std::shared_ptr<void> closing = hooks::categories::MarkSaveClose();
+    const hooks::categories::SaveCloseMark closing = hooks::categories::MarkSaveClose();
     if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
   }
   TallyErrors([&] { oItem->Save(); },

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,32 @@ TEST_F(ProgressProtocolTest, AnUnchangedPercentTouchesNothingNotEvenAPendingCanc
   ASSERT_EQ(Update(item, 4), 0);  // 100 again
   EXPECT_EQ(item, 4);
   EXPECT_EQ(Progress("Value"), "unchanged");
+}
+
+// The percent of every item of a run, walked forwards, backwards and by
+// jumps and for runs of other lengths in between: what the window shows is
+// always the item's own whole percent (halves to even), however the items
+// before it were asked.
+TEST_F(ProgressProtocolTest, EveryItemShowsItsOwnPercentInWhateverOrderTheItemsAsk) {
+  const auto expected = [](std::int32_t item, std::int32_t count) {
+    return std::to_string(static_cast<std::int64_t>(std::nearbyint(static_cast<double>(item) / count * 100.0)));
+  };
+  const auto check = [&](std::int32_t item, std::int32_t count) {
+    std::int32_t asked = item;
+    ASSERT_EQ(Update(asked, count), 0);
+    ASSERT_EQ(Progress("Value"), expected(item, count)) << item << " of " << count;
+  };
+  // The window's settings start from 0 percent, as a run writes them.
+  mTools::SaveProgressBarSettings("Removing categories", {}, true);
+  for (const std::int32_t count : {1, 2, 3, 7, 8, 40, 99, 100, 101, 199, 200, 201, 333, 1000, 10000}) {
+    for (std::int32_t item = 0; item <= count; ++item) check(item, count);
+    if (count > 1000) continue;
+    for (std::int32_t item = count; item >= 0; --item) check(item, count);
+    for (std::int32_t item = 0; item <= count; item += 1 + item % 7) {
+      check(item, count);
+      check(count - item, count);
+    }
+  }
 }
 
 TEST_F(ProgressProtocolTest, ACountOfZeroFailsAsTheDivisionDoesAndIsRecorded) {

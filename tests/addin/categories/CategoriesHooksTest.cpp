@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addin/CoreHooks.h"
+#include "addin/InspSaveClose.h"
 #include "builder/frmReport.h"
 #include "categories/CategoriesHooks.h"
 #include "tests/core/Fixture.h"
@@ -62,7 +63,7 @@ TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   EXPECT_EQ(hc::CommandBarsStyleFile(1149), "");
   EXPECT_EQ(hc::OfficeFont(), nullptr);
   EXPECT_EQ(hc::ParentName(nullptr), "");
-  EXPECT_EQ(hc::MarkSaveClose(), nullptr);
+  EXPECT_FALSE(hc::MarkSaveClose().Marked());
   EXPECT_EQ(hc::BuildGroupString(nullptr, nullptr), "");
   hc::ReApplySearch(nullptr);
 
@@ -70,6 +71,33 @@ TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   hc::AddExplorerComboBox("Business", "Business", "Node.Custom", "Category", 1, nullptr, nullptr, "", std::nullopt,
                           std::nullopt, sExplComboID, -1);
   EXPECT_EQ(sExplComboID, "kept");
+}
+
+// Registered, a mark tells the item windows that the add-in's own save is
+// closing one for as long as any mark is held: a save made while another
+// one's mark is held (from an event of the first) keeps the windows told
+// until the outer mark goes too.
+TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
+  InstallCoreHooks();
+  EXPECT_FALSE(mSinkInsp::SaveClose::Active());
+  {
+    const hc::SaveCloseMark outer = hc::MarkSaveClose();
+    EXPECT_TRUE(outer.Marked());
+    EXPECT_TRUE(mSinkInsp::SaveClose::Active());
+    {
+      const hc::SaveCloseMark inner = hc::MarkSaveClose();
+      EXPECT_TRUE(inner.Marked());
+      EXPECT_TRUE(mSinkInsp::SaveClose::Active());
+    }
+    EXPECT_TRUE(mSinkInsp::SaveClose::Active());
+  }
+  EXPECT_FALSE(mSinkInsp::SaveClose::Active());
+  // Marked again after the last one went.
+  {
+    const hc::SaveCloseMark again = hc::MarkSaveClose();
+    EXPECT_TRUE(mSinkInsp::SaveClose::Active());
+  }
+  EXPECT_FALSE(mSinkInsp::SaveClose::Active());
 }
 
 // The add-in's connection (InstallCoreHooks) registers every hook, so a
