@@ -41,14 +41,6 @@ constexpr std::int32_t VBERR_DIVISION_BY_ZERO = 11;
 struct ProgressState {
   std::int32_t lLastProgressCounter = 0;
   std::int32_t lLastPaneCounter = 0;
-  // The item numbers lSameFrom to lSameTo of a run of lSameCount items that
-  // all give the percent lSamePercent: the items of a long run ask one after
-  // the other, and most of them stay within the range found for an earlier
-  // one.
-  std::int32_t lSameCount = 0;
-  std::int32_t lSameFrom = 1;
-  std::int32_t lSameTo = 0;
-  std::int32_t lSamePercent = 0;
 };
 
 bool IsFileRequest(const std::string& sMsg) {
@@ -106,27 +98,6 @@ std::int32_t Percent(std::int32_t lItemNumber, std::int32_t lItemCount) {
     Raise(VBERR_DIVISION_BY_ZERO, "Division by zero");
   }
   return vb::CLng(static_cast<double>(lItemNumber) / static_cast<double>(lItemCount) * 100.0);
-}
-
-// Percent for 0 <= lItemNumber <= lItemCount (lItemCount > 0), from the range
-// of item numbers known to share it when lItemNumber lies in it; otherwise
-// worked out and the range found anew, from lItemNumber up to the last
-// number with the same percent (the percent never falls as the number grows,
-// and the next one starts about where the halfway point to it lies).
-std::int32_t ProgressPercent(ProgressState& state, std::int32_t lItemNumber, std::int32_t lItemCount) {
-  if (lItemCount == state.lSameCount && lItemNumber >= state.lSameFrom && lItemNumber <= state.lSameTo)
-    return state.lSamePercent;
-  const std::int32_t lPercent = Percent(lItemNumber, lItemCount);
-  const double dHalfway = (static_cast<double>(lPercent) + 0.5) * static_cast<double>(lItemCount) / 100.0;
-  std::int32_t lLast = static_cast<std::int32_t>(
-      std::clamp(dHalfway, static_cast<double>(lItemNumber), static_cast<double>(lItemCount)));
-  while (lLast > lItemNumber && Percent(lLast, lItemCount) != lPercent) --lLast;
-  while (lLast < lItemCount && Percent(lLast + 1, lItemCount) == lPercent) ++lLast;
-  state.lSameCount = lItemCount;
-  state.lSameFrom = lItemNumber;
-  state.lSameTo = lLast;
-  state.lSamePercent = lPercent;
-  return lPercent;
 }
 
 // The name of the font of the add-in's windows (frmHidden.WindowsFont).
@@ -260,7 +231,7 @@ void UpdateProgressBar(const std::shared_ptr<outlook::Explorer>& olExplorer, con
   // (which cannot fail) returns before the handler is set up.
   if (lItemCount > 0 && lItemNumber >= 0) {
     if (lItemCount < lItemNumber) lItemNumber = lItemCount;
-    if (ProgressPercent(state, lItemNumber, lItemCount) == state.lLastProgressCounter) return;
+    if (Percent(lItemNumber, lItemCount) == state.lLastProgressCounter) return;
   }
   std::int32_t lProgressCounter = 0;
   PassOn({"mTools.UpdateProgressBar(olExplorer,sCaption,lItemNumber,lItemCount,bDoEvents)",

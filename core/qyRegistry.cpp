@@ -1,6 +1,5 @@
 #include "core/qyRegistry.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "core/HuntERR31.h"
@@ -21,9 +20,6 @@ Registry& Reg() {
 }
 
 std::string Ansi(std::string_view utf8) {
-  // Plain ASCII (the add-in's own key and value names) is its own code-page
-  // text: copied as it is instead of decoded character by character.
-  if (std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return std::string(utf8);
   return ansi::FromUtf8(utf8);
 }
 

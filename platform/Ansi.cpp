@@ -1,6 +1,7 @@
 // Windows-1252 <-> UTF-8.
 #include "platform/Ansi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +37,9 @@ int ByteOf(char32_t cp) {
 }  // namespace
 
 std::string FromUtf8(std::string_view utf8) {
+  // Plain ASCII (most names and values) is its own code-page text: copied as
+  // it is instead of decoded character by character.
+  if (std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   std::size_t pos = 0;
