@@ -28,6 +28,7 @@
 // "XTPReport"; any use of it loads the form, as for every control. A new
 // load starts with an empty grid.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -174,7 +175,7 @@ public:
   // A new item at the end with the value; the record's own reference, as
   // Item gives it (keep a copy to hold it past the next AddItem).
   const ReportRecordItemPtr& AddItem(ReportValue value);
-  std::int32_t ItemCount() const { return static_cast<std::int32_t>(items_.size()); }
+  std::int32_t ItemCount() const { return static_cast<std::int32_t>(itemCount_); }
   // Error 9 outside 0 to ItemCount - 1. The record's own reference, valid
   // while the record lives and gets no new item: keep a copy to hold it.
   const ReportRecordItemPtr& Item(std::int32_t index) const;
@@ -199,10 +200,19 @@ private:
   friend class ReportRecords;
   std::string tag_;
   bool inCollection_ = false;
-  std::vector<ReportRecordItemPtr> items_;
-  // The items live in blocks of the record (the handles in items_ share
-  // their block's ownership): a record's items cost a few allocations
-  // rather than one each. itemBlock_ is the newest block, with room for
+  // The handles of the items: those of the first kInlineItems in the record
+  // itself (most grids have no more columns), those of the others in
+  // moreItems_, so that a record of a few items needs no list of its own.
+  static constexpr std::size_t kInlineItems = 9;
+  const ReportRecordItemPtr& HandleAt(std::size_t index) const {
+    return index < kInlineItems ? inlineItems_[index] : moreItems_[index - kInlineItems];
+  }
+  std::array<ReportRecordItemPtr, kInlineItems> inlineItems_;
+  std::vector<ReportRecordItemPtr> moreItems_;
+  std::size_t itemCount_ = 0;
+  // The items live in blocks of the record (the handles share their
+  // block's ownership): a record's items cost a few allocations rather
+  // than one each. itemBlock_ is the newest block, with room for
   // itemBlockSize_ items of which itemBlockUsed_ are taken.
   std::shared_ptr<ReportRecordItem[]> itemBlock_;
   std::size_t itemBlockUsed_ = 0;
