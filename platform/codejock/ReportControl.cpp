@@ -67,7 +67,11 @@ const ReportRecordItemPtr& ReportRecord::AddItem(ReportValue value) {
     if (itemCount_ + itemBlockSize_ > kInlineItems) moreItems_.reserve(itemCount_ + itemBlockSize_ - kInlineItems);
   }
   ReportRecordItem& item = itemBlock_[itemBlockUsed_++];
-  item.value_ = std::move(value);
+  // An empty text (as most items start) is made in place rather than moved.
+  if (const auto* text = std::get_if<std::string>(&value); text && text->empty())
+    item.value_.emplace<std::string>();
+  else
+    item.value_ = std::move(value);
   item.index_ = ItemCount();
   const std::size_t at = itemCount_++;
   if (at < kInlineItems) return inlineItems_[at] = ReportRecordItemPtr(itemBlock_, &item);

@@ -74,12 +74,12 @@ class ReportRecordItem {
 public:
   ReportRecordItem() = default;
   ReportRecordItem(const ReportRecordItem& other)
-      : editable_(other.editable_),
-        value_(other.value_),
+      : value_(other.value_),
         caption_(other.caption_),
         icon_(other.icon_),
         backColor_(other.backColor_),
         index_(other.index_),
+        editable_(other.editable_),
         texts_(other.texts_ ? std::make_unique<ItemTexts>(*other.texts_) : nullptr) {}
   ReportRecordItem(ReportRecordItem&&) noexcept = default;
   ReportRecordItem& operator=(const ReportRecordItem& other) {
@@ -129,12 +129,14 @@ private:
     if (!texts_) texts_ = std::make_unique<ItemTexts>();
     return *texts_;
   }
-  bool editable_ = true;
+  // The flag beside the numbers, not before the value: an item takes a
+  // word less, and a row's items fit a small block.
   ReportValue value_;
   std::optional<std::string> caption_;
   std::int32_t icon_ = kNoIcon;
   std::uint32_t backColor_ = kDefaultColor;
   std::int32_t index_ = 0;
+  bool editable_ = true;
   std::unique_ptr<ItemTexts> texts_;
 };
 using ReportRecordItemPtr = std::shared_ptr<ReportRecordItem>;
