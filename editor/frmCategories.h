@@ -270,6 +270,9 @@ public:
   // While the rows are built: the names of listCheckedCategories, to find
   // a name already shown without a walk over the list.
   std::unordered_set<std::string> mcolRowNames_;
+  // The set's entries of the last fill, emptied of nothing but kept for the
+  // next one: a refill of the rows reuses them instead of making each anew.
+  std::vector<std::unordered_set<std::string>::node_type> mcolSpareRowNames_;
   // The grid's images: the report images of the Outlook version and the
   // check boxes.
   forms::ImageManager imgCategoryEditor{*this, "imgCategoryEditor"};
@@ -450,6 +453,10 @@ private:
   void AddCategoriesCollection(const std::vector<std::string>* colCategories, std::int32_t lCheckState);
   void AddMenuCategories(std::int32_t lCheckValue);
   void AddCategory(const std::string& sCategory, std::int32_t& lCheckValue);
+  // The names of the rows (mcolRowNames_): emptied for a new fill, and one
+  // name added (false when it is there already).
+  void ForgetRowNames();
+  bool AddRowName(const std::string& sCategory);
   bool VerifyCheckedRows();
   // Reading.
   void ReadCategoriesNow(bool bLoadCategories, bool bForceRead, const std::string& sSource);

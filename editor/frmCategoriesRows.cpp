@@ -116,6 +116,23 @@ void frmCategories::AddMenuCategories(std::int32_t lCheckValue) {
   });
 }
 
+void frmCategories::ForgetRowNames() {
+  while (!mcolRowNames_.empty()) mcolSpareRowNames_.push_back(mcolRowNames_.extract(mcolRowNames_.begin()));
+}
+
+bool frmCategories::AddRowName(const std::string& sCategory) {
+  if (mcolSpareRowNames_.empty()) return mcolRowNames_.insert(sCategory).second;
+  // A kept entry takes the name (its text's room reused); one that finds the
+  // name there already goes back among the kept ones.
+  std::unordered_set<std::string>::node_type node = std::move(mcolSpareRowNames_.back());
+  mcolSpareRowNames_.pop_back();
+  node.value() = sCategory;
+  auto inserted = mcolRowNames_.insert(std::move(node));
+  if (inserted.inserted) return true;
+  mcolSpareRowNames_.push_back(std::move(inserted.node));
+  return false;
+}
+
 void frmCategories::AddCategory(const std::string& sCategory, std::int32_t& lCheckValue) {
   std::int32_t lColumn = 0;
   PassOn({"frmCategories.AddCategory(sCategory,lCheckValue)",
@@ -128,10 +145,10 @@ void frmCategories::AddCategory(const std::string& sCategory, std::int32_t& lChe
            if (b2003 && mbLargeSelection_) lCheckValue = kCategoryMixed;
            if (CategoryEditor.Records().Count() == 0) {
              listCheckedCategories.Clear();
-             mcolRowNames_.clear();
+             ForgetRowNames();
            }
            // One look-up: a name already in the rows adds nothing.
-           if (!mcolRowNames_.insert(sCategory).second) return;
+           if (!AddRowName(sCategory)) return;
            listCheckedCategories.AddItem(sCategory);
            const codejock::ReportRecordPtr record = CategoryEditor.Records().Add();
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) record->AddItem(std::string{});

@@ -61,20 +61,26 @@ const ReportRecordItemPtr& ReportRecord::AddItem(ReportValue value) {
   // first holds as many as the collection's records had, three at least):
   // a row of nine items takes one or two blocks.
   if (itemBlockUsed_ == itemBlockSize_) {
-    itemBlockSize_ = items_.empty() ? firstBlock_ : 2 * items_.size();
+    itemBlockSize_ = itemCount_ == 0 ? firstBlock_ : 2 * itemCount_;
     itemBlock_ = std::make_shared_for_overwrite<ReportRecordItem[]>(itemBlockSize_);
     itemBlockUsed_ = 0;
-    items_.reserve(items_.size() + itemBlockSize_);
+    if (itemCount_ + itemBlockSize_ > kInlineItems) moreItems_.reserve(itemCount_ + itemBlockSize_ - kInlineItems);
   }
   ReportRecordItem& item = itemBlock_[itemBlockUsed_++];
-  item.value_ = std::move(value);
+  // An empty text (as most items start) is made in place rather than moved.
+  if (const auto* text = std::get_if<std::string>(&value); text && text->empty())
+    item.value_.emplace<std::string>();
+  else
+    item.value_ = std::move(value);
   item.index_ = ItemCount();
-  return items_.emplace_back(itemBlock_, &item);
+  const std::size_t at = itemCount_++;
+  if (at < kInlineItems) return inlineItems_[at] = ReportRecordItemPtr(itemBlock_, &item);
+  return moreItems_.emplace_back(itemBlock_, &item);
 }
 
 const ReportRecordItemPtr& ReportRecord::Item(std::int32_t index) const {
-  if (!InRange(index, items_.size())) OutOfRange("ReportRecord.Item");
-  return items_[static_cast<std::size_t>(index)];
+  if (!InRange(index, itemCount_)) OutOfRange("ReportRecord.Item");
+  return HandleAt(static_cast<std::size_t>(index));
 }
 
 ReportRecordPtr ReportRecords::Record(std::int32_t index) const {
@@ -99,8 +105,8 @@ void ReportRecords::InsertRecord(std::int32_t index, const ReportRecordPtr& reco
     forms::RaiseFormError(forms::kErrIllegalCall, "Invalid procedure call or argument", "ReportRecords.Insert");
   record->parent_ = owner_;
   record->inCollection_ = true;
-  if (!list_.empty()) itemsHint_ = list_.back()->items_.size();
-  if (record->items_.empty()) record->firstBlock_ = std::max<std::size_t>(3, std::min<std::size_t>(itemsHint_, 64));
+  if (!list_.empty()) itemsHint_ = list_.back()->itemCount_;
+  if (record->itemCount_ == 0) record->firstBlock_ = std::max<std::size_t>(3, std::min<std::size_t>(itemsHint_, 64));
   list_.insert(list_.begin() + index, record);
   Renumber(index);
 }
@@ -114,7 +120,7 @@ void ReportRecords::RemoveAt(std::int32_t index) {
 }
 
 void ReportRecords::DeleteAll() {
-  if (!list_.empty()) itemsHint_ = list_.back()->items_.size();
+  if (!list_.empty()) itemsHint_ = list_.back()->itemCount_;
   for (const ReportRecordPtr& record : list_) {
     record->parent_ = nullptr;
     record->inCollection_ = false;

@@ -28,6 +28,7 @@
 // "XTPReport"; any use of it loads the form, as for every control. A new
 // load starts with an empty grid.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,12 +74,12 @@ class ReportRecordItem {
 public:
   ReportRecordItem() = default;
   ReportRecordItem(const ReportRecordItem& other)
-      : editable_(other.editable_),
-        value_(other.value_),
+      : value_(other.value_),
         caption_(other.caption_),
         icon_(other.icon_),
         backColor_(other.backColor_),
         index_(other.index_),
+        editable_(other.editable_),
         texts_(other.texts_ ? std::make_unique<ItemTexts>(*other.texts_) : nullptr) {}
   ReportRecordItem(ReportRecordItem&&) noexcept = default;
   ReportRecordItem& operator=(const ReportRecordItem& other) {
@@ -128,12 +129,14 @@ private:
     if (!texts_) texts_ = std::make_unique<ItemTexts>();
     return *texts_;
   }
-  bool editable_ = true;
+  // The flag beside the numbers, not before the value: an item takes a
+  // word less, and a row's items fit a small block.
   ReportValue value_;
   std::optional<std::string> caption_;
   std::int32_t icon_ = kNoIcon;
   std::uint32_t backColor_ = kDefaultColor;
   std::int32_t index_ = 0;
+  bool editable_ = true;
   std::unique_ptr<ItemTexts> texts_;
 };
 using ReportRecordItemPtr = std::shared_ptr<ReportRecordItem>;
@@ -174,7 +177,7 @@ public:
   // A new item at the end with the value; the record's own reference, as
   // Item gives it (keep a copy to hold it past the next AddItem).
   const ReportRecordItemPtr& AddItem(ReportValue value);
-  std::int32_t ItemCount() const { return static_cast<std::int32_t>(items_.size()); }
+  std::int32_t ItemCount() const { return static_cast<std::int32_t>(itemCount_); }
   // Error 9 outside 0 to ItemCount - 1. The record's own reference, valid
   // while the record lives and gets no new item: keep a copy to hold it.
   const ReportRecordItemPtr& Item(std::int32_t index) const;
@@ -199,10 +202,19 @@ private:
   friend class ReportRecords;
   std::string tag_;
   bool inCollection_ = false;
-  std::vector<ReportRecordItemPtr> items_;
-  // The items live in blocks of the record (the handles in items_ share
-  // their block's ownership): a record's items cost a few allocations
-  // rather than one each. itemBlock_ is the newest block, with room for
+  // The handles of the items: those of the first kInlineItems in the record
+  // itself (most grids have no more columns), those of the others in
+  // moreItems_, so that a record of a few items needs no list of its own.
+  static constexpr std::size_t kInlineItems = 9;
+  const ReportRecordItemPtr& HandleAt(std::size_t index) const {
+    return index < kInlineItems ? inlineItems_[index] : moreItems_[index - kInlineItems];
+  }
+  std::array<ReportRecordItemPtr, kInlineItems> inlineItems_;
+  std::vector<ReportRecordItemPtr> moreItems_;
+  std::size_t itemCount_ = 0;
+  // The items live in blocks of the record (the handles share their
+  // block's ownership): a record's items cost a few allocations rather
+  // than one each. itemBlock_ is the newest block, with room for
   // itemBlockSize_ items of which itemBlockUsed_ are taken.
   std::shared_ptr<ReportRecordItem[]> itemBlock_;
   std::size_t itemBlockUsed_ = 0;

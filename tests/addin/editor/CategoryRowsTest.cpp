@@ -1,8 +1,10 @@
 // The rows of the Category Editor against what is around them: the separate
-// scroll bar of Outlook 2013 and later follows each rebuild of the rows.
+// scroll bar of Outlook 2013 and later follows each rebuild of the rows, and
+// each rebuild shows its own names once each.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/Process.h"
@@ -48,6 +50,47 @@ TEST_F(CategoryRowsTest, TheSeparateScrollBarFollowsEachRebuildOfTheRows) {
   }
   Editor().LoadCategories(false);
   EXPECT_TRUE(Editor().ScrollBarVert.Visible());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+// Each rebuild of the rows knows only its own names: one row per name, a
+// name repeated in the list adds none, and a name of an earlier rebuild
+// neither blocks nor stays (long and short names alike).
+TEST_F(CategoryRowsTest, EachRebuildShowsEachOfItsNamesOnceAndNoneOfAnEarlierOne) {
+  StartEditor(15);
+  codejock::ReportControl& grid = Editor().CategoryEditor;
+  const std::string sLong(40, 'L');
+  const auto rebuild = [&](const std::vector<std::string>& names) {
+    Editor().listCategories.Clear();
+    for (const std::string& name : names) {
+      Editor().listCategories.AddItem(name);
+      Editor().listCategories.ItemData(Editor().listCategories.NewIndex(), kCategoryChecked);
+    }
+    Editor().LoadCategories(false);
+    std::vector<std::string> shown;
+    for (const codejock::ReportRowPtr& row : grid.Rows())
+      shown.push_back(std::get<std::string>(row->Record()->Item(2)->Value()));
+    return shown;
+  };
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{"Beta", "Alpha", "Beta", sLong}, {"Alpha", "Beta", sLong}},
+      {{sLong, "Gamma", "Gamma"}, {"Gamma", sLong}},
+      {{"Alpha"}, {"Alpha"}},
+      {{"Beta", "Delta", "Alpha", "Epsilon", "Delta"}, {"Alpha", "Beta", "Delta", "Epsilon"}},
+      {{}, {}},
+      {{"Beta"}, {"Beta"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rebuild(c.names), c.rows);
+    // The names the rows were built from (an empty list builds no row and
+    // leaves them as they were).
+    if (!c.rows.empty()) {
+      EXPECT_EQ(Editor().listCheckedCategories.ListCount(), static_cast<std::int32_t>(c.rows.size()));
+    }
+  }
   EXPECT_EQ(ErrorLog(), "");
 }
 

@@ -90,6 +90,41 @@ TEST_F(CodejockReportControlTest, PopulateOrdersTheRowsByTheSortKeysEachInItsDir
 // values and positions however many there are, an item or a row held
 // outlives its record's removal and a new Populate as it stood, and the
 // selection, the focus and the top row stay with the records still shown.
+// An item keeps the kind of the value it was added with and shows its text:
+// an empty text stays a text, apart from no value at all.
+TEST_F(CodejockReportControlTest, EachItemKeepsTheKindAndTextOfItsValue) {
+  auto frm = New<frmGrid>(machine());
+  const struct {
+    codejock::ReportValue value;
+    std::size_t kind;
+    std::string caption;
+  } cases[] = {
+      {codejock::ReportValue{}, 0, ""},
+      {codejock::ReportValue{std::string{}}, 2, ""},
+      {codejock::ReportValue{0}, 1, "0"},
+      {codejock::ReportValue{std::string("Alpha")}, 2, "Alpha"},
+      {codejock::ReportValue{1.5}, 3, "1.5"},
+      {codejock::ReportValue{std::string(40, 'L')}, 2, std::string(40, 'L')},
+      {codejock::ReportValue{std::string{}}, 2, ""},
+  };
+  // Twice over, so that the second record's items stand in a block of the
+  // size the first one had, and past the items the record holds itself.
+  for (int pass = 0; pass < 2; ++pass) {
+    const codejock::ReportRecordPtr record = frm->Grid.Records().Add();
+    for (int round = 0; round < 2; ++round)
+      for (const auto& c : cases) record->AddItem(c.value);
+    ASSERT_EQ(record->ItemCount(), 2 * static_cast<std::int32_t>(std::size(cases)));
+    for (std::int32_t i = 0; i < record->ItemCount(); ++i) {
+      const auto& c = cases[static_cast<std::size_t>(i) % std::size(cases)];
+      const codejock::ReportRecordItemPtr& item = record->Item(i);
+      EXPECT_EQ(item->Value().index(), c.kind) << pass << " " << i;
+      EXPECT_EQ(item->Value(), c.value) << pass << " " << i;
+      EXPECT_EQ(item->Caption(), c.caption) << pass << " " << i;
+      EXPECT_EQ(item->Index(), i);
+    }
+  }
+}
+
 TEST_F(CodejockReportControlTest, HeldItemsAndRowsOutliveTheirRecordsAndARepopulateKeepsFocusAndScroll) {
   auto frm = New<frmGrid>(machine());
   auto& grid = frm->Grid;
