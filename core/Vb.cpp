@@ -117,12 +117,8 @@ OleDate Now() {
 double Timer() {
   // Only the time of day is read: no calendar date is worked out.
   const std::int64_t ms = P().machine().clock().LocalMsOfDay();
-  const int hour = static_cast<int>(ms / 3'600'000);
-  const int minute = static_cast<int>(ms / 60'000 % 60);
-  const int second = static_cast<int>(ms / 1000 % 60);
-  const int milliseconds = static_cast<int>(ms % 1000);
   // Timer ticks in hundredths.
-  return hour * 3600.0 + minute * 60.0 + second + (milliseconds / 10) / 100.0;
+  return static_cast<double>(ms / 1000) + static_cast<double>(ms % 1000 / 10) / 100.0;
 }
 
 std::string TimeStamp(OleDate d) {

@@ -49,7 +49,6 @@ bool LoadLayoutsDoc() {
   bool bNewFile = false;
   return PassOn({"mLayouts.LoadLayoutsDoc", {}, "bNewFile", [&] { return Values{bNewFile}; }}, [&] {
     Globals& g = G();
-    if (g.goLayoutsDoc) return false;
     XmlDocPtr oDoc = std::make_shared<XmlDoc>();
     if (g.gsLayoutsFileName.empty()) {
       // Without a file name nothing is read: the document starts empty.

@@ -47,9 +47,6 @@ RECT Inset(const RECT& r, int left, int top, int right, int bottom) {
 // Selection and navigation pane
 // ---------------------------------------------------------------------------
 
-Selection::Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items, std::vector<ConversationHeaderPtr> headers)
-    : parent_(parent), items_(std::move(items)), headers_(std::move(headers)) {}
-
 Selection::Selection(std::weak_ptr<Explorer> parent, std::vector<ItemPtr> items,
                      std::vector<ConversationHeaderPtr> headers)
     : parent_(std::move(parent)), items_(std::move(items)), headers_(std::move(headers)) {}
@@ -86,7 +83,7 @@ SelectionPtr Selection::GetSelection(std::int32_t selectionContents) {
   if (Version() < 14) throw NotSupported();
   if (selectionContents != olConversationHeaders) throw InvalidArgument();
   // The window of this selection, or none once it has gone, as lock() gives it.
-  auto headers = std::make_shared<Selection>(std::weak_ptr<Explorer>(parent_), std::vector<ItemPtr>{}, headers_);
+  auto headers = std::make_shared<Selection>(parent_, std::vector<ItemPtr>{}, headers_);
   headers->holdsHeaders_ = true;
   return headers;
 }

@@ -86,10 +86,10 @@ struct InstantSearchRun {
 // with 13 "Type mismatch"; both fail on demand under the name "Item".
 class Selection {
 public:
-  Selection(const ExplorerPtr& parent, std::vector<ItemPtr> items, std::vector<ConversationHeaderPtr> headers = {});
-  // The same, for the window's own copies: its parent as the window's weak
-  // reference, without a strong one taken and dropped on the way.
-  Selection(std::weak_ptr<Explorer> parent, std::vector<ItemPtr> items, std::vector<ConversationHeaderPtr> headers);
+  // Its window held weakly, as the window itself holds its reference: no
+  // strong one is taken and dropped on the way.
+  Selection(std::weak_ptr<Explorer> parent, std::vector<ItemPtr> items,
+            std::vector<ConversationHeaderPtr> headers = {});
   std::int32_t Count();
   ItemPtr Item(std::int32_t index);
   ConversationHeaderPtr Header(std::int32_t index);
