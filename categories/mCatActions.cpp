@@ -54,11 +54,10 @@ pugi::xml_node RunSection(std::int32_t lActionSetting) {
 pugi::xml_node TriggerSection(std::int32_t lActionSetting) {
   if (const pugi::xml_node section = RunSection(lActionSetting)) return section;
   CatActionsState& state = P().State<CatActionsState>();
-  const auto sameDoc = [&] { return RunDocLoaded(state); };
   LoadActionsDoc();
   const pugi::xml_node section = FindSection(ActionsDoc()->document_element(), lActionSetting);
   if (state.lRuns > 0 && section) {
-    if (!sameDoc()) {
+    if (!RunDocLoaded(state)) {
       state.runSections.clear();
       state.runDoc = state.moActionsDoc;
     }
