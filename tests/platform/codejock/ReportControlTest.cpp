@@ -86,10 +86,6 @@ TEST_F(CodejockReportControlTest, PopulateOrdersTheRowsByTheSortKeysEachInItsDir
   EXPECT_EQ(grid.RowCount(), 0);
 }
 
-// Items and rows as their holders see them: a record's items keep their
-// values and positions however many there are, an item or a row held
-// outlives its record's removal and a new Populate as it stood, and the
-// selection, the focus and the top row stay with the records still shown.
 // An item keeps the kind of the value it was added with and shows its text:
 // an empty text stays a text, apart from no value at all.
 TEST_F(CodejockReportControlTest, EachItemKeepsTheKindAndTextOfItsValue) {
@@ -125,6 +121,10 @@ TEST_F(CodejockReportControlTest, EachItemKeepsTheKindAndTextOfItsValue) {
   }
 }
 
+// Items and rows as their holders see them: a record's items keep their
+// values and positions however many there are, an item or a row held
+// outlives its record's removal and a new Populate as it stood, and the
+// selection, the focus and the top row stay with the records still shown.
 TEST_F(CodejockReportControlTest, HeldItemsAndRowsOutliveTheirRecordsAndARepopulateKeepsFocusAndScroll) {
   auto frm = New<frmGrid>(machine());
   auto& grid = frm->Grid;
