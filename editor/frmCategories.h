@@ -270,7 +270,7 @@ public:
   // While the rows are built: the names of listCheckedCategories, to find
   // a name already shown without a walk over the list.
   std::unordered_set<std::string> mcolRowNames_;
-  // The set's entries of the last fill, emptied of nothing but kept for the
+  // The set's entries of the last fill, taken out of it and kept for the
   // next one: a refill of the rows reuses them instead of making each anew.
   std::vector<std::unordered_set<std::string>::node_type> mcolSpareRowNames_;
   // The grid's images: the report images of the Outlook version and the
