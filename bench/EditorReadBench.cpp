@@ -50,6 +50,7 @@ constexpr int kChangeFolderItems = 5001;
 constexpr int kLargeItems = 10000;
 constexpr int kThreads = 10;
 constexpr int kBenchIterations = 3;
+constexpr int kApplyIterations = 15;
 
 // Item i is in conversation i % kThreads: the conversation index names the
 // thread in its header, the child block after it names the item.
@@ -315,11 +316,13 @@ std::int32_t ApplySameCalls(outlook::Application& olApp, const outlook::Explorer
 // as its default "Reload After Save" asks). A plain add-in reads, writes and
 // saves each selected item's Categories; here it takes "Bonus" away again.
 // The floor loop (ApplySameCalls) makes the object-model calls of the apply
-// in its order, also taking "Bonus" away; the items get it back untimed
-// before the plain loop runs. ratio_to_same_calls sets the apply against
-// the floor loop. The Dialog program lies in the add-in's folder before the
-// runs, as the first progress window the add-in ever showed left it: the
-// runs measure the steady state.
+// in its order on the same texts: the items lose "Bonus" untimed, and the
+// floor gives it back, writing what the apply wrote. ratio_to_same_calls
+// sets the apply against the floor loop over kApplyIterations runs: the
+// machine's speed drifts from one run to the next by as much as a third,
+// and both loops are timed in every run. The Dialog program lies in the
+// add-in's folder before the runs, as the first progress window the add-in
+// ever showed left it: the runs measure the steady state.
 void BM_EditorApplyCheck10000(benchmark::State& state) {
   Outlook outlook(kLargeItems);
   outlook.PlaceDialogProgram();
@@ -327,6 +330,7 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
   const auto withoutBonus = [](const std::string& sCategories) {
     return sCategories.substr(0, sCategories.rfind(", Bonus"));
   };
+  const auto withBonus = [](const std::string& sCategories) { return sCategories + ", Bonus"; };
   double dEditor = 0;
   double dPlain = 0;
   double dSameCalls = 0;
@@ -343,18 +347,15 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
     if (items[0]->Categories() != "Travel, Business, Bonus" || items[1]->Categories() != "Business, Bonus")
       throw std::runtime_error("the apply did not give every item the category");
 
-    std::vector<std::string> applied;
-    applied.reserve(items.size());
-    for (const auto& item : items) applied.push_back(item->Categories());
-    start = Clock::now();
-    const std::int32_t lSaved = ApplySameCalls(outlook.Session().App(), outlook.Explorer(), withoutBonus);
-    dSameCalls += SecondsSince(start);
-    if (lSaved != kLargeItems || items[0]->Categories() != "Travel, Business")
-      throw std::runtime_error("the floor loop did not write");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      items[i]->Categories(applied[i]);
-      items[i]->Save();
+    for (const auto& item : items) {
+      item->Categories(withoutBonus(item->Categories()));
+      item->Save();
     }
+    start = Clock::now();
+    const std::int32_t lSaved = ApplySameCalls(outlook.Session().App(), outlook.Explorer(), withBonus);
+    dSameCalls += SecondsSince(start);
+    if (lSaved != kLargeItems || items[0]->Categories() != "Travel, Business, Bonus")
+      throw std::runtime_error("the floor loop did not write");
 
     start = Clock::now();
     const outlook::SelectionPtr olSelection = outlook.Explorer()->Selection();
@@ -376,6 +377,6 @@ void BM_EditorApplyCheck10000(benchmark::State& state) {
 
 BENCHMARK(BM_EditorReadItemScan10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
 BENCHMARK(BM_EditorReadFolderTable10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
-BENCHMARK(BM_EditorApplyCheck10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kBenchIterations);
+BENCHMARK(BM_EditorApplyCheck10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kApplyIterations);
 
 }  // namespace

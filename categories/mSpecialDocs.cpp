@@ -17,6 +17,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "core/XmlBuild.h"
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "platform/office/CommandBars.h"
@@ -43,6 +44,12 @@ struct SpecialDocsState {
   std::string hashedStoreID;
   std::size_t storeIDHash = 0;
   bool bStoreIDHashed = false;
+  // The StoreID of the first record of recordedStep when this unit parsed
+  // it (see AppendRecord), and where the record holds that text: the later
+  // records of the step with that StoreID are copies of it. Forgotten with
+  // recorded.
+  std::string sharedStoreID;
+  const char* sharedStoreText = nullptr;
   // UndoRecordChanges.
   std::uint64_t changes = 0;
   // The day of the open ConversationRun, if one is open, and its text.
@@ -137,6 +144,7 @@ void ForgetRecorded() {
   SpecialDocsState& s = P().State<SpecialDocsState>();
   s.recorded.Clear();
   s.recordedStep = pugi::xml_node();
+  s.sharedStoreText = nullptr;
   ++s.changes;
 }
 
@@ -213,6 +221,36 @@ bool IsStepOfKind(pugi::xml_node step, bool bUndo) {
 
 void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string_view>> values) {
   for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.data(), value.size());
+}
+
+// Appends the record of one item to the step. A run's records mostly share
+// their store, and every record has the same three names: the first record
+// of a step is parsed from text, and each later one with its StoreID is a
+// copy of the step's first record that shares its names and StoreID
+// (xml::AppendShared) and is given its own EntryID and Categories. The
+// first record is copied only while it holds the parsed StoreID text
+// itself, which only the parsed record and its copies do; otherwise, or for
+// another store, the record is built attribute by attribute.
+void AppendRecord(SpecialDocsState& state, pugi::xml_node step, std::string_view sEntryID, std::string_view sStoreID,
+                  std::string_view sCategories) {
+  const pugi::xml_node first = step.first_child();
+  if (first && state.sharedStoreText && sStoreID == state.sharedStoreID &&
+      first.first_attribute().next_attribute().value() == state.sharedStoreText) {
+    pugi::xml_attribute id = step.append_copy(first).first_attribute();
+    id.set_value(sEntryID.data(), sEntryID.size());
+    id.next_attribute().next_attribute().set_value(sCategories.data(), sCategories.size());
+    return;
+  }
+  const std::initializer_list<std::pair<const char*, std::string_view>> values = {
+      {"EntryID", sEntryID}, {"StoreID", sStoreID}, {"Categories", sCategories}};
+  if (!first) {
+    if (const pugi::xml_node record = xml::AppendShared(step, "Item", values)) {
+      state.sharedStoreID.assign(sStoreID);
+      state.sharedStoreText = record.first_attribute().next_attribute().value();
+      return;
+    }
+  }
+  SetAttributes(step.append_child("Item"), values);
 }
 
 }  // namespace
@@ -470,8 +508,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            }
            const std::size_t key = RecordKey(state, *pEntryID, *pStoreID);
            if (IsRecorded(state, step, key, *pEntryID, *pStoreID)) return;
-           SetAttributes(step.append_child("Item"),
-                         {{"EntryID", *pEntryID}, {"StoreID", *pStoreID}, {"Categories", *pCategories}});
+           AppendRecord(state, step, *pEntryID, *pStoreID, *pCategories);
            ++state.changes;
          });
 }

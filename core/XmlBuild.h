@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/HuntERR31.h"
@@ -36,6 +37,48 @@ inline void Set(pugi::xml_node oElement, const char* sName, const std::string& s
   pugi::xml_attribute a = oElement.attribute(sName);
   if (!a) a = oElement.append_attribute(sName);
   if (!a.set_value(sValue.c_str())) HuntERR31::RaiseObjectNotSet();
+}
+
+// Appends a new element named sName to oParent with the attributes in the
+// order given, parsed from text, and answers it. Its names and values then
+// lie in a buffer the document keeps, and pugixml lets a copy of the
+// element (append_copy) share them instead of allocating its own: a value
+// set on the copy afterwards is its own and leaves the original as it was.
+// A value with a zero character cannot be parsed; the answer is then no
+// node and oParent is left as it was (the caller builds the element
+// otherwise). A parent that is no node fails with error 91.
+inline pugi::xml_node AppendShared(pugi::xml_node oParent, const char* sName,
+                                   std::initializer_list<std::pair<const char*, std::string_view>> attributes) {
+  if (!oParent) HuntERR31::RaiseObjectNotSet();
+  std::string sText;
+  sText.reserve(64);
+  sText.append("<").append(sName);
+  for (const auto& [name, value] : attributes) {
+    if (value.find('\0') != std::string_view::npos) return {};
+    sText.append(" ").append(name).append("=\"");
+    for (const char c : value) {
+      if (c == '&')
+        sText.append("&amp;");
+      else if (c == '"')
+        sText.append("&quot;");
+      else if (c == '<')
+        sText.append("&lt;");
+      else
+        sText.push_back(c);
+    }
+    sText.append("\"");
+  }
+  sText.append("/>");
+  const pugi::xml_node oLast = oParent.last_child();
+  // Escapes only: tabs, line ends and other white space in the values stay
+  // as they are.
+  const pugi::xml_parse_result result =
+      oParent.append_buffer(sText.data(), sText.size(), pugi::parse_escapes, pugi::encoding_utf8);
+  const pugi::xml_node oElement = oLast ? oLast.next_sibling() : oParent.first_child();
+  if (result && oElement && oElement == oParent.last_child()) return oElement;
+  // Whatever a failed parse left goes again.
+  while (oParent.last_child() != oLast) oParent.remove_child(oParent.last_child());
+  return {};
 }
 
 // Whether two nodes are alike: the same kind, name and value, the same

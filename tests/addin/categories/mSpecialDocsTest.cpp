@@ -443,6 +443,60 @@ TEST_F(SpecialDocsTest, ACurrentStepPrunedAwayIsNoLongerRecordedInto) {
   EXPECT_THAT(Steps(), ElementsAre("True[budget@main=Red,Blue]"));
 }
 
+// The records of a step hold exactly the texts they were given, whatever
+// characters those hold and however the step's records came about: the
+// first of the step, later ones of its store and of another store, and
+// those made after the first was pruned away.
+TEST_F(SpecialDocsTest, EveryRecordHoldsExactlyItsOwnTexts) {
+  // Each record's attributes in their order, as "name=value" lines.
+  const auto records = [](pugi::xml_node step) {
+    std::vector<std::string> rows;
+    for (pugi::xml_node item : step.children()) {
+      std::string row = item.name();
+      for (pugi::xml_attribute a : item.attributes()) row += std::string(" ") + a.name() + "=" + a.value();
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  mSpecialDocs::CreateExplorerUndoElement();
+  const std::string main = StoreOf("budget");
+  const std::string archive = StoreOf("archived");
+  const std::string odd = "A&B \"Q\" <x> 'y'\tz\r\nw &amp";
+  const std::string quoted = Item("quoted")->EntryID();
+  const std::string request = Item("request")->EntryID();
+  // The first record's texts need escaping to be parsed.
+  mSpecialDocs::SaveExplorerUndo(nullptr, odd, "id&amp;\"<1", main);
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Plain", quoted, main);
+  mSpecialDocs::SaveExplorerUndo(nullptr, "", request, main);
+  mSpecialDocs::SaveExplorerUndo(nullptr, odd + "!", Item("archived")->EntryID(), archive);
+  const auto record = [](const std::string& id, const std::string& store, const std::string& categories) {
+    return "Item EntryID=" + id + " StoreID=" + store + " Categories=" + categories;
+  };
+  const pugi::xml_node step = G().goUndoDoc->document_element().last_child();
+  EXPECT_THAT(records(step),
+              ElementsAre(record("id&amp;\"<1", main, odd), record(quoted, main, "Plain"), record(request, main, ""),
+                          record(Item("archived")->EntryID(), archive, odd + "!")));
+  // The records of one store hold its text once.
+  EXPECT_EQ(step.first_child().attribute("StoreID").value(),
+            step.first_child().next_sibling().attribute("StoreID").value());
+
+  // The first record taken out by the search (no item has its id): the
+  // next one is made from what is left.
+  ASSERT_EQ(mSpecialDocs::GetUndoElement(true), step);
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Late", Item("contact")->EntryID(), main);
+  EXPECT_THAT(records(step), ElementsAre(record(quoted, main, "Plain"), record(request, main, ""),
+                                         record(Item("archived")->EntryID(), archive, odd + "!"),
+                                         record(Item("contact")->EntryID(), main, "Late")));
+
+  // A text with a zero character is kept up to it, as the first record of
+  // a step and after it.
+  mSpecialDocs::CreateExplorerUndoElement();
+  mSpecialDocs::SaveExplorerUndo(nullptr, std::string("Red\0Blue", 8), quoted, main);
+  mSpecialDocs::SaveExplorerUndo(nullptr, "Green", request, main);
+  EXPECT_THAT(records(G().goUndoDoc->document_element().last_child()),
+              ElementsAre(record(quoted, main, "Red"), record(request, main, "Green")));
+}
+
 // --- The Undo and Redo controls ------------------------------------------------------
 
 class ControlsTest : public SpecialDocsTest, public ::testing::WithParamInterface<std::int32_t> {
