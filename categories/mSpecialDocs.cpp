@@ -76,6 +76,12 @@ struct ConversationIndex {
   // stands: the items of one conversation find it without a look-up.
   pugi::xml_node plain;
   std::string plainTopic;
+  // The attribute names of the entries this unit parsed or copied since the
+  // index was built (see NewEntry): an entry holding these very names is
+  // told plain without comparing them.
+  const char* topicName = nullptr;
+  const char* categoriesName = nullptr;
+  const char* dayName = nullptr;
 };
 
 void ForgetPlainEntry(ConversationIndex& index) {
@@ -88,6 +94,7 @@ void ForgetConversations() {
   index.docAddress = nullptr;
   index.byTopic.clear();
   ForgetPlainEntry(index);
+  index.topicName = index.categoriesName = index.dayName = nullptr;
 }
 
 // The index of the loaded memory whose root is given, built again when it no
@@ -101,6 +108,7 @@ ConversationIndex& Conversations(pugi::xml_node root) {
     return index;
   index.byTopic.clear();
   ForgetPlainEntry(index);
+  index.topicName = index.categoriesName = index.dayName = nullptr;
   for (pugi::xml_node n : root.children("Conversation"))
     index.byTopic[n.attribute("ConversationTopic").value()].push_back(n);
   index.doc = doc;
@@ -200,15 +208,56 @@ bool SameText(std::string_view sText, const char* sDocText) {
   return sText == std::string_view(sDocText);
 }
 
+void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string_view>> values) {
+  for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.data(), value.size());
+}
+
 // An entry as SaveConversation writes it: the three attributes in their
 // order and nothing else.
-bool IsPlainEntry(pugi::xml_node entry) {
+bool IsPlainEntry(const ConversationIndex& index, pugi::xml_node entry) {
   if (entry.first_child()) return false;
   const pugi::xml_attribute topic = entry.first_attribute();
   const pugi::xml_attribute categories = topic.next_attribute();
   const pugi::xml_attribute day = categories.next_attribute();
-  return day && !day.next_attribute() && SameText("ConversationTopic", topic.name()) &&
-         SameText("Categories", categories.name()) && SameText("Day", day.name());
+  if (!day || day.next_attribute()) return false;
+  const char* sTopicName = topic.name();
+  const char* sCategoriesName = categories.name();
+  const char* sDayName = day.name();
+  if (index.topicName && sTopicName == index.topicName && sCategoriesName == index.categoriesName &&
+      sDayName == index.dayName)
+    return true;
+  return SameText("ConversationTopic", sTopicName) && SameText("Categories", sCategoriesName) &&
+         SameText("Day", sDayName);
+}
+
+// Appends a new plain entry. The last entry, when plain, is copied
+// (sharing its names when this unit made it and, for the same day, its day
+// text) and given the new values; without names to share the entry is
+// parsed, and its names are the ones later entries share.
+pugi::xml_node NewEntry(ConversationIndex& index, pugi::xml_node root, std::string_view sTopic,
+                        std::string_view sCategories, std::string_view sDay) {
+  const pugi::xml_node last = root.last_child();
+  if (index.topicName && last && IsPlainEntry(index, last)) {
+    const pugi::xml_node entry = root.append_copy(last);
+    pugi::xml_attribute topic = entry.first_attribute();
+    topic.set_value(sTopic.data(), sTopic.size());
+    topic.next_attribute().set_value(sCategories.data(), sCategories.size());
+    pugi::xml_attribute day = entry.last_attribute();
+    if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
+    return entry;
+  }
+  const std::initializer_list<std::pair<const char*, std::string_view>> values = {
+      {"ConversationTopic", sTopic}, {"Categories", sCategories}, {"Day", sDay}};
+  if (const pugi::xml_node entry = xml::AppendShared(root, "Conversation", values)) {
+    const pugi::xml_attribute topic = entry.first_attribute();
+    index.topicName = topic.name();
+    index.categoriesName = topic.next_attribute().name();
+    index.dayName = entry.last_attribute().name();
+    return entry;
+  }
+  const pugi::xml_node entry = root.append_child("Conversation");
+  SetAttributes(entry, values);
+  return entry;
 }
 
 const char* KindText(bool bUndo) {
@@ -217,10 +266,6 @@ const char* KindText(bool bUndo) {
 
 bool IsStepOfKind(pugi::xml_node step, bool bUndo) {
   return std::string_view(step.attribute("Undo").value()) == KindText(bUndo);
-}
-
-void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string_view>> values) {
-  for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.data(), value.size());
 }
 
 // Appends the record of one item to the step. A run's records mostly share
@@ -336,12 +381,21 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              if (bAppointment) DerazozadeAppointmentItem(oItem);
              return;
            }
+           // The topic's only entry, when plain, goes to the end and is given
+           // the values it lacks (its attributes are found by their place).
            const auto found = index.byTopic.find(sTopic);
            if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty()) {
              const pugi::xml_node n = found->second.front();
-             if (n == root.last_child() && IsPlainEntry(n) && holdsValues(n)) {
+             if (IsPlainEntry(index, n)) {
+               if (n != root.last_child()) root.append_move(n);
+               pugi::xml_attribute categories = n.first_attribute().next_attribute();
+               if (!SameText(sNewCategories, categories.value()))
+                 categories.set_value(sNewCategories.data(), sNewCategories.size());
+               pugi::xml_attribute day = n.last_attribute();
+               if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
                index.plain = n;
                index.plainTopic = sTopic;
+               index.last = root.last_child();
                if (bAppointment) DerazozadeAppointmentItem(oItem);
                return;
              }
@@ -349,7 +403,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            pugi::xml_node kept;
            if (found != index.byTopic.end()) {
              for (pugi::xml_node n : found->second) {
-               if (!kept && !sNewCategories.empty() && IsPlainEntry(n))
+               if (!kept && !sNewCategories.empty() && IsPlainEntry(index, n))
                  kept = n;
                else
                  root.remove_child(n);
@@ -363,8 +417,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              pugi::xml_attribute day = kept.last_attribute();
              if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
            } else if (!sNewCategories.empty()) {
-             kept = root.append_child("Conversation");
-             SetAttributes(kept, {{"ConversationTopic", sTopic}, {"Categories", sNewCategories}, {"Day", sDay}});
+             kept = NewEntry(index, root, sTopic, sNewCategories, sDay);
            }
            if (!kept) {
              if (found != index.byTopic.end()) index.byTopic.erase(found);

@@ -233,6 +233,38 @@ TEST_F(SpecialDocsTest, EntriesOfTheTopicInAnyShapeLeaveOneWrittenEntryAtTheEnd)
                 std::to_string(Today()) + "\"/></Conversations>");
 }
 
+// Entries written one after another each hold their own texts, whatever
+// characters those hold; one that was given more from outside is no
+// longer plain, and is written again.
+TEST_F(SpecialDocsTest, EntriesWrittenOneAfterAnotherHoldTheirOwnTexts) {
+  const auto save = [&](const std::string& topic, const std::string& categories) {
+    mSpecialDocs::SaveConversation(Item("budget"), topic, categories, 7);
+  };
+  const std::string odd = "Q&A <\"draft\"> 'x'\ty\r\nz &amp;";
+  save(odd, "Red");
+  save("Plan", odd);
+  save("Third", "Green");
+  save(odd, "Red");
+  EXPECT_THAT(Memory(), ElementsAre("Conversation:Plan=" + odd + "@0", "Conversation:Third=Green@0",
+                                    "Conversation:" + odd + "=Red@0"));
+  pugi::xml_node root = G().goConversationsDoc->document_element();
+  root.first_child().append_attribute("Source").set_value("old");
+  root.first_child().next_sibling().append_child("Note");
+  save("Plan", odd);
+  save("Third", "Green");
+  std::ostringstream xml;
+  root.print(xml, "", pugi::format_raw);
+  const std::string day = std::to_string(Today());
+  EXPECT_EQ(xml.str(),
+            "<Conversations><Conversation ConversationTopic=\"Q&amp;A &lt;&quot;draft&quot;> 'x'&#09;y&#13;"
+            "&#10;z &amp;amp;\" Categories=\"Red\" Day=\"" +
+                day +
+                "\"/><Conversation ConversationTopic=\"Plan\" Categories=\"Q&amp;A &lt;&quot;draft&quot;> "
+                "'x'&#09;y&#13;&#10;z &amp;amp;\" Day=\"" +
+                day + "\"/><Conversation ConversationTopic=\"Third\" Categories=\"Green\" Day=\"" + day +
+                "\"/></Conversations>");
+}
+
 TEST_F(SpecialDocsTest, TopicsThatComeFromMailAreComparedAsTextNeverAsQueries) {
   for (const std::string topic : {"a' or '1'='1", "x\"]|//*[\"", "$v", "Überweisung"})
     mSpecialDocs::SaveConversation(Item("budget"), topic, "Red", 7);
