@@ -508,9 +508,10 @@ TEST_F(SpecialDocsTest, EveryRecordHoldsExactlyItsOwnTexts) {
   EXPECT_THAT(records(step),
               ElementsAre(record("id&amp;\"<1", main, odd), record(quoted, main, "Plain"), record(request, main, ""),
                           record(Item("archived")->EntryID(), archive, odd + "!")));
-  // The records of one store hold its text once.
-  EXPECT_EQ(step.first_child().attribute("StoreID").value(),
-            step.first_child().next_sibling().attribute("StoreID").value());
+  // The records of one store hold its text once: both StoreIDs are the
+  // same characters in memory, not only equal ones.
+  EXPECT_EQ(static_cast<const void*>(step.first_child().attribute("StoreID").value()),
+            static_cast<const void*>(step.first_child().next_sibling().attribute("StoreID").value()));
 
   // The first record taken out by the search (no item has its id): the
   // next one is made from what is left.
