@@ -88,13 +88,18 @@ void ForgetPlainEntry(ConversationIndex& index) {
   index.plain = pugi::xml_node();
 }
 
+// The entries the index knew, with the plain one and the shared names.
+void ForgetEntries(ConversationIndex& index) {
+  index.byTopic.clear();
+  ForgetPlainEntry(index);
+  index.topicName = index.categoriesName = index.dayName = nullptr;
+}
+
 void ForgetConversations() {
   ConversationIndex& index = P().State<ConversationIndex>();
   index.doc.reset();
   index.docAddress = nullptr;
-  index.byTopic.clear();
-  ForgetPlainEntry(index);
-  index.topicName = index.categoriesName = index.dayName = nullptr;
+  ForgetEntries(index);
 }
 
 // The index of the loaded memory whose root is given, built again when it no
@@ -106,9 +111,7 @@ ConversationIndex& Conversations(pugi::xml_node root) {
   // did (asked without taking a reference: every item of a run asks).
   if (!index.doc.expired() && index.docAddress == doc.get() && index.root == root && index.last == root.last_child())
     return index;
-  index.byTopic.clear();
-  ForgetPlainEntry(index);
-  index.topicName = index.categoriesName = index.dayName = nullptr;
+  ForgetEntries(index);
   for (pugi::xml_node n : root.children("Conversation"))
     index.byTopic[n.attribute("ConversationTopic").value()].push_back(n);
   index.doc = doc;
@@ -233,7 +236,8 @@ bool IsPlainEntry(const ConversationIndex& index, pugi::xml_node entry) {
 // Appends a new plain entry. The last entry, when plain, is copied
 // (sharing its names when this unit made it and, for the same day, its day
 // text) and given the new values; without names to share the entry is
-// parsed, and its names are the ones later entries share.
+// made with xml::AppendShared, and its names are the ones later entries
+// share.
 pugi::xml_node NewEntry(ConversationIndex& index, pugi::xml_node root, std::string_view sTopic,
                         std::string_view sCategories, std::string_view sDay) {
   const pugi::xml_node last = root.last_child();
@@ -246,17 +250,12 @@ pugi::xml_node NewEntry(ConversationIndex& index, pugi::xml_node root, std::stri
     if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
     return entry;
   }
-  const std::initializer_list<std::pair<const char*, std::string_view>> values = {
-      {"ConversationTopic", sTopic}, {"Categories", sCategories}, {"Day", sDay}};
-  if (const pugi::xml_node entry = xml::AppendShared(root, "Conversation", values)) {
-    const pugi::xml_attribute topic = entry.first_attribute();
-    index.topicName = topic.name();
-    index.categoriesName = topic.next_attribute().name();
-    index.dayName = entry.last_attribute().name();
-    return entry;
-  }
-  const pugi::xml_node entry = root.append_child("Conversation");
-  SetAttributes(entry, values);
+  const pugi::xml_node entry = xml::AppendShared(
+      root, "Conversation", {{"ConversationTopic", sTopic}, {"Categories", sCategories}, {"Day", sDay}});
+  const pugi::xml_attribute topic = entry.first_attribute();
+  index.topicName = topic.name();
+  index.categoriesName = topic.next_attribute().name();
+  index.dayName = entry.last_attribute().name();
   return entry;
 }
 
@@ -288,14 +287,13 @@ void AppendRecord(SpecialDocsState& state, pugi::xml_node step, std::string_view
   }
   const std::initializer_list<std::pair<const char*, std::string_view>> values = {
       {"EntryID", sEntryID}, {"StoreID", sStoreID}, {"Categories", sCategories}};
-  if (!first) {
-    if (const pugi::xml_node record = xml::AppendShared(step, "Item", values)) {
-      state.sharedStoreID.assign(sStoreID);
-      state.sharedStoreText = record.first_attribute().next_attribute().value();
-      return;
-    }
+  if (first) {
+    SetAttributes(step.append_child("Item"), values);
+    return;
   }
-  SetAttributes(step.append_child("Item"), values);
+  const pugi::xml_node record = xml::AppendShared(step, "Item", values);
+  state.sharedStoreID.assign(sStoreID);
+  state.sharedStoreText = record.first_attribute().next_attribute().value();
 }
 
 }  // namespace
@@ -381,27 +379,13 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              if (bAppointment) DerazozadeAppointmentItem(oItem);
              return;
            }
-           // The topic's only entry, when plain, goes to the end and is given
-           // the values it lacks (its attributes are found by their place).
            const auto found = index.byTopic.find(sTopic);
-           if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty()) {
-             const pugi::xml_node n = found->second.front();
-             if (IsPlainEntry(index, n)) {
-               if (n != root.last_child()) root.append_move(n);
-               pugi::xml_attribute categories = n.first_attribute().next_attribute();
-               if (!SameText(sNewCategories, categories.value()))
-                 categories.set_value(sNewCategories.data(), sNewCategories.size());
-               pugi::xml_attribute day = n.last_attribute();
-               if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
-               index.plain = n;
-               index.plainTopic = sTopic;
-               index.last = root.last_child();
-               if (bAppointment) DerazozadeAppointmentItem(oItem);
-               return;
-             }
-           }
            pugi::xml_node kept;
-           if (found != index.byTopic.end()) {
+           if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty() &&
+               IsPlainEntry(index, found->second.front())) {
+             // The topic's only entry, and plain: it is kept as it is.
+             kept = found->second.front();
+           } else if (found != index.byTopic.end()) {
              for (pugi::xml_node n : found->second) {
                if (!kept && !sNewCategories.empty() && IsPlainEntry(index, n))
                  kept = n;
@@ -410,10 +394,13 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              }
            }
            if (kept) {
-             // A plain entry: its attributes are found by their place, and
-             // a day that stands already is left as it is.
-             kept = root.append_move(kept);
-             kept.first_attribute().next_attribute().set_value(sNewCategories.data(), sNewCategories.size());
+             // A plain entry goes to the end: its attributes are found by
+             // their place, and values that stand already are left as they
+             // are.
+             if (kept != root.last_child()) root.append_move(kept);
+             pugi::xml_attribute categories = kept.first_attribute().next_attribute();
+             if (!SameText(sNewCategories, categories.value()))
+               categories.set_value(sNewCategories.data(), sNewCategories.size());
              pugi::xml_attribute day = kept.last_attribute();
              if (!SameText(sDay, day.value())) day.set_value(sDay.data(), sDay.size());
            } else if (!sNewCategories.empty()) {

@@ -44,17 +44,22 @@ inline void Set(pugi::xml_node oElement, const char* sName, const std::string& s
 // lie in a buffer the document keeps, and pugixml lets a copy of the
 // element (append_copy) share them instead of allocating its own: a value
 // set on the copy afterwards is its own and leaves the original as it was.
-// A value with a zero character cannot be parsed; the answer is then no
-// node and oParent is left as it was (the caller builds the element
-// otherwise). A parent that is no node fails with error 91.
+// A value with a zero character cannot be parsed: the element is then
+// built attribute by attribute, and its copies hold texts of their own. A
+// parent that is no node fails with error 91.
 inline pugi::xml_node AppendShared(pugi::xml_node oParent, const char* sName,
                                    std::initializer_list<std::pair<const char*, std::string_view>> attributes) {
   if (!oParent) HuntERR31::RaiseObjectNotSet();
+  const auto build = [&] {
+    pugi::xml_node oElement = oParent.append_child(sName);
+    for (const auto& [name, value] : attributes) oElement.append_attribute(name).set_value(value.data(), value.size());
+    return oElement;
+  };
   std::string sText;
   sText.reserve(64);
   sText.append("<").append(sName);
   for (const auto& [name, value] : attributes) {
-    if (value.find('\0') != std::string_view::npos) return {};
+    if (value.find('\0') != std::string_view::npos) return build();
     sText.append(" ").append(name).append("=\"");
     for (const char c : value) {
       if (c == '&')
@@ -78,7 +83,7 @@ inline pugi::xml_node AppendShared(pugi::xml_node oParent, const char* sName,
   if (result && oElement && oElement == oParent.last_child()) return oElement;
   // Whatever a failed parse left goes again.
   while (oParent.last_child() != oLast) oParent.remove_child(oParent.last_child());
-  return {};
+  return build();
 }
 
 // Whether two nodes are alike: the same kind, name and value, the same
