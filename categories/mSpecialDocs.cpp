@@ -211,10 +211,6 @@ bool SameText(std::string_view sText, const char* sDocText) {
   return sText == std::string_view(sDocText);
 }
 
-void SetAttributes(pugi::xml_node element, std::initializer_list<std::pair<const char*, std::string_view>> values) {
-  for (const auto& [name, value] : values) element.append_attribute(name).set_value(value.data(), value.size());
-}
-
 // An entry as SaveConversation writes it: the three attributes in their
 // order and nothing else.
 bool IsPlainEntry(const ConversationIndex& index, pugi::xml_node entry) {
@@ -285,10 +281,10 @@ void AppendRecord(SpecialDocsState& state, pugi::xml_node step, std::string_view
     id.next_attribute().next_attribute().set_value(sCategories.data(), sCategories.size());
     return;
   }
-  const std::initializer_list<std::pair<const char*, std::string_view>> values = {
+  const std::initializer_list<xml::AttributeView> values = {
       {"EntryID", sEntryID}, {"StoreID", sStoreID}, {"Categories", sCategories}};
   if (first) {
-    SetAttributes(step.append_child("Item"), values);
+    xml::AppendViews(step, "Item", values);
     return;
   }
   const pugi::xml_node record = xml::AppendShared(step, "Item", values);
@@ -381,11 +377,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            }
            const auto found = index.byTopic.find(sTopic);
            pugi::xml_node kept;
-           if (found != index.byTopic.end() && found->second.size() == 1 && !sNewCategories.empty() &&
-               IsPlainEntry(index, found->second.front())) {
-             // The topic's only entry, and plain: it is kept as it is.
-             kept = found->second.front();
-           } else if (found != index.byTopic.end()) {
+           if (found != index.byTopic.end()) {
              for (pugi::xml_node n : found->second) {
                if (!kept && !sNewCategories.empty() && IsPlainEntry(index, n))
                  kept = n;

@@ -39,22 +39,31 @@ inline void Set(pugi::xml_node oElement, const char* sName, const std::string& s
   if (!a.set_value(sValue.c_str())) HuntERR31::RaiseObjectNotSet();
 }
 
+using AttributeView = std::pair<const char*, std::string_view>;
+
+// As Append, with the values as views: each is set from its text as it
+// stands, a zero character included.
+inline pugi::xml_node AppendViews(pugi::xml_node oParent, const char* sName,
+                                  std::initializer_list<AttributeView> attributes) {
+  if (!oParent) HuntERR31::RaiseObjectNotSet();
+  pugi::xml_node oElement = oParent.append_child(sName);
+  if (!oElement) HuntERR31::RaiseObjectNotSet();
+  for (const auto& [name, value] : attributes) oElement.append_attribute(name).set_value(value.data(), value.size());
+  return oElement;
+}
+
 // Appends a new element named sName to oParent with the attributes in the
 // order given, parsed from text, and answers it. Its names and values then
 // lie in a buffer the document keeps, and pugixml lets a copy of the
 // element (append_copy) share them instead of allocating its own: a value
 // set on the copy afterwards is its own and leaves the original as it was.
 // A value with a zero character cannot be parsed: the element is then
-// built attribute by attribute, and its copies hold texts of their own. A
-// parent that is no node fails with error 91.
+// built attribute by attribute (AppendViews), and its copies hold texts of
+// their own. A parent that is no node fails with error 91.
 inline pugi::xml_node AppendShared(pugi::xml_node oParent, const char* sName,
-                                   std::initializer_list<std::pair<const char*, std::string_view>> attributes) {
+                                   std::initializer_list<AttributeView> attributes) {
   if (!oParent) HuntERR31::RaiseObjectNotSet();
-  const auto build = [&] {
-    pugi::xml_node oElement = oParent.append_child(sName);
-    for (const auto& [name, value] : attributes) oElement.append_attribute(name).set_value(value.data(), value.size());
-    return oElement;
-  };
+  const auto build = [&] { return AppendViews(oParent, sName, attributes); };
   std::string sText;
   sText.reserve(64);
   sText.append("<").append(sName);
