@@ -48,7 +48,9 @@ inline pugi::xml_node AppendViews(pugi::xml_node oParent, const char* sName,
   if (!oParent) HuntERR31::RaiseObjectNotSet();
   pugi::xml_node oElement = oParent.append_child(sName);
   if (!oElement) HuntERR31::RaiseObjectNotSet();
-  for (const auto& [name, value] : attributes) oElement.append_attribute(name).set_value(value.data(), value.size());
+  for (const auto& [name, value] : attributes) {
+    if (!oElement.append_attribute(name).set_value(value.data(), value.size())) HuntERR31::RaiseObjectNotSet();
+  }
   return oElement;
 }
 
