@@ -309,6 +309,8 @@ TEST_F(MenuDropTest, DropsOntoTheDraggedEntriesOrAboveTheRootChangeNothing) {
       {"onto its own child with Shift and Alt", {"A"}, 2, false, nullptr, forms::vbShiftMask | forms::vbAltMask},
       {"above a row whose row above is its own child", {"A"}, 4, true, kHint},
       {"the root onto an entry", {"Menu"}, 4, false, nullptr},
+      {"the root below the last row, which is in its subtree", {"Menu"}, 6, false, nullptr},
+      {"the root below the last row with Ctrl", {"Menu"}, 6, false, nullptr, forms::vbCtrlMask},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
