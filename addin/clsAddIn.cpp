@@ -387,6 +387,13 @@ void clsAddIn::UnInitHandler() {
   IgnoreErrors([&] { mSettings::RemoveRegSettings(); });
   DeleteTemplateFiles();
 
+  // The add-in's windows still open keep their settings in the settings
+  // document before it is written: the Menu Builder stores them as its
+  // unload would, which comes only after the documents are saved.
+  IgnoreErrors([&] {
+    if (g.gbReportLoaded && frmReport::Exists()) frmReport::Instance().StoreSettingsAtShutdown();
+  });
+
   // The documents, each after a backup copy of its file; one never loaded
   // is not saved. A failed save goes to the error log.
   auto save = [](const XmlDocPtr& doc, const std::filesystem::path& fileName) {

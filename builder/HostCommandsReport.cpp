@@ -1,5 +1,5 @@
 // The host's requests of the Menu Builder: opening it as a menu's Menu
-// Builder entry does, and its tree as text. The host works the window's
+// Builder entry does, and its tree and panes as text. The host works the window's
 // own controls for everything else. Each request runs as a click on one of
 // the add-in's controls would: its failures are recorded and handed to the
 // central error handler.
@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "builder/frmClipboard.h"
+#include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
 #include "builder/mReport.h"
@@ -35,6 +37,34 @@ void TreeLines(const codejock::ReportRecord& xRecord, std::int32_t lDepth, std::
 
 bool Shown() {
   return frmReport::Exists() && frmReport::Instance().IsLoaded();
+}
+
+// A pane's rows as its grid lists them: > focused, * selected, a group row
+// by its caption in brackets, a record's Item | Caption | Criteria | Type
+// indented by its depth below the pane's top level.
+void PaneLines(const std::string& sTitle, const codejock::ReportControl* xGrid, std::ostringstream& text) {
+  text << "\n" << sTitle << ": ";
+  if (!xGrid) {
+    text << "not open";
+    return;
+  }
+  text << xGrid->RowCount() << " rows";
+  const codejock::ReportRowPtr focused = xGrid->FocusedRow();
+  for (const codejock::ReportRowPtr& row : xGrid->Rows()) {
+    text << "\n  " << (row == focused ? ">" : " ") << (row->Selected() ? "* " : "  ");
+    if (row->GroupRow() || !row->Record()) {
+      text << "[" << row->GroupCaption() << "]";
+      continue;
+    }
+    const codejock::ReportRecord& xRecord = *row->Record();
+    std::int32_t lDepth = 0;
+    for (const codejock::ReportRecord* parent = xRecord.ParentRecord(); parent; parent = parent->ParentRecord())
+      ++lDepth;
+    text << std::string(static_cast<std::size_t>(lDepth) * 2, ' ');
+    for (std::int32_t lColumn : {mReport::kColItem, mReport::kColCaption, mReport::kColCriteria, mReport::kColType})
+      text << (lColumn == mReport::kColItem ? "" : " | ")
+           << (lColumn < xRecord.ItemCount() ? Cell(xRecord, lColumn) : std::string());
+  }
 }
 
 }  // namespace
@@ -70,6 +100,14 @@ bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) 
          << "\nfile: " << report.MenusFileName() << "\nchanges: " << (G().gbChanges ? "yes" : "no") << ", Save "
          << (report.CommandBars.Action(ID_FILE_SAVE)->Enabled() ? "enabled" : "disabled")
          << "\nstatus: " << report.IdleText();
+    PaneLines("the Editor pane", frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr, text);
+    PaneLines(
+        "the Clipboard pane",
+        frmClipboard::Exists() && frmClipboard::Instance().IsLoaded() ? &frmClipboard::Instance().Clipboard : nullptr,
+        text);
+    static constexpr const char* kFocus[] = {"the tree", "the Editor pane", "the Clipboard pane"};
+    const std::int32_t lHasFocus = G().glHasFocus;
+    text << "\nthe row commands work on: " << (lHasFocus >= 0 && lHasFocus <= 2 ? kFocus[lHasFocus] : "no grid");
     answer = text.str();
   } else {
     return false;

@@ -4,7 +4,10 @@
 //   builder-tree                 the tree, one record a line, indented by
 //                                depth (Item | Caption | Criteria | Type),
 //                                then the focused entry, the file shown,
-//                                the changes and the status text
+//                                the changes and the status text, the rows
+//                                of the Editor and Clipboard panes (focused,
+//                                selected) and the grid the row commands
+//                                work on
 #pragma once
 #include <string>
 #include <vector>

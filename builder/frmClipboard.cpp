@@ -120,16 +120,18 @@ void frmClipboard::EnableClipboardButtons() {
 }
 
 void frmClipboard::ClipboardHasFocus() {
-  mPanes::TakeFocus(Clipboard, 2, [] {
-    // The grid that loses the focus is redrawn.
-    if (G().glHasFocus == 0) {
-      if (frmReport* form = mPanes::MenuBuilder()) form->Report.Redraw();
-    } else if (G().glHasFocus == 1 && frmEditor::Loaded()) {
-      frmEditor::Instance().Editor.Redraw();
-    }
-  });
-  // An open Field Chooser lists this grid's columns now.
-  frmFields::FollowFocus(*this, Clipboard);
+  mPanes::TakeFocus(
+      Clipboard, 2,
+      // An open Field Chooser lists this grid's columns now.
+      [this] { frmFields::FollowFocus(*this, Clipboard); },
+      [] {
+        // The grid that loses the focus is redrawn.
+        if (G().glHasFocus == 0) {
+          if (frmReport* form = mPanes::MenuBuilder()) form->Report.Redraw();
+        } else if (G().glHasFocus == 1 && frmEditor::Loaded()) {
+          frmEditor::Instance().Editor.Redraw();
+        }
+      });
 }
 
 void frmClipboard::EditTimer_Timer() {

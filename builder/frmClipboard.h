@@ -37,6 +37,9 @@ public:
   forms::Control& ClipboardScrollBar() override { return ScrollBarVert; }
 
   codejock::ReportControl Clipboard{*this, "Clipboard"};
+  // The row icons the grid shows (the icon set of the Outlook version and
+  // screen, as the tree's).
+  forms::ImageManager ReportImages{*this, "ReportImages"};
   // The grid's separate vertical scroll bar (Outlook 2013 and later).
   codejock::ScrollBar ScrollBarVert{*this, "ScrollBarVert"};
   forms::PictureBox picOverlay{*this, "picOverlay"};

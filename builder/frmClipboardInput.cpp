@@ -81,7 +81,7 @@ void frmClipboard::Clipboard_PreviewKeyDown(int& KeyCode, int Shift, bool& Cance
     }
   };
   mPanes::PreviewKeyDown("frmClipboard.Clipboard_PreviewKeyDown(KeyCode,Shift,Cancel)", Clipboard, KeyCode, Shift,
-                         Cancel, {.bEmptyGridKeepsKeys = true, .bColumnEditable = true}, keys);
+                         Cancel, {.bEmptyGridKeepsKeys = true}, keys);
 }
 
 void frmClipboard::Clipboard_MouseDown(int Button, int Shift, double x, double y) {

@@ -109,13 +109,15 @@ void frmEditor::Form_Unload(int& Cancel) {
 }
 
 void frmEditor::EditorHasFocus() {
-  mPanes::TakeFocus(Editor, 1, [] {
-    // The grid that loses the focus is tidied: the Clipboard is redrawn.
-    if (G().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
-      frmClipboard::Instance().Clipboard.Redraw();
-  });
-  // An open Field Chooser lists this grid's columns now.
-  frmFields::FollowFocus(*this, Editor);
+  mPanes::TakeFocus(
+      Editor, 1,
+      // An open Field Chooser lists this grid's columns now.
+      [this] { frmFields::FollowFocus(*this, Editor); },
+      [] {
+        // The grid that loses the focus is tidied: the Clipboard is redrawn.
+        if (G().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
+          frmClipboard::Instance().Clipboard.Redraw();
+      });
 }
 
 void frmEditor::EditEditorItem(std::int32_t lEditRow, std::int32_t lEditColumn, std::int32_t lInterval) {

@@ -35,6 +35,9 @@ public:
   void EditEditorItem(std::int32_t lEditRow, std::int32_t lEditColumn, std::int32_t lInterval);
 
   codejock::ReportControl Editor{*this, "Editor"};
+  // The row icons the grid shows (the icon set of the Outlook version and
+  // screen, as the tree's).
+  forms::ImageManager ReportImages{*this, "ReportImages"};
   // Stands in the Editor's place while the whole tree is sorted.
   codejock::ReportControl EditorMask{*this, "EditorMask"};
   codejock::ScrollBar ScrollBarVert{*this, "ScrollBarVert"};

@@ -45,6 +45,15 @@ void frmFields::Close() {
   State().form.Release();
 }
 
+void frmFields::StorePosition() {
+  if (IsOpen()) Instance().SavePosition();
+}
+
+void frmFields::SavePosition() {
+  mSettings::SaveXMLSetting(kSection, "FieldChooserLeft", Left());
+  mSettings::SaveXMLSetting(kSection, "FieldChooserTop", Top());
+}
+
 void frmFields::ShowFor(forms::Form& owner, codejock::ReportControl& grid) {
   Close();
   frmFields& fields = Instance();
@@ -98,10 +107,7 @@ void frmFields::Form_Resize() {
 void frmFields::Form_Unload(int& Cancel) {
   (void)Cancel;
   // The window closes even when its position cannot be kept.
-  IgnoreErrors([&] {
-    mSettings::SaveXMLSetting(kSection, "FieldChooserLeft", Left());
-    mSettings::SaveXMLSetting(kSection, "FieldChooserTop", Top());
-  });
+  IgnoreErrors([&] { SavePosition(); });
   mbLoaded = false;
 }
 

@@ -24,6 +24,9 @@ public:
   // Unloads a loaded Field Chooser (its position stored) and drops the
   // instance, so that the next use makes a new window.
   static void Close();
+  // An open Field Chooser's place goes into the settings document
+  // (FieldChooserLeft, FieldChooserTop), as its unload keeps it.
+  static void StorePosition();
   // Closes an open Field Chooser and shows a fresh one modeless, owned by
   // owner and bound to grid.
   static void ShowFor(forms::Form& owner, codejock::ReportControl& grid);
@@ -49,6 +52,8 @@ protected:
   void Design() override;
 
 private:
+  void SavePosition();
+
   bool mbLoaded = false;
 };
 

@@ -398,6 +398,21 @@ void frmReport::StoreSettings() {
   mSettings::SaveXMLSetting(kSection, "Height", Height());
 }
 
+void frmReport::StoreSettingsAtShutdown() {
+  const Globals& g = G();
+  if (!IsLoaded() || mbKeepHidden || g.gbReportWizardLoad) return;
+  TopLevel({"frmReport.StoreSettingsAtShutdown"}, [&] { StoreSettings(); });
+  // The panes' layouts and the Field Chooser's place, as their unloads keep them.
+  IgnoreErrors([] {
+    if (frmEditor::Loaded()) mSettings::SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
+  });
+  IgnoreErrors([] {
+    if (frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
+      mSettings::SaveReportLayout(frmClipboard::Instance().Clipboard, kSection, -1);
+  });
+  IgnoreErrors([] { frmFields::StorePosition(); });
+}
+
 void frmReport::Form_Unload(int& Cancel) {
   (void)Cancel;
   Globals& g = G();

@@ -185,6 +185,12 @@ public:
   void LastGoodReportLoadFileName_Add(const std::string& sFileName);
   std::string LastGoodReportLoadFileName_Get();
   void LastGoodReportLoadFileName_Remove(const std::string& sFileName);
+  // Outlook shuts down with the window open: the window's settings, its
+  // panes' column layouts and the Field Chooser's place go into the
+  // settings document, as the unload stores them, before the add-in writes
+  // that document; the window itself is unloaded later. Nothing for a
+  // window loaded unseen.
+  void StoreSettingsAtShutdown();
   // Re-assigns the icons of the tree's rows and redraws the tree.
   void RefreshIcons() override;
   // Gives the input focus to the tree and notes that the tree has it

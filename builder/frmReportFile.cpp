@@ -463,13 +463,9 @@ void frmReport::AddRecentCategorization() {
     if (!CategoriesFromMenuBuilder(sCategories)) return;
     mComboDoc::SaveRecentCategorization(sCategories, nullptr, "frmReport.AddRecentCategorization");
   };
-  Handled(
-      {"frmReport.AddRecentCategorization", {}, "sCategories", [&] { return Values{sCategories}; }},
-      [&] {
-        add();
-        RestoreMenusFileName();
-      },
-      ErrSteps<void>{.cleanUp = [&](Failure&) { RestoreMenusFileName(); }, .flags = EA_DEFAULT});
+  // The save leaves the add-in's menus on the file they are built from
+  // however it ends (SaveChanges), so nothing is put back here.
+  PassOn({"frmReport.AddRecentCategorization", {}, "sCategories", [&] { return Values{sCategories}; }}, add);
 }
 
 bool frmReport::AddMenuBuilderCategoriesToClipboard() {

@@ -68,6 +68,13 @@ void frmReport::ReportHasFocus() {
     IgnoreErrors([] { mClipboard::FocusActiveReport(); });
     return;
   }
+  // An open Field Chooser follows first: the tree's columns in the Menu
+  // Editor View, the Editor pane's in the Item Editor View.
+  if (g.glView == 0) {
+    frmFields::FollowFocus(*this, Report);
+  } else if (frmEditor::Loaded()) {
+    frmFields::FollowFocus(frmEditor::Instance(), frmEditor::Instance().Editor);
+  }
   // The grid that loses the focus is tidied.
   IgnoreErrors([&] {
     if (g.glHasFocus == 1 && frmEditor::Loaded()) {
@@ -82,13 +89,6 @@ void frmReport::ReportHasFocus() {
     if (machine().windows().IsWindowVisible(Report.hWnd()) && Report.Enabled()) Report.SetFocus();
   });
   g.glHasFocus = 0;
-  // An open Field Chooser follows: the tree's columns in the Menu Editor
-  // View, the Editor pane's in the Item Editor View.
-  if (g.glView == 0) {
-    frmFields::FollowFocus(*this, Report);
-  } else if (frmEditor::Loaded()) {
-    frmFields::FollowFocus(frmEditor::Instance(), frmEditor::Instance().Editor);
-  }
 }
 
 void frmReport::ShowField(std::int32_t lActionID) {

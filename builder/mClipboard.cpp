@@ -140,6 +140,9 @@ void InitializeClipboard() {
     columns.SortOrder().DeleteAll();
     mEvents::AddReportConstraints(columns);
     columns.Find(kColLevel)->Editable(false);
+    // The row icons, from the tree's icon set.
+    LoadRowIcons(frmClipboard::Instance().ReportImages);
+    grid.Icons(&frmClipboard::Instance().ReportImages);
   });
 }
 

@@ -111,6 +111,9 @@ void InitializeEditor() {
     MakeGroupingColumn(editor);
     mEvents::AddReportConstraints(columns);
     columns.Find(kColLevel)->Editable(false);
+    // The row icons, from the tree's icon set.
+    LoadRowIcons(form.ReportImages);
+    editor.Icons(&form.ReportImages);
 
     form.EditorMask.Visible(false);
     form.EditorMask.Tag("EditorMask");

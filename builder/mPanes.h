@@ -169,9 +169,11 @@ void Unload(std::string_view signature, const Pane& pane, std::source_location w
 void EditTimerTick(std::string_view signature, const Pane& pane,
                    std::source_location where = std::source_location::current());
 // The grid takes the focus (glHasFocus := lHasFocus): when it has it
-// already, the active grid is focused again; otherwise redrawLosing redraws
+// already, the active grid is focused again; otherwise an open Field
+// Chooser is moved to the grid first (followFocus), redrawLosing redraws
 // the grid that loses it, and the grid is repainted and focused.
-void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std::function<void()>& redrawLosing);
+void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std::function<void()>& followFocus,
+               const std::function<void()>& redrawLosing);
 
 // _RequestEdit: refused while a deferred edit waits; otherwise the cell's
 // editor is set up and the edit keys are taken out of the window's bindings.
@@ -222,8 +224,6 @@ struct KeyPress {
 struct KeyRules {
   // A grid without records leaves every key to the grid.
   bool bEmptyGridKeepsKeys = false;
-  // A cell counts as editable only when its column is editable too.
-  bool bColumnEditable = false;
 };
 // _PreviewKeyDown: Shift and Ctrl alone and a grid without a focused row
 // leave the key to the grid; Delete, Tab, Up and Down go to the pane's

@@ -103,12 +103,16 @@ void EditTimerTick(std::string_view signature, const Pane& pane, std::source_loc
       where);
 }
 
-void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std::function<void()>& redrawLosing) {
+void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std::function<void()>& followFocus,
+               const std::function<void()>& redrawLosing) {
   Globals& g = G();
   if (g.glHasFocus == lHasFocus) {
     IgnoreErrors([] { mClipboard::FocusActiveReport(); });
     return;
   }
+  // The Field Chooser opened again for this grid comes before the focus
+  // moves, so that the grid, not the new tool window, keeps the keyboard.
+  IgnoreErrors([&] { followFocus(); });
   IgnoreErrors([&] { redrawLosing(); });
   IgnoreErrors([&] { Repaint(grid); });
   IgnoreErrors([&] { grid.SetFocus(); });
@@ -213,8 +217,9 @@ void PreviewKeyDown(std::string_view signature, codejock::ReportControl& grid, i
         lColumn = bColumnUsable ? columns.IndexOf(focusedColumn) : lFirstVisibleColumn;
         bool bCellEditable = true;
         if (focusedColumn && !focused->GroupRow() && focusedColumn->ItemIndex() < focused->Record()->ItemCount()) {
+          // The cell's own flag: a column that is not editable (Menu Item,
+          // Level) does not make its cells read-only here.
           bCellEditable = focused->Record()->Item(focusedColumn->ItemIndex())->Editable();
-          if (rules.bColumnEditable) bCellEditable = bCellEditable && focusedColumn->Editable();
         }
         KeyPress press{KeyCode,
                        Shift,

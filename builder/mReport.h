@@ -85,6 +85,9 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
 // The number of the tree's icon set: 11 on Outlook 2003; 15000 + the small
 // icon size from Outlook 2013 on; else the version x 1000 + that size.
 std::int32_t ReportImageSet();
+// Fills an image list with the row icons of that set, the list the tree
+// and the Editor and Clipboard panes show their rows' icons from.
+void LoadRowIcons(forms::ImageManager& xImages);
 // The column an in-place edit of a new or pasted row starts in: the first
 // visible column, in collection order, that is neither Item nor Level; the
 // last column when none is. Failures are recorded and passed on.

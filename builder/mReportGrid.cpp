@@ -145,6 +145,10 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
   });
 }
 
+void LoadRowIcons(forms::ImageManager& xImages) {
+  LoadIconSet(xImages);
+}
+
 std::int32_t ReportImageSet() {
   const Globals& g = G();
   if (g.glOutlookVersion == 11) return 11;

@@ -58,10 +58,23 @@ bool AltHeld() {
   return KeyHeld(platform::VK_MENU);
 }
 
-bool Marked(const ReportRecordPtr& record, const char* marker) {
-  if (!record || record->ItemCount() <= kColSelected) return false;
-  const auto* s = std::get_if<std::string>(&record->Item(kColSelected)->Value());
+bool Marked(const codejock::ReportRecord& record, const char* marker) {
+  if (record.ItemCount() <= kColSelected) return false;
+  const auto* s = std::get_if<std::string>(&record.Item(kColSelected)->Value());
   return s && *s == marker;
+}
+
+bool Marked(const ReportRecordPtr& record, const char* marker) {
+  return record && Marked(*record, marker);
+}
+
+// The record lies inside the subtree of a dragged record: one of the
+// records above it is marked as dragged.
+bool InDraggedSubtree(const ReportRecordPtr& record) {
+  if (!record) return false;
+  for (const codejock::ReportRecord* parent = record->ParentRecord(); parent; parent = parent->ParentRecord())
+    if (Marked(*parent, kSourceRecord)) return true;
+  return false;
 }
 
 void Mark(const ReportRecordPtr& record, const char* marker) {
@@ -187,17 +200,20 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
            if (xTargetReport.Tag() != st.msDropSourceReportTag)
              hooks::editor::CleanItems(xTargetReport.Records(), kColSelected, -1);
 
-           // 2. The target.
+           // 2. The target. A dragged entry never goes into its own
+           // subtree: a drop onto a row below a dragged row changes nothing,
+           // as a drop onto the dragged row does.
            if (!xTargetRecord) {
              if (xTargetReport.RowCount() > 0) {
                xTargetRecord = xTargetReport.Row(xTargetReport.RowCount() - 1)->Record();
-               if (Marked(xTargetRecord, kSourceRecord) && !CtrlHeld() && !ShiftHeld()) {
+               if ((Marked(xTargetRecord, kSourceRecord) && !CtrlHeld() && !ShiftHeld()) ||
+                   InDraggedSubtree(xTargetRecord)) {
                  ShowIdleText();
                  return;
                }
                bAbove = false;
              }
-           } else if (Marked(xTargetRecord, kSourceRecord)) {
+           } else if (Marked(xTargetRecord, kSourceRecord) || InDraggedSubtree(xTargetRecord)) {
              ShowIdleText();
              return;
            }
@@ -212,7 +228,8 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
              const codejock::ReportRowPtr row = xTargetReport.FindRow(*xTargetRecord);
              if (row && row->Index() > 0) {
                xTargetRecord = xTargetReport.Row(row->Index() - 1)->Record();
-               HuntERR31::Check(!Marked(xTargetRecord, kSourceRecord), ERR_CANCEL, "Target Record is a Source Record");
+               HuntERR31::Check(!Marked(xTargetRecord, kSourceRecord) && !InDraggedSubtree(xTargetRecord), ERR_CANCEL,
+                                "Target Record is a Source Record");
                bAbove = false;
              }
            }

@@ -7,8 +7,9 @@
 // focus, keys and typed characters to the control that has the keyboard
 // focus, a column header clicked, the in-place buttons of the cell being
 // edited and the entries of its list, rows dragged between the grids, the
-// window's commands picked by id or caption, the commands' states, and the
-// grids as the user sees them.
+// window's commands picked by id or caption, the commands' states, the
+// Field Chooser (opened, a field dragged into a header or a header into it,
+// closed), and the grids as the user sees them, with their rows' icons.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -53,7 +54,9 @@ constexpr std::string_view kColumnNames[] = {"item", "caption", "criteria", "typ
                                              "sort", "address", "selected", "expanded"};
 // The item whose text names a row in a caption path.
 constexpr std::int32_t kItemColumn = 0;
+constexpr std::int32_t kTypeColumn = 3;
 constexpr std::int32_t kSaveCommand = 57603;
+constexpr std::int32_t kFieldChooserCommand = 1129;
 // The command ids the window's commands may have.
 constexpr std::int32_t kLastCommandId = 65535;
 
@@ -375,6 +378,22 @@ std::string RowLine(codejock::ReportControl& grid, const codejock::ReportRowPtr&
   return line + Join(cells, 0, " | ");
 }
 
+// The icon a cell shows: the picture of its icon id in the grid's image
+// list ("none": no icon id, or the grid's list has no such icon).
+std::string IconShown(codejock::ReportControl& grid, const codejock::ReportRecord& record, std::int32_t item) {
+  if (item >= record.ItemCount()) return "none";
+  const std::int32_t id = record.Item(item)->Icon();
+  if (id == codejock::kNoIcon || !grid.Icons()) return "none";
+  const forms::PicturePtr picture = grid.Icons()->Icon(id, 0);
+  return picture ? picture->Name : "none";
+}
+
+std::string IconsLine(codejock::ReportControl& grid, const codejock::ReportRowPtr& row) {
+  if (row->GroupRow()) return {};
+  return "  (icons: " + IconShown(grid, *row->Record(), kItemColumn) + ", " +
+         IconShown(grid, *row->Record(), kTypeColumn) + ")";
+}
+
 std::string EditLine(codejock::ReportControl& grid) {
   const codejock::ReportRowPtr edited = grid.EditedRow();
   if (!edited) return {};
@@ -388,6 +407,50 @@ std::string EditLine(codejock::ReportControl& grid) {
     line += " (its list dropped down: " + Join(entries, 0, ", ") + ")";
   }
   return line;
+}
+
+// The Field Chooser while it is on the screen: its window and its list.
+struct FieldChooserWindow {
+  forms::Form* form = nullptr;
+  codejock::ReportFieldChooser* list = nullptr;
+};
+
+FieldChooserWindow FindFieldChooser(Machine& machine) {
+  FieldChooserWindow f;
+  f.form = ShownForm(machine, "frmFields");
+  if (!f.form) return {};
+  for (forms::Control* control : f.form->Controls())
+    if (auto* list = dynamic_cast<codejock::ReportFieldChooser*>(control)) f.list = list;
+  if (!f.list) return {};
+  return f;
+}
+
+// The grid the Field Chooser serves, as the user names it (nullptr: none
+// of the grids on the screen).
+const GridName* ServedGrid(Machine& machine, const codejock::ReportFieldChooser& list) {
+  for (const GridName& name : kGrids)
+    if (codejock::ReportControl* grid = ShownGrid(machine, name); grid && grid == list.Grid()) return &name;
+  return nullptr;
+}
+
+// What the Field Chooser shows: the grid it serves and the fields it lists.
+std::string FieldChooserLine(Machine& machine) {
+  const FieldChooserWindow f = FindFieldChooser(machine);
+  if (!f.form) return "the Field Chooser is not on the screen";
+  if (!f.list->Grid()) return "the Field Chooser serves no grid";
+  const GridName* served = ServedGrid(machine, *f.list);
+  const std::vector<std::string> fields = f.list->FieldCaptions();
+  return "the Field Chooser lists the fields of " +
+         (served ? std::string(served->title) : std::string("a grid that is not on the screen")) + ": " +
+         (fields.empty() ? std::string("(no fields)") : Join(fields, 0, ", "));
+}
+
+// The columns a grid shows, in their order.
+std::string ColumnsLine(codejock::ReportControl& grid) {
+  std::vector<std::string> captions;
+  for (const codejock::ReportColumnPtr& c : grid.Columns().All())
+    if (c->Visible()) captions.push_back(c->Caption());
+  return "the columns: " + Join(captions, 0, " | ");
 }
 
 }  // namespace
@@ -463,13 +526,15 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
          Output::Nest nest(r.out_);
          r.AddInRequest({"builder-open", node});
        }},
-      {"print", 2, 3, "builder print [tree|editor|clipboard]",
-       [](R& r, const Words& w, const std::string&) {
+      {"print", 2, 4, "builder print [tree|editor|clipboard [icons]]",
+       [](R& r, const Words& w, const std::string& usage) {
          if (w.size() == 2) {
            r.out_.Line("the Menu Builder's tree:");
            r.out_.Lines(r.AddInRequest({"builder-tree"}), "| ");
            return;
          }
+         const bool icons = w.size() == 4;
+         if (icons && Lower(w[3]) != "icons") Fail("usage: " + usage);
          const GridName& name = GridNamed(w[2]);
          codejock::ReportControl& grid = GridOf(r.outlook_.Machine(), w[2]);
          std::vector<std::string> captions;
@@ -479,7 +544,8 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
                      " rows (> focused, * selected, +/- collapsed/expanded): " + Join(captions, 0, " | "));
          Output::Nest nest(r.out_);
          if (grid.RowCount() == 0) r.out_.Line("(no rows)");
-         for (const codejock::ReportRowPtr& row : grid.Rows()) r.out_.Line(RowLine(grid, row));
+         for (const codejock::ReportRowPtr& row : grid.Rows())
+           r.out_.Line(RowLine(grid, row) + (icons ? IconsLine(grid, row) : std::string()));
          if (const std::string edit = EditLine(grid); !edit.empty()) r.out_.Line(edit);
        }},
       {"focus", 3, 3, "builder focus tree|editor|clipboard",
@@ -747,6 +813,84 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
            for (std::int32_t id : others) r.out_.Line(CommandLine(bars, id));
          }
          r.out_.Line(KeysLine(bars));
+       }},
+      {"fields", 2, 5, "builder fields [open|drag <field> [<onto-column>]|remove <column>|close]",
+       [](R& r, const Words& w, const std::string& usage) {
+         Machine& machine = r.outlook_.Machine();
+         const BuilderWindow v = OpenWindow(machine);
+         const std::string step = w.size() > 2 ? Lower(w[2]) : std::string();
+         const auto wants = [&](std::size_t min, std::size_t max) {
+           if (w.size() < min || w.size() > max) Fail("usage: " + usage);
+         };
+         if (step.empty()) {
+           r.out_.Line(FieldChooserLine(machine));
+           return;
+         }
+         if (step == "open") {
+           wants(3, 3);
+           r.out_.Line("the user picks the Menu Builder's command Field Chooser");
+           Output::Nest nest(r.out_);
+           const codejock::CommandBarActionPtr action = v.bars->Action(kFieldChooserCommand);
+           if (!action || !action->Enabled() || !action->Visible())
+             r.out_.Line("\"Field Chooser\" is greyed out: nothing happens");
+           else
+             v.bars->UserExecute(kFieldChooserCommand);
+           r.out_.Line(FieldChooserLine(machine));
+           after(r);
+           return;
+         }
+         if (step == "close") {
+           wants(3, 3);
+           r.out_.Line("the user clicks the Field Chooser's close box");
+           Output::Nest nest(r.out_);
+           const FieldChooserWindow f = FindFieldChooser(machine);
+           if (!f.form) {
+             r.out_.Line("the Field Chooser is not on the screen: nothing happens");
+             return;
+           }
+           f.form->UserClose();
+           r.out_.Line(FieldChooserLine(machine));
+           after(r);
+           return;
+         }
+         if (step != "drag" && step != "remove") Fail("usage: " + usage);
+         const FieldChooserWindow f = FindFieldChooser(machine);
+         if (!f.form) Fail("the Field Chooser is not on the screen (builder fields open shows it)");
+         codejock::ReportControl* grid = f.list->Grid();
+         const GridName* served = ServedGrid(machine, *f.list);
+         if (!grid || !served) Fail("the Field Chooser serves no grid on the screen");
+         const std::vector<codejock::ReportColumnPtr>& all = grid->Columns().All();
+         if (step == "remove") {
+           wants(4, 4);
+           const codejock::ReportColumnPtr column = ColumnOf(*grid, w[3]);
+           r.out_.Line("the user drags the header " + Quoted(column->Caption()) + " of " + std::string(served->title) +
+                       " into the Field Chooser");
+           Output::Nest nest(r.out_);
+           grid->UserRemoveColumn(static_cast<std::int32_t>(std::find(all.begin(), all.end(), column) - all.begin()));
+           r.out_.Line(ColumnsLine(*grid));
+           r.out_.Line(FieldChooserLine(machine));
+           after(r);
+           return;
+         }
+         wants(4, 5);
+         std::string field;
+         for (const std::string& caption : f.list->FieldCaptions())
+           if (Lower(caption) == Lower(w[3])) field = caption;
+         if (field.empty()) Fail("the Field Chooser lists no field " + Quoted(w[3]));
+         auto position = static_cast<std::int32_t>(all.size()) - 1;
+         std::string place = "after the last column";
+         if (w.size() == 5) {
+           const codejock::ReportColumnPtr onto = ColumnOf(*grid, w[4]);
+           position = static_cast<std::int32_t>(std::find(all.begin(), all.end(), onto) - all.begin());
+           place = "onto the place of " + Quoted(onto->Caption());
+         }
+         r.out_.Line("the user drags the field " + Quoted(field) + " from the Field Chooser into the header of " +
+                     std::string(served->title) + ", " + place);
+         Output::Nest nest(r.out_);
+         if (!f.list->UserDragFieldToHeader(field, position)) r.out_.Line("the drop was refused");
+         r.out_.Line(ColumnsLine(*grid));
+         r.out_.Line(FieldChooserLine(machine));
+         after(r);
        }},
       {"close", 2, 2, "builder close",
        [](R& r, const Words&, const std::string&) {

@@ -304,13 +304,16 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user picks the Menu Builder entry of a ribbon menu: the\n"
        "window opens at the entry (default: the root, Node)",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
-      {"", "builder print", "[tree|editor|clipboard]",
+      {"", "builder print", "[tree|editor|clipboard [icons]]",
        "\nwithout a grid: the tree as the add-in reads it (Item |\n"
        "Caption | Criteria | Type, indented by level), the focused\n"
        "entry, the file it shows, whether it has unsaved changes and\n"
-       "its status text; with a grid: its rows as the grid shows them\n"
-       "(> focused, * selected, +/- collapsed/expanded, the cells of\n"
-       "the columns shown) and the cell being edited",
+       "its status text, then the rows of the Editor and Clipboard\n"
+       "panes (> focused, * selected) and the grid the row commands\n"
+       "work on; with a grid: its rows as the grid shows them (>\n"
+       "focused, * selected, +/- collapsed/expanded, the cells of the\n"
+       "columns shown) and the cell being edited; icons: each row\n"
+       "with the icons its Menu Item and Type cells show",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
       {"", "builder focus", "tree|editor|clipboard",
        "\nthe user clicks into the grid below its rows: it takes the\nkeyboard focus",
@@ -364,6 +367,14 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "checked, hidden): the bars and their menus, the context menus,\n"
        "the others and the key bindings; or only the ids named and\nthe key bindings",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
+      {"", "builder fields", "[open|drag <field> [<onto-column>]|remove <column>|close]",
+       "\nthe Menu Builder's Field Chooser: open: the user picks its\n"
+       "command (View > Field Chooser); drag: drags the listed field\n"
+       "into the header of the grid it serves, onto the place of the\n"
+       "column named (default: after the last column); remove: drags\n"
+       "the column's header into the list; close: clicks its close\n"
+       "box; without a step: the grid it serves and its fields",
+       [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"", "builder close", "", "the user clicks the Menu Builder's close box",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kTurns},
       {"Search boxes and other add-ins (in the active main window)", "peer install",

@@ -439,6 +439,13 @@ TEST_F(PanesTest, TheClipboardKeysDeleteAndFold) {
   pane.Clipboard_PreviewKeyDown(key, 0, cancel);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(Shown(Clip()), (Names{"Z", "Z1", "Y"})) << "Tab unfolds the one selected row";
+  // On the Menu Item cell as well: its column is not editable, its cell is.
+  Clip().FocusedColumn(Clip().Columns().Find(kColItem));
+  key = platform::VK_TAB;
+  pane.Clipboard_PreviewKeyDown(key, 0, cancel);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(Shown(Clip()), (Names{"Z", "Y"})) << "Tab on Menu Item folds it again";
+  EXPECT_FALSE(Clip().EditedItem());
 
   // Delete with nothing selected: nothing goes, the commands are refreshed.
   Clip().ClearSelection();

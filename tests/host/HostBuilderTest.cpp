@@ -151,6 +151,128 @@ TEST_P(HostBuilderEditTest, TheEditedMenuIsSavedReopenedAndItsNewEntryCategorize
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderEditTest, ::testing::Values(11, 12, 15));
 
+// The user at the Menu Builder's Editor and Clipboard panes and its Field
+// Chooser (host/scripts/builder-panes.txt), then Outlook quit with the
+// window open, on Outlook 2003, 2007 and 2013.
+class HostBuilderPanesTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  // The "Menu Builder" section of the settings file after the run.
+  pugi::xml_document settings_;
+  pugi::xml_node MenuBuilderSection() {
+    if (!settings_.load_file((AddInFolder() / "Settings" / "Settings.xml").c_str())) return {};
+    for (pugi::xml_node section : settings_.document_element().children("Section"))
+      if (std::string(section.attribute("Name").value()) == "Menu Builder") return section;
+    return {};
+  }
+  static std::string Property(pugi::xml_node section, const char* name) {
+    for (pugi::xml_node p : section.child("Properties").children("Property"))
+      if (pugi::xml_attribute a = p.attribute(name)) return a.value();
+    return "(missing)";
+  }
+  // The columns of a stored grid layout: "item index:visible" in order.
+  static std::string Layout(pugi::xml_node section, const char* report) {
+    std::string columns;
+    for (pugi::xml_node c : section.child("Reports").child(report).child("Columns").children("Column"))
+      columns += std::string(columns.empty() ? "" : " ") + c.attribute("ItemIndex").value() + ":" +
+                 c.attribute("Visible").value();
+    return columns;
+  }
+};
+
+TEST_P(HostBuilderPanesTest, ThePanesShowSelectAndFoldTheirRowsAndTheFieldChooserFollowsTheFocus) {
+  const HostRun run = RunScript(GetParam(), ReadFile(ScenesFolder() / "builder-panes.txt"));
+  ExpectCleanRun(run);
+  const auto header = [&](std::string text) {
+    if (GetParam() >= 15)
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string set = GetParam() == 11 ? "ReportImages(11)" : "ReportImages(" + std::to_string(GetParam()) + "016)";
+
+  // The add-in's reading shows the Editor pane's rows with the ones the user
+  // selected with Ctrl and Shift, and the grid the row commands work on.
+  const std::string read = Joined(Block(run.output, "builder print"));
+  EXPECT_THAT(read, HasSubstr("| the Editor pane: 9 rows\n"
+                              "|      [Selected Item]\n"
+                              "|      Categories | &Categories |  | 1\n"
+                              "|      [Child Item(s)]\n"
+                              "|      Business | &Business | Business | 1\n"
+                              "|      Personal | &Personal | Personal | 1\n"
+                              "|    * Important | &Important | Important | 1\n"
+                              "|    * Follow Up | &Follow Up | Follow Up | 1\n"
+                              "|    * Waiting | &Waiting | Waiting | 1\n"
+                              "|   >* Ideas | &Ideas | Ideas | 1\n"
+                              "| the Clipboard pane: 0 rows\n"
+                              "| the row commands work on: the Editor pane"));
+  const std::string readLater = Joined(Block(run.output, "builder print", 1));
+  EXPECT_THAT(readLater, HasSubstr("| the Clipboard pane: 7 rows\n"
+                                   "|    * Categories | &Categories |  | 1\n"
+                                   "|   >*   Business | &Business | Business | 1\n"
+                                   "|        Personal | &Personal | Personal | 1\n"));
+  EXPECT_THAT(readLater, HasSubstr("| the row commands work on: the Clipboard pane"));
+
+  // Both panes show their rows' icons from the tree's icon set.
+  EXPECT_THAT(Joined(Block(run.output, "builder print editor icons")),
+              HasSubstr("&Categories |  | 1  (icons: none, " + set + ":31)"));
+  EXPECT_THAT(Joined(Block(run.output, "builder print clipboard icons")),
+              HasSubstr(">* + Categories | &Categories |  | 1  (icons: " + set + ":31, " + set + ":31)"));
+
+  // Tab on the Menu Item cell of the one selected row expands it, and again
+  // collapses it; no edit opens.
+  const std::string unfolded = Joined(Block(run.output, "builder print clipboard icons", 1));
+  EXPECT_THAT(unfolded, HasSubstr("shows 7 rows"));
+  EXPECT_THAT(unfolded, HasSubstr(">* - Categories | &Categories |  | 1"));
+  EXPECT_THAT(unfolded, HasSubstr("     Business | &Business | Business | 1  (icons: " + set));
+  const std::string folded = Joined(Block(run.output, "builder print clipboard"));
+  EXPECT_THAT(folded, HasSubstr("shows 1 rows"));
+  EXPECT_THAT(folded, HasSubstr(">* + Categories"));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_THAT(Joined(Block(run.output, "builder key tab", i)), Not(HasSubstr("editing"))) << i;
+
+  // The Field Chooser opened on the Clipboard lists its hidden columns and
+  // gives it Level before Caption.
+  EXPECT_THAT(Joined(Block(run.output, "builder fields open")),
+              HasSubstr("the Field Chooser lists the fields of the Clipboard pane: " + header("Level") + ", " +
+                        header("Sort")));
+  EXPECT_THAT(Joined(Block(run.output, "builder fields drag level caption")),
+              HasSubstr("the columns: " + header("Menu Item | Level | Caption | Criteria | Type")));
+  // A click into the Editor pane moves it there (the Item Editor View); the
+  // pane keeps the keyboard, so Down moves the edit in the pane.
+  EXPECT_THAT(Joined(Block(run.output, "builder click editor Business")),
+              HasSubstr("the Editor pane has the focus; focused: Business"));
+  EXPECT_THAT(
+      Joined(Block(run.output, "builder fields")),
+      HasSubstr("the Field Chooser lists the fields of the Editor pane: " + header("Level") + ", " + header("Sort")));
+  EXPECT_THAT(Joined(Block(run.output, "builder key down")),
+              HasSubstr("the Editor pane has the focus; focused: Personal"));
+  EXPECT_THAT(Joined(Block(run.output, "builder fields remove criteria")),
+              HasSubstr("the columns: " + header("Caption | Type")));
+  EXPECT_THAT(Joined(Block(run.output, "builder fields close")), HasSubstr("the Field Chooser is not on the screen"));
+
+  // Categories dragged onto its own child changes nothing.
+  EXPECT_THAT(Joined(Block(run.output, "builder drag tree Categories tree Categories/Business")),
+              HasSubstr("Save disabled"));
+  const std::string tree = Joined(Block(run.output, "builder print tree"));
+  EXPECT_THAT(tree, HasSubstr("the tree shows 11 rows"));
+  EXPECT_EQ(Occurrences(tree, "Categories"), 1u) << tree;
+
+  // Outlook quit with the window open: the window's settings, the panes'
+  // column layouts and the Field Chooser's place are in the settings file.
+  const pugi::xml_node section = MenuBuilderSection();
+  ASSERT_TRUE(section) << "no Menu Builder section";
+  EXPECT_EQ(Property(section, "View"), "1");
+  EXPECT_EQ(Property(section, "WindowState"), "0");
+  EXPECT_NE(Property(section, "Width"), "(missing)");
+  EXPECT_NE(Property(section, "Height"), "(missing)");
+  EXPECT_NE(Property(section, "FieldChooserLeft"), "(missing)");
+  EXPECT_NE(Property(section, "ThemeCommandBar"), "(missing)");
+  EXPECT_EQ(Property(section, "PasteIncludeChildren"), "True");
+  EXPECT_THAT(Layout(section, "Clipboard"), HasSubstr("0:1 4:1 1:1 2:1 3:1 5:0"));
+  EXPECT_THAT(Layout(section, "Editor"), HasSubstr("2:0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderPanesTest, ::testing::Values(11, 12, 15));
+
 // The steps the window does not allow are refused with what the user
 // would see, and the script goes on.
 TEST_F(HostTest, BuilderStepsTheWindowDoesNotAllowAreRefused) {

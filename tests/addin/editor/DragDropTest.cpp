@@ -269,9 +269,6 @@ TEST_F(MenuDropTest, TheKeysAndTheDropPointPlaceTheEntriesInTheTree) {
        "Menu(0,)[A(1,n1)[C(2,n5) A1(2,n2) A2(2,n3)] B(1,n4)]", {"C"}, "ITEMS: 5     LEVELS: 2"},
       {"above a row: after the row over it", {"C"}, 4, true, 0,
        "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3) C(2,n5)] B(1,n4)]", {"C"}, "ITEMS: 5     LEVELS: 2"},
-      {"into its own descendant: a copy, the entry stays", {"A"}, 2, false, 0,
-       "Menu(0,)[A(1,n1)[A1(2,n2) A(2,n1)[A1(3,n2) A2(3,n3)] A2(2,n3)] B(1,n4) C(1,n5)]", {"A"},
-       "ITEMS: 8     LEVELS: 3"},
       {"two entries keep their order", {"B", "C"}, 2, false, 0,
        "Menu(0,)[A(1,n1)[A1(2,n2) B(2,n4) C(2,n5) A2(2,n3)]]", {"B", "C"}, "ITEMS: 5     LEVELS: 2"},
   };
@@ -298,17 +295,27 @@ TEST_F(MenuDropTest, DropsOntoTheDraggedEntriesOrAboveTheRootChangeNothing) {
     std::int32_t onto;
     bool above;
     const char* status;  // nullptr: the idle text
+    int shift = 0;
   };
+  // An entry never goes into its own subtree, with any keys: the drop onto
+  // one of its rows changes nothing, as the drop onto the entry does.
   const Case cases[] = {
       {"onto a dragged entry", {"B"}, 4, false, nullptr},
       {"above the root", {"B"}, 0, true, nullptr},
       {"below the last row, which is dragged", {"C"}, 6, false, nullptr},
       {"above a row whose row above is dragged", {"B"}, 5, true, kHint},
+      {"onto its own child", {"A"}, 2, false, nullptr},
+      {"onto its own child with Ctrl", {"A"}, 3, false, nullptr, forms::vbCtrlMask},
+      {"onto its own child with Shift and Alt", {"A"}, 2, false, nullptr, forms::vbShiftMask | forms::vbAltMask},
+      {"above a row whose row above is its own child", {"A"}, 4, true, kHint},
+      {"the root onto an entry", {"Menu"}, 4, false, nullptr},
+      {"the root below the last row, which is in its subtree", {"Menu"}, 6, false, nullptr},
+      {"the root below the last row with Ctrl", {"Menu"}, 6, false, nullptr, forms::vbCtrlMask},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(12);
-    Drag(Tree(), c.dragged, Tree(), c.onto, c.above);
+    Drag(Tree(), c.dragged, Tree(), c.onto, c.above, c.shift);
     EXPECT_EQ(Text(Tree().Records()), kTree);
     EXPECT_EQ(Status(), c.status ? c.status : "5 Items, 2 Levels");
     EXPECT_FALSE(G().gbChanges);
