@@ -161,8 +161,7 @@ void InspWrap::molInspector_Close() {
                    .closeToolbar =
                        [&] {
                          if (mbWordMail) {
-                           if (moWordDoc)
-                             IgnoreErrors([&] { moWordDoc->Application()->NormalTemplate()->Saved(true); });
+                           if (moWord) IgnoreErrors([&] { moWord->NormalTemplate()->Saved(true); });
                          } else {
                            IgnoreErrors([&] { CBar::SaveComboBarSettings(molComboBar, "Inspector"); });
                          }

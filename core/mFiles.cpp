@@ -337,6 +337,10 @@ std::vector<fs::path> DataFolders() {
   add(g.gsAppFolder / "Settings");
   add(g.gsAppFolder / "Menus");
   if (!g.gsMenusFileName.empty()) add(fs::path(g.gsMenusFileName).parent_path());
+  // Word's templates of the e-mail windows (no Backup folder of their own).
+  const fs::path templates = (g.gsAppFolder / "Settings" / "Templates").lexically_normal();
+  if (!g.gsAppFolder.empty() && std::find(folders.begin(), folders.end(), templates) == folders.end())
+    folders.push_back(templates);
   return folders;
 }
 

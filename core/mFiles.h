@@ -41,8 +41,9 @@ void RemoveOldDocFiles(const std::filesystem::path& sFileName);
 // Removes what whole-file writes cut short in earlier runs left beside the
 // add-in's files: temporary files of the writes' own form
 // (platform::TemporaryFileName) in the add-in folder, its Settings and
-// Menus folders, the menus file's folder and their Backup folders, whose
-// writing process no longer runs. Only such files themselves go, never
+// Menus folders, the menus file's folder and their Backup folders, and
+// Word's templates folder (Settings\Templates), whose writing process no
+// longer runs. Only such files themselves go, never
 // anything a link leads to; one that cannot be removed stays.
 void RemoveLeftoverFiles();
 // Sets gsMenusFileName to a free name ("New Menus.xml", "New Menus_1.xml",

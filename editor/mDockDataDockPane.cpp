@@ -87,14 +87,14 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         if (SingleDockingHolder(oDock, DockPosition) || DockDirection == -1) {
           lOptions = 18;
           Set(oCEPane, "Options", "18");
-          pugi::xml_node oNone;
-          if (!SwapFloatingWindowAttributes(xDock, olExplorer, true, false, oNone, false, -1)) {
-            if (pugi::xml_node oFrame = FloatingFrameOf(oDock, oCEPane, sFloatingHolder)) {
-              Set(oFrame, "WindowRectTopPos", std::to_string(ce.top));
-              Set(oFrame, "WindowRectBottomPos", std::to_string(ce.bottom));
-              Set(oFrame, "WindowRectLeftPos", std::to_string(ce.left));
-              Set(oFrame, "WindowRectRightPos", std::to_string(ce.right));
-            }
+          // The remembered rectangle goes into the copy's floating frame:
+          // the stored element is replaced by the copy below.
+          pugi::xml_node oFrame = FloatingFrameOf(oDock, oCEPane, sFloatingHolder);
+          if (oFrame && !SwapFloatingWindowAttributes(xDock, olExplorer, true, false, oFrame, false, -1)) {
+            Set(oFrame, "WindowRectTopPos", std::to_string(ce.top));
+            Set(oFrame, "WindowRectBottomPos", std::to_string(ce.bottom));
+            Set(oFrame, "WindowRectLeftPos", std::to_string(ce.left));
+            Set(oFrame, "WindowRectRightPos", std::to_string(ce.right));
           }
         } else {
           lOptions = 16;

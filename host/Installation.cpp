@@ -51,6 +51,8 @@ fs::path UseWindowsFolder(Machine& machine) {
   std::error_code ec;
   fs::create_directories(fs::path(windows) / "System32", ec);
   machine.processes().EmulateProgram(fs::path(windows) / "System32" / "msiexec.exe");
+  // HTML Help's viewer, which every Windows has in its Windows folder.
+  machine.processes().EmulateProgram(fs::path(windows) / "hh.exe");
   return windows;
 }
 

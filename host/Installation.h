@@ -41,8 +41,9 @@ struct Installation {
 std::filesystem::path AddInFolder(const std::filesystem::path& machineFolder);
 
 // The machine's Windows folder (%SystemRoot%, <machine>/Windows when the
-// machine names none), whose Windows Installer (System32\msiexec.exe) is a
-// program of the emulated Windows: its starts are recorded, nothing runs.
+// machine names none), whose Windows Installer (System32\msiexec.exe) and
+// HTML Help viewer (hh.exe) are programs of the emulated Windows: their
+// starts are recorded, nothing runs.
 std::filesystem::path UseWindowsFolder(platform::Machine& machine);
 
 // Copies the library into the machine and registers the add-in. Throws

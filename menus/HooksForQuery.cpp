@@ -1,8 +1,10 @@
 // The toolbar code's answers to the query builders (query/QueryHooks.h):
-// the combo boxes' wrappers, the toolbar's sets, the search engines' boxes
-// and the menu documents.
+// the combo boxes' wrappers, the toolbar's sets, the search engines' boxes,
+// the menu documents, and a main window's Category Editor (through the
+// toolbar code's own hook up to the editor).
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/mExplorerBar.h"
 #include "query/QueryHooks.h"
 
@@ -23,6 +25,7 @@ void InstallFromMenus() {
   hooks.taglocityErrorPrompt = mExplorerBar::TaglocityErrorPrompt;
   hooks.getMenuDoc = mComboDoc::GetMenuDoc;
   hooks.getMenuElement = mFiles::GetMenuElement;
+  hooks.loadCategoryEditor = hooks::menus::LoadCategoryEditor;
 }
 
 }  // namespace qy::hooks::query

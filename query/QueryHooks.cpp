@@ -84,4 +84,8 @@ pugi::xml_node GetMenuElement(const XmlDocPtr& oMenuDoc, const std::string& sNod
   return hook ? hook(oMenuDoc, sNodeName) : pugi::xml_node();
 }
 
+void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad) {
+  if (const auto& hook = Registered().loadCategoryEditor) hook(olExplorer, bForceLoad);
+}
+
 }  // namespace qy::hooks::query

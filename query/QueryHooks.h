@@ -100,6 +100,10 @@ struct Hooks {
   std::function<XmlDocPtr(std::string sMenuFileName)> getMenuDoc;
   // mFiles.GetMenuElement
   std::function<pugi::xml_node(const XmlDocPtr& oMenuDoc, const std::string& sNodeName)> getMenuElement;
+
+  // --- A main window's Category Editor (through the toolbar code's own hook) -------------
+  // mCategories.LoadCategoryEditor
+  std::function<void(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)> loadCategoryEditor;
 };
 
 // The hooks of the running process.
@@ -165,5 +169,10 @@ XmlDocPtr GetMenuDoc(std::string sMenuFileName);
 // The entry of a menu document by its element name. Not registered: null,
 // as for a document that is not there.
 pugi::xml_node GetMenuElement(const XmlDocPtr& oMenuDoc, const std::string& sNodeName);
+
+// --- A main window's Category Editor -----------------------------------------------------------
+// Opens or refreshes the window's Category Editor (its failures are passed
+// on). Not registered: there is no editor, and nothing happens.
+void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad);
 
 }  // namespace qy::hooks::query

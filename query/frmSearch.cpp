@@ -444,7 +444,7 @@ void frmSearch::cmdLearn_Click() {
   TopLevel({"frmSearch.cmdLearn_Click"}, [&] {
     const bool bOpened = mShared::ShellEx(
         hWnd(), "hh.exe", (G().gsAppFolder / "Quillory.chm").string() + "::/html\\Create Filtered Search Folder.htm",
-        std::string(1, '\0'), "open", 1, false);
+        "", "open", 1, false);
     HuntERR31::Check(bOpened, ERR_SAVE_ONLY, "Error opening Help file");
   });
 }

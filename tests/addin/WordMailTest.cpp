@@ -208,6 +208,17 @@ TEST_F(WordMailTest, ClosingTheWindowDeletesItsTemplateOnceWordLetsItGo) {
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// Closing the window marks Word's Normal template as saved through Word's
+// application object, also when the mail document no longer answers.
+TEST_F(WordMailTest, ClosingTheWindowMarksTheNormalTemplateSavedThroughWord) {
+  const outlook::InspectorPtr budget = Open("m1");
+  const word::ApplicationPtr word = Doc(budget)->Application();
+  word->NormalTemplate()->Saved(false);
+  Doc(budget)->faults.Fail("Application", 0x800A1066, "The object is not available.");
+  ASSERT_TRUE(budget->CloseWindow(outlook::olDiscard));
+  EXPECT_TRUE(word->NormalTemplate()->Saved());
+}
+
 // --- The removal of the template folder -------------------------------------
 
 class TemplateFilesTest : public CoreTest {

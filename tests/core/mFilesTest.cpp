@@ -447,6 +447,8 @@ TEST_F(mFilesTest, LeftoversOfEndedWritesAreRemoved) {
       {AppFolder() / "Menus" / temp("Menus.bak.xml", ended), true},
       {AppFolder() / "Menus" / "Backup" / temp("Menus.xml", ended), true},
       {AppFolder() / "My Menus" / temp("Work.xml", ended), true},
+      {AppFolder() / "Settings" / "Templates" / temp("Quillory.3.dot", ended), true},
+      {AppFolder() / "Settings" / "Templates" / "Backup" / temp("Quillory.dot", ended), false},
       {AppFolder() / temp("Dialog.exe", ended), true},
       {AppFolder() / "Settings" / temp("ComboBar.xml", running), false},
       {AppFolder() / "Settings" / ("~Settings.xml." + self + ".1.tmp"), false},

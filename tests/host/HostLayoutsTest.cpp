@@ -35,11 +35,10 @@ TEST_P(HostLayoutsTest, TheLayoutDialogKeepsThePositionScopeAndLocksTheColumnWid
   EXPECT_THAT(last, HasSubstr("ColumnWidthsSetting=\"1\""));
   EXPECT_THAT(Joined(Block(run.output, "layouts editor", 1)), HasSubstr("the dialog is closed"));
 
-  // Only the missing help viewer is logged (the shell's record, then the
-  // button's).
-  const std::string errors = Joined(Block(run.output, "print errors"));
-  EXPECT_THAT(errors, HasSubstr("Error Method: frmLayouts.cmdLearn_Click"));
-  EXPECT_EQ(Occurrences(errors, "| Error: "), 2u) << "the shell's record and the button's" << errors;
+  // Learn More opens the help topic of the page shown; nothing is logged.
+  EXPECT_THAT(toolbar, HasSubstr("the machine starts <machine>/Windows/hh.exe \"<machine>/Program Files/Tarnwick/"
+                                 "Quillory/Quillory.chm::/html\\Table View Column Widths.htm\""));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostLayoutsTest, ::testing::Values(11, 12),

@@ -1,5 +1,6 @@
 // End-to-end scenes of host/scripts: a filtered search folder made through
-// Outlook's dialogs and the add-in's form, and the Category Editor worked
+// Outlook's dialogs and the add-in's form (also in a new window, after a look
+// at the form's help), and the Category Editor worked
 // with the mouse and the keyboard, its rows reordered by dragging.
 #include "tests/host/HostFixture.h"
 
@@ -38,6 +39,26 @@ TEST_P(HostSearchFolderTest, TheDialogsMakeTheNamedFolderOverThePickedFolderWith
   ASSERT_EQ(listed.size(), 2u) << run.output;
   EXPECT_THAT(listed[0], HasSubstr("lists 1 item(s)"));
   EXPECT_THAT(listed[1], HasSubstr("budget: Mail \"Budget 2012\""));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+// "Learn More" opens the form's help topic; with "Open in new window" the new
+// folder gets a main window of its own, and the first window, back on its
+// folder, shows that folder's selection in its Category Editor again.
+TEST_P(HostSearchFolderTest, LearnMoreOpensTheHelpAndANewWindowLeavesTheFirstWithItsEditor) {
+  const HostRun run = RunScript(GetParam(), ReadFile(SceneFile("searchfolder-window.txt")));
+  ExpectCleanRun(run);
+  EXPECT_THAT(run.output, HasSubstr("the machine starts <machine>/Windows/hh.exe \"<machine>/Program Files/Tarnwick/"
+                                    "Quillory/Quillory.chm::/html\\Create Filtered Search Folder.htm\""));
+  const std::string windows = Joined(Block(run.output, "print windows"));
+  EXPECT_THAT(windows, HasSubstr("explorer 1 \"Inbox - Microsoft Outlook\": \\\\Mailbox - Anna Lee\\Inbox"));
+  EXPECT_THAT(windows, ContainsRegex("explorer 2 \"Unread Inbox - Microsoft Outlook\": "
+                                     "\\\\\\\\Mailbox - Anna Lee\\\\[Ss]earch [Ff]olders\\\\Unread Inbox"));
+  // The editor of the first window reads the Inbox's selection (trip) again,
+  // not the empty one of the search folder it showed meanwhile.
+  const std::string before = Joined(Block(run.output, "editor print"));
+  ASSERT_THAT(before, HasSubstr("[x] Travel")) << run.output;
+  EXPECT_EQ(Joined(Block(run.output, "editor print", 1)), before) << run.output;
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
 }
 

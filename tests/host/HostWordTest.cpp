@@ -1,7 +1,11 @@
 // The Word e-mail editor scene of host/scripts on Outlook 2003: the add-in's
 // toolbar is one of Word's command bars in each mail window, named with the
 // window's key; a pick in its menu, Copy, Paste and Remove categorize the
-// window's own item, and nothing is recorded in Error.log.
+// window's own item, and nothing is recorded in Error.log. A template write
+// cut short in an earlier run leaves nothing behind after the next start.
+#include <spawn.h>
+#include <unistd.h>
+
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -42,6 +46,32 @@ TEST_F(HostTest, WordsMailToolbarCategorizesTheOpenItemWithoutAFailure) {
   EXPECT_FALSE(fs::exists(AddInFolder() / "Error.log"));
   // The templates went with the add-in's shutdown.
   EXPECT_FALSE(fs::exists(AddInFolder() / "Settings" / "Templates"));
+}
+
+// A template write killed midway left its temporary file beside the
+// templates; the next start removes it once its writer has ended, and leaves
+// a writer that still runs alone.
+TEST_F(HostTest, ATemplateWriteCutShortLeavesNothingAfterTheNextStart) {
+  // A process that has ended: a child started and waited for.
+  pid_t ended = 0;
+  char program[] = "true";
+  char* const argv[] = {program, nullptr};
+  ASSERT_EQ(posix_spawnp(&ended, program, nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(ended, &status, 0), ended);
+  const fs::path templates = AddInFolder() / "Settings" / "Templates";
+  const fs::path left = templates / ("~Quillory.3.dot." + std::to_string(ended) + ".1.tmp");
+  const fs::path running = templates / ("~Quillory.dot." + std::to_string(getpid()) + ".2.tmp");
+  fs::create_directories(templates);
+  WriteFile(left, "half a template");
+  WriteFile(running, "a template being written");
+  const HostRun run = RunScript(11, "advance 2s\nprint files\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string files = Joined(Block(run.output, "print files"));
+  EXPECT_THAT(files, Not(HasSubstr(left.filename().string()))) << files;
+  EXPECT_THAT(files, HasSubstr(running.filename().string())) << files;
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(running));
 }
 
 }  // namespace

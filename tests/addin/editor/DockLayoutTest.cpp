@@ -282,6 +282,36 @@ TEST_F(DockCEPaneTest, TheSideOfTheDropDecidesTheFixedLayout) {
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// Kept as it is (the drop lies on no side of the client), the layout's
+// floating frame takes the rectangle remembered when the drag began, not the
+// one the host had at the drop.
+TEST_F(DockCEPaneTest, AKeptLayoutTakesTheRememberedFloatingPlace) {
+  StartEditor(12);
+  // Remembered from the host the drag began in.
+  codejock::DockingPane from;
+  from.Index(2);
+  from.CreatePane(1, 150, 300, codejock::DockRightOf)->Title("Categories");
+  from.FloatPane(from.FindPane(1), {100, 120, 400, 520});
+  pugi::xml_node remembered;
+  ASSERT_TRUE(mDockData::SwapFloatingWindowAttributes(from, Explorer(), false, true, remembered, false, -1));
+  // The host of the drop has a floating frame of its own elsewhere.
+  codejock::DockingPane host;
+  host.Index(0);
+  host.CreatePane(1, 150, 300, codejock::DockRightOf)->Title("Categories");
+  host.FloatPane(host.FindPane(1), {10, 20, 60, 90});
+  mDockData::DockCEPane(host, Explorer(), InFrame({120, 120, 280, 480}), InFrame({100, 100, 300, 500}));
+  const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(Explorer(), 0);
+  ASSERT_TRUE(oDock);
+  EXPECT_STREQ(oDock.find_child_by_attribute("Title", "Categories").attribute("Options").value(), "18");
+  const pugi::xml_node oFrame = oDock.find_child_by_attribute("Type", "3");
+  ASSERT_TRUE(oFrame);
+  std::ostringstream rect;
+  for (const char* side : {"WindowRectLeftPos", "WindowRectTopPos", "WindowRectRightPos", "WindowRectBottomPos"})
+    rect << oFrame.attribute(side).value() << " ";
+  EXPECT_EQ(rect.str(), "100 120 400 520 ");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 TEST_F(DockCEPaneTest, ARebuildThatFailsHalfwayLeavesTheStoredLayoutAsTheHostSavedIt) {
   StartEditor(12);
   // A To-Do Bar host whose layout holds no To-Do Bar pane: the rebuild
