@@ -5,10 +5,13 @@
 //
 // What the wrapper builds in its window: on Outlook 2003 and 2007 the
 // add-in's toolbar (the command bar named gsAppTitle) with its hidden "Key"
-// button, from Outlook 2010 on the Category Editor's task pane "Categories"
-// through the task pane factory that the add-in object keeps. The toolbar's
-// own buttons and menus, the editor's content and the window's event work
-// beyond its close are not part of this wrapper yet.
+// button, its buttons and menus (made by menus/), from Outlook 2010 on the
+// Category Editor's task pane "Categories" through the task pane factory
+// that the add-in object keeps. It handles the window's events (activation,
+// selection, folder and view switches, close) and their deferred work on its
+// timers, finds the window's handles and search boxes, Outlook's and those
+// of other makers' add-ins, and watches Outlook's dialogs over the window;
+// the Category Editor's own content is the editor's (editor/).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -3,11 +3,11 @@
 // them.
 //
 // The menu document's own operations (its cache, upgrade and the saved
-// combo boxes kept in step with it) are declared in menus/MenuDoc.h. Built
-// so far besides: loading and setting up the combo-bar document in
-// goComboDoc and finding the element of a main window's scope in it. The
-// lists and combo states that depend on it and the recent popups are not
-// built yet.
+// combo boxes kept in step with it) are declared in menus/MenuDoc.h. Here:
+// loading the menu document, loading and setting up the combo-bar document
+// in goComboDoc, finding the element of a main window's scope in it, the
+// recent categorizations, combo sets and searches it keeps, and the recent
+// popups of the main windows' and item windows' toolbars built from them.
 #pragma once
 #include <cstdint>
 #include <pugixml.hpp>

@@ -4,9 +4,8 @@
 // A category entry, a recent categorization, Clear All Categories and Paste
 // categorize the selection of the main window (Ctrl removes, Shift replaces
 // or appends by the option ShiftReplace); Copy fills the copy buffer; Help
-// opens the help file; About shows the about box. The Menu Builder is not
-// built yet: that action fails with ERR_SAVE_ONLY and a text saying so,
-// which the click's handler records in the error log; any other action does
+// opens the help file; About shows the about box; Edit Menu opens the Menu
+// Builder on the entry the popup was built from; any other action does
 // nothing.
 #pragma once
 #include <cstdint>

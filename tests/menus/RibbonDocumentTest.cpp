@@ -11,7 +11,7 @@
 // and the text Office gets with the file's document without declaration or
 // whitespace. After a deliberate change to the documents, rewrite the files
 // with
-//   QY_UPDATE_GOLDEN=1 <build dir>/tests/addin/qy_addin_tests --gtest_filter='Golden/CustomUIDocument.*'
+//   QY_UPDATE_GOLDEN=1 <build dir>/tests/menus/qy_menus_tests --gtest_filter='Golden/CustomUIDocument.*'
 // (those cases then report themselves skipped: they checked nothing) and
 // read the difference with git diff before committing it.
 #include <gmock/gmock.h>
