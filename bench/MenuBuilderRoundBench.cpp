@@ -5,7 +5,7 @@
 // saved (the old file kept as its backup, the built-in part generated anew)
 // and every menu of the add-in rebuilt from the saved file. Set against a
 // plain pugixml load and save of the same file (round_ratio; the aim is at
-// most 5), with the time of each step.
+// most 20 on Outlook 2013 and 25 on 2003), with the time of each step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

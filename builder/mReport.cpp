@@ -452,6 +452,9 @@ bool SaveReport(bool bUpdateOldDoc) {
         mFiles::SaveIndentedDoc(rptDoc, sFileName, false, true);
         bWritten = true;
         g.gsMenusFileName = sFileName.string();
+        // The file holds the renumbered document: the menus rebuilt from it
+        // take it as it is.
+        mFiles::NoteRenumberedMenusFile(g.gsMenusFileName);
         if (g.gbReportLoaded && !g.gbReportClosing) ReLoadReport(rptDoc);
         MousePointer(0);
         return true;

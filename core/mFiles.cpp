@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/HuntERR31.h"
@@ -264,7 +265,7 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
            .flags = EA_DEFAULT});
 }
 
-std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
+std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName, std::string* pBytes) {
   std::ifstream in(sFileName, std::ios::binary | std::ios::ate);
   std::string bytes;
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
@@ -275,6 +276,7 @@ std::string ReadDataFile(XmlDoc& oDoc, const fs::path& sFileName) {
   }
   std::string sReason = !in || size < 0 ? "The file could not be read." : xmlfile::Read(oDoc, bytes);
   NoteWhole(sFileName, sReason.empty());
+  if (pBytes != nullptr) *pBytes = std::move(bytes);
   return sReason;
 }
 

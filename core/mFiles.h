@@ -15,8 +15,9 @@ namespace qy::mFiles {
 // existed. Never fails for a missing or damaged file.
 void LoadDoc(XmlDocPtr& oDoc, const std::filesystem::path& sFileName, const std::string& sDocNodeName, bool& bNewFile);
 // Reads a data file strictly (core/XmlFile.h) into oDoc. Answers why it was
-// not taken, "" when it was; a file taken is known whole from then on.
-std::string ReadDataFile(XmlDoc& oDoc, const std::filesystem::path& sFileName);
+// not taken, "" when it was; a file taken is known whole from then on. With
+// pBytes the bytes read come back there.
+std::string ReadDataFile(XmlDoc& oDoc, const std::filesystem::path& sFileName, std::string* pBytes = nullptr);
 // Whether this run knows the file to be whole: read without a fault or
 // written whole, and not found damaged since. Only such a file may replace
 // the backup copy, which holds the last good generation.

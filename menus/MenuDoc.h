@@ -21,14 +21,23 @@ namespace qy::mFiles {
 // Loads gsMenusFileName into oDoc, falling back to its backup through the
 // load-error window (frmLoadError, quit option lQuitOption) until a file
 // parses. A cancel (the user quit, or Outlook went away) is passed on; any
-// other failure is recorded, handled and ends the load.
-void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption);
+// other failure is recorded, handled and ends the load. pRenumbered: whether
+// the file read holds a document as the renumbering left it (see
+// ReadMenusFile).
+void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered = nullptr);
 // Rebuilds rptDoc from scratch: a fresh root stamped with gsAppVersion,
 // every entry copied in document order under its positional name, its Level
 // recomputed and its MenuType and PopupType derived from its MenuTypeIndex.
 // With bUpdateOldDoc the copy of the menus file as stored ("OldGlobalDoc")
 // is marked with the new names (Node, NewCaption, NewCriteria, NewMenuType).
 void ReNum(XmlDocPtr& rptDoc, bool bUpdateOldDoc);
+// The menus file was just written with a document as ReNum left it (which a
+// renumbering leaves as it is): while it holds exactly those bytes, a read of
+// it answers bRenumbered, and the document read needs no renumbering.
+void NoteRenumberedMenusFile(const std::string& sFileName);
+// Reads a menus file into oDoc as ReadDataFile does; bRenumbered: the file
+// holds the bytes noted by NoteRenumberedMenusFile.
+std::string ReadMenusFile(XmlDoc& oDoc, const std::string& sFileName, bool& bRenumbered);
 // The entry of oMenuDoc whose element name is sNodeName, walking from the
 // root one dotted prefix at a time; null for fixed names and when missing.
 pugi::xml_node GetMenuElement(const XmlDocPtr& oMenuDoc, const std::string& sNodeName);
@@ -44,12 +53,14 @@ void CalcButtonCounts();
 // --- Other menus files (the cache) -------------------------------------------------
 // Loads sMenuFileName (or its backup) into oDoc without a window; answers
 // whether one of them parsed. Failures are recorded and handled.
-bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName);
+bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName, bool* pRenumbered = nullptr);
 // Brings a loaded menu document to the running version. A document of the
 // running version is renumbered in memory; one of another version is
 // renumbered too and, with the old file kept in the Backup folder as
 // "<base>.xml.<old version>", saved again with the running version.
-void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName);
+// bRenumbered: the document was read from a file noted as renumbered (it is
+// not renumbered again, which would leave it as it is).
+void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName, bool bRenumbered = false);
 // The document of a menus file: goGlobalDoc for gsMenusFileName, else the
 // cached one (loaded on first use; keys compare without regard to case);
 // "OldGlobalDoc" is a second copy of the current file as stored. Null when

@@ -131,8 +131,9 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
             g.goGlobalDoc = std::make_shared<XmlDoc>();
             g.gbLoadError = bLoadError;
             g.gbBackupFile = bBackupFile;
-            mFiles::LoadMenus(g.goGlobalDoc, 0);
-            UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName);
+            bool bRenumbered = false;
+            mFiles::LoadMenus(g.goGlobalDoc, 0, &bRenumbered);
+            UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName, bRenumbered);
             g.gbGlobalDocLoading = false;
             mainwin::ReloadCEConstraints();
             RemoveMenuDoc(g.gsMenusFileName);
@@ -199,7 +200,7 @@ void CalcButtonCounts() {
   });
 }
 
-bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName) {
+bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName, bool* pRenumbered) {
   bool bResult = false;
   bool bOnBackup = false;
   std::string sErrorReason;
@@ -221,8 +222,10 @@ bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName) {
                    }
                    while (!bResult) {
                      oDoc->reset();
-                     const std::string sReason = mFiles::ReadDataFile(*oDoc, sMenuFileName);
+                     bool bRenumbered = false;
+                     const std::string sReason = mFiles::ReadMenusFile(*oDoc, sMenuFileName, bRenumbered);
                      if (sReason.empty()) {
+                       if (pRenumbered != nullptr) *pRenumbered = bRenumbered;
                        bResult = true;
                        break;
                      }
@@ -243,7 +246,7 @@ bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName) {
                  {.after = [] { return false; }});
 }
 
-void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName) {
+void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName, bool bRenumbered) {
   std::string sOldVersion, sOldVersionFilename;
   PassOn({"mComboDoc.UpgradeMenuDoc(oDoc,sMenusFileName)",
           [&] {
@@ -261,7 +264,8 @@ void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName) {
            sOldVersion = oRoot.attribute("Version").value();
            const Globals& g = G();
            if (sOldVersion == g.gsAppVersion) {
-             mFiles::ReNum(oDoc, false);
+             // A document the renumbering left would come out of it unchanged.
+             if (!bRenumbered) mFiles::ReNum(oDoc, false);
              return;
            }
            // Older, newer or no version alike: the built-in part becomes the
@@ -328,8 +332,9 @@ bool AddMenuDoc(const std::string& sMenuFileName, const std::string& sMenuDocKey
                  }},
                 [&] {
                   auto oDoc = std::make_shared<XmlDoc>();
-                  if (!LoadMenuDoc(oDoc, sMenuFileName)) return false;
-                  UpgradeMenuDoc(oDoc, sMenuFileName);
+                  bool bRenumbered = false;
+                  if (!LoadMenuDoc(oDoc, sMenuFileName, &bRenumbered)) return false;
+                  UpgradeMenuDoc(oDoc, sMenuFileName, bRenumbered);
                   MenuDocCache& cache = Cache();
                   if (cache.Find(sMenuDocKey) != cache.docs.end())
                     Raise(457, "This key is already associated with an element of this collection");

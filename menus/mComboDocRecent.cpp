@@ -4,10 +4,10 @@
 // categorizations. Each recent popup holds the scope popup at position 1
 // and the global list's newest entries from position 2; the scope popup
 // holds the current scope's list.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "categories/mQueries.h"
@@ -66,22 +66,29 @@ struct Refill {
 
 // The list's oldest entries beyond 60 go, and with bUniqueIDs every older
 // set with the ID of a newer one (a set without an ID counts as the ID "").
-// One walk from the newest entry back, remembering the IDs seen.
+// One walk from the newest entry back: the first 60 kept, everything older
+// goes, so that only the kept sets' IDs are remembered.
 void TrimList(pugi::xml_node oList, const ListKind& kind, bool bUniqueIDs) {
-  std::vector<pugi::xml_node> entries = Entries(oList, kind);
-  if (bUniqueIDs) {
-    // The views point into the kept sets' attributes, which stay.
-    std::unordered_set<std::string_view> seen;
-    std::vector<pugi::xml_node> kept;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      if (seen.insert(it->attribute("ID").value()).second)
-        kept.push_back(*it);
+  // The views point into the kept sets' attributes, which stay.
+  std::vector<std::string_view> seen;
+  std::size_t lKept = 0;
+  pugi::xml_node oEntry = oList.last_child();
+  while (oEntry) {
+    pugi::xml_node oOlder = oEntry.previous_sibling();
+    if (std::string_view(oEntry.name()) == kind.sEntry) {
+      bool bKeep = lKept < kMaxRecentEntries;
+      if (bKeep && bUniqueIDs) {
+        const std::string_view sID = oEntry.attribute("ID").value();
+        bKeep = std::find(seen.begin(), seen.end(), sID) == seen.end();
+        if (bKeep) seen.push_back(sID);
+      }
+      if (bKeep)
+        ++lKept;
       else
-        oList.remove_child(*it);
+        oList.remove_child(oEntry);
     }
-    entries.assign(kept.rbegin(), kept.rend());
+    oEntry = oOlder;
   }
-  for (std::size_t i = 0; i + kMaxRecentEntries < entries.size(); ++i) oList.remove_child(entries[i]);
 }
 
 void RefillPopup(const office::CommandBarPopupPtr& oPopup, const Refill& r, std::int32_t& lIndex,

@@ -1,6 +1,8 @@
 // mFiles: loading the current menus file through the load-error window,
 // renumbering a menu document, and finding an entry by its element name.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -195,7 +197,36 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
          });
 }
 
+// The bytes of the menus file last written with a renumbered document.
+struct RenumberedMenusFile {
+  std::string sFileName;
+  std::string bytes;
+  bool bValid = false;
+};
+
 }  // namespace
+
+void NoteRenumberedMenusFile(const std::string& sFileName) {
+  RenumberedMenusFile& note = P().State<RenumberedMenusFile>();
+  note.bValid = false;
+  std::ifstream in(std::filesystem::path(sFileName), std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) return;
+  note.bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(note.bytes.data(), size);
+  if (!in) return;
+  note.sFileName = sFileName;
+  note.bValid = true;
+}
+
+std::string ReadMenusFile(XmlDoc& oDoc, const std::string& sFileName, bool& bRenumbered) {
+  std::string bytes;
+  std::string sReason = ReadDataFile(oDoc, sFileName, &bytes);
+  const RenumberedMenusFile& note = P().State<RenumberedMenusFile>();
+  bRenumbered = sReason.empty() && note.bValid && note.sFileName == sFileName && note.bytes == bytes;
+  return sReason;
+}
 
 pugi::xml_node GetMenuElement(const XmlDocPtr& oMenuDoc, const std::string& sNodeName) {
   return PassOn({"mFiles.GetMenuElement(oMenuDoc,sNodeName)",
@@ -243,7 +274,7 @@ void ReNum(XmlDocPtr& rptDoc, bool bUpdateOldDoc) {
          });
 }
 
-void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption) {
+void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
   LoadMenusState& s = P().State<LoadMenusState>();
   Globals& g = G();
   std::string sErrorReason;
@@ -287,8 +318,12 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption) {
                 Raise(ERR_CANCEL, "Disconnected by the user");
               }
               oDoc->reset();
-              const std::string sReason = ReadDataFile(*oDoc, g.gsMenusFileName);
-              if (sReason.empty() && !bForced) break;
+              bool bRenumbered = false;
+              const std::string sReason = ReadMenusFile(*oDoc, g.gsMenusFileName, bRenumbered);
+              if (sReason.empty() && !bForced) {
+                if (pRenumbered != nullptr) *pRenumbered = bRenumbered;
+                break;
+              }
               if (!g.golApp) Raise(ERR_CANCEL, "The program is shutting down.");
               bForced = false;
               if (g.gsMenusFileName == s.msLoadMenusBackupFile && g.gbBackupFile) {

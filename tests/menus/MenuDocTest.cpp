@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
+#include "menus/mMenus.h"
 #include "resources/Resources.h"
 #include "tests/core/ErrorUiFixture.h"
 #include "tests/menus/MenuEntries.h"
@@ -125,6 +127,82 @@ TEST_F(MenuDocTest, RenumberingNamesEveryEntryByItsPlaceAndDerivesItsKind) {
   EXPECT_EQ(std::string(doc->document_element().child("Node.1").attribute("MenuType").value()), "Outlook Filter");
   EXPECT_EQ(std::string(doc->document_element().child("Node.1").attribute("PopupType").value()), "2");
   EXPECT_FALSE(doc->document_element().attribute("PopupType")) << "no entry shown in every menu";
+}
+
+std::string Raw(const XmlDoc& doc) {
+  std::ostringstream os;
+  doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+  return os.str();
+}
+
+// What the renumbering leaves comes out of it again unchanged (so a file
+// saved renumbered needs no second renumbering when it is read back): with
+// the generated part, odd kinds and stray attributes, on every version.
+TEST_F(MenuDocTest, RenumberingARenumberedDocumentLeavesItAsItIs) {
+  for (const std::int32_t version : {11, 12, 14, 15}) {
+    SCOPED_TRACE(version);
+    G().glOutlookVersion = version;
+    XmlDocPtr doc = Parse(
+        "<Node Version=\"1.0\" Stray=\"x\">"
+        "<Tools Caption=\"Tools\" PopupType=\"31\" Priority=\"4\"><About Caption=\"About\" Priority=\"4\"/></Tools>"
+        "<Node.7 Caption=\"&amp;Mail\" Criteria=\"#Group.Menu.Item#\" MenuTypeIndex=\"2.0\" Priority=\"1\" "
+        "ExpandNode=\"true\"><Node.7.2 Caption=\"Work\" Criteria=\"Work\" MenuTypeIndex=\"1\" PopupType=\"30\" "
+        "Priority=\"1\"/><Node. Caption=\"Bob\" Criteria=\"bob@x\" MenuTypeIndex=\"2\" OldNodeName=\"Node.7.3\" "
+        "Priority=\"1\" Extra=\"drop\"/></Node.7>"
+        "<Node.9 Caption=\"Filter\" Criteria=\"x\" MenuTypeIndex=\"3\" Priority=\"1\" SortOrder=\"4\"/>"
+        "<Node.3 Caption=\"Odd\" MenuTypeIndex=\"abc\" PopupType=\"2\" Priority=\"1\"/>"
+        "<Node.4 Caption=\"Far\" MenuTypeIndex=\"9\" Priority=\"1\" BeginGroup=\"1\"/>"
+        "<Node.5 Caption=\"Search\" Criteria=\"s\" MenuTypeIndex=\"5\" Priority=\"1\"><Node.5.1 Caption=\"In\" "
+        "Criteria=\"i\" MenuTypeIndex=\"6\" Priority=\"1\"/></Node.5>"
+        "</Node>");
+    mFiles::ReNum(doc, false);
+    mMenus::AddOptionsMenu(doc);
+    mFiles::ReNum(doc, true);
+    const std::string once = Raw(*doc);
+    const std::string expanded = G().gsExpandedNodeName, action = G().gsActionNode;
+    mFiles::ReNum(doc, false);
+    EXPECT_EQ(Raw(*doc), once);
+    EXPECT_EQ(G().gsExpandedNodeName, expanded);
+    EXPECT_EQ(G().gsActionNode, action);
+  }
+}
+
+// A menus file noted as written renumbered reads as such while it holds the
+// bytes written; the menus loaded from it are the document written.
+TEST_F(MenuDocTest, AMenusFileNotedRenumberedIsTakenAsItIsOnlyWhileItHoldsTheBytesWritten) {
+  XmlDocPtr written = Parse(MenuFile("x"));
+  written->document_element().first_child().attribute("Caption").set_value(
+      "A & <b> \"q\"\r\n\t_x0041_ \x01 \xF0\x9F\x98\x80 \xEF\xBF\xBE");
+  mFiles::ReNum(written, false);
+  mMenus::AddOptionsMenu(written);
+  mFiles::ReNum(written, true);
+  fs::path file = G().gsMenusFileName;
+  mFiles::SaveIndentedDoc(written, file, false, false);
+  mFiles::NoteRenumberedMenusFile(G().gsMenusFileName);
+
+  bool renumbered = false;
+  XmlDoc read;
+  EXPECT_EQ(mFiles::ReadMenusFile(read, G().gsMenusFileName, renumbered), "");
+  EXPECT_TRUE(renumbered);
+  EXPECT_EQ(Raw(read), Raw(*written)) << "the file reads back as the document written";
+  mComboDoc::LoadGlobalDoc(false, false);
+  ASSERT_TRUE(G().goGlobalDoc);
+  EXPECT_EQ(Raw(*G().goGlobalDoc), Raw(*written));
+  EXPECT_EQ(Raw(*mComboDoc::GetMenuDoc("OldGlobalDoc")), Raw(*written));
+
+  // Under another name, or with other bytes, a file is renumbered as ever.
+  const fs::path other = menus / "Other.xml";
+  fs::copy_file(G().gsMenusFileName, other);
+  EXPECT_EQ(mFiles::ReadMenusFile(read, other.string(), renumbered), "");
+  EXPECT_FALSE(renumbered);
+  WriteBytes(G().gsMenusFileName, MenuFile("Changed"));
+  EXPECT_EQ(mFiles::ReadMenusFile(read, G().gsMenusFileName, renumbered), "");
+  EXPECT_FALSE(renumbered);
+  G().goGlobalDoc.reset();
+  mComboDoc::LoadGlobalDoc(false, false);
+  ASSERT_TRUE(G().goGlobalDoc);
+  EXPECT_EQ(G().goGlobalDoc->document_element().child("Node.1").attribute("MenuType").value(), std::string("Category"))
+      << "renumbered after the read";
 }
 
 TEST_F(MenuDocTest, TheFirstMenusFileGivesEverydayMenus) {
