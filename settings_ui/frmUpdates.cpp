@@ -122,6 +122,7 @@ StatusHost StatusHostOfForm() {
     u.gsDownloadFile = sFileName.string();
     st.fileDownload->url(sURL);
     st.fileDownload->Mode(16);
+    st.fileDownload->Installer(false);
     st.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
   };
   host.unload = UnloadWhenLoaded;
@@ -429,6 +430,7 @@ void StartDownload() {
     u.gsDownloadFile = s.msUpdatesFileName.string();
     s.fileDownload->url(sUpateURL);
     s.fileDownload->Mode(16);
+    s.fileDownload->Installer(false);
     if (G().gbAutomaticUpdateCheck) {
       s.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
       return;

@@ -144,6 +144,7 @@ void StartInstallerDownload(qyDownload& download, const std::string& sURL, std::
            State().mlSize = lSize;
            download.url(sURL);
            download.Mode(512);
+           download.Installer(true);
            frmUDProgress& progress = frmUDProgress::Instance();
            const auto keep = progress.shared_from_this();
            progress.Load();
@@ -154,9 +155,9 @@ void StartInstallerDownload(qyDownload& download, const std::string& sURL, std::
          });
 }
 
-void FileDownload_DownloadProgress(std::int32_t CurDownloadedBytes) {
+void FileDownload_DownloadProgress(std::int64_t CurDownloadedBytes) {
   std::int32_t lPercent = 0;
-  Handled({"frmUpdates.FileDownload_DownloadProgress(CurDownloadedBytes)", [&] { return Values{CurDownloadedBytes}; },
+  Handled({"frmUpdates.FileDownload_DownloadProgress(CurDownloadedBytes)", [&] { return Values{static_cast<double>(CurDownloadedBytes)}; },
            "lPercent", [&] { return Values{lPercent}; }},
           [&] {
             const std::int32_t mlSize = State().mlSize;

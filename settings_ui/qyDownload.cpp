@@ -55,6 +55,13 @@ void qyDownload::BeginDownload(const std::string& sDownloadFileName) {
     platform::net::UrlReader::Options options;
     options.bindFlags = mlMode;
     options.caFile = mSettings::GetXMLSettingText("Settings", "UpdateTrustedRoots", "");
+    if (mbInstaller) {
+      options.maxBytes = kInstallerBytes;
+      options.timeoutMs = 0;
+      options.stallMs = kStallMs;
+    } else {
+      options.maxBytes = kSmallFileBytes;
+    }
     try {
       reader_->AsyncRead(msURL, platform::net::vbAsyncTypeByteArray, msDownloadFileName, options);
     } catch (const platform::ComError& e) {
@@ -88,7 +95,7 @@ void qyDownload::OnProgress(const platform::net::AsyncProperty& AsyncProp) {
       return;
     }
     if (G().gbAutomaticUpdateCheck) return;
-    mlNumBytes = static_cast<std::int32_t>(AsyncProp.BytesRead);
+    mlNumBytes = AsyncProp.BytesRead;
     RaiseDownloadProgress();
   });
 }
@@ -111,7 +118,7 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
       msLastFailure = e.what();
       throw;
     }
-    const bool bSaved = SaveLocalFile(*data, static_cast<std::int32_t>(data->size()));
+    const bool bSaved = SaveLocalFile(*data, static_cast<std::int64_t>(data->size()));
     if (bSaved) {
       RaiseDownloadComplete();
     } else {
@@ -123,7 +130,7 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
   if (!bArmed) RaiseDownloadFailed();
 }
 
-bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int32_t lNumBytes) {
+bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int64_t lNumBytes) {
   if (msDownloadFileName.empty() || lNumBytes <= 1) return false;
   return TopLevel(
       {"qyDownload.SaveLocalFile(ByteArray,lNumBytes)",
