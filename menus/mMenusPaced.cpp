@@ -181,8 +181,7 @@ void RestartTimer_Timer(const std::shared_ptr<PacedState::Restart>& restart) {
     const office::CommandBarPtr olComboBar = restart->olComboBar;
     // The new build empties the root popups before it fills them; it
     // records what it does not handle itself.
-    IgnoreErrors(
-        [&] { LoadMenusByLevels(olComboBar, "PopupMenu.CreateNextMenuLevel", true, G().gbBackupFile); });
+    IgnoreErrors([&] { LoadMenusByLevels(olComboBar, "PopupMenu.CreateNextMenuLevel", true, G().gbBackupFile); });
   });
 }
 

@@ -115,7 +115,7 @@ TEST_P(HostUpdatesVersionTest, ASecondCheckInTheSameSessionReachesTheServerAgain
       "user when \"Quillory for Outlook\" containing \"no newer versions\" press \"&OK\"\n";
   const std::string check = std::string(kConnecting) + nothingNewer + "updates check\nadvance 30s\nadvance 30s\n";
   const HostRun run = RunScript(GetParam(), "advance 2s\nactivate explorer 1\n" + check + "print updates\n" + check +
-                                        "print updates\nprint errors\n");
+                                                "print updates\nprint errors\n");
   ExpectCleanRun(run);
   EXPECT_EQ(Occurrences(run.output, "(form frmUDFalse, modal)"), 2u) << run.output;
   EXPECT_THAT(run.output, Not(HasSubstr("Failed to establish a connection"))) << run.output;
@@ -230,9 +230,9 @@ TEST_F(HostUpdatesTest, AnUpdateAddressWithAPortPast65535IsRefusedAndNotKept) {
   const std::string dir = Dir();
   Configure(dir);
   SharedHttps& https = SharedServer();
-  WriteServedFile(https.root, dir + "/Updates15.ini",
-                  "[Update]\r\nDate=12/01/2026\r\nVersion=1.0.0\r\nUpdate URL=https://localhost:99999/" + dir +
-                      "/Updates.ini\r\n");
+  WriteServedFile(
+      https.root, dir + "/Updates15.ini",
+      "[Update]\r\nDate=12/01/2026\r\nVersion=1.0.0\r\nUpdate URL=https://localhost:99999/" + dir + "/Updates.ini\r\n");
   const HostRun run =
       RunScript(15, std::string("advance 2s\n") + kConnecting +
                         "user when \"Quillory for Outlook\" containing \"no newer versions\" press \"&OK\"\n"

@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <string>
 #include <chrono>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>

@@ -129,9 +129,10 @@ void RecordingHttpsServer::SendStream(void* ssl, const Streamed& stream) {
     return;
   long long sent = 0;
   while (!stop_ && (stream.total < 0 || sent < stream.total)) {
-    const std::size_t n = stream.total < 0 ? stream.chunk
-                                           : static_cast<std::size_t>(std::min<long long>(
-                                                 static_cast<long long>(stream.chunk), stream.total - sent));
+    const std::size_t n =
+        stream.total < 0
+            ? stream.chunk
+            : static_cast<std::size_t>(std::min<long long>(static_cast<long long>(stream.chunk), stream.total - sent));
     std::ostringstream size;
     size << std::hex << n;
     if (!write(size.str() + "\r\n" + std::string(n, 'z') + "\r\n")) return;
