@@ -52,6 +52,7 @@ void qyDownload::BeginDownload(const std::string& sDownloadFileName) {
     CancelDownload();
     msDownloadFileName = sName;
     msLastFailure.clear();
+    mbLastTooLarge = false;
     platform::net::UrlReader::Options options;
     options.bindFlags = mlMode;
     options.caFile = mSettings::GetXMLSettingText("Settings", "UpdateTrustedRoots", "");
@@ -90,6 +91,7 @@ void qyDownload::OnProgress(const platform::net::AsyncProperty& AsyncProp) {
     if (AsyncProp.AsyncType != platform::net::vbAsyncTypeByteArray) return;
     if (AsyncProp.StatusCode == platform::net::vbAsyncStatusCodeError) {
       msLastFailure = AsyncProp.Status;
+      mbLastTooLarge = AsyncProp.tooLarge;
       CancelDownload();
       RaiseDownloadFailed();
       return;
@@ -116,6 +118,7 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
       data = &AsyncProp.Value();
     } catch (const platform::ComError& e) {
       msLastFailure = e.what();
+      mbLastTooLarge = AsyncProp.tooLarge;
       throw;
     }
     const bool bSaved = SaveLocalFile(*data, static_cast<std::int64_t>(data->size()));

@@ -62,6 +62,8 @@ public:
   // Why the last read failed, in the transport's words (empty when it did
   // not fail or failed for a reason of its own: too little data, a write).
   const std::string& LastFailure() const { return msLastFailure; }
+  // The last read failed for being larger than its bound.
+  bool LastFailureTooLarge() const { return mbLastTooLarge; }
 
 private:
   void OnProgress(const platform::net::AsyncProperty& AsyncProp);
@@ -88,6 +90,7 @@ private:
   bool mbDownloading = false;
   bool mbProgressPending = false;
   std::string msLastFailure;
+  bool mbLastTooLarge = false;
   EventTimer DownloadCompleteTimer, DownloadFailedTimer, DownloadProgressTimer;
   std::unique_ptr<platform::net::UrlReader> reader_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -381,6 +381,7 @@ void UrlReader::Deliver(const std::string& name, const std::shared_ptr<Transfer>
   p.BytesMax = t->total;
   p.failed = t->failed;
   p.errorNumber = t->errorNumber;
+  p.tooLarge = t->failed && t->tooLarge;
   if (t->failed) {
     p.StatusCode = vbAsyncStatusCodeError;
     p.Status = t->error;

@@ -87,6 +87,7 @@ struct AsyncProperty {
   std::int64_t BytesMax = 0;     // the size the server announced (0: not known)
   bool failed = false;           // the transfer failed: Value() raises
   std::int32_t errorNumber = 0;  // one of the INET_E_ numbers when failed
+  bool tooLarge = false;         // failed for more than Options::maxBytes
   std::vector<std::uint8_t> data;
 
   // The data read; a failed transfer raises ComError with Status.

@@ -220,6 +220,7 @@ TEST_F(qyDownloadTest, AnEndlessAnswerFailsPastTheBoundOfWhatIsRead) {
     ASSERT_FALSE(events.empty()) << c.path;
     EXPECT_THAT(events.front(), HasSubstr(c.outcome)) << c.path;
     EXPECT_EQ(download->LastFailure(), c.failure) << c.path;
+    EXPECT_EQ(download->LastFailureTooLarge(), !c.installer) << c.path;
     EXPECT_EQ(std::filesystem::exists(File()), !c.installer ? false : true) << c.path;
   }
   EXPECT_EQ(std::filesystem::file_size(File()), 3u * 1024 * 1024) << "sizes past 32 bits' bounds are not cut";
