@@ -14,6 +14,7 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
+#include "core/frmLoadError.h"
 #include "core/mActions.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
@@ -73,10 +74,14 @@ public:
     IgnoreErrors([&] {
       mcolPopups.clear();
       moLevelNodes.clear();
+      moDoc.reset();
       ReleaseTimer();
     });
   }
   void Key(const std::string& sKey) { msKey = sKey; }
+  // The build was started by a forced load (the load-error window had its
+  // say): a failing level does not start it again.
+  void Forced(bool bForced) { mbForced = bForced; }
   void Popups(const RootPopups& colPopups);
   void CreateMenusByLevel();
   // Whether this build fills the root popup.
@@ -106,6 +111,11 @@ private:
   bool mbInspectorMenus = false;
   std::int16_t mlRightMouseButton = 0;
   std::int32_t mlLevel = 0;
+  bool mbForced = false;
+  // The document the build reads, held for as long as it runs: a failure
+  // elsewhere may drop or replace the global one between two ticks, while
+  // the level's elements still point into this one.
+  XmlDocPtr moDoc;
   std::vector<pugi::xml_node> moLevelNodes;
   std::shared_ptr<qyTimer> LoadMenusTimer;
   platform::Connection mTimerConnection;
@@ -114,7 +124,15 @@ private:
 // mMenus's own state: the counter and the running builds, keyed by the
 // counter's text at their start, oldest first; and the deferred reloads.
 struct PacedState {
+  // A build started again after a failed level: on a tick of its own, once
+  // the failing tick has returned.
+  struct Restart {
+    office::CommandBarPtr olComboBar;
+    std::shared_ptr<qyTimer> timer;
+    platform::Connection tick;
+  };
   std::int32_t mlPopupMenuIndex = 0;
+  std::vector<std::shared_ptr<Restart>> restarts;
   std::vector<std::pair<std::string, std::shared_ptr<PopupMenu>>> mcolPopupMenus;
   bool gbReloadExplorerMenus = false;
   bool gbReloadInspectorMenus = false;
@@ -134,10 +152,60 @@ void EndLevelFailure() {
   if (!bRecordOnly) mActions::HandleError();
 }
 
-std::vector<pugi::xml_node> SelectLevel(const std::string& sXPath) {
+std::vector<pugi::xml_node> SelectLevel(const XmlDocPtr& oDoc, const std::string& sXPath) {
   std::vector<pugi::xml_node> nodes;
-  for (const pugi::xpath_node& n : G().goGlobalDoc->select_nodes(sXPath.c_str())) nodes.push_back(n.node());
+  for (const pugi::xpath_node& n : oDoc->select_nodes(sXPath.c_str())) nodes.push_back(n.node());
   return nodes;
+}
+
+// The load-error window is up (its modal loop runs the timers): a new round
+// would show it again or read the document it is loading.
+bool LoadErrorShowing() {
+  if (G().gbGlobalDocLoading && G().goGlobalDoc) return true;
+  if (!frmLoadError::Exists()) return false;
+  const std::shared_ptr<frmLoadError> window = frmLoadError::Instance();
+  return window->IsLoaded() && window->Visible();
+}
+
+void RestartTimer_Timer(const std::shared_ptr<PacedState::Restart>& restart) {
+  TopLevel({"PopupMenu.RestartTimer_Timer"}, [&] {
+    restart->timer->Enabled(false);
+    if (LoadErrorShowing()) {
+      // Once the window is answered.
+      restart->timer->Enabled(true);
+      return;
+    }
+    PacedState& s = State();
+    std::erase(s.restarts, restart);
+    restart->tick = {};
+    const office::CommandBarPtr olComboBar = restart->olComboBar;
+    // The new build empties the root popups before it fills them; it
+    // records what it does not handle itself.
+    IgnoreErrors([&] { LoadMenusByLevels(olComboBar, "PopupMenu.CreateNextMenuLevel", true, G().gbBackupFile); });
+  });
+}
+
+void ArmRestart(const std::shared_ptr<PacedState::Restart>& restart) {
+  restart->timer = qyTimer::Create();
+  std::weak_ptr<PacedState::Restart> weak = restart;
+  restart->tick = restart->timer->Timer.Connect([weak] {
+    if (auto r = weak.lock()) RestartTimer_Timer(r);
+  });
+  restart->timer->Interval(kLevelInterval);
+  restart->timer->Enabled(true);
+}
+
+// Starts the bar's build again on a later tick; a restart already waiting
+// for the bar stands for this one.
+void RestartLater(const office::CommandBarPtr& olComboBar) {
+  if (!olComboBar) return;
+  PacedState& s = State();
+  for (const auto& r : s.restarts)
+    if (r->olComboBar == olComboBar) return;
+  auto restart = std::make_shared<PacedState::Restart>();
+  restart->olComboBar = olComboBar;
+  s.restarts.push_back(restart);
+  ArmRestart(restart);
 }
 
 void PopupMenu::Popups(const RootPopups& colPopups) {
@@ -156,16 +224,16 @@ void PopupMenu::CreateMenusByLevel() {
   PassOn({"PopupMenu.CreateMenusByLevel"}, [&] {
     mlRightMouseButton = Win().GetAsyncKeyState(platform::VK_RBUTTON);
     if (!G().goGlobalDoc) HuntERR31::RaiseObjectNotSet();
-    moLevelNodes = SelectLevel("/Node/*");
+    moDoc = G().goGlobalDoc;
+    moLevelNodes = SelectLevel(moDoc, "/Node/*");
     mlLevel = 1;
     CreateNextMenuLevel();
   });
 }
 
 void PopupMenu::BuildLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t lPopupType) {
-  // A later level may come after a failed pass dropped the document.
-  if (!G().goGlobalDoc) HuntERR31::RaiseObjectNotSet();
-  const pugi::xml_node oRootElement = G().goGlobalDoc->document_element();
+  if (!moDoc) HuntERR31::RaiseObjectNotSet();
+  const pugi::xml_node oRootElement = moDoc->document_element();
   const MenuKind* kind = lPopupType == 128 ? nullptr : KindOf(lPopupType);
   const office::CommandBarPtr oRootBar = oRoot->CommandBar();
   for (const pugi::xml_node& Item : moLevelNodes) {
@@ -320,7 +388,7 @@ void PopupMenu::CreateNextMenuLevel() {
               }
             }
             ++mlLevel;
-            moLevelNodes = SelectLevel("/Node//*[@Level=" + std::to_string(mlLevel) + "]");
+            moLevelNodes = SelectLevel(moDoc, "/Node//*[@Level=" + std::to_string(mlLevel) + "]");
             if (!moLevelNodes.empty()) {
               LoadMenusTimer = qyTimer::Create();
               std::weak_ptr<PopupMenu> weak = self;
@@ -347,7 +415,10 @@ void PopupMenu::CreateNextMenuLevel() {
                  if (number != ERR_CANCEL) number = ERR_MENU_LOAD;
                  if (number == ERR_CANCEL || mTools::CustomizeDialogHandle() != 0) {
                    State().bRecordOnly = true;
-                 } else {
+                 } else if (!mbForced) {
+                   // A build that a forced load started and that fails again
+                   // is not started once more: the load-error window has
+                   // been shown for this failure and could not settle it.
                    bRestart = true;
                    IgnoreErrors([&] { olRestartBar = mcolPopups.front().second->Parent(); });
                  }
@@ -358,10 +429,9 @@ void PopupMenu::CreateNextMenuLevel() {
                  KillPopupMenu(msKey, this);
                  if (!bRestart) return;
                  g.goGlobalDoc.reset();
-                 // The new build empties the root popups before it fills them;
-                 // it records what it does not handle itself.
-                 IgnoreErrors(
-                     [&] { LoadMenusByLevels(olRestartBar, "PopupMenu.CreateNextMenuLevel", true, g.gbBackupFile); });
+                 // Not from inside this failure: the new round starts on a
+                 // tick after it returned.
+                 RestartLater(olRestartBar);
                }});
 }
 
@@ -499,6 +569,7 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
             EndOlderBuilds(colPopups, objPopupMenu);
             EmptyPopups(colPopups);
             objPopupMenu->Key(std::to_string(s.mlPopupMenuIndex));
+            objPopupMenu->Forced(bLoadError);
             objPopupMenu->Popups(colPopups);
             objPopupMenu->CreateMenusByLevel();
           },

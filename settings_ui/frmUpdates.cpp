@@ -122,6 +122,7 @@ StatusHost StatusHostOfForm() {
     u.gsDownloadFile = sFileName.string();
     st.fileDownload->url(sURL);
     st.fileDownload->Mode(16);
+    st.fileDownload->Installer(false);
     st.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
   };
   host.unload = UnloadWhenLoaded;
@@ -285,9 +286,11 @@ void FileDownload_DownloadFailed(const std::string& sFileName) {
             // Why the transport failed (an untrusted certificate, a refused
             // address) goes into the log when the user asked for the check;
             // the failure itself is the check's outcome, and an automatic
-            // check that cannot reach its server ends in silence.
+            // check that cannot reach its server ends in silence. An answer
+            // past the bound of its file is logged in either check.
             const qyDownload* control = State().fileDownload.get();
-            if (control && !control->LastFailure().empty() && !G().gbAutomaticUpdateCheck) {
+            if (control && !control->LastFailure().empty() &&
+                (!G().gbAutomaticUpdateCheck || control->LastFailureTooLarge())) {
               HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "The download failed: " + control->LastFailure(),
                                        "frmUpdates.FileDownload_DownloadFailed", "sFileName", Values{sFileName});
             }
@@ -429,6 +432,7 @@ void StartDownload() {
     u.gsDownloadFile = s.msUpdatesFileName.string();
     s.fileDownload->url(sUpateURL);
     s.fileDownload->Mode(16);
+    s.fileDownload->Installer(false);
     if (G().gbAutomaticUpdateCheck) {
       s.BeginDownloadTimer.Arm(60000, BeginDownloadTimer_Timer);
       return;

@@ -144,6 +144,7 @@ void StartInstallerDownload(qyDownload& download, const std::string& sURL, std::
            State().mlSize = lSize;
            download.url(sURL);
            download.Mode(512);
+           download.Installer(true);
            frmUDProgress& progress = frmUDProgress::Instance();
            const auto keep = progress.shared_from_this();
            progress.Load();
@@ -154,24 +155,25 @@ void StartInstallerDownload(qyDownload& download, const std::string& sURL, std::
          });
 }
 
-void FileDownload_DownloadProgress(std::int32_t CurDownloadedBytes) {
+void FileDownload_DownloadProgress(std::int64_t CurDownloadedBytes) {
   std::int32_t lPercent = 0;
-  Handled({"frmUpdates.FileDownload_DownloadProgress(CurDownloadedBytes)", [&] { return Values{CurDownloadedBytes}; },
-           "lPercent", [&] { return Values{lPercent}; }},
-          [&] {
-            const std::int32_t mlSize = State().mlSize;
-            if (mUpdates::U().glDownloadType == 1 && frmUD::ProgressLoaded()) {
-              if (mlSize > 0) lPercent = vb::CLng(static_cast<double>(CurDownloadedBytes) / mlSize * 100.0);
-              if (mlSize == 0 || lPercent > 100) lPercent = 100;
-              frmUDProgress& progress = frmUDProgress::Instance();
-              progress.ProgressBar.Value(lPercent);
-              progress.lblStatus.Caption("Status:  Downloading " + MegabytesText(CurDownloadedBytes / 1024.0 / 1000.0) +
-                                         " Mb / " + MegabytesText(mlSize / 1024.0 / 1000.0) + " Mb");
-              progress.Caption("Downloading " + std::to_string(lPercent) + "%");
-            }
-            P().machine().windows().DoEvents();
-          },
-          {.end = mUpdates::HandleUpdateError});
+  Handled(
+      {"frmUpdates.FileDownload_DownloadProgress(CurDownloadedBytes)",
+       [&] { return Values{static_cast<double>(CurDownloadedBytes)}; }, "lPercent", [&] { return Values{lPercent}; }},
+      [&] {
+        const std::int32_t mlSize = State().mlSize;
+        if (mUpdates::U().glDownloadType == 1 && frmUD::ProgressLoaded()) {
+          if (mlSize > 0) lPercent = vb::CLng(static_cast<double>(CurDownloadedBytes) / mlSize * 100.0);
+          if (mlSize == 0 || lPercent > 100) lPercent = 100;
+          frmUDProgress& progress = frmUDProgress::Instance();
+          progress.ProgressBar.Value(lPercent);
+          progress.lblStatus.Caption("Status:  Downloading " + MegabytesText(CurDownloadedBytes / 1024.0 / 1000.0) +
+                                     " Mb / " + MegabytesText(mlSize / 1024.0 / 1000.0) + " Mb");
+          progress.Caption("Downloading " + std::to_string(lPercent) + "%");
+        }
+        P().machine().windows().DoEvents();
+      },
+      {.end = mUpdates::HandleUpdateError});
 }
 
 void InstallerArrived() {

@@ -36,7 +36,7 @@ inline constexpr const char* kPublisherKeyValue = "PublisherKey";
 void StartInstallerDownload(qyDownload& download, const std::string& sURL, std::int32_t lSize,
                             const std::filesystem::path& sInstallerFileName);
 // The download control's progress event while the installer downloads.
-void FileDownload_DownloadProgress(std::int32_t CurDownloadedBytes);
+void FileDownload_DownloadProgress(std::int64_t CurDownloadedBytes);
 // The installer arrived (gsDownloadFile): the size test, the signature, the
 // shutdown prompt, the installer's start and the closing of Outlook's
 // windows. Failures pass to the caller.

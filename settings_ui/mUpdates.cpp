@@ -66,8 +66,12 @@ bool IsAllowedAddress(const std::string& sURL) {
   const std::size_t colon = host.find(':');
   if (colon != std::string::npos) {
     const std::string port = host.substr(colon + 1);
-    if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return false;
+    // A TCP port: 1 to 65535.
+    const long lPort = std::stol(port);
+    if (lPort < 1 || lPort > 65535) return false;
     host = host.substr(0, colon);
   }
   return HostCharacters(host) && HostAllowed(host);

@@ -52,9 +52,17 @@ void qyDownload::BeginDownload(const std::string& sDownloadFileName) {
     CancelDownload();
     msDownloadFileName = sName;
     msLastFailure.clear();
+    mbLastTooLarge = false;
     platform::net::UrlReader::Options options;
     options.bindFlags = mlMode;
     options.caFile = mSettings::GetXMLSettingText("Settings", "UpdateTrustedRoots", "");
+    if (mbInstaller) {
+      options.maxBytes = kInstallerBytes;
+      options.timeoutMs = 0;
+      options.stallMs = kStallMs;
+    } else {
+      options.maxBytes = kSmallFileBytes;
+    }
     try {
       reader_->AsyncRead(msURL, platform::net::vbAsyncTypeByteArray, msDownloadFileName, options);
     } catch (const platform::ComError& e) {
@@ -83,12 +91,13 @@ void qyDownload::OnProgress(const platform::net::AsyncProperty& AsyncProp) {
     if (AsyncProp.AsyncType != platform::net::vbAsyncTypeByteArray) return;
     if (AsyncProp.StatusCode == platform::net::vbAsyncStatusCodeError) {
       msLastFailure = AsyncProp.Status;
+      mbLastTooLarge = AsyncProp.tooLarge;
       CancelDownload();
       RaiseDownloadFailed();
       return;
     }
     if (G().gbAutomaticUpdateCheck) return;
-    mlNumBytes = static_cast<std::int32_t>(AsyncProp.BytesRead);
+    mlNumBytes = AsyncProp.BytesRead;
     RaiseDownloadProgress();
   });
 }
@@ -109,9 +118,10 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
       data = &AsyncProp.Value();
     } catch (const platform::ComError& e) {
       msLastFailure = e.what();
+      mbLastTooLarge = AsyncProp.tooLarge;
       throw;
     }
-    const bool bSaved = SaveLocalFile(*data, static_cast<std::int32_t>(data->size()));
+    const bool bSaved = SaveLocalFile(*data, static_cast<std::int64_t>(data->size()));
     if (bSaved) {
       RaiseDownloadComplete();
     } else {
@@ -123,7 +133,7 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
   if (!bArmed) RaiseDownloadFailed();
 }
 
-bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int32_t lNumBytes) {
+bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int64_t lNumBytes) {
   if (msDownloadFileName.empty() || lNumBytes <= 1) return false;
   return TopLevel(
       {"qyDownload.SaveLocalFile(ByteArray,lNumBytes)",

@@ -37,6 +37,15 @@ public:
   // The read options: 16 the server's newest copy, 512 a kept copy
   // revalidated against the server; no other effect.
   void Mode(std::int32_t lMode) { mlMode = lMode; }
+  // What the read is for, which sets its bounds: a small file (the update
+  // file, a status file: at most kSmallFileBytes, 60 s for the whole read)
+  // or the installer (at most kInstallerBytes, no bound on the whole read,
+  // but 60 s without a byte fail it). Past its size a read fails. No other
+  // effect.
+  void Installer(bool bInstaller) { mbInstaller = bInstaller; }
+  static constexpr std::int64_t kSmallFileBytes = std::int64_t{1} << 20;
+  static constexpr std::int64_t kInstallerBytes = std::int64_t{1} << 30;
+  static constexpr std::uint32_t kStallMs = 60000;
   // Starts reading url into the file sDownloadFileName (trimmed of blanks).
   // With no url or a blank name nothing starts and no event follows.
   void BeginDownload(const std::string& sDownloadFileName);
@@ -48,16 +57,18 @@ public:
   platform::Event<const std::string&> DownloadFailed;
   // Raised with the bytes received so far, at most once per 500 ms, and
   // never during the automatic check of the run.
-  platform::Event<std::int32_t> DownloadProgress;
+  platform::Event<std::int64_t> DownloadProgress;
 
   // Why the last read failed, in the transport's words (empty when it did
   // not fail or failed for a reason of its own: too little data, a write).
   const std::string& LastFailure() const { return msLastFailure; }
+  // The last read failed for being larger than its bound.
+  bool LastFailureTooLarge() const { return mbLastTooLarge; }
 
 private:
   void OnProgress(const platform::net::AsyncProperty& AsyncProp);
   void OnComplete(const platform::net::AsyncProperty& AsyncProp);
-  bool SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int32_t lNumBytes);
+  bool SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int64_t lNumBytes);
   void RaiseDownloadComplete();
   void RaiseDownloadFailed();
   void RaiseDownloadProgress();
@@ -74,10 +85,12 @@ private:
   std::string msURL;
   std::int32_t mlMode = 16;
   std::string msDownloadFileName;
-  std::int32_t mlNumBytes = 0;
+  std::int64_t mlNumBytes = 0;
+  bool mbInstaller = false;
   bool mbDownloading = false;
   bool mbProgressPending = false;
   std::string msLastFailure;
+  bool mbLastTooLarge = false;
   EventTimer DownloadCompleteTimer, DownloadFailedTimer, DownloadProgressTimer;
   std::unique_ptr<platform::net::UrlReader> reader_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

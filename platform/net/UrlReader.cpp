@@ -29,6 +29,7 @@ struct UrlReader::Transfer {
   std::uint64_t startTick = 0;
   bool settled = false;                  // user-interface thread only
   std::int64_t deliveredBytes = -1;      // user-interface thread only
+  std::uint64_t lastDataTick = 0;        // user-interface thread only: when bytes last arrived
   std::vector<std::string> conditional;  // request headers of a revalidation
 
   std::mutex m;
@@ -38,6 +39,7 @@ struct UrlReader::Transfer {
   bool done = false;
   bool failed = false;
   bool notModified = false;
+  bool tooLarge = false;  // more than options.maxBytes came or were announced
   std::int32_t errorNumber = 0;
   std::string error;
   std::string etag, lastModified;
@@ -101,9 +103,19 @@ std::int32_t ErrorNumberOf(CURLcode code) {
   }
 }
 
+std::string TooLargeText(std::int64_t maxBytes) {
+  return "The download is larger than " + std::to_string(maxBytes) + " bytes.";
+}
+
+// Returning less than it was given makes libcurl end the transfer.
 std::size_t OnData(char* ptr, std::size_t size, std::size_t n, void* user) {
   auto* t = static_cast<UrlReader::Transfer*>(user);
   std::lock_guard<std::mutex> lock(t->m);
+  const std::int64_t maxBytes = t->options.maxBytes;
+  if (maxBytes > 0 && static_cast<std::int64_t>(size * n) > maxBytes - static_cast<std::int64_t>(t->data.size())) {
+    t->tooLarge = true;
+    return 0;
+  }
   t->data.insert(t->data.end(), ptr, ptr + size * n);
   return size * n;
 }
@@ -125,11 +137,14 @@ std::size_t OnHeader(char* ptr, std::size_t size, std::size_t n, void* user) {
 
 int OnTransferInfo(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<UrlReader::Transfer*>(user);
+  bool tooLarge = false;
   {
     std::lock_guard<std::mutex> lock(t->m);
     t->total = static_cast<std::int64_t>(dltotal);
+    if (t->options.maxBytes > 0 && t->total > t->options.maxBytes) t->tooLarge = true;
+    tooLarge = t->tooLarge;
   }
-  return t->cancel ? 1 : 0;
+  return t->cancel || tooLarge ? 1 : 0;
 }
 
 // The worker: one transfer to its end, a cancel or the real-time backstop.
@@ -170,6 +185,10 @@ void Run(UrlReader::Transfer* t) {
   curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NO_PARTIALCHAIN));
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutMs));
+  if (t->options.stallMs > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((t->options.stallMs + 999) / 1000));
+  }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
@@ -205,7 +224,13 @@ void Run(UrlReader::Transfer* t) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   {
     std::lock_guard<std::mutex> lock(t->m);
-    if (t->cancel) {
+    if (t->tooLarge) {
+      t->failed = true;
+      t->errorNumber = INET_E_DOWNLOAD_FAILURE;
+      t->error = TooLargeText(t->options.maxBytes);
+      t->data.clear();
+      t->data.shrink_to_fit();
+    } else if (t->cancel) {
       t->failed = true;
       t->errorNumber = INET_E_DOWNLOAD_FAILURE;
       t->error = "The operation was canceled.";
@@ -259,6 +284,7 @@ void UrlReader::AsyncRead(const std::string& url, std::int32_t asyncType, const 
   t->url = url;
   t->options = options;
   t->startTick = clock_.TickCount();
+  t->lastDataTick = t->startTick;
   if (options.bindFlags & BINDF_RESYNCHRONIZE) {
     const auto hit = cache_->entries.find(url);
     if (hit != cache_->entries.end()) {
@@ -312,13 +338,18 @@ void UrlReader::Poll() {
       bytes = static_cast<std::int64_t>(t->data.size());
       total = t->total;
     }
-    if (!done && clock_.TickCount() - t->startTick >= t->options.timeoutMs) {
+    const std::uint64_t now = clock_.TickCount();
+    if (bytes > t->deliveredBytes && bytes > 0) t->lastDataTick = now;
+    const bool timedOut = t->options.timeoutMs > 0 && now - t->startTick >= t->options.timeoutMs;
+    const bool stalled = t->options.stallMs > 0 && now - t->lastDataTick >= t->options.stallMs;
+    if (!done && (timedOut || stalled)) {
       t->Wake();
       t->Join();
       std::lock_guard<std::mutex> lock(t->m);
       t->failed = true;
       t->errorNumber = INET_E_CONNECTION_TIMEOUT;
-      t->error = "The operation timed out.";
+      t->error = timedOut ? "The operation timed out."
+                          : "The server sent no data for " + std::to_string(t->options.stallMs / 1000) + " seconds.";
       done = true;
     }
     if (done) {
@@ -350,6 +381,7 @@ void UrlReader::Deliver(const std::string& name, const std::shared_ptr<Transfer>
   p.BytesMax = t->total;
   p.failed = t->failed;
   p.errorNumber = t->errorNumber;
+  p.tooLarge = t->failed && t->tooLarge;
   if (t->failed) {
     p.StatusCode = vbAsyncStatusCodeError;
     p.Status = t->error;

@@ -19,7 +19,13 @@
 // first poll of a read waits (in real time, at most kSettleMs) for the
 // transfer to end, so a server that answers does so at the same machine
 // time on every run; a server that does not answer is seen only through
-// the time-out.
+// the time-out. A read may instead (or as well) be limited by a stall: it
+// fails with "The server sent no data for N seconds." once Options::stallMs
+// of the machine clock passed without a byte (libcurl's low-speed limit
+// keeps the same bound in real time). A read that would receive more than
+// Options::maxBytes, or whose server announces more, ends at once and fails
+// with "The download is larger than N bytes."; the bytes received so far
+// are dropped.
 //
 // Bind options (Options::bindFlags): BINDF_GETNEWESTVERSION asks the server
 // for its newest copy and keeps no cached one in the way; BINDF_RESYNCHRONIZE
@@ -81,6 +87,7 @@ struct AsyncProperty {
   std::int64_t BytesMax = 0;     // the size the server announced (0: not known)
   bool failed = false;           // the transfer failed: Value() raises
   std::int32_t errorNumber = 0;  // one of the INET_E_ numbers when failed
+  bool tooLarge = false;         // failed for more than Options::maxBytes
   std::vector<std::uint8_t> data;
 
   // The data read; a failed transfer raises ComError with Status.
@@ -103,7 +110,13 @@ public:
   struct Options {
     std::int32_t bindFlags = BINDF_GETNEWESTVERSION;
     std::filesystem::path caFile;     // trusted roots (PEM); empty: none, so no server is trusted
-    std::uint32_t timeoutMs = 60000;  // machine-clock milliseconds a read may take
+    std::uint32_t timeoutMs = 60000;  // machine-clock milliseconds a read may take; 0: no limit
+    // Machine-clock milliseconds a running read may go without receiving a
+    // byte (from its start, or since its last byte); 0: no such limit.
+    std::uint32_t stallMs = 0;
+    // The most bytes a read may receive (the server's announced size
+    // included); 0: no limit.
+    std::int64_t maxBytes = 0;
   };
 
   // cache: the kept copies to use (none: a cache of the reader's own).

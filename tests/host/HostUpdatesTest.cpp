@@ -10,6 +10,7 @@
 
 #include "tests/host/HostFixture.h"
 #include "tests/platform/net/HttpsTestServer.h"
+#include "tests/platform/net/RecordingHttpsServer.h"
 
 namespace qy::test {
 namespace {
@@ -104,6 +105,24 @@ TEST_P(HostUpdatesVersionTest, TheEntryFindsNothingNewerAndTheResultBoxChangesTh
 INSTANTIATE_TEST_SUITE_P(Versions, HostUpdatesVersionTest, ::testing::Values(11, 12, 14, 15),
                          [](const auto& info) { return "Outlook" + std::to_string(info.param); });
 
+// A requested check can be repeated: every check of the session reaches the
+// server and ends in its own result box.
+TEST_P(HostUpdatesVersionTest, ASecondCheckInTheSameSessionReachesTheServerAgain) {
+  const std::string dir = Dir();
+  Configure(dir);
+  Serve(dir, GetParam(), "1.0.0", kPackage);
+  const std::string nothingNewer =
+      "user when \"Quillory for Outlook\" containing \"no newer versions\" press \"&OK\"\n";
+  const std::string check = std::string(kConnecting) + nothingNewer + "updates check\nadvance 30s\nadvance 30s\n";
+  const HostRun run = RunScript(GetParam(), "advance 2s\nactivate explorer 1\n" + check + "print updates\n" + check +
+                                                "print updates\nprint errors\n");
+  ExpectCleanRun(run);
+  EXPECT_EQ(Occurrences(run.output, "(form frmUDFalse, modal)"), 2u) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("Failed to establish a connection"))) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print updates", 1)), HasSubstr("check: not running")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("no Error.log"));
+}
+
 TEST_F(HostUpdatesTest, ANewerVersionIsDownloadedVerifiedAndHandedToTheWindowsInstaller) {
   const std::string signedPackage = SharedKeys().publisher.Signed(kPackage);
   const HostRun run = RunCheck(15, "9.9.999", signedPackage,
@@ -179,6 +198,48 @@ TEST_F(HostUpdatesTest, CancelInTheShutdownPromptKeepsOutlookOpenAndThePackage) 
   EXPECT_THAT(Joined(Block(run.output, "print updates")), HasSubstr("the update check:")) << "Outlook stays open";
   EXPECT_THAT(check, HasSubstr("| check: not running"));
   EXPECT_TRUE(fs::exists(AddInFolder() / "Quillory.msi")) << "the package stays in the add-in's folder";
+}
+
+// An update file that never ends (a chunked answer without end) is read up
+// to 1 MiB; past that the check fails as a failed download does, and the
+// log says why.
+TEST_F(HostUpdatesTest, AnEndlessUpdateFileFailsTheCheckPastItsBound) {
+  SharedHttps& https = SharedServer();
+  RecordingHttpsServer server(https.root, https.certs);
+  server.Stream("/endless/Updates15.ini", 64 * 1024, 0, -1);
+  fs::create_directories(AddInFolder() / "Settings");
+  WriteFile(AddInFolder() / "Settings" / "Settings.xml",
+            Utf16("<?xml version=\"1.0\"?>\r\n<Settings Version=\"4.0\"><Section Name=\"Settings\"><Properties>"
+                  "<Property UpdateURL=\"" +
+                  server.Url("endless/Updates.ini") +
+                  "\"/><Property UpdateHosts=\"localhost\"/><Property UpdateTrustedRoots=\"" +
+                  https.certs.caFile.string() + "\"/></Properties></Section></Settings>"));
+  const HostRun run = RunScript(15, std::string("advance 2s\n") + kConnecting +
+                                        "user when \"Quillory for Outlook\" press \"&OK\"\n"
+                                        "activate explorer 1\nupdates check\nadvance 30s\nadvance 30s\nprint updates\n"
+                                        "print errors\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("The download failed: The download is larger than 1048576 bytes.")) << run.output;
+  EXPECT_THAT(Check(run), HasSubstr("| check: not running"));
+  EXPECT_EQ(server.RequestsFor("/endless/Updates15.ini").size(), 1u);
+}
+
+// An update file that names an update address with a port TCP has not is
+// refused as any address outside the maker's hosts: logged, never kept.
+TEST_F(HostUpdatesTest, AnUpdateAddressWithAPortPast65535IsRefusedAndNotKept) {
+  const std::string dir = Dir();
+  Configure(dir);
+  SharedHttps& https = SharedServer();
+  WriteServedFile(
+      https.root, dir + "/Updates15.ini",
+      "[Update]\r\nDate=12/01/2026\r\nVersion=1.0.0\r\nUpdate URL=https://localhost:99999/" + dir + "/Updates.ini\r\n");
+  const HostRun run =
+      RunScript(15, std::string("advance 2s\n") + kConnecting +
+                        "user when \"Quillory for Outlook\" containing \"no newer versions\" press \"&OK\"\n"
+                        "activate explorer 1\nupdates check\nadvance 30s\nadvance 30s\nprint errors\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("The update file names an address outside the maker's hosts.")) << run.output;
+  EXPECT_EQ(Setting("UpdateURL"), https.server.Url(dir + "/Updates.ini")) << "the address in use stays";
 }
 
 }  // namespace

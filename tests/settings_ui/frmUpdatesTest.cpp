@@ -22,6 +22,7 @@
 #include "settings_ui/mUpdates.h"
 #include "tests/core/Fixture.h"
 #include "tests/platform/net/HttpsTestServer.h"
+#include "tests/platform/net/RecordingHttpsServer.h"
 
 namespace qy::test {
 namespace {
@@ -241,6 +242,18 @@ TEST_F(frmUpdatesTest, AnAutomaticCheckThatCannotReachItsServerEndsInSilence) {
   EXPECT_FALSE(frmUpdates::Loaded());
   EXPECT_EQ(mUpdates::U().gsUpdateMessage, "");
   EXPECT_EQ(Log(), "");
+}
+
+// An update file past its bound ends even the automatic check in silence,
+// but the log says why: a server that sends without end is no outage.
+TEST_F(frmUpdatesTest, AnAutomaticCheckLogsAnUpdateFilePastItsBound) {
+  RecordingHttpsServer server(SharedServer().root, SharedServer().certs);
+  server.Stream("/" + folder + "/Updates14.ini", 64 * 1024, 0, -1);
+  mSettings::SaveXMLSetting("Settings", "UpdateURL", server.Url(folder + "/Updates.ini"));
+  RunAutomaticCheck();
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_EQ(mUpdates::U().gsUpdateMessage, "");
+  EXPECT_THAT(Log(), HasSubstr("The download failed: The download is larger than 1048576 bytes."));
 }
 
 TEST_F(frmUpdatesTest, AnAnswerWithoutDateIsNoUpdateFileAndEndsTheCheckUnlogged) {

@@ -39,6 +39,14 @@ TEST_F(mUpdatesTest, OnlyHttpsAddressesOnTheMakersHostsAreAllowed) {
       {"https://tarnwick.example@evil.test/a.msi", false},             // a user name hides the real host
       {"https://evil.test/tarnwick.example/a.msi", false},
       {"https://updates.tarnwick.example:x/a", false},
+      {"https://updates.tarnwick.example:1/a", true},  // the ports of TCP: 1 to 65535
+      {"https://updates.tarnwick.example:65535/a", true},
+      {"https://updates.tarnwick.example:065535/a", false},
+      {"https://updates.tarnwick.example:65536/a", false},
+      {"https://updates.tarnwick.example:99999/a", false},
+      {"https://updates.tarnwick.example:4294967739/a", false},  // 443 past 32 bits
+      {"https://updates.tarnwick.example:0/a", false},
+      {"https://updates.tarnwick.example:/a", false},
       {"https://localhost:4433/a.msi", false},  // the test host until the setting names it
       {"ftp://tarnwick.example/a", false},
       {"", false},

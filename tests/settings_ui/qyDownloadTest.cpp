@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/Process.h"
@@ -37,7 +39,7 @@ protected:
     download = std::make_unique<qyDownload>();
     completes = download->DownloadComplete.Connect([this](const std::string& f) { Seen("complete " + f); });
     fails = download->DownloadFailed.Connect([this](const std::string& f) { Seen("failed " + f); });
-    progress = download->DownloadProgress.Connect([this](std::int32_t n) { Seen("progress " + std::to_string(n)); });
+    progress = download->DownloadProgress.Connect([this](std::int64_t n) { Seen("progress " + std::to_string(n)); });
     start = clock->TickCount();
   }
   void TearDown() override {
@@ -188,6 +190,82 @@ TEST_F(qyDownloadTest, InMode512ALaterControlOfTheProcessTakesTheKeptCopyWhileTh
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].status, 200);
   EXPECT_EQ(requests[1].status, 304) << "nothing was sent again";
+}
+
+// The bounds of a read by what it is for: a small file (the update file, a
+// status file) ends at 1 MiB, the installer at 1 GiB; past that the read
+// fails, names the reason and writes nothing.
+TEST_F(qyDownloadTest, AnEndlessAnswerFailsPastTheBoundOfWhatIsRead) {
+  RecordingHttpsServer server(SharedServer().root, SharedServer().certs);
+  server.Stream("/endless", 64 * 1024, 0, -1);
+  server.Stream("/three-mib", 64 * 1024, 0, 3 * 1024 * 1024);
+  struct Case {
+    const char* path;
+    bool installer;
+    const char* outcome;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"endless", false, "failed", "The download is larger than 1048576 bytes."},
+      {"three-mib", false, "failed", "The download is larger than 1048576 bytes."},
+      {"three-mib", true, "complete", ""},
+  };
+  for (const Case& c : cases) {
+    events.clear();
+    std::filesystem::remove(File());
+    download->url(server.Url(c.path));
+    download->Installer(c.installer);
+    download->BeginDownload(File());
+    Advance(1000);
+    ASSERT_FALSE(events.empty()) << c.path;
+    EXPECT_THAT(events.front(), HasSubstr(c.outcome)) << c.path;
+    EXPECT_EQ(download->LastFailure(), c.failure) << c.path;
+    EXPECT_EQ(download->LastFailureTooLarge(), !c.installer) << c.path;
+    EXPECT_EQ(std::filesystem::exists(File()), !c.installer ? false : true) << c.path;
+  }
+  EXPECT_EQ(std::filesystem::file_size(File()), 3u * 1024 * 1024) << "sizes past 32 bits' bounds are not cut";
+}
+
+// The installer has no bound on the whole read: it lasts while data comes,
+// and fails once the server sent nothing for 60 s. (Under the test's clock
+// the read's first look waits up to 10 s of real time for it to end, so each
+// case runs for longer than that.)
+TEST_F(qyDownloadTest, TheInstallerLastsWhileDataComesAndFailsWhenItStalls) {
+  RecordingHttpsServer server(SharedServer().root, SharedServer().certs);
+  // 100 bytes every 50 ms for 12.5 s of real time.
+  server.Stream("/trickle", 100, 50, 25000);
+  // 100 bytes, then nothing.
+  const auto ended = [this] {
+    std::vector<std::string> outcomes;
+    for (const std::string& e : events)
+      if (e.rfind("progress ", 0) != 0) outcomes.push_back(e);
+    return outcomes;
+  };
+  server.Stream("/stall", 100, 600000, 200);
+  download->Installer(true);
+  download->url(server.Url("trickle"));
+  download->BeginDownload(File());
+  // 120 s of the machine's time while the data still comes.
+  for (int second = 0; second < 120 && ended().empty(); ++second) {
+    Advance(1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  for (int i = 0; i < 600 && ended().empty(); ++i) {
+    Advance(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(ended().empty());
+  EXPECT_THAT(ended().front(), HasSubstr("complete")) << download->LastFailure();
+  EXPECT_EQ(ReadBytes(File()).size(), 25000u);
+
+  events.clear();
+  download->url(server.Url("stall"));
+  download->BeginDownload(File());
+  Advance(59000);
+  EXPECT_TRUE(ended().empty()) << "a minute has not passed without data";
+  Advance(2000);
+  EXPECT_THAT(ended(), ElementsAre(HasSubstr("failed")));
+  EXPECT_EQ(download->LastFailure(), "The server sent no data for 60 seconds.");
 }
 
 }  // namespace

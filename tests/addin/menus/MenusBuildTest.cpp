@@ -32,6 +32,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// The pause between two levels of a paced build.
+constexpr std::uint64_t kLevelTick = 500;
+
 // An entry of the menu document.
 std::string Entry(const std::string& name, int level, int popupType, const std::string& caption,
                   const std::string& menuType, int priority, const std::string& more = {},
@@ -401,6 +404,36 @@ TEST_F(MenusPacedTest, ASecondPacedBuildOfTheSameBarReplacesTheFirstWithoutRepea
   mMenus::LoadMenusByLevels(bar, "third", false, false);
   Win().Advance(2000);
   EXPECT_EQ(Tree(Root("Derazozade.RootMenu")), tree);
+}
+
+// A level that fails drops the global document and starts its build again,
+// on a later tick, never from inside the failing one; a build of another
+// bar that holds that document's entries goes on reading them.
+TEST_F(MenusPacedTest, AFailedLevelRestartsOnALaterTickWhileAnotherBuildKeepsItsDocument) {
+  // Only the Derazozade menu shows the entry whose Priority is no number.
+  std::string xml = Document(Projects() + Entry("Node.5.9", 2, 1, "Broken", "Category", 1));
+  const std::string bad = "Priority=\"1\" BeginGroup=\"0\"/></Node.5>";
+  ASSERT_NE(xml.find(bad), std::string::npos);
+  xml.replace(xml.find(bad), bad.size(), "Priority=\"x\" BeginGroup=\"0\"/></Node.5>");
+  Load(xml);
+  const office::CommandBarPtr other = bars->Add(std::string("Other"), office::msoBarTop, false, true);
+  const auto root = other->Controls()->Add(office::msoControlPopup, std::nullopt, std::nullopt, std::nullopt, true);
+  root->Tag("Filter.RootMenu");
+  root->DescriptionText("2");
+  other->Controls()
+      ->Add(office::msoControlButton, std::nullopt, std::nullopt, std::nullopt, true)
+      ->Tag("RemoveFilters");
+
+  mMenus::LoadMenusByLevels(bar, "first", false, false);
+  mMenus::LoadMenusByLevels(other, "second", false, false);
+  EXPECT_THAT(mMenus::RunningPopupMenus(), ElementsAre("1", "2"));
+  Win().Advance(kLevelTick);
+  EXPECT_FALSE(G().goGlobalDoc) << "the failing level dropped the document";
+  EXPECT_EQ(mMenus::PopupMenuIndex(), 2) << "no build started inside the failing tick";
+  EXPECT_THAT(mMenus::RunningPopupMenus(), ElementsAre("2")) << "the failed build ended, the other goes on";
+  EXPECT_TRUE(other->FindControl({}, {}, std::string("Filter.Node.5.2"), false, true))
+      << "the other bar's second level was built from the document it holds";
+  EXPECT_THAT(ErrorLog(), HasSubstr("PopupMenu.CreateNextMenuLevel"));
 }
 
 TEST_F(MenusBuildTest, APacedBuildWithoutBarOrRootPopupsStartsNothing) {

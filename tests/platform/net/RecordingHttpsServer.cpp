@@ -11,11 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace qy::test {
 namespace {
@@ -59,6 +64,9 @@ std::string EntityTag(const std::string& body) {
 
 RecordingHttpsServer::RecordingHttpsServer(const std::filesystem::path& root, const TestCertificates& certificates)
     : root_(root) {
+  // A client that leaves in the middle of a streamed answer must not end
+  // the test program.
+  std::signal(SIGPIPE, SIG_IGN);
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
   if (!ctx || SSL_CTX_use_certificate_chain_file(ctx, certificates.serverCert.c_str()) != 1 ||
       SSL_CTX_use_PrivateKey_file(ctx, certificates.serverKey.c_str(), SSL_FILETYPE_PEM) != 1) {
@@ -107,6 +115,34 @@ void RecordingHttpsServer::LastModified(const std::string& path, const std::stri
   lastModified_[path] = httpDate;
 }
 
+void RecordingHttpsServer::Stream(const std::string& path, std::size_t chunk, int pauseMs, long long total) {
+  std::lock_guard<std::mutex> lock(m_);
+  streams_[path] = Streamed{chunk, pauseMs, total};
+}
+
+void RecordingHttpsServer::SendStream(void* ssl, const Streamed& stream) {
+  const auto write = [ssl](const std::string& text) {
+    return SSL_write(static_cast<SSL*>(ssl), text.data(), static_cast<int>(text.size())) > 0;
+  };
+  if (!write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nTransfer-Encoding: chunked\r\n"
+             "Connection: close\r\n\r\n"))
+    return;
+  long long sent = 0;
+  while (!stop_ && (stream.total < 0 || sent < stream.total)) {
+    const std::size_t n =
+        stream.total < 0
+            ? stream.chunk
+            : static_cast<std::size_t>(std::min<long long>(static_cast<long long>(stream.chunk), stream.total - sent));
+    std::ostringstream size;
+    size << std::hex << n;
+    if (!write(size.str() + "\r\n" + std::string(n, 'z') + "\r\n")) return;
+    sent += static_cast<long long>(n);
+    for (int waited = 0; waited < stream.pauseMs && !stop_; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, stream.pauseMs - waited)));
+  }
+  if (!stop_) write("0\r\n\r\n");
+}
+
 void RecordingHttpsServer::Serve() {
   while (!stop_) {
     pollfd p{listener_, POLLIN, 0};
@@ -146,6 +182,24 @@ void RecordingHttpsServer::Answer(int client) {
     if (colon != std::string::npos) request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
   }
 
+  std::optional<Streamed> stream;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    const auto found = streams_.find(request.path);
+    if (request.method == "GET" && found != streams_.end()) stream = found->second;
+  }
+  if (stream) {
+    request.status = 200;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      requests_.push_back(request);
+    }
+    SendStream(ssl, *stream);
+    SSL_shutdown(ssl);
+    SSL_free(ssl);
+    ERR_clear_error();
+    return;
+  }
   std::string status = "404 Not Found", headers, body = "not found\n";
   const std::filesystem::path relative = std::filesystem::path(request.path).relative_path();
   bool inside = !relative.empty();

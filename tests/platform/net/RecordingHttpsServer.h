@@ -43,6 +43,10 @@ public:
   // Whether answers carry an ETag (default true); without it only the
   // Last-Modified date validates a kept copy.
   void SendEntityTags(bool send) { etags_ = send; }
+  // Answers a GET of path ("/endless") with a chunked "200 OK" of its own
+  // instead of a file: `chunk` bytes every pauseMs, `total` bytes in all (a
+  // negative total: until the client goes or the server ends).
+  void Stream(const std::string& path, std::size_t chunk, int pauseMs, long long total);
 
 private:
   void Serve();
@@ -57,6 +61,13 @@ private:
   mutable std::mutex m_;
   std::vector<Request> requests_;
   std::map<std::string, std::string> lastModified_;
+  struct Streamed {
+    std::size_t chunk = 0;
+    int pauseMs = 0;
+    long long total = -1;
+  };
+  std::map<std::string, Streamed> streams_;
+  void SendStream(void* ssl, const Streamed& stream);
   std::thread thread_;
 };
 

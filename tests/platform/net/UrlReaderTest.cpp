@@ -117,6 +117,27 @@ TEST_F(UrlReaderTest, ALargeFileArrivesWhole) {
   EXPECT_EQ(seen_.back().text.size(), 300000u);
 }
 
+// A read may receive its bound and no byte more: past it the read fails,
+// with the bound in its message, and keeps nothing of what came.
+TEST_F(UrlReaderTest, AReadPastItsBoundFailsAndKeepsNothing) {
+  for (const std::int64_t bound : {std::int64_t{300000}, std::int64_t{299999}}) {
+    seen_.clear();
+    net::UrlReader::Options o = Trusting(*certs_);
+    o.maxBytes = bound;
+    reader_->AsyncRead(server_->Url("big.bin"), net::vbAsyncTypeByteArray, "big", o);
+    win().Advance(1000);
+    ASSERT_FALSE(seen_.empty()) << bound;
+    EXPECT_EQ(seen_.back().what, "complete") << bound;
+    if (bound == 300000) {
+      EXPECT_EQ(seen_.back().text.size(), 300000u);
+    } else {
+      EXPECT_EQ(seen_.back().text, "failed " + std::to_string(net::INET_E_DOWNLOAD_FAILURE) +
+                                       ": The download is larger than 299999 bytes.");
+      EXPECT_EQ(seen_.front().status, net::vbAsyncStatusCodeError);
+    }
+  }
+}
+
 struct FailureCase {
   const char* label;
   enum Server { kOurs, kForeign } server;
