@@ -388,6 +388,10 @@ private:
   bool mbViewInitialized_ = false;
   bool mbOutboxFolder_ = false;
   bool mbViewSwitchEvent_ = false;
+  // molExplorer_ViewSwitch is bringing the window to the new folder or
+  // view: Outlook has emptied its search box for the switch and the new
+  // scope's search boxes are not back on the toolbar yet.
+  bool mbSwitchingView_ = false;
   double mdLastSelectionTime_ = 0;
   bool mbReadCategoriesTimer_ = false;
   bool mbReadCategoriesTimerEnabled_ = false;

@@ -120,6 +120,9 @@ void ExplWrap::ReadSelectionCategories(bool bSelectionChangeEvent) {
             }
             const Globals& g = G();
             if (g.glOutlookVersion > 13 || mbReadCategoriesTimer_ || g.gSearchEngineType != 4) return;
+            // Within a folder or view switch the box is empty because Outlook
+            // emptied it, not the user.
+            if (mbSwitchingView_) return;
             bComboVisible = mExplorerBar::ComboVisible(molExplorer_, 2, false);
             if (!bComboVisible) return;
             if (mSinkExpl::ExplViewType(molExplorer_) == 2) {

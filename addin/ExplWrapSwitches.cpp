@@ -144,6 +144,15 @@ void ExplWrap::molExplorer_ViewSwitch() {
             if (mQueries::ApplyingOwnView(molExplorer_)) return;
             TestOutboxFolder("ExplWrap.molExplorer_ViewSwitch");
             mbReadCategoriesTimerEnabled_ = false;
+            // A read of the selection that the editor's loading asks for
+            // below must not take the new scope's empty search box for one
+            // the user emptied: its saved search boxes come back further down.
+            struct SwitchingView {
+              bool& flag;
+              const bool before = flag;
+              explicit SwitchingView(bool& f) : flag(f) { flag = true; }
+              ~SwitchingView() { flag = before; }
+            } switching(mbSwitchingView_);
             if (g.glOutlookVersion > 12) {
               if (mbTaskPaneInitialized_) LoadTaskPane(false, true);
               if (molCTP_) ArmTimer(LoadCETimer_, 100, &ExplWrap::LoadCETimer_Timer);

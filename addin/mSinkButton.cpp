@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -36,6 +37,13 @@ struct Registry {
   // they are not kept here.
   std::unordered_set<std::string> keys;
   std::int32_t counter = 0;
+  // Wrappers that left the registry while their control was still on the
+  // screen: replaced by a newer window's button of their Tag, or released
+  // with their family when another window built its menu. They stand by,
+  // under their control, for the time that no registered wrapper serves a
+  // click of their Tag any more (the window that holds the registered
+  // controls has closed); a new wrapper of the same control replaces them.
+  std::unordered_map<const void*, Entry> standBy;
 
   bool Contains(const std::string& key) const { return keys.count(key) != 0; }
   // Collection.Add: an empty key or a key that is held already fails.
@@ -43,19 +51,35 @@ struct Registry {
     if (key.empty() || Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
     entries.push_back({key, std::move(wrapper), button});
     keys.insert(key);
+    standBy.erase(button.get());
   }
   // A family member under the family's next number (never held yet).
   void AddNumbered(std::shared_ptr<void> wrapper, const office::CommandBarButtonPtr& button) {
     ++counter;
     entries.push_back({std::to_string(counter), std::move(wrapper), button});
+    standBy.erase(button.get());
   }
   // Collection.Remove: a key that is not held fails.
   void Remove(const std::string& key) {
     if (!Contains(key)) Raise(VBERR_INVALID_CALL, "Invalid procedure call or argument");
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
-    std::shared_ptr<void> released = std::move(it->wrapper);
+    Entry released = std::move(*it);
     entries.erase(it);
     keys.erase(key);
+    DropGoneStandBys();
+    StandBy(std::move(released));
+  }
+  // The wrapper stands by while its control is on the screen.
+  void StandBy(Entry entry) {
+    const office::CommandBarButtonPtr button = entry.button.lock();
+    if (button && !button->Deleted()) standBy.insert_or_assign(button.get(), std::move(entry));
+  }
+  // Wrappers whose controls are gone are let go.
+  void DropGoneStandBys() {
+    std::erase_if(standBy, [](const auto& item) {
+      const office::CommandBarButtonPtr button = item.second.button.lock();
+      return !button || button->Deleted();
+    });
   }
 };
 
@@ -111,14 +135,19 @@ void AddMember(const char* registry, const office::CommandBarControlPtr& Button)
   IgnoreErrors([&] { reg.AddNumbered(std::move(wrapper), button); });
 }
 
-// A family released as a whole; its controls are not touched.
+// A family released as a whole; its controls are not touched. The wrappers
+// of controls still on the screen stand by (above).
 void ClearFamily(const char* registry) {
   Registry& reg = Reg(registry);
   reg.counter = 0;
   auto released = std::move(reg.entries);
   reg.entries.clear();
   reg.keys.clear();
-  IgnoreErrors([&] { released.clear(); });
+  IgnoreErrors([&] {
+    reg.DropGoneStandBys();
+    for (Entry& e : released) reg.StandBy(std::move(e));
+    released.clear();
+  });
 }
 
 }  // namespace
@@ -208,25 +237,54 @@ void ClearContextButtons() {
 
 bool ActsOnClick(const void* wrapper, const office::CommandBarButtonPtr& ownButton,
                  const office::CommandBarButtonPtr& Ctrl) {
-  if (!Ctrl || Ctrl == ownButton) return true;
+  const auto& registries = P().State<mSinkButtonState>().registries;
+  // A wrapper that stands by is no registered one.
+  bool bStandingBy = false;
+  if (ownButton)
+    for (const auto& [name, reg] : registries)
+      if (const auto it = reg.standBy.find(ownButton.get());
+          it != reg.standBy.end() && it->second.wrapper.get() == wrapper)
+        bStandingBy = true;
+  if (!Ctrl) return !bStandingBy;
+  if (!bStandingBy && Ctrl == ownButton) return true;
   // A clicked control that is gone was acted on already by a handler that
   // ran before this one in the same click.
   if (Ctrl->Deleted()) return false;
   std::string sTag;
   if (!IgnoreErrors([&] { sTag = Ctrl->Tag(); })) return false;
   const void* standIn = nullptr;
-  for (const auto& [name, reg] : P().State<mSinkButtonState>().registries) {
+  for (const auto& [name, reg] : registries) {
     for (const Entry& e : reg.entries) {
       const office::CommandBarButtonPtr button = e.button.lock();
       if (!button || button->Deleted()) continue;
-      if (button == Ctrl) return false;
+      if (button == Ctrl) return e.wrapper.get() == wrapper;
       if (!standIn)
         IgnoreErrors([&] {
           if (button->Tag() == sTag) standIn = e.wrapper.get();
         });
     }
   }
-  return standIn == nullptr || standIn == wrapper;
+  if (standIn) return standIn == wrapper;
+  // No registered wrapper serves the Tag any more: one that stands by does,
+  // the clicked control's own first, unless its family was released and
+  // not filled again (its menus are being built anew).
+  for (const auto& [name, reg] : registries) {
+    if (reg.entries.empty()) continue;
+    if (const auto it = reg.standBy.find(Ctrl.get()); it != reg.standBy.end() && it->second.button.lock() == Ctrl)
+      return it->second.wrapper.get() == wrapper;
+  }
+  for (const auto& [name, reg] : registries) {
+    if (reg.entries.empty()) continue;
+    for (const auto& [control, e] : reg.standBy) {
+      const office::CommandBarButtonPtr button = e.button.lock();
+      if (!button || button->Deleted()) continue;
+      if (!standIn)
+        IgnoreErrors([&] {
+          if (button->Tag() == sTag) standIn = e.wrapper.get();
+        });
+    }
+  }
+  return standIn == nullptr ? !bStandingBy : standIn == wrapper;
 }
 
 std::vector<std::string> RegisteredKeys(const std::string& sRegistry) {

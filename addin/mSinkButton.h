@@ -19,6 +19,14 @@
 // wrapper of the Tag. The one that acts runs the click in the clicked
 // control's window.
 //
+// The registered wrappers sit on the controls of the window that was set up
+// last; that window may close first. A wrapper that left the registry while
+// its control is still on the screen (replaced, or released with its
+// family) therefore stands by: once no registered wrapper's control of the
+// Tag is left, it serves the clicks of that Tag in the other windows, its
+// own control's first. While a family is released and not filled again,
+// the wrappers standing by for it stay silent.
+//
 // No operation fails towards its caller: a step that fails leaves the
 // control without a wrapper.
 #pragma once

@@ -960,12 +960,26 @@ void Windows::Activate(HWND root, bool makeForeground) {
   if (!w || root == desktop_) return;
   const WindowPtr hold = windows_[root];
   const std::uint32_t pid = w->pid;
+  // The foreground passes to another process: the active window of the
+  // process that had it is deactivated, and activated again when the
+  // foreground comes back to it (WM_ACTIVATE goes to both windows, also
+  // across input queues).
+  const Window* before = makeForeground ? Find(foreground_) : nullptr;
+  const bool bOtherProcess = before && before->pid != pid && before->pid != kSystemProcessId;
   if (makeForeground) foreground_ = root;
+  if (bOtherProcess) DeactivateProcess(before->pid);
   Unlink(*w);
   LinkAt(*w, HWND_TOP);
   BringOwnedAbove(*w);
   const HWND old = active_[pid];
-  if (old == root) return;
+  const bool bWasInBackground = makeForeground && inBackground_.erase(pid) != 0;
+  if (old == root) {
+    if (bWasInBackground && IsWindow(root)) {
+      Call(root, WM_NCACTIVATE, 1, 0);
+      Call(root, WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    return;
+  }
   const std::vector<Hook> hooks = cbtHooks_;
   for (const Hook& hook : hooks) {
     if (hook.pid != pid || !(*hook.proc)) continue;
@@ -973,13 +987,24 @@ void Windows::Activate(HWND root, bool makeForeground) {
     if (!IsWindow(root)) return;
   }
   active_[pid] = root;
-  if (old && IsWindow(old)) {
+  // A window of a process in the background was told so already.
+  if (old && IsWindow(old) && !bWasInBackground) {
     Call(old, WM_NCACTIVATE, 0, 0);
     Call(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(root));
   }
   if (!IsWindow(root) || active_[pid] != root) return;
   Call(root, WM_NCACTIVATE, 1, 0);
   Call(root, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(old));
+}
+
+// The process's active window loses the activation to another process's
+// window; the process keeps it as its active window for its return.
+void Windows::DeactivateProcess(std::uint32_t pid) {
+  if (!inBackground_.insert(pid).second) return;
+  const HWND active = active_[pid];
+  if (!active || !IsWindow(active)) return;
+  Call(active, WM_NCACTIVATE, 0, 0);
+  Call(active, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 HHOOK Windows::SetWindowsHookEx(int idHook, HOOKPROC proc) {

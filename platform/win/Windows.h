@@ -819,6 +819,7 @@ private:
   void FinishDestroy(HWND hwnd);
   void SetVisible(Window& w, bool visible);
   void Activate(HWND root, bool makeForeground);
+  void DeactivateProcess(std::uint32_t pid);
   void ActivateOther(HWND leaving);
   void ChangeFocus(std::uint32_t pid, HWND hwnd);
   void ApplyShow(Window& w, int command);
@@ -866,6 +867,9 @@ private:
   std::map<std::uint32_t, HWND> active_;  // per process
   std::map<std::uint32_t, HWND> focus_;   // per process
   HWND foreground_ = 0;
+  // The processes whose active window lost the activation to another
+  // process's window (DeactivateProcess) and has not had it back.
+  std::set<std::uint32_t> inBackground_;
   HWND capture_ = 0;
   HWND lockedWindow_ = 0;
 

@@ -78,6 +78,41 @@ TEST_F(ButtonRegistryTest, AnEntryWrappedInTwoWindowsActsOnceForAClickInEither) 
   EXPECT_EQ(ErrorLogText(), "");
 }
 
+TEST_F(ButtonRegistryTest, AWindowsButtonsKeepActingOnceTheRegisteredOnesAreGone) {
+  StartOutlook(11);
+  auto first = session->OpenExplorer(session->Folder("Inbox"));
+  auto second = session->OpenExplorer(session->Folder("Calendar"));
+  auto bar1 = Toolbar(first->CommandBars())->Controls();
+  auto bar2 = Toolbar(second->CommandBars())->Controls();
+  auto undo1 = Button(bar1, "ExplorerUndo", "ExplorerUndo");
+  auto undo2 = Button(bar2, "ExplorerUndo", "ExplorerUndo");
+  auto entry1 = Button(bar1, "Derazozade.Node.2", "ByItemCategories");
+  auto entry2 = Button(bar2, "Derazozade.Node.2", "ByItemCategories");
+  mSinkButton::SinkExplBarButton(undo1);
+  mSinkButton::SinkExplBarButton(undo2);
+  mSinkButton::AddDerazozadeButton(entry1);
+  mSinkButton::ClearDerazozadeButtons();
+  mSinkButton::AddDerazozadeButton(entry2);
+  // The second window's controls, which hold the registered wrappers, go:
+  // the first window's button and entry still act, once each.
+  undo2->Delete();
+  entry2->Delete();
+  ASSERT_TRUE(undo1->UserClick());
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
+  entry1->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
+  // A family released and not filled again stays silent.
+  mSinkButton::ClearDerazozadeButtons();
+  entry1->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
+  // A new wrapper of the same control replaces the one standing by: one
+  // dispatch per click still.
+  mSinkButton::AddDerazozadeButton(entry1);
+  entry1->Execute();
+  EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 3u);
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
 TEST_F(ButtonRegistryTest, AMenuEntryClimbsThroughItsPopupsToTheToolbar) {
   StartOutlook(11);
   G().goGlobalDoc = std::make_shared<XmlDoc>();

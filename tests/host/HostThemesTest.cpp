@@ -85,5 +85,40 @@ TEST_P(HostThemesTest, TheAddInsWindowsFollowAThemeChange) {
   EXPECT_THAT(settings, HasSubstr("<Property ThemeCommandBar=\"1149\"/>"));
 }
 
+// The user picks another colour scheme in another Office program and
+// clicks back into the same main window, with no other Outlook window active
+// in between: the Category Editor takes the new scheme.
+struct BackInTheWindowCase {
+  std::int32_t version;
+  const char* before;  // the style files of the scheme at the start
+  const char* after;   // and of Black (2007, 2010) or Dark Gray (2013)
+};
+
+const BackInTheWindowCase kBackCases[] = {
+    {12, "command bars built-in, grids built-in, docking panes qyBlueDock.dll, suite controls built-in",
+     "command bars qyBlack.dll, grids qyBlack.dll, docking panes qyBlackDock.dll, suite controls qyBlack.dll"},
+    {14,
+     "command bars qySilver2010.dll, grids qySilver2010.dll, docking panes built-in, suite controls qySilver2010.dll",
+     "command bars qyBlack2010.dll, grids qyBlack2010.dll, docking panes built-in, suite controls qyBlack2010.dll"},
+    {15, "command bars qyWhite2013.dll, grids qyWhite2013.dll, docking panes built-in, suite controls qyWhite2013.dll",
+     "command bars qyDarkCE2013.dll, grids qyWhite2013.dll, docking panes built-in, suite controls qyDark2013.dll"},
+};
+
+class HostThemeBackInTheWindowTest : public HostTest, public ::testing::WithParamInterface<BackInTheWindowCase> {};
+INSTANTIATE_TEST_SUITE_P(Versions, HostThemeBackInTheWindowTest, ::testing::ValuesIn(kBackCases),
+                         [](const ::testing::TestParamInfo<BackInTheWindowCase>& info) {
+                           return "Outlook" + std::to_string(info.param.version);
+                         });
+
+TEST_P(HostThemeBackInTheWindowTest, TheEditorFollowsASchemePickedInAnotherProgram) {
+  const BackInTheWindowCase& c = GetParam();
+  const HostRun run = RunScript(c.version,
+                                "advance 2s\neditor open\nadvance 100\nprint theme editor\noffice theme 3\n"
+                                "advance 100\nprint theme editor\n");
+  ExpectCleanRun(run);
+  EXPECT_THAT(Joined(Block(run.output, "print theme editor", 0)), HasSubstr(c.before)) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "print theme editor", 1)), HasSubstr(c.after)) << run.output;
+}
+
 }  // namespace
 }  // namespace qy::test

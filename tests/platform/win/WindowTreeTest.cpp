@@ -361,6 +361,38 @@ TEST_F(WindowTreeTest, ActivationFocusAndForeground) {
   EXPECT_EQ(TopLevel().front(), theirs);
 }
 
+TEST_F(WindowTreeTest, AnotherProcessTakingTheForegroundDeactivatesTheActiveWindowUntilItComesBack) {
+  only_ = {WM_ACTIVATE};
+  const HWND first = Make("Frame", "First");
+  const HWND second = Make("Frame", "Second");
+  WindowSpec foreign;
+  foreign.processId = 717171;
+  const HWND theirs = Make("Foreign", "", 0, {}, foreign);
+  log_.clear();
+  // The user switches to the other program: this process's active window is
+  // told, and stays the process's active window.
+  EXPECT_TRUE(win().SetForegroundWindow(theirs));
+  EXPECT_EQ(log_, (std::vector<Logged>{{second, WM_ACTIVATE, WA_INACTIVE, 0}, {theirs, WM_ACTIVATE, WA_ACTIVE, 0}}));
+  EXPECT_FALSE(win().Painting(second).captionActive);
+  EXPECT_EQ(win().GetActiveWindow(), second);
+  // Back into the same window: it is activated again.
+  log_.clear();
+  EXPECT_TRUE(win().SetForegroundWindow(second));
+  EXPECT_EQ(log_, (std::vector<Logged>{{theirs, WM_ACTIVATE, WA_INACTIVE, 0}, {second, WM_ACTIVATE, WA_ACTIVE, 0}}));
+  EXPECT_TRUE(win().Painting(second).captionActive);
+  // Back into another window: only that one hears of it, the one left was
+  // told already.
+  EXPECT_TRUE(win().SetForegroundWindow(theirs));
+  log_.clear();
+  EXPECT_TRUE(win().SetForegroundWindow(first));
+  EXPECT_EQ(log_, (std::vector<Logged>{{theirs, WM_ACTIVATE, WA_INACTIVE, 0},
+                                       {first, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(second)}}));
+  // Within the process nothing changed: a window activated twice hears it once.
+  log_.clear();
+  EXPECT_TRUE(win().SetForegroundWindow(first));
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(WindowTreeTest, PaintingCallsAndRedrawStateAreRecorded) {
   const HWND list = Make("List", "");
   win().SendMessage(list, WM_SETREDRAW, 0, 0);
