@@ -237,6 +237,7 @@ void frmCategories::Form_Load() {
               timer->Enabled(false);
             picOverlay.Visible(false);
             mlListGeneration_.reset();
+            mbReadRefusedBehind_ = false;
             mbLoaded_ = false;
             mbClosing_ = false;
             mbSavingCategories_ = false;

@@ -132,7 +132,10 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
                 return;
               }
               if (mbContainerCollapsed_) return;
-              if (win.GetForegroundWindow() != mhWndExplorer_) return;
+              if (win.GetForegroundWindow() != mhWndExplorer_) {
+                mbReadRefusedBehind_ = true;
+                return;
+              }
               if (picOverlay.Tag() == "Loaded" || CategoryEditor.EditedItem()) return;
               // The source as it is from Outlook 2010 on (not copied),
               // numbered before.
@@ -194,6 +197,7 @@ void frmCategories::TakeSelection(const outlook::SelectionPtr& olSelection) {
 void frmCategories::NoteListRead() {
   if (molSelection_ && mlSelectionTaken_ == mlSelectionGeneration_) {
     mlListGeneration_ = mlSelectionTaken_;
+    mbReadRefusedBehind_ = false;
   } else {
     mlListGeneration_.reset();
   }

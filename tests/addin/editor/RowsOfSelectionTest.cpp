@@ -32,6 +32,22 @@ protected:
     if (HasFatalFailure()) return;
     Grid().Move(0, 0, 250 * 15, 400 * 15);
   }
+  // Outlook's own order at its start, as the host plays it: the add-in
+  // connects, Outlook's start-up completes and time passes; no folder or
+  // view switch and no selection change follows. (StartOn's editor on
+  // Outlook 2003 and 2007 is loaded by folder switches, which also change
+  // the selection: its first read never depended on the load.)
+  void StartAsOutlookDoes(const std::string& selection) {
+    mSettings::SaveXMLSetting("Errors", "ErrorCatDialogCount", "2");
+    StartOutlookOn(MailboxWith(selection), GetParam());
+    session = std::make_unique<outlook::Session>(app);
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    Advance(4000);
+    ASSERT_TRUE(Form()->Loaded());
+    Grid().Move(0, 0, 250 * 15, 400 * 15);
+  }
   // The check value of every row of a name the item carries.
   std::vector<std::int32_t> ChecksOfItem(frmCategories& form, const outlook::ItemPtr& item) {
     std::vector<std::int32_t> out;
@@ -115,18 +131,41 @@ TEST_P(RowsAfterViewSwitchTest, TheReloadedEditorReadsTheSelectionAndEnterStrips
 INSTANTIATE_TEST_SUITE_P(Versions, RowsAfterViewSwitchTest, ::testing::Values(11, 12),
                          [](const auto& info) { return "Outlook" + std::to_string(info.param); });
 
-using RowsOfTaskPaneTest = RowsOfSelectionTest;
-
-// The item selected when Outlook started shows in the task pane's editor,
-// and Enter leaves its categories as they are.
-TEST_P(RowsOfTaskPaneTest, AtStartTheEditorShowsTheSelectedItemsCategories) {
-  StartOn("br");
+// The item selected when Outlook started shows in the editor the window
+// shows from its start (the docked pane on Outlook 2003 and 2007, the task
+// pane later), and Enter leaves its categories as they are.
+TEST_P(RowsOfSelectionAllTest, AtStartTheEditorShowsTheSelectedItemsCategories) {
+  StartAsOutlookDoes("br");
   EXPECT_EQ(Check("Blue"), 12);
   EXPECT_EQ(Check("Red"), 12);
   EXPECT_EQ(Check("Bonus"), 10);
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("br"), "Blue, Red");
 }
+
+// A read that finds the window behind another one reads nothing; once the
+// user comes to the window, its editor reads the selection.
+TEST_P(RowsOfSelectionAllTest, AWindowBehindAnotherReadsItsSelectionWhenTheUserComesToIt) {
+  StartAsOutlookDoes("none");
+  SelectAndRead({"b"});
+  ASSERT_EQ(Check("Blue"), 12);
+  platform::WindowSpec other;
+  other.className = "Notepad";
+  other.text = "Other program";
+  other.rect = {100, 100, 500, 400};
+  const platform::HWND hWndOther = Win().CreateWindowEx(other);
+  Win().SetForegroundWindow(hWndOther);
+  SelectAndRead({"br"});
+  EXPECT_EQ(Check("Blue"), 12) << "not read behind the other window";
+  EXPECT_NE(std::get<std::int32_t>(RowOf("Red")->Record()->Item(0)->Value()), 12);
+  session->Activate(Explorer());
+  Advance(2000);
+  EXPECT_EQ(Check("Blue"), 12);
+  EXPECT_EQ(Check("Red"), 12);
+  Win().DestroyWindow(hWndOther);
+}
+
+using RowsOfTaskPaneTest = RowsOfSelectionTest;
 
 // A main window opened later shows its selection's categories as well.
 TEST_P(RowsOfTaskPaneTest, ASecondMainWindowsEditorShowsItsSelection) {

@@ -1,0 +1,72 @@
+// End-to-end cases of the Category Editor and the selection it shows: the
+// editor shown at Outlook's start lists the selected item's categories (also
+// in the main window the user comes back to).
+#include "tests/host/HostFixture.h"
+
+namespace qy::test {
+namespace {
+
+std::string VersionName(const ::testing::TestParamInfo<std::int32_t>& info) {
+  return "Outlook" + std::to_string(info.param);
+}
+
+std::string Mailbox(const std::string& name) {
+  return (fs::path(qy::test::SourceDir()) / "platform" / "outlook" / "mailboxes" / name).string();
+}
+
+class HostEditorSelectionTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+  HostRun OnSmallMailbox(const std::string& script) {
+    return RunScript(GetParam(), script, {"--mailbox", Mailbox("small.xml")});
+  }
+};
+
+// Outlook starts with the Inbox's first item selected (Business): the
+// editor the window shows from its start lists it checked, without any
+// selection change, and Enter leaves the item as it is.
+TEST_P(HostEditorSelectionTest, TheEditorShownAtStartListsTheSelectedItemsCategories) {
+  const HostRun run = OnSmallMailbox(
+      "advance 4s\n"
+      "editor open\n"
+      "advance 2s\n"
+      "editor print\n"
+      "editor apply\n"
+      "advance 2s\n"
+      "print items Inbox\n");
+  ExpectCleanRun(run);
+  const std::string shown = Joined(Block(run.output, "editor print"));
+  EXPECT_THAT(shown, HasSubstr(": 3 rows")) << shown;
+  EXPECT_THAT(shown, ContainsRegex("\\[x\\] Business")) << shown;
+  EXPECT_THAT(shown, ContainsRegex("\\[ \\] Travel")) << shown;
+  EXPECT_THAT(shown, HasSubstr(GetParam() >= 15 ? "status bar: \"CATEGORIES: 3\"" : "status bar: \"3 Categories\""));
+  EXPECT_THAT(Joined(Block(run.output, "print items Inbox")), HasSubstr("budget: Mail \"Budget 2012\" [Business]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorSelectionTest, ::testing::Values(11, 12, 14, 15), VersionName);
+
+using HostEditorComeBackTest = HostEditorSelectionTest;
+
+// The sample mailbox starts with a second main window and an item window
+// in front of the first: the first window's editor could not read its
+// selection then. Coming back to that window, the user sees its selection.
+TEST_P(HostEditorComeBackTest, TheWindowTheUserComesBackToShowsItsSelection) {
+  const HostRun run = RunScript(GetParam(),
+                                "advance 4s\n"
+                                "close explorer 2\n"
+                                "activate explorer 1\n"
+                                "editor open\n"
+                                "advance 2s\n"
+                                "editor print\n");
+  ExpectCleanRun(run);
+  const std::string shown = Joined(Block(run.output, "editor print"));
+  EXPECT_THAT(shown, Not(HasSubstr("(no rows)"))) << shown;
+  // budget (Business) and trip (Travel, Personal) are selected.
+  EXPECT_THAT(shown, ContainsRegex("\\[-\\] Business")) << shown;
+  EXPECT_THAT(shown, ContainsRegex("\\[-\\] Travel")) << shown;
+  EXPECT_THAT(shown, ContainsRegex("\\[-\\] Personal")) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorComeBackTest, ::testing::Values(11, 12, 15), VersionName);
+
+}  // namespace
+}  // namespace qy::test
