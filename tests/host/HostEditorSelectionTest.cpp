@@ -1,6 +1,7 @@
 // End-to-end cases of the Category Editor and the selection it shows: the
 // editor shown at Outlook's start lists the selected item's categories (also
-// in the main window the user comes back to).
+// in the main window the user comes back to), and Tab in the grid sends what
+// the user types next into the filter box.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -67,6 +68,35 @@ TEST_P(HostEditorComeBackTest, TheWindowTheUserComesBackToShowsItsSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorComeBackTest, ::testing::Values(11, 12, 15), VersionName);
+
+using HostEditorTabTest = HostEditorSelectionTest;
+
+// Tab in the grid gives the filter box the keyboard focus: the letters
+// typed next go into the box and narrow the rows; they find no row in the
+// grid.
+TEST_P(HostEditorTabTest, TabSendsTheTypedTextIntoTheFilterBox) {
+  const HostRun run = OnSmallMailbox(
+      "advance 4s\n"
+      "select budget trip minutes\n"
+      "editor open\n"
+      "advance 2s\n"
+      "editor key tab\n"
+      "editor type av\n"
+      "editor print\n"
+      "editor type x\n"
+      "editor print\n");
+  ExpectCleanRun(run);
+  EXPECT_THAT(Joined(Block(run.output, "editor type av")), HasSubstr("the filter box shows \"av\""));
+  const std::string narrowed = Joined(Block(run.output, "editor print", 0));
+  EXPECT_THAT(narrowed, HasSubstr(": 1 rows")) << narrowed;
+  EXPECT_THAT(narrowed, ContainsRegex("\\[-\\] Travel")) << narrowed;
+  EXPECT_THAT(narrowed, HasSubstr("filter box: \"av\"")) << narrowed;
+  const std::string none = Joined(Block(run.output, "editor print", 1));
+  EXPECT_THAT(none, HasSubstr("(no rows)")) << none;
+  EXPECT_THAT(none, HasSubstr("filter box: \"avx\"")) << none;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorTabTest, ::testing::Values(12, 15), VersionName);
 
 }  // namespace
 }  // namespace qy::test
