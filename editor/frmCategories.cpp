@@ -598,6 +598,7 @@ void frmCategories::Form_Unload(int& Cancel) {
     if (!mbReadingCategories_) moCategoriesDialog_.reset();
     molExplorer_.reset();
     molSelection_.reset();
+    molReadSelection_.reset();
     mSelectionWatch_.Disconnect();
     mWatchedExplorer_.reset();
     mlListGeneration_.reset();

@@ -574,7 +574,13 @@ private:
   // The rows were read from the window's current selection; an apply
   // writes only such rows.
   bool RowsReadFromSelection();
+  // The window's selection now holds only items of the selection the rows
+  // were read from (some left it, none came in): the rows are exact for
+  // it, a mixed row leaving each item as it is.
+  bool SelectionLeftItemsOnly(const outlook::SelectionPtr& olCurrent);
   platform::Connection mSelectionWatch_;
+  // The selection the working list was read from.
+  outlook::SelectionPtr molReadSelection_;
   bool mbReadRefusedBehind_ = false;
   std::weak_ptr<outlook::Explorer> mWatchedExplorer_;
   std::uint64_t mlSelectionTaken_ = 0;

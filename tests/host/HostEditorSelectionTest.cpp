@@ -1,7 +1,8 @@
 // End-to-end cases of the Category Editor and the selection it shows: the
 // editor shown at Outlook's start lists the selected item's categories (also
-// in the main window the user comes back to), and Tab in the grid sends what
-// the user types next into the filter box.
+// in the main window the user comes back to), Tab in the grid sends what the
+// user types next into the filter box, and an apply after a selected item
+// left the folder writes the rows to the items still selected.
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -97,6 +98,55 @@ TEST_P(HostEditorTabTest, TabSendsTheTypedTextIntoTheFilterBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorTabTest, ::testing::Values(12, 15), VersionName);
+
+using HostEditorItemLeftTest = HostEditorSelectionTest;
+
+// Two drafts selected and read; the user checks Travel, sends one of them
+// and presses Enter: the draft still selected gets Travel and keeps what
+// the mixed rows leave to each item. When instead another item came into
+// the selection, Enter reads the selection and writes nothing.
+TEST_P(HostEditorItemLeftTest, TheRowsReachTheItemsLeftWhenASelectedItemLeavesTheFolder) {
+  const std::string start =
+      "advance 4s\n"
+      "folder Drafts\n"
+      "deliver Drafts Id=d2 Class=Mail Subject=\"Second offer\" To=\"ben.ortiz@example.com\" Categories=Personal\n"
+      "deliver Drafts Id=d3 Class=Mail Subject=\"Third offer\" To=\"ben.ortiz@example.com\" Categories=Business\n"
+      "editor open\n"
+      "select draft d2\n"
+      "advance 2s\n"
+      "editor check Travel\n";
+  {
+    const HostRun run = OnSmallMailbox(start +
+                                       "send draft\n"
+                                       "editor apply\n"
+                                       "advance 2s\n"
+                                       "print items Drafts\n"
+                                       "editor print\n");
+    ExpectCleanRun(run);
+    const std::string drafts = Joined(Block(run.output, "print items Drafts"));
+    EXPECT_THAT(drafts, HasSubstr("d2: Mail \"Second offer\" [Personal, Travel]")) << drafts;
+    EXPECT_THAT(drafts, HasSubstr("d3: Mail \"Third offer\" [Business]")) << drafts;
+    // Read again: the rows are the draft's own.
+    const std::string shown = Joined(Block(run.output, "editor print"));
+    EXPECT_THAT(shown, ContainsRegex("\\[x\\] Personal")) << shown;
+    EXPECT_THAT(shown, ContainsRegex("\\[x\\] Travel")) << shown;
+    EXPECT_THAT(shown, ContainsRegex("\\[ \\] Business")) << shown;
+  }
+  {
+    const HostRun run = OnSmallMailbox(start +
+                                       "select draft d2 d3\n"
+                                       "editor apply\n"
+                                       "advance 2s\n"
+                                       "print items Drafts\n");
+    ExpectCleanRun(run);
+    const std::string drafts = Joined(Block(run.output, "print items Drafts"));
+    EXPECT_THAT(drafts, HasSubstr("draft: Mail \"Offer\" [Business]")) << drafts;
+    EXPECT_THAT(drafts, HasSubstr("d2: Mail \"Second offer\" [Personal]")) << drafts;
+    EXPECT_THAT(drafts, HasSubstr("d3: Mail \"Third offer\" [Business]")) << drafts;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostEditorItemLeftTest, ::testing::Values(11, 12, 14, 15), VersionName);
 
 }  // namespace
 }  // namespace qy::test
