@@ -2,6 +2,7 @@
 // writes only rows read from the items selected now, and the editor shows
 // the selection's categories from its first display on, after a view switch
 // and in every main window.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +49,12 @@ protected:
     ASSERT_TRUE(Form()->Loaded());
     Grid().Move(0, 0, 250 * 15, 400 * 15);
   }
+  // The names of a category text, in its order.
+  static std::vector<std::string> Names(const std::string& categories) {
+    std::vector<std::string> out;
+    for (const std::string& piece : text::Split(categories, ",")) out.push_back(text::Trim(piece));
+    return out;
+  }
   // The check value of every row of a name the item carries.
   std::vector<std::int32_t> ChecksOfItem(frmCategories& form, const outlook::ItemPtr& item) {
     std::vector<std::int32_t> out;
@@ -81,6 +88,28 @@ TEST_P(RowsOfSelectionAllTest, AnApplyBeforeTheReadOfANewSelectionReadsItAndWrit
   Click("Bonus");
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("work"), "work, Extra, Bonus");
+}
+
+// Rows read from br (Blue, Red) and semi (Red, Bonus): the user checks
+// Bonus and keeps only br selected, then presses Enter before the new
+// selection is read. The rows are exact for what is left: br gets Bonus,
+// keeps Red (checked for all) and Blue (mixed: as it was); semi is not
+// written. Then the editor reads br's categories.
+TEST_P(RowsOfSelectionAllTest, AnApplyAfterItemsLeftTheSelectionWritesTheRowsToTheItemsLeft) {
+  StartOn("none");
+  SelectAndRead({"br", "semi"});
+  ASSERT_EQ(Check("Blue"), 11);
+  ASSERT_EQ(Check("Red"), 12);
+  ASSERT_EQ(Check("Bonus"), 11);
+  Click("Bonus");  // 11 -> 10
+  Click("Bonus");  // 10 -> 12
+  ASSERT_EQ(Check("Bonus"), 12);
+  Select({"br"});
+  Key(platform::VK_RETURN);
+  EXPECT_THAT(Names(Categories("br")), ::testing::UnorderedElementsAre("Blue", "Red", "Bonus"));
+  EXPECT_EQ(Categories("semi"), "Red;Bonus");
+  EXPECT_EQ(Check("Blue"), 12) << "read again: the rows are br's";
+  EXPECT_EQ(Check("Bonus"), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RowsOfSelectionAllTest, ::testing::ValuesIn(kAllVersions),
