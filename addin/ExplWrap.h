@@ -323,6 +323,8 @@ private:
 
   // --- Window events, folder and view switches, reading the selection -------
   void molExplorer_Activate();
+  // Asks for a read when the editor does not show the selection now.
+  void ReadSelectionNotShown();
   void molExplorer_SelectionChange();
   void molCTP_VisibleStateChange(const office::CustomTaskPanePtr& CustomTaskPaneInst);
   void moSuperGridSizeChangeDialog_WindowPosChange();

@@ -74,16 +74,32 @@ void ExplWrap::molExplorer_Activate() {
   // A failure ends the handler without a record.
   IgnoreErrors([&] {
     Globals& g = G();
-    if (g.glOutlookVersion < 12) return;
+    if (g.glOutlookVersion < 12) {
+      ReadSelectionNotShown();
+      return;
+    }
     if (frmCategories()->Dragging()) return;
     if (!mbStartupCompleted_) return;
     Trace("ExplWrap.molExplorer_Activate ID:", msExplWrapKey_);
+    ReadSelectionNotShown();
     const std::int32_t lTheme = mThemes::CurrentOfficeTheme();
     if (lTheme == g.glOfficeTheme) return;
     g.glOfficeTheme = lTheme;
     mSinkExpl::UpdateCEThemes("molExplorer_Activate");
     if (g.gbReportLoaded) mThemes::UpdateMBThemes("molExplorer_Activate", -1);
   });
+}
+
+void ExplWrap::ReadSelectionNotShown() {
+  // A read finds nothing to do while the window is behind another one: the
+  // editor then still shows another selection's rows (or none, at start)
+  // when the user comes to this window. It reads the selection now.
+  if (!mbStartupCompleted_ || !mfrmCategories_ || !mfrmCategories_->Loaded()) return;
+  if (mfrmCategories_->Dragging() || mfrmCategories_->SavingCategories()) return;
+  if (G().glOutlookVersion > 12 && (!molCTP_ || !molCTP_->Visible())) return;
+  // A read on its way (a selection change) reads the window as it is then.
+  if (mbReadCategoriesTimerEnabled_ || !mfrmCategories_->ReadRefusedBehind()) return;
+  ActivateReadCategoriesTimer();
 }
 
 void ExplWrap::molExplorer_Close() {

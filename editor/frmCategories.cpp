@@ -237,6 +237,7 @@ void frmCategories::Form_Load() {
               timer->Enabled(false);
             picOverlay.Visible(false);
             mlListGeneration_.reset();
+            mbReadRefusedBehind_ = false;
             mbLoaded_ = false;
             mbClosing_ = false;
             mbSavingCategories_ = false;
@@ -597,6 +598,7 @@ void frmCategories::Form_Unload(int& Cancel) {
     if (!mbReadingCategories_) moCategoriesDialog_.reset();
     molExplorer_.reset();
     molSelection_.reset();
+    molReadSelection_.reset();
     mSelectionWatch_.Disconnect();
     mWatchedExplorer_.reset();
     mlListGeneration_.reset();

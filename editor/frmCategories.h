@@ -219,6 +219,9 @@ public:
   // Selection changes reload the editor: False while Outlook's client window
   // is locked, else the option "Reload After Selection Change".
   bool ReloadSelectionEnabled() const { return !mbClientWindowLocked_ && mbViewReloadAfterSelection_; }
+  // The last read found the main window behind another window and read
+  // nothing: the rows are not the selection's.
+  bool ReadRefusedBehind() const { return mbReadRefusedBehind_; }
   // The form is closing; a drag of its pane between dock positions runs.
   bool Closing() const { return mbClosing_; }
   bool Dragging() const { return mbDragging_; }
@@ -571,7 +574,14 @@ private:
   // The rows were read from the window's current selection; an apply
   // writes only such rows.
   bool RowsReadFromSelection();
+  // The window's selection now holds only items of the selection the rows
+  // were read from (some left it, none came in): the rows are exact for
+  // it, a mixed row leaving each item as it is.
+  bool SelectionLeftItemsOnly(const outlook::SelectionPtr& olCurrent);
   platform::Connection mSelectionWatch_;
+  // The selection the working list was read from.
+  outlook::SelectionPtr molReadSelection_;
+  bool mbReadRefusedBehind_ = false;
   std::weak_ptr<outlook::Explorer> mWatchedExplorer_;
   std::uint64_t mlSelectionTaken_ = 0;
   std::optional<std::uint64_t> mlListGeneration_;

@@ -223,6 +223,10 @@ void frmCategories::ForceLoad() {
                OpenCEPane();
                mbLoaded_ = true;
                if (mbStartup_) BeginStartupTimer();
+               // The pane opened here was not there when the form loaded:
+               // as a load that found it, the wrapper reads the selection
+               // once the loading is over.
+               RestartReadCategoriesTimer();
              }
            }
            if (G().glOutlookVersion > 12 || Tag().empty()) return;

@@ -1,6 +1,9 @@
 // Reading the selection's categories into the Category Editor's working
 // lists, and the status bar's idle text that counts the rows.
 #include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
@@ -13,6 +16,7 @@
 #include "editor/frmCategories.h"
 #include "menus/CBar.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
 
@@ -132,7 +136,10 @@ void frmCategories::ReadCategoriesOnce(bool bLoadCategories, bool bForceRead, co
                 return;
               }
               if (mbContainerCollapsed_) return;
-              if (win.GetForegroundWindow() != mhWndExplorer_) return;
+              if (win.GetForegroundWindow() != mhWndExplorer_) {
+                mbReadRefusedBehind_ = true;
+                return;
+              }
               if (picOverlay.Tag() == "Loaded" || CategoryEditor.EditedItem()) return;
               // The source as it is from Outlook 2010 on (not copied),
               // numbered before.
@@ -194,9 +201,37 @@ void frmCategories::TakeSelection(const outlook::SelectionPtr& olSelection) {
 void frmCategories::NoteListRead() {
   if (molSelection_ && mlSelectionTaken_ == mlSelectionGeneration_) {
     mlListGeneration_ = mlSelectionTaken_;
+    molReadSelection_ = molSelection_;
+    mbReadRefusedBehind_ = false;
   } else {
     mlListGeneration_.reset();
+    molReadSelection_.reset();
   }
+}
+
+bool frmCategories::SelectionLeftItemsOnly(const outlook::SelectionPtr& olCurrent) {
+  if (!mlListGeneration_ || !molReadSelection_ || !olCurrent) return false;
+  // An item by its EntryID within its store.
+  auto key = [](const outlook::ItemPtr& oItem) {
+    std::string sStoreID;
+    if (const outlook::FolderPtr olFolder = oItem->Parent().Folder()) sStoreID = olFolder->StoreID();
+    return oItem->EntryID() + '\n' + sStoreID;
+  };
+  bool bLeftOnly = false;
+  IgnoreErrors([&] {
+    std::int32_t lSelectionCount = 0;
+    std::unordered_set<std::string> colRead;
+    // An item read then that is gone now (sent, deleted) is no longer
+    // selected either.
+    for (const outlook::ItemPtr& oItem : mTools::GetItemsCollection(molReadSelection_, lSelectionCount))
+      IgnoreErrors([&] { colRead.insert(key(oItem)); });
+    const std::vector<outlook::ItemPtr> colNow = mTools::GetItemsCollection(olCurrent, lSelectionCount);
+    if (colNow.empty()) return;
+    for (const outlook::ItemPtr& oItem : colNow)
+      if (!colRead.contains(key(oItem))) return;
+    bLeftOnly = true;
+  });
+  return bLeftOnly;
 }
 
 bool frmCategories::RowsReadFromSelection() {

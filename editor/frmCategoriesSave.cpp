@@ -177,6 +177,9 @@ void frmCategories::SaveCategories() {
   // its own end.
   bool bUndoStep = false;
   bool bDone = false;
+  // The rows are applied to what is left of the selection they were read
+  // from: the selection is read once the run is over.
+  bool bReadAfterwards = false;
   Globals& g = G();
   platform::Windows& w = windows();
   Handled(
@@ -213,14 +216,22 @@ void frmCategories::SaveCategories() {
         // editor was just loaded, or the selection changed and its read has
         // not run) would give these items another selection's categories:
         // the editor reads the selection instead and writes nothing. (With
-        // nothing selected the run ends as it always does.)
+        // nothing selected the run ends as it always does.) Only where items
+        // left the selection read and none came in (one was sent, moved or
+        // deleted) are the rows exact for the items still selected: they are
+        // applied to them, and the selection is read afterwards.
         std::int32_t lSelected = 0;
         if (!RowsReadFromSelection() && mTools::GetItemCount(olExplorer->Selection(), lSelected) != 0) {
-          HuntERR31::Trace("frmCategories.SaveCategories reads the selection first ID:", msExplWrapKey_);
-          Selection(olExplorer->Selection());
-          ReadCategoriesNow(true, true, "frmCategories.SaveCategories");
-          bDone = true;
-          return;
+          if (SelectionLeftItemsOnly(olExplorer->Selection())) {
+            HuntERR31::Trace("frmCategories.SaveCategories applies the rows to the items left ID:", msExplWrapKey_);
+            bReadAfterwards = true;
+          } else {
+            HuntERR31::Trace("frmCategories.SaveCategories reads the selection first ID:", msExplWrapKey_);
+            Selection(olExplorer->Selection());
+            ReadCategoriesNow(true, true, "frmCategories.SaveCategories");
+            bDone = true;
+            return;
+          }
         }
         SavingCategories(true);
         olNameSpace = g.golApp->GetNamespace("MAPI");
@@ -302,7 +313,14 @@ void frmCategories::SaveCategories() {
         bDone = true;
 
         // The rows now stand as read.
-        if (mbViewReloadAfterSave_) {
+        if (bReadAfterwards) {
+          // Read from the selection as it is now, whatever the option: a
+          // mixed row may be all or none of the items left. A re-read the
+          // run asked to skip has happened here.
+          SkipReload(false);
+          Selection(olExplorer->Selection());
+          ReadCategories(true, true, "frmCategories.SaveCategories");
+        } else if (mbViewReloadAfterSave_) {
           ReadCategories(true, true, "frmCategories.SaveCategories");
         } else {
           for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {

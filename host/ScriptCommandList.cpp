@@ -255,9 +255,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor key", "<key> [shift] [ctrl]",
        "\nthe user presses a key in the grid: enter, escape, tab,\n"
-       "space, up, down, home, end, pageup, pagedown, f2, a letter ...",
+       "space, up, down, home, end, pageup, pagedown, f2, a letter ...\n"
+       "(in the filter box while it has the keyboard focus)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
-      {"", "editor type", "<text>", "the user types the text in the grid, a character at a time",
+      {"", "editor type", "<text>", "the user types the text in the grid, a character at a time\n"
+       "(in the filter box while it has the keyboard focus)",
        [](R& r, const Words& w) { r.EditorCommand(w); }, kRunning, kTurns},
       {"", "editor filter", "<text>",
        "the user clicks into the editor's filter box (not the grid)\nand types the text, a character at a time",

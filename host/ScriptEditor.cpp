@@ -245,6 +245,13 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
     if (!box || !box->Visible() || !box->Enabled()) Fail("the Category Editor shows no filter box");
     return box;
   };
+  // The filter box while it has the keyboard focus, else none.
+  static const auto filterBoxFocused = [](R& r) -> codejock::CommandBarActionPtr {
+    const EditorView v = view(r);
+    if (!v.bars || !v.filterBox || v.bars->FocusedEdit() != v.filterBox) return nullptr;
+    const codejock::CommandBarActionPtr box = v.bars->Action(v.filterBox);
+    return box && box->Visible() && box->Enabled() ? box : nullptr;
+  };
   // The row's state after a step, as one line.
   static const auto rowAfter = [](R& r, const std::string& category) {
     const EditorView v = view(r);
@@ -389,6 +396,17 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
          EditorView v = view(r);
          const outlook::ExplorerPtr explorer = r.ActiveExplorer();
          HeldKeys keys(r.outlook_.Machine().windows(), shift, ctrl);
+         // The key goes where the keyboard focus is: the filter box once
+         // the editor gave it the focus (Tab in the grid), else the grid.
+         if (const codejock::CommandBarActionPtr box = filterBoxFocused(r)) {
+           r.out_.Line("the user presses " + w[2] + " in the Category Editor (in its filter box)" + keys.Described());
+           Output::Nest nest(r.out_);
+           v.bars->UserKeyDown(code, ShiftFlags(shift, ctrl));
+           r.out_.Line("the filter box shows " + Quoted(box->Text()) +
+                       (v.bars->FocusedEdit() == box->Id() ? " and keeps the focus" : "; the focus has left it"));
+           r.SelectionLines(explorer);
+           return;
+         }
          r.out_.Line("the user presses " + w[2] + " in the Category Editor" + keys.Described());
          Output::Nest nest(r.out_);
          v.grid->UserKey(code, ShiftFlags(shift, ctrl));
@@ -398,6 +416,13 @@ void ScriptRunner::EditorCommand(const std::vector<std::string>& w) {
       {"type", 3, 3, "editor type <text>",
        [](R& r, const Words& w, const std::string&) {
          EditorView v = view(r);
+         if (const codejock::CommandBarActionPtr box = filterBoxFocused(r)) {
+           r.out_.Line("the user types " + Quoted(w[2]) + " in the Category Editor (in its filter box)");
+           Output::Nest nest(r.out_);
+           v.bars->UserType(box->Id(), w[2]);
+           r.out_.Line("the filter box shows " + Quoted(box->Text()));
+           return;
+         }
          r.out_.Line("the user types " + Quoted(w[2]) + " in the Category Editor");
          Output::Nest nest(r.out_);
          // Each character is a key the user presses: while a cell is being

@@ -2,6 +2,7 @@
 // writes only rows read from the items selected now, and the editor shows
 // the selection's categories from its first display on, after a view switch
 // and in every main window.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,28 @@ protected:
     StartEditorOn(MailboxWith(selection), GetParam());
     if (HasFatalFailure()) return;
     Grid().Move(0, 0, 250 * 15, 400 * 15);
+  }
+  // Outlook's own order at its start, as the host plays it: the add-in
+  // connects, Outlook's start-up completes and time passes; no folder or
+  // view switch and no selection change follows. (StartOn's editor on
+  // Outlook 2003 and 2007 is loaded by folder switches, which also change
+  // the selection: its first read never depended on the load.)
+  void StartAsOutlookDoes(const std::string& selection) {
+    mSettings::SaveXMLSetting("Errors", "ErrorCatDialogCount", "2");
+    StartOutlookOn(MailboxWith(selection), GetParam());
+    session = std::make_unique<outlook::Session>(app);
+    MakeHost();
+    ASSERT_TRUE(host->Connect(office::ext_cm_Startup));
+    host->StartupComplete();
+    Advance(4000);
+    ASSERT_TRUE(Form()->Loaded());
+    Grid().Move(0, 0, 250 * 15, 400 * 15);
+  }
+  // The names of a category text, in its order.
+  static std::vector<std::string> Names(const std::string& categories) {
+    std::vector<std::string> out;
+    for (const std::string& piece : text::Split(categories, ",")) out.push_back(text::Trim(piece));
+    return out;
   }
   // The check value of every row of a name the item carries.
   std::vector<std::int32_t> ChecksOfItem(frmCategories& form, const outlook::ItemPtr& item) {
@@ -65,6 +88,28 @@ TEST_P(RowsOfSelectionAllTest, AnApplyBeforeTheReadOfANewSelectionReadsItAndWrit
   Click("Bonus");
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("work"), "work, Extra, Bonus");
+}
+
+// Rows read from br (Blue, Red) and semi (Red, Bonus): the user checks
+// Bonus and keeps only br selected, then presses Enter before the new
+// selection is read. The rows are exact for what is left: br gets Bonus,
+// keeps Red (checked for all) and Blue (mixed: as it was); semi is not
+// written. Then the editor reads br's categories.
+TEST_P(RowsOfSelectionAllTest, AnApplyAfterItemsLeftTheSelectionWritesTheRowsToTheItemsLeft) {
+  StartOn("none");
+  SelectAndRead({"br", "semi"});
+  ASSERT_EQ(Check("Blue"), 11);
+  ASSERT_EQ(Check("Red"), 12);
+  ASSERT_EQ(Check("Bonus"), 11);
+  Click("Bonus");  // 11 -> 10
+  Click("Bonus");  // 10 -> 12
+  ASSERT_EQ(Check("Bonus"), 12);
+  Select({"br"});
+  Key(platform::VK_RETURN);
+  EXPECT_THAT(Names(Categories("br")), ::testing::UnorderedElementsAre("Blue", "Red", "Bonus"));
+  EXPECT_EQ(Categories("semi"), "Red;Bonus");
+  EXPECT_EQ(Check("Blue"), 12) << "read again: the rows are br's";
+  EXPECT_EQ(Check("Bonus"), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RowsOfSelectionAllTest, ::testing::ValuesIn(kAllVersions),
@@ -115,18 +160,41 @@ TEST_P(RowsAfterViewSwitchTest, TheReloadedEditorReadsTheSelectionAndEnterStrips
 INSTANTIATE_TEST_SUITE_P(Versions, RowsAfterViewSwitchTest, ::testing::Values(11, 12),
                          [](const auto& info) { return "Outlook" + std::to_string(info.param); });
 
-using RowsOfTaskPaneTest = RowsOfSelectionTest;
-
-// The item selected when Outlook started shows in the task pane's editor,
-// and Enter leaves its categories as they are.
-TEST_P(RowsOfTaskPaneTest, AtStartTheEditorShowsTheSelectedItemsCategories) {
-  StartOn("br");
+// The item selected when Outlook started shows in the editor the window
+// shows from its start (the docked pane on Outlook 2003 and 2007, the task
+// pane later), and Enter leaves its categories as they are.
+TEST_P(RowsOfSelectionAllTest, AtStartTheEditorShowsTheSelectedItemsCategories) {
+  StartAsOutlookDoes("br");
   EXPECT_EQ(Check("Blue"), 12);
   EXPECT_EQ(Check("Red"), 12);
   EXPECT_EQ(Check("Bonus"), 10);
   Key(platform::VK_RETURN);
   EXPECT_EQ(Categories("br"), "Blue, Red");
 }
+
+// A read that finds the window behind another one reads nothing; once the
+// user comes to the window, its editor reads the selection.
+TEST_P(RowsOfSelectionAllTest, AWindowBehindAnotherReadsItsSelectionWhenTheUserComesToIt) {
+  StartAsOutlookDoes("none");
+  SelectAndRead({"b"});
+  ASSERT_EQ(Check("Blue"), 12);
+  platform::WindowSpec other;
+  other.className = "Notepad";
+  other.text = "Other program";
+  other.rect = {100, 100, 500, 400};
+  const platform::HWND hWndOther = Win().CreateWindowEx(other);
+  Win().SetForegroundWindow(hWndOther);
+  SelectAndRead({"br"});
+  EXPECT_EQ(Check("Blue"), 12) << "not read behind the other window";
+  EXPECT_NE(std::get<std::int32_t>(RowOf("Red")->Record()->Item(0)->Value()), 12);
+  session->Activate(Explorer());
+  Advance(2000);
+  EXPECT_EQ(Check("Blue"), 12);
+  EXPECT_EQ(Check("Red"), 12);
+  Win().DestroyWindow(hWndOther);
+}
+
+using RowsOfTaskPaneTest = RowsOfSelectionTest;
 
 // A main window opened later shows its selection's categories as well.
 TEST_P(RowsOfTaskPaneTest, ASecondMainWindowsEditorShowsItsSelection) {
