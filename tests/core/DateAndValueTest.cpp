@@ -75,8 +75,8 @@ TEST_F(DateTextTest, ValuesOutsideTheOleDatesAreAnOverflow) {
     return 0;
   };
   for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -657435.0,
-                     2958465.9999999999, 9.3e18, -9.3e18})
+                     -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -657435.0, 2958465.9999999999,
+                     9.3e18, -9.3e18})
     EXPECT_EQ(failure(OleDate{bad}), VBERR_OVERFLOW) << bad;
   const DateParts first = OleDate{-657434.0}.Parts();
   EXPECT_EQ(std::tie(first.year, first.month, first.day), std::make_tuple(100, 1, 1));
