@@ -387,11 +387,13 @@ private:
   }
 
   // The text nodes from n on that a reader takes as one (declarations
-  // between them write nothing): answers the node after them, and whether
-  // they are only blanks, which a reader drops.
+  // between them, and processing instructions of the name "xml", write
+  // nothing): answers the node after them, and whether they are only
+  // blanks, which a reader drops.
   static pugi::xml_node TextRun(pugi::xml_node n, bool& blank) {
     blank = true;
-    for (; n && (n.type() == pugi::node_pcdata || n.type() == pugi::node_declaration); n = n.next_sibling()) {
+    for (; n && (n.type() == pugi::node_pcdata || n.type() == pugi::node_declaration || IsDeclarationPi(n));
+         n = n.next_sibling()) {
       if (!blank || n.type() != pugi::node_pcdata) continue;
       for (const char* c = n.value(); *c; ++c) {
         if (*c != ' ' && *c != '\t' && *c != '\n') {

@@ -449,7 +449,8 @@ XmlDocPtr RandomDocument(std::mt19937& random) {
 
 // A copy of the document without its text runs of blanks only (text nodes
 // side by side, declarations between them, holding nothing but spaces, tabs
-// and line feeds), which the classic writer lost and the present one keeps
+// and line feeds; the classic writer wrote a processing instruction of the
+// name "xml" between two texts, which its reader took as two), which the classic writer lost and the present one keeps
 // where they are element text.
 XmlDocPtr WithoutBlankText(const XmlDoc& doc) {
   auto copy = std::make_shared<XmlDoc>();
@@ -462,7 +463,7 @@ XmlDocPtr WithoutBlankText(const XmlDoc& doc) {
     pugi::xml_node e = elements.back();
     elements.pop_back();
     for (pugi::xml_node n = e.first_child(); n;) {
-      if (n.type() != pugi::node_pcdata && n.type() != pugi::node_declaration) {
+      if (n.type() != pugi::node_pcdata) {
         if (n.type() == pugi::node_element) elements.push_back(n);
         n = n.next_sibling();
         continue;

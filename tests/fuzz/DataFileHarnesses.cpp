@@ -1,8 +1,8 @@
 // The loaders of the add-in's data files. Each takes the input as its file:
 // the loader leaves a document whatever the file holds (a damaged file is
 // set aside and a fresh or backup document takes its place), the reader of
-// the file's content runs on it without a fault, and the document saved and
-// loaded again is the same document.
+// the file's content runs on it without a fault (it may refuse the content),
+// and the document saved and loaded again is the same document.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -76,8 +76,10 @@ void LoadSaveLoad(std::string_view input, const DataFile& data) {
   std::string bytes;
   MustNotFail("the document loaded is written", input, [&] { bytes = xmlfile::FileBytes(*doc); });
   if (data.reader) {
+    // The reader may refuse what the file holds (a failure it raises); a
+    // fault of it is found by the sanitizers.
     WriteBytes(path, input);
-    MustNotFail(std::string("the reader of ") + data.file + " runs on it", input, data.reader);
+    FailureOf(data.reader);
   }
   MustNotFail("the document loaded is saved", input, [&] { mFiles::SaveIndentedDoc(doc, path, false, false); });
   XmlDocPtr again;
