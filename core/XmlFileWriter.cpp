@@ -552,18 +552,24 @@ private:
         case pugi::node_pcdata: {
           bool blank = false;
           after = TextRun(n, blank);
-          for (pugi::xml_node t = n; t != after; t = t.next_sibling()) {
-            if (t.type() != pugi::node_pcdata) continue;
-            std::string_view value = t.value();
-            if (blank && !value.empty()) {
-              // A reader drops text of blanks only: its first blank goes
-              // out as a character reference, which the reader keeps.
-              Ascii(value[0] == ' ' ? "&#32;" : value[0] == '\t' ? "&#9;" : "&#10;");
-              value.remove_prefix(1);
-              blank = false;
-            }
-            Write(value, kStopsText);
+          // A reader takes the run as one text, and reads its escapes in
+          // that text: the run is written as one value, so that a '_' at the
+          // end of one node's text followed by another's is written as it
+          // reads back.
+          std::string joined;
+          std::string_view value = n.value();
+          if (n.next_sibling() != after) {
+            for (pugi::xml_node t = n; t != after; t = t.next_sibling())
+              if (t.type() == pugi::node_pcdata) joined += t.value();
+            value = joined;
           }
+          if (blank && !value.empty()) {
+            // A reader drops text of blanks only: its first blank goes out
+            // as a character reference, which the reader keeps.
+            Ascii(value[0] == ' ' ? "&#32;" : value[0] == '\t' ? "&#9;" : "&#10;");
+            value.remove_prefix(1);
+          }
+          Write(value, kStopsText);
           break;
         }
         default:
