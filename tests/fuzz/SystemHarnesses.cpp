@@ -46,18 +46,30 @@ void IniFiles(std::string_view input) {
   std::vector<Pair> pairs;
   std::string section;
   std::size_t begin = 0;
+  // The names checked: printable ASCII, where letter case is plain (what
+  // Windows takes as the same letter beyond ASCII depends on the locale).
+  const auto plain = [](const std::string& name) {
+    for (unsigned char c : name)
+      if (c < 0x20 || c >= 0x7F || c == '[' || c == ']' || c == '=' || c == ';') return false;
+    return !name.empty();
+  };
   while (begin < input.size() && pairs.size() < 16) {
-    std::size_t end = input.find_first_of("\r\n", begin);
+    std::size_t end = input.find('\n', begin);
     if (end == std::string_view::npos) end = input.size();
-    const std::string line = Trimmed(input.substr(begin, end - begin));
+    std::string_view raw = input.substr(begin, end - begin);
     begin = end + 1;
-    if (line.empty() || line.find('\0') != std::string::npos) continue;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    const std::string line = Trimmed(raw);
+    if (line.empty()) continue;
     if (line.front() == '[') {
+      // Only a section line of a plain name, closed, names the section of
+      // the keys below it.
       const std::size_t close = line.find(']');
-      section = Trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-    } else if (line.front() != ';' && line.find('=') != std::string::npos && !section.empty()) {
+      section = close == std::string::npos || close + 1 != line.size() ? "" : Trimmed(line.substr(1, close - 1));
+      if (!plain(section)) section.clear();
+    } else if (line.find('=') != std::string::npos && !section.empty()) {
       const std::string key = Trimmed(line.substr(0, line.find('=')));
-      if (!key.empty() && key.front() != '[' && key.front() != ';') pairs.push_back({section, key});
+      if (plain(key)) pairs.push_back({section, key});
     }
   }
   for (const Pair& p : pairs) {
