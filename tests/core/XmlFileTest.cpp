@@ -708,6 +708,37 @@ TEST_F(XmlFileTest, ElementTextOfBlanksOnlyReadsBack) {
   }
 }
 
+// Texts side by side that a reader takes as one (two text nodes, or two with
+// a processing instruction of the name "xml" between them, which is not
+// written) read back as their joined text, an escape look-alike across
+// them included, and written again give the same bytes.
+TEST_F(XmlFileTest, TextsThatReadAsOneReadBackJoined) {
+  const struct {
+    std::vector<std::string> texts;
+    bool declarationBetween;
+  } cases[] = {
+      {{"x_x0041", "_"}, false}, {{"_x12", "34_x0041_"}, false}, {{"   ", "b"}, true},
+      {{"a", "   "}, true},      {{"  ", "\t"}, false},          {{"_x0041", "_ end"}, true},
+  };
+  for (const auto& c : cases) {
+    XmlDoc doc;
+    pugi::xml_node e = doc.append_child("Root").append_child("Note");
+    std::string joined;
+    for (const std::string& t : c.texts) {
+      if (!joined.empty() || &t != &c.texts.front())
+        if (c.declarationBetween) e.append_child(pugi::node_pi).set_name("xml");
+      e.append_child(pugi::node_pcdata).set_value(t.c_str());
+      joined += t;
+    }
+    SCOPED_TRACE(joined);
+    const std::string bytes = xmlfile::FileBytes(doc);
+    XmlDoc back;
+    ASSERT_EQ(xmlfile::Read(back, bytes), "");
+    EXPECT_EQ(std::string(back.child("Root").child("Note").text().get()), joined) << xmlfile::IndentedText(doc);
+    EXPECT_EQ(xmlfile::FileBytes(back), bytes);
+  }
+}
+
 // Files written elsewhere: an escape of any character reads back as that
 // character; text that is no escape stays as it is.
 TEST_F(XmlFileTest, EscapesInAFileReadBackAsTheirCharacters) {
