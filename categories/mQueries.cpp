@@ -151,11 +151,12 @@ std::string RemoveComma(const std::string& sString) {
 // The names are taken in order; each takes the later names that repeat it
 // out of the text. The outcome is that of the classic procedure, which
 // searched the rest of the text for "," + name + "," and replaced what it
-// found, with its quirks: a text that begins with a comma gives a first,
-// empty name (the result then begins with ", "), and in test mode the flag is
-// cleared at the first name without a partner, at a partner of another
-// spelling, and at two partners side by side (one replacement takes only
-// every other one of them), returning the result so far.
+// found, with its quirks in test mode: the flag is cleared at the first name
+// without a partner, at a partner of another spelling, and at two partners
+// side by side (one replacement takes only every other one of them),
+// returning the result so far. A text that begins with a comma gives a
+// first, empty name, which the result leaves out (the classic procedure kept
+// it as a leading ", ", so that only a second pass gave the normal form).
 std::string RemoveRepeats(const std::string& sString, bool& bAllRepeats) {
   std::string sText;
   std::vector<std::string_view> pieces;
@@ -216,8 +217,10 @@ std::string RemoveRepeats(const std::string& sString, bool& bAllRepeats) {
                       }
                     }
                     for (std::size_t p : partners) names->Remove(p);
-                    sResult += ", ";
-                    sResult += sName;
+                    if (!sName.empty()) {
+                      sResult += ", ";
+                      sResult += sName;
+                    }
 
                     head = names->First();
                     if (head == Names::kNone) {

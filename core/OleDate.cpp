@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/HuntERR31.h"
+
 namespace qy {
 namespace {
 
@@ -30,6 +32,10 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
 
 constexpr std::int64_t kEpochOffset = 25569;  // 1970-01-01 as an OLE date
 constexpr double kMsPerDay = 86400000.0;
+// The first and the last day an OLE date can hold: 1 January 100 and
+// 31 December 9999.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958465.0;
 
 }  // namespace
 
@@ -52,6 +58,10 @@ OleDate OleDate::FromParts(const DateParts& p) {
 }
 
 DateParts OleDate::Parts() const {
+  // What OLE dates can hold: 1 January 100 to 31 December 9999. Anything
+  // else (NaN and the infinities among it) is no date; the conversion to a
+  // date fails as Automation's does.
+  if (!(value > kFirstDay - 1.0 && value < kLastDay + 1.0)) Raise(VBERR_OVERFLOW, "Overflow");
   double whole = std::trunc(value);
   double frac = std::fabs(value - whole);
   std::int64_t ms = std::llround(frac * kMsPerDay);
@@ -60,6 +70,9 @@ DateParts OleDate::Parts() const {
     ms -= static_cast<std::int64_t>(kMsPerDay);
     days += value < 0 ? -1 : 1;
   }
+  // The last millisecond of a day rounds up into the next: past 9999, or
+  // before 100 on the far side of zero.
+  if (static_cast<double>(days) < kFirstDay || static_cast<double>(days) > kLastDay) Raise(VBERR_OVERFLOW, "Overflow");
   DateParts p;
   CivilFromDays(days - kEpochOffset, p.year, p.month, p.day);
   p.hour = static_cast<int>(ms / 3600000);

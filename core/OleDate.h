@@ -20,7 +20,10 @@ struct OleDate {
   static OleDate FromDateTime(int year, int month, int day, int hour, int minute, int second) {
     return FromParts({year, month, day, hour, minute, second, 0});
   }
-  // Calendar fields, rounded to the millisecond.
+  // Calendar fields, rounded to the millisecond. A value outside the days
+  // an OLE date can hold (1 January 100 to 31 December 9999), NaN or an
+  // infinity raises VBERR_OVERFLOW, as Automation's conversion to a date
+  // refuses it.
   DateParts Parts() const;
   OleDate DatePart() const;  // the same day at 00:00
   OleDate AddMinutes(double minutes) const;

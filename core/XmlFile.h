@@ -15,6 +15,14 @@
 // ends; an element that holds text is written whole on its line. The writer
 // neither recurses nor writes what the reader would refuse.
 //
+// Element text of blanks only (spaces, tabs, line feeds), which a reader
+// drops as layout, is written with its first blank as a character reference
+// and reads back as it was: the text of an element that holds nothing else,
+// and every text of an element that holds other text too. Blank text beside
+// the children of an element that holds no other text is the layout of
+// those children: the writer indents them instead, and the reader gives the
+// element without it.
+//
 // Attribute values and element text read back exactly as they were written,
 // also those holding a character XML 1.0 cannot carry (a control character
 // other than tab, line feed and carriage return, U+FFFE, U+FFFF): such a

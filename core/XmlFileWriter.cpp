@@ -387,11 +387,13 @@ private:
   }
 
   // The text nodes from n on that a reader takes as one (declarations
-  // between them write nothing): answers the node after them, and whether
-  // they are only blanks, which a reader drops.
+  // between them, and processing instructions of the name "xml", write
+  // nothing): answers the node after them, and whether they are only
+  // blanks, which a reader drops.
   static pugi::xml_node TextRun(pugi::xml_node n, bool& blank) {
     blank = true;
-    for (; n && (n.type() == pugi::node_pcdata || n.type() == pugi::node_declaration); n = n.next_sibling()) {
+    for (; n && (n.type() == pugi::node_pcdata || n.type() == pugi::node_declaration || IsDeclarationPi(n));
+         n = n.next_sibling()) {
       if (!blank || n.type() != pugi::node_pcdata) continue;
       for (const char* c = n.value(); *c; ++c) {
         if (*c != ' ' && *c != '\t' && *c != '\n') {
@@ -431,15 +433,47 @@ private:
     return n;
   }
 
+  // The first node from n on that is written inside an element written
+  // whole on its line, where text of blanks only is text too: anything but
+  // declarations and text runs without a character.
+  static pugi::xml_node NextInline(pugi::xml_node n) {
+    while (n) {
+      switch (n.type()) {
+        case pugi::node_pcdata: {
+          bool blank = false;
+          const pugi::xml_node after = TextRun(n, blank);
+          for (pugi::xml_node t = n; t != after; t = t.next_sibling())
+            if (t.type() == pugi::node_pcdata && *t.value() != 0) return n;
+          n = after;
+          continue;
+        }
+        case pugi::node_declaration:
+          break;
+        case pugi::node_doctype:
+          Fail("a document type stands inside an element");
+        case pugi::node_pi:
+          if (IsDeclarationPi(n)) break;
+          return n;
+        default:
+          return n;
+      }
+      n = n.next_sibling();
+    }
+    return n;
+  }
+
   // An element without anything written inside is written short; one that
-  // holds text is written whole on its line; the others one child per line.
+  // holds text is written whole on its line, also when the text is blanks
+  // only and the element holds nothing else; the others one child per line,
+  // blank text between the children being their layout.
   static Shape ShapeOf(pugi::xml_node e) {
     bool any = false;
     for (pugi::xml_node n = NextWritten(e.first_child()); n; n = NextWritten(n.next_sibling())) {
       if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return Shape::Inline;
       any = true;
     }
-    return any ? Shape::Block : Shape::Empty;
+    if (any) return Shape::Block;
+    return NextInline(e.first_child()) ? Shape::Inline : Shape::Empty;
   }
 
   static void CheckDepth(std::size_t level) {
@@ -518,8 +552,24 @@ private:
         case pugi::node_pcdata: {
           bool blank = false;
           after = TextRun(n, blank);
-          for (pugi::xml_node t = n; t != after; t = t.next_sibling())
-            if (t.type() == pugi::node_pcdata) Write(t.value(), kStopsText);
+          // A reader takes the run as one text, and reads its escapes in
+          // that text: the run is written as one value, so that a '_' at the
+          // end of one node's text followed by another's is written as it
+          // reads back.
+          std::string joined;
+          std::string_view value = n.value();
+          if (n.next_sibling() != after) {
+            for (pugi::xml_node t = n; t != after; t = t.next_sibling())
+              if (t.type() == pugi::node_pcdata) joined += t.value();
+            value = joined;
+          }
+          if (blank && !value.empty()) {
+            // A reader drops text of blanks only: its first blank goes out
+            // as a character reference, which the reader keeps.
+            Ascii(value[0] == ' ' ? "&#32;" : value[0] == '\t' ? "&#9;" : "&#10;");
+            value.remove_prefix(1);
+          }
+          Write(value, kStopsText);
           break;
         }
         default:
@@ -527,13 +577,13 @@ private:
           break;
       }
       if (down) {
-        n = NextWritten(n.first_child());
+        n = NextInline(n.first_child());
         ++level;
         continue;
       }
       for (;;) {
         if (n == top) return;
-        const pugi::xml_node next = NextWritten(after);
+        const pugi::xml_node next = NextInline(after);
         if (next) {
           n = next;
           break;

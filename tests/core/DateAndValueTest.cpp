@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 #include "core/HuntERR31.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -56,6 +60,31 @@ TEST_F(DateTextTest, UnreadableTextIsATypeMismatch) {
 TEST_F(DateTextTest, RoundTripOverManyDays) {
   for (OleDate d = OleDate::FromDate(1999, 12, 25); d < OleDate::FromDate(2001, 3, 5); d.value += 1.0)
     EXPECT_EQ(mDateTime::DateFromStr(mDateTime::StrFromDate(d)), d);
+}
+
+// A value that is no OLE date (NaN, an infinity, a day before 1 January 100
+// or after 31 December 9999) is refused as Automation refuses it; the first
+// and last days themselves read as they are.
+TEST_F(DateTextTest, ValuesOutsideTheOleDatesAreAnOverflow) {
+  auto failure = [](OleDate d) {
+    try {
+      d.Parts();
+    } catch (const PendingError& e) {
+      return e.number;
+    }
+    return 0;
+  };
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -657435.0, 2958465.9999999999,
+                     9.3e18, -9.3e18})
+    EXPECT_EQ(failure(OleDate{bad}), VBERR_OVERFLOW) << bad;
+  const DateParts first = OleDate{-657434.0}.Parts();
+  EXPECT_EQ(std::tie(first.year, first.month, first.day), std::make_tuple(100, 1, 1));
+  const DateParts last = OleDate{2958465.5}.Parts();
+  EXPECT_EQ(std::tie(last.year, last.month, last.day, last.hour), std::make_tuple(9999, 12, 31, 12));
+  const DateParts lastNoon = OleDate{-657434.5}.Parts();
+  EXPECT_EQ(std::tie(lastNoon.year, lastNoon.day, lastNoon.hour), std::make_tuple(100, 1, 12));
+  EXPECT_EQ(mDateTime::StrFromDate(OleDate{2958465.0}), "12/31/9999");
 }
 
 TEST_F(DateTextTest, UtcUsesTheZoneBias) {

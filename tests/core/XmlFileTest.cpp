@@ -447,6 +447,43 @@ XmlDocPtr RandomDocument(std::mt19937& random) {
   return doc;
 }
 
+// A copy of the document without its text runs of blanks only (text nodes
+// side by side, declarations between them, holding nothing but spaces, tabs
+// and line feeds; the classic writer wrote a processing instruction of the
+// name "xml" between two texts, which its reader took as two), which the classic writer lost and the present one keeps
+// where they are element text.
+XmlDocPtr WithoutBlankText(const XmlDoc& doc) {
+  auto copy = std::make_shared<XmlDoc>();
+  copy->reset(doc);
+  const auto blank = [](pugi::xml_node n) {
+    return std::string_view(n.value()).find_first_not_of(" \t\n") == std::string_view::npos;
+  };
+  std::vector<pugi::xml_node> elements{copy->root()};
+  while (!elements.empty()) {
+    pugi::xml_node e = elements.back();
+    elements.pop_back();
+    for (pugi::xml_node n = e.first_child(); n;) {
+      if (n.type() != pugi::node_pcdata) {
+        if (n.type() == pugi::node_element) elements.push_back(n);
+        n = n.next_sibling();
+        continue;
+      }
+      pugi::xml_node after = n;
+      bool allBlank = true;
+      for (; after && (after.type() == pugi::node_pcdata || after.type() == pugi::node_declaration);
+           after = after.next_sibling())
+        if (after.type() == pugi::node_pcdata && !blank(after)) allBlank = false;
+      while (allBlank && n != after) {
+        const pugi::xml_node next = n.next_sibling();
+        if (n.type() == pugi::node_pcdata) e.remove_child(n);
+        n = next;
+      }
+      n = after;
+    }
+  }
+  return copy;
+}
+
 TEST_F(XmlFileTest, TheWriterGivesTheBytesOfTheClassicWriter) {
   std::vector<std::pair<std::string, XmlDocPtr>> docs;
   for (const char* resource : {"MENUS.XML", "LOCALIZATIONS.XML"}) {
@@ -489,7 +526,9 @@ TEST_F(XmlFileTest, TheWriterGivesTheBytesOfTheClassicWriter) {
     SCOPED_TRACE(name);
     const std::string expected = classic::FileBytes(*doc);
     ASSERT_FALSE(expected.empty()) << classic::IndentedXml(*doc);
-    const std::string actual = xmlfile::FileBytes(*doc);
+    // Text of blanks only is kept now (ElementTextOfBlanksOnlyReadsBack);
+    // everything else is written as the classic writer wrote it.
+    const std::string actual = xmlfile::FileBytes(*WithoutBlankText(*doc));
     ASSERT_EQ(actual, expected) << classic::IndentedXml(*doc);
     EXPECT_EQ(Reason(actual), "");
   }
@@ -632,6 +671,71 @@ TEST_F(XmlFileTest, EveryValueReadsBackExactly) {
     const StoredValue stored = Stored(c.value);
     EXPECT_EQ(stored.inFile, c.inFile);
     EXPECT_EQ(stored.readBack, c.value);
+  }
+}
+
+// Element text of blanks only reads back as it was written, alone in its
+// element or beside other text and elements; blanks beside the children of
+// an element without other text are their layout, and an empty text writes
+// nothing.
+TEST_F(XmlFileTest, ElementTextOfBlanksOnlyReadsBack) {
+  for (const std::string blanks : {" ", "   ", "\t", "\n", " \t\n ", "\n\n"}) {
+    SCOPED_TRACE("'" + blanks + "'");
+    XmlDoc doc;
+    pugi::xml_node root = doc.append_child("Root");
+    root.append_child("Alone").text().set(blanks.c_str());
+    pugi::xml_node mixed = root.append_child("Mixed");
+    mixed.append_child(pugi::node_pcdata).set_value("x");
+    mixed.append_child("b").text().set(blanks.c_str());
+    mixed.append_child(pugi::node_pcdata).set_value(blanks.c_str());
+    pugi::xml_node layout = root.append_child("Layout");
+    layout.append_child(pugi::node_pcdata).set_value(blanks.c_str());
+    layout.append_child("c");
+    root.append_child("None").append_child(pugi::node_pcdata).set_value("");
+    const std::string text = xmlfile::IndentedText(doc);
+    XmlDoc back;
+    ASSERT_EQ(xmlfile::Read(back, xmlfile::FileBytes(doc)), "");
+    pugi::xml_node r = back.child("Root");
+    EXPECT_EQ(std::string(r.child("Alone").text().get()), blanks) << text;
+    pugi::xml_node m = r.child("Mixed").first_child();
+    ASSERT_TRUE(m && m.next_sibling() && m.next_sibling().next_sibling()) << text;
+    EXPECT_EQ(std::string(m.value()), "x");
+    EXPECT_EQ(std::string(m.next_sibling().text().get()), blanks) << text;
+    EXPECT_EQ(std::string(m.next_sibling().next_sibling().value()), blanks) << text;
+    EXPECT_EQ(std::string(r.child("Layout").first_child().name()), "c") << text;
+    EXPECT_FALSE(r.child("None").first_child()) << text;
+    EXPECT_EQ(xmlfile::IndentedText(back), text);
+  }
+}
+
+// Texts side by side that a reader takes as one (two text nodes, or two with
+// a processing instruction of the name "xml" between them, which is not
+// written) read back as their joined text, an escape look-alike across
+// them included, and written again give the same bytes.
+TEST_F(XmlFileTest, TextsThatReadAsOneReadBackJoined) {
+  const struct {
+    std::vector<std::string> texts;
+    bool declarationBetween;
+  } cases[] = {
+      {{"x_x0041", "_"}, false}, {{"_x12", "34_x0041_"}, false}, {{"   ", "b"}, true},
+      {{"a", "   "}, true},      {{"  ", "\t"}, false},          {{"_x0041", "_ end"}, true},
+  };
+  for (const auto& c : cases) {
+    XmlDoc doc;
+    pugi::xml_node e = doc.append_child("Root").append_child("Note");
+    std::string joined;
+    for (const std::string& t : c.texts) {
+      if (!joined.empty() || &t != &c.texts.front())
+        if (c.declarationBetween) e.append_child(pugi::node_pi).set_name("xml");
+      e.append_child(pugi::node_pcdata).set_value(t.c_str());
+      joined += t;
+    }
+    SCOPED_TRACE(joined);
+    const std::string bytes = xmlfile::FileBytes(doc);
+    XmlDoc back;
+    ASSERT_EQ(xmlfile::Read(back, bytes), "");
+    EXPECT_EQ(std::string(back.child("Root").child("Note").text().get()), joined) << xmlfile::IndentedText(doc);
+    EXPECT_EQ(xmlfile::FileBytes(back), bytes);
   }
 }
 
