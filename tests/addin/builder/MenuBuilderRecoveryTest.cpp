@@ -170,6 +170,28 @@ TEST_F(MenuBuilderRecoveryTest, WhileTheMenusAreRebuiltTheirFormerFileIsOffered)
   G().gsMenusFileName = original;
 }
 
+// The last good file the user chooses leaves the Builder's list until it
+// loads again: should it fail now, the next load-error window does not
+// offer it once more.
+TEST_F(MenuBuilderRecoveryTest, TheLastGoodFileChosenLeavesTheListUntilItLoads) {
+  const std::string earlier = (menus / "Earlier.xml").string();
+  WriteBytes(earlier, "loaded well before");
+  Builder().LastGoodReportLoadFileName_Add(earlier);
+  G().gsMenusFileName = Damaged("Loading.xml");
+  G().gbReportLoading = true;
+  std::string offered;
+  forms::User::Attach(*machine)
+      .When("Quillory File Load Error", forms::WindowKind::Form)
+      .Do([&](forms::UserTarget&) { offered = frmLoadError::Instance()->ReloadFileName(); })
+      .Press("Last Good File");
+  FailedLoad(false)->Show(forms::vbModal);
+  EXPECT_EQ(offered, earlier);
+  EXPECT_EQ(G().gsMenusFileName, earlier);
+  EXPECT_NE(Builder().LastGoodReportLoadFileName_Get(), earlier);
+  G().gbReportLoading = false;
+  G().gsMenusFileName = original;
+}
+
 // The backup loaded from the load-error window while the Builder is open
 // leaves its Save command enabled, so that the user can save it again.
 TEST_F(MenuBuilderRecoveryTest, LoadingTheBackupEnablesTheMenuBuildersSave) {
