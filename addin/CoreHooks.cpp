@@ -9,6 +9,7 @@
 #include "addin/frmHidden.h"
 #include "addin/mSinkExpl.h"
 #include "builder/BuilderHooks.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
@@ -21,6 +22,49 @@
 
 namespace qy {
 
+namespace {
+
+// The Menu Builder window while it is loaded (nullptr otherwise): the
+// central handler and the load-error window ask for it only then, and a
+// reference must not load it.
+frmReport* LoadedMenuBuilder() {
+  if (!frmReport::Exists()) return nullptr;
+  frmReport& report = frmReport::Instance();
+  return report.IsLoaded() ? &report : nullptr;
+}
+
+// What core asks of the Menu Builder: its window enabled again, its list of
+// good files, the file names of the menus, its Save command, its panes.
+void InstallMenuBuilderHooks(AddInHooks& hooks) {
+  hooks.enableMenuBuilder = []() -> platform::HWND {
+    frmReport* report = LoadedMenuBuilder();
+    if (!report) return 0;
+    report->Enabled(true);
+    return report->hWnd();
+  };
+  hooks.lastGoodReportLoadFileName = [] {
+    frmReport* report = LoadedMenuBuilder();
+    return report ? report->LastGoodReportLoadFileName_Get() : std::string();
+  };
+  hooks.removeLastGoodReportLoadFileName = [](const std::string& sFileName) {
+    if (frmReport* report = LoadedMenuBuilder()) report->LastGoodReportLoadFileName_Remove(sFileName);
+  };
+  hooks.currentComboBarMenusFileName = [] { return mReport::CurrentComboBarMenusFileName(); };
+  hooks.menusReloadingFileName = [] {
+    frmReport* report = LoadedMenuBuilder();
+    return report ? report->gsMenusReloadingFileName : std::string();
+  };
+  hooks.enableMenuBuilderSave = [] {
+    if (frmReport* report = LoadedMenuBuilder())
+      if (const codejock::CommandBarActionPtr save = report->CommandBars.Action(ID_FILE_SAVE)) save->Enabled(true);
+  };
+  hooks.layoutMenuBuilderPanes = [] {
+    if (frmReport* report = LoadedMenuBuilder()) report->DockingPaneManager.RecalcLayout();
+  };
+}
+
+}  // namespace
+
 void InstallCoreHooks() {
   AddInHooks& hooks = Hooks();
   hooks.windowsFont = [] {
@@ -32,6 +76,10 @@ void InstallCoreHooks() {
     }
     return out;
   };
+  hooks.suiteControlsTheme = [] { return frmHidden::SuiteControlsTheme(); };
+  hooks.messageIcon = [](std::int32_t lIconId, std::int32_t lSize) {
+    return frmHidden::Instance()->MessageIcon(lIconId, lSize);
+  };
   hooks.ensureExplorer = [] {
     outlook::ExplorerPtr olExplorer;
     mSinkExpl::EnsureExplorer(olExplorer);
@@ -39,6 +87,7 @@ void InstallCoreHooks() {
   };
   hooks.enableUndoRedoButtons = [] { mSpecialDocs::EnableUndoRedoButtons(); };
   hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
+  InstallMenuBuilderHooks(hooks);
   hooks.createOutlookApplication = [] { return NewOutlookApplication(); };
   InstallMainWindowHooks();
   // categories/: its calls to the folders above it, bottom-up.

@@ -1,8 +1,10 @@
 // The add-in's answers to what the folders below it ask of the folders above
-// them: core's (core/AddInHooks.h: the hidden form's font, the undo and redo
-// refresh, the Menu Builder's save of a new menus file, Outlook's
-// application object made on demand; core/MainWindows.h: the main-window
-// wrappers), then each folder's hooks unit, bottom-up.
+// them: core's (core/AddInHooks.h: the hidden form's font, suite theme and
+// message icons, the undo and redo refresh, the Menu Builder's window, list
+// of good files, menus file names, Save command, panes and save of a new
+// menus file, Outlook's application object made on demand;
+// core/MainWindows.h: the main-window wrappers), then each folder's hooks
+// unit, bottom-up.
 #pragma once
 
 namespace qy {

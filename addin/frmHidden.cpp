@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "addin/mSinkExpl.h"
 #include "categories/frmCatActions.h"
@@ -36,6 +38,10 @@ HiddenFormState& State() {
 
 // The Codejock suite's theme value of the Aero system theme.
 constexpr std::int32_t kSuiteThemeAero = 5;
+// The system icon ids the message-icon list holds.
+constexpr std::int32_t kIconError = 32513;
+constexpr std::int32_t kIconWarning = 32515;
+constexpr std::int32_t kIconInformation = 32516;
 // A form placed this far off screen (twips) is never seen.
 constexpr std::int32_t kOffScreen = 100000;
 
@@ -69,6 +75,21 @@ void frmHidden::Unload() {
 
 void frmHidden::SuiteControlsTheme(std::int32_t lTheme) {
   State().suiteControlsTheme = lTheme;
+}
+
+std::int32_t frmHidden::SuiteControlsTheme() {
+  return State().suiteControlsTheme;
+}
+
+forms::PicturePtr frmHidden::MessageIcon(std::int32_t lIconId, std::int32_t lSize) {
+  if (lIconId != kIconError && lIconId != kIconWarning && lIconId != kIconInformation) return nullptr;
+  EnsureLoaded();
+  auto picture = std::make_shared<forms::Picture>();
+  picture->Type = forms::vbPicTypeIcon;
+  picture->Width = lSize;
+  picture->Height = lSize;
+  picture->Name = "CheckBoxImages(" + std::to_string(G().glMessageIconImages) + "):" + std::to_string(lIconId);
+  return picture;
 }
 
 frmHidden::~frmHidden() = default;

@@ -68,6 +68,14 @@ public:
   // it (5: the Aero system theme). The emulated system has no suite
   // controls, so it reads 0 unless the host says otherwise.
   static void SuiteControlsTheme(std::int32_t lTheme);
+  static std::int32_t SuiteControlsTheme();
+
+  // The picture of a system icon (32513 error, 32515 warning, 32516
+  // information) at a size in pixels, from the check-box image list of
+  // the message icons (glMessageIconImages: 1032, 2032 or 3032 by the
+  // Windows version, set when the form loads, which this loads). nullptr
+  // for any other id.
+  forms::PicturePtr MessageIcon(std::int32_t lIconId, std::int32_t lSize);
 
   // The form's window position and size in twips and its visibility, as the
   // load leaves them (off screen, hidden).

@@ -227,6 +227,9 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   // The tree holds the backup's content: the next save writes the file
   // again without copying it over the backup first.
   if (g.gbBackupFile && mFiles::FileExists(g.gsMenusFileName)) mFiles::DeleteFile(g.gsMenusFileName);
+  // The file loaded well: the load-error window may offer it later (a
+  // backup's copy, just deleted, drops off the list when it is asked).
+  report.LastGoodReportLoadFileName_Add(g.gsMenusFileName);
   g.gbReportLoading = false;
   g.gbBackupFile = false;
 }

@@ -112,6 +112,16 @@ TEST_P(HiddenFormLoadTest, TheLoadSetsThePictureSetsAndLineBreakByWindowsVersion
   EXPECT_EQ(G().glCheckBoxImageBase, c.checkBoxBase);
   EXPECT_EQ(G().glMessageIconImages, c.messageIcons);
   EXPECT_EQ(G().gsMsgBreak, c.lineBreak);
+  // The prompt windows' icons come from the message-icon list, in the size
+  // asked for; no other id is in it.
+  const std::string sList = "CheckBoxImages(" + std::to_string(c.messageIcons) + "):";
+  for (std::int32_t id : {32513, 32515, 32516}) {
+    const forms::PicturePtr icon = frmHidden::Instance()->MessageIcon(id, 48);
+    ASSERT_TRUE(icon) << id;
+    EXPECT_EQ(icon->Name, sList + std::to_string(id));
+    EXPECT_EQ(icon->Width, 48);
+  }
+  EXPECT_FALSE(frmHidden::Instance()->MessageIcon(32514, 48));
 }
 
 struct FontCase {

@@ -273,6 +273,39 @@ TEST_P(HostBuilderPanesTest, ThePanesShowSelectAndFoldTheirRowsAndTheFieldChoose
 
 INSTANTIATE_TEST_SUITE_P(Versions, HostBuilderPanesTest, ::testing::Values(11, 12, 15));
 
+// The user opens a damaged menus file in the Menu Builder: the load-error
+// window offers the file that loaded well before it (Last Good File), and
+// the Builder goes on with that file, nothing left to save.
+TEST_F(HostTest, ADamagedFileOpenedInTheMenuBuilderGivesWayToTheLastGoodFile) {
+  ExpectCleanRun(RunScript(15, "quit\n"));
+  const fs::path menus = AddInFolder() / "Menus" / "Menus.xml";
+  const fs::path damaged = AddInFolder() / "Menus" / "Damaged.xml";
+  WriteFile(damaged, "<Node Level=\"0\"><Node.1 ");
+  const HostRun run = RunScript(15,
+                                "advance 70s\n"
+                                "builder open\n"
+                                "advance 100\n"
+                                "user when \"Quillory File Load Error\" press cmdReloadFile\n"
+                                "dialog-user when file \"Open Menus File\" choose \"" +
+                                    damaged.string() +
+                                    "\"\n"
+                                    "builder command 1042\n"
+                                    "advance 100\n"
+                                    "builder print\n"
+                                    "builder close\n"
+                                    "quit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("error:"))) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "builder command 1042")),
+              HasSubstr("Error.log | Error: LoadMenus Error Report 'Couldn't find end of Start Tag Node.1"))
+      << run.output;
+  EXPECT_EQ(ReadFile(Machine() / "user-script.txt"), "") << "both windows were answered";
+  const std::string shown = Joined(Block(run.output, "builder print"));
+  EXPECT_THAT(shown, HasSubstr("| file: " + menus.string() + "\n")) << run.output;
+  EXPECT_THAT(shown, HasSubstr("| changes: no, Save disabled\n")) << run.output;
+  EXPECT_EQ(Setting("MenusFileName"), menus.string());
+}
+
 // The steps the window does not allow are refused with what the user
 // would see, and the script goes on.
 TEST_F(HostTest, BuilderStepsTheWindowDoesNotAllowAreRefused) {
