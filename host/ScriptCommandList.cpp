@@ -222,8 +222,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "the user double-clicks the Category Editor's pane caption",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane menu", "",
-       "the user right-clicks the Category Editor's pane caption\n"
-       "(its menu is the editor's Tools menu)",
+       "the user right-clicks the Category Editor's pane caption;\n"
+       "the context menu it shows is printed with its submenus",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane pick", "<caption> [> <caption> ...]",
+       "\nthe user picks the entry at that path of the context menu the\n"
+       "pane caption showed last (pane menu shows it)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane drag", "navigation|items|todo left|right|top|bottom [beside-client]",
        "the user drags the Category Editor's pane by its caption to\n"
@@ -234,11 +238,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "pane where", "",
        "where the Category Editor's pane lies: its dock position,\n"
        "the side it is docked at and how it lies against Outlook's\n"
-       "window beside it",
+       "window beside it, or where its floating frame lies now",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kLooks},
       {"", "pane float", "<dx> <dy>",
        "the user drags the pane's caption by dx,dy pixels and lets\n"
-       "it go outside every dock target",
+       "it go outside every dock target (a floating pane's frame is\n"
+       "printed where it lies: its left,top and size)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "editor close", "",
        "the user closes the Category Editor's pane with its close\n"

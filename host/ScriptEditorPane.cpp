@@ -14,6 +14,7 @@
 #include "host/Script.h"
 #include "host/ScriptSupport.h"
 #include "platform/Machine.h"
+#include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/forms/Form.h"
 #include "platform/win/Windows.h"
@@ -133,7 +134,19 @@ RECT DropRect(OutlookHost& o, HWND container) {
   return found;
 }
 
-std::string PaneText(const Ask& ask) {
+// Where the floating frame that holds the editor lies on the screen now:
+// ", its frame at x,y w x h" (empty: the editor does not float in a frame).
+std::string FrameText(OutlookHost& o, const Ask& ask) {
+  Windows& w = o.Machine().windows();
+  const HWND holder = w.GetParent(EditorWindow(o, ask));
+  const HWND frame = holder ? w.GetParent(holder) : 0;
+  RECT rect{};
+  if (!frame || w.GetClassName(frame) != "XTPDockingPaneMiniWnd" || !w.GetWindowRect(frame, rect)) return {};
+  return ", its frame at " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
+         std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top);
+}
+
+std::string PaneText(OutlookHost& o, const Ask& ask) {
   const std::string containers = ask({"editor-containers"});
   const std::vector<std::string> v = AnswerValues(containers, "side");
   const std::string side = v.empty() ? std::string("unknown") : v.front();
@@ -146,7 +159,7 @@ std::string PaneText(const Ask& ask) {
     lies = ", its pane " + relation + " Outlook's window";
   }
   return "the Category Editor: " + ask({"editor-dock"}) +
-         (side == "floating" ? ", floating" : ", at the " + side + " side") + lies;
+         (side == "floating" ? ", floating" + FrameText(o, ask) : ", at the " + side + " side") + lies;
 }
 
 // The docking host of the virtual dock laid over a container while a drag
@@ -166,6 +179,55 @@ codejock::DockingPane* VirtualDockHost(OutlookHost& o, HWND container) {
     return found == nullptr;
   });
   return found;
+}
+
+// The command bars of the editor's form.
+codejock::CommandBars& EditorBars(OutlookHost& o, const Ask& ask) {
+  forms::Form* form = forms::FormOfWindow(o.Machine(), EditorWindow(o, ask));
+  codejock::CommandBars* bars = form ? codejock::CommandBars::OfForm(*form) : nullptr;
+  if (!bars) Fail("the Category Editor shows no command bars");
+  return *bars;
+}
+
+// The entries of a menu as the user reads them, a line each, the entries of
+// its submenus indented below them.
+void PopupLines(Output& out, codejock::CommandBars& bars, const std::vector<std::int32_t>& controls, int depth) {
+  for (const std::int32_t id : controls) {
+    const codejock::CommandBarActionPtr action = bars.Action(id);
+    if (!action || !action->Visible()) continue;
+    const bool sub = bars.HasPopup(id);
+    out.Line(Readable(action->Caption()) + (sub ? " >" : "") + (action->Checked() ? " (checked)" : "") +
+             (action->Enabled() ? "" : " (disabled)"));
+    if (sub && depth < 4) {
+      Output::Nest nest(out);
+      PopupLines(out, bars, bars.PopupControls(id), depth + 1);
+    }
+  }
+}
+
+// A menu caption as the user compares it: readable, without quotes, without
+// regard to case.
+std::string Unquoted(const std::string& caption) {
+  std::string text = Lower(Readable(caption));
+  std::erase(text, '"');
+  return text;
+}
+
+// The entry at the caption path in the controls (a single caption is looked
+// for in the submenus as well); 0: none.
+std::int32_t MenuEntry(codejock::CommandBars& bars, const std::vector<std::int32_t>& controls,
+                       const std::vector<std::string>& path, std::size_t step, int depth) {
+  for (const std::int32_t id : controls) {
+    const codejock::CommandBarActionPtr action = bars.Action(id);
+    if (!action || !action->Visible()) continue;
+    if (Unquoted(action->Caption()) == Unquoted(path[step])) {
+      if (step + 1 == path.size()) return id;
+      if (const std::int32_t found = MenuEntry(bars, bars.PopupControls(id), path, step + 1, depth + 1)) return found;
+    } else if (path.size() == 1 && depth < 4 && bars.HasPopup(id)) {
+      if (const std::int32_t found = MenuEntry(bars, bars.PopupControls(id), path, 0, depth + 1)) return found;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -188,20 +250,52 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     }
     Pump(o, 400);
     outlook_.Turn();
-    out_.Line(PaneText(ask));
+    out_.Line(PaneText(o, ask));
   } else if (verb == "where") {
     out_.Line("where the Category Editor's pane lies in " + Describe(ActiveExplorer()));
     Output::Nest nest(out_);
     const std::string dock = ask({"editor-dock"});
-    out_.Line(dock.rfind("docked", 0) == 0 ? PaneText(ask) : "the Category Editor: " + dock);
+    out_.Line(dock.rfind("docked", 0) == 0 ? PaneText(o, ask) : "the Category Editor: " + dock);
   } else if (verb == "menu") {
     const POINT at = CaptionPoint(o, ask);
     out_.Line("the user right-clicks the Category Editor's pane caption in " + Describe(ActiveExplorer()));
     Output::Nest nest(out_);
+    codejock::CommandBars& bars = EditorBars(o, ask);
+    const std::size_t popups = bars.ShownPopups().size();
+    std::int32_t ownMenus = 0;
+    const HWND editor = EditorWindow(o, ask);
+    forms::Form* form = forms::FormOfWindow(machine, editor);
+    for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*form)) ownMenus += host->OwnMenuCount();
     w.SetCursorPos(at.x, at.y);
     w.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     w.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
     Pump(o, 10);
+    outlook_.Turn();
+    if (bars.ShownPopups().size() > popups) {
+      out_.Line("a context menu shows:");
+      Output::Nest inner(out_);
+      PopupLines(out_, bars, bars.ShownPopups().back()->Controls, 0);
+    } else {
+      out_.Line("no context menu shows");
+    }
+    if (forms::Form* now = forms::FormOfWindow(machine, editor)) {
+      std::int32_t after = 0;
+      for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*now)) after += host->OwnMenuCount();
+      if (after > ownMenus) out_.Line("the docking library's own menu shows after it");
+    }
+  } else if (verb == "pick" && words.size() == 3) {
+    const std::string usage = "pane pick <caption> [> <caption> ...]";
+    codejock::CommandBars& bars = EditorBars(o, ask);
+    if (bars.ShownPopups().empty()) Fail("the Category Editor has shown no context menu (pane menu shows it)");
+    const std::vector<std::string> path = CaptionPath(words[2], usage);
+    if (path.empty()) Fail("usage: " + usage);
+    const std::int32_t id = MenuEntry(bars, bars.ShownPopups().back()->Controls, path, 0, 0);
+    if (!id) Fail("the pane caption's menu offers no " + Quoted(words[2]));
+    out_.Line("the user picks " + Quoted(Readable(bars.Action(id)->Caption())) +
+              " in the menu of the Category Editor's pane caption");
+    Output::Nest nest(out_);
+    if (!bars.UserExecute(id)) out_.Line("the entry is disabled: nothing happens");
+    Pump(o, 100);
     outlook_.Turn();
   } else if (verb == "drag" && (words.size() == 4 || (words.size() == 5 && words[4] == "beside-client"))) {
     const int position = IndexOf(kPositionNames, 3, words[2]);
@@ -241,7 +335,7 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     Release(o);
     Pump(o, 1000);
     outlook_.Turn();
-    out_.Line(PaneText(ask));
+    out_.Line(PaneText(o, ask));
   } else if (verb == "float" && words.size() == 4) {
     const int dx = std::atoi(words[2].c_str());
     const int dy = std::atoi(words[3].c_str());
@@ -255,9 +349,11 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     Release(o);
     Pump(o, 1000);
     outlook_.Turn();
-    out_.Line(PaneText(ask));
+    out_.Line(PaneText(o, ask));
   } else {
-    Fail("usage: pane click|double-click|menu|where|drag <position> <side> [beside-client]|float <dx> <dy>");
+    Fail(
+        "usage: pane click|double-click|menu|pick <caption>|where|drag <position> <side> [beside-client]|float <dx> "
+        "<dy>");
   }
 }
 

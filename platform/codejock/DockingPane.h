@@ -374,6 +374,13 @@ public:
   //   four around it dock the pane at that side of it, in a splitter
   //   container that the two then share (type 2). Stickers lie above the
   //   edge bands.
+  // - a double-click on a caption (the holders and frames take double-clicks,
+  //   CS_DBLCLKS: the second press comes as WM_LBUTTONDBLCLK) toggles the
+  //   pane's docking: a floating pane raises Docking (container type 0) and,
+  //   not refused, docks at the side it was docked at last (Docked); a
+  //   docked pane raises Floating and, not refused, floats where it floated
+  //   last (its holder's rectangle when it never did; Floated), without
+  //   following the mouse;
   // - a right release on a caption raises PanePopupMenu(pane, x, y, handled)
   //   with the point in the host's client pixels; while the handler leaves
   //   handled False the library's own menu shows (counted).
@@ -445,6 +452,8 @@ private:
   // The pane whose caption a holder or frame shows (nullptr: none).
   PanePtr CaptionPane(platform::HWND hwnd, platform::POINT screen) const;
   void FollowMouse(platform::POINT screen);
+  // The double-click on the caption of the pane in the holder or frame.
+  void ToggleDocking(const PanePtr& pane, platform::HWND hwnd);
   void EndFollow(platform::POINT screen);
   // The dock target that holds the point: the side (-1: none) and the
   // container type.

@@ -2,7 +2,8 @@
 // (host/scripts/editor-dock-*.txt) on Outlook 2003 and 2007: each side of the
 // container beside the navigation pane, the item list and (2007) the To-Do
 // Bar, one drag after another, a refused drop beside Outlook's own pane and a
-// drop outside every dock; a side dragged to comes back at the next start.
+// drop outside every dock; a side dragged to comes back at the next start;
+// the caption's menu and double-clicks (host/scripts/editor-pane.txt).
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -74,6 +75,41 @@ INSTANTIATE_TEST_SUITE_P(Versions, HostEditorPaneDragTest, ::testing::Values(11,
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
                          });
+
+// The pane's caption menu is the editor's Tools menu and its entries work;
+// a double-click on the floating frame's caption docks the pane back where
+// it was docked, one on the docked caption floats it where it floated last.
+TEST_P(HostEditorPaneDragTest, TheCaptionMenuPicksAnEntryAndADoubleClickTogglesTheFloatingFrame) {
+  const HostRun run = Scene("editor-pane.txt");
+  ExpectCleanRun(run);
+  const std::string first = Joined(Block(run.output, "pane menu", 0));
+  EXPECT_THAT(first, HasSubstr("a context menu shows:")) << run.output;
+  for (const char* entry :
+       {"Apply Categories to Selected Item(s)", "Add Categories to Filter >", "Filter Checked using \"And\"",
+        "Category Editor Layout...", "Status Bar (checked)", "Close"})
+    EXPECT_THAT(first, HasSubstr(entry)) << entry;
+  EXPECT_THAT(Joined(Block(run.output, "pane pick \"Status Bar\"")),
+              HasSubstr("the user picks \"Status Bar\" in the menu of the Category Editor's pane caption"));
+  // The pick switched the status bar off: the menu shows it unchecked.
+  const std::string second = Joined(Block(run.output, "pane menu", 1));
+  EXPECT_THAT(second, HasSubstr("Status Bar")) << run.output;
+  EXPECT_THAT(second, Not(HasSubstr("Status Bar (checked)")));
+
+  // Floating, the frame is printed where it lies; "pane where" sees the same.
+  const std::string floated = Joined(Block(run.output, "pane float 40 300"));
+  const std::size_t at = floated.find("floating, its frame at ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string frame = floated.substr(at, floated.find('\n', at) - at);
+  EXPECT_THAT(Joined(Block(run.output, "pane where", 0)), HasSubstr(frame));
+  EXPECT_THAT(Joined(Block(run.output, "pane double-click", 0)),
+              HasSubstr("docked beside the item list (position 1), at the right side, its pane right of Outlook's "
+                        "window"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane where", 1)), HasSubstr("at the right side"));
+  EXPECT_THAT(Joined(Block(run.output, "pane double-click", 1)), HasSubstr(frame)) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane where", 2)), HasSubstr(frame));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
 
 TEST_F(HostTest, OnOutlook2007ThePaneDocksAtEachSideOfTheToDoBarAndBack) {
   const HostRun run = RunScript(12, ReadFile(ScenesFolder() / "editor-dock-todo.txt"));
