@@ -245,6 +245,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "it go outside every dock target (a floating pane's frame is\n"
        "printed where it lies: its left,top and size)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane splitter", "<pixels>",
+       "the user drags the splitter between the Category Editor's\n"
+       "docked container and Outlook's window beside it by that many\n"
+       "pixels (positive: the container grows) and lets go",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "editor close", "",
        "the user closes the Category Editor's pane with its close\n"
        "button",

@@ -1,7 +1,8 @@
 // The user at the Category Editor's pane caption (Outlook 2003 and 2007):
-// clicks and double-clicks, the caption's menu, and drags of the caption to
-// a dock target of a dock position's container or out into the open, done
-// with the system's mouse input while time runs, as a hand would.
+// clicks and double-clicks, the caption's menu and its entries, drags of the
+// caption to a dock target of a dock position's container or out into the
+// open, and drags of the splitter beside the pane's container, done with the
+// system's mouse input while time runs, as a hand would.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -283,6 +284,49 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
       for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*now)) after += host->OwnMenuCount();
       if (after > ownMenus) out_.Line("the docking library's own menu shows after it");
     }
+  } else if (verb == "splitter" && words.size() == 3) {
+    long long pixels = 0;
+    if (!ParseNumber(words[2], pixels) || pixels < -2000 || pixels > 2000) Fail("usage: pane splitter <pixels>");
+    const HWND editor = EditorWindow(o, ask);
+    forms::Form* form = forms::FormOfWindow(machine, editor);
+    // The splitter of the editor's container; where that container takes
+    // what the other leaves, the splitter of Outlook's pane beside it (which
+    // gives the editor what it takes).
+    std::optional<POINT> grab;
+    std::int32_t side = 0;
+    int d = static_cast<int>(pixels);
+    for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*form)) {
+      const codejock::PanePtr pane = host->FindPane(1);
+      if (!pane || pane->Floating() || pane->Closed() || grab) continue;
+      grab = host->SplitterPoint(1);
+      side = pane->Position();
+      const codejock::PanePtr client = host->FindPane(2);
+      if (!grab && client && !client->Floating() && (grab = host->SplitterPoint(2))) {
+        side = client->Position();
+        d = -d;
+      }
+    }
+    if (!grab) Fail("the Category Editor's pane is not docked beside a splitter (pane where shows where it lies)");
+    const auto size = [&] {
+      RECT rect{};
+      w.GetWindowRect(w.GetParent(editor), rect);
+      return std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top);
+    };
+    out_.Line("the user drags the splitter of the Category Editor's pane by " + words[2] + " pixels in " +
+              Describe(ActiveExplorer()) + " (its container " + size() + ")");
+    Output::Nest nest(out_);
+    // Positive: the container grows towards the rest of the window.
+    const POINT to = side == 0   ? POINT{grab->x + d, grab->y}
+                     : side == 1 ? POINT{grab->x - d, grab->y}
+                     : side == 2 ? POINT{grab->x, grab->y + d}
+                                 : POINT{grab->x, grab->y - d};
+    Press(o, *grab);
+    MoveTo(o, to);
+    Pump(o, 100);
+    Release(o);
+    Pump(o, 500);
+    outlook_.Turn();
+    out_.Line(PaneText(o, ask) + ", its container " + size());
   } else if (verb == "pick" && words.size() == 3) {
     const std::string usage = "pane pick <caption> [> <caption> ...]";
     codejock::CommandBars& bars = EditorBars(o, ask);
@@ -353,7 +397,7 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
   } else {
     Fail(
         "usage: pane click|double-click|menu|pick <caption>|where|drag <position> <side> [beside-client]|float <dx> "
-        "<dy>");
+        "<dy>|splitter <pixels>");
   }
 }
 

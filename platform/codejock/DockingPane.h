@@ -281,6 +281,18 @@ public:
   // container by delta pixels (positive: the container grows); the
   // container takes the new size, its panes keep their docked sizes.
   void UserDragSplitter(std::int32_t id, std::int32_t delta);
+  // The splitter of a docked container is a band kSplitterWidth pixels wide
+  // that the layout leaves between the container and the rest of the
+  // attached window (where no window of the host lies: the attached window
+  // takes the mouse there). A left press on it, the mouse moved and the
+  // button let go drags it by the distance moved across it (the container
+  // grows towards the rest), as UserDragSplitter does; the layout and Resize
+  // follow the release.
+  static constexpr std::int32_t kSplitterWidth = 4;
+  // The middle of the splitter of a docked pane's container, in screen
+  // pixels (nothing: the pane is not docked and shown, or its container has
+  // no splitter).
+  std::optional<platform::POINT> SplitterPoint(std::int32_t id) const;
   // The user closes a pane by its caption button (Closing, Closed).
   void UserClose(std::int32_t id);
   // The user drags a pane's caption away from its place (Floating, then
@@ -442,6 +454,8 @@ private:
   void LayoutOnce();
   // The attached window changed size.
   void AttachedSized();
+  // A mouse message of the attached window: the splitters' (true: taken).
+  bool OnSplitterMouse(std::uint32_t msg, platform::LPARAM lParam);
   // Watches the attached window's size, or stops watching it.
   void Watch(platform::HWND hwnd);
   void Unwatch();
@@ -468,6 +482,23 @@ private:
     platform::POINT last{};
   };
   std::optional<Follow> track_;
+  // The splitters the last layout left between each docked container and
+  // the rest of the attached window: the container's lead pane, the side it
+  // is docked at and the band, in the attached window's client pixels.
+  struct Splitter {
+    std::int32_t pane = 0;
+    std::int32_t side = 0;
+    platform::RECT band{};
+  };
+  std::vector<Splitter> splitters_;
+  // A splitter being dragged: its lead pane, side and where the press was
+  // (screen pixels).
+  struct SplitterDrag {
+    std::int32_t pane = 0;
+    std::int32_t side = 0;
+    platform::POINT from{};
+  };
+  std::optional<SplitterDrag> splitterDrag_;
   std::int32_t ownMenus_ = 0;
   // Cleared when the host goes: a window procedure still called after that
   // does nothing of the host's.

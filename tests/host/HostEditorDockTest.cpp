@@ -3,7 +3,8 @@
 // container beside the navigation pane, the item list and (2007) the To-Do
 // Bar, one drag after another, a refused drop beside Outlook's own pane and a
 // drop outside every dock; a side dragged to comes back at the next start;
-// the caption's menu and double-clicks (host/scripts/editor-pane.txt).
+// the caption's menu and double-clicks (host/scripts/editor-pane.txt) and
+// the splitter beside the pane (editor-splitter.txt).
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -108,6 +109,30 @@ TEST_P(HostEditorPaneDragTest, TheCaptionMenuPicksAnEntryAndADoubleClickTogglesT
   EXPECT_THAT(Joined(Block(run.output, "pane where", 1)), HasSubstr("at the right side"));
   EXPECT_THAT(Joined(Block(run.output, "pane double-click", 1)), HasSubstr(frame)) << run.output;
   EXPECT_THAT(Joined(Block(run.output, "pane where", 2)), HasSubstr(frame));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+// The splitter beside the docked pane, dragged with the mouse, sizes the
+// pane's container; the layout kept for the window holds the new sizes.
+TEST_P(HostEditorPaneDragTest, TheSplitterBesideThePaneSizesItsContainerAndTheLayoutKeepsIt) {
+  const HostRun run = Scene("editor-splitter.txt");
+  ExpectCleanRun(run);
+  const std::string wider = Joined(Block(run.output, "pane splitter 60"));
+  EXPECT_THAT(wider, HasSubstr("(its container 150 x 672)")) << run.output;
+  EXPECT_THAT(wider, HasSubstr("the Category Editor: docked beside the item list (position 1), at the right side, its "
+                               "pane right of Outlook's window, its container 210 x 672"));
+  EXPECT_THAT(Joined(Block(run.output, "pane splitter -30")), HasSubstr("its container 180 x 672"));
+  const std::string higher = Joined(Block(run.output, "pane splitter 40"));
+  EXPECT_THAT(higher, HasSubstr("(its container 220 x 234)"));
+  EXPECT_THAT(higher,
+              HasSubstr("the Category Editor: docked beside the navigation pane (position 0), beside Outlook's "
+                        "pane \"Navigator\", at the bottom side, its pane below Outlook's window, its container "
+                        "220 x 274"));
+  const std::string layouts = Joined(Block(run.output, "print layouts"));
+  EXPECT_THAT(layouts,
+              HasSubstr("<Pane-1 Type=\"0\" ID=\"1\" Title=\"Categories\" DockingCX=\"180\" DockingCY=\"672\""));
+  EXPECT_THAT(layouts,
+              HasSubstr("<Pane-1 Type=\"0\" ID=\"1\" Title=\"Categories\" DockingCX=\"220\" DockingCY=\"274\""));
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
 }
 
