@@ -206,8 +206,11 @@ void DockingPane::LayoutOnce() {
     if (!fills) {
       // The container keeps its size (a splitter drag changes it) while
       // the host has room for it beside the smallest client area it keeps.
-      const std::int32_t keepX = options_.HideClient ? 0 : options_.MinClientWidth;
-      const std::int32_t keepY = options_.HideClient ? 0 : options_.MinClientHeight;
+      // A kept client keeps its width beside the splitter too.
+      const std::int32_t keepX =
+          options_.HideClient || options_.MinClientWidth <= 0 ? 0 : options_.MinClientWidth + kSplitterWidth;
+      const std::int32_t keepY =
+          options_.HideClient || options_.MinClientHeight <= 0 ? 0 : options_.MinClientHeight + kSplitterWidth;
       const std::int32_t width =
           std::clamp(lead.holderCx_, 0, std::max<std::int32_t>(0, rest.right - rest.left - keepX));
       const std::int32_t height =
