@@ -219,7 +219,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "2007) and lets go without moving",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane double-click", "",
-       "the user double-clicks the Category Editor's pane caption",
+       "the user double-clicks the Category Editor's pane caption (a\n"
+       "floating pane's frame, or the docked pane's caption band)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane menu", "",
        "the user right-clicks the Category Editor's pane caption;\n"
@@ -426,7 +427,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "what the user will do when a window of Outlook (the add-in's\n"
        "forms, message boxes, file windows) opens, in the scripted\n"
        "user's words: user when \"Quillory Error\" press \"Close\"\n"
-       "(from the first, windows nobody expects take their default)",
+       "(from the first, windows nobody expects take their default;\n"
+       "the step look prints the window again as it is then)",
        [](R& r, const Words& w) { r.UserCommand(w, false); }, kAnytime, kLooks},
       {"", "dialog-user", "<line>",
        "the same for the windows of the add-in's Dialog program, which\n"

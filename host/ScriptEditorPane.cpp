@@ -261,34 +261,41 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     const POINT at = CaptionPoint(o, ask);
     out_.Line("the user right-clicks the Category Editor's pane caption in " + Describe(ActiveExplorer()));
     Output::Nest nest(out_);
-    codejock::CommandBars& bars = EditorBars(o, ask);
-    const std::size_t popups = bars.ShownPopups().size();
-    std::int32_t ownMenus = 0;
     const HWND editor = EditorWindow(o, ask);
-    forms::Form* form = forms::FormOfWindow(machine, editor);
-    for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*form)) ownMenus += host->OwnMenuCount();
+    // The context menus the editor's bars showed, and the docking library's
+    // own menus, so far.
+    const auto shown = [&](std::size_t& popups, std::int32_t& ownMenus) -> codejock::CommandBars* {
+      forms::Form* form = forms::FormOfWindow(machine, editor);
+      codejock::CommandBars* bars = form ? codejock::CommandBars::OfForm(*form) : nullptr;
+      popups = bars ? bars->ShownPopups().size() : 0;
+      ownMenus = 0;
+      if (form)
+        for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*form)) ownMenus += host->OwnMenuCount();
+      return bars;
+    };
+    std::size_t popups = 0, popupsAfter = 0;
+    std::int32_t ownMenus = 0, ownMenusAfter = 0;
+    shown(popups, ownMenus);
     w.SetCursorPos(at.x, at.y);
     w.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     w.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
     Pump(o, 10);
     outlook_.Turn();
-    if (bars.ShownPopups().size() > popups) {
+    codejock::CommandBars* bars = shown(popupsAfter, ownMenusAfter);
+    if (bars && popupsAfter > popups) {
       out_.Line("a context menu shows:");
       Output::Nest inner(out_);
-      PopupLines(out_, bars, bars.ShownPopups().back()->Controls, 0);
+      PopupLines(out_, *bars, bars->ShownPopups().back()->Controls, 0);
     } else {
       out_.Line("no context menu shows");
     }
-    if (forms::Form* now = forms::FormOfWindow(machine, editor)) {
-      std::int32_t after = 0;
-      for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*now)) after += host->OwnMenuCount();
-      if (after > ownMenus) out_.Line("the docking library's own menu shows after it");
-    }
+    if (ownMenusAfter > ownMenus) out_.Line("the docking library's own menu shows after it");
   } else if (verb == "splitter" && words.size() == 3) {
     long long pixels = 0;
     if (!ParseNumber(words[2], pixels) || pixels < -2000 || pixels > 2000) Fail("usage: pane splitter <pixels>");
     const HWND editor = EditorWindow(o, ask);
     forms::Form* form = forms::FormOfWindow(machine, editor);
+    if (!form) Fail("the active main window shows no Category Editor (editor open shows it)");
     // The splitter of the editor's container; where that container takes
     // what the other leaves, the splitter of Outlook's pane beside it (which
     // gives the editor what it takes).
