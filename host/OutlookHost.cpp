@@ -148,9 +148,13 @@ OutlookHost::OutlookHost(platform::Machine& machine, Output& out, fs::path addIn
   // Failures of earlier runs on this machine are not news.
   const FileState errors = StateOf(addInFolder_ / "Error.log");
   errorLog_ = {errors.inode, errors.size};
+  machine_.processes().OnStarted([this](const platform::StartedProcess& process) {
+    NoteStartedProgram(machine_.processes().Started().size() - 1, process);
+  });
 }
 
 OutlookHost::~OutlookHost() {
+  machine_.processes().OnStarted({});
   // Released already in an orderly end; otherwise the libraries stay loaded
   // until the process ends, since the machine may still hold their code.
   for (auto& library : Release()) leftover_.push_back(std::move(library));
@@ -489,6 +493,12 @@ std::string RunTimeValue(Registry& reg, const char* key, const char* name) {
 
 }  // namespace
 
+void OutlookHost::NoteStartedProgram(std::size_t index, const StartedProcess& process) {
+  if (!SameNoCase(process.program.filename().string(), "Dialog.exe")) return;
+  const auto value = [&](const char* key, const char* name) { return RunTimeValue(machine_.registry(), key, name); };
+  dialogRequests_[index] = {value("Dialog", "DialogCaption"), value("Dialog", "DialogAction")};
+}
+
 void OutlookHost::ReportProgress() {
   const auto value = [&](const char* key, const char* name) { return RunTimeValue(machine_.registry(), key, name); };
   const auto& started = machine_.processes().Started();
@@ -507,16 +517,20 @@ void OutlookHost::ReportProgress() {
       out_.Line(line);
       continue;
     }
-    // The request the program was started for is in the branch's "Dialog"
-    // key; a later request may have taken its place since.
-    const std::string action = value("Dialog", "DialogAction");
+    // The request the program was started for, as the branch's "Dialog" key
+    // held it then (the answer or a later request may stand there now).
+    const auto noted = dialogRequests_.find(processesSeen_);
+    const DialogRequest request = noted != dialogRequests_.end() ? noted->second
+                                                                 : DialogRequest{value("Dialog", "DialogCaption"),
+                                                                                 value("Dialog", "DialogAction")};
+    const std::string& action = request.action;
     if (action == kProgressWindow) {
       out_.Line("the add-in's Dialog program shows the progress window " + Quoted(value(kProgressWindow, "Caption")));
       progressShown_ = true;
       progressValue_.clear();
     } else {
       // A message box: its caption and text (a file window: its request).
-      out_.Line("the add-in's Dialog program shows the dialog " + Quoted(value("Dialog", "DialogCaption")) + ":");
+      out_.Line("the add-in's Dialog program shows the dialog " + Quoted(request.caption) + ":");
       Output::Nest nest(out_);
       out_.Lines(action, "| ");
     }

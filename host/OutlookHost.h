@@ -14,6 +14,7 @@
 
 #include "host/AddInLoader.h"
 #include "platform/Events.h"
+#include "platform/Processes.h"
 #include "platform/office/AddInHost.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -154,6 +155,16 @@ private:
   std::size_t boxesSeen_ = 0;
   LogCursor errorLog_;
   std::size_t processesSeen_ = 0;
+  // What each start of the Dialog program asked it for, noted as it started
+  // (by its place among the started programs): the request's caption and
+  // its action (a message box's text, a file window's request), which the
+  // program and the add-in overwrite before the report comes.
+  struct DialogRequest {
+    std::string caption;
+    std::string action;
+  };
+  std::map<std::size_t, DialogRequest> dialogRequests_;
+  void NoteStartedProgram(std::size_t index, const platform::StartedProcess& process);
   bool progressShown_ = false;
   std::string progressValue_;
   LogCursor trace_;

@@ -219,11 +219,16 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "2007) and lets go without moving",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane double-click", "",
-       "the user double-clicks the Category Editor's pane caption",
+       "the user double-clicks the Category Editor's pane caption (a\n"
+       "floating pane's frame, or the docked pane's caption band)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane menu", "",
-       "the user right-clicks the Category Editor's pane caption\n"
-       "(its menu is the editor's Tools menu)",
+       "the user right-clicks the Category Editor's pane caption;\n"
+       "the context menu it shows is printed with its submenus",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane pick", "<caption> [> <caption> ...]",
+       "\nthe user picks the entry at that path of the context menu the\n"
+       "pane caption showed last (pane menu shows it)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane drag", "navigation|items|todo left|right|top|bottom [beside-client]",
        "the user drags the Category Editor's pane by its caption to\n"
@@ -234,11 +239,17 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "pane where", "",
        "where the Category Editor's pane lies: its dock position,\n"
        "the side it is docked at and how it lies against Outlook's\n"
-       "window beside it",
+       "window beside it, or where its floating frame lies now",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kLooks},
       {"", "pane float", "<dx> <dy>",
        "the user drags the pane's caption by dx,dy pixels and lets\n"
-       "it go outside every dock target",
+       "it go outside every dock target (a floating pane's frame is\n"
+       "printed where it lies: its left,top and size)",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane splitter", "<pixels>",
+       "the user drags the splitter between the Category Editor's\n"
+       "docked container and Outlook's window beside it by that many\n"
+       "pixels (positive: the container grows) and lets go",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "editor close", "",
        "the user closes the Category Editor's pane with its close\n"
@@ -429,7 +440,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "what the user will do when a window of Outlook (the add-in's\n"
        "forms, message boxes, file windows) opens, in the scripted\n"
        "user's words: user when \"Quillory Error\" press \"Close\"\n"
-       "(from the first, windows nobody expects take their default)",
+       "(from the first, windows nobody expects take their default;\n"
+       "the step look prints the window again as it is then)",
        [](R& r, const Words& w) { r.UserCommand(w, false); }, kAnytime, kLooks},
       {"", "dialog-user", "<line>",
        "the same for the windows of the add-in's Dialog program, which\n"

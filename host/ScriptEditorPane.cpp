@@ -1,7 +1,8 @@
 // The user at the Category Editor's pane caption (Outlook 2003 and 2007):
-// clicks and double-clicks, the caption's menu, and drags of the caption to
-// a dock target of a dock position's container or out into the open, done
-// with the system's mouse input while time runs, as a hand would.
+// clicks and double-clicks, the caption's menu and its entries, drags of the
+// caption to a dock target of a dock position's container or out into the
+// open, and drags of the splitter beside the pane's container, done with the
+// system's mouse input while time runs, as a hand would.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "host/Script.h"
 #include "host/ScriptSupport.h"
 #include "platform/Machine.h"
+#include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/forms/Form.h"
 #include "platform/win/Windows.h"
@@ -133,7 +135,19 @@ RECT DropRect(OutlookHost& o, HWND container) {
   return found;
 }
 
-std::string PaneText(const Ask& ask) {
+// Where the floating frame that holds the editor lies on the screen now:
+// ", its frame at x,y w x h" (empty: the editor does not float in a frame).
+std::string FrameText(OutlookHost& o, const Ask& ask) {
+  Windows& w = o.Machine().windows();
+  const HWND holder = w.GetParent(EditorWindow(o, ask));
+  const HWND frame = holder ? w.GetParent(holder) : 0;
+  RECT rect{};
+  if (!frame || w.GetClassName(frame) != "XTPDockingPaneMiniWnd" || !w.GetWindowRect(frame, rect)) return {};
+  return ", its frame at " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
+         std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top);
+}
+
+std::string PaneText(OutlookHost& o, const Ask& ask) {
   const std::string containers = ask({"editor-containers"});
   const std::vector<std::string> v = AnswerValues(containers, "side");
   const std::string side = v.empty() ? std::string("unknown") : v.front();
@@ -146,7 +160,7 @@ std::string PaneText(const Ask& ask) {
     lies = ", its pane " + relation + " Outlook's window";
   }
   return "the Category Editor: " + ask({"editor-dock"}) +
-         (side == "floating" ? ", floating" : ", at the " + side + " side") + lies;
+         (side == "floating" ? ", floating" + FrameText(o, ask) : ", at the " + side + " side") + lies;
 }
 
 // The docking host of the virtual dock laid over a container while a drag
@@ -166,6 +180,55 @@ codejock::DockingPane* VirtualDockHost(OutlookHost& o, HWND container) {
     return found == nullptr;
   });
   return found;
+}
+
+// The command bars of the editor's form.
+codejock::CommandBars& EditorBars(OutlookHost& o, const Ask& ask) {
+  forms::Form* form = forms::FormOfWindow(o.Machine(), EditorWindow(o, ask));
+  codejock::CommandBars* bars = form ? codejock::CommandBars::OfForm(*form) : nullptr;
+  if (!bars) Fail("the Category Editor shows no command bars");
+  return *bars;
+}
+
+// The entries of a menu as the user reads them, a line each, the entries of
+// its submenus indented below them.
+void PopupLines(Output& out, codejock::CommandBars& bars, const std::vector<std::int32_t>& controls, int depth) {
+  for (const std::int32_t id : controls) {
+    const codejock::CommandBarActionPtr action = bars.Action(id);
+    if (!action || !action->Visible()) continue;
+    const bool sub = bars.HasPopup(id);
+    out.Line(Readable(action->Caption()) + (sub ? " >" : "") + (action->Checked() ? " (checked)" : "") +
+             (action->Enabled() ? "" : " (disabled)"));
+    if (sub && depth < 4) {
+      Output::Nest nest(out);
+      PopupLines(out, bars, bars.PopupControls(id), depth + 1);
+    }
+  }
+}
+
+// A menu caption as the user compares it: readable, without quotes, without
+// regard to case.
+std::string Unquoted(const std::string& caption) {
+  std::string text = Lower(Readable(caption));
+  std::erase(text, '"');
+  return text;
+}
+
+// The entry at the caption path in the controls (a single caption is looked
+// for in the submenus as well); 0: none.
+std::int32_t MenuEntry(codejock::CommandBars& bars, const std::vector<std::int32_t>& controls,
+                       const std::vector<std::string>& path, std::size_t step, int depth) {
+  for (const std::int32_t id : controls) {
+    const codejock::CommandBarActionPtr action = bars.Action(id);
+    if (!action || !action->Visible()) continue;
+    if (Unquoted(action->Caption()) == Unquoted(path[step])) {
+      if (step + 1 == path.size()) return id;
+      if (const std::int32_t found = MenuEntry(bars, bars.PopupControls(id), path, step + 1, depth + 1)) return found;
+    } else if (path.size() == 1 && depth < 4 && bars.HasPopup(id)) {
+      if (const std::int32_t found = MenuEntry(bars, bars.PopupControls(id), path, 0, depth + 1)) return found;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -188,20 +251,102 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     }
     Pump(o, 400);
     outlook_.Turn();
-    out_.Line(PaneText(ask));
+    out_.Line(PaneText(o, ask));
   } else if (verb == "where") {
     out_.Line("where the Category Editor's pane lies in " + Describe(ActiveExplorer()));
     Output::Nest nest(out_);
     const std::string dock = ask({"editor-dock"});
-    out_.Line(dock.rfind("docked", 0) == 0 ? PaneText(ask) : "the Category Editor: " + dock);
+    out_.Line(dock.rfind("docked", 0) == 0 ? PaneText(o, ask) : "the Category Editor: " + dock);
   } else if (verb == "menu") {
     const POINT at = CaptionPoint(o, ask);
     out_.Line("the user right-clicks the Category Editor's pane caption in " + Describe(ActiveExplorer()));
     Output::Nest nest(out_);
+    const HWND editor = EditorWindow(o, ask);
+    // The context menus the editor's bars showed, and the docking library's
+    // own menus, so far.
+    const auto shown = [&](std::size_t& popups, std::int32_t& ownMenus) -> codejock::CommandBars* {
+      forms::Form* form = forms::FormOfWindow(machine, editor);
+      codejock::CommandBars* bars = form ? codejock::CommandBars::OfForm(*form) : nullptr;
+      popups = bars ? bars->ShownPopups().size() : 0;
+      ownMenus = 0;
+      if (form)
+        for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*form)) ownMenus += host->OwnMenuCount();
+      return bars;
+    };
+    std::size_t popups = 0, popupsAfter = 0;
+    std::int32_t ownMenus = 0, ownMenusAfter = 0;
+    shown(popups, ownMenus);
     w.SetCursorPos(at.x, at.y);
     w.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     w.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
     Pump(o, 10);
+    outlook_.Turn();
+    codejock::CommandBars* bars = shown(popupsAfter, ownMenusAfter);
+    if (bars && popupsAfter > popups) {
+      out_.Line("a context menu shows:");
+      Output::Nest inner(out_);
+      PopupLines(out_, *bars, bars->ShownPopups().back()->Controls, 0);
+    } else {
+      out_.Line("no context menu shows");
+    }
+    if (ownMenusAfter > ownMenus) out_.Line("the docking library's own menu shows after it");
+  } else if (verb == "splitter" && words.size() == 3) {
+    long long pixels = 0;
+    if (!ParseNumber(words[2], pixels) || pixels < -2000 || pixels > 2000) Fail("usage: pane splitter <pixels>");
+    const HWND editor = EditorWindow(o, ask);
+    forms::Form* form = forms::FormOfWindow(machine, editor);
+    if (!form) Fail("the active main window shows no Category Editor (editor open shows it)");
+    // The splitter of the editor's container; where that container takes
+    // what the other leaves, the splitter of Outlook's pane beside it (which
+    // gives the editor what it takes).
+    std::optional<POINT> grab;
+    std::int32_t side = 0;
+    int d = static_cast<int>(pixels);
+    for (codejock::DockingPane* host : codejock::DockingPane::OfForm(*form)) {
+      const codejock::PanePtr pane = host->FindPane(1);
+      if (!pane || pane->Floating() || pane->Closed() || grab) continue;
+      grab = host->SplitterPoint(1);
+      side = pane->Position();
+      const codejock::PanePtr client = host->FindPane(2);
+      if (!grab && client && !client->Floating() && (grab = host->SplitterPoint(2))) {
+        side = client->Position();
+        d = -d;
+      }
+    }
+    if (!grab) Fail("the Category Editor's pane is not docked beside a splitter (pane where shows where it lies)");
+    const auto size = [&] {
+      RECT rect{};
+      w.GetWindowRect(w.GetParent(editor), rect);
+      return std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top);
+    };
+    out_.Line("the user drags the splitter of the Category Editor's pane by " + words[2] + " pixels in " +
+              Describe(ActiveExplorer()) + " (its container " + size() + ")");
+    Output::Nest nest(out_);
+    // Positive: the container grows towards the rest of the window.
+    const POINT to = side == 0   ? POINT{grab->x + d, grab->y}
+                     : side == 1 ? POINT{grab->x - d, grab->y}
+                     : side == 2 ? POINT{grab->x, grab->y + d}
+                                 : POINT{grab->x, grab->y - d};
+    Press(o, *grab);
+    MoveTo(o, to);
+    Pump(o, 100);
+    Release(o);
+    Pump(o, 500);
+    outlook_.Turn();
+    out_.Line(PaneText(o, ask) + ", its container " + size());
+  } else if (verb == "pick" && words.size() == 3) {
+    const std::string usage = "pane pick <caption> [> <caption> ...]";
+    codejock::CommandBars& bars = EditorBars(o, ask);
+    if (bars.ShownPopups().empty()) Fail("the Category Editor has shown no context menu (pane menu shows it)");
+    const std::vector<std::string> path = CaptionPath(words[2], usage);
+    if (path.empty()) Fail("usage: " + usage);
+    const std::int32_t id = MenuEntry(bars, bars.ShownPopups().back()->Controls, path, 0, 0);
+    if (!id) Fail("the pane caption's menu offers no " + Quoted(words[2]));
+    out_.Line("the user picks " + Quoted(Readable(bars.Action(id)->Caption())) +
+              " in the menu of the Category Editor's pane caption");
+    Output::Nest nest(out_);
+    if (!bars.UserExecute(id)) out_.Line("the entry is disabled: nothing happens");
+    Pump(o, 100);
     outlook_.Turn();
   } else if (verb == "drag" && (words.size() == 4 || (words.size() == 5 && words[4] == "beside-client"))) {
     const int position = IndexOf(kPositionNames, 3, words[2]);
@@ -241,7 +386,7 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     Release(o);
     Pump(o, 1000);
     outlook_.Turn();
-    out_.Line(PaneText(ask));
+    out_.Line(PaneText(o, ask));
   } else if (verb == "float" && words.size() == 4) {
     const int dx = std::atoi(words[2].c_str());
     const int dy = std::atoi(words[3].c_str());
@@ -255,9 +400,11 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     Release(o);
     Pump(o, 1000);
     outlook_.Turn();
-    out_.Line(PaneText(ask));
+    out_.Line(PaneText(o, ask));
   } else {
-    Fail("usage: pane click|double-click|menu|where|drag <position> <side> [beside-client]|float <dx> <dy>");
+    Fail(
+        "usage: pane click|double-click|menu|pick <caption>|where|drag <position> <side> [beside-client]|float <dx> "
+        "<dy>|splitter <pixels>");
   }
 }
 

@@ -28,7 +28,7 @@ void ScriptRunner::PrintSeenWindows(std::size_t from, const std::string& caption
   const auto& seen = user->Windows();
   for (std::size_t i = from; i < seen.size(); ++i) {
     if (seen[i].window.caption != caption) continue;
-    out_.Line("the user saw:");
+    out_.Line(seen[i].answeredBy == "look" ? "then the user looked at it:" : "the user saw:");
     Output::Nest nest(out_);
     std::istringstream lines(seen[i].window.Describe());
     for (std::string line; std::getline(lines, line);) {

@@ -84,7 +84,7 @@ void ScriptRunner::PrintUpdates() {
   if (const forms::User* user = forms::User::Of(outlook_.Machine())) {
     const auto& seen = user->Windows();
     for (std::size_t i = std::min(updatesSeenFrom_, seen.size()); i < seen.size(); ++i) {
-      out_.Line("the user saw:");
+      out_.Line(seen[i].answeredBy == "look" ? "then the user looked at it:" : "the user saw:");
       Output::Nest inner(out_);
       std::istringstream lines(seen[i].window.Describe());
       for (std::string line; std::getline(lines, line);) {

@@ -156,6 +156,7 @@ bool Processes::CreateProcess(const fs::path& program, const std::vector<std::st
     handles_[handle] = Entry{pid, PROCESS_ALL_ACCESS, nullptr, windowsHandle};
     started_.push_back(
         {program, arguments.empty() ? std::vector<std::string>{program.string()} : arguments, workingDirectory, pid});
+    if (onStarted_) onStarted_(started_.back());
     info.hProcess = handle;
     info.dwProcessId = pid;
     return true;
@@ -209,6 +210,7 @@ bool Processes::CreateProcess(const fs::path& program, const std::vector<std::st
   nextHandle_ += 4;
   handles_[handle] = Entry{pidNumber, PROCESS_ALL_ACCESS, child, 0};
   started_.push_back({program, argv, workingDirectory, pidNumber});
+  if (onStarted_) onStarted_(started_.back());
   info.hProcess = handle;
   info.dwProcessId = pidNumber;
   return true;

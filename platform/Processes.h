@@ -133,6 +133,10 @@ public:
 
   // Every program started, in order.
   const std::vector<StartedProcess>& Started() const { return started_; }
+  // Called at each start, once the start is recorded and before the caller
+  // goes on (for a host that notes what the program was started for while
+  // it still stands; empty: nothing is called).
+  void OnStarted(std::function<void(const StartedProcess&)> observer) { onStarted_ = std::move(observer); }
   // How many children started here still run (for tests: none left behind).
   std::size_t RunningChildren() const;
 
@@ -158,6 +162,7 @@ private:
   HANDLE nextHandle_ = 0x7F004;
   std::map<std::uint32_t, std::shared_ptr<Child>> children_;  // by pid
   std::vector<StartedProcess> started_;
+  std::function<void(const StartedProcess&)> onStarted_;
   std::vector<std::filesystem::path> emulated_;  // lexically normal
   std::uint32_t nextEmulatedPid_ = 0x6A000;
   std::function<void(std::uint32_t)> exitHandler_;

@@ -28,6 +28,7 @@ platform::RECT ClientOnScreen(platform::Windows& w, platform::HWND hwnd) {
 platform::HWND MakeHolder(platform::Windows& w, platform::HWND parent, bool caption, platform::WNDPROC proc) {
   platform::WindowSpec spec;
   spec.className = kHolderClass;
+  spec.classStyle = platform::CS_DBLCLKS;
   spec.parent = parent;
   spec.rect = ClientOnScreen(w, parent);
   if (caption) spec.frame = {0, DockingPane::kCaptionHeight, 0, 0};
@@ -75,6 +76,7 @@ void DockingPane::Seat(Pane& pane) {
     if (!pane.floatFrame_ || !w->IsWindow(pane.floatFrame_)) {
       platform::WindowSpec spec;
       spec.className = kFloatingFrameClass;
+      spec.classStyle = platform::CS_DBLCLKS;
       spec.text = pane.title_;
       const platform::RECT& r = pane.floatRect_;
       spec.rect = r.right > r.left && r.bottom > r.top ? r : platform::RECT{0, 0, kFloatWidth, kFloatHeight};

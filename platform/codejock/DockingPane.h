@@ -281,6 +281,18 @@ public:
   // container by delta pixels (positive: the container grows); the
   // container takes the new size, its panes keep their docked sizes.
   void UserDragSplitter(std::int32_t id, std::int32_t delta);
+  // The splitter of a docked container is a band kSplitterWidth pixels wide
+  // that the layout leaves between the container and the rest of the
+  // attached window (where no window of the host lies: the attached window
+  // takes the mouse there). A left press on it, the mouse moved and the
+  // button let go drags it by the distance moved across it (the container
+  // grows towards the rest), as UserDragSplitter does; the layout and Resize
+  // follow the release.
+  static constexpr std::int32_t kSplitterWidth = 4;
+  // The middle of the splitter of a docked pane's container, in screen
+  // pixels (nothing: the pane is not docked and shown, or its container has
+  // no splitter).
+  std::optional<platform::POINT> SplitterPoint(std::int32_t id) const;
   // The user closes a pane by its caption button (Closing, Closed).
   void UserClose(std::int32_t id);
   // The user drags a pane's caption away from its place (Floating, then
@@ -374,6 +386,13 @@ public:
   //   four around it dock the pane at that side of it, in a splitter
   //   container that the two then share (type 2). Stickers lie above the
   //   edge bands.
+  // - a double-click on a caption (the holders and frames take double-clicks,
+  //   CS_DBLCLKS: the second press comes as WM_LBUTTONDBLCLK) toggles the
+  //   pane's docking: a floating pane raises Docking (container type 0) and,
+  //   not refused, docks at the side it was docked at last (Docked); a
+  //   docked pane raises Floating and, not refused, floats where it floated
+  //   last (its holder's rectangle when it never did; Floated), without
+  //   following the mouse;
   // - a right release on a caption raises PanePopupMenu(pane, x, y, handled)
   //   with the point in the host's client pixels; while the handler leaves
   //   handled False the library's own menu shows (counted).
@@ -435,6 +454,8 @@ private:
   void LayoutOnce();
   // The attached window changed size.
   void AttachedSized();
+  // A mouse message of the attached window: the splitters' (true: taken).
+  bool OnSplitterMouse(std::uint32_t msg, platform::LPARAM lParam);
   // Watches the attached window's size, or stops watching it.
   void Watch(platform::HWND hwnd);
   void Unwatch();
@@ -445,6 +466,8 @@ private:
   // The pane whose caption a holder or frame shows (nullptr: none).
   PanePtr CaptionPane(platform::HWND hwnd, platform::POINT screen) const;
   void FollowMouse(platform::POINT screen);
+  // The double-click on the caption of the pane in the holder or frame.
+  void ToggleDocking(const PanePtr& pane, platform::HWND hwnd);
   void EndFollow(platform::POINT screen);
   // The dock target that holds the point: the side (-1: none) and the
   // container type.
@@ -459,6 +482,23 @@ private:
     platform::POINT last{};
   };
   std::optional<Follow> track_;
+  // The splitters the last layout left between each docked container and
+  // the rest of the attached window: the container's lead pane, the side it
+  // is docked at and the band, in the attached window's client pixels.
+  struct Splitter {
+    std::int32_t pane = 0;
+    std::int32_t side = 0;
+    platform::RECT band{};
+  };
+  std::vector<Splitter> splitters_;
+  // A splitter being dragged: its lead pane, side and where the press was
+  // (screen pixels).
+  struct SplitterDrag {
+    std::int32_t pane = 0;
+    std::int32_t side = 0;
+    platform::POINT from{};
+  };
+  std::optional<SplitterDrag> splitterDrag_;
   std::int32_t ownMenus_ = 0;
   // Cleared when the host goes: a window procedure still called after that
   // does nothing of the host's.

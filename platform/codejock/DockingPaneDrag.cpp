@@ -1,5 +1,6 @@
 // The docking panes under the user's mouse: a press on a caption floats a
-// docked pane or drags a floating frame, the frame follows the mouse while
+// docked pane or drags a floating frame, a double-click on it docks a
+// floating pane back or floats a docked one where it floated last, the frame follows the mouse while
 // the button is held, a release over a dock target docks the pane, and a
 // right click on a caption asks for the caption's menu.
 #include <algorithm>
@@ -33,7 +34,8 @@ DockingPane::HolderProc() {
   return [w, alive](platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
                     platform::LPARAM lParam) -> platform::LRESULT {
     const bool mouse = msg == platform::WM_LBUTTONDOWN || msg == platform::WM_LBUTTONUP ||
-                       msg == platform::WM_MOUSEMOVE || msg == platform::WM_RBUTTONUP;
+                       msg == platform::WM_LBUTTONDBLCLK || msg == platform::WM_MOUSEMOVE ||
+                       msg == platform::WM_RBUTTONUP;
     if (mouse && *alive && (*alive)->OnMouse(hwnd, msg, ScreenPoint(*w, hwnd, lParam))) return 0;
     return w->DefWindowProc(hwnd, msg, wParam, lParam);
   };
@@ -88,6 +90,10 @@ bool DockingPane::OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POIN
     if (*alive && !handled) ++ownMenus_;
     return true;
   }
+  if (msg == platform::WM_LBUTTONDBLCLK) {
+    ToggleDocking(pane, hwnd);
+    return true;
+  }
   if (msg != platform::WM_LBUTTONDOWN) return false;
   if (pane->floating_) {
     if (RaiseAction(PaneAction::Dragging, pane, 3) || !*alive) return true;
@@ -104,6 +110,23 @@ bool DockingPane::OnMouse(platform::HWND hwnd, std::uint32_t msg, platform::POIN
   return true;
 }
 
+void DockingPane::ToggleDocking(const PanePtr& pane, platform::HWND hwnd) {
+  const std::shared_ptr<DockingPane*> alive = alive_;
+  if (pane->floating_) {
+    // Back to the side of the host it was docked at last.
+    if (RaiseAction(PaneAction::Docking, pane, 0) || !*alive) return;
+    DockPane(pane, pane->side_);
+    if (*alive) RaiseAction(PaneAction::Docked, pane, 0);
+    return;
+  }
+  // Out to where it floated last (the holder's place when it never did).
+  if (RaiseAction(PaneAction::Floating, pane) || !*alive) return;
+  platform::RECT rect = pane->floatRect_;
+  if (rect.right <= rect.left || rect.bottom <= rect.top) Win()->GetWindowRect(hwnd, rect);
+  FloatPane(pane, rect);
+  if (*alive) RaiseAction(PaneAction::Floated, pane);
+}
+
 void DockingPane::FollowMouse(platform::POINT screen) {
   platform::Windows* w = Win();
   Pane& pane = *track_->pane;
@@ -114,8 +137,12 @@ void DockingPane::FollowMouse(platform::POINT screen) {
     track_.reset();
     return;
   }
+  // From where the frame lies now: whoever moved it since (the application
+  // with SetWindowPos) moved it for the library too.
+  platform::RECT now{};
+  w->GetWindowRect(pane.floatFrame_, now);
   platform::RECT& r = pane.floatRect_;
-  r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  r = {now.left + dx, now.top + dy, now.right + dx, now.bottom + dy};
   w->SetWindowPos(pane.floatFrame_, 0, r.left, r.top, 0, 0,
                   platform::SWP_NOSIZE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
 }

@@ -94,11 +94,18 @@ std::int32_t ToTwips(std::int32_t pixels, double perPixel) {
 // A friend's view of the host, for the window procedure.
 struct DockingPaneWatch {
   static void Sized(DockingPane& host) { host.AttachedSized(); }
+  static bool Mouse(DockingPane& host, std::uint32_t msg, platform::LPARAM lParam) {
+    return host.OnSplitterMouse(msg, lParam);
+  }
 };
 
 platform::LRESULT WatchProc::operator()(platform::HWND hwnd, std::uint32_t msg, platform::WPARAM wParam,
                                         platform::LPARAM lParam) const {
   const std::shared_ptr<DockingPane::WatchState> s = state;  // the handlers may end the watch
+  const bool mouse = msg == platform::WM_LBUTTONDOWN || msg == platform::WM_MOUSEMOVE || msg == platform::WM_LBUTTONUP;
+  if (mouse && s->active && *s->alive && (*s->alive)->AttachedWindow() == hwnd &&
+      DockingPaneWatch::Mouse(**s->alive, msg, lParam))
+    return 0;
   const platform::LRESULT result = s->windows->CallWindowProc(s->previous, hwnd, msg, wParam, lParam);
   if (msg == platform::WM_NCDESTROY) s->active = false;
   if (msg == platform::WM_SIZE && s->active && *s->alive && (*s->alive)->AttachedWindow() == hwnd)
@@ -190,6 +197,7 @@ void DockingPane::LayoutOnce() {
     it->members.push_back(pane.get());
   }
   platform::RECT rest = area;
+  splitters_.clear();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     Box& box = boxes[i];
     Pane& lead = *box.members.front();
@@ -198,8 +206,11 @@ void DockingPane::LayoutOnce() {
     if (!fills) {
       // The container keeps its size (a splitter drag changes it) while
       // the host has room for it beside the smallest client area it keeps.
-      const std::int32_t keepX = options_.HideClient ? 0 : options_.MinClientWidth;
-      const std::int32_t keepY = options_.HideClient ? 0 : options_.MinClientHeight;
+      // A kept client keeps its width beside the splitter too.
+      const std::int32_t keepX =
+          options_.HideClient || options_.MinClientWidth <= 0 ? 0 : options_.MinClientWidth + kSplitterWidth;
+      const std::int32_t keepY =
+          options_.HideClient || options_.MinClientHeight <= 0 ? 0 : options_.MinClientHeight + kSplitterWidth;
       const std::int32_t width =
           std::clamp(lead.holderCx_, 0, std::max<std::int32_t>(0, rest.right - rest.left - keepX));
       const std::int32_t height =
@@ -221,6 +232,32 @@ void DockingPane::LayoutOnce() {
           place.right = rest.left + width;
           rest.left = place.right;
           break;
+      }
+      // The splitter between the container and the rest, where the rest
+      // has room for it.
+      const std::int32_t across =
+          lead.side_ == DockTopOf || lead.side_ == DockBottomOf ? rest.bottom - rest.top : rest.right - rest.left;
+      if (across > kSplitterWidth) {
+        Splitter splitter{lead.id_, lead.side_, rest};
+        switch (lead.side_) {
+          case DockRightOf:
+            splitter.band.left = rest.right - kSplitterWidth;
+            rest.right = splitter.band.left;
+            break;
+          case DockTopOf:
+            splitter.band.bottom = rest.top + kSplitterWidth;
+            rest.top = splitter.band.bottom;
+            break;
+          case DockBottomOf:
+            splitter.band.top = rest.bottom - kSplitterWidth;
+            rest.bottom = splitter.band.top;
+            break;
+          default:
+            splitter.band.right = rest.left + kSplitterWidth;
+            rest.left = splitter.band.right;
+            break;
+        }
+        splitters_.push_back(splitter);
       }
     } else {
       rest = {rest.left, rest.top, rest.left, rest.top};
@@ -257,6 +294,49 @@ void DockingPane::LayoutOnce() {
   clientArea_ = rest;
   if (ResizeClient)
     ResizeClient(ToTwips(rest.left, tx), ToTwips(rest.top, ty), ToTwips(rest.right, tx), ToTwips(rest.bottom, ty));
+}
+
+std::optional<platform::POINT> DockingPane::SplitterPoint(std::int32_t id) const {
+  platform::Windows* w = Win();
+  if (!w || !attached_ || !w->IsWindow(attached_)) return std::nullopt;
+  for (const Splitter& splitter : splitters_) {
+    if (splitter.pane != id) continue;
+    platform::POINT at{(splitter.band.left + splitter.band.right) / 2, (splitter.band.top + splitter.band.bottom) / 2};
+    w->ClientToScreen(attached_, at);
+    return at;
+  }
+  return std::nullopt;
+}
+
+bool DockingPane::OnSplitterMouse(std::uint32_t msg, platform::LPARAM lParam) {
+  platform::Windows* w = Win();
+  const platform::POINT client{static_cast<std::int16_t>(lParam & 0xFFFF),
+                               static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+  platform::POINT screen = client;
+  w->ClientToScreen(attached_, screen);
+  if (splitterDrag_) {
+    if (msg == platform::WM_MOUSEMOVE) return true;
+    if (msg != platform::WM_LBUTTONUP) return false;
+    const SplitterDrag drag = *splitterDrag_;
+    splitterDrag_.reset();
+    w->ReleaseCapture();
+    // The container grows towards the rest: right and down for a container
+    // at the left or top, left and up for one at the right or bottom.
+    const std::int32_t moved =
+        drag.side == DockTopOf || drag.side == DockBottomOf ? screen.y - drag.from.y : screen.x - drag.from.x;
+    const std::int32_t delta = drag.side == DockRightOf || drag.side == DockBottomOf ? -moved : moved;
+    if (delta != 0) UserDragSplitter(drag.pane, delta);
+    return true;
+  }
+  if (msg != platform::WM_LBUTTONDOWN) return false;
+  for (const Splitter& splitter : splitters_) {
+    const platform::RECT& b = splitter.band;
+    if (client.x < b.left || client.x >= b.right || client.y < b.top || client.y >= b.bottom) continue;
+    splitterDrag_ = SplitterDrag{splitter.pane, splitter.side, screen};
+    w->SetCapture(attached_);
+    return true;
+  }
+  return false;
 }
 
 void DockingPane::UserDragSplitter(std::int32_t id, std::int32_t delta) {

@@ -210,6 +210,8 @@ Step ReadStep(Reader& r) {
     s.text = r.Word("a path");
   } else if (verb == "leave") {
     s.kind = Step::Kind::Leave;
+  } else if (verb == "look") {
+    s.kind = Step::Kind::Look;
   } else {
     throw ScriptError("unknown step \"" + verb + "\"");
   }
@@ -384,6 +386,12 @@ std::string WindowInfo::Describe() const {
       out << "  option " << c.name << " " << Quote(c.caption) << (c.value ? " (o)" : " ( )") << state << "\n";
     } else if (c.type == "TextBox" || c.type == "FlatEdit" || c.type == "Edit") {
       out << "  text box " << c.name << " = " << Quote(c.caption) << state << "\n";
+    } else if (c.type == "Frame" || c.type == "GroupBox") {
+      if (!c.caption.empty()) out << "  group " << c.name << " " << Quote(c.caption) << state << "\n";
+    } else if (c.type == "TabControl") {
+      out << "  tabs " << c.name << ":";
+      for (std::size_t i = 0; i < c.items.size(); ++i) out << (i ? ", " : " ") << Quote(c.items[i]);
+      out << (c.value >= 0 ? " (chosen: " + Quote(c.caption) + ")" : std::string()) << state << "\n";
     } else if (c.type == "ListBox" || c.type == "ComboBox") {
       out << "  list " << c.name << ":";
       for (std::size_t i = 0; i < c.items.size(); ++i) out << (i ? ", " : " ") << Quote(c.items[i]);
@@ -429,6 +437,8 @@ std::string Step::Describe() const {
       return "file " + Quote(text);
     case Kind::Leave:
       return "leave";
+    case Kind::Look:
+      return "look";
     case Kind::Custom:
       return "(custom step)";
   }
@@ -611,8 +621,13 @@ std::string Expectation::Describe() const {
 
 class User::Run : public std::enable_shared_from_this<User::Run> {
 public:
-  Run(platform::Windows& win, std::shared_ptr<UserTarget*> target, std::vector<Step> steps, std::function<void()> done)
-      : win_(win), target_(std::move(target)), steps_(std::move(steps)), done_(std::move(done)) {}
+  Run(platform::Windows& win, std::shared_ptr<UserTarget*> target, std::vector<Step> steps, std::function<void()> done,
+      std::function<void(WindowInfo)> look)
+      : win_(win),
+        target_(std::move(target)),
+        steps_(std::move(steps)),
+        done_(std::move(done)),
+        look_(std::move(look)) {}
 
   bool Over() const { return over_; }
 
@@ -634,6 +649,11 @@ public:
                         if (auto run = weak.lock()) run->Continue();
                       });
         return;
+      }
+      if (step.kind == Step::Kind::Look) {
+        // The window as it is now joins the windows the user saw.
+        if (!target->Finished()) look_(target->DescribeWindow());
+        continue;
       }
       if (target->Finished() && step.kind != Step::Kind::Leave) {
         over_ = true;
@@ -659,6 +679,7 @@ private:
   std::shared_ptr<UserTarget*> target_;
   std::vector<Step> steps_;
   std::function<void()> done_;
+  std::function<void(WindowInfo)> look_;
   std::size_t next_ = 0;
   bool over_ = false;
 };
@@ -829,7 +850,16 @@ Expectation* User::FindInFile(const WindowInfo& window) {
 
 void User::Start(UserTarget& target, std::vector<Step> steps, std::function<void()> stepsDone) {
   runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const auto& r) { return r->Over(); }), runs_.end());
-  auto run = std::make_shared<Run>(machine_.windows(), target.Token(), std::move(steps), std::move(stepsDone));
+  auto run = std::make_shared<Run>(machine_.windows(), target.Token(), std::move(steps), std::move(stepsDone),
+                                   [this](WindowInfo info) {
+                                     // Modal as it was when it opened.
+                                     for (auto it = seen_.rbegin(); it != seen_.rend(); ++it)
+                                       if (it->window.caption == info.caption) {
+                                         info.modal = it->window.modal;
+                                         break;
+                                       }
+                                     seen_.push_back({std::move(info), "look"});
+                                   });
   runs_.push_back(run);
   run->Continue();
 }

@@ -33,7 +33,8 @@
 // Steps: press X | click X | tick X | untick X | check X N | type X "text" |
 // choose X "item" | pick X N | key enter|escape|tab|space|N | close | cancel |
 // wait MS | answer ok|cancel|yes|no|abort|retry|ignore|N | choose "path"
-// (file windows) | leave. X is a control's name (Name or Name(Index)) or a
+// (file windows) | leave | look (the window as it is now joins the windows
+// the user saw, Windows()). X is a control's name (Name or Name(Index)) or a
 // button's caption (with or without its "&"). Words may be quoted with "..."
 // ("" inside stands for one quote); steps are separated by "," or ";".
 //
@@ -121,6 +122,7 @@ struct Step {
     Answer,
     File,
     Leave,
+    Look,
     Custom
   };
   Kind kind = Kind::Press;
@@ -272,7 +274,9 @@ public:
   // --- What happened ---------------------------------------------------------
   struct Seen {
     WindowInfo window;
-    std::string answeredBy;  // the expectation, "default", "asked: <steps>" or "unexpected"
+    // the expectation, "default", "asked: <steps>" or "unexpected"; "look":
+    // the window as it was at a look step of the user's (not when it opened)
+    std::string answeredBy;
   };
   const std::vector<Seen>& Windows() const { return seen_; }
   const std::vector<Seen>& History() const { return seen_; }  // the same list

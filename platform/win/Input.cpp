@@ -1,6 +1,7 @@
 // Keyboard and mouse: the key-state tables, synthesized input and its
 // delivery as window messages, the US keyboard layout, the cursor.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/win/WindowRecord.h"
 #include "platform/win/Windows.h"
@@ -346,7 +347,23 @@ void Windows::DispatchMouse(const MOUSEINPUT& mouse, POINT cursor) {
     const WPARAM keys = (SyncDown(VK_LBUTTON) ? MK_LBUTTON : 0) | (SyncDown(VK_RBUTTON) ? MK_RBUTTON : 0) |
                         (SyncDown(VK_MBUTTON) ? MK_MBUTTON : 0) | (SyncDown(VK_SHIFT) ? MK_SHIFT : 0) |
                         (SyncDown(VK_CONTROL) ? MK_CONTROL : 0);
-    Call(target, e.msg, keys, win::MakeLParam(client.x, client.y));
+    std::uint32_t msg = e.msg;
+    if (e.flag == MOUSEEVENTF_LEFTDOWN) {
+      // A press soon after the last one, close to it and on the same window
+      // ends a double-click; the next press begins a new one.
+      const std::uint64_t now = clock_.TickCount();
+      const LeftPress& last = lastLeftPress_;
+      const bool second = last.hwnd == target && now - last.time <= GetDoubleClickTime() &&
+                          std::abs(cursor.x - last.at.x) <= 2 && std::abs(cursor.y - last.at.y) <= 2;
+      if (second) {
+        lastLeftPress_ = {};
+        const Window* window = Find(target);
+        if (window && (window->classStyle & CS_DBLCLKS)) msg = WM_LBUTTONDBLCLK;
+      } else {
+        lastLeftPress_ = {target, now, cursor};
+      }
+    }
+    Call(target, msg, keys, win::MakeLParam(client.x, client.y));
   }
 }
 

@@ -22,6 +22,7 @@ struct Windows::Window {
   bool restoreToMaximized = false;
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
+  std::uint32_t classStyle = 0;
   int id = 0;
   std::uint32_t pid = 0;
   HFONT font = 0;

@@ -242,6 +242,7 @@ HWND Windows::CreateWindowEx(const WindowSpec& spec) {
   if (spec.visible) w->style |= WS_VISIBLE;
   if (!spec.enabled) w->style |= WS_DISABLED;
   w->exStyle = spec.exStyle;
+  w->classStyle = spec.classStyle;
   w->id = spec.dialogId;
   w->pid = spec.processId ? spec.processId : currentProcessId_;
   w->font = spec.font;

@@ -86,6 +86,10 @@ inline constexpr std::uint32_t WM_HOTKEY = 0x0312;  // wParam: the hot key's id;
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+// The second left press in the double-click time and rectangle on the same
+// window, in place of its WM_LBUTTONDOWN, for a window whose class has
+// CS_DBLCLKS.
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
@@ -157,6 +161,9 @@ inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
 inline constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000;
 inline constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
+
+// Window class styles: the class's windows take double-clicks.
+inline constexpr std::uint32_t CS_DBLCLKS = 0x0008;
 
 // GetWindowLong / SetWindowLong indexes.
 inline constexpr int GWL_STYLE = -16;
@@ -454,12 +461,13 @@ struct WindowSpec {
   RECT frame;
   bool visible = true;
   bool enabled = true;
-  int dialogId = 0;             // GetDlgCtrlID of a child window
-  std::uint32_t style = 0;      // WS_*; WS_CHILD, WS_VISIBLE and WS_DISABLED follow the fields above
-  std::uint32_t exStyle = 0;    // WS_EX_*
-  std::uint32_t processId = 0;  // 0: this process
-  HFONT font = 0;               // what WM_GETFONT answers until WM_SETFONT changes it
-  WNDPROC proc;                 // empty: DefWindowProc only
+  int dialogId = 0;              // GetDlgCtrlID of a child window
+  std::uint32_t style = 0;       // WS_*; WS_CHILD, WS_VISIBLE and WS_DISABLED follow the fields above
+  std::uint32_t classStyle = 0;  // the window class's CS_* style (CS_DBLCLKS)
+  std::uint32_t exStyle = 0;     // WS_EX_*
+  std::uint32_t processId = 0;   // 0: this process
+  HFONT font = 0;                // what WM_GETFONT answers until WM_SETFONT changes it
+  WNDPROC proc;                  // empty: DefWindowProc only
 };
 
 // What the window's painting calls did, for tests to look at.
@@ -744,6 +752,10 @@ public:
   // messages go to it wherever the cursor is. SetCapture answers the window
   // that held it before; a destroyed window gives it up.
   HWND SetCapture(HWND hwnd);
+  // The longest time between the two presses of a double-click (the
+  // system's default, 500 ms on the machine clock); the presses lie at most
+  // SM_CXDOUBLECLK / 2 pixels apart (4 by 4 pixels).
+  std::uint32_t GetDoubleClickTime() const { return 500; }
   bool ReleaseCapture();
   HWND GetCapture() const { return capture_; }
 
@@ -871,6 +883,13 @@ private:
   // process's window (DeactivateProcess) and has not had it back.
   std::set<std::uint32_t> inBackground_;
   HWND capture_ = 0;
+  // The last left press that may begin a double-click: its window, time and
+  // place (window 0: none).
+  struct LeftPress {
+    HWND hwnd = 0;
+    std::uint64_t time = 0;
+    POINT at{};
+  } lastLeftPress_;
   HWND lockedWindow_ = 0;
 
   // In the order they were set (a timer reset keeps its place): a plain

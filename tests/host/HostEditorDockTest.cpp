@@ -2,7 +2,9 @@
 // (host/scripts/editor-dock-*.txt) on Outlook 2003 and 2007: each side of the
 // container beside the navigation pane, the item list and (2007) the To-Do
 // Bar, one drag after another, a refused drop beside Outlook's own pane and a
-// drop outside every dock; a side dragged to comes back at the next start.
+// drop outside every dock; a side dragged to comes back at the next start;
+// the caption's menu and double-clicks (host/scripts/editor-pane.txt) and
+// the splitter beside the pane (editor-splitter.txt).
 #include "tests/host/HostFixture.h"
 
 namespace qy::test {
@@ -74,6 +76,65 @@ INSTANTIATE_TEST_SUITE_P(Versions, HostEditorPaneDragTest, ::testing::Values(11,
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param);
                          });
+
+// The pane's caption menu is the editor's Tools menu and its entries work;
+// a double-click on the floating frame's caption docks the pane back where
+// it was docked, one on the docked caption floats it where it floated last.
+TEST_P(HostEditorPaneDragTest, TheCaptionMenuPicksAnEntryAndADoubleClickTogglesTheFloatingFrame) {
+  const HostRun run = Scene("editor-pane.txt");
+  ExpectCleanRun(run);
+  const std::string first = Joined(Block(run.output, "pane menu", 0));
+  EXPECT_THAT(first, HasSubstr("a context menu shows:")) << run.output;
+  for (const char* entry :
+       {"Apply Categories to Selected Item(s)", "Add Categories to Filter >", "Filter Checked using \"And\"",
+        "Category Editor Layout...", "Status Bar (checked)", "Close"})
+    EXPECT_THAT(first, HasSubstr(entry)) << entry;
+  EXPECT_THAT(Joined(Block(run.output, "pane pick \"Status Bar\"")),
+              HasSubstr("the user picks \"Status Bar\" in the menu of the Category Editor's pane caption"));
+  // The pick switched the status bar off: the menu shows it unchecked.
+  const std::string second = Joined(Block(run.output, "pane menu", 1));
+  EXPECT_THAT(second, HasSubstr("Status Bar")) << run.output;
+  EXPECT_THAT(second, Not(HasSubstr("Status Bar (checked)")));
+
+  // Floating, the frame is printed where it lies; "pane where" sees the same.
+  const std::string floated = Joined(Block(run.output, "pane float 40 300"));
+  const std::size_t at = floated.find("floating, its frame at ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string frame = floated.substr(at, floated.find('\n', at) - at);
+  EXPECT_THAT(Joined(Block(run.output, "pane where", 0)), HasSubstr(frame));
+  EXPECT_THAT(Joined(Block(run.output, "pane double-click", 0)),
+              HasSubstr("docked beside the item list (position 1), at the right side, its pane right of Outlook's "
+                        "window"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane where", 1)), HasSubstr("at the right side"));
+  EXPECT_THAT(Joined(Block(run.output, "pane double-click", 1)), HasSubstr(frame)) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane where", 2)), HasSubstr(frame));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
+
+// The splitter beside the docked pane, dragged with the mouse, sizes the
+// pane's container; the layout kept for the window holds the new sizes.
+TEST_P(HostEditorPaneDragTest, TheSplitterBesideThePaneSizesItsContainerAndTheLayoutKeepsIt) {
+  const HostRun run = Scene("editor-splitter.txt");
+  ExpectCleanRun(run);
+  const std::string wider = Joined(Block(run.output, "pane splitter 60"));
+  EXPECT_THAT(wider, HasSubstr("(its container 150 x 672)")) << run.output;
+  EXPECT_THAT(wider, HasSubstr("the Category Editor: docked beside the item list (position 1), at the right side, its "
+                               "pane right of Outlook's window, its container 210 x 672"));
+  EXPECT_THAT(Joined(Block(run.output, "pane splitter -30")), HasSubstr("its container 180 x 672"));
+  const std::string higher = Joined(Block(run.output, "pane splitter 40"));
+  EXPECT_THAT(higher, HasSubstr("(its container 220 x 234)"));
+  EXPECT_THAT(higher,
+              HasSubstr("the Category Editor: docked beside the navigation pane (position 0), beside Outlook's "
+                        "pane \"Navigator\", at the bottom side, its pane below Outlook's window, its container "
+                        "220 x 274"));
+  const std::string layouts = Joined(Block(run.output, "print layouts"));
+  EXPECT_THAT(layouts,
+              HasSubstr("<Pane-1 Type=\"0\" ID=\"1\" Title=\"Categories\" DockingCX=\"180\" DockingCY=\"672\""));
+  EXPECT_THAT(layouts,
+              HasSubstr("<Pane-1 Type=\"0\" ID=\"1\" Title=\"Categories\" DockingCX=\"220\" DockingCY=\"274\""));
+  EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
+}
 
 TEST_F(HostTest, OnOutlook2007ThePaneDocksAtEachSideOfTheToDoBarAndBack) {
   const HostRun run = RunScript(12, ReadFile(ScenesFolder() / "editor-dock-todo.txt"));

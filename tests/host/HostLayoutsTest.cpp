@@ -41,6 +41,32 @@ TEST_P(HostLayoutsTest, TheLayoutDialogKeepsThePositionScopeAndLocksTheColumnWid
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
 }
 
+// The dialog's tabs and groups as the user reads them, and its second page
+// once its tab is chosen.
+TEST_P(HostLayoutsTest, TheDialogShowsItsTabsAndItsSecondPageOnceChosen) {
+  const HostRun run = RunScript(GetParam(), ReadFile(ScenesFolder() / "layouts-pages.txt"));
+  ExpectCleanRun(run);
+  const std::string shown = Joined(Block(run.output, "layouts toolbar"));
+  const std::size_t looked = shown.find("then the user looked at it:");
+  ASSERT_NE(looked, std::string::npos) << run.output;
+  const std::string opened = shown.substr(0, looked);
+  const std::string page2 = shown.substr(looked);
+  EXPECT_THAT(opened, HasSubstr("tabs TabControl: \"Category Editor Layout\", \"Table View Column Widths\" (chosen: "
+                                "\"Category Editor Layout\")"));
+  EXPECT_THAT(opened, HasSubstr("group grpCEPosition \"Category Editor Position\""));
+  EXPECT_THAT(opened, Not(HasSubstr("optColumnWidthSetting")));
+  EXPECT_THAT(page2, HasSubstr("(chosen: \"Table View Column Widths\")"));
+  for (const char* line :
+       {"text: \"Use Quillory to manage table view column widths.\"", "button cmdLearn \"Learn More\"",
+        "group grpColumnWidthSetting \"Column Width Setting\"",
+        "option optColumnWidthSetting(0) \"Let Outlook manage column widths\" ( )",
+        "option optColumnWidthSetting(2) \"Use Quillory to lock the current column widths\" ( )",
+        "group grpColumnWidthApply \"Apply Setting to\"", "option optColumnWidthApply(1) \"This folder only\" ( )"})
+    EXPECT_THAT(page2, HasSubstr(line)) << line;
+  EXPECT_THAT(page2, Not(HasSubstr("optCEPosition")));
+  EXPECT_THAT(shown, HasSubstr("the dialog is closed"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, HostLayoutsTest, ::testing::Values(11, 12),
                          [](const ::testing::TestParamInfo<std::int32_t>& info) {
                            return "Outlook" + std::to_string(info.param == 11 ? 2003 : 2007);

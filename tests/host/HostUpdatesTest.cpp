@@ -82,6 +82,12 @@ protected:
   mutable int runs_ = 0;
 };
 
+// The shutdown prompt before the installer starts, as the host prints the
+// Dialog program's message box: its caption, then its text.
+constexpr const char* kShutdownPrompt =
+    "the add-in's Dialog program shows the dialog \"Shutting Down Outlook\":\n"
+    "    | Outlook will now shutdown so that Quillory can be re-installed.";
+
 class HostUpdatesVersionTest : public HostUpdatesTest, public ::testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(HostUpdatesVersionTest, TheEntryFindsNothingNewerAndTheResultBoxChangesTheSchedule) {
@@ -96,6 +102,7 @@ TEST_P(HostUpdatesVersionTest, TheEntryFindsNothingNewerAndTheResultBoxChangesTh
   EXPECT_THAT(check, HasSubstr("Connecting to the Download Server..."));
   EXPECT_THAT(check, HasSubstr("You currently have the latest version of Quillory."));
   EXPECT_THAT(check, HasSubstr("Window \"Auto Update Schedule\""));
+  EXPECT_THAT(check, HasSubstr("group grpFrequency \"Check for Updates\""));
   EXPECT_THAT(check, HasSubstr("option opt7Days \"Every &7 days\" (o)")) << "the schedule as it was";
   EXPECT_THAT(check, HasSubstr("| check: not running"));
   EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
@@ -132,8 +139,9 @@ TEST_F(HostUpdatesTest, ANewerVersionIsDownloadedVerifiedAndHandedToTheWindowsIn
   const std::string check = Check(run);
   EXPECT_THAT(check, HasSubstr("Quillory version 9.9.999 is now available."));
   EXPECT_THAT(check, HasSubstr("Version: 9.9.999"));
-  EXPECT_THAT(check, HasSubstr("the add-in's Dialog program shows the dialog"))
-      << "the shutdown prompt, answered by the dialog-user line";
+  // The shutdown prompt as the Dialog program showed it, answered by the
+  // dialog-user line; the request stays readable after Outlook has gone.
+  EXPECT_THAT(check, HasSubstr(kShutdownPrompt)) << run.output;
   EXPECT_THAT(check, HasSubstr("the machine starts <machine>/Windows/System32/msiexec.exe \"/i\" "
                                "\"<machine>/Program Files/Tarnwick/Quillory/Quillory.msi\""));
   EXPECT_THAT(check, HasSubstr("Outlook has closed"));
@@ -193,7 +201,7 @@ TEST_F(HostUpdatesTest, CancelInTheShutdownPromptKeepsOutlookOpenAndThePackage) 
                                    "dialog-user when messagebox \"Shutting Down Outlook\" answer cancel\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string check = Check(run);
-  EXPECT_THAT(check, HasSubstr("the add-in's Dialog program shows the dialog")) << "the shutdown prompt";
+  EXPECT_THAT(check, HasSubstr(kShutdownPrompt)) << run.output;
   EXPECT_THAT(check, Not(HasSubstr("the machine starts")));
   EXPECT_THAT(Joined(Block(run.output, "print updates")), HasSubstr("the update check:")) << "Outlook stays open";
   EXPECT_THAT(check, HasSubstr("| check: not running"));

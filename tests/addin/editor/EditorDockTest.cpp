@@ -293,7 +293,7 @@ TEST_F(EditorDockTest, TheItemListLiesBesideTheEditorAndFillsItsWindowAgainWhenT
   const codejock::PanePtr pane = Editor().Dock[1].FindPane(1);
   ASSERT_TRUE(pane);
   ASSERT_EQ(pane->Position(), codejock::DockRightOf);
-  EXPECT_EQ(rList.right, rEditor.left) << "side by side";
+  EXPECT_EQ(rList.right + codejock::DockingPane::kSplitterWidth, rEditor.left) << "side by side, the splitter between";
   EXPECT_EQ(rEditor.right, rContainer.right);
   EXPECT_EQ(rEditor.top, rBar.bottom) << "both below the folder bar";
   EXPECT_EQ(rList.top, rBar.bottom);

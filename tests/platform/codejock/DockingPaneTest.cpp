@@ -205,14 +205,15 @@ TEST_F(DockingPaneLayoutTest, TheClientAreaIsWhatThePanesLeaveAndASizeChangeRais
   EXPECT_EQ(Rect(form->hWnd()), (platform::RECT{550, 130 + codejock::DockingPane::kCaptionHeight, 700, 500}))
       << "the window fills its holder below the caption band";
   ASSERT_TRUE(host.ClientArea());
-  EXPECT_EQ(*host.ClientArea(), (platform::RECT{0, 30, 450, 400}));
+  // Between the container and the client area lies the splitter.
+  EXPECT_EQ(*host.ClientArea(), (platform::RECT{0, 30, 450 - codejock::DockingPane::kSplitterWidth, 400}));
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back(), "ResizeClient 0,450,6750,6000");
+  EXPECT_EQ(events.back(), "ResizeClient 0,450,6690,6000");
   EXPECT_EQ(std::count(events.begin(), events.end(), "Resize"), 0) << "no size change yet";
 
   events.clear();
   win().SetWindowPos(area, 0, 0, 0, 500, 300, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-  EXPECT_EQ(events, (std::vector<std::string>{"GetClientBordersWidth", "ResizeClient 0,450,5250,4500", "Resize"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"GetClientBordersWidth", "ResizeClient 0,450,5190,4500", "Resize"}));
   EXPECT_EQ(Rect(holder), (platform::RECT{450, 130, 600, 400}));
   events.clear();
   win().SetWindowPos(area, 0, 10, 10, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
@@ -225,6 +226,25 @@ TEST_F(DockingPaneLayoutTest, TheClientAreaIsWhatThePanesLeaveAndASizeChangeRais
   EXPECT_EQ(Rect(holder).right - Rect(holder).left, 200);
   EXPECT_EQ(pane->DockedWidth(), 150);
   EXPECT_EQ(events.back(), "Resize");
+  // The same with the mouse: pressed on the splitter, moved 30 pixels away
+  // from the container and let go, the container shrinks by 30; Resize
+  // follows the release, with the button's press still reported.
+  const std::optional<platform::POINT> grab = host.SplitterPoint(1);
+  ASSERT_TRUE(grab);
+  EXPECT_EQ(win().WindowFromPoint(*grab), area) << "the splitter is the attached window's";
+  events.clear();
+  win().SetCursorPos(grab->x, grab->y);
+  win().mouse_event(platform::MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  win().mouse_event(platform::MOUSEEVENTF_MOVE, 30, 0, 0, 0);
+  win().DoEvents();
+  EXPECT_TRUE(events.empty()) << "nothing changes while the button is held";
+  bool pressed = false;
+  host.Resize = [&] { pressed = win().GetAsyncKeyState(platform::VK_LBUTTON) != 0; };
+  win().mouse_event(platform::MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  win().DoEvents();
+  EXPECT_EQ(Rect(holder).right - Rect(holder).left, 170);
+  EXPECT_TRUE(pressed);
+  host.Resize = {};
   // The client area keeps its smallest width: the container gives way.
   host.Options().MinClientWidth = 50;
   host.UserDragSplitter(1, 1000);
@@ -248,7 +268,8 @@ TEST_F(DockingPaneLayoutTest, WithTheClientHiddenTheLastContainerFillsWhatIsLeft
   codejock::DockingPane& host = form->Dock;
   const codejock::PanePtr editor = BesideOutlooksPane(*form, area).first;
   EXPECT_EQ(Rect(host.DockedHolder(1)), (platform::RECT{100, 100, 250, 500}));
-  EXPECT_EQ(Rect(host.DockedHolder(2)), (platform::RECT{250, 100, 700, 500}));
+  // The splitter between the two containers.
+  EXPECT_EQ(Rect(host.DockedHolder(2)), (platform::RECT{250 + codejock::DockingPane::kSplitterWidth, 100, 700, 500}));
   EXPECT_NE(host.DockedHolder(1), host.DockedHolder(2)) << "a holder per container";
   EXPECT_FALSE(host.ClientArea());
   EXPECT_EQ(

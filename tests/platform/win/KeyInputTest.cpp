@@ -178,6 +178,63 @@ TEST_F(KeyInputTest, MouseClickGoesToTheWindowUnderTheCursor) {
   EXPECT_EQ(p, (POINT{0, 1079}));
 }
 
+// A second left press soon after the first, close to it and on the same
+// window comes as WM_LBUTTONDBLCLK to a window whose class takes double
+// clicks, else as a plain press; the press after a double-click begins a new
+// one.
+TEST_F(KeyInputTest, ASecondPressInTimeAndPlaceIsADoubleClickForAClassThatTakesThem) {
+  only_ = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK};
+  WindowSpec takes;
+  takes.classStyle = CS_DBLCLKS;
+  const HWND dbl = Make("Frame", "", 0, {0, 0, 400, 300}, takes);
+  const HWND plain = Make("Frame", "", 0, {500, 0, 900, 300});
+  const HWND other = Make("Frame", "", 0, {400, 0, 500, 300}, takes);
+  struct Case {
+    const char* what;
+    HWND first;
+    POINT at;
+    std::uint32_t waitMs;
+    POINT then;
+    std::uint32_t second;
+  };
+  for (const Case& c : {Case{"in time and place", dbl, {100, 100}, 300, {102, 98}, WM_LBUTTONDBLCLK},
+                        Case{"at the limit of the time", dbl, {100, 100}, 500, {100, 100}, WM_LBUTTONDBLCLK},
+                        Case{"too late", dbl, {100, 100}, 501, {100, 100}, WM_LBUTTONDOWN},
+                        Case{"too far", dbl, {100, 100}, 100, {103, 100}, WM_LBUTTONDOWN},
+                        Case{"a class without double-clicks", plain, {600, 100}, 100, {600, 100}, WM_LBUTTONDOWN},
+                        Case{"on another window", dbl, {399, 100}, 100, {400, 100}, WM_LBUTTONDOWN}}) {
+    SCOPED_TRACE(c.what);
+    clock_.Advance(2000);  // no earlier press counts
+    log_.clear();
+    for (const auto& [at, wait] : {std::pair{c.at, 0u}, std::pair{c.then, c.waitMs}}) {
+      clock_.Advance(wait);
+      win().SetCursorPos(at.x, at.y);
+      win().mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+      win().mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+      win().DoEvents();
+    }
+    ASSERT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_[0].hwnd, c.first);
+    EXPECT_EQ(log_[0].msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(log_[1].msg, c.second);
+    EXPECT_EQ(log_[1].hwnd, c.then.x >= 400 && c.then.x < 500 ? other : c.first);
+  }
+  // A third press right after a double-click is a press again.
+  clock_.Advance(2000);
+  log_.clear();
+  for (int i = 0; i < 3; ++i) {
+    win().SetCursorPos(50, 50);
+    win().mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    win().mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    win().DoEvents();
+    clock_.Advance(100);
+  }
+  ASSERT_EQ(log_.size(), 3u);
+  EXPECT_EQ(log_[0].msg, WM_LBUTTONDOWN);
+  EXPECT_EQ(log_[1].msg, WM_LBUTTONDBLCLK);
+  EXPECT_EQ(log_[2].msg, WM_LBUTTONDOWN);
+}
+
 // A hot key takes its combination from the focus window and posts WM_HOTKEY
 // to the window that holds it; other combinations of the same key, and the
 // key's release, still reach the focus window.
