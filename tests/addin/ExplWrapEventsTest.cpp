@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/mShared.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -121,38 +125,55 @@ TEST_P(ExplWrapEventsTest, AnUnreadableSelectionEndsTheReadSilentlyAndLaterReads
   EXPECT_EQ(Reads(), before + 1);
 }
 
-TEST_P(ExplWrapEventsTest, SelectionChangesAreIgnoredWhileTheWindowCannotShowThem) {
-  enum class Guard { ProgressWindow, Dragging, Outbox, PaneHidden };
-  for (Guard guard : {Guard::ProgressWindow, Guard::Dragging, Guard::Outbox, Guard::PaneHidden}) {
-    if (guard == Guard::PaneHidden && GetParam() < 14) continue;  // the editor lives in a task pane
-    SCOPED_TRACE(static_cast<int>(guard));
-    Start(GetParam());
-    ShowEditor();
-    switch (guard) {
-      case Guard::ProgressWindow:
-        G().gbProgressBar = true;
-        break;
-      case Guard::Dragging:
-        Form()->Dragging(true);
-        break;
-      case Guard::Outbox:
-        session->SwitchFolder(Explorer(), Folder("Outbox"));
-        break;
-      case Guard::PaneHidden:
-        Wrap()->TaskPane()->Visible(false);
-        break;
-    }
-    Advance(1000);
-    const std::size_t before = Reads();
-    const std::size_t traced = Count(DebugLogText(), "ExplWrap.molExplorer_SelectionChange ID:");
-    Select({guard == Guard::Outbox ? "o1" : "m2"});
-    EXPECT_FALSE(Wrap()->ReadCategoriesTimerArmed());
-    Advance(1000);
-    EXPECT_EQ(Reads(), before);
-    EXPECT_EQ(Count(DebugLogText(), "ExplWrap.molExplorer_SelectionChange ID:"), traced);
-    TearDown();
-    SetUp();
+// What keeps the window from showing a selection change.
+enum class Guard { ProgressWindow, Dragging, Outbox, PaneHidden };
+struct GuardCase {
+  std::int32_t version;
+  Guard guard;
+};
+// Each guard on each version; the editor lives in a task pane from
+// Outlook 2010 on, the only versions where the pane can be hidden.
+std::vector<GuardCase> GuardCases() {
+  std::vector<GuardCase> cases;
+  for (std::int32_t version : kAllVersions)
+    for (Guard guard : {Guard::ProgressWindow, Guard::Dragging, Guard::Outbox, Guard::PaneHidden})
+      if (guard != Guard::PaneHidden || version >= 14) cases.push_back({version, guard});
+  return cases;
+}
+std::string GuardCaseName(const ::testing::TestParamInfo<GuardCase>& info) {
+  constexpr const char* kGuards[] = {"ProgressWindow", "Dragging", "Outbox", "PaneHidden"};
+  return OutlookName(info.param.version) + "_" + kGuards[static_cast<int>(info.param.guard)];
+}
+
+using ExplWrapGuardTest = PerParam<ExplWrapTest, GuardCase>;
+INSTANTIATE_TEST_SUITE_P(Cases, ExplWrapGuardTest, ::testing::ValuesIn(GuardCases()), GuardCaseName);
+
+TEST_P(ExplWrapGuardTest, SelectionChangesAreIgnoredWhileTheWindowCannotShowThem) {
+  const Guard guard = GetParam().guard;
+  Start(GetParam().version);
+  ShowEditor();
+  switch (guard) {
+    case Guard::ProgressWindow:
+      G().gbProgressBar = true;
+      break;
+    case Guard::Dragging:
+      Form()->Dragging(true);
+      break;
+    case Guard::Outbox:
+      session->SwitchFolder(Explorer(), Folder("Outbox"));
+      break;
+    case Guard::PaneHidden:
+      Wrap()->TaskPane()->Visible(false);
+      break;
   }
+  Advance(1000);
+  const std::size_t before = Reads();
+  const std::size_t traced = Count(DebugLogText(), "ExplWrap.molExplorer_SelectionChange ID:");
+  Select({guard == Guard::Outbox ? "o1" : "m2"});
+  EXPECT_FALSE(Wrap()->ReadCategoriesTimerArmed());
+  Advance(1000);
+  EXPECT_EQ(Reads(), before);
+  EXPECT_EQ(Count(DebugLogText(), "ExplWrap.molExplorer_SelectionChange ID:"), traced);
 }
 
 TEST_P(ExplWrapEventsTest, TheEditorsReReadWaitsASecondAndIsNotDoubled) {
@@ -212,28 +233,24 @@ TEST_F(ExplWrapTest, FiveThousandSelectedItemsReachTheEditorInOneRead) {
 
 // --- Closing -----------------------------------------------------------------------------
 
-TEST_F(ExplWrapTest, TheLastWindowToCloseShutsTheAddInDown) {
-  for (std::int32_t version : kAllVersions) {
-    SCOPED_TRACE(version);
-    Start(version, "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/>");
-    ShowEditor(1);
-    Select({"m2"});  // a read pending when the window closes
-    const mSinkExpl::ExplWrapPtr first = Wrap(1);
-    session->CloseExplorer(Explorer(1));
-    EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
-    EXPECT_FALSE(first->Explorer());
-    EXPECT_FALSE(first->ReadCategoriesTimerArmed());
-    EXPECT_FALSE(first->ExistingCategoryEditor());
-    EXPECT_TRUE(G().golApp) << "another window is open";
-    Advance(1000);
-    session->CloseExplorer(Explorer(1));
-    EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
-    EXPECT_FALSE(G().golApp);
-    EXPECT_THAT(G().closeTimes[1], HasSubstr("  E2: "));
-    EXPECT_THAT(ErrorLog(), Not(HasSubstr("molExplorer_Close")));
-    TearDown();
-    SetUp();
-  }
+TEST_P(ExplWrapEventsTest, TheLastWindowToCloseShutsTheAddInDown) {
+  const std::int32_t version = GetParam();
+  Start(version, "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/>");
+  ShowEditor(1);
+  Select({"m2"});  // a read pending when the window closes
+  const mSinkExpl::ExplWrapPtr first = Wrap(1);
+  session->CloseExplorer(Explorer(1));
+  EXPECT_EQ(mSinkExpl::ExplWraps().size(), 1u);
+  EXPECT_FALSE(first->Explorer());
+  EXPECT_FALSE(first->ReadCategoriesTimerArmed());
+  EXPECT_FALSE(first->ExistingCategoryEditor());
+  EXPECT_TRUE(G().golApp) << "another window is open";
+  Advance(1000);
+  session->CloseExplorer(Explorer(1));
+  EXPECT_TRUE(mSinkExpl::ExplWraps().empty());
+  EXPECT_FALSE(G().golApp);
+  EXPECT_THAT(G().closeTimes[1], HasSubstr("  E2: "));
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("molExplorer_Close")));
 }
 
 TEST_F(ExplWrapTest, AnOpenItemWindowKeepsTheAddInWhenTheOnlyMainWindowCloses) {
@@ -262,46 +279,42 @@ TEST_F(ExplWrapTest, ClosingTakesTheWindowsComboBoxesAway) {
 
 // --- Activation and the task pane ------------------------------------------------------
 
-TEST_F(ExplWrapTest, ActivationReThemesTheEditorsOnlyWhenOfficesThemeChanged) {
-  for (std::int32_t version : kAllVersions) {
-    SCOPED_TRACE(version);
-    Start(version, "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/>");
-    ShowEditor(1);
-    session->Activate(Explorer(2));
+TEST_P(ExplWrapEventsTest, ActivationReThemesTheEditorsOnlyWhenOfficesThemeChanged) {
+  const std::int32_t version = GetParam();
+  Start(version, "<Explorer Folder=\"Inbox\"/><Explorer Folder=\"Calendar\"/>");
+  ShowEditor(1);
+  session->Activate(Explorer(2));
+  session->Activate(Explorer(1));
+  EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 0u) << "the theme is unchanged";
+  const std::string key = "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Common";
+  mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, key, version < 15 ? "Theme" : "UI Theme", "2", false);
+  session->Activate(Explorer(2));
+  if (version == 11) {
+    EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 0u) << "Outlook 2003 has no themes";
+  } else {
+    EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 1u);
+    EXPECT_EQ(G().glOfficeTheme, version == 12 ? 2 : version == 14 ? 6 : 10);
     session->Activate(Explorer(1));
-    EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 0u) << "the theme is unchanged";
-    const std::string key = "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Common";
-    mShared::WriteRegistry(1, platform::HKEY_CURRENT_USER, key, version < 15 ? "Theme" : "UI Theme", "2", false);
-    session->Activate(Explorer(2));
-    if (version == 11) {
-      EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 0u) << "Outlook 2003 has no themes";
-    } else {
-      EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 1u);
-      EXPECT_EQ(G().glOfficeTheme, version == 12 ? 2 : version == 14 ? 6 : 10);
-      session->Activate(Explorer(1));
-      EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 1u);
-    }
-    TearDown();
-    SetUp();
+    EXPECT_EQ(Count(Form(1)->Received(), "UpdateCETheme"), 1u);
   }
 }
 
-TEST_F(ExplWrapTest, EachRealChangeOfThePanesVisibilityRefreshesTheCloseButton) {
-  for (std::int32_t version : {14, 15}) {
-    SCOPED_TRACE(version);
-    Start(version);
-    const auto pane = Wrap()->TaskPane();
-    ASSERT_TRUE(pane);
-    const std::string line = "mRibbonBar.InvalidateRibbons ControlID:grpQYCategoryEditor.Close RibbonType:8";
-    const std::size_t before = Count(DebugLogText(), line);
-    pane->Visible(false);
-    pane->Visible(true);
-    pane->Visible(true);
-    pane->UserClose();
-    EXPECT_EQ(Count(DebugLogText(), line), before + 3) << "hidden, shown, closed: the repeated show is not acted on";
-    TearDown();
-    SetUp();
-  }
+// The task pane of Outlook 2010 and 2013.
+using ExplWrapPaneVisibilityTest = PerParam<ExplWrapTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, ExplWrapPaneVisibilityTest, ::testing::Values(14, 15), VersionName);
+
+TEST_P(ExplWrapPaneVisibilityTest, EachRealChangeOfThePanesVisibilityRefreshesTheCloseButton) {
+  const std::int32_t version = GetParam();
+  Start(version);
+  const auto pane = Wrap()->TaskPane();
+  ASSERT_TRUE(pane);
+  const std::string line = "mRibbonBar.InvalidateRibbons ControlID:grpQYCategoryEditor.Close RibbonType:8";
+  const std::size_t before = Count(DebugLogText(), line);
+  pane->Visible(false);
+  pane->Visible(true);
+  pane->Visible(true);
+  pane->UserClose();
+  EXPECT_EQ(Count(DebugLogText(), line), before + 3) << "hidden, shown, closed: the repeated show is not acted on";
 }
 
 }  // namespace

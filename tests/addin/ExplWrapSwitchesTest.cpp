@@ -10,6 +10,7 @@
 #include "platform/outlook/Item.h"
 #include "settings_ui/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -23,47 +24,45 @@ std::string Ids(const outlook::FolderPtr& folder) {
 
 // --- Outlook 2010 and later ---------------------------------------------------------
 
-TEST_F(ExplWrapTest, FromOutlook2010AViewSwitchReloadsThePaneAndRedrawsTheWindowSoonAfter) {
-  for (std::int32_t version : {14, 15}) {
-    SCOPED_TRACE(version);
-    Start(version);
-    ShowEditor();
-    auto wrap = Wrap();
-    const platform::HWND hWnd = Explorer()->Hwnd();
-    session->SwitchView(Explorer(), "By Sender");
-    ASSERT_TRUE(wrap->LoadCETimerArmed());
-    EXPECT_EQ(wrap->LoadCETimerInterval(), 100);
-    const int redraws = Win().Painting(hWnd).redrawWindowCount;
-    Advance(110);
-    EXPECT_FALSE(wrap->LoadCETimerArmed());
-    EXPECT_EQ(Win().Painting(hWnd).redrawWindowCount, redraws + 1);
-    EXPECT_EQ(Win().Painting(hWnd).lastRedrawFlags, 0x181u);
-    EXPECT_TRUE(Form()->Loaded());
-    TearDown();
-    SetUp();
-  }
+using ExplWrapSwitchFrom2010Test = PerParam<ExplWrapTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, ExplWrapSwitchFrom2010Test, ::testing::Values(14, 15), VersionName);
+
+TEST_P(ExplWrapSwitchFrom2010Test, FromOutlook2010AViewSwitchReloadsThePaneAndRedrawsTheWindowSoonAfter) {
+  const std::int32_t version = GetParam();
+  Start(version);
+  ShowEditor();
+  auto wrap = Wrap();
+  const platform::HWND hWnd = Explorer()->Hwnd();
+  session->SwitchView(Explorer(), "By Sender");
+  ASSERT_TRUE(wrap->LoadCETimerArmed());
+  EXPECT_EQ(wrap->LoadCETimerInterval(), 100);
+  const int redraws = Win().Painting(hWnd).redrawWindowCount;
+  Advance(110);
+  EXPECT_FALSE(wrap->LoadCETimerArmed());
+  EXPECT_EQ(Win().Painting(hWnd).redrawWindowCount, redraws + 1);
+  EXPECT_EQ(Win().Painting(hWnd).lastRedrawFlags, 0x181u);
+  EXPECT_TRUE(Form()->Loaded());
 }
 
 // --- The Outbox and Taglocity's search folder -------------------------------------------
 
-TEST_F(ExplWrapTest, TheOutboxEmptiesTheShownEditorAndItsSelectionIsNotRead) {
-  for (std::int32_t version : kAllVersions) {
-    SCOPED_TRACE(version);
-    Start(version);
-    ShowEditor();
-    session->SwitchFolder(Explorer(), Folder("Outbox"));
-    EXPECT_TRUE(Wrap()->OutboxFolder());
-    EXPECT_GE(Count(Form()->Received(), "ClearCategoryEditor"), 1u);
-    Advance(2000);
-    const std::size_t reads = Reads();
-    Select({"o1"});
-    Advance(1000);
-    EXPECT_EQ(Reads(), reads);
-    session->SwitchFolder(Explorer(), Folder("Inbox"));
-    EXPECT_FALSE(Wrap()->OutboxFolder());
-    TearDown();
-    SetUp();
-  }
+using ExplWrapSwitchVersionTest = PerParam<ExplWrapTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, ExplWrapSwitchVersionTest, ::testing::ValuesIn(kAllVersions), VersionName);
+
+TEST_P(ExplWrapSwitchVersionTest, TheOutboxEmptiesTheShownEditorAndItsSelectionIsNotRead) {
+  const std::int32_t version = GetParam();
+  Start(version);
+  ShowEditor();
+  session->SwitchFolder(Explorer(), Folder("Outbox"));
+  EXPECT_TRUE(Wrap()->OutboxFolder());
+  EXPECT_GE(Count(Form()->Received(), "ClearCategoryEditor"), 1u);
+  Advance(2000);
+  const std::size_t reads = Reads();
+  Select({"o1"});
+  Advance(1000);
+  EXPECT_EQ(Reads(), reads);
+  session->SwitchFolder(Explorer(), Folder("Inbox"));
+  EXPECT_FALSE(Wrap()->OutboxFolder());
 }
 
 TEST_F(ExplWrapTest, TheOutboxLeavesAHiddenPaneAlone) {
@@ -75,25 +74,25 @@ TEST_F(ExplWrapTest, TheOutboxLeavesAHiddenPaneAlone) {
   EXPECT_EQ(Count(Form()->Received(), "ClearCategoryEditor"), 0u);
 }
 
-TEST_F(ExplWrapTest, TaglocitysSearchFolderReloadsTheEditorAndKeepsOnlyTheSearchBoxes) {
-  for (std::int32_t version : {11, 12}) {
-    SCOPED_TRACE(version);
-    Start(version);
-    ShowEditor();
-    session->SwitchFolder(Explorer(), Sub("Taglocity Search"));
-    // The boxes as they are when Outlook reports the folder switch, after
-    // the view switch that comes first.
-    AddCombo(0, "Business");
-    AddCombo(1, "Red");
-    AddCombo(2, "Blue");
-    const std::size_t reloads = Count(Form()->Received(), "ReloadCategories");
-    Explorer()->events.FolderSwitch.Raise();
-    EXPECT_TRUE(Form()->Loaded());
-    EXPECT_EQ(Count(Form()->Received(), "ReloadCategories"), reloads + 1);
-    EXPECT_EQ(ComboCaptions(), std::vector<std::string>{"Blue"});
-    TearDown();
-    SetUp();
-  }
+// Outlook 2003 and 2007, with the add-in's toolbar.
+using ExplWrapSwitchToolbarTest = PerParam<ExplWrapTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, ExplWrapSwitchToolbarTest, ::testing::Values(11, 12), VersionName);
+
+TEST_P(ExplWrapSwitchToolbarTest, TaglocitysSearchFolderReloadsTheEditorAndKeepsOnlyTheSearchBoxes) {
+  const std::int32_t version = GetParam();
+  Start(version);
+  ShowEditor();
+  session->SwitchFolder(Explorer(), Sub("Taglocity Search"));
+  // The boxes as they are when Outlook reports the folder switch, after
+  // the view switch that comes first.
+  AddCombo(0, "Business");
+  AddCombo(1, "Red");
+  AddCombo(2, "Blue");
+  const std::size_t reloads = Count(Form()->Received(), "ReloadCategories");
+  Explorer()->events.FolderSwitch.Raise();
+  EXPECT_TRUE(Form()->Loaded());
+  EXPECT_EQ(Count(Form()->Received(), "ReloadCategories"), reloads + 1);
+  EXPECT_EQ(ComboCaptions(), std::vector<std::string>{"Blue"});
 }
 
 TEST_F(ExplWrapTest, AFolderWithoutReadableSelectionTakesTheEditorAndTheBoxesAway) {
@@ -124,21 +123,17 @@ TEST_F(ExplWrapTest, AfterAViewSwitchTheUnreadableSelectionRemovesNothing) {
 
 // --- The editor after a view switch (Outlook 2003 and 2007) ---------------------------------
 
-TEST_F(ExplWrapTest, TheFirstViewSwitchForceLoadsTheEditorWhenTheLayoutsAreNew) {
-  for (std::int32_t version : {11, 12}) {
-    SCOPED_TRACE(version);
-    Start(version);
-    session->SwitchFolder(Explorer(), Folder("Notes"));
-    EXPECT_TRUE(Form()->Loaded());
-    EXPECT_TRUE(Form()->IsStartup()) << "the window's first view handling";
-    EXPECT_EQ(Count(Form()->Received(), "ForceLoad"), 1u);
-    session->SwitchFolder(Explorer(), Folder("Inbox"));
-    EXPECT_EQ(Count(Form()->Received(), "ForceLoad"), 1u) << "later switches load the editor plainly";
-    EXPECT_FALSE(Form()->IsStartup());
-    EXPECT_EQ(Form()->UnloadCount(), 1);
-    TearDown();
-    SetUp();
-  }
+TEST_P(ExplWrapSwitchToolbarTest, TheFirstViewSwitchForceLoadsTheEditorWhenTheLayoutsAreNew) {
+  const std::int32_t version = GetParam();
+  Start(version);
+  session->SwitchFolder(Explorer(), Folder("Notes"));
+  EXPECT_TRUE(Form()->Loaded());
+  EXPECT_TRUE(Form()->IsStartup()) << "the window's first view handling";
+  EXPECT_EQ(Count(Form()->Received(), "ForceLoad"), 1u);
+  session->SwitchFolder(Explorer(), Folder("Inbox"));
+  EXPECT_EQ(Count(Form()->Received(), "ForceLoad"), 1u) << "later switches load the editor plainly";
+  EXPECT_FALSE(Form()->IsStartup());
+  EXPECT_EQ(Form()->UnloadCount(), 1);
 }
 
 TEST_F(ExplWrapTest, AnEditorThatWillNotUnloadIsReloadedHalfASecondLater) {

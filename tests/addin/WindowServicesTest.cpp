@@ -14,6 +14,7 @@
 #include "menus/mExplorerBar.h"
 #include "settings_ui/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -73,56 +74,53 @@ TEST_F(WindowServicesTest, TheLayoutsDocumentIsMadeOnceAndAnotherVersionIsDroppe
   EXPECT_FALSE(root.child("ItemType")) << "nothing of the old version is kept";
 }
 
-TEST_F(WindowServicesTest, StoredWidthsGoBackIntoTheViewWhileThePropertiesMatch) {
-  struct Case {
-    const char* name;
-    std::string setting;
-    std::vector<std::pair<std::string, std::string>> stored, view;
-    std::vector<std::string> widths;
-    bool autosizingOff;
-  };
-  const Case cases[] = {
-      {"one width differs",
-       "2",
-       {{"A", "40"}, {"B", "80"}, {"C", "120"}},
-       {{"A", "40"}, {"B", "60"}, {"C", "120"}},
-       {"40", "80", "120"},
-       true},
-      {"automatic sizing",
-       "1",
-       {{"A", "40"}, {"B", "80"}, {"C", "120"}},
-       {{"A", "40"}, {"B", "60"}, {"C", "120"}},
-       {"40", "80", "120"},
-       false},
-      {"a column more",
-       "2",
-       {{"A", "40"}, {"B", "80"}},
-       {{"A", "10"}, {"B", "10"}, {"C", "10"}},
-       {"10", "10", "10"},
-       true},
-      {"a property differs",
-       "2",
-       {{"A", "40"}, {"B", "80"}, {"C", "120"}},
-       {{"A", "1"}, {"X", "2"}, {"C", "3"}},
-       {"40", "2", "3"},
-       true},
-      {"no stored width", "2", {{"A", ""}, {"B", "80"}}, {{"A", "7"}, {"B", "8"}}, {"7", "80"}, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Start(12);
-    StoreColumns(c.setting, c.stored);
-    ViewColumns(c.view);
-    mLayouts::SetViewColumnWidths(Explorer());
-    EXPECT_EQ(ViewWidths(), c.widths);
-    const std::string xml = Explorer()->CurrentView()->XML();
-    if (c.autosizingOff) {
-      EXPECT_THAT(xml, HasSubstr("<autosizing>0</autosizing>"));
-    } else {
-      EXPECT_THAT(xml, Not(HasSubstr("<autosizing>")));
-    }
-    TearDown();
-    SetUp();
+// The column settings, the stored columns and the view's, and the widths
+// the view gets.
+struct WidthsCase {
+  const char* name;
+  std::string setting;
+  std::vector<std::pair<std::string, std::string>> stored, view;
+  std::vector<std::string> widths;
+  bool autosizingOff;
+};
+const WidthsCase kWidthsCases[] = {
+    {"OneWidthDiffers",
+     "2",
+     {{"A", "40"}, {"B", "80"}, {"C", "120"}},
+     {{"A", "40"}, {"B", "60"}, {"C", "120"}},
+     {"40", "80", "120"},
+     true},
+    {"AutomaticSizing",
+     "1",
+     {{"A", "40"}, {"B", "80"}, {"C", "120"}},
+     {{"A", "40"}, {"B", "60"}, {"C", "120"}},
+     {"40", "80", "120"},
+     false},
+    {"AColumnMore", "2", {{"A", "40"}, {"B", "80"}}, {{"A", "10"}, {"B", "10"}, {"C", "10"}}, {"10", "10", "10"}, true},
+    {"APropertyDiffers",
+     "2",
+     {{"A", "40"}, {"B", "80"}, {"C", "120"}},
+     {{"A", "1"}, {"X", "2"}, {"C", "3"}},
+     {"40", "2", "3"},
+     true},
+    {"NoStoredWidth", "2", {{"A", ""}, {"B", "80"}}, {{"A", "7"}, {"B", "8"}}, {"7", "80"}, true},
+};
+
+using WindowServicesWidthsTest = PerParam<WindowServicesTest, WidthsCase>;
+INSTANTIATE_TEST_SUITE_P(Cases, WindowServicesWidthsTest, ::testing::ValuesIn(kWidthsCases), CaseName<WidthsCase>);
+
+TEST_P(WindowServicesWidthsTest, StoredWidthsGoBackIntoTheViewWhileThePropertiesMatch) {
+  const WidthsCase& c = GetParam();
+  Start(12);
+  StoreColumns(c.setting, c.stored);
+  ViewColumns(c.view);
+  mLayouts::SetViewColumnWidths(Explorer());
+  EXPECT_EQ(ViewWidths(), c.widths);
+  const std::string xml = Explorer()->CurrentView()->XML();
+  if (c.autosizingOff) {
+    EXPECT_THAT(xml, HasSubstr("<autosizing>0</autosizing>"));
+  } else {
+    EXPECT_THAT(xml, Not(HasSubstr("<autosizing>")));
   }
 }
 

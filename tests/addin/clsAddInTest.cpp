@@ -725,37 +725,35 @@ TEST_F(HubSendTest, ASendRuleCreatesItsTaskButMovesNothing) {
 
 // The organiser sends a meeting from its window: the request Outlook makes
 // leaves without categories, the appointment in the calendar keeps them.
-TEST_F(HubSendTest, AMeetingsRequestLeavesWithoutCategoriesTheOrganisersAppointmentKeepsThem) {
-  for (const std::int32_t version : {11, 12, 14, 15}) {
-    SCOPED_TRACE(version);
-    TearDown();
-    SetUp();
-    StartOutlook(version, Main());
-    Connect();
-    auto meeting = std::static_pointer_cast<outlook::AppointmentItem>(app->CreateItem(outlook::olAppointmentItem));
-    meeting->Subject("Kick-off");
-    meeting->Categories("Business, Travel");
-    meeting->MeetingStatus(outlook::olMeeting);
-    meeting->Recipients()->Add("ben.ortiz@example.com");
-    session->OpenItem(meeting);
-    outlook::ItemPtr request;
-    platform::Connection c = app->events.ItemSend.Connect([&](outlook::ItemPtr item, bool&) { request = item; });
-    ASSERT_TRUE(session->Send(meeting));
-    ASSERT_TRUE(std::dynamic_pointer_cast<outlook::MeetingItem>(request));
-    EXPECT_EQ(request->Parent()->Name(), "Outbox");
-    EXPECT_EQ(request->Categories(), "");
-    EXPECT_EQ(meeting->Parent()->Name(), "Calendar");
-    EXPECT_EQ(meeting->Categories(), "Business, Travel");
-    EXPECT_FALSE(meeting->IsDirty());
-    // In Sent Items the automatic categorizing gives the request the
-    // categories its conversation was given.
-    session->DoEvents();
-    machine->windows().Advance(200);
-    EXPECT_EQ(request->Parent()->Name(), "Sent Items");
-    EXPECT_EQ(request->Categories(), "Business, Travel");
-    EXPECT_EQ(meeting->Categories(), "Business, Travel");
-    EXPECT_EQ(ErrorLog(), "");
-  }
+using HubSendVersionTest = PerParam<HubSendTest, std::int32_t>;
+INSTANTIATE_TEST_SUITE_P(Versions, HubSendVersionTest, ::testing::ValuesIn(kOutlookVersions), VersionName);
+
+TEST_P(HubSendVersionTest, AMeetingsRequestLeavesWithoutCategoriesTheOrganisersAppointmentKeepsThem) {
+  StartOutlook(GetParam(), Main());
+  Connect();
+  auto meeting = std::static_pointer_cast<outlook::AppointmentItem>(app->CreateItem(outlook::olAppointmentItem));
+  meeting->Subject("Kick-off");
+  meeting->Categories("Business, Travel");
+  meeting->MeetingStatus(outlook::olMeeting);
+  meeting->Recipients()->Add("ben.ortiz@example.com");
+  session->OpenItem(meeting);
+  outlook::ItemPtr request;
+  platform::Connection c = app->events.ItemSend.Connect([&](outlook::ItemPtr item, bool&) { request = item; });
+  ASSERT_TRUE(session->Send(meeting));
+  ASSERT_TRUE(std::dynamic_pointer_cast<outlook::MeetingItem>(request));
+  EXPECT_EQ(request->Parent()->Name(), "Outbox");
+  EXPECT_EQ(request->Categories(), "");
+  EXPECT_EQ(meeting->Parent()->Name(), "Calendar");
+  EXPECT_EQ(meeting->Categories(), "Business, Travel");
+  EXPECT_FALSE(meeting->IsDirty());
+  // In Sent Items the automatic categorizing gives the request the
+  // categories its conversation was given.
+  session->DoEvents();
+  machine->windows().Advance(200);
+  EXPECT_EQ(request->Parent()->Name(), "Sent Items");
+  EXPECT_EQ(request->Categories(), "Business, Travel");
+  EXPECT_EQ(meeting->Categories(), "Business, Travel");
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(HubSendTest, AnItemWhoseCategoriesCannotBeReadIsSentUntouched) {

@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "platform/outlook/Item.h"
 #include "tests/addin/categories/DialogOutlookFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -72,95 +76,116 @@ protected:
   }
 };
 
-TEST_F(LongRunProgressTest, FiftyItemsRunWithoutTheProgressWindowFiftyOneWithIt) {
-  for (const Command command : {Command::TagItems, Command::Undo, Command::UndoSelected}) {
-    for (const int n : {50, 51}) {
-      SCOPED_TRACE(static_cast<int>(command) * 100 + n);
-      TearDown();
-      SetUp();
-      bool progress = false;
-      bool enabledMeanwhile = true;
-      bool flagMeanwhile = false;
-      OnSave("Inbox", [&](const outlook::ItemPtr&) {
-        enabledMeanwhile = enabledMeanwhile && MainWindowEnabled();
-        flagMeanwhile = flagMeanwhile || G().gbProgressBar;
-      });
-      EXPECT_EQ(Run(command, n, progress).number, 0);
-      EXPECT_EQ(Changed(), n);
-      const bool shown = n > 50;
-      EXPECT_EQ(DialogRuns(), shown ? 1u : 0u);
-      EXPECT_EQ(enabledMeanwhile, !shown);
-      EXPECT_EQ(flagMeanwhile, shown);
-      if (command == Command::TagItems) {
-        EXPECT_EQ(progress, shown);
-      }
-      if (shown) {
-        EXPECT_EQ(Progress("Value"), "-1");
-      }
-      EXPECT_TRUE(MainWindowEnabled());
-      EXPECT_FALSE(G().gbProgressBar);
-      EXPECT_EQ(Log(), "");
-    }
+std::string CommandName(Command command) {
+  switch (command) {
+    case Command::TagItems:
+      return "TagItems";
+    case Command::Undo:
+      return "Undo";
+    case Command::UndoSelected:
+      return "UndoSelected";
   }
+  return "";
 }
 
-TEST_F(LongRunProgressTest, ACancelInTheProgressWindowAsksAndAYesKeepsWhatWasDone) {
-  struct Case {
-    Command command;
-    const char* question;
-  } cases[] = {
-      {Command::TagItems, "Do you want to cancel categorizing the selection?"},
-      {Command::Undo, "Do you want to cancel undoing the categorization?"},
-      {Command::UndoSelected, "Do you want to cancel undoing the categorization?"},
-  };
-  for (const Case& c : cases) {
-    for (const bool yes : {true, false}) {
-      SCOPED_TRACE(std::string(c.question) + (yes ? " yes" : " no"));
-      TearDown();
-      SetUp();
-      // The user presses Cancel while the first item is saved at the
-      // latest; the question comes before the second item is touched.
-      OnSave("Inbox", [&](const outlook::ItemPtr& item) {
-        if (item->Subject() == "M1") {
-          EXPECT_TRUE(CancelPressed());
-        }
-      });
-      DialogWill("when \"Quillory\" wait 200, press \"Cancel\"");
-      DialogWill(std::string("when messagebox \"Cancel the Operation?\" containing \"") + c.question + "\" answer " +
-                 (yes ? "yes" : "no"));
-      bool progress = false;
-      const PendingError e = Run(c.command, kMany, progress);
-      EXPECT_EQ(DialogScriptLeft(), "");
-      EXPECT_TRUE(MainWindowEnabled());
-      EXPECT_FALSE(G().gbProgressBar);
-      if (!yes) {
-        EXPECT_EQ(e.number, 0);
-        EXPECT_EQ(Changed(), kMany);
-        EXPECT_EQ(Progress("Cancel"), "False");
-        EXPECT_EQ(Progress("Value"), "-1");
-        continue;
-      }
-      EXPECT_EQ(e.number, ERR_CANCEL);
-      EXPECT_EQ(e.description, "Canceled by User");
-      // At most the first item is done, and it stays done and recorded.
-      const int done = Changed();
-      EXPECT_LE(done, 1);
-      EXPECT_EQ(Item("m2")->Categories(), "");
-      const pugi::xml_node last = G().goUndoDoc->document_element().last_child();
-      if (c.command == Command::TagItems) {
-        EXPECT_EQ(std::distance(last.children("Item").begin(), last.children("Item").end()), done);
-      } else {
-        // The items not put back stay in an undo step.
-        std::size_t left = 0;
-        for (pugi::xml_node step : G().goUndoDoc->document_element().children("Categorization"))
-          if (std::string_view(step.attribute("Undo").value()) == "True")
-            left += static_cast<std::size_t>(std::distance(step.children("Item").begin(), step.children("Item").end()));
-        EXPECT_EQ(left, static_cast<std::size_t>(kMany - done));
-      }
-      // The command's handler closes the progress window.
-      mShared::SaveRegSetting("Progress Bar", "Value", -2);
-    }
+// Each command over 50 and over 51 items.
+using LongRunCountTest = PerParam<LongRunProgressTest, std::tuple<Command, int>>;
+INSTANTIATE_TEST_SUITE_P(Commands, LongRunCountTest,
+                         ::testing::Combine(::testing::Values(Command::TagItems, Command::Undo, Command::UndoSelected),
+                                            ::testing::Values(50, 51)),
+                         [](const ::testing::TestParamInfo<LongRunCountTest::ParamType>& info) {
+                           return CommandName(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+                         });
+
+TEST_P(LongRunCountTest, FiftyItemsRunWithoutTheProgressWindowFiftyOneWithIt) {
+  const auto [command, n] = GetParam();
+  bool progress = false;
+  bool enabledMeanwhile = true;
+  bool flagMeanwhile = false;
+  OnSave("Inbox", [&](const outlook::ItemPtr&) {
+    enabledMeanwhile = enabledMeanwhile && MainWindowEnabled();
+    flagMeanwhile = flagMeanwhile || G().gbProgressBar;
+  });
+  EXPECT_EQ(Run(command, n, progress).number, 0);
+  EXPECT_EQ(Changed(), n);
+  const bool shown = n > 50;
+  EXPECT_EQ(DialogRuns(), shown ? 1u : 0u);
+  EXPECT_EQ(enabledMeanwhile, !shown);
+  EXPECT_EQ(flagMeanwhile, shown);
+  if (command == Command::TagItems) {
+    EXPECT_EQ(progress, shown);
   }
+  if (shown) {
+    EXPECT_EQ(Progress("Value"), "-1");
+  }
+  EXPECT_TRUE(MainWindowEnabled());
+  EXPECT_FALSE(G().gbProgressBar);
+  EXPECT_EQ(Log(), "");
+}
+
+// A command and the question a Cancel in its progress window asks.
+struct CancelCase {
+  Command command;
+  const char* question;
+};
+const CancelCase kCancelCases[] = {
+    {Command::TagItems, "Do you want to cancel categorizing the selection?"},
+    {Command::Undo, "Do you want to cancel undoing the categorization?"},
+    {Command::UndoSelected, "Do you want to cancel undoing the categorization?"},
+};
+
+// Each command with the answer Yes and No.
+using LongRunCancelTest = PerParam<LongRunProgressTest, std::tuple<CancelCase, bool>>;
+INSTANTIATE_TEST_SUITE_P(Commands, LongRunCancelTest,
+                         ::testing::Combine(::testing::ValuesIn(kCancelCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<LongRunCancelTest::ParamType>& info) {
+                           return CommandName(std::get<0>(info.param).command) +
+                                  (std::get<1>(info.param) ? "_Yes" : "_No");
+                         });
+
+TEST_P(LongRunCancelTest, ACancelInTheProgressWindowAsksAndAYesKeepsWhatWasDone) {
+  const auto& [c, yes] = GetParam();
+  // The user presses Cancel while the first item is saved at the
+  // latest; the question comes before the second item is touched.
+  OnSave("Inbox", [&](const outlook::ItemPtr& item) {
+    if (item->Subject() == "M1") {
+      EXPECT_TRUE(CancelPressed());
+    }
+  });
+  DialogWill("when \"Quillory\" wait 200, press \"Cancel\"");
+  DialogWill(std::string("when messagebox \"Cancel the Operation?\" containing \"") + c.question + "\" answer " +
+             (yes ? "yes" : "no"));
+  bool progress = false;
+  const PendingError e = Run(c.command, kMany, progress);
+  EXPECT_EQ(DialogScriptLeft(), "");
+  EXPECT_TRUE(MainWindowEnabled());
+  EXPECT_FALSE(G().gbProgressBar);
+  if (!yes) {
+    EXPECT_EQ(e.number, 0);
+    EXPECT_EQ(Changed(), kMany);
+    EXPECT_EQ(Progress("Cancel"), "False");
+    EXPECT_EQ(Progress("Value"), "-1");
+    return;
+  }
+  EXPECT_EQ(e.number, ERR_CANCEL);
+  EXPECT_EQ(e.description, "Canceled by User");
+  // At most the first item is done, and it stays done and recorded.
+  const int done = Changed();
+  EXPECT_LE(done, 1);
+  EXPECT_EQ(Item("m2")->Categories(), "");
+  const pugi::xml_node last = G().goUndoDoc->document_element().last_child();
+  if (c.command == Command::TagItems) {
+    EXPECT_EQ(std::distance(last.children("Item").begin(), last.children("Item").end()), done);
+  } else {
+    // The items not put back stay in an undo step.
+    std::size_t left = 0;
+    for (pugi::xml_node step : G().goUndoDoc->document_element().children("Categorization"))
+      if (std::string_view(step.attribute("Undo").value()) == "True")
+        left += static_cast<std::size_t>(std::distance(step.children("Item").begin(), step.children("Item").end()));
+    EXPECT_EQ(left, static_cast<std::size_t>(kMany - done));
+  }
+  // The command's handler closes the progress window.
+  mShared::SaveRegSetting("Progress Bar", "Value", -2);
 }
 
 }  // namespace

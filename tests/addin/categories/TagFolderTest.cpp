@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "categories/mActionsFolders.h"
 #include "categories/mSpecialDocs.h"
 #include "core/frmMessage.h"
 #include "platform/outlook/Item.h"
 #include "tests/addin/categories/DialogOutlookFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -147,74 +150,81 @@ TEST_F(TagFolderTest, ItemsThatCategoryActionsMoveAwayLeaveNoOtherItemUnvisited)
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(TagFolderTest, FailedSavesOfAllFoldersGetOneSummaryAndNoConversationMemory) {
-  struct Case {
-    std::vector<const char*> failing;
-    const char* start;
-    const char* failedTopic;
-  } cases[] = {
-      {{"a", "p1", "o1"}, "Unfortunately 3 items could not be categorized", "A"},
-      // One failure in a folder run never reads as the single-item sentence.
-      {{"o1"}, "Unfortunately 1 item could not be categorized", "O1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.start);
-    TearDown();
-    SetUp();
-    for (const char* id : c.failing) FailSave(id);
-    std::vector<std::string> shown;
-    user->When("Categorization Error", forms::WindowKind::Form)
-        .Do([&](forms::UserTarget&) { shown.push_back(frmMessage::Instance()->lblMessage.Caption()); })
-        .Press("OK");
-    PickInbox(true);
-    EXPECT_EQ(Run("Green", false, false).number, 0);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind(c.start, 0), 0u) << shown[0];
-    EXPECT_THAT(shown[0], HasSubstr("\"Disk full\""));
-    // Saved items are remembered for their conversation, failed ones not.
-    EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("B"), "Green");
-    EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject(c.failedTopic), "");
-    ExpectClosed();
-  }
+// The items whose save fails, how the summary starts and the topic of a
+// failed item.
+struct FailedSavesCase {
+  const char* name;
+  std::vector<const char*> failing;
+  const char* start;
+  const char* failedTopic;
+};
+const FailedSavesCase kFailedSavesCases[] = {
+    {"OneInEachFolder", {"a", "p1", "o1"}, "Unfortunately 3 items could not be categorized", "A"},
+    // One failure in a folder run never reads as the single-item sentence.
+    {"OneInTheDeepestFolder", {"o1"}, "Unfortunately 1 item could not be categorized", "O1"},
+};
+
+using TagFolderFailedSavesTest = PerParam<TagFolderTest, FailedSavesCase>;
+INSTANTIATE_TEST_SUITE_P(Cases, TagFolderFailedSavesTest, ::testing::ValuesIn(kFailedSavesCases),
+                         CaseName<FailedSavesCase>);
+
+TEST_P(TagFolderFailedSavesTest, FailedSavesOfAllFoldersGetOneSummaryAndNoConversationMemory) {
+  const FailedSavesCase& c = GetParam();
+  for (const char* id : c.failing) FailSave(id);
+  std::vector<std::string> shown;
+  user->When("Categorization Error", forms::WindowKind::Form)
+      .Do([&](forms::UserTarget&) { shown.push_back(frmMessage::Instance()->lblMessage.Caption()); })
+      .Press("OK");
+  PickInbox(true);
+  EXPECT_EQ(Run("Green", false, false).number, 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind(c.start, 0), 0u) << shown[0];
+  EXPECT_THAT(shown[0], HasSubstr("\"Disk full\""));
+  // Saved items are remembered for their conversation, failed ones not.
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject("B"), "Green");
+  EXPECT_EQ(mSpecialDocs::GetCategoriesBySubject(c.failedTopic), "");
+  ExpectClosed();
 }
 
-TEST_F(TagFolderTest, ACancelInTheProgressWindowAsksAndAYesEndsEveryLevelWithoutSummary) {
-  struct Case {
-    bool yes;
-    const char* rest;  // c, p1 and o1 afterwards
-    std::size_t summaries;
-  } cases[] = {
-      {true, "Blue | Red | ", 0},
-      {false, "Blue, Green | Red, Green | Green", 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.yes);
-    TearDown();
-    SetUp();
-    FailSave("a");  // counted, yet a cancelled run sums nothing up
-    std::size_t summaries = 0;
-    user->When("Categorization Error", forms::WindowKind::Form)
-        .Do([&](forms::UserTarget&) { ++summaries; })
-        .Press("OK");
-    // The user presses Cancel in the progress window while b is saved at
-    // the latest; the question comes before c is touched.
-    OnSave("Inbox", [&](const outlook::ItemPtr& item) {
-      if (item->Subject() == "B") {
-        EXPECT_TRUE(CancelPressed());
-      }
-    });
-    PickInbox(true);
-    DialogWill("when \"Quillory\" wait 200, press \"Cancel\"");
-    DialogWill(std::string("when messagebox \"Cancel the Operation?\" containing \"Do you want to cancel Categorizing "
-                           "by Folder?\" answer ") +
-               (c.yes ? "yes" : "no"));
-    EXPECT_EQ(Run("Green", false, false).number, 0);
-    EXPECT_EQ(Item("c")->Categories() + " | " + Item("p1")->Categories() + " | " + Item("o1")->Categories(), c.rest);
-    EXPECT_EQ(summaries, c.summaries);
-    EXPECT_EQ(Progress("Cancel"), c.yes ? "True" : "False");
-    ExpectClosed();
-    EXPECT_EQ(Log(), "");
-  }
+// The answer to the cancel question, the categories of c, p1 and o1
+// afterwards and the summaries shown.
+struct CancelCase {
+  const char* name;
+  bool yes;
+  const char* rest;
+  std::size_t summaries;
+};
+const CancelCase kCancelCases[] = {
+    {"Yes", true, "Blue | Red | ", 0},
+    {"No", false, "Blue, Green | Red, Green | Green", 1},
+};
+
+using TagFolderCancelTest = PerParam<TagFolderTest, CancelCase>;
+INSTANTIATE_TEST_SUITE_P(Answers, TagFolderCancelTest, ::testing::ValuesIn(kCancelCases), CaseName<CancelCase>);
+
+TEST_P(TagFolderCancelTest, ACancelInTheProgressWindowAsksAndAYesEndsEveryLevelWithoutSummary) {
+  const CancelCase& c = GetParam();
+  FailSave("a");  // counted, yet a cancelled run sums nothing up
+  std::size_t summaries = 0;
+  user->When("Categorization Error", forms::WindowKind::Form).Do([&](forms::UserTarget&) { ++summaries; }).Press("OK");
+  // The user presses Cancel in the progress window while b is saved at
+  // the latest; the question comes before c is touched.
+  OnSave("Inbox", [&](const outlook::ItemPtr& item) {
+    if (item->Subject() == "B") {
+      EXPECT_TRUE(CancelPressed());
+    }
+  });
+  PickInbox(true);
+  DialogWill("when \"Quillory\" wait 200, press \"Cancel\"");
+  DialogWill(std::string("when messagebox \"Cancel the Operation?\" containing \"Do you want to cancel Categorizing "
+                         "by Folder?\" answer ") +
+             (c.yes ? "yes" : "no"));
+  EXPECT_EQ(Run("Green", false, false).number, 0);
+  EXPECT_EQ(Item("c")->Categories() + " | " + Item("p1")->Categories() + " | " + Item("o1")->Categories(), c.rest);
+  EXPECT_EQ(summaries, c.summaries);
+  EXPECT_EQ(Progress("Cancel"), c.yes ? "True" : "False");
+  ExpectClosed();
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(TagFolderTest, AFailedWriteEndsTheRunAndTheMainWindowIsEnabledAgain) {

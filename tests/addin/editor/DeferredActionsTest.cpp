@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/addin/editor/ChecksFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -77,65 +79,78 @@ protected:
 
 // --- Outlook's categories dialog -------------------------------------------------------
 
-TEST_F(DeferredActionsTest, ThePickedNamesCategorizeTheSelectionByTheModifierKeysAndTheOption) {
-  struct Case {
-    bool shiftReplace;
-    bool ctrl;
-    bool shift;
-    const char* br;  // the categories of "br" (Blue, Red) and "b" (Blue) after picking Bonus
-    const char* b;
-  } cases[] = {
-      {false, false, false, "Bonus", "Bonus"},                  // a plain pick replaces
-      {false, false, true, "Blue, Red, Bonus", "Blue, Bonus"},  // Shift adds
-      {true, false, false, "Blue, Red, Bonus", "Blue, Bonus"},  // the option turns both round
-      {true, false, true, "Bonus", "Bonus"},
-      {false, true, true, "Blue, Red", "Blue"},  // Ctrl wins: the pick is removed
-  };
-  for (std::int32_t version : {11, 12, 15}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(version) + " shiftReplace " + std::to_string(c.shiftReplace) + " ctrl " +
-                   std::to_string(c.ctrl) + " shift " + std::to_string(c.shift));
-      StartEditor(version);
-      G().gbShiftReplace = c.shiftReplace;
-      if (c.ctrl) session->EditItem(Item("b"), "Categories", std::string("Blue, Bonus"));
-      if (c.ctrl) session->EditItem(Item("br"), "Categories", std::string("Blue, Red, Bonus"));
-      SelectAndRead({"br", "b"});
-      Win().SetFocus(Grid().hWnd());
-      WillPick({"Bonus"});
-      Win().SetKeyState(platform::VK_CONTROL, c.ctrl);
-      Win().SetKeyState(platform::VK_SHIFT, c.shift);
-      Execute(cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES);
-      Win().SetKeyState(platform::VK_CONTROL, false);
-      Win().SetKeyState(platform::VK_SHIFT, false);
-      EXPECT_EQ(Categories("br"), c.br);
-      EXPECT_EQ(Categories("b"), c.b);
-      // A removal is remembered the same way.
-      EXPECT_THAT(Recent(), ElementsAre("Bonus"));
-      // The editor shows the items as they are now, and the focus is back.
-      EXPECT_EQ(Check("Bonus"), c.ctrl ? kCategoryUnchecked : kCategoryChecked);
-      EXPECT_EQ(Win().GetFocus(), Grid().hWnd());
-      EXPECT_EQ(ErrorLog(), "");
-      TearDown();
-      SetUp();
-    }
-  }
+// A pick by the modifier keys and the option, and the categories of "br"
+// (Blue, Red) and "b" (Blue) after picking Bonus.
+struct PickCase {
+  const char* name;
+  bool shiftReplace;
+  bool ctrl;
+  bool shift;
+  const char* br;
+  const char* b;
+};
+const PickCase kPickCases[] = {
+    {"PlainPickReplaces", false, false, false, "Bonus", "Bonus"},
+    {"ShiftAdds", false, false, true, "Blue, Red, Bonus", "Blue, Bonus"},
+    {"TheOptionTurnsAPlainPickRound", true, false, false, "Blue, Red, Bonus", "Blue, Bonus"},
+    {"TheOptionTurnsShiftRound", true, false, true, "Bonus", "Bonus"},
+    {"CtrlWinsThePickIsRemoved", false, true, true, "Blue, Red", "Blue"},
+};
+
+// The fixture's parameter is an index into the versions by the cases.
+constexpr std::int32_t kPickVersions[] = {11, 12, 15};
+constexpr std::int32_t kPickCaseCount = static_cast<std::int32_t>(std::size(kPickCases));
+
+class DeferredPickTest : public DeferredActionsTest {
+protected:
+  static std::int32_t Version(std::int32_t run) { return kPickVersions[run / kPickCaseCount]; }
+  static const PickCase& Case(std::int32_t run) { return kPickCases[run % kPickCaseCount]; }
+};
+INSTANTIATE_TEST_SUITE_P(Cases, DeferredPickTest,
+                         ::testing::Range(0, static_cast<std::int32_t>(std::size(kPickVersions)) * kPickCaseCount),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return OutlookName(kPickVersions[info.param / kPickCaseCount]) + "_" +
+                                  kPickCases[info.param % kPickCaseCount].name;
+                         });
+
+TEST_P(DeferredPickTest, ThePickedNamesCategorizeTheSelectionByTheModifierKeysAndTheOption) {
+  const std::int32_t version = Version(GetParam());
+  const PickCase& c = Case(GetParam());
+  StartEditor(version);
+  G().gbShiftReplace = c.shiftReplace;
+  if (c.ctrl) session->EditItem(Item("b"), "Categories", std::string("Blue, Bonus"));
+  if (c.ctrl) session->EditItem(Item("br"), "Categories", std::string("Blue, Red, Bonus"));
+  SelectAndRead({"br", "b"});
+  Win().SetFocus(Grid().hWnd());
+  WillPick({"Bonus"});
+  Win().SetKeyState(platform::VK_CONTROL, c.ctrl);
+  Win().SetKeyState(platform::VK_SHIFT, c.shift);
+  Execute(cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES);
+  Win().SetKeyState(platform::VK_CONTROL, false);
+  Win().SetKeyState(platform::VK_SHIFT, false);
+  EXPECT_EQ(Categories("br"), c.br);
+  EXPECT_EQ(Categories("b"), c.b);
+  // A removal is remembered the same way.
+  EXPECT_THAT(Recent(), ElementsAre("Bonus"));
+  // The editor shows the items as they are now, and the focus is back.
+  EXPECT_EQ(Check("Bonus"), c.ctrl ? kCategoryUnchecked : kCategoryChecked);
+  EXPECT_EQ(Win().GetFocus(), Grid().hWnd());
+  EXPECT_EQ(ErrorLog(), "");
 }
 
-TEST_F(DeferredActionsTest, APickerClosedWithoutAChoiceChangesNothingButStillReloadsTheEditor) {
-  for (std::int32_t version : {11, 15}) {
-    SCOPED_TRACE(version);
-    StartEditor(version);
-    SelectAndRead({"br"});
-    const std::size_t reloads = Count(Editor().Received(), "ReloadCategories");
-    WillPick({});
-    Execute(cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES);
-    EXPECT_EQ(Categories("br"), "Blue, Red");
-    EXPECT_THAT(Recent(), IsEmpty());
-    EXPECT_EQ(Count(Editor().Received(), "ReloadCategories"), reloads + 1);
-    EXPECT_EQ(Check("Blue"), kCategoryChecked);
-    TearDown();
-    SetUp();
-  }
+class DeferredVersionTest : public DeferredActionsTest {};
+INSTANTIATE_TEST_SUITE_P(Versions, DeferredVersionTest, ::testing::Values(11, 15), VersionName);
+
+TEST_P(DeferredVersionTest, APickerClosedWithoutAChoiceChangesNothingButStillReloadsTheEditor) {
+  StartEditor(GetParam());
+  SelectAndRead({"br"});
+  const std::size_t reloads = Count(Editor().Received(), "ReloadCategories");
+  WillPick({});
+  Execute(cmd::ID_TOOLS_EDIT_OUTLOOK_CATEGORIES);
+  EXPECT_EQ(Categories("br"), "Blue, Red");
+  EXPECT_THAT(Recent(), IsEmpty());
+  EXPECT_EQ(Count(Editor().Received(), "ReloadCategories"), reloads + 1);
+  EXPECT_EQ(Check("Blue"), kCategoryChecked);
 }
 
 TEST_F(DeferredActionsTest, AFailingPickerEndsTheCommandBeforeAnythingIsChangedOrReloaded) {

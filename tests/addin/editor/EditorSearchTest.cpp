@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,35 +86,45 @@ TEST_F(EditorSearchTest, TheTermsJoinTheSearchBoxTextUnlessShiftIsHeld) {
   EXPECT_EQ(ErrorLog(), "");
 }
 
-TEST_F(EditorSearchTest, EachSearchEngineReceivesTheNamesEscapedForItsSyntax) {
-  struct Case {
-    std::int32_t engine;
-    const char* received;
-  };
-  for (const Case& c : {Case{8, "cat:\"Say \\\"Hi\\\"\" OR cat:\"Blue\""},
-                        Case{16, "category:=\"Say \"\"Hi\"\"\" OR category:=\"Blue\""}}) {
-    SCOPED_TRACE(c.engine);
-    StartEditor(15);
-    G().gSearchEngineType = c.engine;
-    SelectAndRead({"b"});
-    const peers::Received* received = nullptr;
-    if (c.engine == 8) {
-      lookeen = peers::Lookeen::Install(app, {});
-      lookeen->OpenSearchWindow();
-      received = &lookeen->SearchBoxReceived();
-    } else {
-      taglocity = peers::Taglocity::Install(app, {.description = "Taglocity 3.2", .searchFolder = true});
-      received = taglocity->PaneOf(Explorer())->box.get();
-    }
-    // One row holding a quoted name, an empty one and a second name.
-    Highlight("Bonus");
-    Rename("Bonus", "Say \"Hi\";, ;Blue");
-    Execute(cmd::ID_CATEGORIES_ADDTOSEARCH_OR);
-    EXPECT_THAT(received->searches, ElementsAre(c.received));
-    EXPECT_EQ(ErrorLog(), "");
-    TearDown();
-    SetUp();
+// A search engine and what it receives.
+struct EngineCase {
+  const char* name;
+  std::int32_t engine;
+  const char* received;
+};
+const EngineCase kEngineCases[] = {
+    {"Lookeen", 8, "cat:\"Say \\\"Hi\\\"\" OR cat:\"Blue\""},
+    {"Taglocity", 16, "category:=\"Say \"\"Hi\"\"\" OR category:=\"Blue\""},
+};
+
+// The fixture's parameter is an index into the cases.
+class EditorSearchEngineTest : public EditorSearchTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, EditorSearchEngineTest,
+                         ::testing::Range(0, static_cast<std::int32_t>(std::size(kEngineCases))),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return std::string(kEngineCases[info.param].name);
+                         });
+
+TEST_P(EditorSearchEngineTest, EachSearchEngineReceivesTheNamesEscapedForItsSyntax) {
+  const EngineCase& c = kEngineCases[GetParam()];
+  StartEditor(15);
+  G().gSearchEngineType = c.engine;
+  SelectAndRead({"b"});
+  const peers::Received* received = nullptr;
+  if (c.engine == 8) {
+    lookeen = peers::Lookeen::Install(app, {});
+    lookeen->OpenSearchWindow();
+    received = &lookeen->SearchBoxReceived();
+  } else {
+    taglocity = peers::Taglocity::Install(app, {.description = "Taglocity 3.2", .searchFolder = true});
+    received = taglocity->PaneOf(Explorer())->box.get();
   }
+  // One row holding a quoted name, an empty one and a second name.
+  Highlight("Bonus");
+  Rename("Bonus", "Say \"Hi\";, ;Blue");
+  Execute(cmd::ID_CATEGORIES_ADDTOSEARCH_OR);
+  EXPECT_THAT(received->searches, ElementsAre(c.received));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(EditorSearchTest, AHighlightedCommandTakesTheFocusedRowWhenNoRowIsSelected) {
@@ -178,23 +189,35 @@ TEST_F(EditorSearchTest, WithoutTheAddInsToolbarTheCommandsEndQuietly) {
 
 // --- Dispatch ------------------------------------------------------------------------------
 
-TEST_F(EditorSearchTest, TheRedrawFollowsACommandOnlyWhileThePaneIsDockedBesideTheItemList) {
-  struct Case {
-    std::int32_t version;
-    const char* tag;
-    std::size_t redraws;
-  };
-  for (const Case& c : {Case{12, "1", 1}, Case{12, "", 0}, Case{12, "2", 0}, Case{12, "x", 0}, Case{15, "1", 0}}) {
-    SCOPED_TRACE(std::to_string(c.version) + " [" + c.tag + "]");
-    StartEditor(c.version);
-    SelectAndRead({"b"});
-    Editor().Tag(c.tag);
-    const std::size_t before = Count(Editor().Received(), "RedrawLockedClientWindow");
-    Execute(cmd::ID_FILE_SAVE);
-    EXPECT_EQ(Count(Editor().Received(), "RedrawLockedClientWindow") - before, c.redraws);
-    TearDown();
-    SetUp();
-  }
+// The editor's tag ("1": docked beside the item list) and the redraws a
+// command is followed by.
+struct RedrawCase {
+  const char* name;
+  std::int32_t version;
+  const char* tag;
+  std::size_t redraws;
+};
+const RedrawCase kRedrawCases[] = {
+    {"Outlook2007_Tag1", 12, "1", 1}, {"Outlook2007_NoTag", 12, "", 0}, {"Outlook2007_Tag2", 12, "2", 0},
+    {"Outlook2007_TagX", 12, "x", 0}, {"Outlook2013_Tag1", 15, "1", 0},
+};
+
+// The fixture's parameter is an index into the cases.
+class EditorRedrawTest : public EditorSearchTest {};
+INSTANTIATE_TEST_SUITE_P(Cases, EditorRedrawTest,
+                         ::testing::Range(0, static_cast<std::int32_t>(std::size(kRedrawCases))),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return std::string(kRedrawCases[info.param].name);
+                         });
+
+TEST_P(EditorRedrawTest, TheRedrawFollowsACommandOnlyWhileThePaneIsDockedBesideTheItemList) {
+  const RedrawCase& c = kRedrawCases[GetParam()];
+  StartEditor(c.version);
+  SelectAndRead({"b"});
+  Editor().Tag(c.tag);
+  const std::size_t before = Count(Editor().Received(), "RedrawLockedClientWindow");
+  Execute(cmd::ID_FILE_SAVE);
+  EXPECT_EQ(Count(Editor().Received(), "RedrawLockedClientWindow") - before, c.redraws);
 }
 
 TEST_F(EditorSearchTest, TheEditTimeKeysReachTheEditControlThroughTheCommandsAndNeverTheClipboard) {

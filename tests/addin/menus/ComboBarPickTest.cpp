@@ -24,6 +24,7 @@
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -221,35 +222,43 @@ INSTANTIATE_TEST_SUITE_P(Toolbars, ComboBarPickVersionTest, ::testing::Values(11
                            return info.param == 11 ? "Outlook2003" : "Outlook2007";
                          });
 
-TEST_F(ComboBarPickTest, TheWalkAddsWhatTheMenuDocumentsShapeGives) {
-  const struct {
-    const char* tag;
-    std::int32_t kind;
-    std::vector<std::string> boxes;
-  } cases[] = {
-      {"Filter.Node.1.1", 1, {"Work"}},                  // the head entry stands for its popup
-      {"Filter.Node.1.3.2", 1, {"Ann", "Work"}},         // a group popup on the way is passed over
-      {"Filter.Node.1.3.1", 1, {"All Team", "Work"}},    // a group entry is one box
-      {"Filter.Node.2.1", 1, {"All Colours"}},           // the group popup above is passed over
-      {"Filter.Node.4.2", 1, {"Completed"}},             // the alternatives' popup is passed over
-      {"Filter.Node.5.2", 1, {"From Anna"}},             // the address entry is passed over
-      {"Filter.Node.6.1.1", 1, {"Received This Week"}},  // a date's caption comes from its criteria
-      {"Filter.Node.3.1", 1, {"Unread"}},                // an Outlook filter in the Filter menu
-      {"Search.Node.3.1", 2, {}},                        // but not in the Search menu
-      {"Search.Node.3.2", 2, {"Budget"}},                // an Outlook search in the Search menu
-      {"Filter.Node.3.2", 1, {}},                        // but not in the Filter menu
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.tag);
-    Begin();
-    Pick(c.tag);
-    EXPECT_EQ(Boxes(c.kind), c.boxes);
-    EXPECT_THAT(Boxes(c.kind == 1 ? 2 : 1), IsEmpty());
-    mSinkExpl::ResetExplWraps();
-    mSinkCombo::ClearExplCombos();
-    TearDown();
-    SetUp();
-  }
+// A picked entry's tag, the box kind it adds to and the boxes it adds.
+struct WalkCase {
+  const char* tag;
+  std::int32_t kind;
+  std::vector<std::string> boxes;
+};
+const WalkCase kWalkCases[] = {
+    {"Filter.Node.1.1", 1, {"Work"}},                  // the head entry stands for its popup
+    {"Filter.Node.1.3.2", 1, {"Ann", "Work"}},         // a group popup on the way is passed over
+    {"Filter.Node.1.3.1", 1, {"All Team", "Work"}},    // a group entry is one box
+    {"Filter.Node.2.1", 1, {"All Colours"}},           // the group popup above is passed over
+    {"Filter.Node.4.2", 1, {"Completed"}},             // the alternatives' popup is passed over
+    {"Filter.Node.5.2", 1, {"From Anna"}},             // the address entry is passed over
+    {"Filter.Node.6.1.1", 1, {"Received This Week"}},  // a date's caption comes from its criteria
+    {"Filter.Node.3.1", 1, {"Unread"}},                // an Outlook filter in the Filter menu
+    {"Search.Node.3.1", 2, {}},                        // but not in the Search menu
+    {"Search.Node.3.2", 2, {"Budget"}},                // an Outlook search in the Search menu
+    {"Filter.Node.3.2", 1, {}},                        // but not in the Filter menu
+};
+
+using ComboBarWalkTest = PerParam<ComboBarPickTest, WalkCase>;
+// "Filter_Node_1_1" for the tag "Filter.Node.1.1".
+INSTANTIATE_TEST_SUITE_P(Tags, ComboBarWalkTest, ::testing::ValuesIn(kWalkCases),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                           std::string name = info.param.tag;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
+TEST_P(ComboBarWalkTest, TheWalkAddsWhatTheMenuDocumentsShapeGives) {
+  const WalkCase& c = GetParam();
+  Begin();
+  Pick(c.tag);
+  EXPECT_EQ(Boxes(c.kind), c.boxes);
+  EXPECT_THAT(Boxes(c.kind == 1 ? 2 : 1), IsEmpty());
+  mSinkExpl::ResetExplWraps();
+  mSinkCombo::ClearExplCombos();
 }
 
 TEST_F(ComboBarPickTest, ADerazozadePickAddsStoredCategoryBoxesOnlyWhileAddToComboBarIsOn) {

@@ -22,6 +22,7 @@
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
 #include "tests/addin/ExplWrapFixture.h"
+#include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
 namespace {
@@ -479,36 +480,42 @@ TEST_F(ExplComboTest, TheExpandedListOfAGroupMemberFollowsTheWorkedExample) {
   EXPECT_EQ(Box(cat)->ListHeaderCount(), -1);
 }
 
-TEST_F(ExplComboTest, ChoosingFromTheExpandedListReTargetsTheBox) {
-  struct Case {
-    std::int32_t chosen;
-    std::string caption, criteria, node;
-    std::int32_t listIndex;
-  };
-  const Case cases[] = {
-      {11, "Blue", "Blue", "Node.1.2.4", 1},       {10, "Green", "Green", "Node.1.2.3", 1},
-      {8, "All Colours", kGroup, "Node.1.2.1", 2}, {12, "All Dark", kGroup, "Node.1.2.5.1", 3},
-      {13, "All Palette", kGroup, "Node.1.1", 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.chosen);
-    Begin();
-    const std::string tag = Add("Red", "Red", "Node.1.2.2", "Category", 1, -1, true);
-    auto box = Box(tag);
-    ASSERT_EQ(box->ListCount(), 13);
-    ASSERT_TRUE(box->UserSelect(c.chosen));
-    EXPECT_EQ(box->Caption(), c.caption);
-    EXPECT_EQ(box->DescriptionText(), c.node);
-    EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.criteria);
-    EXPECT_EQ(box->ListIndex(), c.listIndex);
-    EXPECT_EQ(box->Tag(), tag);
-    EXPECT_EQ(Attr(tag, "Node"), c.node);
-    EXPECT_EQ(Attr(tag, "ListIndex"), std::to_string(c.listIndex));
-    EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->Expanded()) << "the wanted expansion carries over";
-    EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->ApplyPending());
-    TearDown();
-    SetUp();
-  }
+// The item chosen from the expanded list of the box of Red, and the box it
+// makes.
+struct ExpandedChoiceCase {
+  const char* name;
+  std::int32_t chosen;
+  std::string caption, criteria, node;
+  std::int32_t listIndex;
+};
+const ExpandedChoiceCase kExpandedChoiceCases[] = {
+    {"Blue", 11, "Blue", "Blue", "Node.1.2.4", 1},
+    {"Green", 10, "Green", "Green", "Node.1.2.3", 1},
+    {"AllColours", 8, "All Colours", kGroup, "Node.1.2.1", 2},
+    {"AllDark", 12, "All Dark", kGroup, "Node.1.2.5.1", 3},
+    {"AllPalette", 13, "All Palette", kGroup, "Node.1.1", 3},
+};
+
+using ExplComboExpandedChoiceTest = PerParam<ExplComboTest, ExpandedChoiceCase>;
+INSTANTIATE_TEST_SUITE_P(Choices, ExplComboExpandedChoiceTest, ::testing::ValuesIn(kExpandedChoiceCases),
+                         CaseName<ExpandedChoiceCase>);
+
+TEST_P(ExplComboExpandedChoiceTest, ChoosingFromTheExpandedListReTargetsTheBox) {
+  const ExpandedChoiceCase& c = GetParam();
+  Begin();
+  const std::string tag = Add("Red", "Red", "Node.1.2.2", "Category", 1, -1, true);
+  auto box = Box(tag);
+  ASSERT_EQ(box->ListCount(), 13);
+  ASSERT_TRUE(box->UserSelect(c.chosen));
+  EXPECT_EQ(box->Caption(), c.caption);
+  EXPECT_EQ(box->DescriptionText(), c.node);
+  EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.criteria);
+  EXPECT_EQ(box->ListIndex(), c.listIndex);
+  EXPECT_EQ(box->Tag(), tag);
+  EXPECT_EQ(Attr(tag, "Node"), c.node);
+  EXPECT_EQ(Attr(tag, "ListIndex"), std::to_string(c.listIndex));
+  EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->Expanded()) << "the wanted expansion carries over";
+  EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->ApplyPending());
 }
 
 TEST_F(ExplComboTest, ATargetAnotherBoxHoldsHidesTheBoxInstead) {
@@ -607,37 +614,44 @@ TEST_F(ExplComboTest, ACustomFilterBoxOffersChangeFilter) {
   EXPECT_THAT(Items(Box(group)), ElementsAre("All Custom", "No Custom", "Any Custom", "Remove"));
 }
 
-TEST_F(ExplComboTest, ChangeFilterEditsTheCriteriaInOutlooksFilterDialog) {
-  const std::string unread = "\"urn:schemas:httpmail:read\" = 0";
-  const std::string subject = "\"urn:schemas:httpmail:subject\" LIKE '%Budget%'";
-  struct Case {
-    const char* step;
-    std::string typed;
-    std::string criteria;
-    bool visible;
-  };
-  const Case cases[] = {{"OK", subject, subject, true}, {"Cancel", subject, unread, true}, {"OK", "", "", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.step) + " " + c.typed);
-    Begin();
-    const std::string tag = Add("Custom", unread, "Node.Custom", "Outlook Filter", 1);
-    auto box = Box(tag);
-    forms::User::Attach(*machine)
-        .When("Custom Filter")
-        .Type(std::to_string(outlook::kFilterSqlEditId), c.typed)
-        .Press(c.step);
-    ASSERT_TRUE(box->UserSelect(6));
-    EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.criteria);
-    EXPECT_EQ(box->Visible(), c.visible);
-    EXPECT_EQ(box->ListIndex(), 1) << "the operator stays";
-    if (c.visible) {
-      EXPECT_EQ(Attr(tag, "Criteria"), c.criteria);
-    }
-    EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->ApplyPending()) << "written and applied again";
-    forms::User::Detach(*machine);
-    TearDown();
-    SetUp();
+// The step in Outlook's filter dialog, what was typed and the box after it.
+struct ChangeFilterCase {
+  const char* name;
+  const char* step;
+  std::string typed;
+  std::string criteria;
+  bool visible;
+};
+const std::string kUnread = "\"urn:schemas:httpmail:read\" = 0";
+const std::string kSubject = "\"urn:schemas:httpmail:subject\" LIKE '%Budget%'";
+const ChangeFilterCase kChangeFilterCases[] = {
+    {"OkWithASubject", "OK", kSubject, kSubject, true},
+    {"CancelWithASubject", "Cancel", kSubject, kUnread, true},
+    {"OkWithNothing", "OK", "", "", false},
+};
+
+using ExplComboChangeFilterTest = PerParam<ExplComboTest, ChangeFilterCase>;
+INSTANTIATE_TEST_SUITE_P(Steps, ExplComboChangeFilterTest, ::testing::ValuesIn(kChangeFilterCases),
+                         CaseName<ChangeFilterCase>);
+
+TEST_P(ExplComboChangeFilterTest, ChangeFilterEditsTheCriteriaInOutlooksFilterDialog) {
+  const ChangeFilterCase& c = GetParam();
+  Begin();
+  const std::string tag = Add("Custom", kUnread, "Node.Custom", "Outlook Filter", 1);
+  auto box = Box(tag);
+  forms::User::Attach(*machine)
+      .When("Custom Filter")
+      .Type(std::to_string(outlook::kFilterSqlEditId), c.typed)
+      .Press(c.step);
+  ASSERT_TRUE(box->UserSelect(6));
+  EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.criteria);
+  EXPECT_EQ(box->Visible(), c.visible);
+  EXPECT_EQ(box->ListIndex(), 1) << "the operator stays";
+  if (c.visible) {
+    EXPECT_EQ(Attr(tag, "Criteria"), c.criteria);
   }
+  EXPECT_TRUE(mSinkCombo::GetExplCombo(tag)->ApplyPending()) << "written and applied again";
+  forms::User::Detach(*machine);
 }
 
 TEST_F(ExplComboTest, ACategoryChoiceSavesTheCategoryBoxesOfTheScope) {
@@ -688,45 +702,49 @@ TEST_F(ExplComboTest, DateBoxesOfOutlook2003AndLookeenHaveFewerFields) {
   EXPECT_THAT(items, Contains("Date Last 7 Days"));
 }
 
-TEST_F(ExplComboTest, ADateChoiceChangesThePeriodOrTheFieldAndKeepsTheDate) {
-  struct Case {
-    std::string criteria;
-    std::string item;
-    std::string newCriteria;
-    std::string caption;
-    bool picker;
-  };
-  const Case cases[] = {
-      {"Received.On.01/15/2020", "Sent", "Sent.On.01/15/2020", "Sent On 1/15/2020", false},
-      {"Received.On.01/15/2020", "Received Yesterday", "Received.Yesterday", "Received Yesterday", false},
-      {"Received.On.01/15/2020", "Received On or After", "Received.On or After.01/15/2020",
-       "Received On or After 1/15/2020", false},
-      {"Received.Today", "Received On", "Received.On", "Received On ", true},
-      {"Flag Completed.Today", "Flag Completed Yesterday", "Flag Completed.Yesterday", "Flag Completed Yesterday",
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.criteria + " -> " + c.item);
-    Begin();
-    const std::string tag = Add("Date box", c.criteria, "Node.8.1", "Date", 1);
-    auto box = Box(tag);
-    ASSERT_NE(box, nullptr);
-    const std::vector<std::string> items = Items(box);
-    const auto at = std::find(items.begin(), items.end(), c.item);
-    ASSERT_NE(at, items.end());
-    ASSERT_TRUE(box->UserSelect(static_cast<std::int32_t>(at - items.begin()) + 1));
-    EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.newCriteria);
-    EXPECT_EQ(box->Caption(), c.caption);
-    EXPECT_EQ(box->ListIndex(), 1);
-    EXPECT_EQ(box->List(1), c.caption);
-    EXPECT_EQ(Attr(tag, "Criteria"), c.newCriteria);
-    EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->ApplyPending(), !c.picker);
-    EXPECT_EQ(frmDatePicker::Exists() && frmDatePicker::Instance()->Visible(), c.picker);
-    if (c.picker) {
-      EXPECT_EQ(G().gsActionNode, tag);
-    }
-    TearDown();
-    SetUp();
+// A date box's criteria, the item chosen and the box after it.
+struct DateChoiceCase {
+  const char* name;
+  std::string criteria;
+  std::string item;
+  std::string newCriteria;
+  std::string caption;
+  bool picker;
+};
+const DateChoiceCase kDateChoiceCases[] = {
+    {"ReceivedOnToSent", "Received.On.01/15/2020", "Sent", "Sent.On.01/15/2020", "Sent On 1/15/2020", false},
+    {"ReceivedOnToReceivedYesterday", "Received.On.01/15/2020", "Received Yesterday", "Received.Yesterday",
+     "Received Yesterday", false},
+    {"ReceivedOnToReceivedOnOrAfter", "Received.On.01/15/2020", "Received On or After",
+     "Received.On or After.01/15/2020", "Received On or After 1/15/2020", false},
+    {"ReceivedTodayToReceivedOn", "Received.Today", "Received On", "Received.On", "Received On ", true},
+    {"FlagCompletedTodayToFlagCompletedYesterday", "Flag Completed.Today", "Flag Completed Yesterday",
+     "Flag Completed.Yesterday", "Flag Completed Yesterday", false},
+};
+
+using ExplComboDateChoiceTest = PerParam<ExplComboTest, DateChoiceCase>;
+INSTANTIATE_TEST_SUITE_P(Choices, ExplComboDateChoiceTest, ::testing::ValuesIn(kDateChoiceCases),
+                         CaseName<DateChoiceCase>);
+
+TEST_P(ExplComboDateChoiceTest, ADateChoiceChangesThePeriodOrTheFieldAndKeepsTheDate) {
+  const DateChoiceCase& c = GetParam();
+  Begin();
+  const std::string tag = Add("Date box", c.criteria, "Node.8.1", "Date", 1);
+  auto box = Box(tag);
+  ASSERT_NE(box, nullptr);
+  const std::vector<std::string> items = Items(box);
+  const auto at = std::find(items.begin(), items.end(), c.item);
+  ASSERT_NE(at, items.end());
+  ASSERT_TRUE(box->UserSelect(static_cast<std::int32_t>(at - items.begin()) + 1));
+  EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->Criteria(), c.newCriteria);
+  EXPECT_EQ(box->Caption(), c.caption);
+  EXPECT_EQ(box->ListIndex(), 1);
+  EXPECT_EQ(box->List(1), c.caption);
+  EXPECT_EQ(Attr(tag, "Criteria"), c.newCriteria);
+  EXPECT_EQ(mSinkCombo::GetExplCombo(tag)->ApplyPending(), !c.picker);
+  EXPECT_EQ(frmDatePicker::Exists() && frmDatePicker::Instance()->Visible(), c.picker);
+  if (c.picker) {
+    EXPECT_EQ(G().gsActionNode, tag);
   }
 }
 
