@@ -215,36 +215,6 @@ void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionI
 
 // --- The theme manager -----------------------------------------------------------------
 
-std::string CommandBarsStyleFile(std::int32_t lCommandBarTheme) {
-  const auto& hook = Registered().commandBarsStyleFile;
-  return hook ? hook(lCommandBarTheme) : std::string();
-}
-
-std::string ReportControlStyleFile(codejock::ReportControl& xReport, std::int32_t lColumnTheme) {
-  const auto& hook = Registered().reportControlStyleFile;
-  return hook ? hook(xReport, lColumnTheme) : std::string();
-}
-
-void UpdateColumnCaptions(codejock::ReportControl& xReport, std::int32_t lColumnTheme) {
-  const auto& hook = Registered().updateColumnCaptions;
-  if (hook) hook(xReport, lColumnTheme);
-}
-
-void ConfigureScrollBarVisualStyles(codejock::ScrollBar& xScrollBar, std::int32_t lScrollBarTheme) {
-  const auto& hook = Registered().configureScrollBarVisualStyles;
-  if (hook) hook(xScrollBar, lScrollBarTheme);
-}
-
-void UpdateOfficeFont(platform::HWND hWndExplorer) {
-  const auto& hook = Registered().updateOfficeFont;
-  if (hook) hook(hWndExplorer);
-}
-
-std::shared_ptr<StdFont> OfficeFont() {
-  const auto& hook = Registered().officeFont;
-  return hook ? hook() : nullptr;
-}
-
 void UpdateCATheme() {
   const auto& hook = Registered().updateCATheme;
   if (hook) hook();

@@ -21,7 +21,6 @@
 #include "platform/forms/Form.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
-#include "platform/win/Types.h"
 
 namespace qy {
 class qyAddItem;
@@ -115,18 +114,6 @@ struct Hooks {
   std::function<void(codejock::CommandBars&, std::int32_t)> showContextPopup;
 
   // --- The theme manager (settings_ui/) ---------------------------------------------
-  // mThemes.CommandBarsOffice2007Images.
-  std::function<std::string(std::int32_t)> commandBarsStyleFile;
-  // mThemes.ReportControlOffice2007Images.
-  std::function<std::string(codejock::ReportControl&, std::int32_t)> reportControlStyleFile;
-  // mThemes.UpdateColumnCaptions.
-  std::function<void(codejock::ReportControl&, std::int32_t)> updateColumnCaptions;
-  // mThemes.ConfigureScrollBarVisualStyles.
-  std::function<void(codejock::ScrollBar&, std::int32_t)> configureScrollBarVisualStyles;
-  // mThemes.UpdateOfficeFont.
-  std::function<void(platform::HWND)> updateOfficeFont;
-  // mThemes.OfficeFont (gOfficeFont).
-  std::function<std::shared_ptr<StdFont>()> officeFont;
   // mThemes.UpdateCATheme.
   std::function<void()> updateCATheme;
 
@@ -271,20 +258,6 @@ void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, std::int32_t lI
 void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionID);
 
 // --- The theme manager -----------------------------------------------------------------
-// The style file of a theme choice for the command bars and for a grid (which
-// first gets its themed paint colours). Not registered: "", the library's
-// built-in look, and the grid's colours stay.
-std::string CommandBarsStyleFile(std::int32_t lCommandBarTheme);
-std::string ReportControlStyleFile(codejock::ReportControl& xReport, std::int32_t lColumnTheme);
-// The column captions' case and the scroll bar's look for a theme choice.
-// Not registered: both stay as they are.
-void UpdateColumnCaptions(codejock::ReportControl& xReport, std::int32_t lColumnTheme);
-void ConfigureScrollBarVisualStyles(codejock::ScrollBar& xScrollBar, std::int32_t lScrollBarTheme);
-// Builds the Office font on the first call of a connection. Not registered:
-// nothing is built.
-void UpdateOfficeFont(platform::HWND hWndExplorer);
-// The Office font. Not registered: none (nullptr), as before it is built.
-std::shared_ptr<StdFont> OfficeFont();
 // Puts the Menu Builder's stored theme and font choices on the loaded
 // Category Actions window. Not registered: the window keeps the look it was
 // made with.

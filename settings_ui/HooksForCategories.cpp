@@ -8,12 +8,6 @@ namespace qy::hooks::categories {
 
 void InstallFromSettingsUi() {
   Hooks& hooks = Registered();
-  hooks.commandBarsStyleFile = mThemes::CommandBarsOffice2007Images;
-  hooks.reportControlStyleFile = mThemes::ReportControlOffice2007Images;
-  hooks.updateColumnCaptions = mThemes::UpdateColumnCaptions;
-  hooks.configureScrollBarVisualStyles = mThemes::ConfigureScrollBarVisualStyles;
-  hooks.updateOfficeFont = mThemes::UpdateOfficeFont;
-  hooks.officeFont = [] { return mThemes::OfficeFont(); };
   hooks.updateCATheme = mThemes::UpdateCATheme;
 }
 

@@ -52,16 +52,14 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
 }
 
 // The answers the callers go on with: no Menu Builder, nothing saved, no
-// counts, no shared category list, no query text, the built-in look, no
-// Office font, no folder name, no save-close mark, no combo box added.
+// counts, no shared category list, no query text, no folder name, no
+// save-close mark, no combo box added.
 TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   EXPECT_FALSE(hc::MenuBuilderExists());
   EXPECT_FALSE(hc::SaveMenuBuilderChanges(true));
   EXPECT_EQ(hc::MenuBuilderCountsText(), "");
   EXPECT_EQ(hc::CategoryConstraints(), nullptr);
   EXPECT_EQ(hc::BuildRibbonQueryString("Node.Custom", "Business", "Category", 1, 2), "");
-  EXPECT_EQ(hc::CommandBarsStyleFile(1149), "");
-  EXPECT_EQ(hc::OfficeFont(), nullptr);
   EXPECT_EQ(hc::ParentName(nullptr), "");
   EXPECT_FALSE(hc::MarkSaveClose().Marked());
   EXPECT_EQ(hc::BuildGroupString(nullptr, nullptr), "");
@@ -140,12 +138,6 @@ TEST_F(CategoriesHooksTest, TheConnectionRegistersEveryHook) {
       {"addTaglocitySearchString", bool(h.addTaglocitySearchString)},
       {"buildRibbonQueryString", bool(h.buildRibbonQueryString)},
       {"invalidateRibbons", bool(h.invalidateRibbons)},
-      {"commandBarsStyleFile", bool(h.commandBarsStyleFile)},
-      {"reportControlStyleFile", bool(h.reportControlStyleFile)},
-      {"updateColumnCaptions", bool(h.updateColumnCaptions)},
-      {"configureScrollBarVisualStyles", bool(h.configureScrollBarVisualStyles)},
-      {"updateOfficeFont", bool(h.updateOfficeFont)},
-      {"officeFont", bool(h.officeFont)},
       {"updateCATheme", bool(h.updateCATheme)},
       {"addItemEvent", bool(h.addItemEvent)},
       {"killAddItemEvent", bool(h.killAddItemEvent)},
