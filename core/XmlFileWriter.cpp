@@ -405,45 +405,21 @@ private:
     return n;
   }
 
-  // The first node from n on that is written inside an element holding
-  // text: the start of a text run that is not only blanks, an element, a
-  // comment, a CDATA section or a processing instruction.
-  static pugi::xml_node NextWritten(pugi::xml_node n) {
-    while (n) {
-      switch (n.type()) {
-        case pugi::node_pcdata: {
-          bool blank = false;
-          pugi::xml_node after = TextRun(n, blank);
-          if (!blank) return n;
-          n = after;
-          continue;
-        }
-        case pugi::node_declaration:
-          break;
-        case pugi::node_doctype:
-          Fail("a document type stands inside an element");
-        case pugi::node_pi:
-          if (IsDeclarationPi(n)) break;
-          return n;
-        default:
-          return n;
-      }
-      n = n.next_sibling();
-    }
-    return n;
-  }
-
-  // The first node from n on that is written inside an element written
-  // whole on its line, where text of blanks only is text too: anything but
-  // declarations and text runs without a character.
-  static pugi::xml_node NextInline(pugi::xml_node n) {
+  // The first node from n on that is written: anything but declarations and
+  // text runs that write nothing. Inside an element holding text
+  // (bBlanksAreText false) a run of blanks only writes nothing; inside an
+  // element written whole on its line (bBlanksAreText true) it is text too,
+  // and only a run without a character writes nothing.
+  static pugi::xml_node NextWritten(pugi::xml_node n, bool bBlanksAreText = false) {
     while (n) {
       switch (n.type()) {
         case pugi::node_pcdata: {
           bool blank = false;
           const pugi::xml_node after = TextRun(n, blank);
-          for (pugi::xml_node t = n; t != after; t = t.next_sibling())
-            if (t.type() == pugi::node_pcdata && *t.value() != 0) return n;
+          if (!blank) return n;
+          if (bBlanksAreText)
+            for (pugi::xml_node t = n; t != after; t = t.next_sibling())
+              if (t.type() == pugi::node_pcdata && *t.value() != 0) return n;
           n = after;
           continue;
         }
@@ -473,7 +449,7 @@ private:
       any = true;
     }
     if (any) return Shape::Block;
-    return NextInline(e.first_child()) ? Shape::Inline : Shape::Empty;
+    return NextWritten(e.first_child(), true) ? Shape::Inline : Shape::Empty;
   }
 
   static void CheckDepth(std::size_t level) {
@@ -577,13 +553,13 @@ private:
           break;
       }
       if (down) {
-        n = NextInline(n.first_child());
+        n = NextWritten(n.first_child(), true);
         ++level;
         continue;
       }
       for (;;) {
         if (n == top) return;
-        const pugi::xml_node next = NextInline(after);
+        const pugi::xml_node next = NextWritten(after, true);
         if (next) {
           n = next;
           break;
