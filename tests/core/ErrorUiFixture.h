@@ -52,20 +52,7 @@ protected:
     machine = platform::Machine::Open(root / "Machine");
     addIn = root / "Machine" / "Program Files" / "Tarnwick" / "Quillory";
     std::filesystem::create_directories(addIn);
-    clock = &machine->UseVirtualClock({2012, 3, 7, 14, 30, 15, 0});
-    Process& p = Process::Reset(*machine);
-    p.module.path = AppFolder() / "Quillory.dll";
-    p.module.major = 2;
-    p.module.minor = 1;
-    p.module.revision = 197;
-    p.module.instance = 0x10000000;
-    Globals& g = p.g;
-    g.gsAppFolder = AppFolder();
-    g.gsErrorFileName = g.gsAppFolder / "Error.log";
-    g.gsSettingsFileName = g.gsAppFolder / "Settings" / "Settings.xml";
-    g.gsAppTitle = "Quillory";
-    g.gsAppVersion = "2.1.197";
-    g.gsEmailAddress = "support@example.com";
+    StartProcess(AppFolder()).g.gsEmailAddress = "support@example.com";
     FixLanguageFacts();
     user = &forms::User::Attach(*machine);
   }

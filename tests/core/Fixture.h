@@ -33,24 +33,31 @@ class CoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
     machine = platform::Machine::InMemory();
-    clock = &machine->UseVirtualClock({2012, 3, 7, 14, 30, 15, 0});
-    Process& p = Process::Reset(*machine);
     static int counter = 0;
     root = std::filesystem::temp_directory_path() /
            ("qy-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "AddIn");
-    p.module.path = root / "AddIn" / "Quillory.dll";
+    StartProcess(AppFolder());
+  }
+
+  // A fresh process state on the fixture's machine, with its virtual clock
+  // at the fixture's start, the add-in in appFolder and its version 2.1.197.
+  Process& StartProcess(const std::filesystem::path& appFolder) {
+    clock = &machine->UseVirtualClock({2012, 3, 7, 14, 30, 15, 0});
+    Process& p = Process::Reset(*machine);
+    p.module.path = appFolder / "Quillory.dll";
     p.module.major = 2;
     p.module.minor = 1;
     p.module.revision = 197;
     p.module.instance = 0x10000000;
     Globals& g = p.g;
-    g.gsAppFolder = root / "AddIn";
+    g.gsAppFolder = appFolder;
     g.gsErrorFileName = g.gsAppFolder / "Error.log";
     g.gsSettingsFileName = g.gsAppFolder / "Settings" / "Settings.xml";
     g.gsAppTitle = "Quillory";
     g.gsAppVersion = "2.1.197";
+    return p;
   }
 
   void TearDown() override {

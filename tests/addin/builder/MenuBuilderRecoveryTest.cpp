@@ -54,19 +54,7 @@ protected:
   void KeepMachineInFolder() {
     Process::Clear();
     machine = platform::Machine::Open(root);
-    clock = &machine->UseVirtualClock({2012, 3, 7, 14, 30, 15, 0});
-    Process& p = Process::Reset(*machine);
-    p.module.path = AppFolder() / "Quillory.dll";
-    p.module.major = 2;
-    p.module.minor = 1;
-    p.module.revision = 197;
-    p.module.instance = 0x10000000;
-    Globals& g = p.g;
-    g.gsAppFolder = AppFolder();
-    g.gsErrorFileName = g.gsAppFolder / "Error.log";
-    g.gsSettingsFileName = g.gsAppFolder / "Settings" / "Settings.xml";
-    g.gsAppTitle = "Quillory";
-    g.gsAppVersion = "2.1.197";
+    StartProcess(AppFolder());
     FixLanguageFacts();
   }
   static frmReport& Builder() { return frmReport::Instance(); }
