@@ -22,13 +22,15 @@ using HuntERR31::Trace;
 constexpr int kToDoBarContainer = 104;
 
 // The floating frame remembered last (its four rectangle values), shared
-// by every main window.
+// by every main window of the process.
 struct FloatingFrame {
   std::string left, top, right, bottom;
 };
+struct DockFrameState {
+  std::optional<FloatingFrame> frame;
+};
 std::optional<FloatingFrame>& RememberedFrame() {
-  static std::optional<FloatingFrame> frame;
-  return frame;
+  return P().State<DockFrameState>().frame;
 }
 
 // The first element of a Dock element of the type whose attribute holds the

@@ -35,10 +35,12 @@ bool Visible(HWND hWnd) {
   return hWnd != 0 && Win().IsWindowVisible(hWnd);
 }
 
-// The item-list window found last, for every main window.
+// The item-list window found last, for every main window of the process.
+struct ItemListState {
+  HWND hWndLastFocus = 0;
+};
 HWND& LastFocus() {
-  static HWND hWndLastFocus = 0;
-  return hWndLastFocus;
+  return P().State<ItemListState>().hWndLastFocus;
 }
 
 }  // namespace

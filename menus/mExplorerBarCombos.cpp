@@ -112,9 +112,11 @@ pugi::xml_node StoredSet(const outlook::ExplorerPtr& olExplorer, std::int32_t Co
 // Outlook 2003 applies the view again, whose ViewSwitch asks the same
 // toolbar for a rebuild while the first one is still applying: that inner
 // rebuild is left out, the outer one finishes the work.
+struct RebuildState {
+  std::vector<const office::CommandBar*> bars;
+};
 std::vector<const office::CommandBar*>& RebuildingBars() {
-  static std::vector<const office::CommandBar*> bars;
-  return bars;
+  return P().State<RebuildState>().bars;
 }
 
 class RebuildMark {
