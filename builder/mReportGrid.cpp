@@ -58,7 +58,9 @@ std::vector<std::int32_t> IconIds(bool bOutlook2003) {
   return ids;
 }
 
-void LoadIconSet(forms::ImageManager& images) {
+}  // namespace
+
+void LoadRowIcons(forms::ImageManager& images) {
   const std::int32_t lSize = mGraphics::IconSizeSmall();
   const std::string sSet = "ReportImages(" + std::to_string(ReportImageSet()) + ")";
   for (const std::int32_t id : IconIds(G().glOutlookVersion == 11)) {
@@ -70,8 +72,6 @@ void LoadIconSet(forms::ImageManager& images) {
     images.AddIcon(id, picture);
   }
 }
-
-}  // namespace
 
 void AddMenuColumns(codejock::ReportColumns& columns, std::int32_t lCount, bool bMask) {
   columns.DeleteAll();
@@ -128,7 +128,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
     mConstraints::BindSharedConstraints(oCategories, oAddresses);
 
     if (xImages) {
-      LoadIconSet(*xImages);
+      LoadRowIcons(*xImages);
       xReport.Icons(xImages);
     }
     mSettings::SaveReportLayout(xReport, kSection, 0);
@@ -143,10 +143,6 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
     AddColumns(xReportMask.Columns(), true);
     mSettings::SaveReportLayout(xReport, kSection, 1);
   });
-}
-
-void LoadRowIcons(forms::ImageManager& xImages) {
-  LoadIconSet(xImages);
 }
 
 std::int32_t ReportImageSet() {

@@ -1,8 +1,9 @@
 // The docking panes under the user's mouse: a press on a caption floats a
 // docked pane or drags a floating frame, a double-click on it docks a
-// floating pane back or floats a docked one where it floated last, the frame follows the mouse while
-// the button is held, a release over a dock target docks the pane, and a
-// right click on a caption asks for the caption's menu.
+// floating pane back or floats a docked one where it floated last, the
+// frame follows the mouse while the button is held, a release over a dock
+// target docks the pane, and a right click on a caption asks for the
+// caption's menu.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
