@@ -275,17 +275,16 @@ bool frmOptions::PromptEraseCategoriesReceiving(std::int16_t Index) {
            const OnExit notBusy([&] { mbPromptBusy = false; });
            const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();
            if (Index == 0 && chkRemoveCategories[0].Value() == forms::vbChecked &&
-               mSettings::GetXMLSettingFlag("Settings", "PromptEraseCategoriesReceiving", true) &&
-               !prompt->Loaded()) {
+               mSettings::GetXMLSettingFlag("Settings", "PromptEraseCategoriesReceiving", true) && !prompt->Loaded()) {
              const std::string sCrLf(text::kCrLf);
              prompt->Title("Erase Categories when Receiving Items");
              prompt->Message(
                  "WARNING!" + sCrLf +
                  "Selecting this option will remove categories from all items that arrive in your Inbox." + sCrLf +
                  "This includes items that are received during synchronization with external accounts." + sCrLf +
-                 sCrLf + "Therefore, if you have categorized emails on a server, and you plan to synchronize" +
-                 sCrLf + "those emails on a new computer, you will first need to disable this option to avoid" +
-                 sCrLf + "erasing all of the categories that are assigned to the emails on the server.");
+                 sCrLf + "Therefore, if you have categorized emails on a server, and you plan to synchronize" + sCrLf +
+                 "those emails on a new computer, you will first need to disable this option to avoid" + sCrLf +
+                 "erasing all of the categories that are assigned to the emails on the server.");
              prompt->RemindCaption("Do not display this message again.");
              prompt->MsgStyle(1);
              prompt->MsgType(0);
