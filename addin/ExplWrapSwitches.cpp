@@ -11,6 +11,7 @@
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "editor/frmCategories.h"
@@ -147,12 +148,9 @@ void ExplWrap::molExplorer_ViewSwitch() {
             // A read of the selection that the editor's loading asks for
             // below must not take the new scope's empty search box for one
             // the user emptied: its saved search boxes come back further down.
-            struct SwitchingView {
-              bool& flag;
-              const bool before = flag;
-              explicit SwitchingView(bool& f) : flag(f) { flag = true; }
-              ~SwitchingView() { flag = before; }
-            } switching(mbSwitchingView_);
+            const bool bSwitchingBefore = mbSwitchingView_;
+            mbSwitchingView_ = true;
+            const OnExit switching([&] { mbSwitchingView_ = bSwitchingBefore; });
             if (g.glOutlookVersion > 12) {
               if (mbTaskPaneInitialized_) LoadTaskPane(false, true);
               if (molCTP_) ArmTimer(LoadCETimer_, 100, &ExplWrap::LoadCETimer_Timer);

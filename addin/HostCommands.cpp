@@ -14,6 +14,7 @@
 #include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
@@ -51,6 +52,13 @@ std::string DocumentText(const XmlDocPtr& doc, const std::string& missing) {
   std::ostringstream text;
   doc->document_element().print(text, "  ", pugi::format_indent);
   return text.str();
+}
+
+// The data file whose document in memory the host's request prints.
+const dataFiles::DataFile* PrintedDataFile(const std::string& request) {
+  for (const dataFiles::DataFile& row : dataFiles::All())
+    if (!row.hostRequest.empty() && row.hostRequest == request) return &row;
+  return nullptr;
 }
 
 // One request with its procedure text; a failure is recorded and handled.
@@ -384,10 +392,8 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
     answer = DocumentText(G().goUndoDoc, "(the add-in holds no undo document)");
   } else if (request == "updates-state") {
     answer = frmUD::StateText();
-  } else if (request == "layouts-document") {
-    answer = DocumentText(G().goLayoutsDoc, "(the add-in has not loaded its layouts document)");
-  } else if (request == "conversations") {
-    answer = DocumentText(G().goConversationsDoc, "(the add-in holds no conversation memory)");
+  } else if (const dataFiles::DataFile* row = PrintedDataFile(request)) {
+    answer = DocumentText(dataFiles::DocOf(*row), std::string(row->hostNone));
   } else if (RunUpdateStatus(words, answer)) {
     return true;
   } else if (RunMenuBuilder(words, answer)) {

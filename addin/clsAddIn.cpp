@@ -14,6 +14,7 @@
 #include "categories/mFolders.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/qyCategories.h"
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -176,7 +177,6 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         g.gbGetExplorerBar = g.glOutlookVersion <= 12;
         g.gdNowUTC = mDateTime::UTC(vb::Now());
         mSettings::SaveXMLSetting("Options", "SearchEngineType", g.gSearchEngineType);
-        g.gsConversationsFileName = g.gsAppFolder / "Settings" / "Conversations.xml";
         g.gsGlobalTemplateFilename = g.gsAppFolder / "Settings" / "Templates" / "Quillory.dot";
 
         // A connection after an earlier one in the same Outlook process
@@ -207,7 +207,7 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
 
         bool bNewFile = false;
         g.goConversationsDoc = std::make_shared<XmlDoc>();
-        mFiles::LoadDoc(g.goConversationsDoc, g.gsConversationsFileName, "Conversations", bNewFile);
+        dataFiles::Load(dataFiles::kConversations, g.goConversationsDoc, bNewFile);
         // A damaged ageing setting leaves the memory as it was for this
         // session; the start goes on.
         ContinueOnError([] { mSpecialDocs::CleanConversationDoc(); }, ERR_SAVE_ONLY, "clsAddIn.Init",
@@ -296,25 +296,20 @@ void clsAddIn::InitUserSettings() {
         g.gbReportCatStats = ReadFlag("Errors", "ReportCatStats", true);
         g.glTotalCategoryReadCount = 0;
 
-        const std::filesystem::path settings = g.gsAppFolder / "Settings";
-        g.gsCombosFileName = settings / "ComboBar.xml";
-        g.gsActionsFileName = settings / "Actions.xml";
-        g.gsFoldersFileName = settings / "Folders.xml";
-        g.gsCategoriesFileName = settings / "Categories.xml";
-        g.gsLayoutsFileName = settings / "Layouts.xml";
+        dataFiles::SetSettingsPaths();
 
         // "1.0" stands for a new settings document (the run-time value
         // was just copied from it).
         bFirstRun = g.gsMenusFileName.empty() || mShared::GetRegSetting("Settings", "Version", "1.0").Text() == "1.0";
         if (bFirstRun) {
-          const std::filesystem::path menusFolder = g.gsAppFolder / "Menus";
-          const std::filesystem::path menusFile = menusFolder / "Menus.xml";
+          const std::filesystem::path menusFile = dataFiles::DefaultPath(dataFiles::kMenus);
+          const std::filesystem::path menusFolder = menusFile.parent_path();
           if (mFiles::FileExists(menusFile)) {
             g.gsMenusFileName = menusFile.string();
           } else {
             mFiles::CreateFolder(menusFolder);
             g.gsMenusFileName = menusFile.string();
-            mTools::LoadDataIntoFile("Menus.xml", menusFile, true);
+            mTools::LoadDataIntoFile(std::string(dataFiles::Row(dataFiles::kMenus).name), menusFile, true);
             WelcomeTimer.Release();
             WelcomeTimer.object = qyTimer::Create();
             WelcomeTimer.connections[0] = WelcomeTimer.object->Timer.Connect([this] { WelcomeTimer_Timer(); });
@@ -402,10 +397,8 @@ void clsAddIn::UnInitHandler() {
       mFiles::SaveIndentedDocOrRecord(doc, fileName);
     });
   };
-  save(g.goComboDoc, g.gsCombosFileName);
-  save(g.goConversationsDoc, g.gsConversationsFileName);
-  save(g.goSettingsDoc, g.gsSettingsFileName);
-  save(g.goLayoutsDoc, g.gsLayoutsFileName);
+  for (const dataFiles::DataFile& row : dataFiles::All())
+    if (row.savedAtClose) save(dataFiles::DocOf(row), dataFiles::PathOf(row));
 
   IgnoreErrors([&] { mSinkExpl::ResetExplWraps(); });
   IgnoreErrors([&] { mSinkInsp::ResetInspWraps(); });
@@ -663,10 +656,9 @@ void clsAddIn::LoadCategoryColors() {
             ERR_SAVE_ONLY},
            [&] {
              Trace("clsAddIn.LoadCategoryColors");
-             const Globals& g = G();
              auto oDoc = std::make_shared<XmlDoc>();
              bool bNewFile = false;
-             mFiles::LoadDoc(oDoc, g.gsCategoriesFileName, "Categories", bNewFile);
+             dataFiles::Load(dataFiles::kCategories, oDoc, bNewFile);
              pugi::xml_node root = oDoc->document_element();
              if (!root.first_child()) {
                mRibbonBar::SaveCategoriesDoc(mCategories::GetOutlookCategories("clsAddIn.LoadCategoryColors"));

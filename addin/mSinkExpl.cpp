@@ -8,6 +8,7 @@
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -176,15 +177,11 @@ void GetExplWrapFromCaption(outlook::ExplorerPtr& olExplorer, ExplWrapPtr& oExpl
              if (!olWrapExplorer || olWrapExplorer->Caption() != sCaption) continue;
              sNewCaption = sCaption + oWrap->Key();
              oWrap->SetExplorerCaption(sNewCaption);
-             bool bMarked = false;
-             try {
-               bMarked = olExplorer->Caption() == sNewCaption;
-             } catch (...) {
-               // The marked window gets its caption back before the failure
-               // goes on.
-               IgnoreErrors([&] { oWrap->SetExplorerCaption(sCaption); });
-               throw;
-             }
+             // The marked window gets its caption back before a failure of
+             // the read goes on.
+             OnFailure restore([&] { IgnoreErrors([&] { oWrap->SetExplorerCaption(sCaption); }); });
+             const bool bMarked = olExplorer->Caption() == sNewCaption;
+             restore.Dismiss();
              oWrap->SetExplorerCaption(sCaption);
              if (bMarked) {
                oExplWrap = oWrap;

@@ -11,6 +11,7 @@
 #include "builder/mReport.h"
 #include "categories/frmCatActions.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/frmMessage.h"
@@ -377,12 +378,7 @@ bool frmReport::PromptBeforeCategoriesSave(const std::string& sSettingKey, const
   message->Canceled(true);
   message->cmdOkDefault(false);
   message->MsgType(0);
-  try {
-    message->Show(forms::vbModal);
-  } catch (...) {
-    IgnoreErrors([&] { message->Unload(); });
-    throw;
-  }
+  ShowModal(*message);
   mSettings::SaveXMLSetting("Settings", sSettingKey, message->chkRemind.Value() != forms::vbChecked);
   const bool bCanceled = message->Canceled();
   message->Unload();

@@ -7,6 +7,7 @@
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActionsDoc.h"
 #include "categories/mQueries.h"
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -172,7 +173,7 @@ void LoadActionsDoc() {
     if (doc) return;
     doc = std::make_shared<XmlDoc>();
     bool bNewFile = false;
-    mFiles::LoadDoc(doc, G().gsActionsFileName, "Actions", bNewFile);
+    dataFiles::Load(dataFiles::kActions, doc, bNewFile);
     pugi::xml_node root = doc->document_element();
     if (!root.attribute("Version")) root.append_attribute("Version").set_value("1.0");
     detail::CreateActionReportSection();

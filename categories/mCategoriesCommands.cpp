@@ -12,6 +12,7 @@
 #include "categories/mRibbonBarCategories.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/frmMessage.h"
@@ -217,12 +218,7 @@ void AddToOutlookCategories(codejock::ReportControl& xReport, codejock::ReportCo
              prompt->Canceled(true);
              prompt->cmdOkDefault(false);
              prompt->hWndOwner(hWndExplorer);
-             try {
-               prompt->Show(forms::vbModal);
-             } catch (...) {
-               IgnoreErrors([&] { prompt->Unload(); });
-               throw;
-             }
+             ShowModal(*prompt);
              mSettings::SaveXMLSetting("Settings", "AskAddChkToOutlookCategories", prompt->chkRemind.Value() == 0);
              bCanceled = prompt->Canceled();
              prompt->Unload();

@@ -2,6 +2,7 @@
 
 #include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
@@ -49,7 +50,7 @@ void LoadFoldersDoc() {
            // again by the next caller.
            XmlDocPtr doc = std::make_shared<XmlDoc>();
            bool bNewFile = false;
-           mFiles::LoadDoc(doc, G().gsFoldersFileName, "Folders", bNewFile);
+           dataFiles::Load(dataFiles::kFolders, doc, bNewFile);
            const pugi::xml_node root = doc->document_element();
            if (!root.attribute("Version")) xml::Set(root, "Version", "1.0");
            State().moFoldersDoc = doc;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "categories/mCategories.h"
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -206,7 +207,7 @@ void LoadSavedCategories() {
             if (!mFiles::FileExists(sFileName)) return;
             auto oDoc = std::make_shared<XmlDoc>();
             bool bNewFile = false;
-            mFiles::LoadDoc(oDoc, sFileName, "Categories", bNewFile);
+            dataFiles::Load(dataFiles::kCategories, oDoc, bNewFile);
             // The cache is replaced only by a whole list.
             CategoryCache cache;
             for (const pugi::xml_node& oElement : oDoc->document_element().children()) {

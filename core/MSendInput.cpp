@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -360,25 +361,24 @@ bool MySendKeys(const std::string& sKeyStrokes, HWND hWndFocus) {
                   }
 
                   bToggleCapsLock = EnsureCapsLockOff();
-                  try {
-                    const auto length = static_cast<std::int32_t>(s.keyUnits.size());
-                    while (s.mDataPtr < length) {
-                      DoNext();
-                      const auto upper = static_cast<std::int32_t>(s.mInputBuffer.size()) - 1;
-                      if (s.mEventPtr >= upper - 24) s.mInputBuffer.resize(s.mInputBuffer.size() + kBufferGrowth);
-                    }
-                    if (s.mEventPtr > 0) {
-                      for (lIndex = 0; lIndex < s.mEventPtr; ++lIndex)
-                        s.mInputBuffer[static_cast<std::size_t>(lIndex)].type = platform::INPUT_KEYBOARD;
-                      w.SendInput(static_cast<std::uint32_t>(s.mEventPtr), s.mInputBuffer.data(), kRecordSize);
-                    }
-                  } catch (...) {
-                    // Nothing was sent; the user's caps lock comes back before
-                    // the failure goes on.
+                  // On a failure nothing was sent; the user's caps lock comes
+                  // back before the failure goes on.
+                  OnFailure restore([&] {
                     s.mInputBuffer.clear();
                     if (bToggleCapsLock) IgnoreErrors([] { ToggleCapsLock(); });
-                    throw;
+                  });
+                  const auto length = static_cast<std::int32_t>(s.keyUnits.size());
+                  while (s.mDataPtr < length) {
+                    DoNext();
+                    const auto upper = static_cast<std::int32_t>(s.mInputBuffer.size()) - 1;
+                    if (s.mEventPtr >= upper - 24) s.mInputBuffer.resize(s.mInputBuffer.size() + kBufferGrowth);
                   }
+                  if (s.mEventPtr > 0) {
+                    for (lIndex = 0; lIndex < s.mEventPtr; ++lIndex)
+                      s.mInputBuffer[static_cast<std::size_t>(lIndex)].type = platform::INPUT_KEYBOARD;
+                    w.SendInput(static_cast<std::uint32_t>(s.mEventPtr), s.mInputBuffer.data(), kRecordSize);
+                  }
+                  restore.Dismiss();
                   s.mInputBuffer.clear();
                   if (bToggleCapsLock) ToggleCapsLock();
                   return true;

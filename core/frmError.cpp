@@ -5,6 +5,7 @@
 
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/frmShowError.h"
 #include "core/mActions.h"
@@ -57,12 +58,7 @@ void frmError::ShowModal() {
   // A window left loaded (a showing that failed) loads afresh, so that it
   // shows the error now being handled.
   if (f->IsLoaded()) f->Unload();
-  try {
-    f->Show(forms::vbModal);
-  } catch (...) {
-    IgnoreErrors([&] { f->Unload(); });
-    throw;
-  }
+  qy::ShowModal(*f);
 }
 
 frmError::frmError(platform::Machine& machine) : Form(machine, "frmError") {

@@ -5,6 +5,7 @@
 #include "core/AddInHooks.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mActions.h"
@@ -310,10 +311,7 @@ void frmMessage::Form_QueryUnload(int& Cancel, int UnloadMode) {
              Cancel = 1;
              mbInQueryUnload = true;
              mbCloseWanted = false;
-             struct Reset {
-               bool& flag;
-               ~Reset() { flag = false; }
-             } reset{mbInQueryUnload};
+             const OnExit reset([&] { mbInQueryUnload = false; });
              if (cmdCancel.Caption() == "&Cancel") {
                cmdCancel_Click();
              } else {

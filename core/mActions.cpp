@@ -8,6 +8,7 @@
 #include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Installation.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/frmError.h"
@@ -137,13 +138,8 @@ bool Prompt(const std::string& sTitle, const std::string& sMessage, std::int32_t
     m->Canceled(false);
     m->cmdOkDefault(true);
     m->MsgType(0);
-    try {
-      m->Show(forms::vbModal);
-      bSend = m->Canceled();
-    } catch (...) {
-      IgnoreErrors([&] { m->Unload(); });
-      throw;
-    }
+    ShowModal(*m);
+    bSend = m->Canceled();
   });
   return bSend;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/AddInHooks.h"
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Installation.h"
 #include "core/Process.h"
@@ -204,52 +205,49 @@ void RequestSupport() {
 }
 
 std::vector<std::filesystem::path> ConfigureMailItem(const outlook::ItemPtr& oMailItem) {
-  return PassOn({"mActions.ConfigureMailItem(oMailItem)", [&] { return Values{MailItemValue(oMailItem)}; },
-                 "gsErrorFileName,gsMenusFileName,gsCombosFileName,gsSettingsFileName,gsLayoutsFileName",
-                 [&] {
-                   const Globals& g = G();
-                   return Values{g.gsErrorFileName.string(), g.gsMenusFileName, g.gsCombosFileName.string(),
-                                 g.gsSettingsFileName.string(), g.gsLayoutsFileName.string()};
-                 }},
-                [&] {
-                  if (!oMailItem) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
-                  Globals& g = G();
-                  // The attached files show the state in memory.
-                  std::filesystem::path sCombos = g.gsCombosFileName;
-                  mFiles::SaveIndentedDoc(g.goComboDoc, sCombos, true, false);
-                  std::filesystem::path sSettings = g.gsSettingsFileName;
-                  mFiles::SaveIndentedDoc(g.goSettingsDoc, sSettings, true, false);
-                  std::filesystem::path sLayouts = g.gsLayoutsFileName;
-                  mFiles::SaveIndentedDoc(g.goLayoutsDoc, sLayouts, true, false);
+  return PassOn(
+      {"mActions.ConfigureMailItem(oMailItem)", [&] { return Values{MailItemValue(oMailItem)}; },
+       "gsErrorFileName,gsMenusFileName,gsCombosFileName,gsSettingsFileName,gsLayoutsFileName",
+       [&] {
+         const Globals& g = G();
+         return Values{g.gsErrorFileName.string(), g.gsMenusFileName, g.gsCombosFileName.string(),
+                       g.gsSettingsFileName.string(), g.gsLayoutsFileName.string()};
+       }},
+      [&] {
+        if (!oMailItem) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
+        Globals& g = G();
+        // The attached files show the state in memory.
+        for (const dataFiles::DataFile& row : dataFiles::All()) {
+          if (!row.savedAtClose || row.mailed == dataFiles::Mailed::No) continue;
+          std::filesystem::path sFileName = dataFiles::PathOf(row);
+          mFiles::SaveIndentedDoc(dataFiles::DocOf(row), sFileName, true, false);
+        }
 
-                  oMailItem->To(SupportAddress());
+        oMailItem->To(SupportAddress());
 
-                  struct Attachment {
-                    std::filesystem::path path;
-                    bool startsAfresh;  // deleted once the mail has been sent
-                  };
-                  const std::vector<Attachment> files = {
-                      {g.gsErrorFileName, true},
-                      {g.gsMenusFileName, false},
-                      {g.gsCombosFileName, false},
-                      {g.gsSettingsFileName, false},
-                      {g.gsLayoutsFileName, false},
-                      {g.gsActionsFileName, false},
-                      {g.gsFoldersFileName, false},
-                      {g.glOutlookVersion > 11 ? g.gsCategoriesFileName : std::filesystem::path(), false},
-                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugCurrent.log", false},
-                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugPrevious.log", true},
-                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "DebugRestart.log", true},
-                      {g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / "Error.txt", true},
-                  };
-                  std::vector<std::filesystem::path> logs;
-                  for (const Attachment& a : files) {
-                    if (a.path.empty() || !mFiles::FileExists(a.path)) continue;
-                    oMailItem->Attachments()->Add(a.path.string());
-                    if (a.startsAfresh) logs.push_back(a.path);
-                  }
-                  return logs;
-                });
+        struct Attachment {
+          std::filesystem::path path;
+          bool startsAfresh;  // deleted once the mail has been sent
+        };
+        // The error log, the data files by their rows, the traces.
+        std::vector<Attachment> files = {{g.gsErrorFileName, true}};
+        for (const dataFiles::DataFile& row : dataFiles::All()) {
+          if (row.mailed == dataFiles::Mailed::No) continue;
+          const bool bAttached = row.mailed == dataFiles::Mailed::Yes || g.glOutlookVersion > 11;
+          files.push_back({bAttached ? dataFiles::PathOf(row) : std::filesystem::path(), false});
+        }
+        for (const auto& [sName, bStartsAfresh] :
+             {std::pair{"DebugCurrent.log", false}, std::pair{"DebugPrevious.log", true},
+              std::pair{"DebugRestart.log", true}, std::pair{"Error.txt", true}})
+          files.push_back({g.gsAppFolder.empty() ? std::filesystem::path() : g.gsAppFolder / sName, bStartsAfresh});
+        std::vector<std::filesystem::path> logs;
+        for (const Attachment& a : files) {
+          if (a.path.empty() || !mFiles::FileExists(a.path)) continue;
+          oMailItem->Attachments()->Add(a.path.string());
+          if (a.startsAfresh) logs.push_back(a.path);
+        }
+        return logs;
+      });
 }
 
 }  // namespace mActions

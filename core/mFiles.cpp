@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -336,8 +337,8 @@ std::vector<fs::path> DataFolders() {
     }
   };
   add(g.gsAppFolder);
-  add(g.gsAppFolder / "Settings");
-  add(g.gsAppFolder / "Menus");
+  // The folders of the data files, by their rows.
+  for (const dataFiles::DataFile& row : dataFiles::All()) add(g.gsAppFolder / row.folder);
   if (!g.gsMenusFileName.empty()) add(fs::path(g.gsMenusFileName).parent_path());
   // Word's templates of the e-mail windows (no Backup folder of their own).
   const fs::path templates = (g.gsAppFolder / "Settings" / "Templates").lexically_normal();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -156,7 +157,7 @@ void LoadSettingsDoc() {
     if (g.goSettingsDoc) return;
     g.goSettingsDoc = std::make_shared<XmlDoc>();
     bool bNewFile = false;
-    mFiles::LoadDoc(g.goSettingsDoc, g.gsSettingsFileName, "Settings", bNewFile);
+    dataFiles::Load(dataFiles::kSettings, g.goSettingsDoc, bNewFile);
     pugi::xml_node root = g.goSettingsDoc->document_element();
     if (!root) Raise(VBERR_OBJECT_NOT_SET, "Object variable or With block variable not set");
     if (!root.attribute("Version")) root.append_attribute("Version").set_value("4.0");

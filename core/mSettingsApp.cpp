@@ -2,6 +2,7 @@
 // names and texts that must be known before anything is recorded or loaded.
 #include <string>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Installation.h"
 #include "core/Process.h"
@@ -36,9 +37,9 @@ void InitAppSettings(const std::shared_ptr<outlook::Application>& olApp) {
            // stays inactive rather than writing at the root of a drive.
            HuntERR31::Check(!g.gsAppFolder.empty(), ERR_CANCEL, "The AppPath could not be found.");
            g.gsErrorFileName = g.gsAppFolder / "Error.log";
-           g.gsSettingsFileName = g.gsAppFolder / "Settings" / "Settings.xml";
+           g.gsSettingsFileName = dataFiles::DefaultPath(dataFiles::kSettings);
            g.gsThemesFolder = g.gsAppFolder / "Themes";
-           P().settings.msLocalizationsFileName = g.gsAppFolder / "Settings" / "Localizations.xml";
+           P().settings.msLocalizationsFileName = dataFiles::DefaultPath(dataFiles::kLocalizations);
            CorrectLocalizationsFilename();
            g.ghAppInstance = P().module.instance;
            HuntERR31::Check(g.ghAppInstance != 0, ERR_GENERAL, "The handle to the Application Instance was not found.");
@@ -83,7 +84,7 @@ void GetAppFolder() {
                                              "Quillory Load Error", platform::MB_OK | platform::MB_ICONSTOP);
                HuntERR31::Check(false, ERR_CANCEL, "The AppPath could not be found.");
              }
-             g.gsSettingsFileName = g.gsAppFolder / "Settings" / "Settings.xml";
+             g.gsSettingsFileName = dataFiles::DefaultPath(dataFiles::kSettings);
              g.gsErrorFileName = g.gsAppFolder / "Error.log";
              // The module's own folder was unknown; note quietly that the
              // registered path was used.

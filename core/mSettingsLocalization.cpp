@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -21,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kRootName = "Localizations";
-constexpr const char* kResourceName = "Localizations.xml";
+// The document element and the embedded first copy, by the data-file row.
+const char* const kRootName = dataFiles::Row(dataFiles::kLocalizations).root.data();
+const char* const kResourceName = dataFiles::Row(dataFiles::kLocalizations).name.data();
 constexpr const char* kCurrentVersion = "2.0";
 constexpr const char* kSystemDefault = "(System Default)";
 constexpr const char* kUniversal = "(Universal)";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
@@ -49,23 +50,19 @@ void frmCategories::NoDragTimer_Timer() {
             }},
            [&] {
              mRetiredNoDragDialog_.reset();
-             try {
-               if (mlNoDragTimerCount_ == -1) {
-                 mlNoDragTimerCount_ = 0;
-                 InitializeNoDragDialog();
-                 hooks::editor::SetViewColumnWidths(Explorer());
-                 return;
-               }
-               if (Win().GetAsyncKeyState(kLeftButton) != 0) {
-                 mlNoDragTimerCount_ = 0;
-               } else if (mlNoDragTimerCount_ > kNoDragTicks) {
-                 EndNoDrag();
-               } else {
-                 ++mlNoDragTimerCount_;
-               }
-             } catch (...) {
-               mbNoDrag_ = false;
-               throw;
+             const OnFailure endNoDrag([&] { mbNoDrag_ = false; });
+             if (mlNoDragTimerCount_ == -1) {
+               mlNoDragTimerCount_ = 0;
+               InitializeNoDragDialog();
+               hooks::editor::SetViewColumnWidths(Explorer());
+               return;
+             }
+             if (Win().GetAsyncKeyState(kLeftButton) != 0) {
+               mlNoDragTimerCount_ = 0;
+             } else if (mlNoDragTimerCount_ > kNoDragTicks) {
+               EndNoDrag();
+             } else {
+               ++mlNoDragTimerCount_;
              }
            });
 }
@@ -110,12 +107,8 @@ void frmCategories::InitializeNoDragDialog() {
 
 void frmCategories::mNoDragDialog_PaintComplete() {
   TopLevel({"frmCategories.mNoDragDialog_PaintComplete"}, [&] {
-    try {
-      EndNoDrag();
-    } catch (...) {
-      mbNoDrag_ = false;
-      throw;
-    }
+    const OnFailure endNoDrag([&] { mbNoDrag_ = false; });
+    EndNoDrag();
   });
   mbNoDrag_ = false;
 }

@@ -11,6 +11,7 @@
 
 #include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "editor/frmCategories.h"
@@ -145,10 +146,7 @@ void frmCategories::LoadCategoryConstraints(codejock::ReportConstraints* oConstr
            if (!g.goGlobalDoc || !g.goGlobalDoc->document_element() || g.gbGlobalDocLoading) return;
            mbLoadingConstraints_ = true;
            // Released however the fill ends, so that a later one can run.
-           struct Release {
-             bool& flag;
-             ~Release() { flag = false; }
-           } release{mbLoadingConstraints_};
+           const OnExit release([&] { mbLoadingConstraints_ = false; });
            CategoryChoices& choices = P().State<CategoryChoices>();
            std::vector<const char*> found;
            CategoryCriteria(*g.goGlobalDoc, found);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -22,7 +23,8 @@ namespace {
 
 // --- The combo-bar document ---------------------------------------------------------
 
-constexpr const char* kComboBarsRoot = "ComboBars";
+// The document element of the combo-box document, by its data-file row.
+const char* const kComboBarsRoot = dataFiles::Row(dataFiles::kComboBar).root.data();
 constexpr const char* kComboDocVersion = "5.0";
 // The sections, in the order the load sets them up.
 constexpr const char* kSections[] = {"Categorizations", "Tags", "Filters", "Searches", "SearchStrings"};
@@ -98,7 +100,7 @@ void LoadComboDoc() {
                g.goComboDoc->append_child(kComboBarsRoot);
                return;
              }
-             mFiles::LoadDoc(g.goComboDoc, g.gsCombosFileName, kComboBarsRoot, bNewFile);
+             dataFiles::Load(dataFiles::kComboBar, g.goComboDoc, bNewFile);
            };
            g.goComboDoc = std::make_shared<XmlDoc>();
            load();

@@ -6,6 +6,7 @@
 
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/frmMessage.h"
@@ -157,21 +158,20 @@ void frmAbout::chkDiagnostics_Click() {
         prompt->Canceled(true);
         prompt->cmdOkDefault(false);
         prompt->hWndOwner(hWnd());
-        try {
-          prompt->Show(forms::vbModal);
-          mSettings::SaveXMLSetting("Settings", "PromptEnableDiagnostics",
-                                    prompt->chkRemind.Value() == forms::vbUnchecked);
-          if (prompt->Canceled()) {
-            mbLoading = true;
-            chkDiagnostics.Value(forms::vbUnchecked);
-            mbLoading = false;
-            g.gbDiagnostics = false;
-          }
-        } catch (...) {
+        OnFailure unload([&] {
           mbLoading = false;
           IgnoreErrors([&] { prompt->Unload(); });
-          throw;
+        });
+        prompt->Show(forms::vbModal);
+        mSettings::SaveXMLSetting("Settings", "PromptEnableDiagnostics",
+                                  prompt->chkRemind.Value() == forms::vbUnchecked);
+        if (prompt->Canceled()) {
+          mbLoading = true;
+          chkDiagnostics.Value(forms::vbUnchecked);
+          mbLoading = false;
+          g.gbDiagnostics = false;
         }
+        unload.Dismiss();
         prompt->Unload();
       }
     } else {

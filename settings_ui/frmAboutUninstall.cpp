@@ -2,6 +2,7 @@
 // folders and files below the add-in's folder, the removal of every view
 // filter, the closing of Outlook's windows and the start of the Windows
 // Installer's removal of the package.
+#include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <regex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mFiles.h"
@@ -89,9 +91,14 @@ void frmAbout::cmdUninstall_Click() {
 
 void frmAbout::RemoveDataFiles() {
   Globals& g = G();
-  // Nothing outside the add-in's folder is ever removed.
-  for (const char* sFolder : {"Settings", "Menus", "Backup"}) {
-    const fs::path folder = g.gsAppFolder / sFolder;
+  // Nothing outside the add-in's folder is ever removed: the data files'
+  // folders (by their rows, each once) and the Backup folder.
+  std::vector<fs::path> folders;
+  for (const dataFiles::DataFile& row : dataFiles::All())
+    if (std::find(folders.begin(), folders.end(), g.gsAppFolder / row.folder) == folders.end())
+      folders.push_back(g.gsAppFolder / row.folder);
+  folders.push_back(g.gsAppFolder / "Backup");
+  for (const fs::path& folder : folders) {
     IgnoreErrors([&] {
       if (InsideAppFolder(folder)) mFiles::DeleteFolder(folder);
     });
@@ -102,11 +109,8 @@ void frmAbout::RemoveDataFiles() {
     });
   }
   // The saves at shutdown write nothing back into the removed folders.
-  g.gsSettingsFileName.clear();
-  g.gsConversationsFileName.clear();
-  g.gsCombosFileName.clear();
-  g.gsLayoutsFileName.clear();
-  g.gsMenusFileName.clear();
+  for (const dataFiles::DataFile& row : dataFiles::All())
+    if (row.forgottenAtUninstall) dataFiles::ForgetPath(row);
 }
 
 void frmAbout::StartUninstaller() {

@@ -9,6 +9,7 @@
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
 #include "core/HuntERR31.h"
+#include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -47,16 +48,6 @@ void WriteCheck(const forms::CheckBox& box) {
 // gbDerazozadeMenu, gbFilterMenu, gbSearchMenu and gSearchEngineType. The
 // rebuild of the root popups belongs to the explorer toolbar; here the
 // choices are stored so that they hold from the next start on.
-// Shows the add-in's prompt window modally and leaves it loaded for the
-// caller to read; a failure while it is shown unloads it first.
-void ShowPrompt(const std::shared_ptr<frmMessage>& prompt) {
-  try {
-    prompt->Show(forms::vbModal);
-  } catch (...) {
-    IgnoreErrors([&] { prompt->Unload(); });
-    throw;
-  }
-}
 
 }  // namespace
 
@@ -260,20 +251,18 @@ void frmOptions::MenuLevelsWarning() {
   prompt->Canceled(true);
   prompt->cmdOkDefault(false);
   prompt->hWndOwner(hWnd());
-  ShowPrompt(prompt);
-  try {
-    if (!prompt->Canceled()) {
-      Hide();
-      Globals& g = G();
-      // The Menu Builder opens without a preselected entry.
-      g.gsActionNode.clear();
-      g.gsExpandedNodeName.clear();
-      mActions::ShowReport(mShared::WindowObject::OfForm(*this, "frmOptions"));
-    }
-  } catch (...) {
-    IgnoreErrors([&] { prompt->Unload(); });
-    throw;
+  // A failure while the prompt is shown or read unloads it before it goes on.
+  OnFailure unload([&] { IgnoreErrors([&] { prompt->Unload(); }); });
+  prompt->Show(forms::vbModal);
+  if (!prompt->Canceled()) {
+    Hide();
+    Globals& g = G();
+    // The Menu Builder opens without a preselected entry.
+    g.gsActionNode.clear();
+    g.gsExpandedNodeName.clear();
+    mActions::ShowReport(mShared::WindowObject::OfForm(*this, "frmOptions"));
   }
+  unload.Dismiss();
   prompt->Unload();
 }
 
@@ -283,45 +272,36 @@ bool frmOptions::PromptEraseCategoriesReceiving(std::int16_t Index) {
   PassOn({"frmOptions.PromptEraseCategoriesReceiving(Index)", [&] { return Values{static_cast<std::int32_t>(Index)}; }},
          [&] {
            mbPromptBusy = true;
-           try {
-             const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();
-             if (Index == 0 && chkRemoveCategories[0].Value() == forms::vbChecked &&
-                 mSettings::GetXMLSettingFlag("Settings", "PromptEraseCategoriesReceiving", true) &&
-                 !prompt->Loaded()) {
-               const std::string sCrLf(text::kCrLf);
-               prompt->Title("Erase Categories when Receiving Items");
-               prompt->Message(
-                   "WARNING!" + sCrLf +
-                   "Selecting this option will remove categories from all items that arrive in your Inbox." + sCrLf +
-                   "This includes items that are received during synchronization with external accounts." + sCrLf +
-                   sCrLf + "Therefore, if you have categorized emails on a server, and you plan to synchronize" +
-                   sCrLf + "those emails on a new computer, you will first need to disable this option to avoid" +
-                   sCrLf + "erasing all of the categories that are assigned to the emails on the server.");
-               prompt->RemindCaption("Do not display this message again.");
-               prompt->MsgStyle(1);
-               prompt->MsgType(0);
-               prompt->Canceled(true);
-               prompt->cmdOkDefault(false);
-               prompt->hWndOwner(hWnd());
-               ShowPrompt(prompt);
-               try {
-                 mSettings::SaveXMLSetting("Settings", "PromptEraseCategoriesReceiving",
-                                           prompt->chkRemind.Value() == forms::vbUnchecked);
-                 if (prompt->Canceled()) {
-                   chkRemoveCategories[0].Value(forms::vbUnchecked);
-                   bResult = false;
-                 }
-               } catch (...) {
-                 IgnoreErrors([&] { prompt->Unload(); });
-                 throw;
-               }
-               prompt->Unload();
+           const OnExit notBusy([&] { mbPromptBusy = false; });
+           const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();
+           if (Index == 0 && chkRemoveCategories[0].Value() == forms::vbChecked &&
+               mSettings::GetXMLSettingFlag("Settings", "PromptEraseCategoriesReceiving", true) && !prompt->Loaded()) {
+             const std::string sCrLf(text::kCrLf);
+             prompt->Title("Erase Categories when Receiving Items");
+             prompt->Message(
+                 "WARNING!" + sCrLf +
+                 "Selecting this option will remove categories from all items that arrive in your Inbox." + sCrLf +
+                 "This includes items that are received during synchronization with external accounts." + sCrLf +
+                 sCrLf + "Therefore, if you have categorized emails on a server, and you plan to synchronize" + sCrLf +
+                 "those emails on a new computer, you will first need to disable this option to avoid" + sCrLf +
+                 "erasing all of the categories that are assigned to the emails on the server.");
+             prompt->RemindCaption("Do not display this message again.");
+             prompt->MsgStyle(1);
+             prompt->MsgType(0);
+             prompt->Canceled(true);
+             prompt->cmdOkDefault(false);
+             prompt->hWndOwner(hWnd());
+             OnFailure unload([&] { IgnoreErrors([&] { prompt->Unload(); }); });
+             prompt->Show(forms::vbModal);
+             mSettings::SaveXMLSetting("Settings", "PromptEraseCategoriesReceiving",
+                                       prompt->chkRemind.Value() == forms::vbUnchecked);
+             if (prompt->Canceled()) {
+               chkRemoveCategories[0].Value(forms::vbUnchecked);
+               bResult = false;
              }
-           } catch (...) {
-             mbPromptBusy = false;
-             throw;
+             unload.Dismiss();
+             prompt->Unload();
            }
-           mbPromptBusy = false;
          });
   return bResult;
 }

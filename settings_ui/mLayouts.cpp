@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -16,7 +17,8 @@
 namespace qy::mLayouts {
 namespace {
 
-constexpr const char* kLayoutsRoot = "Layouts";
+// The document element of the layouts document, by its data-file row.
+const char* const kLayoutsRoot = dataFiles::Row(dataFiles::kLayouts).root.data();
 constexpr const char* kLayoutsVersion = "1.0";
 
 using HuntERR31::Trace;
@@ -55,7 +57,7 @@ bool LoadLayoutsDoc() {
       oDoc->append_child(kLayoutsRoot);
       bNewFile = true;
     } else {
-      mFiles::LoadDoc(oDoc, g.gsLayoutsFileName, kLayoutsRoot, bNewFile);
+      dataFiles::Load(dataFiles::kLayouts, oDoc, bNewFile);
     }
     pugi::xml_node oRoot = oDoc->document_element();
     if (!oRoot.attribute("Version")) xml::Set(oRoot, "Version", kLayoutsVersion);
@@ -64,7 +66,7 @@ bool LoadLayoutsDoc() {
       bool bReloadedNew = false;
       mFiles::RemoveOldDocFiles(g.gsLayoutsFileName);
       oDoc = std::make_shared<XmlDoc>();
-      mFiles::LoadDoc(oDoc, g.gsLayoutsFileName, kLayoutsRoot, bReloadedNew);
+      dataFiles::Load(dataFiles::kLayouts, oDoc, bReloadedNew);
       oRoot = oDoc->document_element();
       xml::Set(oRoot, "Version", kLayoutsVersion);
     }

@@ -10,6 +10,7 @@
 #include "categories/mCatActions.h"
 #include "categories/mFolders.h"
 #include "categories/mRibbonBarCategories.h"
+#include "core/DataFiles.h"
 #include "core/Process.h"
 #include "core/XmlFile.h"
 #include "core/mFiles.h"
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DataFile {
-  const char* file;  // below the add-in's Settings folder
-  const char* root;
+  dataFiles::Id id;  // its row: the name, the Settings folder, the root
   // The add-in's own reader of the file, where it has one below the
   // add-in object (the layouts and the conversations are read above it).
   std::function<void()> reader;
@@ -53,15 +53,11 @@ constexpr const char* kMailbox =
 void LoadSaveLoad(std::string_view input, const DataFile& data) {
   World world;
   Globals& g = P().g;
-  const fs::path settings = world.AppFolder() / "Settings";
-  g.gsCombosFileName = settings / "ComboBar.xml";
-  g.gsActionsFileName = settings / "Actions.xml";
-  g.gsFoldersFileName = settings / "Folders.xml";
-  g.gsCategoriesFileName = settings / "Categories.xml";
-  g.gsLayoutsFileName = settings / "Layouts.xml";
-  g.gsConversationsFileName = settings / "Conversations.xml";
+  dataFiles::SetSettingsPaths();
   g.glOutlookVersion = 15;
-  fs::path path = settings / data.file;
+  const dataFiles::DataFile& row = dataFiles::Row(data.id);
+  const std::string file(row.name), root(row.root);
+  fs::path path = dataFiles::DefaultPath(data.id, world.AppFolder());
   WriteBytes(path, input);
   if (data.outlook) {
     g.golApp = outlook::LoadMailboxText(kMailbox, 15, world.machine());
@@ -70,8 +66,8 @@ void LoadSaveLoad(std::string_view input, const DataFile& data) {
 
   XmlDocPtr doc;
   bool bNewFile = false;
-  MustNotFail(std::string("the loader of ") + data.file + " leaves a document", input,
-              [&] { mFiles::LoadDoc(doc, path, data.root, bNewFile); });
+  MustNotFail("the loader of " + file + " leaves a document", input,
+              [&] { mFiles::LoadDoc(doc, path, root, bNewFile); });
   Expect(doc != nullptr, "the loader leaves a document", input, "none", "a document");
   std::string bytes;
   MustNotFail("the document loaded is written", input, [&] { bytes = xmlfile::FileBytes(*doc); });
@@ -83,7 +79,7 @@ void LoadSaveLoad(std::string_view input, const DataFile& data) {
   }
   MustNotFail("the document loaded is saved", input, [&] { mFiles::SaveIndentedDoc(doc, path, false, false); });
   XmlDocPtr again;
-  MustNotFail("the saved file loads", input, [&] { mFiles::LoadDoc(again, path, data.root, bNewFile); });
+  MustNotFail("the saved file loads", input, [&] { mFiles::LoadDoc(again, path, root, bNewFile); });
   std::string bytesAgain;
   MustNotFail("the document loaded again is written", input, [&] { bytesAgain = xmlfile::FileBytes(*again); });
   ExpectEqual("saved and loaded again it is the same document", input, bytesAgain, bytes);
@@ -96,28 +92,28 @@ void LoadSaveLoad(std::string_view input, const DataFile& data) {
 }  // namespace
 
 void SettingsFile(std::string_view input) {
-  LoadSaveLoad(input, {"Settings.xml", "Settings", [] { mSettings::LoadSettingsDoc(); }});
+  LoadSaveLoad(input, {dataFiles::kSettings, [] { mSettings::LoadSettingsDoc(); }});
 }
 void CategoriesFile(std::string_view input) {
-  LoadSaveLoad(input, {"Categories.xml", "Categories", [] { mRibbonBar::LoadSavedCategories(); }});
+  LoadSaveLoad(input, {dataFiles::kCategories, [] { mRibbonBar::LoadSavedCategories(); }});
 }
 void ActionsFile(std::string_view input) {
-  LoadSaveLoad(input, {"Actions.xml", "Actions", [] { mCatActions::LoadActionsDoc(); }});
+  LoadSaveLoad(input, {dataFiles::kActions, [] { mCatActions::LoadActionsDoc(); }});
 }
 void FoldersFile(std::string_view input) {
-  LoadSaveLoad(input, {"Folders.xml", "Folders", [] { mFolders::LoadFoldersDoc(); }});
+  LoadSaveLoad(input, {dataFiles::kFolders, [] { mFolders::LoadFoldersDoc(); }});
 }
 void ComboBarFile(std::string_view input) {
-  LoadSaveLoad(input, {"ComboBar.xml", "ComboBars", [] { mComboDoc::LoadComboDoc(); }, true});
+  LoadSaveLoad(input, {dataFiles::kComboBar, [] { mComboDoc::LoadComboDoc(); }, true});
 }
 void LayoutsFile(std::string_view input) {
-  LoadSaveLoad(input, {"Layouts.xml", "Layouts", nullptr});
+  LoadSaveLoad(input, {dataFiles::kLayouts, nullptr});
 }
 void ConversationsFile(std::string_view input) {
-  LoadSaveLoad(input, {"Conversations.xml", "Conversations", nullptr});
+  LoadSaveLoad(input, {dataFiles::kConversations, nullptr});
 }
 void LocalizationsFile(std::string_view input) {
-  LoadSaveLoad(input, {"Localizations.xml", "Localizations", [] { mSettings::LoadLocalizationDoc(); }});
+  LoadSaveLoad(input, {dataFiles::kLocalizations, [] { mSettings::LoadLocalizationDoc(); }});
 }
 
 // The menus file of the input, loaded as another menus file is (without the
@@ -128,7 +124,7 @@ void MenusFile(std::string_view input) {
   World world;
   Globals& g = P().g;
   g.glOutlookVersion = 15;
-  fs::path path = world.AppFolder() / "Menus" / "Menus.xml";
+  fs::path path = dataFiles::DefaultPath(dataFiles::kMenus, world.AppFolder());
   WriteBytes(path, input);
   const XmlDocPtr doc = std::make_shared<XmlDoc>();
   MustNotFail("a menus file loads without a fault", input, [&] { mComboDoc::LoadMenuDoc(doc, path.string()); });
