@@ -2,15 +2,18 @@
 # docs/ARCHITECTURE.md (the one place it is written; scripts/check-layers
 # reads the same table).
 #
-# A folder's sources find headers only through an include root of their own:
-# a folder of the build tree holding a link to each folder they may include
-# (their own and those they build on, down to platform/). A header of a folder
-# above is not there, so an include that goes up does not compile.
+# A folder's row names every folder whose headers it uses, not only the one
+# below. Its sources find headers only through an include root of their own:
+# a folder of the build tree holding a link to their own folder and to each
+# folder of the row, nothing more. A header of a folder above, or of a folder
+# below that the row does not name (also one that a header of the row reads),
+# is not there, so such an include does not compile.
 #
 #   qy_layer(<target> <folder>)       the target's sources belong to <folder>
 #   qy_test_layer(<target> <folder>)  a test program of tests/<folder>/: what
-#                                     <folder> may include, the test folders of
-#                                     those folders and tests/BuildPaths.h
+#                                     <folder> may include, <folder> itself,
+#                                     the test folders of those folders and
+#                                     tests/BuildPaths.h
 #   qy_include_links(<target> <paths>) an include root with exactly these
 #                                     files or folders of the tree
 
@@ -36,28 +39,24 @@ foreach(_qy_line IN LISTS _qy_lines)
     string(REGEX MATCHALL "`[a-z_]+/`" _qy_below "${CMAKE_MATCH_2}")
     string(REGEX REPLACE "[`/]" "" _qy_below "${_qy_below}")
     list(APPEND QY_LAYER_FOLDERS ${_qy_folder})
-    set(QY_LAYER_BELOW_${_qy_folder} ${_qy_below})
+    set(QY_LAYER_ROW_${_qy_folder} ${_qy_below})
   endif()
 endforeach()
 if(NOT QY_LAYER_FOLDERS)
   message(FATAL_ERROR "docs/ARCHITECTURE.md has no layers table")
 endif()
 
-# The folders <folder> may include, itself first.
-function(qy_layer_reach folder out)
+# The folders <folder> may include: itself, then its row.
+function(qy_layer_row folder out)
   if(NOT folder IN_LIST QY_LAYER_FOLDERS)
     message(FATAL_ERROR "The layers table of docs/ARCHITECTURE.md has no folder ${folder}/")
   endif()
-  set(reach ${folder})
-  set(todo ${QY_LAYER_BELOW_${folder}})
-  while(todo)
-    list(POP_FRONT todo next)
-    if(NOT next IN_LIST reach)
-      list(APPEND reach ${next})
-      list(APPEND todo ${QY_LAYER_BELOW_${next}})
+  foreach(lower IN LISTS QY_LAYER_ROW_${folder})
+    if(NOT lower IN_LIST QY_LAYER_FOLDERS)
+      message(FATAL_ERROR "The row of ${folder}/ in docs/ARCHITECTURE.md names an unknown folder ${lower}/")
     endif()
-  endwhile()
-  set(${out} ${reach} PARENT_SCOPE)
+  endforeach()
+  set(${out} ${folder} ${QY_LAYER_ROW_${folder}} PARENT_SCOPE)
 endfunction()
 
 function(qy_include_links target links)
@@ -73,22 +72,24 @@ function(qy_include_links target links)
 endfunction()
 
 function(qy_layer target folder)
-  qy_layer_reach(${folder} reach)
-  qy_include_links(${target} "${reach}")
+  qy_layer_row(${folder} row)
+  qy_include_links(${target} "${row}")
 endfunction()
 
-# tests/host also drives core's side of the dialog protocol.
-set(QY_TEST_LAYER_EXTRAS_host core)
+# Folders a test folder includes beyond its folder's row (scripts/check-layers
+# holds the same list): tests/host drives core's side of the dialog protocol
+# and reads the embedded files; the add-in's and the menus' tests compare with
+# the embedded files.
+set(QY_TEST_LAYER_EXTRAS_host core resources)
+set(QY_TEST_LAYER_EXTRAS_addin resources)
+set(QY_TEST_LAYER_EXTRAS_menus resources)
 
 function(qy_test_layer target folder)
-  qy_layer_reach(${folder} reach)
-  foreach(extra IN LISTS QY_TEST_LAYER_EXTRAS_${folder})
-    qy_layer_reach(${extra} more)
-    list(APPEND reach ${more})
-  endforeach()
-  list(REMOVE_DUPLICATES reach)
-  set(links ${reach} tests/BuildPaths.h)
-  foreach(f IN LISTS reach)
+  qy_layer_row(${folder} row)
+  list(APPEND row ${QY_TEST_LAYER_EXTRAS_${folder}})
+  list(REMOVE_DUPLICATES row)
+  set(links ${row} tests/BuildPaths.h)
+  foreach(f IN LISTS row)
     if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${f}")
       list(APPEND links tests/${f})
     endif()
