@@ -15,6 +15,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/TraceLogs.h"
 #include "core/Vb.h"
 #include "core/mFiles.h"
 #include "core/mGraphics.h"
@@ -173,7 +174,7 @@ void dsrAddIn::RunStartupChain(bool bAbnormalRestartCheck) {
                              "dsrAddIn.AddinInstance_OnConnection", "gbInit", {g.gbInit});
     g.gbInit = false;
   }
-  CleanUpDebugLogs();
+  HuntERR31::CleanUpDebugLogs();
   AddIn().InitHandler(molApp_);
 }
 
@@ -652,31 +653,6 @@ office::PicturePtr dsrAddIn::Quillory_GetImage(const std::string& sImage) {
     return nullptr;
   }
   return oPicture;
-}
-
-// --- Trace-log rotation ------------------------------------------------------------------
-
-void dsrAddIn::CleanUpDebugLogs() {
-  Globals& g = G();
-  TopLevel(
-      {"dsrAddIn.CleanUpDebugLogs", {}, "gbDiagnostics", [&] { return Values{g.gbDiagnostics}; }, ERR_SAVE_ONLY}, [&] {
-        g.gbDiagnostics = mSettings::GetXMLSettingFlag("Errors", "Diagnostics", false);
-        const auto current = g.gsAppFolder / "DebugCurrent.log";
-        const auto previous = g.gsAppFolder / "DebugPrevious.log";
-        if (mFiles::FileExists(current)) {
-          if (g.gbDiagnostics) {
-            mFiles::CopyFile(current, previous, true);
-          } else if (mFiles::FileExists(previous)) {
-            mFiles::DeleteFile(previous);
-          }
-          mFiles::DeleteFile(current);
-        }
-        std::string& startText = g.startTimes[0];
-        if (g.gbDiagnostics) {
-          HuntERR31::DebugLog(startText.size() >= 2 ? startText.substr(0, startText.size() - 2) : std::string(), false);
-        }
-        startText = "  App: " + vb::TimeStamp(vb::Now());
-      });
 }
 
 }  // namespace qy

@@ -67,11 +67,6 @@ public:
   void ICustomTaskPaneConsumer_CTPFactoryAvailable(const office::ICTPFactoryPtr& CTPFactoryInst);
   std::string IRibbonExtensibility_GetCustomUI(const std::string& RibbonID);
 
-  // Rotates the trace logs at start-up: the last run's DebugCurrent.log
-  // becomes DebugPrevious.log while diagnostics are on; both go while they
-  // are off. Then the add-in object's start-time text restarts.
-  void CleanUpDebugLogs();
-
   // The deferred load of the menu document (armed by the Derazozade menu's
   // enabled-state callback).
   void LoadMenusTimer_Timer();

@@ -262,7 +262,7 @@ bool AppendWithRetry(const std::filesystem::path& path, std::string_view utf8Tex
 // Appends one trace line to DebugCurrent.log, stamped with the time or as
 // it is, whether diagnostics are on or not; never raises. Callers trace
 // with the two below; only the start-up's rotation of the trace logs
-// (dsrAddIn::CleanUpDebugLogs) writes with it directly.
+// (HuntERR31::CleanUpDebugLogs, core/TraceLogs.cpp) writes with it directly.
 void DebugLog(std::string_view text, bool stamped);
 // The trace: a stamped line ("Time: ..., Source: " + text), written only
 // while diagnostics are on.

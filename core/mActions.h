@@ -51,10 +51,4 @@ void DeleteSentLogs(const std::vector<std::filesystem::path>& logs);
 // The support address in use: the configured one, else the built-in default.
 std::string SupportAddress();
 
-// --- Text identifiers (core/mActionsIDString.cpp) -------------------------------
-// The identifier of a text: the decimal code of each of its characters in
-// the system's ANSI code page, joined without separators ("abc" gives
-// "979899", "" gives ""). Failures pass to the caller.
-std::string CreateIDString(const std::string& sString);
-
 }  // namespace qy::mActions

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"

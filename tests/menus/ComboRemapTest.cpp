@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mActions.h"

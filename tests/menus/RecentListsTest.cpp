@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/Process.h"
 #include "core/mActions.h"
 #include "menus/mComboDoc.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/HuntERR31.h"
 #include "core/Text.h"
 #include "core/mActions.h"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/mActions.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"

@@ -1,6 +1,7 @@
+// The start-up's rotation of the trace logs, with diagnostics on and off.
 #include <gtest/gtest.h>
 
-#include "addin/dsrAddIn.h"
+#include "core/TraceLogs.h"
 #include "core/mSettings.h"
 #include "tests/core/Fixture.h"
 
@@ -19,7 +20,7 @@ TEST_F(DebugLogRotationTest, DiagnosticsOffRemovesBothLogs) {
   WriteBytes(Current(), "current\r\n");
   WriteBytes(Previous(), "previous\r\n");
   G().startTimes[0] = "Connect 1\r\n";
-  dsrAddIn().CleanUpDebugLogs();
+  HuntERR31::CleanUpDebugLogs();
   EXPECT_FALSE(G().gbDiagnostics);
   EXPECT_FALSE(std::filesystem::exists(Current()));
   EXPECT_FALSE(std::filesystem::exists(Previous()));
@@ -31,7 +32,7 @@ TEST_F(DebugLogRotationTest, DiagnosticsOnKeepsTheLastRunAsPrevious) {
   WriteBytes(Current(), "last run\r\n");
   WriteBytes(Previous(), "older run\r\n");
   G().startTimes[0] = "Connect 1\r\nConnect 2\r\n";
-  dsrAddIn().CleanUpDebugLogs();
+  HuntERR31::CleanUpDebugLogs();
   EXPECT_TRUE(G().gbDiagnostics);
   EXPECT_EQ(ReadBytes(Previous()), "last run\r\n");
   EXPECT_EQ(ReadBytes(Current()), "Connect 1\r\nConnect 2\r\n");
@@ -41,7 +42,7 @@ TEST_F(DebugLogRotationTest, DiagnosticsOnWithoutACurrentLogLeavesPreviousAlone)
   SetDiagnostics(true);
   WriteBytes(Previous(), "older run\r\n");
   G().startTimes[0] = "";
-  dsrAddIn().CleanUpDebugLogs();
+  HuntERR31::CleanUpDebugLogs();
   EXPECT_EQ(ReadBytes(Previous()), "older run\r\n");
   EXPECT_EQ(ReadBytes(Current()), "\r\n");
   EXPECT_EQ(G().startTimes[0], "  App: 03/07/12 14:30:15");

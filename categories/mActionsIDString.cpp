@@ -1,11 +1,10 @@
-// The text identifier that the combo-box document gives its saved sets and
-// its recent categorizations and searches.
+#include "categories/mActionsIDString.h"
+
 #include <cstdint>
 #include <string>
 
 #include "core/HuntERR31.h"
 #include "core/Text.h"
-#include "core/mActions.h"
 #include "platform/Ansi.h"
 
 namespace qy::mActions {
