@@ -6,6 +6,7 @@
 #include "addin/InspWrap.h"
 #include "addin/InspWrap2007.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
@@ -57,33 +58,6 @@ using HuntERR31::RaiseObjectNotSet;
 // Whether the option of section "Options" is on (missing: on).
 bool OptionOn(const std::string& sKey) {
   return mSettings::GetXMLSettingFlag("Options", sKey, true);
-}
-
-// The option and refusal text that decide whether a window of this item gets
-// a wrapper; an empty key refuses always, no row wraps always.
-struct ItemRule {
-  const char* optionKey;  // nullptr: refused always
-  const char* description;
-};
-
-std::optional<ItemRule> RuleFor(const outlook::ItemPtr& item) {
-  using namespace outlook;
-  if (std::dynamic_pointer_cast<MailItem>(item)) return ItemRule{"MailItems", "MailItem"};
-  if (std::dynamic_pointer_cast<ContactItem>(item)) return ItemRule{"ContactItems", "ContactItem"};
-  if (std::dynamic_pointer_cast<AppointmentItem>(item)) return ItemRule{"AppointmentItems", "AppointmentItem"};
-  if (std::dynamic_pointer_cast<MeetingItem>(item)) return ItemRule{"AppointmentItems", "MeetingItem"};
-  if (std::dynamic_pointer_cast<TaskItem>(item)) return ItemRule{"TaskItems", "TaskItem"};
-  if (std::dynamic_pointer_cast<TaskRequestAcceptItem>(item)) return ItemRule{"TaskItems", "TaskRequestAcceptItem"};
-  if (std::dynamic_pointer_cast<TaskRequestDeclineItem>(item)) return ItemRule{"TaskItems", "TaskRequestDeclineItem"};
-  if (std::dynamic_pointer_cast<TaskRequestItem>(item)) return ItemRule{"TaskItems", "TaskRequestItem"};
-  if (std::dynamic_pointer_cast<TaskRequestUpdateItem>(item)) return ItemRule{"TaskItems", "TaskRequestUpdateItem"};
-  if (std::dynamic_pointer_cast<NoteItem>(item)) return ItemRule{"NoteItems", "NoteItem"};
-  if (std::dynamic_pointer_cast<PostItem>(item)) return ItemRule{"PostItems", "PostItem"};
-  if (std::dynamic_pointer_cast<JournalItem>(item)) return ItemRule{"JournalItems", "JournalItem"};
-  if (std::dynamic_pointer_cast<DistListItem>(item)) return ItemRule{"DistListItems", "DistListItem"};
-  if (std::dynamic_pointer_cast<ReportItem>(item)) return ItemRule{nullptr, "ReportItem"};
-  if (std::dynamic_pointer_cast<RemoteItem>(item)) return ItemRule{nullptr, "RemoteItem"};
-  return std::nullopt;
 }
 
 // --- Window helpers -----------------------------------------------------------
@@ -169,8 +143,12 @@ void AddInsp(const outlook::InspectorPtr& Inspector) {
              HuntERR31::Check(OptionOn("WordMailItems"), ERR_CANCEL, "IsWordMail");
            } else {
              if (!item) RaiseObjectNotSet();
-             if (const auto rule = RuleFor(item)) {
-               HuntERR31::Check(rule->optionKey != nullptr && OptionOn(rule->optionKey), ERR_CANCEL, rule->description);
+             // The item's kind decides, by its type: its option, or always
+             // refused, or always wrapped (as an item of no listed type).
+             const itemkinds::ItemKindOfObject found = itemkinds::KindOfObject(item);
+             if (found.kind && found.kind->rule != itemkinds::WindowRule::Always) {
+               HuntERR31::Check(found.kind->rule == itemkinds::WindowRule::Option && OptionOn(found.kind->optionKey),
+                                ERR_CANCEL, found.itemClass->typeName);
              }
            }
            item.reset();

@@ -35,8 +35,9 @@ public:
 namespace mSinkInsp {
 
 // A wrapper for the window (InspWrap). A window whose kind the user's options
-// leave out ("Options" "MailItems", "ContactItems", ...) is refused with
-// ERR_CANCEL and uses up no number.
+// leave out ("Options" "MailItems", "ContactItems", ...: the rows of
+// itemkinds::ItemKinds) or that is never wrapped is refused with ERR_CANCEL
+// and uses up no number.
 void AddInsp(const outlook::InspectorPtr& Inspector);
 // A wrapper for the window (InspWrap2007), without an option test.
 void AddInsp2007(const outlook::InspectorPtr& Inspector);

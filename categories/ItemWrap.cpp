@@ -5,16 +5,13 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 
 namespace qy {
 
 namespace {
-
-constexpr std::int32_t kAppointment = 2;
-constexpr std::int32_t kContact = 3;
-constexpr std::int32_t kNote = 10;
 
 // The StoreID of the nearest folder above the item, walking up through
 // series masters; "" when the chain ends without a folder.
@@ -39,9 +36,9 @@ void ErrorTally::Count(const PendingError& error, std::string_view method) {
 
 void ItemWrap::ReadItemState(const outlook::ItemPtr& oItem) {
   msCategories = oItem->Categories();
-  if (mlItemType != kNote) mbUnRead = oItem->UnRead();
+  if (mlItemType != itemkinds::kNote) mbUnRead = oItem->UnRead();
   mbIsValid = true;
-  if (mlItemType != kContact)
+  if (mlItemType != itemkinds::kContact)
     IgnoreErrors([&] { msConversation = mSpecialDocs::CleanTopic(oItem->ConversationTopic()); });
 }
 
@@ -51,7 +48,7 @@ void ItemWrap::AssignProperties(outlook::ItemPtr& oItem, std::int32_t lItemIndex
       [&] {
         // An occurrence or exception stands for its series: the master is
         // read (and changed) instead.
-        if (mlItemType == kAppointment)
+        if (mlItemType == itemkinds::kAppointment)
           IgnoreErrors([&] {
             auto olAppt = std::dynamic_pointer_cast<outlook::AppointmentItem>(oItem);
             if (olAppt && olAppt->IsRecurring() && olAppt->RecurrenceState() != outlook::olApptMaster)

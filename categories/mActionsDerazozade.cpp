@@ -10,6 +10,7 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -30,9 +31,6 @@
 
 namespace qy::mActions {
 namespace {
-
-// Item kinds the steps tell apart (see mTools::ValidOutlookItem).
-constexpr std::int32_t kKindDocument = 5;
 
 constexpr std::size_t kTidiedLimit = 256;
 
@@ -169,7 +167,7 @@ bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, con
                                    lItemType))
       bChanged = true;
   }
-  if (oAction.Importance != 3 && oItemWrap.ItemType() != kKindDocument) {
+  if (oAction.Importance != 3 && oItemWrap.ItemType() != itemkinds::kDocument) {
     if (!reopen()) return false;
     ContinueOnError([&] { oItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, sMethod, "Err.Number,Erl,Importance",
                     [&](const PendingError& failure) {
@@ -182,7 +180,7 @@ bool WriteCategoriesAndActions(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, con
 
 void ApplyActionsAfterSave(outlook::ItemPtr& oItem, ItemWrap& oItemWrap, const typAction& oAction, bool bMarkAsRead,
                            std::int32_t lItemNumber, const std::function<bool()>& reopen, std::string_view sMethod) {
-  if (oItemWrap.ItemType() != kKindDocument) {
+  if (oItemWrap.ItemType() != itemkinds::kDocument) {
     bool bUnRead = false;
     bool bSetRead = false;
     if (oAction.ReadStatus == 0) {

@@ -11,6 +11,7 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -27,10 +28,6 @@
 
 namespace qy::mActions {
 namespace {
-
-// Item kinds the walk tells apart (see mTools::ValidOutlookItem).
-constexpr std::int32_t kKindAppointment = 2;
-constexpr std::int32_t kKindNote = 10;
 
 constexpr std::int32_t kYes = 6;
 constexpr std::int32_t kNo = 7;
@@ -181,14 +178,14 @@ void TagFolder(const outlook::ExplorerPtr& olExplorer, const std::string& sDeraz
              sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
              mCatActions::ApplyCatActions(2, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName, lItemNumber,
                                           nullptr);
-             if (lItemType == kKindAppointment) SeriesMaster(olItem);
+             if (lItemType == itemkinds::kAppointment) SeriesMaster(olItem);
 
              mSpecialDocs::SaveExplorerUndo(olItem, mSpecialDocs::kNoCategoriesPassed, "", "");
              olItem->Categories(sItemCategoriesNew);
              if (oAction.ChangesFlag())
                mCatActions::SetFlagStatus(olItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
                                           "mActions.TagFolder", lItemType);
-             if (oAction.Importance != 3 && lItemType != kKindNote)
+             if (oAction.Importance != 3 && lItemType != itemkinds::kNote)
                ContinueOnError([&] { olItem->Importance(oAction.Importance); }, ERR_SAVE_ONLY, "mActions.TagFolder",
                                "Err.Number,Erl,Importance",
                                [&](const PendingError& failure) {
@@ -201,7 +198,7 @@ void TagFolder(const outlook::ExplorerPtr& olExplorer, const std::string& sDeraz
              w.DoEvents();
              if (!bError) mSpecialDocs::SaveConversation(olItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 0);
 
-             if (lItemType != kKindNote && (oAction.ReadStatus == 2 || oAction.ReadStatus == 3))
+             if (lItemType != itemkinds::kNote && (oAction.ReadStatus == 2 || oAction.ReadStatus == 3))
                ContinueOnError([&] { olItem->UnRead(oAction.ReadStatus == 3); }, ERR_SAVE_ONLY, "mActions.TagFolder",
                                "Err.Number,Erl,ReadStatus",
                                [&](const PendingError& failure) {

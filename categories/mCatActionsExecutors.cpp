@@ -7,6 +7,7 @@
 #include "categories/mCatActions.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mShared.h"
@@ -33,15 +34,6 @@ struct ExecutorState {
 ExecutorState& S() {
   return P().State<ExecutorState>();
 }
-
-// Item kinds (see mTools::ValidOutlookItem).
-constexpr std::int32_t kKindContact = 3;
-constexpr std::int32_t kKindDistList = 4;
-constexpr std::int32_t kKindMail = 7;
-constexpr std::int32_t kKindMeeting = 8;
-constexpr std::int32_t kKindPost = 11;
-constexpr std::int32_t kKindSharing = 14;
-constexpr std::int32_t kKindTask = 15;
 
 // The property of a follow-up flag's text on items other than mail.
 constexpr const char* kMessageFlagProperty = "urn:schemas:httpmail:messageflag";
@@ -113,7 +105,7 @@ bool FlagMessage(const outlook::ItemPtr& oItem, std::int32_t lFlagStatus, std::i
     bChanged = true;
   }
   if (!sFlagText.empty()) {
-    if (lItemType == kKindMail) {
+    if (lItemType == itemkinds::kMail) {
       oItem->FlagRequest(sFlagText);
     } else {
       oItem->PropertyAccessor()->SetProperty(kMessageFlagProperty, ThroughAnsi(sFlagText));
@@ -237,7 +229,7 @@ bool SetFlagStatus(const outlook::ItemPtr& oItem, std::int32_t lFlagStatus, std:
              if (lItemType == 0 && !mTools::ValidOutlookItem(oItem, lItemType, sSource + "->mCatActions.SetFlagStatus"))
                return;
              if (G().glOutlookVersion == 11) {
-               if (lItemType != kKindMail && lItemType != kKindMeeting) return;
+               if (lItemType != itemkinds::kMail && lItemType != itemkinds::kMeeting) return;
                if (lFlagStatus == 7) return;
                oItem->FlagStatus(lFlagStatus == 5   ? outlook::olFlagComplete
                                  : lFlagStatus == 6 ? outlook::olNoFlag
@@ -246,14 +238,14 @@ bool SetFlagStatus(const outlook::ItemPtr& oItem, std::int32_t lFlagStatus, std:
                return;
              }
              switch (lItemType) {
-               case kKindContact:
-               case kKindDistList:
-               case kKindMail:
-               case kKindPost:
-               case kKindSharing:
+               case itemkinds::kContact:
+               case itemkinds::kDistList:
+               case itemkinds::kMail:
+               case itemkinds::kPost:
+               case itemkinds::kSharing:
                  FlagMessage(oItem, lFlagStatus, lFlagDays, sFlagText, lItemType, bChanged);
                  break;
-               case kKindTask:
+               case itemkinds::kTask:
                  FlagTask(oItem, lFlagStatus, lFlagDays, bChanged);
                  break;
                default:

@@ -14,6 +14,7 @@
 #include "categories/mToolsItems.h"
 #include "core/HashIndex.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -359,7 +360,8 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
            std::string sTodayBuffer;
            const std::string_view sDay = EntryDay(sTodayBuffer);
            const bool bAppointment =
-               lItemType == 8 || (lItemType == 0 && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
+               lItemType == itemkinds::kMeeting ||
+               (lItemType == itemkinds::kNone && std::dynamic_pointer_cast<outlook::MeetingItem>(oItem));
            // A plain entry holds its attributes in their order: the values
            // are read where they stand.
            const auto holdsValues = [&](pugi::xml_node n) {

@@ -8,6 +8,7 @@
 
 #include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/Process.h"
 #include "core/mTools.h"
 #include "platform/outlook/Conversation.h"
@@ -19,55 +20,6 @@ namespace qy::mTools {
 namespace {
 
 constexpr std::int32_t VBERR_KEY_EXISTS = 457;
-
-// The ItemKind of an Outlook class value.
-std::int32_t ItemKindOf(std::int32_t lClass) {
-  switch (lClass) {
-    case outlook::olAppointment:
-      return 2;
-    case outlook::olContact:
-      return 3;
-    case outlook::olDistributionList:
-      return 4;
-    case outlook::olDocument:
-      return 5;
-    case outlook::olJournal:
-      return 6;
-    case outlook::olMail:
-      return 7;
-    case outlook::olMeetingRequest:
-    case outlook::olMeetingCancellation:
-    case outlook::olMeetingResponseNegative:
-    case outlook::olMeetingResponsePositive:
-    case outlook::olMeetingResponseTentative:
-    case outlook::olMeetingForwardNotification:
-      return 8;
-    case outlook::olMobile:
-      return 9;
-    case outlook::olNote:
-      return 10;
-    case outlook::olPost:
-      return 11;
-    case outlook::olRemote:
-      return 12;
-    case outlook::olReport:
-      return 13;
-    case outlook::olSharing:
-      return 14;
-    case outlook::olTask:
-      return 15;
-    case outlook::olTaskRequest:
-      return 16;
-    case outlook::olTaskRequestAccept:
-      return 17;
-    case outlook::olTaskRequestDecline:
-      return 18;
-    case outlook::olTaskRequestUpdate:
-      return 19;
-    default:
-      return 1;
-  }
-}
 
 Variant ObjectValue(const char* sTypeName, bool bSet) {
   return Variant::Object(bSet ? sTypeName : "Nothing", bSet);
@@ -241,7 +193,7 @@ void CleanItems::Reserve(std::int32_t lCount) {
 
 bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, std::string_view sSource) {
   std::string sErrNumber;
-  lItemType = 1;
+  lItemType = itemkinds::kInvalid;
   if (!oItem) return false;
   return Handled({"mTools.ValidOutlookItem(oItem,lItemType,sSource)",
                   [&] {
@@ -249,8 +201,8 @@ bool ValidOutlookItem(const outlook::ItemPtr& oItem, std::int32_t& lItemType, st
                   },
                   "sErrNumber", [&] { return Values{sErrNumber}; }},
                  [&] {
-                   lItemType = ItemKindOf(oItem->Class());
-                   return lItemType != 1;
+                   lItemType = itemkinds::KindOfClass(oItem->Class());
+                   return lItemType != itemkinds::kInvalid;
                  },
                  // An item deleted meanwhile is no failure worth a line.
                  {.cleanUp = [&](Failure& failure) {

@@ -1,9 +1,6 @@
 // mTools, items: what every categorizing path stands on. The kind of an
-// Outlook item by its class (ItemKind: 1 not valid, 2 appointment, 3
-// contact, 4 distribution list, 5 document, 6 journal, 7 mail, 8 meeting
-// item, 9 mobile, 10 note, 11 post, 12 remote, 13 report, 14 sharing, 15
-// task, 16 task request, 17 task accept, 18 task decline, 19 task update;
-// 0 is no kind yet), saving a changed item, and counting and collecting a
+// Outlook item by its class (itemkinds::Kind of core/ItemKinds.h: 1 not
+// valid, 2 to 19 the valid kinds, 0 no kind yet), saving a changed item, and counting and collecting a
 // main window's selection, with the conversation headers of Outlook 2010
 // and later expanded into their items and Outlook 2013's inline response
 // first.

@@ -16,6 +16,7 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -41,9 +42,6 @@ constexpr std::int32_t kItemColumn = 0;
 constexpr std::int32_t kCaptionColumn = 1;
 constexpr std::int32_t kCriteriaColumn = 2;
 constexpr std::int32_t kExpandedColumn = 8;
-// Item kinds the steps tell apart (see mTools::ValidOutlookItem).
-constexpr std::int32_t kKindInvalid = 1;
-constexpr std::int32_t kKindDocument = 5;
 // The trigger of the category actions for the editor.
 constexpr std::int32_t kTriggerEditor = 4;
 
@@ -431,7 +429,7 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
                                                  std::cref(reopen), "frmCategories.SaveItemCategories"))
           return;
         if (bChanged) {
-          if (oItemWrap.ItemType() != kKindInvalid && !mbViewReloadAfterSave_) SkipReload(true);
+          if (oItemWrap.ItemType() != itemkinds::kInvalid && !mbViewReloadAfterSave_) SkipReload(true);
           mTools::SaveOutlookItem(oItem, tally, bError);
         }
         if (bError) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/RibbonXml.h"
@@ -32,62 +33,15 @@ using HuntERR31::Trace;
 
 using xml::ControlArg;
 
-// The add-in's twenty ribbon names, with the built-in tab that receives an
-// item window's group and the group it is inserted before.
-struct RibbonName {
-  const char* id;
-  const char* tab;
-  const char* before;
-};
-constexpr std::array<RibbonName, 20> kRibbonNames = {{
-    {"Quillory_Explorer", "", ""},
-    {"Quillory_Appointment", "TabAppointment", "GroupAppointmentOptions"},
-    {"Quillory_MeetingRequestRead", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_MeetingRequestSend", "TabNewMailMessage", "GroupMessageOptions"},
-    {"Quillory_MailRead", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_Report", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_ResponseRead", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_ResponseCounterPropose", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_RSS", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_SharingRead", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_MailCompose", "TabNewMailMessage", "GroupMessageOptions"},
-    {"Quillory_PostCompose", "TabNewMailMessage", "GroupMessageOptions"},
-    {"Quillory_Resend", "TabNewMailMessage", "GroupMessageOptions"},
-    {"Quillory_ResponseCompose", "TabNewMailMessage", "GroupMessageOptions"},
-    {"Quillory_SharingCompose", "TabNewMailMessage", "GroupMessageOptions"},
-    {"Quillory_PostRead", "TabReadMessage", "GroupMessageOptions"},
-    {"Quillory_Contact", "TabContact", "GroupContactOptions"},
-    {"Quillory_Journal", "TabJournal", "GroupMessageOptions"},
-    {"Quillory_Task", "TabTask", "GroupTaskOptions"},
-    {"Quillory_DistributionList", "TabDistributionList", "GroupContactOptions"},
-}};
+// A main-window tab of the main window itself (not of a contextual set).
+bool OfMainWindow(const itemkinds::MainWindowTab& t) {
+  return *t.tabSet == '\0';
+}
 
-// The built-in explorer tabs that receive the Derazozade and search groups,
-// with the group each is inserted before.
-constexpr std::array<std::pair<const char*, const char*>, 7> kExplorerTabs = {{
-    {"TabMail", "GroupMailOptions"},
-    {"TabCalendar", "GroupFind"},
-    {"TabCalendarTableView", "GroupCalendarTags"},
-    {"TabContacts", "GroupContactsOptions"},
-    {"TabTasks", "GroupTasksOptions"},
-    {"TabNotes", "GroupNotesOptions"},
-    {"TabJournals", "GroupJournalOptions"},
-}};
-
-// The contextual tabs that receive the Derazozade group.
-struct ContextualTab {
-  const char* tabSet;
-  const char* tab;
-  const char* before;
-  bool from2013;
-};
-constexpr std::array<ContextualTab, 5> kContextualTabs = {{
-    {"TabSetAppointment", "TabAppointment", "GroupCalendarTags", false},
-    {"TabSetReccurringAppointment", "TabRecurringAppointment", "GroupCalendarTags", false},
-    {"TabSetToDoBar", "TabTaskList", "GroupTaskListTags", false},
-    {"TabSetDailyTaskList", "TabDailyTaskList", "GroupTaskListTags", false},
-    {"TabComposeTools", "TabMessage", "GroupMessageOptions", true},
-}};
+// Whether the version has the tab.
+bool InVersion(const itemkinds::MainWindowTab& t) {
+  return G().glOutlookVersion >= t.fromVersion;
+}
 
 // Outlook's item context menus that receive the add-in's menu, and the
 // entry it stands before.
@@ -104,33 +58,15 @@ constexpr std::array<std::pair<const char*, const char*>, 10> kContextMenus = {{
     {"ContextMenuFlaggedContactItem", "CategorizeMenu"},
 }};
 
-// The keytip path that re-opens a Derazozade root menu, by tab part: the
-// tab's keytip followed by the menu's "z".
-constexpr std::array<std::pair<std::string_view, const char*>, 15> kKeysParts = {{
+// The keytip path that re-opens a Derazozade root menu in the add-in's own
+// tabs and the built-in tabs of item windows (the main windows' tabs have
+// theirs in itemkinds::kMainWindowTabs): the tab's keytip followed by the
+// menu's "z".
+constexpr std::array<std::pair<std::string_view, const char*>, 3> kKeysParts = {{
     {"tabExplorerQuillory", "zz."},
     {"tabInspectorQuillory", "zz."},
-    {"TabMail", "hz."},
-    {"TabCalendar", "hz."},
-    {"TabCalendarTableView", "hz."},
-    {"TabContacts", "hz."},
-    {"TabTasks", "hz."},
-    {"TabNotes", "hz."},
-    {"TabJournals", "hz."},
     {"tabInspector", "hz."},
-    {"TabAppointment", "jz."},
-    {"TabRecurringAppointment", "jz."},
-    {"TabTaskList", "jz."},
-    {"TabDailyTaskList", "jz."},
-    {"TabMessage", "ez."},
 }};
-
-// The built-in main-window tabs that hold a categorize group.
-constexpr std::array<const char*, 11> kCategorizeTabs = {
-    "TabMail",     "TabCalendar",    "TabCalendarTableView",    "TabContacts", "TabTasks",        "TabNotes",
-    "TabJournals", "TabAppointment", "TabRecurringAppointment", "TabTaskList", "TabDailyTaskList"};
-// The built-in main-window tabs that hold a search group.
-constexpr std::array<const char*, 7> kSearchTabs = {"TabMail",  "TabCalendar", "TabCalendarTableView", "TabContacts",
-                                                    "TabTasks", "TabNotes",    "TabJournals"};
 
 // The control ids an invalidation of sControlID with the mask reaches, in
 // the order they are asked for.
@@ -146,13 +82,14 @@ std::vector<std::string> InvalidationIds(const std::string& sControlID, std::int
     if (lRibbonType & 8) ids.push_back("tabExplorerQuillory." + sControlID);
     if (lRibbonType & 1) {
       ids.push_back("tabExplorerQuillory.grpQYDerazozade." + sControlID);
-      for (const char* tab : kCategorizeTabs) ids.push_back(std::string(tab) + ".grpQYDerazozade." + sControlID);
-      if (lVersion > 14) ids.push_back("TabMessage.grpQYDerazozade." + sControlID);
+      for (const itemkinds::MainWindowTab& t : itemkinds::kMainWindowTabs)
+        if (InVersion(t)) ids.push_back(std::string(t.tab) + ".grpQYDerazozade." + sControlID);
     }
     if (lRibbonType & 4) {
       ids.push_back("tabExplorerQuillory.grpQYSearch." + sControlID);
       ids.push_back("TabSearchQuery.grpQYSearch." + sControlID);
-      for (const char* tab : kSearchTabs) ids.push_back(std::string(tab) + ".grpQYSearch." + sControlID);
+      for (const itemkinds::MainWindowTab& t : itemkinds::kMainWindowTabs)
+        if (OfMainWindow(t)) ids.push_back(std::string(t.tab) + ".grpQYSearch." + sControlID);
     }
   }
   return ids;
@@ -163,8 +100,9 @@ std::vector<std::string> InvalidationIds(const std::string& sControlID, std::int
 std::string RibbonMenu(const std::string& sRibbonID) {
   return PassOn({"mRibbonBar.RibbonMenu(sRibbonID)", [&] { return Values{sRibbonID}; }}, [&]() -> std::string {
     Trace("mRibbonBar.RibbonMenu RibbonID:" + sRibbonID);
-    for (const RibbonName& r : kRibbonNames)
-      if (sRibbonID == r.id) return CreateRibbonMenus(sRibbonID, r.tab, r.before);
+    if (sRibbonID == "Quillory_Explorer") return CreateRibbonMenus(sRibbonID, "", "");
+    if (const itemkinds::ItemRibbonOfName found = itemkinds::FindItemRibbon(sRibbonID); found.ribbon)
+      return CreateRibbonMenus(sRibbonID, found.ribbon->tab, found.ribbon->before);
     return {};
   });
 }
@@ -213,13 +151,15 @@ void CreateTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRootElement) {
          [&] {
            Trace("mRibbonBar.CreateTabsElement");
            pugi::xml_node oTabs = xml::Append(oRibbonRootElement, "tabs");
-           for (const auto& [sTabName, sBefore] : kExplorerTabs) {
+           for (const itemkinds::MainWindowTab& t : itemkinds::kMainWindowTabs) {
+             if (!OfMainWindow(t)) continue;
              pugi::xml_node oReceiver = oTabs;
-             CreateTabElement(oRibbonDoc, oReceiver, sTabName, sBefore, false);
+             CreateTabElement(oRibbonDoc, oReceiver, t.tab, t.before, false);
            }
-           for (const auto& [sTabName, sBefore] : kExplorerTabs) {
+           for (const itemkinds::MainWindowTab& t : itemkinds::kMainWindowTabs) {
+             if (!OfMainWindow(t)) continue;
              pugi::xml_node oReceiver = oTabs;
-             CreateSearchRibbonGroup(oRibbonDoc, oReceiver, "", sTabName, sBefore, false, true);
+             CreateSearchRibbonGroup(oRibbonDoc, oReceiver, "", t.tab, t.before, false, true);
            }
            // The own tab: the builder makes oOwnTab designate it, and the
            // other builders add their groups to it.
@@ -240,11 +180,9 @@ void CreateContextualTabsElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonRoot
          [&] {
            Trace("mRibbonBar.CreateContextualTabsElement");
            pugi::xml_node oContextualTabs = xml::Append(oRibbonRootElement, "contextualTabs");
-           for (const ContextualTab& t : kContextualTabs) {
-             // The inline reply's tab exists from Outlook 2013 on.
-             if (t.from2013 && G().glOutlookVersion <= 14) continue;
-             CreateTabSetElement(oRibbonDoc, oContextualTabs, t.tabSet, t.tab, t.before, false);
-           }
+           for (const itemkinds::MainWindowTab& t : itemkinds::kMainWindowTabs)
+             if (!OfMainWindow(t) && InVersion(t))
+               CreateTabSetElement(oRibbonDoc, oContextualTabs, t.tabSet, t.tab, t.before, false);
            pugi::xml_node oSearchTabSet = oContextualTabs;
            CreateSearchRibbonGroup(oRibbonDoc, oSearchTabSet, "TabSetSearch", "TabSearchQuery", "GroupSearchOptions",
                                    false, false);
@@ -294,6 +232,7 @@ std::string AutoExpandSendKeys(const std::string& sControlID) {
                   const std::string_view sTab = std::string_view(sControlID).substr(0, lDot);
                   for (const auto& [tab, keys] : kKeysParts)
                     if (sTab == tab) return keys;
+                  if (const itemkinds::MainWindowTab* t = itemkinds::FindMainWindowTab(sTab)) return t->keys;
                   return {};
                 });
 }

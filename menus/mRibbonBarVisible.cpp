@@ -1,63 +1,18 @@
 // Which of the add-in's tabs, groups and menus the ribbon shows: the answer
 // of the getVisible callback, from the user's options (section "Options" of
-// the settings document; a missing key shows the element). Nothing is
-// cached: the options dialog invalidates the ribbon after a change.
-#include <array>
+// the settings document; a missing key shows the element), the keys of the
+// main windows' tabs and of the item windows' ribbons read from
+// core/ItemKinds.h. Nothing is cached: the options dialog invalidates the
+// ribbon after a change.
 #include <optional>
 #include <string_view>
-#include <utility>
 
+#include "core/ItemKinds.h"
 #include "core/mSettings.h"
 #include "menus/mRibbonBar.h"
 
 namespace qy::mRibbonBar {
 namespace {
-
-// The options key of each built-in explorer tab that can hold a group.
-constexpr std::array<std::pair<std::string_view, const char*>, 12> kTabKeys = {{
-    {"TabMail", "TabMail"},
-    {"TabMessage", "TabMail"},
-    {"TabCalendar", "TabCalendar"},
-    {"TabCalendarTableView", "TabCalendar"},
-    {"TabAppointment", "TabCalendar"},
-    {"TabRecurringAppointment", "TabCalendar"},
-    {"TabContacts", "TabContacts"},
-    {"TabTasks", "TabTasks"},
-    {"TabNotes", "TabNotes"},
-    {"TabJournals", "TabJournals"},
-    {"TabTaskList", "TabTaskList"},
-    {"TabDailyTaskList", "TabDailyTaskList"},
-}};
-
-// The options key of each item-window ribbon id.
-constexpr std::array<std::pair<std::string_view, const char*>, 19> kItemKeys = {{
-    {"Quillory_Appointment", "AppointmentItems"},
-    {"Quillory_MeetingRequestRead", "AppointmentItems"},
-    {"Quillory_MeetingRequestSend", "AppointmentItems"},
-    {"Quillory_MailRead", "MailItems"},
-    {"Quillory_Report", "MailItems"},
-    {"Quillory_ResponseRead", "MailItems"},
-    {"Quillory_ResponseCounterPropose", "MailItems"},
-    {"Quillory_RSS", "MailItems"},
-    {"Quillory_SharingRead", "MailItems"},
-    {"Quillory_MailCompose", "ComposeItems"},
-    {"Quillory_PostCompose", "ComposeItems"},
-    {"Quillory_Resend", "ComposeItems"},
-    {"Quillory_ResponseCompose", "ComposeItems"},
-    {"Quillory_SharingCompose", "ComposeItems"},
-    {"Quillory_PostRead", "PostItems"},
-    {"Quillory_Contact", "ContactItems"},
-    {"Quillory_Journal", "JournalItems"},
-    {"Quillory_Task", "TaskItems"},
-    {"Quillory_DistributionList", "DistListItems"},
-}};
-
-template <std::size_t N>
-const char* KeyOf(const std::array<std::pair<std::string_view, const char*>, N>& table, std::string_view name) {
-  for (const auto& [entry, key] : table)
-    if (entry == name) return key;
-  return nullptr;
-}
 
 // The part before a group suffix, when the tag ends with it.
 std::optional<std::string_view> BeforeSuffix(std::string_view tag, std::string_view suffix) {
@@ -83,15 +38,19 @@ bool Quillory_RibbonVisible(const std::string& sCtrlTag) {
                                  "tabExplorerQuillory.grpQYActions", "tabExplorerQuillory.grpQYOptions"})
       if (tag == own) return Option("SeparateExplorerTab");
     if (const auto tab = BeforeSuffix(tag, ".grpQYDerazozade"))
-      if (const char* key = KeyOf(kTabKeys, *tab)) return GetVisibleExplorerGroup(key);
+      if (const itemkinds::MainWindowTab* t = itemkinds::FindMainWindowTab(*tab))
+        return GetVisibleExplorerGroup(t->optionKey);
     if (const auto tab = BeforeSuffix(tag, ".grpQYSearch"))
-      if (const char* key = KeyOf(kTabKeys, *tab)) return GetVisibleExplorerSearchGroup(key);
+      if (const itemkinds::MainWindowTab* t = itemkinds::FindMainWindowTab(*tab))
+        return GetVisibleExplorerSearchGroup(t->optionKey);
     if (tag == "TabSearchQuery.grpQYSearch") return Option("SearchMenuInSearchTab");
     for (std::string_view own : {"tabInspectorQuillory", "tabInspectorQuillory.grpQYDerazozade",
                                  "tabInspectorQuillory.grpQYActions", "tabInspectorQuillory.grpQYOptions"})
       if (tag == own) return Option("SeparateTab");
+    // In an item window's built-in tab the tag names its ribbon.
     if (const auto id = BeforeSuffix(tag, ".grpQYDerazozade"))
-      if (const char* key = KeyOf(kItemKeys, *id)) return Option(key);
+      if (const itemkinds::ItemRibbonOfName found = itemkinds::FindItemRibbon(*id); found.kind)
+        return Option(found.kind->optionKey);
     return false;
   });
 }

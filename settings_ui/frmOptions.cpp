@@ -3,13 +3,16 @@
 // handlers, the focus and the help buttons. Saving is in frmOptionsSave.cpp.
 #include "settings_ui/frmOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
+#include "core/ItemKinds.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -46,27 +49,17 @@ constexpr std::array<CheckSpec, 2> kSearchMenu{{
     {"Display in the 'Home' tab", "SearchMenuInHomeTab", true},
     {"Display in the 'Search' tab", "SearchMenuInSearchTab", true},
 }};
-constexpr std::array<CheckSpec, 8> kRibbonMenus{{
-    {"Mail List", "TabMail", true},
-    {"Calendar", "TabCalendar", true},
-    {"Contacts", "TabContacts", true},
-    {"Task List", "TabTasks", true},
-    {"Notes", "TabNotes", true},
-    {"Journal", "TabJournals", true},
-    {"To Do Bar", "TabTaskList", true},
-    {"Daily Task List", "TabDailyTaskList", true},
-}};
-constexpr std::array<CheckSpec, 9> kItems{{
-    {"Mail Items", "MailItems", true},
-    {"Compose Items", "ComposeItems", true},
-    {"Contact Items", "ContactItems", true},
-    {"Appointment Items", "AppointmentItems", true},
-    {"Task Items", "TaskItems", true},
-    {"Note Items", "NoteItems", true},
-    {"Post Items", "PostItems", true},
-    {"Journal Items", "JournalItems", true},
-    {"Distribution Lists", "DistListItems", true},
-}};
+// The main-window tabs with a check box of their own, in the table's order.
+constexpr std::size_t kRibbonMenuCount = static_cast<std::size_t>(std::ranges::count_if(
+    itemkinds::kMainWindowTabs, [](const itemkinds::MainWindowTab& t) { return t.caption != nullptr; }));
+constexpr std::array<CheckSpec, kRibbonMenuCount> RibbonMenuChecks() {
+  std::array<CheckSpec, kRibbonMenuCount> checks{};
+  std::size_t i = 0;
+  for (const itemkinds::MainWindowTab& t : itemkinds::kMainWindowTabs)
+    if (t.caption) checks.at(i++) = {t.caption, t.optionKey, true};
+  return checks;
+}
+constexpr std::array<CheckSpec, kRibbonMenuCount> kRibbonMenus = RibbonMenuChecks();
 constexpr std::array<CheckSpec, 3> kMenus{{
     {"Install the Derazozade Menu", "DerazozadeMenu", true},
     {"Install the Filter Menu", "FilterMenu", true},
@@ -371,6 +364,9 @@ void frmOptions::DesignControls() {
   // Four columns of two: 0 over 1, 3 over 2, 4 over 5, 6 over 7.
   constexpr std::array<std::pair<int, int>, 8> kViewPlaces{
       {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}};
+  static_assert(
+      kViewPlaces.size() == kRibbonMenus.size() && std::extent_v<decltype(chkRibbonMenus)> == kRibbonMenus.size(),
+      "a check box and a place for each main-window tab with an option");
   for (std::size_t i = 0; i < kRibbonMenus.size(); ++i) {
     chkRibbonMenus[i].Caption(std::string(kRibbonMenus[i].caption));
     chkRibbonMenus[i].Tag(std::string(kRibbonMenus[i].tag));
@@ -381,14 +377,20 @@ void frmOptions::DesignControls() {
   grpChkRibbonItems.Move(660, 700, 5200, 700);
   grpItems.Move(660, 700, 5200, 700);
   // Three columns of three, top to bottom.
-  for (std::size_t i = 0; i < kItems.size(); ++i) {
+  static_assert(std::extent_v<decltype(chkRibbonItems)> == itemkinds::kItemOptionCount &&
+                    std::extent_v<decltype(chkOutlookItems)> == itemkinds::kItemOptionCount,
+                "a check box for each kind of item with an option");
+  std::size_t i = 0;
+  for (const itemkinds::ItemKind& kind : itemkinds::ItemKinds()) {
+    if (!kind.caption) continue;
     const double left = 120 + static_cast<double>(i / 3) * 1700;
     const double top = 200 + static_cast<double>(i % 3) * 160;
     for (forms::CheckBox* box : {&chkRibbonItems[i], &chkOutlookItems[i]}) {
-      box->Caption(std::string(kItems[i].caption));
-      box->Tag(std::string(kItems[i].tag));
+      box->Caption(kind.caption);
+      box->Tag(kind.optionKey);
       box->Move(left, top, 1600, 195);
     }
+    ++i;
   }
   chkRibbonItemTab.Caption("Create a separate 'Quillory' tab in each item");
   chkRibbonItemTab.Move(660, 1440, 4800, 195);
