@@ -1,6 +1,5 @@
-// The add-in's answers to the categories folder (see
-// categories/CategoriesHooks.h): the registry of pending new items and what
-// the item-window registry offers of an item and of its own saves.
+// The add-in's answer to the categories folder (categories/CategoriesHooks.h):
+// the registry of pending new items and the item windows'.
 #include <optional>
 
 #include "addin/InspSaveClose.h"
@@ -10,34 +9,36 @@
 #include "core/Process.h"
 
 namespace qy::hooks::categories {
-
 namespace {
 
-// The categories folder's save-close marks held now, and the one item-window
-// mark that stands for them while any is held: a run's save marks once per
-// item, so the mark is kept in place instead of made anew on the heap.
+// The save-close marks held now, and the one item-window mark that stands
+// for them while any is held (kept in place, not made anew on the heap).
 struct SaveCloseMarks {
   int count = 0;
   std::optional<mSinkInsp::SaveClose> held;
 };
 
-void HoldSaveCloseMark(bool bMark) {
-  SaveCloseMarks& marks = P().State<SaveCloseMarks>();
-  if (bMark) {
-    if (marks.count++ == 0) marks.held.emplace();
-  } else if (marks.count > 0 && --marks.count == 0) {
-    marks.held.reset();
+class AddInForCategories : public AddInView {
+  void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t n) override { mEvents::AddItemEvent(oItem, n); }
+  void KillAddItemEvent(const std::string& sKey, const std::shared_ptr<qyAddItem>& obj) override {
+    mEvents::KillAddItemEvent(sKey, obj);
   }
-}
+  std::string ParentName(const outlook::ItemPtr& oItem) override { return mSinkInsp::ParentName(oItem); }
+  bool HoldSaveClose() override {
+    SaveCloseMarks& marks = P().State<SaveCloseMarks>();
+    if (marks.count++ == 0) marks.held.emplace();
+    return true;
+  }
+  void ReleaseSaveClose() override {
+    SaveCloseMarks& marks = P().State<SaveCloseMarks>();
+    if (marks.count > 0 && --marks.count == 0) marks.held.reset();
+  }
+};
 
 }  // namespace
 
 void InstallFromAddIn() {
-  Hooks& hooks = Registered();
-  hooks.addItemEvent = mEvents::AddItemEvent;
-  hooks.killAddItemEvent = mEvents::KillAddItemEvent;
-  hooks.parentName = mSinkInsp::ParentName;
-  hooks.saveClose = HoldSaveCloseMark;
+  views::Register<AddInView>(std::make_unique<AddInForCategories>());
 }
 
 }  // namespace qy::hooks::categories

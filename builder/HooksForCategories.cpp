@@ -1,7 +1,4 @@
-// The Menu Builder's answers to the categories folder (see
-// categories/CategoriesHooks.h): its window and the window's parts, the
-// Clipboard pane, the helpers of the tree's rows and the deletion of a grid's
-// selected rows.
+// The Menu Builder's answer to the categories folder (categories/CategoriesHooks.h).
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
@@ -9,32 +6,36 @@
 #include "categories/CategoriesHooks.h"
 
 namespace qy::hooks::categories {
+namespace {
+
+class MenuBuilderForCategories : public MenuBuilderView {
+  bool Exists() override { return frmReport::Exists(); }
+  forms::Form& Window() override { return frmReport::Instance(); }
+  ReportControl& Tree() override { return frmReport::Instance().Report; }
+  forms::Control& ScrollBar() override { return frmReport::Instance().ScrollBarVert; }
+  codejock::CommandBars& Commands() override { return frmReport::Instance().CommandBars; }
+  codejock::DockingPane& Panes() override { return frmReport::Instance().DockingPaneManager; }
+  void ShowCatActions() override { frmReport::Instance().ShowCatActions(); }
+  bool SaveChanges(bool bVerify) override { return frmReport::Instance().SaveChanges(bVerify); }
+  void IdleText(const std::string& sText) override { frmReport::Instance().IdleText(sText); }
+  ReportControl& ClipboardGrid() override { return frmClipboard::Instance().Clipboard; }
+  void RefreshClipboardIcons() override { frmClipboard::Instance().RefreshIcons(); }
+  void EnableClipboardButtons() override { frmClipboard::Instance().EnableClipboardButtons(); }
+  ReportRecordPtr NewMenuRecord(codejock::ReportRecords& r, std::int32_t i) override {
+    return mReport::NewMenuRecord(r, i);
+  }
+  void AssignIcons(const ReportRecordPtr& r, std::int32_t n) override { mReport::AssignIcons(r, n); }
+  void CountRecords(const codejock::ReportRecord& r, std::int32_t& n, std::int32_t& l, std::int32_t d) override {
+    mReport::CountRecords(r, n, l, d);
+  }
+  std::string CountsText() override { return mReport::GetIdleText(); }
+  bool DeleteReportSelection(ReportControl& x) override { return mClipboard::DeleteReportSelection(x); }
+};
+
+}  // namespace
 
 void InstallFromBuilder() {
-  Hooks& hooks = Registered();
-  hooks.menuBuilderExists = [] { return frmReport::Exists(); };
-  hooks.menuBuilder = []() -> forms::Form& { return frmReport::Instance(); };
-  hooks.menuBuilderTree = []() -> codejock::ReportControl& { return frmReport::Instance().Report; };
-  hooks.menuBuilderScrollBar = []() -> forms::Control& { return frmReport::Instance().ScrollBarVert; };
-  hooks.menuBuilderCommands = []() -> codejock::CommandBars& { return frmReport::Instance().CommandBars; };
-  hooks.menuBuilderPanes = []() -> codejock::DockingPane& { return frmReport::Instance().DockingPaneManager; };
-  hooks.showCatActionsOverMenuBuilder = [] { frmReport::Instance().ShowCatActions(); };
-  hooks.saveMenuBuilderChanges = [](bool bVerifyMenuLevels) {
-    return frmReport::Instance().SaveChanges(bVerifyMenuLevels);
-  };
-  hooks.menuBuilderIdleText = [](const std::string& sText) { frmReport::Instance().IdleText(sText); };
-  hooks.clearMenuBuilderJump = [] {
-    G().goEditMenuRootPopup.reset();
-    G().gbJump = false;
-  };
-  hooks.clipboardGrid = []() -> codejock::ReportControl& { return frmClipboard::Instance().Clipboard; };
-  hooks.refreshClipboardIcons = [] { frmClipboard::Instance().RefreshIcons(); };
-  hooks.enableClipboardButtons = [] { frmClipboard::Instance().EnableClipboardButtons(); };
-  hooks.newMenuRecord = mReport::NewMenuRecord;
-  hooks.assignIcons = mReport::AssignIcons;
-  hooks.countRecords = mReport::CountRecords;
-  hooks.menuBuilderCountsText = mReport::GetIdleText;
-  hooks.deleteReportSelection = mClipboard::DeleteReportSelection;
+  views::Register<MenuBuilderView>(std::make_unique<MenuBuilderForCategories>());
 }
 
 }  // namespace qy::hooks::categories

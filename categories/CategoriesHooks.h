@@ -1,20 +1,15 @@
-// What the categories folder asks of the folders above it: the Menu Builder
-// (builder/), the shared grid editing and choice lists (editor/), the
-// toolbar's combo boxes, the recent lists and the ribbon (menus/), the theme
-// manager (settings_ui/) and the add-in's registries of new items and item
-// windows (addin/). Each call goes through a hook that the higher folder
-// fills in when the add-in connects (InstallFrom<Folder>, called by the
-// add-in's InstallCoreHooks); the hooks live in the process state, so a fresh
-// process (a folder's own tests) starts with none. Every function below says
-// what it does while its hook is not set.
+// What the categories folder asks of the areas above it: one view per area
+// (core/Views.h), answered by <area>/HooksForCategories.cpp (InstallFrom<Area>,
+// called by the add-in's InstallCoreHooks). Each view's own bodies are what
+// happens while its area has not registered (a fresh process, a folder's own
+// tests).
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "core/AddInHooks.h"
+#include "core/HuntERR31.h"
+#include "core/Views.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"
@@ -28,113 +23,110 @@ class qyAddItem;
 
 namespace qy::hooks::categories {
 
-struct Hooks {
-  // --- The queries (query/) -------------------------------------------------------------
-  // mQueries.BuildGroupString.
-  std::function<std::string(const office::CommandBarPtr&, const office::CommandBarComboBoxPtr&)> buildGroupString;
-  // mQueries.ReApplySearch.
-  std::function<void(const outlook::ExplorerPtr&)> reApplySearch;
+using codejock::ReportControl, codejock::ReportConstraints, codejock::ReportRecordPtr, office::CommandBarPtr;
 
-  // --- The Menu Builder (builder/) -----------------------------------------------
-  // frmReport.Exists: whether the Menu Builder window has its instance.
-  std::function<bool()> menuBuilderExists;
-  // frmReport: the Menu Builder window, its one instance (made on first use).
-  std::function<forms::Form&()> menuBuilder;
-  // frmReport.Report: the Menu Builder's tree.
-  std::function<codejock::ReportControl&()> menuBuilderTree;
-  // frmReport.ScrollBarVert: the tree's separate scroll bar.
-  std::function<forms::Control&()> menuBuilderScrollBar;
-  // frmReport.CommandBars: the Menu Builder's commands.
-  std::function<codejock::CommandBars&()> menuBuilderCommands;
-  // frmReport.DockingPaneManager: the Editor and Clipboard panes.
-  std::function<codejock::DockingPane&()> menuBuilderPanes;
-  // frmReport.ShowCatActions.
-  std::function<void()> showCatActionsOverMenuBuilder;
-  // frmReport.SaveChanges(bVerifyMenuLevels).
-  std::function<bool(bool)> saveMenuBuilderChanges;
-  // frmReport.IdleText = sText.
-  std::function<void(const std::string&)> menuBuilderIdleText;
-  // The Menu Builder's state: MB.goEditMenuRootPopup = Nothing,
-  // MB.gbJump = False.
-  std::function<void()> clearMenuBuilderJump;
-  // frmClipboard.Clipboard: the Clipboard pane's grid.
-  std::function<codejock::ReportControl&()> clipboardGrid;
-  // frmClipboard.RefreshIcons.
-  std::function<void()> refreshClipboardIcons;
-  // frmClipboard.EnableClipboardButtons.
-  std::function<void()> enableClipboardButtons;
-  // mReport.NewMenuRecord.
-  std::function<codejock::ReportRecordPtr(codejock::ReportRecords&, std::int32_t)> newMenuRecord;
-  // mReport.AssignIcons.
-  std::function<void(const codejock::ReportRecordPtr&, std::int32_t)> assignIcons;
-  // mReport.CountRecords.
-  std::function<void(const codejock::ReportRecord&, std::int32_t&, std::int32_t&, std::int32_t)> countRecords;
-  // mReport.GetIdleText.
-  std::function<std::string()> menuBuilderCountsText;
-  // mClipboard.DeleteReportSelection.
-  std::function<bool(codejock::ReportControl&)> deleteReportSelection;
-
-  // --- The shared grid editing (editor/) ------------------------------------------
-  // mConstraints.CategoryConstraints.
-  std::function<codejock::ReportConstraintsPtr()> categoryConstraints;
-  // mConstraints.InsertConstraint.
-  std::function<void(const std::string&, codejock::ReportConstraints&, std::int32_t)> insertConstraint;
-  // mConstraints.CopyConstraints.
-  std::function<void(codejock::ReportConstraints&, const codejock::ReportConstraints&)> copyConstraints;
-  // mEvents.UpdateScrollbar.
-  std::function<void(codejock::ReportControl&, forms::Control&)> updateScrollbar;
-  // mEvents.GetButtonRC.
-  std::function<void(const codejock::ReportInplaceButton&, codejock::ReportControl&, std::int32_t&, std::int32_t&)>
-      getButtonRC;
-
-  // --- The toolbar, the recent lists and the ribbon (menus/) ------------------------
-  // mSinkCombo.GetExplCombo(sID).Criteria.
-  std::function<std::string(const std::string&)> explComboCriteria;
-  // mSinkCombo.AddExplorerComboBox.
-  std::function<void(std::string, std::string, std::string, const std::string&, std::int32_t,
-                     const outlook::ExplorerPtr&, const office::CommandBarPtr&, const std::string&, std::optional<bool>,
-                     std::optional<bool>, std::string&, std::int32_t)>
-      addExplorerComboBox;
-  // mComboDoc.SaveRecentCategorization.
-  std::function<void(const std::string&, const outlook::ExplorerPtr&, const std::string&)> saveRecentCategorization;
-  // mExplorerBar.ApplyExplorerBar.
-  std::function<void(const outlook::ExplorerPtr&, const office::CommandBarPtr&, std::int32_t)> applyExplorerBar;
-  // mExplorerBar.AddInstantSearchString.
-  std::function<void(const outlook::ExplorerPtr&, std::string&, std::int32_t, bool)> addInstantSearchString;
-  // mExplorerBar.AddTaglocitySearchString.
-  std::function<void(const outlook::ExplorerPtr&, std::string&, std::int32_t, bool)> addTaglocitySearchString;
-  // mRibbonBar.BuildRibbonQueryString.
-  std::function<std::string(const std::string&, const std::string&, const std::string&, std::int32_t, std::int32_t)>
-      buildRibbonQueryString;
-  // mRibbonBar.InvalidateRibbons.
-  std::function<void(const std::string&, std::int32_t)> invalidateRibbons;
-  // CBar.SetCommandBarsIconSize.
-  std::function<void(codejock::CommandBars&, std::int32_t)> setCommandBarsIconSize;
-  // CBar.ShowContextPopup.
-  std::function<void(codejock::CommandBars&, std::int32_t)> showContextPopup;
-
-  // --- The theme manager (settings_ui/) ---------------------------------------------
-  // mThemes.UpdateCATheme.
-  std::function<void()> updateCATheme;
-
-  // --- The add-in's registries (addin/) ---------------------------------------------
-  // mEvents.AddItemEvent (the pending new items).
-  std::function<void(const outlook::ItemPtr&, std::int32_t)> addItemEvent;
-  // mEvents.KillAddItemEvent.
-  std::function<void(const std::string&, const std::shared_ptr<qyAddItem>&)> killAddItemEvent;
-  // mSinkInsp.ParentName (the item windows).
-  std::function<std::string(const outlook::ItemPtr&)> parentName;
-  // mSinkInsp.SaveClose: the mark held while the add-in's own save closes an
-  // item window, set (true) and taken away again (false), one pair a mark.
-  std::function<void(bool)> saveClose;
+// The query builders (query/). Not registered: a group box adds nothing.
+class QueryView {
+public:
+  virtual ~QueryView() = default;
+  // mQueries.BuildGroupString: ", " + each leaf's criteria for a category box.
+  virtual std::string BuildGroupString(const CommandBarPtr&, const office::CommandBarComboBoxPtr&) { return ""; }
 };
 
-// The hooks of the running process.
-Hooks& Registered();
+// The Menu Builder (builder/). Not registered, there is none: no instance, a
+// use of its window, of one of its parts or of a new row fails with 91
+// (Object variable not set), the others do nothing and answer false or "".
+class MenuBuilderView {
+public:
+  virtual ~MenuBuilderView() = default;
+  // frmReport: its instance, its window (made on first use) and its parts.
+  virtual bool Exists() { return false; }
+  virtual forms::Form& Window() { return views::NotSet<forms::Form>(); }
+  virtual ReportControl& Tree() { return views::NotSet<ReportControl>(); }
+  virtual forms::Control& ScrollBar() { return views::NotSet<forms::Control>(); }
+  virtual codejock::CommandBars& Commands() { return views::NotSet<codejock::CommandBars>(); }
+  virtual codejock::DockingPane& Panes() { return views::NotSet<codejock::DockingPane>(); }
+  // frmReport.ShowCatActions, SaveChanges (false: declined), IdleText.
+  virtual void ShowCatActions() {}
+  virtual bool SaveChanges(bool /*bVerifyMenuLevels*/) { return false; }
+  virtual void IdleText(const std::string&) {}
+  // frmClipboard: the Clipboard pane's grid, its icons, its paste commands.
+  virtual ReportControl& ClipboardGrid() { return views::NotSet<ReportControl>(); }
+  virtual void RefreshClipboardIcons() {}
+  virtual void EnableClipboardButtons() {}
+  // mReport: a new row (appended, or at lIndex from 0), a row's icons, the
+  // counts below a row (the counts stay), GetIdleText;
+  // mClipboard.DeleteReportSelection (false: nothing selected).
+  virtual ReportRecordPtr NewMenuRecord(codejock::ReportRecords&, std::int32_t = -1) {
+    return views::NotSet<ReportRecordPtr>();
+  }
+  virtual void AssignIcons(const ReportRecordPtr&, std::int32_t /*lngChildCount*/) {}
+  virtual void CountRecords(const codejock::ReportRecord&, std::int32_t&, std::int32_t&, std::int32_t /*lDepth*/) {}
+  virtual std::string CountsText() { return ""; }
+  virtual bool DeleteReportSelection(ReportControl&) { return false; }
+};
 
-// What each higher folder answers, filled in by a file of that folder
-// (<folder>/HooksForCategories.cpp); the add-in calls them when it connects,
-// bottom-up.
+// The shared grid editing (editor/). Not registered: no shared category list
+// (nullptr, as before the Menu Builder's tree binds it); the lists, scroll
+// bars and the row and column stay as they are.
+class EditorView {
+public:
+  virtual ~EditorView() = default;
+  // mConstraints: the Menu Builder's list, an entry inserted at iIndex (1 to
+  // Count + 1), a list made a copy of another (to, from).
+  virtual codejock::ReportConstraintsPtr CategoryConstraints() { return nullptr; }
+  virtual void InsertConstraint(const std::string&, ReportConstraints&, std::int32_t /*iIndex*/) {}
+  virtual void CopyConstraints(ReportConstraints&, const ReportConstraints&) {}
+  // mEvents: the grid's separate scroll bar shown exactly when its rows do
+  // not all fit (Outlook 2013 and later); a pressed in-place button's cell.
+  virtual void UpdateScrollbar(ReportControl&, forms::Control&) {}
+  virtual void GetButtonRC(const codejock::ReportInplaceButton&, ReportControl&, std::int32_t&, std::int32_t&) {}
+};
+
+// The toolbar, the recent lists and the ribbon (menus/). Not registered: a
+// box's criteria fails as a box missing from the registry does; nothing is
+// kept or asked of the ribbon, the bars keep their icon sizes, no context
+// menu shows.
+class MenusView {
+public:
+  virtual ~MenusView() = default;
+  // mSinkCombo.GetExplCombo(sID).Criteria.
+  virtual std::string ExplComboCriteria(const std::string&) {
+    Raise(ERR_GENERAL, "Explorer ComboBox is missing from the collection.");
+  }
+  // mComboDoc.SaveRecentCategorization, mRibbonBar.InvalidateRibbons.
+  virtual void SaveRecentCategorization(const std::string&, const outlook::ExplorerPtr&, const std::string&) {}
+  virtual void InvalidateRibbons(const std::string& /*sControlID*/, std::int32_t /*lRibbonType*/) {}
+  // CBar: one icon size at any depth; a menu bar popup as a context menu.
+  virtual void SetCommandBarsIconSize(codejock::CommandBars&, std::int32_t /*lIconSize*/) {}
+  virtual void ShowContextPopup(codejock::CommandBars&, std::int32_t /*lActionID*/) {}
+};
+
+// The theme manager (settings_ui/). Not registered: the Category Actions
+// window keeps the look it was made with.
+class SettingsUiView {
+public:
+  virtual ~SettingsUiView() = default;
+  virtual void UpdateCATheme() {}
+};
+
+// The add-in's registries of new items and item windows (addin/). Not
+// registered: no registry of arrivals (nothing to add or remove), no folder
+// name (""), no item-window wrapper to tell (no mark is held).
+class AddInView {
+public:
+  virtual ~AddInView() = default;
+  // mEvents: an arrival held as a pending qyAddItem; its removal of itself.
+  virtual void AddItemEvent(const outlook::ItemPtr&, std::int32_t /*lActionSetting*/) {}
+  virtual void KillAddItemEvent(const std::string&, const std::shared_ptr<qyAddItem>&) {}
+  // mSinkInsp.ParentName; the mark of the add-in's own save closing an item
+  // window (true: held, to be released once).
+  virtual std::string ParentName(const outlook::ItemPtr&) { return ""; }
+  virtual bool HoldSaveClose() { return false; }
+  virtual void ReleaseSaveClose() {}
+};
+
+// Each area's registration, bottom-up.
 void InstallFromQuery();
 void InstallFromMenus();
 void InstallFromEditor();
@@ -142,152 +134,31 @@ void InstallFromBuilder();
 void InstallFromSettingsUi();
 void InstallFromAddIn();
 
-// --- The queries -----------------------------------------------------------------------
-// The query of a group box on the toolbar (", " + each leaf's criteria for a
-// category box). Not registered: "" (the group adds nothing).
-std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const office::CommandBarComboBoxPtr& oComboBox);
-// Outlook 2007: the main window's search runs again over the changed view.
-// Not registered: nothing runs.
-void ReApplySearch(const outlook::ExplorerPtr& olExplorer);
-
-// --- The Menu Builder ------------------------------------------------------------------
-// Not registered, there is no Menu Builder: it has no instance, a use of its
-// window or of one of its parts fails with 91 (Object variable not set), and
-// each of the others does nothing or answers the neutral value it names.
-
-// Whether the Menu Builder window has its instance. Not registered: false.
-bool MenuBuilderExists();
-// The Menu Builder window (made on first use), its tree, the tree's scroll
-// bar, its command set and its docking panes. Not registered: 91.
-forms::Form& MenuBuilder();
-codejock::ReportControl& MenuBuilderTree();
-forms::Control& MenuBuilderScrollBar();
-codejock::CommandBars& MenuBuilderCommands();
-codejock::DockingPane& MenuBuilderPanes();
-// The Category Actions window shown again over the Menu Builder a moment
-// later. Not registered: nothing.
-void ShowCatActionsOverMenuBuilder();
-// Saves the tree and rebuilds the menus; false when the user declined. Not
-// registered: nothing is saved, false.
-bool SaveMenuBuilderChanges(bool bVerifyMenuLevels);
-// Shows the status bar's idle text. Not registered: nothing.
-void MenuBuilderIdleText(const std::string& sText);
-// The Menu Builder re-opens no toolbar menu when it closes. Not registered:
-// nothing.
-void ClearMenuBuilderJump();
-// The Clipboard pane's grid. Not registered: 91.
-codejock::ReportControl& ClipboardGrid();
-// The Clipboard rows' icons drawn again; the paste commands updated. Not
-// registered: nothing.
-void RefreshClipboardIcons();
-void EnableClipboardButtons();
-// A new row of the nine menu columns appended to xRecords (or inserted at
-// lIndex when it is 0 or more). Not registered: 91, no row of the Menu
-// Builder's kind can be made.
-codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex = -1);
-// The row's Item and Type icons from its type and children. Not registered:
-// nothing.
-void AssignIcons(const codejock::ReportRecordPtr& xRecord, std::int32_t lngChildCount);
-// Adds the rows below xRecord to lRecordCount and raises lMenuLevels to the
-// deepest level. Not registered: both counts stay.
-void CountRecords(const codejock::ReportRecord& xRecord, std::int32_t& lRecordCount, std::int32_t& lMenuLevels,
-                  std::int32_t lDepth);
-// The status bar's idle text with the tree's counts. Not registered: "".
-std::string MenuBuilderCountsText();
-// Deletes the selected rows of a grid of rows (with their children); false
-// when nothing was selected. Not registered: nothing is deleted, false.
-bool DeleteReportSelection(codejock::ReportControl& xReport);
-
-// --- The shared grid editing -----------------------------------------------------------
-// The Menu Builder's shared category list. Not registered: nullptr, as before
-// the Menu Builder's tree binds it.
-codejock::ReportConstraintsPtr CategoryConstraints();
-// Inserts sConstraint at the position iIndex (1 to Count + 1). Not
-// registered: the list stays as it is.
-void InsertConstraint(const std::string& sConstraint, codejock::ReportConstraints& Constraints, std::int32_t iIndex);
-// Makes ToConstraints a copy of FromConstraints. Not registered: the list
-// stays as it is.
-void CopyConstraints(codejock::ReportConstraints& ToConstraints, const codejock::ReportConstraints& FromConstraints);
-// Outlook 2013 and later: shows the grid's separate scroll bar exactly when
-// its rows do not all fit. Not registered: the scroll bar stays as it is.
-void UpdateScrollbar(codejock::ReportControl& xReport, forms::Control& xScrollBar);
-// The row and column of a pressed in-place button. Not registered: lRow and
-// lColumn stay as they are.
-void GetButtonRC(const codejock::ReportInplaceButton& Button, codejock::ReportControl& xReport, std::int32_t& lRow,
-                 std::int32_t& lColumn);
-
-// --- The toolbar, the recent lists and the ribbon -------------------------------------
-// The criteria of the toolbar combo box with this Tag. Not registered, there
-// is no combo box: fails as a box missing from the registry does (ERR_GENERAL
-// "Explorer ComboBox is missing from the collection.").
-std::string ExplComboCriteria(const std::string& sID);
-// A temporary combo box for one criterion on the main window's toolbar.
-// Not registered: no box is added and sExplComboID stays as it is.
-void AddExplorerComboBox(std::string sCaption, std::string sCriteria, std::string sNodeName,
-                         const std::string& sMenuType, std::int32_t lComboType, const outlook::ExplorerPtr& olExplorer,
-                         const office::CommandBarPtr& olComboBar, const std::string& sMenusFileName,
-                         std::optional<bool> bExpand, std::optional<bool> bExtend, std::string& sExplComboID,
-                         std::int32_t lListIndex);
-// Keeps a categorization in the recent lists. Not registered: there are no
-// recent lists, nothing is kept.
-void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
-                              const std::string& sSource);
-// Applies the toolbar's boxes of the type (1 filter, 2 search). Not
-// registered: nothing is applied.
-void ApplyExplorerBar(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
-                      std::int32_t ApplyComboType);
-// Sends a query to the main window's Instant Search box, or to Taglocity's.
-// Not registered: nothing is sent.
-void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string& sSearchString,
-                            std::int32_t lRibbonItemDropDownIndex, bool bShiftKey);
-void AddTaglocitySearchString(const outlook::ExplorerPtr& olExplorer, std::string& sSearchString,
-                              std::int32_t lRibbonItemDropDownIndex, bool bShiftKey);
-// The query text of one criterion for the search engine in use. Not
-// registered: "".
-std::string BuildRibbonQueryString(const std::string& sNodeName, const std::string& sCriteria,
-                                   const std::string& sMenuType, std::int32_t lListIndex, std::int32_t lComboType);
-// Asks Office to query ribbon controls again. Not registered: there is no
-// ribbon kept, nothing to ask.
-void InvalidateRibbons(const std::string& sControlID, std::int32_t lRibbonType);
-// One icon size for the options, every bar and every control at any depth
-// of a window's command bars. Not registered: the bars keep their sizes.
-void SetCommandBarsIconSize(codejock::CommandBars& xCommandBars, std::int32_t lIconSize);
-// Shows copies of the menu bar's popup lActionID as a context menu in half
-// the form icon size (ERR_SAVE_ONLY "The context menu was not found" for an
-// id the menu bar does not hold). Not registered: no context menu shows.
-void ShowContextPopup(codejock::CommandBars& oCommandBars, std::int32_t lActionID);
-
-// --- The theme manager -----------------------------------------------------------------
-// Puts the Menu Builder's stored theme and font choices on the loaded
-// Category Actions window. Not registered: the window keeps the look it was
-// made with.
-void UpdateCATheme();
-
-// --- The add-in's registries -----------------------------------------------------------
-// One arrival of a new item, held as a pending qyAddItem until its work is
-// done. Not registered: there is no registry of arrivals; nothing happens.
-void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t lActionSetting);
-// A pending object's removal of itself from the registry. Not registered:
-// no registry holds it; nothing to remove.
-void KillAddItemEvent(const std::string& sAddItemEventKey, const std::shared_ptr<qyAddItem>& objAddItem);
-// The name of the item's folder, or "". Not registered: "".
-std::string ParentName(const outlook::ItemPtr& oItem);
-// Marks, for as long as it is held, that the add-in's own save is closing an
-// item window: the window's close-time work then records no undo step and no
-// recent categorization. Held on the stack, a mark allocates nothing (every
-// save of a long run makes one). Not registered: there are no item-window
-// wrappers to tell; nothing is marked (Marked() is false).
+// Marks, while held, that the add-in's own save is closing an item window:
+// its close-time work then records no undo step and no recent
+// categorization. Held on the stack, a mark allocates nothing.
 class SaveCloseMark {
 public:
-  SaveCloseMark();
-  ~SaveCloseMark();
+  SaveCloseMark() : bMarked_(views::Of<AddInView>().HoldSaveClose()) {}
+  ~SaveCloseMark() {
+    if (bMarked_) views::Of<AddInView>().ReleaseSaveClose();
+  }
   SaveCloseMark(const SaveCloseMark&) = delete;
   SaveCloseMark& operator=(const SaveCloseMark&) = delete;
   bool Marked() const { return bMarked_; }
 
 private:
-  bool bMarked_ = false;
+  bool bMarked_;
 };
-SaveCloseMark MarkSaveClose();
+
+// clang-format off
+inline QueryView& Query() { return views::Of<QueryView>(); }
+inline MenuBuilderView& MenuBuilder() { return views::Of<MenuBuilderView>(); }
+inline EditorView& Editor() { return views::Of<EditorView>(); }
+inline MenusView& Menus() { return views::Of<MenusView>(); }
+inline SettingsUiView& SettingsUi() { return views::Of<SettingsUiView>(); }
+inline AddInView& AddIn() { return views::Of<AddInView>(); }
+inline SaveCloseMark MarkSaveClose() { return {}; }
+// clang-format on
 
 }  // namespace qy::hooks::categories

@@ -33,8 +33,8 @@ CatActionsFormState& State() {
 
 // The Menu Builder's window when it is loaded (0: not loaded).
 platform::HWND MenuBuilderWindow() {
-  if (!G().gbReportLoaded || !hooks::categories::MenuBuilderExists()) return 0;
-  forms::Form& report = hooks::categories::MenuBuilder();
+  if (!G().gbReportLoaded || !hooks::categories::MenuBuilder().Exists()) return 0;
+  forms::Form& report = hooks::categories::MenuBuilder().Window();
   return report.IsLoaded() ? report.hWnd() : 0;
 }
 
@@ -156,7 +156,7 @@ void Form::Form_Load() {
             InitializeCatActions();
             miDragFormat =
                 CatActions.EnableDragDrop("CAFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragMove);
-            if (!mbSilentLoad) hooks::categories::UpdateCATheme();
+            if (!mbSilentLoad) hooks::categories::SettingsUi().UpdateCATheme();
             if (G().glOutlookVersion > 14) ScrollBarVert.Visible(false);
             mCatActions::LoadActionReport(CatActions);
 
@@ -178,7 +178,7 @@ void Form::LoadIcons() {
   std::int32_t lIconSize = 0;
   PassOn({"frmCatActions.LoadIcons", {}, "lIconSize", [&] { return Values{lIconSize}; }}, [&] {
     lIconSize = mGraphics::FormIconSize() / 2;
-    hooks::categories::SetCommandBarsIconSize(CommandBars, lIconSize);
+    hooks::categories::Menus().SetCommandBarsIconSize(CommandBars, lIconSize);
     struct IconRow {
       std::int32_t id, v2007, v2010, v2013;
     };

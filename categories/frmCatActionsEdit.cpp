@@ -119,9 +119,9 @@ void Form::CatActions_RequestEdit(const codejock::ReportRowPtr& Row, const codej
              if (lColumnIndex == kColCategories) {
                Item->Tag(kCategoriesTag);
                codejock::ReportConstraints& list = Column->Constraints();
-               hooks::categories::CopyConstraints(list, CategoryConstraints());
+               hooks::categories::Editor().CopyConstraints(list, CategoryConstraints());
                for (const char* word : {"[Folder Name]", "[Any Categories]", "[No Categories]"})
-                 hooks::categories::InsertConstraint(word, list, 1);
+                 hooks::categories::Editor().InsertConstraint(word, list, 1);
                return;
              }
              if (lColumnIndex != kColValue) return;
@@ -143,9 +143,10 @@ void Form::CatActions_RequestEdit(const codejock::ReportRowPtr& Row, const codej
                  Column->AddExpandButton(true);
                  Column->AddComboButton(true);
                  Column->AllowEdit(true);
-                 hooks::categories::CopyConstraints(list, CategoryConstraints());
-                 hooks::categories::InsertConstraint("[Folder Name]", list, 1);
-                 hooks::categories::InsertConstraint(lCatActionIndex == 2 ? "[Prompt]" : "[All Categories]", list, 1);
+                 hooks::categories::Editor().CopyConstraints(list, CategoryConstraints());
+                 hooks::categories::Editor().InsertConstraint("[Folder Name]", list, 1);
+                 hooks::categories::Editor().InsertConstraint(lCatActionIndex == 2 ? "[Prompt]" : "[All Categories]",
+                                                              list, 1);
                  break;
                case 8:
                case 16:
@@ -297,7 +298,7 @@ void Form::CatActions_InplaceButtonDown(const codejock::ReportInplaceButton& But
            [&] { return Values{mlEditRow, mlEditColumn, lCatActionIndex, sOldCriteria, sNewCriteria, sFolderName}; }},
           [&] {
             if (Button.Id != codejock::xtpReportExpandButtonId) return;
-            hooks::categories::GetButtonRC(Button, CatActions, mlEditRow, mlEditColumn);
+            hooks::categories::Editor().GetButtonRC(Button, CatActions, mlEditRow, mlEditColumn);
             if (mlEditColumn == kColSetting) {
               ShowCatActOptTimer.Interval(100);
               ShowCatActOptTimer.Enabled(true);
@@ -358,9 +359,9 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
         mActions::CategoryPicker(sCurrentCategories, this, hWndOwner, "Choose Outlook Categories", nullptr);
     // The window comes back through its owner: the Menu Builder when it
     // owns the window, else the hidden form.
-    if (G().gbReportLoaded && hooks::categories::MenuBuilderExists() && mhWndOwner != 0 &&
-        mhWndOwner == hooks::categories::MenuBuilder().hWnd())
-      hooks::categories::ShowCatActionsOverMenuBuilder();
+    if (G().gbReportLoaded && hooks::categories::MenuBuilder().Exists() && mhWndOwner != 0 &&
+        mhWndOwner == hooks::categories::MenuBuilder().Window().hWnd())
+      hooks::categories::MenuBuilder().ShowCatActions();
     else
       mainwin::ShowCatActions();
     return sResult;

@@ -147,7 +147,7 @@ void Form::LoadCategoryConstraints(codejock::ReportConstraints& Constraints) {
                   break;
                 }
                 if (sOther > sFolded) {
-                  hooks::categories::InsertConstraint(sCategory, Constraints, i + 1);
+                  hooks::categories::Editor().InsertConstraint(sCategory, Constraints, i + 1);
                   bPlaced = true;
                   break;
                 }
@@ -181,7 +181,7 @@ void Form::InsertNewCatActionRecord() {
       CatActions.SelectOnly(row);
       EditCell(row, ColumnOf(kColCategories));
     }
-    hooks::categories::UpdateScrollbar(CatActions, ScrollBarVert);
+    hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
     UpdateIdleText();
   });
 }

@@ -134,8 +134,8 @@ bool frmDerazozade::AutoDerazozadeFolders() {
     // left loaded, it would stand for an open window nobody can see.
     if (bUnLoadReport)
       IgnoreErrors([] {
-        if (hooks::categories::MenuBuilderExists() && hooks::categories::MenuBuilder().IsLoaded())
-          hooks::categories::MenuBuilder().Unload();
+        if (hooks::categories::MenuBuilder().Exists() && hooks::categories::MenuBuilder().Window().IsLoaded())
+          hooks::categories::MenuBuilder().Window().Unload();
       });
   };
   return Handled(
@@ -394,10 +394,11 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                   // afterwards and never shows.
                   g.gsActionNode = "Node";
                   g.gsExpandedNodeName.clear();
-                  hooks::categories::ClearMenuBuilderJump();
+                  g.goEditMenuRootPopup.reset();
+                  g.gbJump = false;
                   g.gbReportWizardLoad = true;
                   sMenusFileName = g.gsMenusFileName;
-                  hooks::categories::MenuBuilder().Load();
+                  hooks::categories::MenuBuilder().Window().Load();
                   if (g.gsMenusFileName != sMenusFileName) {
                     const std::string B = g.gsMsgBreak;
                     const std::int32_t lAnswer =
@@ -409,7 +410,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                                     "Select ''OK'' to continue or select ''Cancel'' to cancel this Wizard.",
                                 49, "Cancel the Operation?");
                     if (lAnswer == 2) {
-                      hooks::categories::MenuBuilder().Unload();
+                      hooks::categories::MenuBuilder().Window().Unload();
                       g.gsMenusFileName = sMenusFileName;
                       return false;
                     }
@@ -421,9 +422,9 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
   return PassOn({"frmDerazozade.AddFoldersRow"}, [&] {
-    codejock::ReportControl& tree = hooks::categories::MenuBuilderTree();
+    codejock::ReportControl& tree = hooks::categories::MenuBuilder().Tree();
     const codejock::ReportRecordPtr xRoot = tree.Records().Record(0);
-    const codejock::ReportRecordPtr xFolders = hooks::categories::NewMenuRecord(xRoot->Childs());
+    const codejock::ReportRecordPtr xFolders = hooks::categories::MenuBuilder().NewMenuRecord(xRoot->Childs());
     xFolders->Item(mReport::kColItem)->Value(std::string("Folders"));
     xFolders->Item(mReport::kColCaption)->Value(std::string("&Folders"));
     xFolders->Item(mReport::kColCriteria)->Value(std::string());
@@ -440,11 +441,11 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
 }
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord, const outlook::FolderPtr& oFolder) {
-  codejock::ReportControl& tree = hooks::categories::MenuBuilderTree();
+  codejock::ReportControl& tree = hooks::categories::MenuBuilder().Tree();
   // An open edit of a cell ends first.
   if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
   const codejock::ReportRecordPtr xParent = xRecord ? xRecord->record : tree.Records().Record(0);
-  const codejock::ReportRecordPtr xNew = hooks::categories::NewMenuRecord(xParent->Childs());
+  const codejock::ReportRecordPtr xNew = hooks::categories::MenuBuilder().NewMenuRecord(xParent->Childs());
   const std::string sName = oFolder->Name();
   xNew->Item(mReport::kColItem)->Value(sName);
   xNew->Item(mReport::kColCriteria)->Value(WithoutApostrophes(sName));
@@ -454,11 +455,11 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord,
   for (std::int32_t i = mReport::kColAddress; i < mReport::kMenuColumnCount; ++i) xNew->Item(i)->Value(std::string());
   CreateShortcutName(*xParent, *xNew);
   tree.Populate();
-  hooks::categories::AssignIcons(xParent, 0);
-  hooks::categories::AssignIcons(xNew, 0);
+  hooks::categories::MenuBuilder().AssignIcons(xParent, 0);
+  hooks::categories::MenuBuilder().AssignIcons(xNew, 0);
   ExpandQuietly(tree, xParent.get());
   G().gbChanges = true;
-  hooks::categories::MenuBuilderCommands().Action(ID_FILE_SAVE)->Enabled(true);
+  hooks::categories::MenuBuilder().Commands().Action(ID_FILE_SAVE)->Enabled(true);
   return std::make_shared<MenuRow>(MenuRow{xNew});
 }
 
@@ -485,13 +486,13 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
             return Values{bCanceled, bUnLoadReport};
           }},
          [&] {
-           forms::Form& report = hooks::categories::MenuBuilder();
+           forms::Form& report = hooks::categories::MenuBuilder().Window();
            if (!bUnLoadReport) {
              // A Menu Builder open before the run keeps the rows unsaved.
              if (!G().gbReportLoaded) return;
-             hooks::categories::UpdateScrollbar(hooks::categories::MenuBuilderTree(),
-                                                hooks::categories::MenuBuilderScrollBar());
-             hooks::categories::MenuBuilderIdleText(hooks::categories::MenuBuilderCountsText());
+             hooks::categories::Editor().UpdateScrollbar(hooks::categories::MenuBuilder().Tree(),
+                                                         hooks::categories::MenuBuilder().ScrollBar());
+             hooks::categories::MenuBuilder().IdleText(hooks::categories::MenuBuilder().CountsText());
              return;
            }
            bool bSave = !bCanceled;
@@ -499,11 +500,12 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
              bSave = Message("The process was Canceled, do you want to save the changes to the menu file?", 52,
                              "Auto Derazozade Canceled") == 6;
            if (bSave) {
-             hooks::categories::SaveMenuBuilderChanges(false);
+             hooks::categories::MenuBuilder().SaveChanges(false);
              std::int32_t lMenuLevels = 0;
              lRecordCount = 0;
-             codejock::ReportRecords& records = hooks::categories::MenuBuilderTree().Records();
-             if (records.Count() > 0) hooks::categories::CountRecords(*records.Record(0), lRecordCount, lMenuLevels, 0);
+             codejock::ReportRecords& records = hooks::categories::MenuBuilder().Tree().Records();
+             if (records.Count() > 0)
+               hooks::categories::MenuBuilder().CountRecords(*records.Record(0), lRecordCount, lMenuLevels, 0);
              mlMenuLevels = lMenuLevels;
            }
            report.Unload();

@@ -112,7 +112,7 @@ void PasteExplorerCategories(const outlook::ExplorerPtr& olExplorer, const std::
            std::string sCategories = G().gsPasteCategories;
            bool bProgressBar = false;
            TagItems(olExplorer, sCategories, bReplace, bRemove, mCatActions::kActionPaste, bProgressBar);
-           hooks::categories::SaveRecentCategorization(G().gsPasteCategories, olExplorer, sSource);
+           hooks::categories::Menus().SaveRecentCategorization(G().gsPasteCategories, olExplorer, sSource);
          });
 }
 

@@ -339,38 +339,39 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
 std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {
   std::string sDerazozadeString, sCriteria;
   std::int32_t lComboType = 0;
-  return PassOn(
-      {"mActions.CreateCategoryString(olExplorer,olComboBar)",
-       [&] {
-         return Values{Variant::Object("Explorer", olExplorer != nullptr),
-                       Variant::Object("CommandBar", olComboBar != nullptr)};
-       },
-       "sDerazozadeString,ComboType,sCriteria",
-       [&] {
-         return Values{sDerazozadeString, lComboType, sCriteria};
-       }},
-      [&] {
-        if (!olComboBar) HuntERR31::RaiseObjectNotSet();
-        const office::CommandBarControlsPtr olControls = olComboBar->Controls();
-        const std::int32_t lCount = olControls->Count();
-        for (std::int32_t i = 1; i <= lCount; ++i) {
-          const office::CommandBarControlPtr oControl = olControls->Item(i);
-          if (oControl->Type() != office::msoControlComboBox || !oControl->Visible()) continue;
-          lComboType = oControl->HelpContextId();
-          if (lComboType != 0) continue;
-          sCriteria = hooks::categories::ExplComboCriteria(oControl->Tag());
-          if (sCriteria == "#Group.Menu.Item#") {
-            sDerazozadeString += ", " + hooks::categories::BuildGroupString(
-                                            olComboBar, std::static_pointer_cast<office::CommandBarComboBox>(oControl));
-          } else {
-            sDerazozadeString += ", " + sCriteria;
-          }
-        }
-        bool bAllRepeats = false;
-        sDerazozadeString = mQueries::RemoveRepeats(sDerazozadeString, bAllRepeats);
-        hooks::categories::SaveRecentCategorization(sDerazozadeString, olExplorer, "mActions.CreateCategoryString");
-        return sDerazozadeString;
-      });
+  return PassOn({"mActions.CreateCategoryString(olExplorer,olComboBar)",
+                 [&] {
+                   return Values{Variant::Object("Explorer", olExplorer != nullptr),
+                                 Variant::Object("CommandBar", olComboBar != nullptr)};
+                 },
+                 "sDerazozadeString,ComboType,sCriteria",
+                 [&] {
+                   return Values{sDerazozadeString, lComboType, sCriteria};
+                 }},
+                [&] {
+                  if (!olComboBar) HuntERR31::RaiseObjectNotSet();
+                  const office::CommandBarControlsPtr olControls = olComboBar->Controls();
+                  const std::int32_t lCount = olControls->Count();
+                  for (std::int32_t i = 1; i <= lCount; ++i) {
+                    const office::CommandBarControlPtr oControl = olControls->Item(i);
+                    if (oControl->Type() != office::msoControlComboBox || !oControl->Visible()) continue;
+                    lComboType = oControl->HelpContextId();
+                    if (lComboType != 0) continue;
+                    sCriteria = hooks::categories::Menus().ExplComboCriteria(oControl->Tag());
+                    if (sCriteria == "#Group.Menu.Item#") {
+                      sDerazozadeString +=
+                          ", " + hooks::categories::Query().BuildGroupString(
+                                     olComboBar, std::static_pointer_cast<office::CommandBarComboBox>(oControl));
+                    } else {
+                      sDerazozadeString += ", " + sCriteria;
+                    }
+                  }
+                  bool bAllRepeats = false;
+                  sDerazozadeString = mQueries::RemoveRepeats(sDerazozadeString, bAllRepeats);
+                  hooks::categories::Menus().SaveRecentCategorization(sDerazozadeString, olExplorer,
+                                                                      "mActions.CreateCategoryString");
+                  return sDerazozadeString;
+                });
 }
 
 void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,

@@ -37,7 +37,7 @@ void qyFolderItems::moItems_ItemAdd(const outlook::ItemPtr& Item) {
   TopLevel({"qyFolderItems.moItems_ItemAdd(Item)",
             [&] { return Values{Variant::Object("Object", static_cast<bool>(Item))}; }, "msKey",
             [&] { return Values{msKey}; }},
-           [&] { hooks::categories::AddItemEvent(Item, mCatActions::kActionFolders); });
+           [&] { hooks::categories::AddIn().AddItemEvent(Item, mCatActions::kActionFolders); });
 }
 
 namespace mFolders {

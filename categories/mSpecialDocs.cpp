@@ -593,8 +593,8 @@ void EnableUndoRedoButtons() {
   PassOn({"mSpecialDocs.EnableUndoRedoButtons"}, [&] {
     Globals& g = G();
     if (g.glOutlookVersion > 12) {
-      hooks::categories::InvalidateRibbons("RibbonUndo", 1);
-      hooks::categories::InvalidateRibbons("RibbonRedo", 1);
+      hooks::categories::Menus().InvalidateRibbons("RibbonUndo", 1);
+      hooks::categories::Menus().InvalidateRibbons("RibbonRedo", 1);
       return;
     }
     const bool bUndo = static_cast<bool>(GetUndoElement(true));

@@ -1,19 +1,30 @@
-// The shared grid editing's answers to the categories folder (see
-// categories/CategoriesHooks.h): the choice-list helpers and the in-place
-// editing helpers that the Category Actions window uses on its grid.
+// The shared grid editing's answer to the categories folder (categories/CategoriesHooks.h).
 #include "categories/CategoriesHooks.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 
 namespace qy::hooks::categories {
+namespace {
+
+class EditorForCategories : public EditorView {
+  codejock::ReportConstraintsPtr CategoryConstraints() override { return mConstraints::CategoryConstraints(); }
+  void InsertConstraint(const std::string& s, ReportConstraints& x, std::int32_t i) override {
+    mConstraints::InsertConstraint(s, x, i);
+  }
+  void CopyConstraints(ReportConstraints& to, const ReportConstraints& from) override {
+    mConstraints::CopyConstraints(to, from);
+  }
+  void UpdateScrollbar(ReportControl& x, forms::Control& bar) override { mEvents::UpdateScrollbar(x, bar); }
+  void GetButtonRC(const codejock::ReportInplaceButton& b, ReportControl& x, std::int32_t& r,
+                   std::int32_t& c) override {
+    mEvents::GetButtonRC(b, x, r, c);
+  }
+};
+
+}  // namespace
 
 void InstallFromEditor() {
-  Hooks& hooks = Registered();
-  hooks.categoryConstraints = mConstraints::CategoryConstraints;
-  hooks.insertConstraint = mConstraints::InsertConstraint;
-  hooks.copyConstraints = mConstraints::CopyConstraints;
-  hooks.updateScrollbar = mEvents::UpdateScrollbar;
-  hooks.getButtonRC = mEvents::GetButtonRC;
+  views::Register<EditorView>(std::make_unique<EditorForCategories>());
 }
 
 }  // namespace qy::hooks::categories

@@ -9,7 +9,6 @@
 
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
-#include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -20,6 +19,7 @@
 #include "core/mToolsWindows.h"
 #include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
+#include "editor/mCategoriesEditorQueries.h"
 #include "editor/mDockData.h"
 #include "editor/mEventsEdit.h"
 #include "menus/CBar.h"

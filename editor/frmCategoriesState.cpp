@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "categories/mCategories.h"
 #include "core/HuntERR31.h"
 #include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "editor/frmCategories.h"
+#include "editor/mCategoriesEditorQueries.h"
 #include "editor/mConstraints.h"
 #include "menus/mRibbonBar.h"
 

@@ -1,14 +1,18 @@
-// The theme manager's answers to the categories folder (see
-// categories/CategoriesHooks.h): what the Category Actions window is given
-// for the Menu Builder's theme choices.
+// The theme manager's answer to the categories folder (categories/CategoriesHooks.h).
 #include "categories/CategoriesHooks.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy::hooks::categories {
+namespace {
+
+class SettingsUiForCategories : public SettingsUiView {
+  void UpdateCATheme() override { mThemes::UpdateCATheme(); }
+};
+
+}  // namespace
 
 void InstallFromSettingsUi() {
-  Hooks& hooks = Registered();
-  hooks.updateCATheme = mThemes::UpdateCATheme;
+  views::Register<SettingsUiView>(std::make_unique<SettingsUiForCategories>());
 }
 
 }  // namespace qy::hooks::categories

@@ -1,4 +1,4 @@
-// The categories folder's hooks into the folders above it: what each call
+// The categories folder's views of the folders above it: what each call
 // does while nothing is registered (a process without the connected add-in),
 // and the connection registering every one of them.
 #include <gmock/gmock.h>
@@ -31,17 +31,19 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
     std::int32_t number;
     const char* description;
   } cases[] = {
-      {"MenuBuilder", [] { hc::MenuBuilder(); }, kObjectNotSet, "Object variable or With block variable not set"},
-      {"MenuBuilderTree", [] { hc::MenuBuilderTree(); }, kObjectNotSet,
+      {"MenuBuilder", [] { hc::MenuBuilder().Window(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderScrollBar", [] { hc::MenuBuilderScrollBar(); }, kObjectNotSet,
+      {"MenuBuilderTree", [] { hc::MenuBuilder().Tree(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderCommands", [] { hc::MenuBuilderCommands(); }, kObjectNotSet,
+      {"MenuBuilderScrollBar", [] { hc::MenuBuilder().ScrollBar(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderPanes", [] { hc::MenuBuilderPanes(); }, kObjectNotSet,
+      {"MenuBuilderCommands", [] { hc::MenuBuilder().Commands(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"ClipboardGrid", [] { hc::ClipboardGrid(); }, kObjectNotSet, "Object variable or With block variable not set"},
-      {"ExplComboCriteria", [] { hc::ExplComboCriteria("Expl.1"); }, ERR_GENERAL,
+      {"MenuBuilderPanes", [] { hc::MenuBuilder().Panes(); }, kObjectNotSet,
+       "Object variable or With block variable not set"},
+      {"ClipboardGrid", [] { hc::MenuBuilder().ClipboardGrid(); }, kObjectNotSet,
+       "Object variable or With block variable not set"},
+      {"ExplComboCriteria", [] { hc::Menus().ExplComboCriteria("Expl.1"); }, ERR_GENERAL,
        "Explorer ComboBox is missing from the collection."},
   };
   for (const auto& c : cases) {
@@ -52,23 +54,16 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
 }
 
 // The answers the callers go on with: no Menu Builder, nothing saved, no
-// counts, no shared category list, no query text, no folder name, no
-// save-close mark, no combo box added.
+// counts, no shared category list, no folder name, no save-close mark, no
+// group query text.
 TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
-  EXPECT_FALSE(hc::MenuBuilderExists());
-  EXPECT_FALSE(hc::SaveMenuBuilderChanges(true));
-  EXPECT_EQ(hc::MenuBuilderCountsText(), "");
-  EXPECT_EQ(hc::CategoryConstraints(), nullptr);
-  EXPECT_EQ(hc::BuildRibbonQueryString("Node.Custom", "Business", "Category", 1, 2), "");
-  EXPECT_EQ(hc::ParentName(nullptr), "");
+  EXPECT_FALSE(hc::MenuBuilder().Exists());
+  EXPECT_FALSE(hc::MenuBuilder().SaveChanges(true));
+  EXPECT_EQ(hc::MenuBuilder().CountsText(), "");
+  EXPECT_EQ(hc::Editor().CategoryConstraints(), nullptr);
+  EXPECT_EQ(hc::AddIn().ParentName(nullptr), "");
   EXPECT_FALSE(hc::MarkSaveClose().Marked());
-  EXPECT_EQ(hc::BuildGroupString(nullptr, nullptr), "");
-  hc::ReApplySearch(nullptr);
-
-  std::string sExplComboID = "kept";
-  hc::AddExplorerComboBox("Business", "Business", "Node.Custom", "Category", 1, nullptr, nullptr, "", std::nullopt,
-                          std::nullopt, sExplComboID, -1);
-  EXPECT_EQ(sExplComboID, "kept");
+  EXPECT_EQ(hc::Query().BuildGroupString(nullptr, nullptr), "");
 }
 
 // Registered, a mark tells the item windows that the add-in's own save is
@@ -98,58 +93,25 @@ TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
 }
 
-// The add-in's connection (InstallCoreHooks) registers every hook, so a
-// connected add-in runs the higher folders' procedures where this folder
-// used to call them.
+// The add-in's connection (InstallCoreHooks) registers every area's view, so
+// a connected add-in runs the higher folders' procedures where this folder
+// calls them.
 TEST_F(CategoriesHooksTest, TheConnectionRegistersEveryHook) {
   InstallCoreHooks();
-  const hc::Hooks& h = hc::Registered();
   const std::pair<const char*, bool> registered[] = {
-      {"buildGroupString", bool(h.buildGroupString)},
-      {"reApplySearch", bool(h.reApplySearch)},
-      {"menuBuilderExists", bool(h.menuBuilderExists)},
-      {"menuBuilder", bool(h.menuBuilder)},
-      {"menuBuilderTree", bool(h.menuBuilderTree)},
-      {"menuBuilderScrollBar", bool(h.menuBuilderScrollBar)},
-      {"menuBuilderCommands", bool(h.menuBuilderCommands)},
-      {"menuBuilderPanes", bool(h.menuBuilderPanes)},
-      {"showCatActionsOverMenuBuilder", bool(h.showCatActionsOverMenuBuilder)},
-      {"saveMenuBuilderChanges", bool(h.saveMenuBuilderChanges)},
-      {"menuBuilderIdleText", bool(h.menuBuilderIdleText)},
-      {"clearMenuBuilderJump", bool(h.clearMenuBuilderJump)},
-      {"clipboardGrid", bool(h.clipboardGrid)},
-      {"refreshClipboardIcons", bool(h.refreshClipboardIcons)},
-      {"enableClipboardButtons", bool(h.enableClipboardButtons)},
-      {"newMenuRecord", bool(h.newMenuRecord)},
-      {"assignIcons", bool(h.assignIcons)},
-      {"countRecords", bool(h.countRecords)},
-      {"menuBuilderCountsText", bool(h.menuBuilderCountsText)},
-      {"deleteReportSelection", bool(h.deleteReportSelection)},
-      {"categoryConstraints", bool(h.categoryConstraints)},
-      {"insertConstraint", bool(h.insertConstraint)},
-      {"copyConstraints", bool(h.copyConstraints)},
-      {"updateScrollbar", bool(h.updateScrollbar)},
-      {"getButtonRC", bool(h.getButtonRC)},
-      {"explComboCriteria", bool(h.explComboCriteria)},
-      {"addExplorerComboBox", bool(h.addExplorerComboBox)},
-      {"saveRecentCategorization", bool(h.saveRecentCategorization)},
-      {"applyExplorerBar", bool(h.applyExplorerBar)},
-      {"addInstantSearchString", bool(h.addInstantSearchString)},
-      {"addTaglocitySearchString", bool(h.addTaglocitySearchString)},
-      {"buildRibbonQueryString", bool(h.buildRibbonQueryString)},
-      {"invalidateRibbons", bool(h.invalidateRibbons)},
-      {"updateCATheme", bool(h.updateCATheme)},
-      {"addItemEvent", bool(h.addItemEvent)},
-      {"killAddItemEvent", bool(h.killAddItemEvent)},
-      {"parentName", bool(h.parentName)},
-      {"saveClose", bool(h.saveClose)},
+      {"Query", views::IsRegistered<hc::QueryView>()},
+      {"MenuBuilder", views::IsRegistered<hc::MenuBuilderView>()},
+      {"Editor", views::IsRegistered<hc::EditorView>()},
+      {"Menus", views::IsRegistered<hc::MenusView>()},
+      {"SettingsUi", views::IsRegistered<hc::SettingsUiView>()},
+      {"AddIn", views::IsRegistered<hc::AddInView>()},
   };
   for (const auto& [name, set] : registered) EXPECT_TRUE(set) << name << " is not registered at connection";
 
   // Registered, the Menu Builder is the builder's window.
-  EXPECT_FALSE(hc::MenuBuilderExists());
-  EXPECT_EQ(&hc::MenuBuilder(), static_cast<forms::Form*>(&frmReport::Instance()));
-  EXPECT_TRUE(hc::MenuBuilderExists());
+  EXPECT_FALSE(hc::MenuBuilder().Exists());
+  EXPECT_EQ(&hc::MenuBuilder().Window(), static_cast<forms::Form*>(&frmReport::Instance()));
+  EXPECT_TRUE(hc::MenuBuilder().Exists());
 }
 
 }  // namespace

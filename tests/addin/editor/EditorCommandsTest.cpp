@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "categories/mCategories.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/mSettings.h"
+#include "editor/mCategoriesEditorQueries.h"
 #include "menus/mActionsCombos.h"
 #include "platform/office/AddIn.h"
 #include "platform/office/CommandBars.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "addin/ExplWrap.h"
-#include "categories/mCategories.h"
 #include "core/HuntERR31.h"
+#include "editor/mCategoriesEditorQueries.h"
 #include "menus/mActionsCombos.h"
 #include "platform/Clipboard.h"
 #include "platform/office/CommandBars.h"

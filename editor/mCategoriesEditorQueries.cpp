@@ -3,20 +3,23 @@
 // combo boxes of the add-in's toolbar that are then applied (Outlook 2003 and
 // 2007), or one search text for the chosen search engine's box (Outlook 2010
 // and later).
+#include "editor/mCategoriesEditorQueries.h"
+
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
-#include "categories/mCategories.h"
-#include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "core/WindowLock.h"
+#include "menus/ExplCombo.h"
+#include "menus/mExplorerBar.h"
+#include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "query/mQueries.h"
 
 namespace qy::mCategories {
 namespace {
@@ -173,16 +176,15 @@ void AddCECategoriesToComboBar(codejock::ReportControl& xReport, const outlook::
              std::string vCategory;
              ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
                std::string sExplComboID;
-               hooks::categories::AddExplorerComboBox(sName, sName, "Node.Custom", "Category", ComboType, olExplorer,
-                                                      olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
-                                                      lListIndex);
+               mSinkCombo::AddExplorerComboBox(sName, sName, "Node.Custom", "Category", ComboType, olExplorer,
+                                               olComboBar, "", std::nullopt, std::nullopt, sExplComboID, lListIndex);
              });
            }
            if (ComboType == kFilterCombo) {
-             hooks::categories::ApplyExplorerBar(olExplorer, olComboBar, kFilterCombo);
-             hooks::categories::ReApplySearch(olExplorer);
+             mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, kFilterCombo);
+             mQueries::ReApplySearch(olExplorer);
            } else {
-             hooks::categories::ApplyExplorerBar(olExplorer, olComboBar, kSearchCombo);
+             mExplorerBar::ApplyExplorerBar(olExplorer, olComboBar, kSearchCombo);
            }
          });
 }
@@ -214,12 +216,12 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
            // quotes escaped for the engine's syntax.
            ForEachCategory(rows, sCategories, vCategory, sCategory, [&](const std::string& sName) {
              sQueryString +=
-                 hooks::categories::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
+                 mRibbonBar::BuildRibbonQueryString("Node.Custom", sName, "Category", lListIndex, lComboType);
            });
            outlook::ExplorerPtr olExplorerRef = olExplorer;
            switch (G().gSearchEngineType) {
              case 4:
-               hooks::categories::AddInstantSearchString(olExplorer, sQueryString, 1, false);
+               mExplorerBar::AddInstantSearchString(olExplorer, sQueryString, 1, false);
                break;
              case 8: {
                office::CommandBarPtr olNoComboBar;
@@ -229,7 +231,7 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
                break;
              }
              case 16:
-               hooks::categories::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
+               mExplorerBar::AddTaglocitySearchString(olExplorer, sQueryString, 1, false);
                break;
              default:
                break;
