@@ -1,8 +1,7 @@
-// What the Menu Builder asks of the areas above it, one view per area: the
-// theme manager and the about box (settings_ui/), the item windows (addin/).
-// Each area registers its answer when the add-in connects (InstallFrom<Area>,
-// called by addin/CoreHooks.cpp); each view's own bodies are what happens
-// until then (the folder's own tests).
+// What the Menu Builder asks of the areas above it, one view per area, which
+// the area registers when the add-in connects (InstallFrom<Area>, called by
+// addin/CoreHooks.cpp); until then (the folder's own tests) the views' own
+// bodies answer.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,9 +1,7 @@
 // What the Category Editor and the grids' shared editing ask of the areas
-// above the editor, one view per area: the Menu Builder (builder/), the theme
-// manager and the layouts document (settings_ui/), the main windows' wrappers
-// (addin/). Each area registers its answer when the add-in connects
-// (InstallFrom<Area>, called by InstallCoreHooks); each view's own bodies are
-// what happens until then (the editor's own tests).
+// above the editor, one view per area, which the area registers when the
+// add-in connects (InstallFrom<Area>, called by InstallCoreHooks); until then
+// (the editor's own tests) the views' own bodies answer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -53,8 +51,8 @@ public:
   virtual void EnableClipboardButtons() = 0;
 };
 
-// The Menu Builder. Not registered: none exists; its window and pane fail as
-// objects not set (91), the rest does nothing and the idle text is "".
+// The Menu Builder (builder/). Not registered: none exists; its window and
+// pane fail as objects not set (91), the rest does nothing, idle text "".
 class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;
@@ -70,11 +68,11 @@ public:
   virtual std::string GetIdleText() { return ""; }
 };
 
-// The theme manager (mThemes) and the layouts document (mLayouts, frmLayouts).
-// Not registered: no Office font (nullptr: controls keep theirs), the
-// library's own look ("" style files, -1 grid colours, captions and scroll
-// bars as they are), no layouts document (null nodes, bTaskPane False) and
-// no layout dialog.
+// The theme manager (mThemes) and the layouts document (mLayouts, frmLayouts)
+// of settings_ui/. Not registered: no Office font (nullptr: the controls keep
+// theirs), the library's own look ("" style files, -1 grid colours, captions
+// and scroll bars as they are), no layouts document (null nodes, bTaskPane
+// False) and no layout dialog.
 class SettingsView {
 public:
   virtual ~SettingsView() = default;
@@ -99,8 +97,8 @@ public:
   virtual void LayoutsExplorer(const outlook::ExplorerPtr&) {}
 };
 
-// The main windows' wrappers. Not registered: a wrapper's Category Editor is
-// not found ("Explorer Wrap was not found.", ERR_SAVE_ONLY).
+// The main windows' wrappers (addin/). Not registered: a wrapper's Category
+// Editor is not found ("Explorer Wrap was not found.", ERR_SAVE_ONLY).
 class AddInView {
 public:
   virtual ~AddInView() = default;

@@ -16,6 +16,8 @@
 namespace qy {
 namespace {
 
+using hooks::editor::Settings;
+
 constexpr std::int32_t kStandardBar = 2;
 constexpr std::int32_t kFilterBar = 3;
 
@@ -33,7 +35,7 @@ void frmCategories::UpdateCETheme(const std::string& sSource) {
 void frmCategories::ApplyCETheme(const std::string& sSource) {
   std::int32_t xCommandBarTheme = 0;
   const auto fontValues = [] {
-    const std::shared_ptr<StdFont> font = hooks::editor::Settings().OfficeFont();
+    const std::shared_ptr<StdFont> font = Settings().OfficeFont();
     return std::pair<Variant, Variant>{font ? Variant(font->Name) : Variant(),
                                        font ? Variant(static_cast<double>(font->Size)) : Variant()};
   };
@@ -56,117 +58,116 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
               ERR_SAVE_ONLY},
              body);
   };
-  PassOn(
-      {"frmCategories.UpdateCETheme(sSource)", args, "xCommandBarTheme,glOfficeTheme,gOfficeFont.Name,gOfficeFont.Size",
-       vars},
-      [&] {
-        const Globals& g = G();
-        const std::int32_t lTheme = g.glOfficeTheme;
-        const std::int32_t lVersion = g.glOutlookVersion;
-        HuntERR31::Trace("frmCategories.UpdateCETheme ID:", msExplWrapKey_);
-        hooks::editor::Settings().UpdateOfficeFont(mhWndExplorer_);
-        // The editor's own copy of the Office font (without one the
-        // controls keep their own fonts).
-        officeFont = hooks::editor::Settings().OfficeFont();
-        forms::Font font;
-        if (officeFont) {
-          font.Name = officeFont->Name;
-          font.Size = officeFont->Size;
-        }
+  PassOn({"frmCategories.UpdateCETheme(sSource)", args,
+          "xCommandBarTheme,glOfficeTheme,gOfficeFont.Name,gOfficeFont.Size", vars},
+         [&] {
+           const Globals& g = G();
+           const std::int32_t lTheme = g.glOfficeTheme;
+           const std::int32_t lVersion = g.glOutlookVersion;
+           HuntERR31::Trace("frmCategories.UpdateCETheme ID:", msExplWrapKey_);
+           Settings().UpdateOfficeFont(mhWndExplorer_);
+           // The editor's own copy of the Office font (without one the
+           // controls keep their own fonts).
+           officeFont = Settings().OfficeFont();
+           forms::Font font;
+           if (officeFont) {
+             font.Name = officeFont->Name;
+             font.Size = officeFont->Size;
+           }
 
-        codejock::SuiteControlsGlobalSettings().ResourceImage(
-            hooks::editor::Settings().SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
+           codejock::SuiteControlsGlobalSettings().ResourceImage(
+               Settings().SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
 
-        if (lTheme == 0) {
-          xCommandBarTheme = 2;
-        } else if ((lTheme >= 1 && lTheme <= 4) || lTheme == 11) {
-          xCommandBarTheme = 5;
-        } else {
-          xCommandBarTheme = 6;
-        }
+           if (lTheme == 0) {
+             xCommandBarTheme = 2;
+           } else if ((lTheme >= 1 && lTheme <= 4) || lTheme == 11) {
+             xCommandBarTheme = 5;
+           } else {
+             xCommandBarTheme = 6;
+           }
 
-        if (xCommandBarTheme == 2) {
-          ProgressBar.UseVisualStyle(true);
-          CommandBars.VisualTheme(2);
-          CommandBars.ToolTipContext().Style = 2;
-          picProgress.BackColor(forms::vbButtonFace);
-        } else {
-          ProgressBar.UseVisualStyle(false);
-          std::string sStyleFile;
-          if (lTheme == 9) {
-            sStyleFile = (g.gsThemesFolder / "qyLightCE2013.dll").string();
-          } else if (lTheme == 10) {
-            sStyleFile = (g.gsThemesFolder / "qyDarkCE2013.dll").string();
-          } else {
-            sStyleFile = hooks::editor::Settings().CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
-          }
-          CommandBars.GetGlobalSettings().ResourceImage(sStyleFile);
-          CommandBars.VisualTheme(xCommandBarTheme);
-          CommandBars.ToolTipContext().Style = 5;
-          if (lVersion >= 15) {
-            // The flat bars of Office 2013 and later: no expand buttons,
-            // no grippers, docked on any side and never floating.
-            CommandBars.PaintManager().FlatToolBar = true;
-            CommandBars.Options().ShowExpandButtonAlways = false;
-            codejock::CommandBar& standard = CommandBars.Bar(kStandardBar);
-            standard.ShowGripper = false;
-            standard.EnableDocking = 15;
-            codejock::CommandBar& filter = CommandBars.Bar(kFilterBar);
-            filter.ShowGripper = false;
-            filter.EnableDocking = 79;
-            if (lTheme == 8 || lTheme == 19) {
-              picFrame.BorderStyle(0);
-            } else if (lVersion == 15) {
-              picFrame.BorderStyle(1);
-            }
-          }
-        }
+           if (xCommandBarTheme == 2) {
+             ProgressBar.UseVisualStyle(true);
+             CommandBars.VisualTheme(2);
+             CommandBars.ToolTipContext().Style = 2;
+             picProgress.BackColor(forms::vbButtonFace);
+           } else {
+             ProgressBar.UseVisualStyle(false);
+             std::string sStyleFile;
+             if (lTheme == 9) {
+               sStyleFile = (g.gsThemesFolder / "qyLightCE2013.dll").string();
+             } else if (lTheme == 10) {
+               sStyleFile = (g.gsThemesFolder / "qyDarkCE2013.dll").string();
+             } else {
+               sStyleFile = Settings().CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
+             }
+             CommandBars.GetGlobalSettings().ResourceImage(sStyleFile);
+             CommandBars.VisualTheme(xCommandBarTheme);
+             CommandBars.ToolTipContext().Style = 5;
+             if (lVersion >= 15) {
+               // The flat bars of Office 2013 and later: no expand buttons,
+               // no grippers, docked on any side and never floating.
+               CommandBars.PaintManager().FlatToolBar = true;
+               CommandBars.Options().ShowExpandButtonAlways = false;
+               codejock::CommandBar& standard = CommandBars.Bar(kStandardBar);
+               standard.ShowGripper = false;
+               standard.EnableDocking = 15;
+               codejock::CommandBar& filter = CommandBars.Bar(kFilterBar);
+               filter.ShowGripper = false;
+               filter.EnableDocking = 79;
+               if (lTheme == 8 || lTheme == 19) {
+                 picFrame.BorderStyle(0);
+               } else if (lVersion == 15) {
+                 picFrame.BorderStyle(1);
+               }
+             }
+           }
 
-        fontStep([&] { CommandBars.Options().Font = font; });
-        fontStep([&] { CommandBars.GetStatusBar().Font(font); });
-        fontStep([&] { CommandBars.ToolTipContext().Font = font; });
-        CommandBars.PaintManager().RefreshMetrics();
-        CBar::CreateStatusBar(CommandBars.GetStatusBar(), picProgress.hWnd(), msIdleText_, false);
+           fontStep([&] { CommandBars.Options().Font = font; });
+           fontStep([&] { CommandBars.GetStatusBar().Font(font); });
+           fontStep([&] { CommandBars.ToolTipContext().Font = font; });
+           CommandBars.PaintManager().RefreshMetrics();
+           CBar::CreateStatusBar(CommandBars.GetStatusBar(), picProgress.hWnd(), msIdleText_, false);
 
-        codejock::ReportGlobalSettings().ResourceImage(hooks::editor::Settings().ReportControlOffice2007Images(
-            CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
-        codejock::ReportPaintManager& paint = CategoryEditor.PaintManager();
-        if (lTheme == 0) {
-          CategoryEditor.ToolTipContext().Style = 2;
-          paint.ColumnStyle = 0;
-          paint.SelectedRowBackColor = codejock::kReportSelectedRowBackColor;
-          paint.HighlightBackColor = codejock::kReportHighlightBackColor;
-          paint.HighlightForeColor = codejock::kReportHighlightForeColor;
-        } else {
-          CategoryEditor.ToolTipContext().Style = 5;
-          paint.ColumnStyle = 4;
-          paint.SelectedRowBackColor =
-              GridColor(hooks::editor::Settings().ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
-          paint.HighlightBackColor =
-              GridColor(hooks::editor::Settings().ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
-          paint.HighlightForeColor =
-              GridColor(hooks::editor::Settings().ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
-          hooks::editor::Settings().UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
-        }
-        fontStep([&] {
-          CategoryEditor.ToolTipContext().FontName = font.Name;
-          CategoryEditor.ToolTipContext().FontSize = font.Size;
-        });
-        fontStep([&] { paint.TextFont = font; });
-        fontStep([&] { paint.CaptionFont = font; });
-        CategoryEditor.Redraw();
+           codejock::ReportGlobalSettings().ResourceImage(
+               Settings().ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
+           codejock::ReportPaintManager& paint = CategoryEditor.PaintManager();
+           if (lTheme == 0) {
+             CategoryEditor.ToolTipContext().Style = 2;
+             paint.ColumnStyle = 0;
+             paint.SelectedRowBackColor = codejock::kReportSelectedRowBackColor;
+             paint.HighlightBackColor = codejock::kReportHighlightBackColor;
+             paint.HighlightForeColor = codejock::kReportHighlightForeColor;
+           } else {
+             CategoryEditor.ToolTipContext().Style = 5;
+             paint.ColumnStyle = 4;
+             paint.SelectedRowBackColor =
+                 GridColor(Settings().ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
+             paint.HighlightBackColor =
+                 GridColor(Settings().ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
+             paint.HighlightForeColor =
+                 GridColor(Settings().ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
+             Settings().UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
+           }
+           fontStep([&] {
+             CategoryEditor.ToolTipContext().FontName = font.Name;
+             CategoryEditor.ToolTipContext().FontSize = font.Size;
+           });
+           fontStep([&] { paint.TextFont = font; });
+           fontStep([&] { paint.CaptionFont = font; });
+           CategoryEditor.Redraw();
 
-        if (lVersion < 14) {
-          const char* sDockFile = mThemes::OfficeDockFile(lTheme);
-          codejock::DockingPaneGlobalSettings().ResourceImage(sDockFile ? (g.gsThemesFolder / sDockFile).string()
-                                                                        : std::string());
-          // Every host in use (its Tag holds its container window).
-          for (codejock::DockingPane& oDock : Dock)
-            if (!oDock.Tag().empty()) mCategories::SetDockTheme(oDock);
-        }
-        hooks::editor::Settings().ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
-        if (lVersion > 14) mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
-      });
+           if (lVersion < 14) {
+             const char* sDockFile = mThemes::OfficeDockFile(lTheme);
+             codejock::DockingPaneGlobalSettings().ResourceImage(sDockFile ? (g.gsThemesFolder / sDockFile).string()
+                                                                           : std::string());
+             // Every host in use (its Tag holds its container window).
+             for (codejock::DockingPane& oDock : Dock)
+               if (!oDock.Tag().empty()) mCategories::SetDockTheme(oDock);
+           }
+           Settings().ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
+           if (lVersion > 14) mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
+         });
 }
 
 void frmCategories::picProgress_Resize() {

@@ -1,7 +1,5 @@
-// What the layout dialog asks of the add-in above settings_ui. The add-in
-// registers its answer when it connects (InstallFromAddIn, called by
-// addin/CoreHooks.cpp); the view's own bodies are what happens until then
-// (the folder's own tests).
+// What the layout dialog asks of the add-in above settings_ui, registered by
+// the add-in when it connects (InstallFromAddIn, called by addin/CoreHooks.cpp).
 #pragma once
 #include "core/MainWindows.h"
 #include "core/Views.h"
@@ -10,8 +8,8 @@ namespace qy::hooks::settings_ui {
 
 // A main window's wrapper (Outlook 2003 and 2007): Outlook applies its current
 // view again; it applies the stored column widths again and installs (True)
-// or releases the watch on its item list's size. Not registered: there is no
-// wrapper, and nothing happens.
+// or releases the watch on its item list's size. Not registered (the folder's
+// own tests): there is no wrapper, and nothing happens.
 class AddInView {
 public:
   virtual ~AddInView() = default;
