@@ -1,16 +1,22 @@
-// The main windows' answer to the editor's hooks (editor/EditorHooks.h):
-// the Category Editor form a wrapper holds.
+// The main windows' answer to the editor (editor/EditorHooks.h).
 #include <memory>
 
 #include "addin/ExplWrap.h"
 #include "editor/EditorHooks.h"
 
 namespace qy::hooks::editor {
+namespace {
+
+class AddInForEditor : public AddInView {
+  std::shared_ptr<frmCategories> CategoryEditorOf(const MainWindowPtr& oExplWrap) override {
+    return std::static_pointer_cast<ExplWrap>(oExplWrap)->frmCategories();
+  }
+};
+
+}  // namespace
 
 void InstallFromAddIn() {
-  Registered().categoryEditorOf = [](const MainWindowPtr& oExplWrap) {
-    return std::static_pointer_cast<ExplWrap>(oExplWrap)->frmCategories();
-  };
+  views::Register<AddInView>(std::make_unique<AddInForEditor>());
 }
 
 }  // namespace qy::hooks::editor

@@ -1,4 +1,4 @@
-// The main-window wrappers' answers to the layout dialog
+// The main-window wrappers' answer to the layout dialog
 // (settings_ui/SettingsUiHooks.h).
 #include <memory>
 
@@ -16,14 +16,15 @@ ExplWrap& Wrapper(const MainWindowPtr& oExplWrap) {
   return *oWrap;
 }
 
+class AddInForSettingsUi : public AddInView {
+  void RefreshCurrentView(const MainWindowPtr& o) override { Wrapper(o).RefreshCurrentView(); }
+  void SetExplViewColumns(const MainWindowPtr& o, bool b) override { Wrapper(o).SetExplViewColumns(b); }
+};
+
 }  // namespace
 
 void InstallFromAddIn() {
-  Hooks& hooks = Registered();
-  hooks.refreshCurrentView = [](const MainWindowPtr& oExplWrap) { Wrapper(oExplWrap).RefreshCurrentView(); };
-  hooks.setExplViewColumns = [](const MainWindowPtr& oExplWrap, bool bInstallSizeChangeDialog) {
-    Wrapper(oExplWrap).SetExplViewColumns(bInstallSizeChangeDialog);
-  };
+  views::Register<AddInView>(std::make_unique<AddInForSettingsUi>());
 }
 
 }  // namespace qy::hooks::settings_ui

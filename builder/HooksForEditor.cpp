@@ -1,6 +1,4 @@
-// The Menu Builder's answers to the editor's hooks (editor/EditorHooks.h):
-// its window and Clipboard pane, the row operations, the Editor pane's load
-// and the tree's icons and idle text.
+// The Menu Builder's answer to the editor (editor/EditorHooks.h).
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
@@ -9,17 +7,25 @@
 #include "editor/EditorHooks.h"
 
 namespace qy::hooks::editor {
+namespace {
+
+class MenuBuilderForEditor : public MenuBuilderView {
+  bool Exists() override { return frmReport::Exists(); }
+  MenuBuilderWindow& Report() override { return frmReport::Instance(); }
+  MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
+  void CleanItems(codejock::ReportRecords& x, std::int32_t l1, std::int32_t l2) override {
+    mClipboard::CleanItems(x, l1, l2);
+  }
+  void FocusActiveReport() override { mClipboard::FocusActiveReport(); }
+  void LoadEditor() override { mEditor::LoadEditor(); }
+  void AssignIcons(const codejock::ReportRecordPtr& x, std::int32_t l) override { mReport::AssignIcons(x, l); }
+  std::string GetIdleText() override { return mReport::GetIdleText(); }
+};
+
+}  // namespace
 
 void InstallFromBuilder() {
-  Hooks& hooks = Registered();
-  hooks.menuBuilderExists = [] { return frmReport::Exists(); };
-  hooks.menuBuilder = []() -> MenuBuilderWindow& { return frmReport::Instance(); };
-  hooks.clipboardPane = []() -> MenuClipboardPane& { return frmClipboard::Instance(); };
-  hooks.cleanItems = mClipboard::CleanItems;
-  hooks.focusActiveReport = mClipboard::FocusActiveReport;
-  hooks.loadEditor = mEditor::LoadEditor;
-  hooks.assignIcons = mReport::AssignIcons;
-  hooks.getIdleText = mReport::GetIdleText;
+  views::Register<MenuBuilderView>(std::make_unique<MenuBuilderForEditor>());
 }
 
 }  // namespace qy::hooks::editor

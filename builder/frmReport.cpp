@@ -253,8 +253,9 @@ void frmReport::LoadWindow() {
   Report.AllowEdit(true);
   Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
 
-  hooks::builder::GetMBThemeSettings();
-  for (const std::int32_t lPopup : kThemePopups) hooks::builder::UpdateMBThemes("frmReport.Form_Load", lPopup);
+  hooks::builder::Settings().GetMBThemeSettings();
+  for (const std::int32_t lPopup : kThemePopups)
+    hooks::builder::Settings().UpdateMBThemes("frmReport.Form_Load", lPopup);
   if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
 
   CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);

@@ -435,7 +435,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
              MenuBuilderState& mb = MB();
              if (const ThemeGroup* group = ThemeGroupOf(lId)) {
                mb.*(group->global) = lId;
-               hooks::builder::UpdateMBThemes(kExecuteSource, group->popup);
+               hooks::builder::Settings().UpdateMBThemes(kExecuteSource, group->popup);
                return;
              }
              switch (lId) {
@@ -572,7 +572,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  break;
                case cmd::ID_DOCKINGPANE_HIGHLIGHT:
                  ToggleCommand(lId);
-                 hooks::builder::UpdateMBThemes(kExecuteSource, cmd::ID_OPTIONS_DOCKINGPANE);
+                 hooks::builder::Settings().UpdateMBThemes(kExecuteSource, cmd::ID_OPTIONS_DOCKINGPANE);
                  break;
                // Tools
                case cmd::ID_TOOLS_MB_CAPTION:
@@ -603,7 +603,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  ShowHelp();
                  break;
                case cmd::ID_APP_ABOUT:
-                 hooks::builder::ShowAbout();
+                 hooks::builder::Settings().ShowAbout();
                  break;
                default:
                  break;

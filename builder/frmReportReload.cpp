@@ -117,7 +117,7 @@ void frmReport::ReLoadMenus() {
           if (lVersion == 11) {
             if (IsWordMail(olInspector)) {
               office::CommandBarPtr olBar;
-              IgnoreErrors([&] { olBar = hooks::builder::GetWordComboBar(olInspector); });
+              IgnoreErrors([&] { olBar = hooks::builder::AddIn().GetWordComboBar(olInspector); });
               if (olBar) bWordMailBar = true;
             } else if (AddInBar(olInspector)) {
               ++g.glTotalProgressSteps;
@@ -159,7 +159,7 @@ void frmReport::ReLoadMenus() {
 
         if (lVersion == 11 && bWordMailBar) {
           StatusProgress("Reloading Word Menus");
-          hooks::builder::ReloadInspectors();
+          hooks::builder::AddIn().ReloadInspectors();
         }
 
         if (lVersion < 14) {

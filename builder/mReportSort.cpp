@@ -22,7 +22,7 @@ namespace {
 
 // Gives the mask the grid's look and column layout.
 void DressMask(codejock::ReportControl& xGrid, codejock::ReportControl& xMask, std::int32_t lColumnTheme) {
-  hooks::builder::UpdateColumnCaptions(xMask, lColumnTheme);
+  hooks::builder::Settings().UpdateColumnCaptions(xMask, lColumnTheme);
   codejock::ReportPaintManager& mask = xMask.PaintManager();
   const codejock::ReportPaintManager& grid = xGrid.PaintManager();
   mask.ThemedHeaderColors = grid.ThemedHeaderColors;

@@ -273,7 +273,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             break;
           }
           case cmd::ID_CATEGORIES_VIEW_LAYOUT:
-            hooks::editor::LayoutsExplorer(Explorer());
+            hooks::editor::Settings().LayoutsExplorer(Explorer());
             mainwin::ShowViewLayouts();
             break;
           case cmd::ID_COMMANDS_CHANGEFOCUS:

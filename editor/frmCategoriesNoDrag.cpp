@@ -54,7 +54,7 @@ void frmCategories::NoDragTimer_Timer() {
              if (mlNoDragTimerCount_ == -1) {
                mlNoDragTimerCount_ = 0;
                InitializeNoDragDialog();
-               hooks::editor::SetViewColumnWidths(Explorer());
+               hooks::editor::Settings().SetViewColumnWidths(Explorer());
                return;
              }
              if (Win().GetAsyncKeyState(kLeftButton) != 0) {

@@ -16,6 +16,8 @@
 namespace qy {
 namespace {
 
+using hooks::editor::Settings;
+
 constexpr std::int32_t kStandardBar = 2;
 constexpr std::int32_t kFilterBar = 3;
 
@@ -33,7 +35,7 @@ void frmCategories::UpdateCETheme(const std::string& sSource) {
 void frmCategories::ApplyCETheme(const std::string& sSource) {
   std::int32_t xCommandBarTheme = 0;
   const auto fontValues = [] {
-    const std::shared_ptr<StdFont> font = hooks::editor::OfficeFont();
+    const std::shared_ptr<StdFont> font = Settings().OfficeFont();
     return std::pair<Variant, Variant>{font ? Variant(font->Name) : Variant(),
                                        font ? Variant(static_cast<double>(font->Size)) : Variant()};
   };
@@ -63,10 +65,10 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            const std::int32_t lTheme = g.glOfficeTheme;
            const std::int32_t lVersion = g.glOutlookVersion;
            HuntERR31::Trace("frmCategories.UpdateCETheme ID:", msExplWrapKey_);
-           hooks::editor::UpdateOfficeFont(mhWndExplorer_);
+           Settings().UpdateOfficeFont(mhWndExplorer_);
            // The editor's own copy of the Office font (without one the
            // controls keep their own fonts).
-           officeFont = hooks::editor::OfficeFont();
+           officeFont = Settings().OfficeFont();
            forms::Font font;
            if (officeFont) {
              font.Name = officeFont->Name;
@@ -74,7 +76,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            }
 
            codejock::SuiteControlsGlobalSettings().ResourceImage(
-               hooks::editor::SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
+               Settings().SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
 
            if (lTheme == 0) {
              xCommandBarTheme = 2;
@@ -97,7 +99,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              } else if (lTheme == 10) {
                sStyleFile = (g.gsThemesFolder / "qyDarkCE2013.dll").string();
              } else {
-               sStyleFile = hooks::editor::CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
+               sStyleFile = Settings().CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
              }
              CommandBars.GetGlobalSettings().ResourceImage(sStyleFile);
              CommandBars.VisualTheme(xCommandBarTheme);
@@ -128,7 +130,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            CBar::CreateStatusBar(CommandBars.GetStatusBar(), picProgress.hWnd(), msIdleText_, false);
 
            codejock::ReportGlobalSettings().ResourceImage(
-               hooks::editor::ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
+               Settings().ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
            codejock::ReportPaintManager& paint = CategoryEditor.PaintManager();
            if (lTheme == 0) {
              CategoryEditor.ToolTipContext().Style = 2;
@@ -140,12 +142,12 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              CategoryEditor.ToolTipContext().Style = 5;
              paint.ColumnStyle = 4;
              paint.SelectedRowBackColor =
-                 GridColor(hooks::editor::ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
+                 GridColor(Settings().ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
              paint.HighlightBackColor =
-                 GridColor(hooks::editor::ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
+                 GridColor(Settings().ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
              paint.HighlightForeColor =
-                 GridColor(hooks::editor::ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
-             hooks::editor::UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
+                 GridColor(Settings().ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
+             Settings().UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
            }
            fontStep([&] {
              CategoryEditor.ToolTipContext().FontName = font.Name;
@@ -163,7 +165,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              for (codejock::DockingPane& oDock : Dock)
                if (!oDock.Tag().empty()) mCategories::SetDockTheme(oDock);
            }
-           hooks::editor::ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
+           Settings().ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
            if (lVersion > 14) mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
          });
 }

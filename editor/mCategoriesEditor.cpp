@@ -24,7 +24,7 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
            const MainWindowPtr oExplWrap = mainwin::GetExplWrap(olWindow, olComboBar, sKey, false);
            HuntERR31::Check(oExplWrap != nullptr, ERR_GENERAL,
                             "The Explorer object could not be found in the collection");
-           const std::shared_ptr<frmCategories> form = hooks::editor::CategoryEditorOf(oExplWrap);
+           const std::shared_ptr<frmCategories> form = hooks::editor::AddIn().CategoryEditorOf(oExplWrap);
            form->ExplWrap(oExplWrap);
            form->Explorer(olExplorer);
            form->hWndExplorer(oExplWrap->hWndExplorer());
@@ -47,9 +47,9 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
 
 void SetDockTheme(codejock::DockingPane& xDock) {
   PassOn({"mCategories.SetDockTheme(xDock)"}, [&] {
-    hooks::editor::UpdateOfficeFont(0);
+    hooks::editor::Settings().UpdateOfficeFont(0);
     // Without an Office font the panes keep their own.
-    const std::shared_ptr<StdFont> gOfficeFont = hooks::editor::OfficeFont();
+    const std::shared_ptr<StdFont> gOfficeFont = hooks::editor::Settings().OfficeFont();
     forms::Font font;
     if (gOfficeFont) {
       font.Name = gOfficeFont->Name;

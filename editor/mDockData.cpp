@@ -124,7 +124,7 @@ bool CEClosed(const outlook::ExplorerPtr& olExplorer, std::int32_t DockPosition,
        "lHolder", [&] { return Values{lHolder}; }},
       [&] {
         bool bClosed = true;
-        const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
+        const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
         if (!oDock) return true;
         const pugi::xml_node oPane = PaneTitled(oDock, "Categories");
         if (oPane && oPane.attribute("LastHolder")) {
@@ -186,7 +186,7 @@ bool SingleDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                     DockPosition = xDock.Index();
                     std::int32_t lOwn = -1;
                     mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
-                    oDockElement = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
+                    oDockElement = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
                   }
                   return SingleDockingHolder(oDockElement, DockPosition);
                 });
@@ -232,7 +232,7 @@ bool ResizeDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   DockPosition = xDock.Index();
                   std::int32_t lOwn = -1;
                   mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
-                  const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
+                  const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
                   if (!oDock) return false;
                   bSingleDockingHolder = SingleDockingHolder(oDock, DockPosition);
                   if (bSingleDockingHolder) return false;
@@ -301,7 +301,7 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
             std::int32_t lPosition = DockPosition;
             mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lPosition);
           }
-          const pugi::xml_node oDock = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
+          const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
           const pugi::xml_node oPane = oDock ? PaneTitled(oDock, "Categories") : pugi::xml_node();
           if (oPane) oHolderElement = FloatingFrameOf(oDock, oPane, sHolder);
         }

@@ -231,7 +231,8 @@ std::string GetCELastDock(const outlook::ExplorerPtr& olExplorer) {
                  [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr)}; }},
                 [&]() -> std::string {
                   bool bTaskPane = false;
-                  const pugi::xml_node oDocks = hooks::editor::GetLayoutDocksElement(olExplorer, false, bTaskPane);
+                  const pugi::xml_node oDocks =
+                      hooks::editor::Settings().GetLayoutDocksElement(olExplorer, false, bTaskPane);
                   if (!oDocks) return {};
                   const pugi::xml_attribute aLast = oDocks.attribute("LastDockPosition");
                   return aLast ? aLast.value() : std::string();

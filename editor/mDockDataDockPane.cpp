@@ -75,7 +75,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         }
         DockPosition = xDock.Index();
         sClientTitle = DockPosition == 0 ? "Navigator" : "To-Do Bar";
-        const pugi::xml_node oStored = hooks::editor::GetLayoutDockElement(olExplorer, DockPosition);
+        const pugi::xml_node oStored = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
         HuntERR31::Check(static_cast<bool>(oStored), ERR_SAVE_ONLY, "The dock layout element was not found.");
         // The work is done on a detached copy that replaces the stored
         // element only once it is complete: a failure on the way leaves

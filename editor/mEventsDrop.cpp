@@ -95,7 +95,8 @@ void FillFrom(const ReportRecordPtr& record, const ReportRecordPtr& source) {
 
 void ChangesMade() {
   G().gbChanges = true;
-  if (const codejock::CommandBarActionPtr save = hooks::editor::MenuBuilder().SaveAction()) save->Enabled(true);
+  if (const codejock::CommandBarActionPtr save = hooks::editor::MenuBuilder().Report().SaveAction())
+    save->Enabled(true);
 }
 
 // Takes the record out of the collection that holds it (its parent's
@@ -114,7 +115,7 @@ bool ShownExpanded(const codejock::ReportControl& xReport, const ReportRecordPtr
 }
 
 void ShowIdleText() {
-  hooks::editor::MenuBuilder().IdleText(hooks::editor::GetIdleText());
+  hooks::editor::MenuBuilder().Report().IdleText(hooks::editor::MenuBuilder().GetIdleText());
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void BeginDropEvent(codejock::ReportControl& xReport, const std::vector<codejock
           }},
          [&] {
            DropState& st = S();
-           hooks::editor::CleanItems(xReport.Records(), kColSelected, kColExpanded);
+           hooks::editor::MenuBuilder().CleanItems(xReport.Records(), kColSelected, kColExpanded);
            st.msDropSourceReportTag = xReport.Tag();
            st.mcolDragRecords.clear();
            for (const ReportRecordPtr& reported : Records) {
@@ -147,7 +148,7 @@ void BeginDropEvent(codejock::ReportControl& xReport, const std::vector<codejock
              Mark(record, kSourceRecord);
              st.mcolDragRecords.push_back(record);
            }
-           hooks::editor::MenuBuilder().Status().PaneText(0, kDragHint);
+           hooks::editor::MenuBuilder().Report().Status().PaneText(0, kDragHint);
          });
 }
 
@@ -191,14 +192,14 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
           }},
          [&] {
            DropState& st = S();
-           hooks::editor::MenuBuilderWindow& report = hooks::editor::MenuBuilder();
-           hooks::editor::MenuClipboardPane& clipboard = hooks::editor::ClipboardPane();
+           hooks::editor::MenuBuilderWindow& report = hooks::editor::MenuBuilder().Report();
+           hooks::editor::MenuClipboardPane& clipboard = hooks::editor::MenuBuilder().Clipboard();
            const bool bTree = xTargetReport.Tag() == "Report";
            const bool bToClipboard = xTargetReport.Tag() == "Clipboard";
 
            // 1. A grid the drag did not start in loses the markers of earlier drops.
            if (xTargetReport.Tag() != st.msDropSourceReportTag)
-             hooks::editor::CleanItems(xTargetReport.Records(), kColSelected, -1);
+             hooks::editor::MenuBuilder().CleanItems(xTargetReport.Records(), kColSelected, -1);
 
            // 2. The target. A dragged entry never goes into its own
            // subtree: a drop onto a row below a dragged row changes nothing,
@@ -252,7 +253,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew = AltHeld() || ShownExpanded(xTargetReport, xTargetRecord)
                           ? mReport::NewMenuRecord(xTargetRecord->Childs(), 0)
                           : mReport::NewMenuRecord(xTargetRecord->Childs());
-               hooks::editor::AssignIcons(xTargetRecord, 0);
+               hooks::editor::MenuBuilder().AssignIcons(xTargetRecord, 0);
                xTargetRecord->Expanded(true);
              } else if (!xTargetRecord->ParentRecord()) {
                xNew = mReport::NewMenuRecord(xTargetReport.Records(), xTargetRecord->Index() + 1);
@@ -280,7 +281,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew->Item(kColCaption)->Value(xNew->Item(kColItem)->Caption());
                xNew->Item(kColType)->Value(mReport::kMenuTypeCategory);
              }
-             hooks::editor::AssignIcons(xNew, 0);
+             hooks::editor::MenuBuilder().AssignIcons(xNew, 0);
              if (bTree) ChangesMade();
 
              if (CtrlHeld() || ShiftHeld() || !bRemoveRecord) continue;
@@ -290,7 +291,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                const bool bFromTree = st.msDropSourceReportTag == "Report";
                RemoveRecord(DragRecord, bFromTree ? report.TreeGrid().Records() : clipboard.ClipboardGrid().Records());
                if (bFromTree) ChangesMade();
-               hooks::editor::AssignIcons(parentPtr, 0);
+               hooks::editor::MenuBuilder().AssignIcons(parentPtr, 0);
              } else if (st.msDropSourceReportTag == "Report") {
                if (bRoot)
                  DragRecord->Childs().DeleteAll();
@@ -324,7 +325,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
 
            // 9.
            if (st.msDropSourceReportTag == "Report" && bToClipboard) {
-             hooks::editor::LoadEditor();
+             hooks::editor::MenuBuilder().LoadEditor();
            }
 
            // 10. The focus goes to the target grid.

@@ -61,7 +61,7 @@ using hooks::editor::MenuBuilderWindow;
 
 // The Menu Builder window (nullptr: never made).
 MenuBuilderWindow* MenuBuilder() {
-  return hooks::editor::MenuBuilderExists() ? &hooks::editor::MenuBuilder() : nullptr;
+  return hooks::editor::MenuBuilder().Exists() ? &hooks::editor::MenuBuilder().Report() : nullptr;
 }
 
 // Its form, as the owner of a dialog (nullptr: never made).
@@ -218,9 +218,9 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               xType->Tag(xRecord->Item(kColCriteria)->Caption());
               frmColorPicker& picker = frmColorPicker::Instance();
               if (xReport.Tag() == "Clipboard")
-                picker.frmOwner(hooks::editor::ClipboardPane().Window().shared_from_this());
+                picker.frmOwner(hooks::editor::MenuBuilder().Clipboard().Window().shared_from_this());
               else
-                picker.frmOwner(hooks::editor::MenuBuilder().Window().shared_from_this());
+                picker.frmOwner(hooks::editor::MenuBuilder().Report().Window().shared_from_this());
               picker.Report(&xReport);
               picker.Item(xType);
               picker.LeftEdge(r.left);
@@ -267,7 +267,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               }
             }
             // The Menu Builder's grid named by glHasFocus gets the focus back.
-            if (!bCategoryEditor) hooks::editor::FocusActiveReport();
+            if (!bCategoryEditor) hooks::editor::MenuBuilder().FocusActiveReport();
             if (sNewCriteria != sOldCriteria) {
               xCell->Value(sNewCriteria);
               if (bCategoryEditor) {
@@ -276,7 +276,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
                 g.gbChanges = true;
                 if (MenuBuilderWindow* form = MenuBuilder())
                   if (const codejock::CommandBarActionPtr save = form->SaveAction()) save->Enabled(true);
-                if (lColumn == kColCriteria) hooks::editor::AssignIcons(xRecord, 0);
+                if (lColumn == kColCriteria) hooks::editor::MenuBuilder().AssignIcons(xRecord, 0);
               }
               xReport.Redraw();
             }

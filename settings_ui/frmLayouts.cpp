@@ -312,12 +312,12 @@ void frmLayouts::SaveSettings() {
                if (oSettings) {
                  xml::Set(oSettings, "ColumnWidthsSetting", std::to_string(lSetting));
                  if (lSetting != 0) {
-                   hooks::settings_ui::RefreshCurrentView(oExplWrap);
+                   hooks::settings_ui::AddIn().RefreshCurrentView(oExplWrap);
                    mLayouts::SaveOutlookViewColumns(molExplorer, oSettings);
                    bInstallSizeHook = lSetting == 2 || g.glOutlookVersion == 11;
                  }
                }
-               hooks::settings_ui::SetExplViewColumns(oExplWrap, bInstallSizeHook);
+               hooks::settings_ui::AddIn().SetExplViewColumns(oExplWrap, bInstallSizeHook);
              }
            } catch (...) {
              moLock.reset();

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder/BuilderHooks.h"
@@ -30,6 +33,28 @@ namespace cmd = MenuBuilderCommand;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// A theme manager and about box that only report the calls they get (a call
+// without its report does nothing, as without the settings windows).
+class SettingsCalls : public hooks::builder::SettingsView {
+public:
+  std::function<void(const std::string&, std::int32_t)> updateMBThemes;
+  std::function<void()> showAbout;
+  void UpdateMBThemes(const std::string& s, std::int32_t p) override {
+    if (updateMBThemes) updateMBThemes(s, p);
+  }
+  void ShowAbout() override {
+    if (showAbout) showAbout();
+  }
+};
+
+// Registers a SettingsCalls in place of the settings windows and gives it.
+SettingsCalls& RegisterSettingsCalls() {
+  auto calls = std::make_unique<SettingsCalls>();
+  SettingsCalls& view = *calls;
+  views::Register<hooks::builder::SettingsView>(std::move(calls));
+  return view;
+}
 
 class MenuBuilderCommandsTest : public MenuBuilderTest {
 protected:
@@ -274,9 +299,7 @@ TEST_F(MenuBuilderCommandsTest, OptionCommandsFlipTheirCheckMarks) {
 TEST_F(MenuBuilderCommandsTest, ThemeEntriesStoreTheChoiceAndApplyTheirPopup) {
   OpenOn();
   std::vector<std::pair<std::string, std::int32_t>> applied;
-  hooks::builder::Registered().updateMBThemes = [&](const std::string& s, std::int32_t p) {
-    applied.emplace_back(s, p);
-  };
+  RegisterSettingsCalls().updateMBThemes = [&](const std::string& s, std::int32_t p) { applied.emplace_back(s, p); };
   const struct {
     std::int32_t id;
     std::int32_t popup;
@@ -576,7 +599,7 @@ TEST_F(MenuBuilderCommandsTest, HelpAboutAndIdsWithoutACase) {
   EXPECT_THAT(Log(), HasSubstr("Error opening Help file"));
   EXPECT_THAT(Captions(), Not(::testing::Contains("Quillory Error")));
   int abouts = 0;
-  hooks::builder::Registered().showAbout = [&] { ++abouts; };
+  RegisterSettingsCalls().showAbout = [&] { ++abouts; };
   Run(cmd::ID_APP_ABOUT);
   EXPECT_EQ(abouts, 1);
   const std::string log = Log();

@@ -30,9 +30,9 @@ struct FailingCall {
 
 TEST_F(EditorHooksTest, CallsThatNeedAnObjectOfAHigherFolderFailWithoutIt) {
   const FailingCall cases[] = {
-      {"the Menu Builder window", [] { hooks::editor::MenuBuilder(); }, 91, "Object variable"},
-      {"the Clipboard pane", [] { hooks::editor::ClipboardPane(); }, 91, "Object variable"},
-      {"a wrapper's Category Editor", [] { hooks::editor::CategoryEditorOf(nullptr); }, ERR_SAVE_ONLY,
+      {"the Menu Builder window", [] { hooks::editor::MenuBuilder().Report(); }, 91, "Object variable"},
+      {"the Clipboard pane", [] { hooks::editor::MenuBuilder().Clipboard(); }, 91, "Object variable"},
+      {"a wrapper's Category Editor", [] { hooks::editor::AddIn().CategoryEditorOf(nullptr); }, ERR_SAVE_ONLY,
        "Explorer Wrap was not found."},
   };
   for (const FailingCall& c : cases) {
@@ -43,19 +43,21 @@ TEST_F(EditorHooksTest, CallsThatNeedAnObjectOfAHigherFolderFailWithoutIt) {
 }
 
 TEST_F(EditorHooksTest, OtherCallsGiveTheNeutralAnswerWithoutTheirFolder) {
-  EXPECT_FALSE(hooks::editor::MenuBuilderExists()) << "no Menu Builder window was made";
-  EXPECT_EQ(hooks::editor::GetIdleText(), "");
-  EXPECT_EQ(hooks::editor::OfficeFont(), nullptr) << "no Office font is built";
-  for (const auto& color : {hooks::editor::ThemesSelectedRowBackColor, hooks::editor::ThemesHighlightBackColor,
-                            hooks::editor::ThemesHighlightForeColor})
-    EXPECT_EQ(color(), -1) << "-1 leaves the grid its default colour";
-  EXPECT_EQ(hooks::editor::SuiteControlsOffice2007Images(1151), "") << "the library's built-in look";
-  EXPECT_EQ(hooks::editor::CommandBarsOffice2007Images(1149), "");
+  EXPECT_FALSE(hooks::editor::MenuBuilder().Exists()) << "no Menu Builder window was made";
+  EXPECT_EQ(hooks::editor::MenuBuilder().GetIdleText(), "");
+  EXPECT_EQ(hooks::editor::Settings().OfficeFont(), nullptr) << "no Office font is built";
+  using hooks::editor::SettingsView;
+  for (const auto& color : {&SettingsView::ThemesSelectedRowBackColor, &SettingsView::ThemesHighlightBackColor,
+                            &SettingsView::ThemesHighlightForeColor})
+    EXPECT_EQ((hooks::editor::Settings().*color)(), -1) << "-1 leaves the grid its default colour";
+  EXPECT_EQ(hooks::editor::Settings().SuiteControlsOffice2007Images(1151), "") << "the library's built-in look";
+  EXPECT_EQ(hooks::editor::Settings().CommandBarsOffice2007Images(1149), "");
 
   bool bTaskPane = true;
-  EXPECT_FALSE(hooks::editor::GetLayoutDocksElement(nullptr, true, bTaskPane)) << "there is no layouts document";
+  EXPECT_FALSE(hooks::editor::Settings().GetLayoutDocksElement(nullptr, true, bTaskPane))
+      << "there is no layouts document";
   EXPECT_FALSE(bTaskPane) << "as for a window whose scope cannot be read: no task pane layout is loaded";
-  EXPECT_FALSE(hooks::editor::GetLayoutDockElement(nullptr, 1));
+  EXPECT_FALSE(hooks::editor::Settings().GetLayoutDockElement(nullptr, 1));
 }
 
 TEST_F(EditorHooksTest, ADockingHostKeepsItsFontsWithoutTheThemeManager) {

@@ -44,8 +44,8 @@ protected:
   // The Word toolbar the lookup finds, and the caption after the captions'
   // update.
   std::pair<office::CommandBarPtr, std::string> WordBarAndCaption() {
-    const office::CommandBarPtr found = hooks::builder::GetWordComboBar(inspector);
-    hooks::builder::UpdateColumnCaptions(form->Grid, 1148);
+    const office::CommandBarPtr found = hooks::builder::AddIn().GetWordComboBar(inspector);
+    hooks::builder::Settings().UpdateColumnCaptions(form->Grid, 1148);
     return {found, form->Grid.Columns().Find(0)->Caption()};
   }
 
@@ -59,9 +59,9 @@ TEST_F(BuilderHooksTest, WithNothingRegisteredTheMenuBuilderGoesOnAlone) {
   EXPECT_EQ(wordBar, nullptr) << "no item-window part, no Word toolbar of the add-in";
   EXPECT_EQ(caption, "Menu Item") << "no theme manager, the captions stay";
   G().gbReportLoaded = true;
-  EXPECT_EQ(RaisedBy([] { hooks::builder::UpdateMBThemes("BuilderHooksTest", -1); }).number, 0)
+  EXPECT_EQ(RaisedBy([] { hooks::builder::Settings().UpdateMBThemes("BuilderHooksTest", -1); }).number, 0)
       << "no theme manager, nothing to re-apply to the loaded Menu Builder";
-  hooks::builder::ReloadInspectors();
+  hooks::builder::AddIn().ReloadInspectors();
   EXPECT_EQ(ErrorLogText(), "");
 }
 
