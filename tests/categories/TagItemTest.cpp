@@ -12,7 +12,7 @@
 #include "core/frmMessage.h"
 #include "core/mSettings.h"
 #include "platform/forms/User.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 
 namespace qy::test {
 namespace {
@@ -29,10 +29,10 @@ const char* kTagMailbox = R"(<Mailbox><Store Name="Mailbox" Default="True">
     <Folder Name="Notes" Default="Notes"><Item Id="note"><Body>Call back</Body></Item></Folder>
     <Folder Name="Deleted Items" Default="DeletedItems"/></Store></Mailbox>)";
 
-class TagItemTest : public OutlookTest {
+class TagItemTest : public OutlookSessionTest {
 protected:
   void SetUp() override {
-    OutlookTest::SetUp();
+    OutlookSessionTest::SetUp();
     StartOutlook(15, kTagMailbox);
     G().gbDisableCatActions = true;
     auto undo = std::make_shared<pugi::xml_document>();

@@ -18,7 +18,7 @@
 #include "platform/outlook/SearchFolderDialogs.h"
 #include "platform/outlook/SearchFolders.h"
 #include "platform/win/Windows.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 #include "tests/core/Fixture.h"
 #include "tests/query/SearchFolderMailbox.h"
 
@@ -29,7 +29,7 @@ const std::string kUnread = "\"urn:schemas:httpmail:read\" = 0";
 const std::string kSubject = "\"urn:schemas:httpmail:subject\" LIKE '%Budget%'";
 const std::string kSqlItem = std::to_string(outlook::kFilterSqlEditId);
 
-class QueriesCustomTest : public OutlookTest {
+class QueriesCustomTest : public OutlookSessionTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version, kSearchFolderMailbox);
@@ -42,7 +42,7 @@ protected:
     forms::User::Detach(*machine);
     comboBar.reset();
     explorer.reset();
-    OutlookTest::TearDown();
+    OutlookSessionTest::TearDown();
   }
   std::string ViewFilter() {
     pugi::xml_document doc;

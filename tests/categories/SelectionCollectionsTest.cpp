@@ -10,7 +10,7 @@
 #include "categories/mToolsItems.h"
 #include "core/mShared.h"
 #include "platform/outlook/Conversation.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 #include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
@@ -38,7 +38,7 @@ const std::string kMailbox = R"(<Mailbox>
   </Store>
 </Mailbox>)";
 
-class SelectionCollectionsTest : public OutlookTest {
+class SelectionCollectionsTest : public OutlookSessionTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version, kMailbox);

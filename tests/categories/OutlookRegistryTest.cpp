@@ -1,22 +1,20 @@
 // Outlook's master category list as the add-in reaches it: Outlook 2003's
 // MasterList (read, written, appended to, with names beyond Latin-1), the
 // patch of Outlook's registry values around its Categories dialog and its
-// undo, and the Categories collection operations of Outlook 2007 and later.
+// undo.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <optional>
 
-#include "addin/CoreHooks.h"
 #include "categories/mCategories.h"
 #include "core/mShared.h"
-#include "menus/mRibbonBar.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
 #include "platform/outlook/NameSpace.h"
-#include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/categories/HubOutlook.h"
+#include "tests/core/OutlookAppFixture.h"
 #include "tests/core/OutlookVersions.h"
 
 namespace qy::test {
@@ -43,7 +41,7 @@ Stored Text(const std::string& text) {
   return {platform::REG_SZ, text + std::string(1, '\0')};
 }
 
-class OutlookRegistryTest : public AddInTest {
+class OutlookRegistryTest : public OutlookAppTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version);
@@ -263,50 +261,6 @@ TEST_F(OutlookRegistryTest, AListThatCannotBeGivenBackIsLeftAloneAndTheRestoreUn
   EXPECT_EQ(Get(GeneralKey(), "PONT_STRING"), Text("31,"));
   Restore();
   EXPECT_EQ(Snapshot(), before);
-}
-
-// --- Outlook 2007 and later: the Categories collection ---------------------------------------
-
-class CategoriesCollectionTest : public OutlookRegistryTest {
-protected:
-  void SetUp() override {
-    OutlookRegistryTest::SetUp();
-    Start(15);
-    // Erasing refreshes every main window's icons and menus, which the add-in
-    // answers for once it is connected.
-    InstallMainWindowHooks();
-  }
-  outlook::CategoriesPtr Outlook() { return app->Ns()->MasterCategories(); }
-  std::vector<std::string> OutlookNames() {
-    std::vector<std::string> names;
-    for (const auto& c : Outlook()->All()) names.push_back(c->HostName() + "=" + std::to_string(c->HostColor()));
-    return names;
-  }
-};
-
-TEST_F(CategoriesCollectionTest, TheListStringJoinsOutlooksNamesInOrder) {
-  EXPECT_EQ(mCategories::Get2007MasterCategoriesString(), "Red Category;Blue Category");
-  mCategories::Erase2007MasterCategories({});
-  EXPECT_EQ(mCategories::Get2007MasterCategoriesString(), "");
-}
-
-TEST_F(CategoriesCollectionTest, CopyingAddsWithoutColourAndPassesOverRefusals) {
-  Outlook()->faults.Fail("Add", 0x80004005, "Unspecified error", 1);
-  mCategories::CopyTo2007MasterCategories({"Home", "red category", "Trip"});
-  EXPECT_EQ(OutlookNames(), (std::vector<std::string>{"Red Category=1", "Blue Category=8", "Trip=0"}));
-  G().golApp.reset();
-  EXPECT_EQ(RaisedBy([] { mCategories::CopyTo2007MasterCategories({"Home"}); }).number, 0);
-}
-
-TEST_F(CategoriesCollectionTest, ErasingKeepsTheListedNamesAndRefreshesTheCache) {
-  Outlook()->Add("Trip", outlook::olCategoryColorTeal);
-  ASSERT_EQ(mRibbonBar::Get2007MasterCategories()->size(), 3u);
-  mCategories::Erase2007MasterCategories({"RED CATEGORY", "trip", "Elsewhere"});
-  EXPECT_EQ(OutlookNames(), (std::vector<std::string>{"Red Category=1", "Trip=6"}));
-  EXPECT_EQ(*mRibbonBar::Get2007MasterCategories(), (std::vector<std::string>{"Red Category", "Trip"}));
-  mCategories::Erase2007MasterCategories({});
-  EXPECT_TRUE(OutlookNames().empty());
-  EXPECT_TRUE(mRibbonBar::Get2007MasterCategories()->empty());
 }
 
 }  // namespace

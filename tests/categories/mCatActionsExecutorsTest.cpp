@@ -6,14 +6,14 @@
 #include "categories/mCatActions.h"
 #include "core/OleDate.h"
 #include "core/mShared.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 
 namespace qy::test {
 namespace {
 
 using ::testing::HasSubstr;
 
-class ExecutorsTest : public OutlookTest {
+class ExecutorsTest : public OutlookSessionTest {
 protected:
   // Outlook's calendar options for the running version.
   void Calendar(const char* name, std::int32_t value) {

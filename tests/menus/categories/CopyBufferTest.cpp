@@ -13,7 +13,7 @@
 #include "platform/forms/User.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/NameSpace.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 
 namespace qy::test {
 namespace {
@@ -41,7 +41,7 @@ const std::string kMailbox = R"(<Mailbox>
   </Store>
 </Mailbox>)";
 
-class CopyBufferTest : public OutlookTest {
+class CopyBufferTest : public OutlookSessionTest {
 protected:
   void Start(std::int32_t version) {
     StartOutlook(version, kMailbox);

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/mSinkExpl.h"
 #include "categories/mCategories.h"
 #include "categories/qyCategories.h"
 #include "menus/mRibbonBar.h"

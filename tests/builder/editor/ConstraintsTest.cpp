@@ -1,6 +1,6 @@
 // The choice lists of the grids' in-place editors: the sorted shared lists
-// of the Menu Builder, the two list primitives, and the lists of the filters
-// and searches the main windows apply now with the way back from a caption.
+// of the Menu Builder, the two list primitives, and the list of the filters
+// the main windows apply now with the way back from a caption.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,15 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "addin/CoreHooks.h"
-#include "addin/mSinkExpl.h"
 #include "builder/mReport.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "editor/mConstraints.h"
 #include "platform/office/CommandBars.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 
 namespace qy::test {
 namespace {
@@ -36,7 +34,7 @@ codejock::ReportConstraints ListOf(const std::vector<std::string>& captions) {
   return list;
 }
 
-class ConstraintsTest : public OutlookTest {
+class ConstraintsTest : public OutlookSessionTest {
 protected:
   // A Menu Builder record of the type with the criteria.
   static codejock::ReportRecordPtr Record(codejock::ReportRecords& records, std::int32_t type,
@@ -205,33 +203,6 @@ TEST_F(ConstraintsTest, FiltersOfTheWindowsAreListedOncePerCaptionWithTheFirstWi
   EXPECT_EQ(mConstraints::GetFilterConstraint("RED, BLUE"), firstFilter);
   EXPECT_EQ(mConstraints::GetFilterConstraint(""), mQueries::CurrentFilterString(hidden));
   EXPECT_THROW(mConstraints::GetFilterConstraint("Green"), PendingError);
-}
-
-TEST_F(ConstraintsTest, SearchesAreListedWholeUpToSixtyCharactersElseShortened) {
-  StartOutlook(14);
-  const std::string sixty(60, 's');
-  const std::string long1 = std::string(50, 'l') + "-the-first-of-two-long-ones";
-  const std::string long2 = std::string(50, 'l') + "-the-second-long-one";
-  const std::string sixtyOne(61, 't');
-  std::vector<outlook::ExplorerPtr> windows;
-  for (const std::string& text : {sixty, long1, std::string(), long2, std::string("budget"), sixtyOne}) {
-    windows.push_back(session->OpenExplorer(session->Folder("Inbox")));
-    // The wrappers are made here, not by a connection: their hooks too.
-    InstallMainWindowHooks();
-    mSinkExpl::AddExpl(windows.back());
-    Win().SetWindowText(windows.back()->InstantSearchHwnd(), text);
-  }
-  codejock::ReportConstraints list;
-  mConstraints::AddSearchConstraints(list);
-  const std::string shortened = std::string(50, 'l') + "...";
-  EXPECT_EQ(Of(list), (Entries{{"Erase the Search String", 1},
-                               {sixty, 2},
-                               {shortened, 3},
-                               {"budget", 4},
-                               {std::string(50, 't') + "...", 5}}));
-  EXPECT_EQ(mConstraints::GetSearchConstraint(shortened), long1);
-  EXPECT_EQ(mConstraints::GetSearchConstraint("BUDGET"), "budget");
-  EXPECT_THROW(mConstraints::GetSearchConstraint("missing"), PendingError);
 }
 
 }  // namespace

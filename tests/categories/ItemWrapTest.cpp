@@ -7,7 +7,7 @@
 
 #include "categories/ItemWrap.h"
 #include "categories/mToolsItems.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 
 namespace qy::test {
 namespace {
@@ -36,10 +36,10 @@ const char* kRecurring = R"(<Mailbox>
   </Store>
 </Mailbox>)";
 
-class ItemWrapTest : public OutlookTest {
+class ItemWrapTest : public OutlookSessionTest {
 protected:
   void SetUp() override {
-    OutlookTest::SetUp();
+    OutlookSessionTest::SetUp();
     StartOutlook(15, kRecurring);
   }
   ItemWrap Wrap(outlook::ItemPtr& item, ErrorTally& tally) {
@@ -50,7 +50,7 @@ protected:
   std::string StoreID() { return session->Folder("Inbox")->StoreID(); }
 };
 
-class ItemKindTest : public OutlookTest {};
+class ItemKindTest : public OutlookSessionTest {};
 
 TEST_F(ItemKindTest, EveryClassHasItsKindAndAnUnreadableClassIsNotValid) {
   StartOutlook(15);

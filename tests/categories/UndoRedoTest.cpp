@@ -6,7 +6,7 @@
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "platform/forms/User.h"
-#include "tests/addin/mSinkInspFixture.h"
+#include "tests/categories/OutlookSessionFixture.h"
 
 namespace qy::test {
 namespace {
@@ -19,10 +19,10 @@ const char* kUndoMailbox = R"(<Mailbox><Store Name="Mailbox" Default="True">
     </Folder>
     <Folder Name="Deleted Items" Default="DeletedItems"/></Store></Mailbox>)";
 
-class UndoRedoTest : public OutlookTest {
+class UndoRedoTest : public OutlookSessionTest {
 protected:
   void SetUp() override {
-    OutlookTest::SetUp();
+    OutlookSessionTest::SetUp();
     StartOutlook(15, kUndoMailbox);
     G().gbDisableCatActions = true;
     auto undo = std::make_shared<pugi::xml_document>();
