@@ -2,8 +2,7 @@
 // Outlook's Instant Search, Taglocity's search box (shown in Taglocity's own
 // search folder) and the quick-search box of Lookeen's toolbar (Outlook 2003
 // and 2007). Text and keys go to the other windows by messages that give up
-// after 1000 ms; the windows are taken only from Outlook's own process,
-// where those add-ins run.
+// after 1000 ms, only to windows of Outlook's own process.
 #include "query/mExplorerBarSearch.h"
 
 #include <array>
