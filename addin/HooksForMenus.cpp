@@ -1,6 +1,9 @@
-// The add-in's answers to the toolbars, menus and ribbon (see
-// menus/MenusHooks.h): the button wrappers' registry, the hidden form's
-// measuring label, and the item windows' toolbars.
+// The add-in's view for the toolbars, menus and ribbon (menus/MenusHooks.h):
+// the button wrappers' registry, the hidden form's measuring label, and the
+// item windows' toolbars.
+#include <iterator>
+#include <memory>
+
 #include "addin/frmHidden.h"
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkButton.h"
@@ -10,79 +13,61 @@
 namespace qy::hooks::menus {
 namespace {
 
-using Sink = void (*)(const office::CommandBarControlPtr&);
-using Clear = void (*)();
+namespace sb = mSinkButton;
+using office::CommandBarPtr;
+using outlook::InspectorPtr;
 
-// The registry's entries of one family; the fixed buttons of the main
-// window's toolbar are never released as a family.
-struct Family {
-  Sink sink;
-  Clear clear;
+// The registry's entries of each family, in ButtonFamily's order; the fixed
+// buttons of the main window's toolbar are never released as a family.
+const struct {
+  void (*sink)(const office::CommandBarControlPtr&);
+  void (*clear)();
+} kFamilies[] = {
+    {sb::SinkExplBarButton, [] {}},
+    {sb::AddDerazozadeButton, sb::ClearDerazozadeButtons},
+    {sb::AddFilterButton, sb::ClearFilterButtons},
+    {sb::AddSearchButton, sb::ClearSearchButtons},
+    {sb::AddContextButton, sb::ClearContextButtons},
+    {sb::AddInspectorButton, sb::ClearInspectorButtons},
+    {sb::AddWordMailButton, sb::ClearWordMailButtons},
+    {sb::AddRecentTagButton, sb::ClearRecentTagButtons},
+    {sb::AddRecentFilterButton, sb::ClearRecentFilterButtons},
+    {sb::AddRecentSearchButton, sb::ClearRecentSearchButtons},
+    {sb::AddRecentExplCatButton, sb::ClearRecentExplCatButtons},
+    {sb::AddRecentInspCatButton, sb::ClearRecentInspCatButtons},
+    {sb::AddRecentWordCatButton, sb::ClearRecentWordCatButtons},
 };
+static_assert(std::size(kFamilies) == static_cast<int>(ButtonFamily::RecentWordCat) + 1);
 
-Family FamilyOf(ButtonFamily family) {
-  switch (family) {
-    case ButtonFamily::ExplorerBar:
-      return {mSinkButton::SinkExplBarButton, nullptr};
-    case ButtonFamily::Derazozade:
-      return {mSinkButton::AddDerazozadeButton, mSinkButton::ClearDerazozadeButtons};
-    case ButtonFamily::Filter:
-      return {mSinkButton::AddFilterButton, mSinkButton::ClearFilterButtons};
-    case ButtonFamily::Search:
-      return {mSinkButton::AddSearchButton, mSinkButton::ClearSearchButtons};
-    case ButtonFamily::Context:
-      return {mSinkButton::AddContextButton, mSinkButton::ClearContextButtons};
-    case ButtonFamily::Inspector:
-      return {mSinkButton::AddInspectorButton, mSinkButton::ClearInspectorButtons};
-    case ButtonFamily::WordMail:
-      return {mSinkButton::AddWordMailButton, mSinkButton::ClearWordMailButtons};
-    case ButtonFamily::RecentTag:
-      return {mSinkButton::AddRecentTagButton, mSinkButton::ClearRecentTagButtons};
-    case ButtonFamily::RecentFilter:
-      return {mSinkButton::AddRecentFilterButton, mSinkButton::ClearRecentFilterButtons};
-    case ButtonFamily::RecentSearch:
-      return {mSinkButton::AddRecentSearchButton, mSinkButton::ClearRecentSearchButtons};
-    case ButtonFamily::RecentExplCat:
-      return {mSinkButton::AddRecentExplCatButton, mSinkButton::ClearRecentExplCatButtons};
-    case ButtonFamily::RecentInspCat:
-      return {mSinkButton::AddRecentInspCatButton, mSinkButton::ClearRecentInspCatButtons};
-    case ButtonFamily::RecentWordCat:
-      return {mSinkButton::AddRecentWordCatButton, mSinkButton::ClearRecentWordCatButtons};
+class AddInForMenus : public AddInView {
+public:
+  void SinkButton(ButtonFamily f, const office::CommandBarControlPtr& c) override {
+    kFamilies[static_cast<int>(f)].sink(c);
   }
-  return {nullptr, nullptr};
-}
+  void ClearButtons(ButtonFamily f) override { kFamilies[static_cast<int>(f)].clear(); }
+  forms::Font ComboWidthFont(const std::string& sCaption) override {
+    frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
+    label.Caption = sCaption;
+    return {label.FontName(), label.FontSize()};
+  }
+  void AddInspectorCategoryBoxes(const InspectorPtr& i, const CommandBarPtr& b, const std::string& s,
+                                 bool bLock) override {
+    mInspectorBar::GetCategories(i, b, s, bLock);
+  }
+  void DerazozadeInspectorItem(const InspectorPtr& i, const CommandBarPtr& b, const outlook::ItemPtr& o,
+                               std::string& s) override {
+    mInspectorBar::DerazozadeInspectorItem(i, b, o, s);
+  }
+  CommandBarPtr WordComboBar(const InspectorPtr& i) override { return mSinkInsp::GetWordComboBar(i); }
+  void TagInspectorItem(const std::string& s, const std::string& sCaption) override {
+    mSinkInsp::TagInspectorItem(s, sCaption);
+  }
+};
 
 }  // namespace
 
 void InstallFromAddIn() {
-  Hooks& hooks = Registered();
-  hooks.sinkButton = [](ButtonFamily family, const office::CommandBarControlPtr& control) {
-    if (const Sink sink = FamilyOf(family).sink) sink(control);
-  };
-  hooks.clearButtons = [](ButtonFamily family) {
-    if (const Clear clear = FamilyOf(family).clear) clear();
-  };
-  hooks.comboWidthFont = [](const std::string& sCaption) {
-    frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
-    label.Caption = sCaption;
-    forms::Font font;
-    font.Name = label.FontName();
-    font.Size = label.FontSize();
-    return font;
-  };
-  hooks.addInspectorCategoryBoxes = [](const outlook::InspectorPtr& olInspector,
-                                       const office::CommandBarPtr& olComboBar, const std::string& sCriteria,
-                                       bool bLockComboBar) {
-    mInspectorBar::GetCategories(olInspector, olComboBar, sCriteria, bLockComboBar);
-  };
-  hooks.derazozadeInspectorItem = [](const outlook::InspectorPtr& olInspector, const office::CommandBarPtr& olComboBar,
-                                     const outlook::ItemPtr& oItem, std::string& sOriginalCategories) {
-    mInspectorBar::DerazozadeInspectorItem(olInspector, olComboBar, oItem, sOriginalCategories);
-  };
-  hooks.wordComboBar = [](const outlook::InspectorPtr& olInspector) { return mSinkInsp::GetWordComboBar(olInspector); };
-  hooks.tagInspectorItem = [](const std::string& sCategories, const std::string& sCaption) {
-    mSinkInsp::TagInspectorItem(sCategories, sCaption);
-  };
+  views::Register<AddInView>(std::make_unique<AddInForMenus>());
 }
 
 }  // namespace qy::hooks::menus

@@ -1,28 +1,35 @@
-// The Menu Builder's answers to the toolbars, menus and ribbon (see
-// menus/MenusHooks.h): opening it from a menu entry, showing a menu build's
-// progress in its status bar, and writing a new menus file.
+// The Menu Builder's view for the toolbars, menus and ribbon
+// (menus/MenusHooks.h): opening it from a menu entry, a menu build's
+// progress in its window, and writing a new menus file.
+#include <memory>
+
 #include "builder/frmReport.h"
 #include "builder/mActionsReport.h"
 #include "builder/mReport.h"
 #include "menus/MenusHooks.h"
 
 namespace qy::hooks::menus {
+namespace {
+
+class MenuBuilderForMenus : public MenuBuilderView {
+public:
+  void Show(const mShared::WindowObject& objWindow) override { mActions::ShowReport(objWindow); }
+  void Progress(double dPercent) override {
+    if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);
+  }
+  platform::HWND VisibleWindow() override {
+    return frmReport::Exists() && frmReport::Instance().Visible() ? frmReport::Instance().hWnd() : 0;
+  }
+  codejock::StatusBar* StatusBar() override {
+    return frmReport::Exists() ? &frmReport::Instance().CommandBars.GetStatusBar() : nullptr;
+  }
+  void SaveReport(bool bUpdateOldDoc) override { mReport::SaveReport(bUpdateOldDoc); }
+};
+
+}  // namespace
 
 void InstallFromBuilder() {
-  Hooks& hooks = Registered();
-  hooks.showMenuBuilder = [](const mShared::WindowObject& objWindow) { mActions::ShowReport(objWindow); };
-  hooks.forgetMenuBuilderRootPopup = [] { G().goEditMenuRootPopup.reset(); };
-  hooks.menuBuilderProgress = [](double dPercent) {
-    if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);
-  };
-  hooks.saveReport = [](bool bUpdateOldDoc) { mReport::SaveReport(bUpdateOldDoc); };
-  hooks.visibleMenuBuilderWindow = []() -> platform::HWND {
-    if (!frmReport::Exists() || !frmReport::Instance().Visible()) return 0;
-    return frmReport::Instance().hWnd();
-  };
-  hooks.menuBuilderStatusBar = []() -> codejock::StatusBar* {
-    return frmReport::Exists() ? &frmReport::Instance().CommandBars.GetStatusBar() : nullptr;
-  };
+  views::Register<MenuBuilderView>(std::make_unique<MenuBuilderForMenus>());
 }
 
 }  // namespace qy::hooks::menus

@@ -20,7 +20,7 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
            // The Menu Builder does not paint half-built panes.
            WindowLock lock;
            if (bMenuBuilder) {
-             if (const platform::HWND hWndMenuBuilder = hooks::menus::VisibleMenuBuilderWindow())
+             if (const platform::HWND hWndMenuBuilder = hooks::menus::MenuBuilder().VisibleWindow())
                lock.LockWindow(hWndMenuBuilder, "CBar.CreateStatusBar");
            }
            const Globals& g = G();
@@ -96,7 +96,7 @@ void HideStatusProgressBar(codejock::StatusBar& xStatusBar, const std::string& s
 
 void SetStatusFileNamePane() {
   PassOn({"CBar.SetStatusFileNamePane"}, [&] {
-    codejock::StatusBar* xStatusBar = hooks::menus::MenuBuilderStatusBar();
+    codejock::StatusBar* xStatusBar = hooks::menus::MenuBuilder().StatusBar();
     if (!xStatusBar) HuntERR31::RaiseObjectNotSet();
     codejock::StatusBarPane* pane = xStatusBar->FindPane(kFileNamePane);
     if (!pane) HuntERR31::RaiseObjectNotSet();

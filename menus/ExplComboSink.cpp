@@ -68,7 +68,7 @@ std::string PreviousEntryName(const std::string& sNodeName) {
 // The width in whole pixels of a text in the font of the hidden window's
 // label, which sizes itself to its caption.
 std::int32_t LabelWidth(const std::string& sText) {
-  const forms::Font font = hooks::menus::ComboWidthFont(sText);
+  const forms::Font font = hooks::menus::AddIn().ComboWidthFont(sText);
   return forms::text::LineWidthPixels(font, sText, Win().LogPixelsY());
 }
 

@@ -91,11 +91,12 @@ void AddInspectorComboBox(const outlook::InspectorPtr& olInspector, const office
                if (sCriteria == kGroupString) {
                  if (HasChildElement(oChild)) AddInspectorComboBox(olInspector, olComboBar, oChild);
                } else if (Attr(oChild, "MenuType") == "Category") {
-                 hooks::menus::AddInspectorCategoryBoxes(olInspector, olComboBar, sCriteria, false);
+                 hooks::menus::AddIn().AddInspectorCategoryBoxes(olInspector, olComboBar, sCriteria, false);
                }
              }
            } else if (Attr(oElement, "MenuType") == "Category") {
-             hooks::menus::AddInspectorCategoryBoxes(olInspector, olComboBar, Attr(oElement, "Criteria"), false);
+             hooks::menus::AddIn().AddInspectorCategoryBoxes(olInspector, olComboBar, Attr(oElement, "Criteria"),
+                                                             false);
            }
          });
 }
@@ -132,8 +133,8 @@ void InspectorComboEvent(const outlook::InspectorPtr& olInspector, const office:
              bWordMail = olComboBar->Parent().Kind() != office::ObjectKind::Inspector;
              if (!olInspector) HuntERR31::RaiseObjectNotSet();
              std::string sOriginalCategories;
-             hooks::menus::DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(),
-                                                   sOriginalCategories);
+             hooks::menus::AddIn().DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(),
+                                                           sOriginalCategories);
            } else {
              bWordMail = olComboBar->Parent().Kind() != office::ObjectKind::Inspector;
            }

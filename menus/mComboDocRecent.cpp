@@ -119,7 +119,7 @@ void RefillPopup(const office::CommandBarPopupPtr& oPopup, const Refill& r, std:
       oButton->Caption(sCaption);
     });
     if (bFilled && !sCaption.empty()) {
-      hooks::menus::SinkButton(r.family, oButton);
+      hooks::menus::AddIn().SinkButton(r.family, oButton);
       continue;
     }
     if (bInList) oList.remove_child(entries[static_cast<std::size_t>(lEntry)]);
@@ -192,7 +192,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
            const outlook::ExplorersPtr olExplorers = g.golApp->Explorers();
            for (std::int32_t i = 1; i <= olExplorers->Count(); ++i) {
              const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-             hooks::menus::ClearButtons(family);
+             hooks::menus::AddIn().ClearButtons(family);
              office::CommandBarPtr olComboBar;
              IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(g.gsAppTitle); });
              const office::CommandBarPopupPtr oRecent = RecentPopup(olComboBar, "Recent" + sComboSource);
@@ -250,7 +250,7 @@ void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const offic
           [&] {
             const Globals& g = G();
             LoadComboDoc();
-            if (PopupType == 1) hooks::menus::ClearButtons(ButtonFamily::RecentExplCat);
+            if (PopupType == 1) hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentExplCat);
             oRecent = RecentPopup(olComboBar, "RecentCategorizations");
             if (!oRecent) return;
             oScope = ScopePopup(oRecent);
@@ -300,9 +300,9 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
          [&] {
            LoadComboDoc();
            if (bWordMail) {
-             hooks::menus::ClearButtons(ButtonFamily::RecentWordCat);
+             hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentWordCat);
            } else {
-             hooks::menus::ClearButtons(ButtonFamily::RecentInspCat);
+             hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentInspCat);
            }
            // The item-window and Word menus build their recent popup empty.
            if (!olComboBar) return;

@@ -33,7 +33,7 @@ void UpdateItemWindowRecentMenus() {
     if (g.glOutlookVersion == 11) {
       if (olInspector->IsWordMail()) {
         bWordMail = true;
-        IgnoreErrors([&] { olComboBar = hooks::menus::WordComboBar(olInspector); });
+        IgnoreErrors([&] { olComboBar = hooks::menus::AddIn().WordComboBar(olInspector); });
       } else {
         IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(g.gsAppTitle); });
       }

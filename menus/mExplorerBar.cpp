@@ -247,7 +247,7 @@ void AddToComboBarRow(Click& c) {
 
 void UpdatesRow(Click&) {
   G().gbAutomaticUpdateCheck = false;
-  hooks::menus::CheckForUpdates();
+  hooks::menus::SettingsUi().CheckForUpdates();
 }
 
 // The help file at its default page; a viewer that cannot be started is
@@ -312,7 +312,7 @@ const std::vector<Row>& Rows() {
       {"AddToComboBar", AddToComboBarRow},
       {"AllowDuplicateFilters", [](Click&) { Toggle(G().gbAllowDuplicateFilters, "AllowDuplicateFilters", 2); }},
       {"AllowDuplicateSearches", [](Click&) { Toggle(G().gbAllowDuplicateSearches, "AllowDuplicateSearches", 28); }},
-      {"EditCategories", [](Click& c) { hooks::menus::LoadCategoryEditor(c.olExplorer, true); }},
+      {"EditCategories", [](Click& c) { hooks::menus::Editor().LoadCategoryEditor(c.olExplorer, true); }},
       {"RemoveCategories",
        [](Click& c) {
          TagItems(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, true, kTriggerMenu);
@@ -329,11 +329,11 @@ const std::vector<Row>& Rows() {
        [](Click& c) {
          mActions::TagFolders(c.olExplorer, mActions::CreateCategoryString(c.olExplorer, c.olComboBar), false, true);
        }},
-      {"Layout", [](Click& c) { hooks::menus::ShowLayouts(c.olExplorer); }},
-      {"Configure", [](Click&) { hooks::menus::ShowOptions(); }},
+      {"Layout", [](Click& c) { hooks::menus::SettingsUi().ShowLayouts(c.olExplorer); }},
+      {"Configure", [](Click&) { hooks::menus::SettingsUi().ShowOptions(); }},
       {"Updates", UpdatesRow},
       {"Help", HelpRow},
-      {"About", [](Click&) { hooks::menus::ShowAbout(); }},
+      {"About", [](Click&) { hooks::menus::SettingsUi().ShowAbout(); }},
       {"AddToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 1); }},
       {"AddToSearch", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 0, 2); }},
       {"MoveToFilter", [](Click& c) { MoveComboBox(c.olExplorer, c.olComboBar, 2, 1); }},
@@ -349,7 +349,7 @@ const std::vector<Row>& Rows() {
          // top level).
          g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
              c.olComboBar->FindControl(std::nullopt, {}, c.sAction + ".RootMenu"));
-         hooks::menus::ShowMenuBuilder(c.olExplorer);
+         hooks::menus::MenuBuilder().Show(c.olExplorer);
        }},
       {"RemoveExplorerTags",
        [](Click& c) {

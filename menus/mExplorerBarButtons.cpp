@@ -33,7 +33,7 @@ struct Creation {
 // A fixed button of the toolbar gets its wrapper: one per Tag, serving the
 // button in every main window.
 void SinkButton(const office::CommandBarControlPtr& control) {
-  hooks::menus::SinkButton(hooks::menus::ButtonFamily::ExplorerBar, control);
+  hooks::menus::AddIn().SinkButton(hooks::menus::ButtonFamily::ExplorerBar, control);
 }
 
 // The face of the running Outlook version: the picture and its mask.

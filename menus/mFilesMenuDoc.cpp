@@ -293,7 +293,7 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
             if (!oDoc) oDoc = std::make_shared<XmlDoc>();
             if (g.gbNewMenusFile) {
               // A new file holds only what the add-in generates.
-              hooks::menus::SaveReport(false);
+              hooks::menus::MenuBuilder().SaveReport(false);
             } else if (!FileExists(g.gsMenusFileName)) {
               s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
               if (FileExists(s.msLoadMenusBackupFile)) {

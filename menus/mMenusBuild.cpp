@@ -128,7 +128,7 @@ void StepProgress(std::int32_t PopupType) {
   };
   if (g.gbStatusProgressBar) {
     g.glProgressStep = std::min(g.glProgressStep + (PopupType == 128 ? 4 : 1), g.glTotalProgressSteps);
-    hooks::menus::MenuBuilderProgress(percent());
+    hooks::menus::MenuBuilder().Progress(percent());
     Win().DoEvents();
   } else if (g.gbProgressBar) {
     if (vb::CBool(mShared::GetRegSetting("Progress Bar", "Cancel", false))) {
@@ -137,7 +137,7 @@ void StepProgress(std::int32_t PopupType) {
         Raise(ERR_CANCEL, "Canceled by User");
       mShared::SaveRegSetting("Progress Bar", "Cancel", false);
       // A rebuild the options dialog started keeps the dialog disabled.
-      hooks::menus::DisableOptions();
+      hooks::menus::SettingsUi().DisableOptions();
     }
     g.glProgressStep = std::min(g.glProgressStep + 1, g.glTotalProgressSteps);
     mShared::SaveRegSetting("Progress Bar", "Value", percent());
@@ -209,7 +209,7 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
           oRoot->Visible(true);
           oRoot->BeginGroup(true);
         }
-        hooks::menus::ClearButtons(kind.family);
+        hooks::menus::AddIn().ClearButtons(kind.family);
         if (PopupType == 128) {
           g.gbProgressBar = !g.gbStatusProgressBar;
           if (g.gbProgressBar) {
@@ -271,7 +271,7 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
                  mShared::SaveRegSetting("Progress Bar", "Value", -1);
                  g.gbProgressBar = false;
                } else if (g.gbStatusProgressBar) {
-                 hooks::menus::MenuBuilderProgress(0);
+                 hooks::menus::MenuBuilder().Progress(0);
                }
              });
              IgnoreErrors([&] {
@@ -327,7 +327,7 @@ void CreateMenusByNodes(const pugi::xml_node& FromEPopup, const office::CommandB
              const office::CommandBarButtonPtr oButton = AsButton(oCBarCtrl);
              const bool bBuiltIn = !bNew && oButton->Priority() == 4;
              if (!bBuiltIn || (PopupType & 31) == 0) oButton->Tag(kind.prefix + sNodeName);
-             hooks::menus::SinkButton(kind.family, oButton);
+             hooks::menus::AddIn().SinkButton(kind.family, oButton);
              if (bBuiltIn) continue;
              oButton->Caption(ButtonCaption(Item, PopupType));
              oButton->BeginGroup(Attr(Item, "BeginGroup") == "1");

@@ -263,7 +263,7 @@ void PopupMenu::BuildLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t
     } else {
       if (kind) {
         oCtrl->Tag(kind->prefix + std::string(Item.name()));
-        hooks::menus::SinkButton(kind->family, oCtrl);
+        hooks::menus::AddIn().SinkButton(kind->family, oCtrl);
       }
       oCtrl->Caption(ButtonCaption(Item, lPopupType));
     }
@@ -546,20 +546,20 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
               if (sRootTag == "Derazozade.RootMenu") {
                 const std::int32_t lPopupType = PopupTypeOf(oRoot);
                 if (lPopupType == 1) {
-                  hooks::menus::ClearButtons(ButtonFamily::Derazozade);
+                  hooks::menus::AddIn().ClearButtons(ButtonFamily::Derazozade);
                 } else if (lPopupType == 64) {
                   s.gbReloadInspectorMenus = false;
-                  hooks::menus::ClearButtons(ButtonFamily::Inspector);
+                  hooks::menus::AddIn().ClearButtons(ButtonFamily::Inspector);
                 } else if (lPopupType == 32) {
-                  hooks::menus::ClearButtons(ButtonFamily::Context);
+                  hooks::menus::AddIn().ClearButtons(ButtonFamily::Context);
                 }
               } else if (sRootTag == "Filter.RootMenu") {
                 s.gbReloadExplorerMenus = false;
-                hooks::menus::ClearButtons(ButtonFamily::Filter);
+                hooks::menus::AddIn().ClearButtons(ButtonFamily::Filter);
               } else {
                 oRoot->DescriptionText(std::to_string(g.gSearchEngineType));
                 s.gbReloadExplorerMenus = false;
-                hooks::menus::ClearButtons(ButtonFamily::Search);
+                hooks::menus::AddIn().ClearButtons(ButtonFamily::Search);
               }
               colPopups.emplace_back(sRootTag, oRoot);
             }

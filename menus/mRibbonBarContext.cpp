@@ -93,12 +93,12 @@ void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::
              mShared::ShellEx(P().machine().windows().GetForegroundWindow(), "hh.exe",
                               (g.gsAppFolder / "Quillory.chm").string(), "", "open", 1, false);
            } else if (sAction == "About") {
-             hooks::menus::ShowAbout();
+             hooks::menus::SettingsUi().ShowAbout();
            } else if (sAction == "EditMenu") {
              g.gsActionNode = text::Replace(Ctrl->Tag(), "Context.", "");
              g.gsExpandedNodeName.clear();
-             hooks::menus::ForgetMenuBuilderRootPopup();
-             hooks::menus::ShowMenuBuilder(olExplorer);
+             g.goEditMenuRootPopup.reset();
+             hooks::menus::MenuBuilder().Show(olExplorer);
            } else if (sAction == "ClearAllTags") {
              sCategories.clear();
              mActions::TagItems(olExplorer, sCategories, true, true, kTriggerMenu, bProgressBar);

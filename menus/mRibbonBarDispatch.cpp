@@ -156,7 +156,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              AddDateToQuery(olExplorer, oElement, sAction);
            } else if (sTag == "Updates") {
              g.gbAutomaticUpdateCheck = false;
-             hooks::menus::CheckForUpdates();
+             hooks::menus::SettingsUi().CheckForUpdates();
            } else if (sTag == "EditCategories") {
              ExplWrapOf(olExplorer)->LoadTaskPane(true, true);
            } else if (sTag == "CEPositionLeft") {
@@ -170,7 +170,7 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "CloseCE") {
              ExplWrapOf(olExplorer)->CloseTaskPane();
            } else if (sTag == "About") {
-             hooks::menus::ShowAbout();
+             hooks::menus::SettingsUi().ShowAbout();
            } else if (sTag == "Help") {
              // The viewer is started by its full path with the page as its
              // one argument; a failure is recorded by the shell helper.
@@ -178,9 +178,9 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
                               (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Introduction.htm", "", "open", 1,
                               false);
            } else if (sTag == "Layout") {
-             hooks::menus::ShowLayouts(olExplorer);
+             hooks::menus::SettingsUi().ShowLayouts(olExplorer);
            } else if (sTag == "Configure") {
-             hooks::menus::ShowOptions();
+             hooks::menus::SettingsUi().ShowOptions();
            } else if (sTag == "EditCatActions") {
              mainwin::ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
@@ -247,8 +247,8 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
              g.gsActionNode = sCtrlID;
              // The ribbon re-opens no menu after the Menu Builder closes.
              g.gsExpandedNodeName.clear();
-             hooks::menus::ForgetMenuBuilderRootPopup();
-             hooks::menus::ShowMenuBuilder(olExplorer);
+             g.goEditMenuRootPopup.reset();
+             hooks::menus::MenuBuilder().Show(olExplorer);
            }
          });
 }

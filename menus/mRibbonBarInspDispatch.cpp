@@ -129,7 +129,7 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
              if (!KeyHeld(platform::VK_CONTROL) && g.gbAutoExpandMenu) ReopenMenu(olInspector, sSendKeys);
            } else if (sTag == "About") {
-             hooks::menus::ShowAbout();
+             hooks::menus::SettingsUi().ShowAbout();
            } else if (sTag == "Help") {
              // A viewer that cannot be started is recorded by the shell
              // helper only.
@@ -138,13 +138,13 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
                               1, false);
            } else if (sTag == "Updates") {
              g.gbAutomaticUpdateCheck = false;
-             hooks::menus::CheckForUpdates();
+             hooks::menus::SettingsUi().CheckForUpdates();
            } else if (sTag == "EditMenu") {
              ParseInspCtrlID(Ctrl, sCtrlID, sSendKeys);
              g.gsActionNode = sCtrlID;
              g.gsExpandedNodeName.clear();
-             hooks::menus::ForgetMenuBuilderRootPopup();
-             hooks::menus::ShowMenuBuilder(olInspector);
+             g.goEditMenuRootPopup.reset();
+             hooks::menus::MenuBuilder().Show(olInspector);
            } else if (sTag == "EditCatActions") {
              mainwin::ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
@@ -176,14 +176,14 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              if (!oItem) return;
              // Left unsaved in the window: the user saves the item.
              IgnoreErrors([&] { oItem->Categories(""); });
-             if (g.gbTaglocityInstalled) hooks::menus::TagInspectorItem("", olInspector->Caption());
+             if (g.gbTaglocityInstalled) hooks::menus::AddIn().TagInspectorItem("", olInspector->Caption());
            } else if (sTag == "RecentCategorizations") {
              SeriesGuard(olInspector);
              sCategories = RecentCategories(
                  static_cast<std::int32_t>(vb::Val(text::Replace(Ctrl->Id(), "RecentRibbonCategorizations", ""))));
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
            } else if (sTag == "Configure") {
-             hooks::menus::ShowOptions();
+             hooks::menus::SettingsUi().ShowOptions();
            } else if (sTag == "RibbonCopy") {
              mActions::CopyInspectorCategories(olInspector);
            } else if (sTag == "RibbonPaste") {
@@ -263,7 +263,8 @@ void DerazozadeCurrentItem(const outlook::InspectorPtr& olInspector, std::string
           if (!sCategories.empty())
             mComboDoc::SaveRecentCategorization(sCategories, nullptr, "mRibbonBar.DerazozadeCurrentItem");
         }
-        if (bChanged && G().gbTaglocityInstalled) hooks::menus::TagInspectorItem(sCategories, olInspector->Caption());
+        if (bChanged && G().gbTaglocityInstalled)
+          hooks::menus::AddIn().TagInspectorItem(sCategories, olInspector->Caption());
 
         const std::int32_t lClass = oItem->Class();
         if (lClass == outlook::olMail) {

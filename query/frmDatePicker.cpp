@@ -18,6 +18,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "query/QueryHooks.h"
+#include "query/mExplorerBarSearch.h"
 #include "query/mQueries.h"
 
 namespace qy {
@@ -160,7 +161,7 @@ void frmDatePicker::Form_Load() {
           {.cleanUp =
                [&](Failure& failure) {
                  if (failure.error.number == ERR_SAVE_ONLY && g.gSearchEngineType == 16 && g.glOutlookVersion >= 14)
-                   hooks::query::TaglocityErrorPrompt(failure, !mbErrorDisplayTaglocityFolder);
+                   mExplorerBar::TaglocityErrorPrompt(failure, !mbErrorDisplayTaglocityFolder);
                },
            .after =
                [&] {
@@ -181,7 +182,7 @@ void frmDatePicker::LoadToolbarCombo() {
     molComboBox = std::dynamic_pointer_cast<office::CommandBarComboBox>(
         molComboBar->FindControl(office::msoControlComboBox, {}, g.gsActionNode));
     if (!molComboBox) HuntERR31::RaiseObjectNotSet();
-    msCriteria = hooks::query::GetExplCombo(g.gsActionNode)->Criteria();
+    msCriteria = hooks::query::Menus().GetExplCombo(g.gsActionNode)->Criteria();
     mlComboType = molComboBox->HelpContextId();
   });
 }
@@ -212,7 +213,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
                    bHiddenFilterBox = true;
                    break;
                  }
-                 hooks::query::ShowInstantSearchHiddenInfo();
+                 mExplorerBar::ShowInstantSearchHiddenInfo();
                  Raise(ERR_CANCEL, "The search input box is not visible.");
                }
                break;
@@ -221,7 +222,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
                break;
              case 16:
                mbErrorDisplayTaglocityFolder = true;
-               hooks::query::DisplayTaglocityFolder(molExplorer);
+               mExplorerBar::DisplayTaglocityFolder(molExplorer);
                mbErrorDisplayTaglocityFolder = false;
                hWndSearch = wrap->hWndTaglocitySearch();
                break;
@@ -295,10 +296,10 @@ void frmDatePicker::DatePicker_SelectionChanged() {
           molComboBox->AddItem("Not " + sCaption, 1);
           molComboBox->AddItem(sCaption, 1);
           molComboBox->ListIndex(1);
-          hooks::query::SetComboWidth(molComboBox);
+          hooks::query::Menus().SetComboWidth(molComboBox);
           // The wrapper binds the box again: its element and lists follow
           // the new criterion.
-          const QueryComboPtr oExplCombo = hooks::query::GetExplCombo(molComboBox->Tag());
+          const QueryComboPtr oExplCombo = hooks::query::Menus().GetExplCombo(molComboBox->Tag());
           oExplCombo->Criteria(msCriteria);
           oExplCombo->Combo(molComboBox);
         } else {
@@ -311,7 +312,7 @@ void frmDatePicker::DatePicker_SelectionChanged() {
           } else if (mlComboType == 2) {
             switch (g.gSearchEngineType) {
               case 4:
-                hooks::query::AddInstantSearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex, mbShiftKey);
+                mExplorerBar::AddInstantSearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex, mbShiftKey);
                 break;
               case 8: {
                 outlook::ExplorerPtr olWindow = molExplorer;
@@ -322,7 +323,7 @@ void frmDatePicker::DatePicker_SelectionChanged() {
                 break;
               }
               case 16:
-                hooks::query::AddTaglocitySearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex,
+                mExplorerBar::AddTaglocitySearchString(molExplorer, sQueryString, mlRibbonItemDropDownIndex,
                                                        mbShiftKey);
                 break;
               default:
@@ -376,7 +377,7 @@ void frmDatePicker::Form_Unload(int& Cancel) {
                    if (olRemove) olRemove->Visible(false);
                  }
                }
-               hooks::query::ApplyExplorerBar(molExplorer, molComboBar, mlComboType);
+               hooks::query::Menus().ApplyExplorerBar(molExplorer, molComboBar, mlComboType);
                if (mlComboType == 1) mQueries::ReApplySearch(molExplorer);
              }
            });

@@ -138,22 +138,22 @@ void CustomSearch() {
         Win().DoEvents();
         if (!bUseExisting) {
           bool bSearchCombosAdded = false;
-          hooks::query::GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
+          hooks::query::Menus().GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
         }
         if (!sSQLString.empty()) {
           std::string sExplComboID;
-          hooks::query::AddExplorerComboBox("Custom Filter", sSQLString, "Node.Custom", "Outlook Filter", 1, olExplorer,
-                                            olComboBar, "", std::nullopt, std::nullopt, sExplComboID, -1);
+          hooks::query::Menus().AddExplorerComboBox("Custom Filter", sSQLString, "Outlook Filter", 1, olExplorer,
+                                                    olComboBar, sExplComboID, -1);
         }
-        hooks::query::SaveExplorerBar(olExplorer, olComboBar, 0);
-        hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 1);
-        hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 2);
+        hooks::query::Menus().SaveExplorerBar(olExplorer, olComboBar, 0);
+        hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 1);
+        hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 2);
         G().gbGetExplorerBar = true;
         const outlook::FolderPtr olSearchFolder = olExplorer->CurrentFolder();
         olSearchFolder->ShowItemCount(bNumberUnread ? outlook::olShowUnreadItemCount : outlook::olShowTotalItemCount);
         if (bNewWindow) {
           olExplorer->CurrentFolder(olFormerFolder);
-          hooks::query::LoadCategoryEditor(olExplorer, false);
+          hooks::query::Menus().LoadCategoryEditor(olExplorer, false);
           Win().DoEvents();
           const outlook::ExplorerPtr olNewExplorer = olSearchFolder->GetExplorer();
           olNewExplorer->Display();

@@ -65,10 +65,10 @@ std::vector<std::string> SelectionCategories(const outlook::ExplorerPtr& olExplo
 void ApplyAdded(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                 std::int32_t lComboType) {
   if (lComboType == 1) {
-    hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 1);
+    hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 1);
     ReApplySearch(olExplorer);
   } else if (lComboType == 2) {
-    hooks::query::ApplyExplorerBar(olExplorer, olComboBar, 2);
+    hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 2);
   }
 }
 
@@ -108,9 +108,8 @@ void EachItem(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPt
                if (ComboBarMatch(olComboBar, sCategories)) continue;
                bComboAdded = true;
                std::string sExplComboID;
-               hooks::query::AddExplorerComboBox("Item Categories", sCategories, "Node.Custom", "Category", lComboType,
-                                                 olExplorer, olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
-                                                 lListIndex);
+               hooks::query::Menus().AddExplorerComboBox("Item Categories", sCategories, "Category", lComboType,
+                                                         olExplorer, olComboBar, sExplComboID, lListIndex);
                lListIndex = 3;
              }
            }
@@ -148,9 +147,8 @@ void EachItemCategory(const outlook::ExplorerPtr& olExplorer, const office::Comm
                  sCategory = text::Trim(sPiece);
                  bComboAdded = true;
                  std::string sExplComboID;
-                 hooks::query::AddExplorerComboBox(sCategory, sCategory, "Node.Custom", "Category", lComboType,
-                                                   olExplorer, olComboBar, "", std::nullopt, std::nullopt, sExplComboID,
-                                                   -1);
+                 hooks::query::Menus().AddExplorerComboBox(sCategory, sCategory, "Category", lComboType, olExplorer,
+                                                           olComboBar, sExplComboID, -1);
                }
              }
            }

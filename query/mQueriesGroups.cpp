@@ -64,7 +64,8 @@ bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& s
         if (!olComboBar) return false;
         const bool bExplorerBar = olComboBar->Parent().Kind() == office::ObjectKind::Explorer;
         for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
-          sComboCriteria = bExplorerBar ? hooks::query::GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
+          sComboCriteria =
+              bExplorerBar ? hooks::query::Menus().GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
           if (sComboCriteria.find(',') != std::string::npos) {
             if (sCriteria.find(',') != std::string::npos && IdenticalMultiCriterias(sComboCriteria, sCriteria))
               return true;
@@ -84,7 +85,7 @@ bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNod
                 [&] {
                   if (!olComboBar) return false;
                   for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
-                    const std::string sCriteria = hooks::query::GetExplCombo(oBox->Tag())->Criteria();
+                    const std::string sCriteria = hooks::query::Menus().GetExplCombo(oBox->Tag())->Criteria();
                     if (sCriteria != kGroupString && oBox->TooltipText() != "Email Address") continue;
                     if (TextBeforeLastDot(oBox->DescriptionText()) == sNodeName) return true;
                   }
@@ -150,7 +151,7 @@ std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const offi
          return Values{sBuildGroupString, sMenusFileName, sCriteria};
        }},
       [&] {
-        const QueryComboPtr oExplCombo = hooks::query::GetExplCombo(oComboBox->Tag());
+        const QueryComboPtr oExplCombo = hooks::query::Menus().GetExplCombo(oComboBox->Tag());
         // The copy of the box's element, never put into any document.
         pugi::xml_document oCopyDoc;
         pugi::xml_node oGroup;
@@ -162,8 +163,8 @@ std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const offi
         HuntERR31::Check(static_cast<bool>(oGroup), ERR_GENERAL, "The Combo element is missing from the Combo Box");
         sMenusFileName = oExplCombo->MenusFileName();
         HuntERR31::Check(!sMenusFileName.empty(), ERR_GENERAL, "The menus filename is missing from the Combo Box");
-        const pugi::xml_node oMenuElement =
-            hooks::query::GetMenuElement(hooks::query::GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
+        const pugi::xml_node oMenuElement = hooks::query::Menus().GetMenuElement(
+            hooks::query::Menus().GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
         HuntERR31::Check(static_cast<bool>(oMenuElement), ERR_GENERAL, "The menu element could not be found.");
         sCriteria = oExplCombo->Criteria();
         HuntERR31::Check(!sCriteria.empty(), ERR_GENERAL, "The criteria is missing from the Combo Box");

@@ -54,22 +54,24 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
   };
   std::string sOriginal = "Kept";
   const Case cases[] = {
-      {"SinkButton", [&] { hooks::menus::SinkButton(ButtonFamily::Derazozade, NewButton("Derazozade.Node.1")); }},
-      {"ClearButtons", [] { hooks::menus::ClearButtons(ButtonFamily::RecentTag); }},
-      {"AddInspectorCategoryBoxes", [&] { hooks::menus::AddInspectorCategoryBoxes(nullptr, bar, "Red", false); }},
-      {"DerazozadeInspectorItem", [&] { hooks::menus::DerazozadeInspectorItem(nullptr, bar, nullptr, sOriginal); }},
-      {"TagInspectorItem", [] { hooks::menus::TagInspectorItem("Red", "Untitled - Message"); }},
-      {"ShowMenuBuilder", [] { hooks::menus::ShowMenuBuilder({}); }},
-      {"ForgetMenuBuilderRootPopup", [] { hooks::menus::ForgetMenuBuilderRootPopup(); }},
-      {"MenuBuilderProgress", [] { hooks::menus::MenuBuilderProgress(50); }},
-      {"ShowOptions", [] { hooks::menus::ShowOptions(); }},
-      {"DisableOptions", [] { hooks::menus::DisableOptions(); }},
-      {"ShowAbout", [] { hooks::menus::ShowAbout(); }},
-      {"ShowLayouts", [] { hooks::menus::ShowLayouts(nullptr); }},
-      {"CheckForUpdates", [] { hooks::menus::CheckForUpdates(); }},
-      {"LoadCategoryEditor", [] { hooks::menus::LoadCategoryEditor(nullptr, true); }},
+      {"SinkButton",
+       [&] { hooks::menus::AddIn().SinkButton(ButtonFamily::Derazozade, NewButton("Derazozade.Node.1")); }},
+      {"ClearButtons", [] { hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentTag); }},
+      {"AddInspectorCategoryBoxes",
+       [&] { hooks::menus::AddIn().AddInspectorCategoryBoxes(nullptr, bar, "Red", false); }},
+      {"DerazozadeInspectorItem",
+       [&] { hooks::menus::AddIn().DerazozadeInspectorItem(nullptr, bar, nullptr, sOriginal); }},
+      {"TagInspectorItem", [] { hooks::menus::AddIn().TagInspectorItem("Red", "Untitled - Message"); }},
+      {"ShowMenuBuilder", [] { hooks::menus::MenuBuilder().Show({}); }},
+      {"MenuBuilderProgress", [] { hooks::menus::MenuBuilder().Progress(50); }},
+      {"ShowOptions", [] { hooks::menus::SettingsUi().ShowOptions(); }},
+      {"DisableOptions", [] { hooks::menus::SettingsUi().DisableOptions(); }},
+      {"ShowAbout", [] { hooks::menus::SettingsUi().ShowAbout(); }},
+      {"ShowLayouts", [] { hooks::menus::SettingsUi().ShowLayouts(nullptr); }},
+      {"CheckForUpdates", [] { hooks::menus::SettingsUi().CheckForUpdates(); }},
+      {"LoadCategoryEditor", [] { hooks::menus::Editor().LoadCategoryEditor(nullptr, true); }},
       // A new menus file needs the Menu Builder to write it.
-      {"SaveReport", [] { hooks::menus::SaveReport(false); }, ERR_GENERAL},
+      {"SaveReport", [] { hooks::menus::MenuBuilder().SaveReport(false); }, ERR_GENERAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,8 +79,8 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
   }
   EXPECT_EQ(sOriginal, "Kept") << "no item was read, so nothing comes back";
   EXPECT_THAT(mSinkButton::RegisteredKeys("Derazozade"), IsEmpty()) << "the control stays without a wrapper";
-  EXPECT_EQ(hooks::menus::WordComboBar(nullptr), nullptr) << "no toolbar was added to Word";
-  const forms::Font font = hooks::menus::ComboWidthFont("Projects");
+  EXPECT_EQ(hooks::menus::AddIn().WordComboBar(nullptr), nullptr) << "no toolbar was added to Word";
+  const forms::Font font = hooks::menus::AddIn().ComboWidthFont("Projects");
   EXPECT_EQ(font.Name, "Tahoma");
   EXPECT_DOUBLE_EQ(font.Size, 8.25);
   EXPECT_FALSE(frmHidden::Exists()) << "the hidden form is the add-in's: nothing may make it";
@@ -108,21 +110,21 @@ TEST_F(MenusHooksTest, EachFamilyReachesItsOwnRegistryOfTheAddIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.registry);
-    hooks::menus::SinkButton(c.family, NewButton(std::string(c.registry) + ".Node.1"));
+    hooks::menus::AddIn().SinkButton(c.family, NewButton(std::string(c.registry) + ".Node.1"));
     EXPECT_THAT(mSinkButton::RegisteredKeys(c.registry), ElementsAre(c.key));
-    hooks::menus::ClearButtons(c.family);
+    hooks::menus::AddIn().ClearButtons(c.family);
     EXPECT_THAT(mSinkButton::RegisteredKeys(c.registry), IsEmpty());
   }
   // The toolbar's fixed buttons: one wrapper per Tag, never cleared as a
   // family.
-  hooks::menus::SinkButton(ButtonFamily::ExplorerBar, NewButton("ExplorerUndo"));
-  hooks::menus::ClearButtons(ButtonFamily::ExplorerBar);
+  hooks::menus::AddIn().SinkButton(ButtonFamily::ExplorerBar, NewButton("ExplorerUndo"));
+  hooks::menus::AddIn().ClearButtons(ButtonFamily::ExplorerBar);
   EXPECT_THAT(mSinkButton::RegisteredKeys("ExplBar"), ElementsAre("ExplorerUndo"));
 }
 
 TEST_F(MenusHooksTest, TheComboBoxesMeasureWithTheHiddenFormsLabel) {
   hooks::menus::InstallFromAddIn();
-  const forms::Font font = hooks::menus::ComboWidthFont("Projects");
+  const forms::Font font = hooks::menus::AddIn().ComboWidthFont("Projects");
   frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
   EXPECT_EQ(label.Caption, "Projects");
   EXPECT_EQ(font.Name, label.FontName());

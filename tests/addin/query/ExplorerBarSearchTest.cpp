@@ -26,6 +26,7 @@
 #include "platform/outlook/NameSpace.h"
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
+#include "query/QueryHooks.h"
 #include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/core/Fixture.h"
 
@@ -47,6 +48,7 @@ protected:
     explorer = Explorer(1);
     // The wrappers are made here, not by a connection: their hooks too.
     InstallMainWindowHooks();
+    hooks::query::InstallFromMenus();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

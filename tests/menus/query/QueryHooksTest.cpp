@@ -43,43 +43,33 @@ TEST_F(QueryHooksTest, NothingRegisteredMeansNoToolbarCodeIsThere) {
   } cases[] = {
       {"GetExplCombo",
        [] {
-         const PendingError e = RaisedBy([] { hq::GetExplCombo("Expl.1"); });
+         const PendingError e = RaisedBy([] { hq::Menus().GetExplCombo("Expl.1"); });
          return std::to_string(e.number) + " " + e.description;
        },
        std::to_string(ERR_GENERAL) + " Explorer ComboBox is missing from the collection."},
-      {"GetMenuDoc", [] { return hq::GetMenuDoc(G().gsMenusFileName) ? "a document" : "none"; }, "none"},
-      {"GetMenuElement", [] { return hq::GetMenuElement(G().goGlobalDoc, "Node.1.2") ? "an entry" : "none"; }, "none"},
+      {"GetMenuDoc", [] { return hq::Menus().GetMenuDoc(G().gsMenusFileName) ? "a document" : "none"; }, "none"},
+      {"GetMenuElement", [] { return hq::Menus().GetMenuElement(G().goGlobalDoc, "Node.1.2") ? "an entry" : "none"; },
+       "none"},
       {"AddExplorerComboBox",
        [] {
          std::string sExplComboID = "Expl.7";
-         hq::AddExplorerComboBox("Red", "Red", "Node.Custom", "Category", 1, nullptr, nullptr, "", std::nullopt,
-                                 std::nullopt, sExplComboID, -1);
+         hq::Menus().AddExplorerComboBox("Red", "Red", "Category", 1, nullptr, nullptr, sExplComboID, -1);
          return sExplComboID;
        },
        "Expl.7"},
       {"GetExplorerBar",
        [] {
          bool bSearchCombosAdded = true;
-         hq::GetExplorerBar(nullptr, nullptr, 2, bSearchCombosAdded);
+         hq::Menus().GetExplorerBar(nullptr, nullptr, 2, bSearchCombosAdded);
          return std::string(bSearchCombosAdded ? "search boxes met" : "no search boxes");
        },
        "no search boxes"},
-      {"AddInstantSearchString",
+      {"SaveRecentSearch",
        [] {
-         std::string sSearch = " AND category:=\"Red\"";
-         hq::AddInstantSearchString(nullptr, sSearch, 3, false);
-         return sSearch;
+         hq::Menus().SaveRecentSearch("category:(Red)", "QueryHooksTest");
+         return std::string(G().goComboDoc ? "a combo document" : "none");
        },
-       " AND category:=\"Red\""},
-      {"TaglocityErrorPrompt",
-       [] {
-         Failure failure{};
-         failure.error.number = ERR_SAVE_ONLY;
-         failure.error.description = "The Taglocity Search folder was not found.";
-         hq::TaglocityErrorPrompt(failure, false);
-         return std::to_string(failure.error.number) + " " + failure.error.description;
-       },
-       std::to_string(ERR_SAVE_ONLY) + " The Taglocity Search folder was not found."},
+       "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.outcome(), c.expected) << c.call;
 }
@@ -91,16 +81,16 @@ TEST_F(QueryHooksTest, TheToolbarCodeAnswersOnceRegistered) {
   const auto wrapper = std::make_shared<ExplCombo>("Expl.3", element, G().gsMenusFileName, "Red");
   mSinkCombo::AddExplCombo(wrapper);
 
-  const QueryComboPtr combo = hq::GetExplCombo("Expl.3");
+  const QueryComboPtr combo = hq::Menus().GetExplCombo("Expl.3");
   EXPECT_EQ(combo.get(), static_cast<QueryCombo*>(wrapper.get())) << "the toolbar's own wrapper";
   combo->Criteria("Red, Blue");
   EXPECT_EQ(wrapper->Criteria(), "Red, Blue");
   EXPECT_EQ(combo->MenusFileName(), G().gsMenusFileName);
   EXPECT_EQ(combo->ComboElement(), element);
 
-  const XmlDocPtr doc = hq::GetMenuDoc(G().gsMenusFileName);
+  const XmlDocPtr doc = hq::Menus().GetMenuDoc(G().gsMenusFileName);
   EXPECT_EQ(doc, G().goGlobalDoc) << "the current menus file's document";
-  EXPECT_STREQ(hq::GetMenuElement(doc, "Node.1.2").attribute("Caption").value(), "Home");
+  EXPECT_STREQ(hq::Menus().GetMenuElement(doc, "Node.1.2").attribute("Caption").value(), "Home");
 }
 
 }  // namespace

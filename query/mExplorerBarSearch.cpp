@@ -2,8 +2,9 @@
 // Outlook's Instant Search, Taglocity's search box (shown in Taglocity's own
 // search folder) and the quick-search box of Lookeen's toolbar (Outlook 2003
 // and 2007). Text and keys go to the other windows by messages that give up
-// after 1000 ms; the windows are taken only from Outlook's own process,
-// where those add-ins run.
+// after 1000 ms, only to windows of Outlook's own process.
+#include "query/mExplorerBarSearch.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,8 +19,6 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
-#include "menus/mComboDoc.h"
-#include "menus/mExplorerBar.h"
 #include "platform/Ansi.h"
 #include "platform/Machine.h"
 #include "platform/System.h"
@@ -28,6 +27,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
+#include "query/QueryHooks.h"
 #include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
@@ -292,7 +292,7 @@ void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
            Win().SetFocus(hWndInstantSearch);
            wrap->CurrentSearchString(hWndInstantSearch, sSearchString);
            SendKey(hWndInstantSearch, platform::VK_RETURN, true, kInstantSearchTimedOut);
-           mComboDoc::SaveRecentSearch(sSearchString, "mExplorerBar.AddInstantSearchString");
+           hooks::query::Menus().SaveRecentSearch(sSearchString, "mExplorerBar.AddInstantSearchString");
          });
 }
 
@@ -327,7 +327,7 @@ void AddTaglocitySearchString(const outlook::ExplorerPtr& olExplorer, std::strin
             SendText(hWndTaglocitySearch, sSearchString, kTaglocityTimedOut);
             SendKey(hWndTaglocitySearch, platform::VK_END, false, kTaglocityTimedOut);
             SendKey(hWndTaglocitySearch, platform::VK_RETURN, true, kTaglocityTimedOut);
-            mComboDoc::SaveRecentSearch(sSearchString, "mExplorerBar.AddTaglocitySearchString");
+            hooks::query::Menus().SaveRecentSearch(sSearchString, "mExplorerBar.AddTaglocitySearchString");
           },
           {.cleanUp =
                [&](Failure& failure) {
