@@ -23,6 +23,7 @@
 #include "menus/mExplorerBar.h"
 #include "platform/Ansi.h"
 #include "platform/win/Windows.h"
+#include "query/mExplorerBarSearch.h"
 
 namespace qy {
 

@@ -19,6 +19,7 @@
 #include "menus/mRibbonBar.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "query/mExplorerBarSearch.h"
 #include "query/mQueries.h"
 
 namespace qy::mCategories {

@@ -33,7 +33,6 @@
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
-#include "query/mExplorerBarSearch.h"
 
 namespace qy::mExplorerBar {
 

@@ -21,6 +21,7 @@
 #include "menus/mExplorerBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
+#include "query/mExplorerBarSearch.h"
 #include "query/mQueries.h"
 
 namespace qy::mExplorerBar {

@@ -19,6 +19,7 @@
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
 #include "query/frmDatePicker.h"
+#include "query/mExplorerBarSearch.h"
 
 namespace qy::mRibbonBar {
 namespace {

@@ -29,6 +29,7 @@
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "query/mExplorerBarSearch.h"
 
 namespace qy::mRibbonBar {
 namespace {

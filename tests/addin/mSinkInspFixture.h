@@ -34,6 +34,16 @@ namespace qy::test {
 // process's objects.
 class OutlookTest : public OutlookSessionTest {
 protected:
+  // The menu document of the add-in's own menus file, as loaded at start-up:
+  // the item-window toolbars build their menus from it.
+  void LoadMenuDocument() {
+    auto doc = std::make_shared<pugi::xml_document>();
+    const auto bytes = resources::Find("MENUS.XML");
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(doc->load_buffer(bytes->data(), bytes->size()));
+    G().goGlobalDoc = doc;
+  }
+
   void TearDown() override {
     mSinkInsp::ResetInspWraps();
     mEvents::ResetAddItemEvents();

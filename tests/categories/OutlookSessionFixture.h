@@ -23,7 +23,6 @@
 #include "platform/outlook/Session.h"
 #include "platform/win/Windows.h"
 #include "platform/word/Word.h"
-#include "resources/Resources.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -95,16 +94,6 @@ protected:
       });
     }
     Diagnostics(true);
-  }
-
-  // The menu document of the add-in's own menus file, as loaded at start-up:
-  // the item-window toolbars build their menus from it.
-  void LoadMenuDocument() {
-    auto doc = std::make_shared<pugi::xml_document>();
-    const auto bytes = resources::Find("MENUS.XML");
-    ASSERT_TRUE(bytes);
-    ASSERT_TRUE(doc->load_buffer(bytes->data(), bytes->size()));
-    G().goGlobalDoc = doc;
   }
 
   void Diagnostics(bool on) {

@@ -27,6 +27,7 @@
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
 #include "query/QueryHooks.h"
+#include "query/mExplorerBarSearch.h"
 #include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/core/Fixture.h"
 
