@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mActionsIDString.h"
 #include "core/mActions.h"
 #include "menus/mRibbonBar.h"
 #include "platform/office/Ribbon.h"
