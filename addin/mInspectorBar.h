@@ -57,8 +57,12 @@ void ApplyActionsInspectorItem(const outlook::InspectorPtr& olInspector, const o
 
 // --- The dispatcher ------------------------------------------------------------------
 
-// Runs the action named by the clicked control's DescriptionText for the
-// item window olInspector and its toolbar olComboBar. Failures are passed on.
+// Adds the toolbars' rows to the command table (menus/Commands.h); the
+// add-in does it when it connects, before any toolbar exists.
+void AddCommandRows();
+// Runs the row of the command table named by the clicked control's
+// DescriptionText for the item window olInspector and its toolbar
+// olComboBar; a name without a row does nothing. Failures are passed on.
 void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const office::CommandBarPtr& olComboBar,
                             const office::CommandBarButtonPtr& Ctrl);
 

@@ -82,8 +82,8 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                         {"supertip", "Display the Quillory Derazozade Menu"},
                         {"size", "large"},
                         {"getVisible", kGetVisible},
-                        {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                        {"getContent", "Quillory_CreateDynamicMenu"}});
+                        {"getEnabled", commands::kGetEnabledCatMenuCallback},
+                        {"getContent", commands::kDynamicMenuCallback}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonCopy"},
                         {"label", "Copy"},
@@ -107,8 +107,8 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                                                  {"tag", "RecentMenu"},
                                                  {"supertip", "Display a list of recently applied categorizations"},
                                                  {"getVisible", kGetVisible},
-                                                 {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
-                                                 {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
+                                                 {"getEnabled", commands::kGetEnabledRecentCatCallback},
+                                                 {"getContent", commands::kRecentCatMenuCallback}});
            xml::SetRecentImage(oRecent);
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonUndo"},
@@ -117,7 +117,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                         {"image", "Undo"},
                         {"tag", "RibbonUndo"},
                         {"supertip", "Undo the last categorization"},
-                        {"getEnabled", "Quillory_GetEnabledRibbonUndo"},
+                        {"getEnabled", commands::kGetEnabledUndoCallback},
                         {"onAction", kButtonHandler}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonRedo"},
@@ -126,7 +126,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                         {"image", "Redo"},
                         {"tag", "RibbonRedo"},
                         {"supertip", "Redo the last Undo categorization"},
-                        {"getEnabled", "Quillory_GetEnabledRibbonRedo"},
+                        {"getEnabled", commands::kGetEnabledRedoCallback},
                         {"onAction", kButtonHandler}});
            pugi::xml_node oTools = xml::Append(oGroup, "menu",
                                                {{"id", sGroupID + ".Tools"},

@@ -54,7 +54,7 @@ void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbon
                         {"tag", "CloseCE"},
                         {"keytip", "cc"},
                         {"imageMso", "CancelEditing"},
-                        {"getEnabled", "Quillory_GetEnabledCategoryEditorClose"},
+                        {"getEnabled", commands::kGetEnabledEditorCloseCallback},
                         {"onAction", kButtonHandler}});
          });
 }
@@ -92,7 +92,7 @@ void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsEle
                         {"tag", "DisableCatActions"},
                         {"keytip", "ad"},
                         {"image", "DisableActionsLarge"},
-                        {"getPressed", "Quillory_GetPressedDisableCatActions"},
+                        {"getPressed", commands::kGetPressedDisableCallback},
                         {"onAction", kToggleHandler}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".ApplyCatActions"},

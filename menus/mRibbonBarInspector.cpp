@@ -55,8 +55,8 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                      {"supertip", "Display the Quillory Derazozade Menu"},
                      {"size", "large"},
                      {"image", "Quillory"},
-                     {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                     {"getContent", "Quillory_CreateDynamicMenu"}});
+                     {"getEnabled", commands::kGetEnabledCatMenuCallback},
+                     {"getContent", commands::kDynamicMenuCallback}});
         xml::Append(oGroup, "button",
                     {{"id", sGroupID + ".RibbonCopy"},
                      {"label", "Copy"},
@@ -79,8 +79,8 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                                                     {"label", "Recent"},
                                                     {"keytip", "xr"},
                                                     {"supertip", "Display a list of recently applied categorizations"},
-                                                    {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
-                                                    {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
+                                                    {"getEnabled", commands::kGetEnabledRecentCatCallback},
+                                                    {"getContent", commands::kRecentCatMenuCallback}});
         xml::SetRecentImage(oRecent);
 
         // The launcher builder leaves oGroup designating the new launcher.

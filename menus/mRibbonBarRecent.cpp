@@ -179,8 +179,8 @@ void CreateContextRecentMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement)
                xml::Append(oRibbonElement, "dynamicMenu",
                            {{"id", "Context.RecentCategorizations"}, {"tag", "RecentMenu"}, {"label", "Recent"}});
            xml::SetRecentImage(oRecent);
-           xml::Set(oRecent, "getEnabled", "Quillory_GetEnabledRecentCatMenu");
-           xml::Set(oRecent, "getContent", "Quillory_CreateRecentCatDynamicMenu");
+           xml::Set(oRecent, "getEnabled", commands::kGetEnabledRecentCatCallback);
+           xml::Set(oRecent, "getContent", commands::kRecentCatMenuCallback);
            pugi::xml_node oSeparator = xml::Append(oRibbonElement, "menuSeparator");
            xml::Set(oSeparator, "id", "Context.RecentCategorizations.Separator");
          });

@@ -89,7 +89,7 @@ void CreateDialogLauncher(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, co
                         {"tag", sTag},
                         {"label", "Quillory Options"},
                         {"supertip", "Select various options to configure the behavior of Quillory"},
-                        {"onAction", "Quillory_RibbonDialogHandler"}});
+                        {"onAction", commands::kDialogCallback}});
          });
 }
 

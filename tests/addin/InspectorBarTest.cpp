@@ -15,6 +15,7 @@
 #include "categories/mCatActions.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
+#include "menus/Commands.h"
 #include "menus/InspCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
@@ -316,6 +317,38 @@ TEST_F(InspectorBarTest, AnOccurrenceOfASeriesRefusesChangesButCopies) {
   EXPECT_EQ(Categories("monday"), "Red");
   Click(occurrence, "InspectorCopy");
   EXPECT_EQ(G().gsPasteCategories, "Red");
+}
+
+// Every button of the toolbar, its menus' entries among them, runs a row of
+// the item-window toolbar in the command table; an action without a row
+// changes nothing and records nothing.
+TEST_F(InspectorBarTest, EveryControlOfTheBarReachesItsRowAndAnotherActionDoesNothing) {
+  const outlook::InspectorPtr inspector = Open("m2");
+  std::vector<std::string> actions;
+  std::function<void(const office::CommandBarControlsPtr&)> walk = [&](const office::CommandBarControlsPtr& controls) {
+    for (std::int32_t i = 1; i <= controls->Count(); ++i) {
+      const office::CommandBarControlPtr c = controls->Item(i);
+      if (const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
+        walk(popup->Controls());
+      } else if (c->Type() == office::msoControlButton && !c->DescriptionText().empty()) {
+        actions.push_back(c->DescriptionText());
+      }
+    }
+  };
+  walk(Bar(inspector)->Controls());
+  EXPECT_THAT(actions, ::testing::IsSupersetOf({"CopyInspectorCategories", "PasteInspectorCategories",
+                                               "RemoveInspectorTags", "AddPathToComboBar"}));
+  for (const std::string& action : actions)
+    EXPECT_NE(commands::Find(commands::kItemToolbar, action), nullptr) << action;
+
+  const office::CommandBarControlPtr paste = Control(inspector, "InspectorPaste");
+  ASSERT_TRUE(paste);
+  G().gsPasteCategories = "Green";
+  paste->DescriptionText("SomethingElse");
+  paste->Execute();
+  EXPECT_EQ(Categories("m2"), "Red, Blue");
+  EXPECT_THAT(Boxes(inspector), ElementsAre("Red", "Blue"));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 }  // namespace
