@@ -62,7 +62,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                      {"label", "Copy"},
                      {"keytip", "xc"},
                      {"supertip", "Copy the currently assigned categories to the clipboard"},
-                     {"tag", "RibbonCopy"},
+                     {"tag", commands::kRibbonCopy},
                      {"image", "Copy"},
                      {"onAction", kButtonHandler}});
         xml::Append(oGroup, "button",
@@ -70,7 +70,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                      {"label", "Paste"},
                      {"keytip", "xp"},
                      {"supertip", "Paste categories from the clipboard"},
-                     {"tag", "RibbonPaste"},
+                     {"tag", commands::kRibbonPaste},
                      {"image", "Paste"},
                      {"onAction", kButtonHandler}});
         // No tag and no getVisible: shown whenever its group is.

@@ -18,13 +18,13 @@ struct PositionButton {
 };
 
 constexpr std::array<PositionButton, 4> kPositionButtons = {{
-    {".grpQYCategoryEditor.PositionLeft", "&Left", "FrameCreateLeft", "CEPositionLeft",
+    {".grpQYCategoryEditor.PositionLeft", "&Left", "FrameCreateLeft", commands::kCEPositionLeft,
      "Position the Category Editor at the left edge of the window"},
-    {".grpQYCategoryEditor.PositionRight", "&Right", "FrameCreateRight", "CEPositionRight",
+    {".grpQYCategoryEditor.PositionRight", "&Right", "FrameCreateRight", commands::kCEPositionRight,
      "Position the Category Editor at the right edge of the window"},
-    {".grpQYCategoryEditor.PositionTop", "&Top", "FrameCreateAbove", "CEPositionTop",
+    {".grpQYCategoryEditor.PositionTop", "&Top", "FrameCreateAbove", commands::kCEPositionTop,
      "Position the Category Editor at the top edge of the window"},
-    {".grpQYCategoryEditor.PositionBottom", "&Bottom", "FrameCreateBelow", "CEPositionBottom",
+    {".grpQYCategoryEditor.PositionBottom", "&Bottom", "FrameCreateBelow", commands::kCEPositionBottom,
      "Position the Category Editor at the bottom edge of the window"},
 }};
 
@@ -51,9 +51,9 @@ void CreateHelpButtons(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const
              std::string menuLabel;
            };
            const std::array<HelpButton, 3> buttons = {{
-               {".Help", "Help", "Help", "Select to receive help with Quillory", "Help", "h", sTitle + " &Help"},
-               {".About", "About", "Info", "Information about Quillory for Outlook", "Info", "i", "About " + sTitle},
-               {".Updates", "Updates", "HyperlinkInsert", "Check for updates on the Tarnwick server", "Updates", "u",
+               {".Help", commands::kHelp, "Help", "Select to receive help with Quillory", "Help", "h", sTitle + " &Help"},
+               {".About", commands::kAbout, "Info", "Information about Quillory for Outlook", "Info", "i", "About " + sTitle},
+               {".Updates", commands::kUpdates, "HyperlinkInsert", "Check for updates on the Tarnwick server", "Updates", "u",
                 "Check for &Updates"},
            }};
            for (const HelpButton& b : buttons) {
