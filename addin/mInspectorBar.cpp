@@ -110,8 +110,8 @@ void RemoveCommand(commands::Click& c) {
 constexpr commands::Row kToolbarRows[] = {
     {commands::kAddPathToComboBar, AddPathCommand, commands::kItemToolbar, nullptr},
     {commands::kPasteInspectorCategories, PasteCommand, commands::kItemToolbar, nullptr},
-    {commands::kCopyInspectorCategories,
-     [](commands::Click& c) { mActions::CopyInspectorCategories(c.olInspector); }, commands::kItemToolbar, nullptr},
+    {commands::kCopyInspectorCategories, [](commands::Click& c) { mActions::CopyInspectorCategories(c.olInspector); },
+     commands::kItemToolbar, nullptr},
     {commands::kRemoveInspectorTags, RemoveCommand, commands::kItemToolbar, nullptr},
     {commands::kClearAllTags, RemoveCommand, commands::kItemToolbar, nullptr},
     {commands::kRecentCategorizations, RecentCategorizationsCommand, commands::kItemToolbar, nullptr},

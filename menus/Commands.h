@@ -124,18 +124,18 @@ enum Surface : std::uint8_t {
 // (the others stay empty) and the values the dispatcher's record shows,
 // which the handlers fill as they go.
 struct Click {
-  outlook::ExplorerPtr olExplorer;          // kRibbon, kContextMenu
-  outlook::InspectorPtr olInspector;        // kItemRibbon, kItemToolbar
-  office::CommandBarPtr olComboBar;         // kItemToolbar
-  office::IRibbonControlPtr RibbonCtrl;     // kRibbon, kItemRibbon
-  office::CommandBarButtonPtr BarCtrl;      // kContextMenu, kItemToolbar
-  std::string sTag;                         // the name the row was found by
-  std::string sCtrlID;                      // the menu entry's node
-  std::string sCriteria;                    // the categories of the click
-  std::string sAction;                      // the menu of the entry (the action on the command bars)
-  std::string sSendKeys;                    // the keys that re-open the menu
-  bool bProgressBar = false;                // the categorizing showed its progress
-  bool bWordMail = false;                   // kItemToolbar: Word is the editor
+  outlook::ExplorerPtr olExplorer;       // kRibbon, kContextMenu
+  outlook::InspectorPtr olInspector;     // kItemRibbon, kItemToolbar
+  office::CommandBarPtr olComboBar;      // kItemToolbar
+  office::IRibbonControlPtr RibbonCtrl;  // kRibbon, kItemRibbon
+  office::CommandBarButtonPtr BarCtrl;   // kContextMenu, kItemToolbar
+  std::string sTag;                      // the name the row was found by
+  std::string sCtrlID;                   // the menu entry's node
+  std::string sCriteria;                 // the categories of the click
+  std::string sAction;                   // the menu of the entry (the action on the command bars)
+  std::string sSendKeys;                 // the keys that re-open the menu
+  bool bProgressBar = false;             // the categorizing showed its progress
+  bool bWordMail = false;                // kItemToolbar: Word is the editor
 };
 
 using Handler = void (*)(Click& c);

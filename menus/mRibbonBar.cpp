@@ -180,7 +180,7 @@ std::string CreateRibbonMenus(const std::string& sRibbonID, const std::string& s
         XmlDoc oRibbonDoc;
         pugi::xml_node oCustomUI = xml::Append(
             oRibbonDoc, "customUI",
-            {{"xmlns", xml::CustomUINamespace()}, {"onLoad", commands::kOnLoadCallback}, {"loadImage", commands::kLoadImageCallback}});
+            {{"xmlns", xml::CustomUINamespace()}, {"onLoad", "Quillory_Ribbon"}, {"loadImage", "Quillory_GetImage"}});
         pugi::xml_node oRibbon = xml::Append(oCustomUI, "ribbon", {{"startFromScratch", "0"}});
         if (sRibbonID == "Quillory_Explorer") {
           CreateTabsElement(oRibbonDoc, oRibbon);

@@ -51,9 +51,9 @@ void CreateHelpButtons(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, const
              std::string menuLabel;
            };
            const std::array<HelpButton, 3> buttons = {{
-               {".Help", commands::kHelp, "Help", "Select to receive help with Quillory", "Help", "h", sTitle + " &Help"},
-               {".About", commands::kAbout, "Info", "Information about Quillory for Outlook", "Info", "i", "About " + sTitle},
-               {".Updates", commands::kUpdates, "HyperlinkInsert", "Check for updates on the Tarnwick server", "Updates", "u",
+               {".Help", "Help", "Help", "Select to receive help with Quillory", "Help", "h", sTitle + " &Help"},
+               {".About", "About", "Info", "Information about Quillory for Outlook", "Info", "i", "About " + sTitle},
+               {".Updates", "Updates", "HyperlinkInsert", "Check for updates on the Tarnwick server", "Updates", "u",
                 "Check for &Updates"},
            }};
            for (const HelpButton& b : buttons) {

@@ -337,7 +337,7 @@ TEST_F(InspectorBarTest, EveryControlOfTheBarReachesItsRowAndAnotherActionDoesNo
   };
   walk(Bar(inspector)->Controls());
   EXPECT_THAT(actions, ::testing::IsSupersetOf({"CopyInspectorCategories", "PasteInspectorCategories",
-                                               "RemoveInspectorTags", "AddPathToComboBar"}));
+                                                "RemoveInspectorTags", "AddPathToComboBar"}));
   for (const std::string& action : actions)
     EXPECT_NE(commands::Find(commands::kItemToolbar, action), nullptr) << action;
 

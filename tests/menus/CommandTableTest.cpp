@@ -49,8 +49,7 @@ TEST_F(CommandTableTest, EachRowIsTheOneItsSurfacesFindByItsName) {
     const bool bOnRibbon = (row.surfaces & (commands::kRibbon | commands::kItemRibbon)) != 0;
     if (bOnRibbon) {
       ASSERT_NE(row.callback, nullptr) << sTag;
-      EXPECT_THAT(std::string(row.callback),
-                  ::testing::AnyOf(commands::kButtonCallback, commands::kToggleCallback))
+      EXPECT_THAT(std::string(row.callback), ::testing::AnyOf(commands::kButtonCallback, commands::kToggleCallback))
           << sTag;
     } else {
       EXPECT_EQ(row.callback, nullptr) << sTag;
