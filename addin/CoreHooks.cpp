@@ -7,7 +7,6 @@
 #include "addin/ExplWrap.h"
 #include "addin/dsrAddIn.h"
 #include "addin/frmHidden.h"
-#include "addin/mInspectorBar.h"
 #include "addin/mSinkExpl.h"
 #include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
@@ -105,8 +104,6 @@ void InstallCoreHooks() {
   hooks::menus::InstallFromBuilder();
   hooks::menus::InstallFromSettingsUi();
   hooks::menus::InstallFromAddIn();
-  // The item-window toolbars' rows of the command table.
-  mInspectorBar::AddCommandRows();
   // editor/: what the Category Editor and the grids' editing ask of the folders above.
   hooks::editor::InstallFromBuilder();
   hooks::editor::InstallFromSettingsUi();

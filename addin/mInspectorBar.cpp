@@ -1,7 +1,8 @@
 // The dispatcher of the item-window and Word toolbars: every click of their
 // buttons and menu entries reaches InspectorControlReturn with the item
 // window and the toolbar, and runs the row of the command table
-// (menus/Commands.h) the control's action names; the rows are this unit's.
+// (menus/Commands.h) the control's action names; the toolbars' rows are
+// this unit's and go to the look-up with the click.
 #include "addin/mInspectorBar.h"
 
 #include <cstdint>
@@ -123,8 +124,8 @@ constexpr commands::Row kToolbarRows[] = {
 
 }  // namespace
 
-void AddCommandRows() {
-  commands::AddRows(kToolbarRows);
+std::span<const commands::Row> CommandRows() {
+  return kToolbarRows;
 }
 
 void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const office::CommandBarPtr& olComboBar,
@@ -149,7 +150,7 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
            c.bWordMail = WordMailWindow(olInspector);
            c.sCtrlID = text::Replace(Ctrl->Tag(), c.bWordMail ? "WordMail." : "Inspector.", "");
            c.sAction = Ctrl->DescriptionText();
-           commands::Dispatch(commands::kItemToolbar, c.sAction, c);
+           commands::Dispatch(commands::kItemToolbar, c.sAction, c, kToolbarRows);
          });
 }
 

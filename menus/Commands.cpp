@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
@@ -47,11 +46,6 @@ constexpr std::int32_t kTriggerMenu = 2;
 constexpr std::int32_t kTriggerPaste = mCatActions::kActionPaste;
 constexpr std::int32_t kTriggerInside = 16;
 constexpr std::int32_t kTriggerManual = mCatActions::kActionManual;
-
-// The rows added from above.
-struct AddedState {
-  std::vector<Row> rows;
-};
 
 platform::Windows& Win() {
   return P().machine().windows();
@@ -442,16 +436,8 @@ std::span<const Row> OwnRows() {
   return kOwnRows;
 }
 
-std::span<const Row> AddedRows() {
-  return P().State<AddedState>().rows;
-}
-
-void AddRows(std::span<const Row> rows) {
-  P().State<AddedState>().rows.assign(rows.begin(), rows.end());
-}
-
-const Row* Find(Surface surface, std::string_view sTag) {
-  for (std::span<const Row> rows : {OwnRows(), AddedRows()}) {
+const Row* Find(Surface surface, std::string_view sTag, std::span<const Row> rowsFromAbove) {
+  for (std::span<const Row> rows : {OwnRows(), rowsFromAbove}) {
     for (const Row& row : rows) {
       if ((row.surfaces & surface) != 0 && row.tag == sTag) return &row;
     }
@@ -459,9 +445,9 @@ const Row* Find(Surface surface, std::string_view sTag) {
   return nullptr;
 }
 
-void Dispatch(Surface surface, const std::string& sTag, Click& c) {
+void Dispatch(Surface surface, const std::string& sTag, Click& c, std::span<const Row> rowsFromAbove) {
   c.sTag = sTag;
-  if (const Row* row = Find(surface, sTag)) row->run(c);
+  if (const Row* row = Find(surface, sTag, rowsFromAbove)) row->run(c);
 }
 
 }  // namespace qy::commands

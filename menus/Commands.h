@@ -10,9 +10,9 @@
 //
 // The rows of the surfaces of this folder are the table's own; the rows of
 // the item-window toolbar, whose handlers are the add-in's item-window code,
-// are added to the table from above when the add-in connects (AddRows). The
-// names the ribbon builders write and the add-in object answers are the
-// constants below.
+// are held by its dispatcher above this folder (mInspectorBar), which hands
+// them to the look-up with its click. The names the ribbon builders write
+// and the add-in object answers are the constants below.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -147,20 +147,16 @@ struct Row {
   const char* callback;   // the ribbon controls' onAction; nullptr on the command bars only
 };
 
-// The table's own rows, then those added from above.
+// The table's own rows.
 std::span<const Row> OwnRows();
-std::span<const Row> AddedRows();
 
-// Adds rows from above (the item-window toolbar's); adding again replaces
-// the rows added before. Kept in the process state.
-void AddRows(std::span<const Row> rows);
-
-// The first row of the surface named sTag (exact, case-sensitive), the
-// table's own rows first; nullptr when there is none.
-const Row* Find(Surface surface, std::string_view sTag);
+// The first row of the surface named sTag (exact, case-sensitive): the
+// table's own rows first, then rowsFromAbove (the rows a dispatcher above
+// this folder holds for its surface); nullptr when there is none.
+const Row* Find(Surface surface, std::string_view sTag, std::span<const Row> rowsFromAbove = {});
 
 // Runs the row of the surface named sTag with c (c.sTag is set to sTag); a
 // name without a row does nothing.
-void Dispatch(Surface surface, const std::string& sTag, Click& c);
+void Dispatch(Surface surface, const std::string& sTag, Click& c, std::span<const Row> rowsFromAbove = {});
 
 }  // namespace qy::commands

@@ -1,7 +1,7 @@
 // The command table every click surface dispatches through: each row is
 // the one its surface finds by its name, a name without a row runs nothing,
-// the rows added from above are found after the table's own and replaced
-// when added again, and every control the ribbon documents write reaches a
+// the rows a dispatcher above hands over are found after the table's own,
+// and every control the ribbon documents write reaches a
 // row with the callback it names; every callback name the documents carry
 // is one the add-in object answers.
 #include <gmock/gmock.h>
@@ -68,7 +68,7 @@ void Other(commands::Click&) {
   gRuns += 100;
 }
 
-class AddedRowsTest : public CoreTest {
+class RowsFromAboveTest : public CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
@@ -77,45 +77,43 @@ protected:
   }
 };
 
-TEST_F(AddedRowsTest, ANameWithoutARowRunsNothingOnAnySurface) {
+TEST_F(RowsFromAboveTest, ANameWithoutARowRunsNothingOnAnySurface) {
+  static constexpr Row kRows[] = {{"TestCommand", Counting, commands::kItemToolbar, nullptr}};
   for (Surface surface : kSurfaces) {
-    EXPECT_EQ(commands::Find(surface, "SomethingElse"), nullptr);
+    EXPECT_EQ(commands::Find(surface, "SomethingElse", kRows), nullptr);
     // Names are exact: another case or a part is no name of the table.
     EXPECT_EQ(commands::Find(surface, "about"), nullptr);
     EXPECT_EQ(commands::Find(surface, "Abou"), nullptr);
+    EXPECT_EQ(commands::Find(surface, "testcommand", kRows), nullptr);
     commands::Click c;
-    commands::Dispatch(surface, "SomethingElse", c);
+    commands::Dispatch(surface, "SomethingElse", c, kRows);
     EXPECT_EQ(c.sTag, "SomethingElse");
     EXPECT_EQ(c.sCriteria, "");
     EXPECT_EQ(c.sCtrlID, "");
   }
+  EXPECT_EQ(gRuns, 0);
 }
 
-TEST_F(AddedRowsTest, RowsFromAboveRunOnTheirSurfaceOnlyAndAddingAgainReplacesThem) {
+TEST_F(RowsFromAboveTest, RowsFromAboveRunOnTheirSurfaceOnly) {
   static constexpr Row kRows[] = {{"TestCommand", Counting, commands::kItemToolbar, nullptr}};
-  commands::AddRows(kRows);
   commands::Click c;
-  commands::Dispatch(commands::kRibbon, "TestCommand", c);
-  commands::Dispatch(commands::kContextMenu, "TestCommand", c);
+  commands::Dispatch(commands::kRibbon, "TestCommand", c, kRows);
+  commands::Dispatch(commands::kContextMenu, "TestCommand", c, kRows);
   EXPECT_EQ(gRuns, 0);
-  commands::Dispatch(commands::kItemToolbar, "TestCommand", c);
+  commands::Dispatch(commands::kItemToolbar, "TestCommand", c, kRows);
   EXPECT_EQ(gRuns, 1);
   EXPECT_EQ(gLastTag, "TestCommand");
-
-  static constexpr Row kOthers[] = {{"OtherCommand", Counting, commands::kItemToolbar, nullptr}};
-  commands::AddRows(kOthers);
-  EXPECT_EQ(commands::Find(commands::kItemToolbar, "TestCommand"), nullptr);
-  commands::Dispatch(commands::kItemToolbar, "OtherCommand", c);
-  EXPECT_EQ(gRuns, 2);
+  // Without the rows of the dispatcher above, its names are unknown.
+  commands::Dispatch(commands::kItemToolbar, "TestCommand", c);
+  EXPECT_EQ(gRuns, 1);
 }
 
-TEST_F(AddedRowsTest, TheTablesOwnRowOfASurfaceComesBeforeOneAddedFromAbove) {
+TEST_F(RowsFromAboveTest, TheTablesOwnRowOfASurfaceComesBeforeOneFromAbove) {
   static constexpr Row kRows[] = {{commands::kAbout, Other, commands::kRibbon | commands::kItemToolbar, nullptr}};
-  commands::AddRows(kRows);
-  const Row* own = commands::Find(commands::kRibbon, commands::kAbout);
+  const Row* own = commands::Find(commands::kRibbon, commands::kAbout, kRows);
   ASSERT_NE(own, nullptr);
   EXPECT_NE(own->run, &Other);
-  EXPECT_EQ(commands::Find(commands::kItemToolbar, commands::kAbout), &commands::AddedRows()[0]);
+  EXPECT_EQ(commands::Find(commands::kItemToolbar, commands::kAbout, kRows), &kRows[0]);
 }
 
 // --- The ribbon documents ------------------------------------------------------------
