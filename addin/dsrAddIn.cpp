@@ -20,6 +20,7 @@
 #include "core/mFiles.h"
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
+#include "menus/Commands.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"
@@ -96,32 +97,32 @@ office::CallbackResult Call(dsrAddIn& self, CallbackArgs& args) {
 }
 
 // The ribbon's callbacks: the names under which Office calls them (the
-// customUI documents name them) and the members they run, in the order of
-// the dispatch interface.
+// command table's, which the customUI documents name) and the members they
+// run, in the order of the dispatch interface.
 struct RibbonCallback {
   const char* name;
   office::CallbackResult (*call)(dsrAddIn& self, CallbackArgs& args);
 };
 constexpr RibbonCallback kRibbonCallbacks[] = {
-    {"Quillory_Ribbon", Call<&dsrAddIn::Quillory_Ribbon>},
-    {"Quillory_CreateDynamicMenu", Call<&dsrAddIn::Quillory_CreateDynamicMenu>},
-    {"Quillory_GetVisibleCategorizingGroup", Call<&dsrAddIn::Quillory_GetVisibleCategorizingGroup>},
-    {"Quillory_CreateRecentCatDynamicMenu", Call<&dsrAddIn::Quillory_CreateRecentCatDynamicMenu>},
-    {"Quillory_CreateRecentSearchDynamicMenu", Call<&dsrAddIn::Quillory_CreateRecentSearchDynamicMenu>},
-    {"Quillory_GetEnabledRibbonCatMenu", Call<&dsrAddIn::Quillory_GetEnabledRibbonCatMenu>},
-    {"Quillory_GetEnabledRecentCatMenu", Call<&dsrAddIn::Quillory_GetEnabledRecentCatMenu>},
-    {"Quillory_GetEnabledRecentSearchMenu", Call<&dsrAddIn::Quillory_GetEnabledRecentSearchMenu>},
-    {"Quillory_GetEnabledRibbonUndo", Call<&dsrAddIn::Quillory_GetEnabledRibbonUndo>},
-    {"Quillory_GetEnabledRibbonRedo", Call<&dsrAddIn::Quillory_GetEnabledRibbonRedo>},
-    {"Quillory_GetEnabledCategoryEditorClose", Call<&dsrAddIn::Quillory_GetEnabledCategoryEditorClose>},
-    {"Quillory_GetPressedDisableCatActions", Call<&dsrAddIn::Quillory_GetPressedDisableCatActions>},
-    {"Quillory_GetSelectedDropDownItemIndex", Call<&dsrAddIn::Quillory_GetSelectedDropDownItemIndex>},
-    {"Quillory_GetShowLabel", Call<&dsrAddIn::Quillory_GetShowLabel>},
-    {"Quillory_RibbonButtonHandler", Call<&dsrAddIn::Quillory_RibbonButtonHandler>},
-    {"Quillory_RibbonToggleHandler", Call<&dsrAddIn::Quillory_RibbonToggleHandler>},
-    {"Quillory_RibbonDropDownHandler", Call<&dsrAddIn::Quillory_RibbonDropDownHandler>},
-    {"Quillory_RibbonDialogHandler", Call<&dsrAddIn::Quillory_RibbonDialogHandler>},
-    {"Quillory_GetImage", Call<&dsrAddIn::Quillory_GetImage>},
+    {commands::kOnLoadCallback, Call<&dsrAddIn::Quillory_Ribbon>},
+    {commands::kDynamicMenuCallback, Call<&dsrAddIn::Quillory_CreateDynamicMenu>},
+    {commands::kGetVisibleCallback, Call<&dsrAddIn::Quillory_GetVisibleCategorizingGroup>},
+    {commands::kRecentCatMenuCallback, Call<&dsrAddIn::Quillory_CreateRecentCatDynamicMenu>},
+    {commands::kRecentSearchMenuCallback, Call<&dsrAddIn::Quillory_CreateRecentSearchDynamicMenu>},
+    {commands::kGetEnabledCatMenuCallback, Call<&dsrAddIn::Quillory_GetEnabledRibbonCatMenu>},
+    {commands::kGetEnabledRecentCatCallback, Call<&dsrAddIn::Quillory_GetEnabledRecentCatMenu>},
+    {commands::kGetEnabledRecentSearchCallback, Call<&dsrAddIn::Quillory_GetEnabledRecentSearchMenu>},
+    {commands::kGetEnabledUndoCallback, Call<&dsrAddIn::Quillory_GetEnabledRibbonUndo>},
+    {commands::kGetEnabledRedoCallback, Call<&dsrAddIn::Quillory_GetEnabledRibbonRedo>},
+    {commands::kGetEnabledEditorCloseCallback, Call<&dsrAddIn::Quillory_GetEnabledCategoryEditorClose>},
+    {commands::kGetPressedDisableCallback, Call<&dsrAddIn::Quillory_GetPressedDisableCatActions>},
+    {commands::kGetSelectedIndexCallback, Call<&dsrAddIn::Quillory_GetSelectedDropDownItemIndex>},
+    {commands::kGetShowLabelCallback, Call<&dsrAddIn::Quillory_GetShowLabel>},
+    {commands::kButtonCallback, Call<&dsrAddIn::Quillory_RibbonButtonHandler>},
+    {commands::kToggleCallback, Call<&dsrAddIn::Quillory_RibbonToggleHandler>},
+    {commands::kDropDownCallback, Call<&dsrAddIn::Quillory_RibbonDropDownHandler>},
+    {commands::kDialogCallback, Call<&dsrAddIn::Quillory_RibbonDialogHandler>},
+    {commands::kLoadImageCallback, Call<&dsrAddIn::Quillory_GetImage>},
 };
 
 }  // namespace

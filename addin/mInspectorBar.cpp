@@ -1,6 +1,8 @@
 // The dispatcher of the item-window and Word toolbars: every click of their
 // buttons and menu entries reaches InspectorControlReturn with the item
-// window and the toolbar, and runs the action the control names.
+// window and the toolbar, and runs the row of the command table
+// (menus/Commands.h) the control's action names; the toolbars' rows are
+// this unit's and go to the look-up with the click.
 #include "addin/mInspectorBar.h"
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/mSharedWindows.h"
+#include "menus/Commands.h"
 #include "menus/MenuDoc.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mRibbonBarContext.h"
@@ -58,11 +61,79 @@ void WriteBoxes(const outlook::InspectorPtr& olInspector, const office::CommandB
   DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(), sCriteria);
 }
 
+void AddPathCommand(commands::Click& c) {
+  Globals& g = G();
+  SeriesCheck(c.olInspector);
+  const pugi::xml_node oElement = mFiles::GetMenuElement(g.goGlobalDoc, c.sCtrlID);
+  if (!oElement) HuntERR31::RaiseObjectNotSet();
+  mActions::AddPathToComboBar(oElement, c.olComboBar, c.olInspector, "Derazozade");
+  DerazozadeInspectorItem(c.olInspector, c.olComboBar, c.olInspector->CurrentItem(), c.sCriteria);
+  ApplyActionsInspectorItem(c.olInspector, c.olComboBar, c.olInspector->CurrentItem(), c.sCriteria);
+}
+
+void PasteCommand(commands::Click& c) {
+  Globals& g = G();
+  SeriesCheck(c.olInspector);
+  c.sCriteria = g.gsPasteCategories;
+  AddInspectorCategories(c.olInspector, c.olComboBar, c.sCriteria, ReplaceFlag(), kTriggerPaste);
+}
+
+void RecentCategorizationsCommand(commands::Click& c) {
+  SeriesCheck(c.olInspector);
+  c.sCriteria = mRibbonBar::ContextRecentCategories(c.BarCtrl->Tag(), c.BarCtrl->Index(), nullptr);
+  AddInspectorCategories(c.olInspector, c.olComboBar, c.sCriteria, ReplaceFlag(), kTriggerInside);
+}
+
+void EditMenuCommand(commands::Click& c) {
+  Globals& g = G();
+  g.gsActionNode = c.sCtrlID;
+  g.gsExpandedNodeName.clear();
+  g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
+      c.olComboBar->FindControl(office::msoControlPopup, {}, std::string("Derazozade.RootMenu")));
+  g.gbJump = c.bWordMail;
+  mActions::ShowReport(c.olInspector);
+}
+
+void HelpCommand(commands::Click&) {
+  Globals& g = G();
+  if (!mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
+                        (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Outlook 2003 Items.htm", "", "open", 1,
+                        false))
+    Raise(ERR_SAVE_ONLY, "Error opening Help file");
+}
+
+void RemoveCommand(commands::Click& c) {
+  WriteBoxes(c.olInspector, c.olComboBar, c.sCriteria);
+}
+
+// The item-window toolbar's rows of the command table, in the order its
+// dispatcher tested them.
+constexpr commands::Row kToolbarRows[] = {
+    {commands::kAddPathToComboBar, AddPathCommand, commands::kItemToolbar, nullptr},
+    {commands::kPasteInspectorCategories, PasteCommand, commands::kItemToolbar, nullptr},
+    {commands::kCopyInspectorCategories, [](commands::Click& c) { mActions::CopyInspectorCategories(c.olInspector); },
+     commands::kItemToolbar, nullptr},
+    {commands::kRemoveInspectorTags, RemoveCommand, commands::kItemToolbar, nullptr},
+    {commands::kClearAllTags, RemoveCommand, commands::kItemToolbar, nullptr},
+    {commands::kRecentCategorizations, RecentCategorizationsCommand, commands::kItemToolbar, nullptr},
+    {commands::kEditMenu, EditMenuCommand, commands::kItemToolbar, nullptr},
+    {commands::kHelp, HelpCommand, commands::kItemToolbar, nullptr},
+    {commands::kConfigure, [](commands::Click&) { frmOptions::ShowDialog(); }, commands::kItemToolbar, nullptr},
+    {commands::kAbout, [](commands::Click&) { frmAbout::ShowDialog(); }, commands::kItemToolbar, nullptr},
+};
+
 }  // namespace
+
+std::span<const commands::Row> CommandRows() {
+  return kToolbarRows;
+}
 
 void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const office::CommandBarPtr& olComboBar,
                             const office::CommandBarButtonPtr& Ctrl) {
-  std::string sAction, sNodeName, sCriteria;
+  commands::Click c;
+  c.olInspector = olInspector;
+  c.olComboBar = olComboBar;
+  c.BarCtrl = Ctrl;
   PassOn({"mInspectorBar.InspectorControlReturn(olInspector,olComboBar,Ctrl)",
           [&] {
             return Values{Variant::Object("Inspector", olInspector != nullptr),
@@ -71,51 +142,15 @@ void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const offi
           },
           "sAction,sNodeName,sCriteria",
           [&] {
-            return Values{sAction, sNodeName, sCriteria};
+            return Values{c.sAction, c.sCtrlID, c.sCriteria};
           }},
          [&] {
            Trace("mInspectorBar.InspectorControlReturn");
            if (!Ctrl || !olInspector) HuntERR31::RaiseObjectNotSet();
-           Globals& g = G();
-           const bool bWordMail = WordMailWindow(olInspector);
-           sNodeName = text::Replace(Ctrl->Tag(), bWordMail ? "WordMail." : "Inspector.", "");
-           sAction = Ctrl->DescriptionText();
-           if (sAction == "AddPathToComboBar") {
-             SeriesCheck(olInspector);
-             const pugi::xml_node oElement = mFiles::GetMenuElement(g.goGlobalDoc, sNodeName);
-             if (!oElement) HuntERR31::RaiseObjectNotSet();
-             mActions::AddPathToComboBar(oElement, olComboBar, olInspector, "Derazozade");
-             DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(), sCriteria);
-             ApplyActionsInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(), sCriteria);
-           } else if (sAction == "PasteInspectorCategories") {
-             SeriesCheck(olInspector);
-             sCriteria = g.gsPasteCategories;
-             AddInspectorCategories(olInspector, olComboBar, sCriteria, ReplaceFlag(), kTriggerPaste);
-           } else if (sAction == "CopyInspectorCategories") {
-             mActions::CopyInspectorCategories(olInspector);
-           } else if (sAction == "RemoveInspectorTags" || sAction == "ClearAllTags") {
-             WriteBoxes(olInspector, olComboBar, sCriteria);
-           } else if (sAction == "RecentCategorizations") {
-             SeriesCheck(olInspector);
-             sCriteria = mRibbonBar::ContextRecentCategories(Ctrl->Tag(), Ctrl->Index(), nullptr);
-             AddInspectorCategories(olInspector, olComboBar, sCriteria, ReplaceFlag(), kTriggerInside);
-           } else if (sAction == "EditMenu") {
-             g.gsActionNode = sNodeName;
-             g.gsExpandedNodeName.clear();
-             g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
-                 olComboBar->FindControl(office::msoControlPopup, {}, std::string("Derazozade.RootMenu")));
-             g.gbJump = bWordMail;
-             mActions::ShowReport(olInspector);
-           } else if (sAction == "Help") {
-             if (!mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
-                                   (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Outlook 2003 Items.htm", "",
-                                   "open", 1, false))
-               Raise(ERR_SAVE_ONLY, "Error opening Help file");
-           } else if (sAction == "Configure") {
-             frmOptions::ShowDialog();
-           } else if (sAction == "About") {
-             frmAbout::ShowDialog();
-           }
+           c.bWordMail = WordMailWindow(olInspector);
+           c.sCtrlID = text::Replace(Ctrl->Tag(), c.bWordMail ? "WordMail." : "Inspector.", "");
+           c.sAction = Ctrl->DescriptionText();
+           commands::Dispatch(commands::kItemToolbar, c.sAction, c, kToolbarRows);
          });
 }
 

@@ -7,8 +7,10 @@
 // dispatcher that every click of the two toolbars reaches.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "menus/Commands.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/word/Word.h"
@@ -57,8 +59,12 @@ void ApplyActionsInspectorItem(const outlook::InspectorPtr& olInspector, const o
 
 // --- The dispatcher ------------------------------------------------------------------
 
-// Runs the action named by the clicked control's DescriptionText for the
-// item window olInspector and its toolbar olComboBar. Failures are passed on.
+// The toolbars' rows of the command table (menus/Commands.h): their
+// handlers are this unit's, so the dispatcher hands them to the look-up.
+std::span<const commands::Row> CommandRows();
+// Runs the row of the command table named by the clicked control's
+// DescriptionText for the item window olInspector and its toolbar
+// olComboBar; a name without a row does nothing. Failures are passed on.
 void InspectorControlReturn(const outlook::InspectorPtr& olInspector, const office::CommandBarPtr& olComboBar,
                             const office::CommandBarButtonPtr& Ctrl);
 

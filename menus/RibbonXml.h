@@ -9,15 +9,16 @@
 #include "core/Process.h"
 #include "core/Variant.h"
 #include "core/XmlBuild.h"
+#include "menus/Commands.h"
 #include "platform/office/Ribbon.h"
 
 namespace qy::mRibbonBar {
 
-// The add-in object's callbacks named by many controls.
-inline constexpr const char* kButtonHandler = "Quillory_RibbonButtonHandler";
-inline constexpr const char* kToggleHandler = "Quillory_RibbonToggleHandler";
-inline constexpr const char* kGetVisible = "Quillory_GetVisibleCategorizingGroup";
-inline constexpr const char* kGetPressedDisable = "Quillory_GetPressedDisableCatActions";
+// The add-in object's callbacks named by many controls (menus/Commands.h).
+inline constexpr const char* kButtonHandler = commands::kButtonCallback;
+inline constexpr const char* kToggleHandler = commands::kToggleCallback;
+inline constexpr const char* kGetVisible = commands::kGetVisibleCallback;
+inline constexpr const char* kGetPressedDisable = commands::kGetPressedDisableCallback;
 
 // The own explorer tab's id.
 inline constexpr const char* kOwnExplorerTab = "tabExplorerQuillory";

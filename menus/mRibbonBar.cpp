@@ -219,8 +219,8 @@ void CreateContextMenuElement(XmlDoc& oRibbonDoc, pugi::xml_node& oContextMenusE
                         {"insertBeforeMso", sInsertBefore},
                         {"image", "QuillorySmall"},
                         {"getVisible", kGetVisible},
-                        {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                        {"getContent", "Quillory_CreateDynamicMenu"}});
+                        {"getEnabled", commands::kGetEnabledCatMenuCallback},
+                        {"getContent", commands::kDynamicMenuCallback}});
          });
 }
 

@@ -140,7 +140,8 @@ void RibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
 // "NoSendKeys"). An id with fewer than two "." fails.
 void ParseExplCtrlID(const office::IRibbonControlPtr& Ctrl, std::string& sCtrlID, std::string& sAction,
                      std::string& sSendKeys);
-// Runs the action named by the control's tag for the main window.
+// Runs the main window's ribbon row of the command table (menus/Commands.h)
+// named by the control's tag; a tag without a row does nothing.
 void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const office::IRibbonControlPtr& Ctrl);
 
 // --- Filter and search criteria ------------------------------------------------------

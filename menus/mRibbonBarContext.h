@@ -16,8 +16,8 @@
 
 namespace qy::mRibbonBar {
 
-// Runs the action named by the clicked control's DescriptionText on the
-// selection of olExplorer. Failures are passed on.
+// Runs the context menu's row of the command table (menus/Commands.h) named
+// by the clicked control's DescriptionText on the selection of olExplorer. Failures are passed on.
 void ContextControlReturn(const outlook::ExplorerPtr& olExplorer, const office::CommandBarButtonPtr& Ctrl);
 
 // The categories of the recent categorization a recent-menu control stands

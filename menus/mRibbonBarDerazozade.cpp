@@ -19,13 +19,13 @@ struct ToolsButton {
 };
 
 constexpr std::array<ToolsButton, 4> kCommonTools = {{
-    {".DerazozadeBySubject", "Apply Categories by &Subject", "", "DerazozadeBySubject",
+    {".DerazozadeBySubject", "Apply Categories by &Subject", "", commands::kDerazozadeBySubject,
      "Apply categories by subject to the currently selected item(s)"},
-    {".ClearTagsByFolder", "Clear Categories by &Folder...", "", "ClearTagsByFolder",
+    {".ClearTagsByFolder", "Clear Categories by &Folder...", "", commands::kClearTagsByFolder,
      "Clear categories for all item(s) in specified folder(s)"},
-    {".UndoSelected", "&Undo Selected Item(s)", "Undo", "UndoSelected",
+    {".UndoSelected", "&Undo Selected Item(s)", "Undo", commands::kUndoSelected,
      "Undo previous categorizations for all selected item(s)"},
-    {".RedoSelected", "&Redo Selected Item(s)", "Redo", "RedoSelected",
+    {".RedoSelected", "&Redo Selected Item(s)", "Redo", commands::kRedoSelected,
      "Redo previous Undo categorizations for all selected item(s)"},
 }};
 
@@ -82,14 +82,14 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                         {"supertip", "Display the Quillory Derazozade Menu"},
                         {"size", "large"},
                         {"getVisible", kGetVisible},
-                        {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                        {"getContent", "Quillory_CreateDynamicMenu"}});
+                        {"getEnabled", commands::kGetEnabledCatMenuCallback},
+                        {"getContent", commands::kDynamicMenuCallback}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonCopy"},
                         {"label", "Copy"},
                         {"keytip", "xc"},
                         {"image", "Copy"},
-                        {"tag", "RibbonCopy"},
+                        {"tag", commands::kRibbonCopy},
                         {"supertip", "Copy the currently assigned categories to the clipboard"},
                         {"onAction", kButtonHandler}});
            xml::Append(oGroup, "button",
@@ -97,7 +97,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                         {"label", "Paste"},
                         {"keytip", "xp"},
                         {"image", "Paste"},
-                        {"tag", "RibbonPaste"},
+                        {"tag", commands::kRibbonPaste},
                         {"supertip", "Paste categories from the clipboard"},
                         {"onAction", kButtonHandler}});
            pugi::xml_node oRecent = xml::Append(oGroup, "dynamicMenu",
@@ -107,26 +107,26 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                                                  {"tag", "RecentMenu"},
                                                  {"supertip", "Display a list of recently applied categorizations"},
                                                  {"getVisible", kGetVisible},
-                                                 {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
-                                                 {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
+                                                 {"getEnabled", commands::kGetEnabledRecentCatCallback},
+                                                 {"getContent", commands::kRecentCatMenuCallback}});
            xml::SetRecentImage(oRecent);
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonUndo"},
                         {"label", "Undo"},
                         {"keytip", "xu"},
                         {"image", "Undo"},
-                        {"tag", "RibbonUndo"},
+                        {"tag", commands::kRibbonUndo},
                         {"supertip", "Undo the last categorization"},
-                        {"getEnabled", "Quillory_GetEnabledRibbonUndo"},
+                        {"getEnabled", commands::kGetEnabledUndoCallback},
                         {"onAction", kButtonHandler}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".RibbonRedo"},
                         {"label", "Redo"},
                         {"keytip", "xe"},
                         {"image", "Redo"},
-                        {"tag", "RibbonRedo"},
+                        {"tag", commands::kRibbonRedo},
                         {"supertip", "Redo the last Undo categorization"},
-                        {"getEnabled", "Quillory_GetEnabledRibbonRedo"},
+                        {"getEnabled", commands::kGetEnabledRedoCallback},
                         {"onAction", kButtonHandler}});
            pugi::xml_node oTools = xml::Append(oGroup, "menu",
                                                {{"id", sGroupID + ".Tools"},
@@ -143,14 +143,14 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                          {{"id", sGroupID + ".EditCategories"},
                           {"label", "Display the Category &Editor"},
                           {"image", "CategoryEditor"},
-                          {"tag", "EditCategories"},
+                          {"tag", commands::kEditCategories},
                           {"supertip", "Display the Category Editor for use in editing Outlook item categories"},
                           {"onAction", kButtonHandler}});
              xml::Append(oTools, "button",
                          {{"id", sGroupID + ".Layout"},
                           {"label", "Category Editor &Layout..."},
                           {"image", "Layout"},
-                          {"tag", "Layout"},
+                          {"tag", commands::kLayout},
                           {"supertip", "Select to configure the Category Editor layout options"},
                           {"onAction", kButtonHandler}});
              pugi::xml_node oPosition = xml::Append(oTools, "menu",
@@ -166,14 +166,14 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                  {{"id", sGroupID + ".EditCatActions.2"},
                   {"label", "&Create Category Actions..."},
                   {"image", "Actions"},
-                  {"tag", "EditCatActions"},
+                  {"tag", commands::kEditCatActions},
                   {"supertip", "Open the Category Actions dialog to create new or edit existing Category Actions"},
                   {"onAction", kButtonHandler}});
              xml::Append(oTools, "toggleButton",
                          {{"id", sGroupID + ".DisableCatActions.2"},
                           {"label", "&Disable All Category Actions"},
                           {"image", "DisableActions"},
-                          {"tag", "DisableCatActions"},
+                          {"tag", commands::kDisableCatActions},
                           {"supertip", "Temporarily disable all Category Actions"},
                           {"getPressed", kGetPressedDisable},
                           {"onAction", kToggleHandler}});
@@ -193,7 +193,7 @@ void CreateTabElement(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsElement, co
                          {{"id", sGroupID + ".Configure"},
                           {"label", "&Options..."},
                           {"imageMso", "AddInCommandsMenu"},
-                          {"tag", "Configure"},
+                          {"tag", commands::kConfigure},
                           {"supertip", "Select to customize the behavior of Quillory"},
                           {"onAction", kButtonHandler}});
            }

@@ -27,7 +27,7 @@ void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbon
                         {"size", "large"},
                         {"label", "Category Editor"},
                         {"supertip", "Display the Category Editor for use in editing Outlook item categories"},
-                        {"tag", "EditCategories"},
+                        {"tag", commands::kEditCategories},
                         {"keytip", "ce"},
                         {"image", "CategoryEditorLarge"},
                         {"onAction", kButtonHandler}});
@@ -35,7 +35,7 @@ void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbon
                        {{"id", sGroupID + ".Layout"},
                         {"label", "Layout"},
                         {"supertip", "Select to configure the Category Editor layout options"},
-                        {"tag", "Layout"},
+                        {"tag", commands::kLayout},
                         {"keytip", "cl"},
                         {"image", "Layout"},
                         {"onAction", kButtonHandler}});
@@ -51,10 +51,10 @@ void CreateCategoryEditorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbon
                        {{"id", sGroupID + ".Close"},
                         {"label", "Close"},
                         {"supertip", "Select to close the Category Editor"},
-                        {"tag", "CloseCE"},
+                        {"tag", commands::kCloseCE},
                         {"keytip", "cc"},
                         {"imageMso", "CancelEditing"},
-                        {"getEnabled", "Quillory_GetEnabledCategoryEditorClose"},
+                        {"getEnabled", commands::kGetEnabledEditorCloseCallback},
                         {"onAction", kButtonHandler}});
          });
 }
@@ -80,7 +80,7 @@ void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsEle
                 {"size", "large"},
                 {"label", "Create"},
                 {"supertip", "Open the Category Actions dialog to create new or edit existing Category Actions"},
-                {"tag", "EditCatActions"},
+                {"tag", commands::kEditCatActions},
                 {"keytip", "ac"},
                 {"image", "ActionsLarge"},
                 {"onAction", kButtonHandler}});
@@ -89,17 +89,17 @@ void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsEle
                         {"size", "large"},
                         {"label", "Disable"},
                         {"supertip", "Temporarily disable all Category Actions"},
-                        {"tag", "DisableCatActions"},
+                        {"tag", commands::kDisableCatActions},
                         {"keytip", "ad"},
                         {"image", "DisableActionsLarge"},
-                        {"getPressed", "Quillory_GetPressedDisableCatActions"},
+                        {"getPressed", commands::kGetPressedDisableCallback},
                         {"onAction", kToggleHandler}});
            xml::Append(oGroup, "button",
                        {{"id", sGroupID + ".ApplyCatActions"},
                         {"size", "large"},
                         {"label", "Apply Manually"},
                         {"supertip", "Apply Category Actions to the currently selected item(s)"},
-                        {"tag", "ApplyCatActions"},
+                        {"tag", commands::kApplyCatActions},
                         {"keytip", "aa"},
                         {"image", "ApplyActionsLarge"},
                         {"onAction", kButtonHandler}});
@@ -108,7 +108,7 @@ void CreateActionsRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsEle
            pugi::xml_node oLauncher = xml::Append(oGroup, "dialogBoxLauncher");
            xml::Append(oLauncher, "button",
                        {{"id", sGroupID + ".dialogBoxLauncher"},
-                        {"tag", "SettingsCatActions"},
+                        {"tag", commands::kSettingsCatActions},
                         {"label", "Category Actions Default Settings"},
                         {"keytip", "as"},
                         {"supertip", "Select to configure the default settings for Category Actions"},

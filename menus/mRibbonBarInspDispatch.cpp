@@ -1,35 +1,25 @@
-// The ribbon's click dispatch in item windows: the Derazozade menu, the
-// recent categorizations, copy and paste, the category-action commands and
-// the help entries of the add-in's group in an open item.
+// The ribbon's click dispatch in item windows: a click of the add-in's
+// group in an open item runs the row of the command table (menus/Commands.h)
+// its tag names; the categorizing of the one item the window shows.
 #include "menus/mRibbonBarInspDispatch.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "categories/frmCatActOpt.h"
-#include "categories/frmCatActions.h"
-#include "categories/mActionsCopy.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
-#include "core/MSendInput.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
-#include "core/Vb.h"
-#include "core/mSettings.h"
-#include "core/mSharedWindows.h"
-#include "menus/MenuDoc.h"
+#include "menus/Commands.h"
 #include "menus/MenusHooks.h"
 #include "menus/RibbonXml.h"
 #include "menus/mComboDoc.h"
-#include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
-#include "menus/mRibbonBarContext.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
@@ -42,8 +32,6 @@ using HuntERR31::Trace;
 using xml::ControlArg;
 
 // Triggers of the category actions.
-constexpr std::int32_t kTriggerInside = 16;
-constexpr std::int32_t kTriggerPaste = mCatActions::kActionPaste;
 constexpr std::int32_t kTriggerManual = mCatActions::kActionManual;
 
 // MAPI: the item was changed or deleted meanwhile; its save is let go.
@@ -61,29 +49,6 @@ bool KeyHeld(int vk) {
 outlook::ItemPtr CurrentItemOf(const outlook::InspectorPtr& olInspector) {
   if (!olInspector) HuntERR31::RaiseObjectNotSet();
   return olInspector->CurrentItem();
-}
-
-// An occurrence (or exception) of a recurring appointment: its categories
-// belong to the series.
-void SeriesGuard(const outlook::InspectorPtr& olInspector) {
-  const auto oAppt = std::dynamic_pointer_cast<outlook::AppointmentItem>(CurrentItemOf(olInspector));
-  if (!oAppt) return;
-  HuntERR31::Check(!oAppt->IsRecurring() || oAppt->RecurrenceState() == outlook::olApptMaster, ERR_APP_MESSAGE,
-                   "You can only change categories by opening the series.");
-}
-
-// The n-th newest recent categorization of the global list; it becomes the
-// newest again. No such entry cancels.
-std::string RecentCategories(std::int32_t lIndex) {
-  return ContextRecentCategories("Recent.RibbonCategorizations", lIndex, nullptr);
-}
-
-// The keytips that re-open the Derazozade menu go out only while the item
-// window that was clicked is still the foreground window.
-void ReopenMenu(const outlook::InspectorPtr& olInspector, const std::string& sSendKeys) {
-  const platform::HWND hWnd = olInspector->Hwnd();
-  if (hWnd == 0 || Win().GetForegroundWindow() != hWnd) return;
-  MSendInput::MySendKeys(sSendKeys, 0);
 }
 
 }  // namespace
@@ -105,94 +70,20 @@ void ParseInspCtrlID(const office::IRibbonControlPtr& Ctrl, std::string& sCtrlID
 }
 
 void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
-  std::string sCategories, sCtrlID, sSendKeys;
+  commands::Click c;
+  c.RibbonCtrl = Ctrl;
   PassOn({"mRibbonBar.InspRibbonControlReturn(Ctrl)", [&] { return Values{ControlArg(Ctrl)}; },
           "sCategories,sCtrlID,sSendKeys",
           [&] {
-            return Values{sCategories, sCtrlID, sSendKeys};
+            return Values{c.sCriteria, c.sCtrlID, c.sSendKeys};
           }},
          [&] {
            Trace("mRibbonBar.InspRibbonControlReturn");
            if (!Ctrl) HuntERR31::RaiseObjectNotSet();
            const office::ObjectRef oContext = Ctrl->Context();
            if (oContext.Kind() != office::ObjectKind::Inspector) HuntERR31::RaiseObjectNotSet();
-           const outlook::InspectorPtr olInspector = oContext.As<outlook::Inspector>();
-           Globals& g = G();
-           const std::string sTag = Ctrl->Tag();
-           if (sTag == "AddPathToComboBar") {
-             SeriesGuard(olInspector);
-             ParseInspCtrlID(Ctrl, sCtrlID, sSendKeys);
-             const pugi::xml_node oElement = mFiles::GetMenuElement(g.goGlobalDoc, sCtrlID);
-             if (!oElement) HuntERR31::RaiseObjectNotSet();
-             // A blank entry has shown its message: the pick ends here.
-             if (!CategoriesFromMenu(sCategories, oElement, mShared::WindowObject(olInspector))) return;
-             DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
-             if (!KeyHeld(platform::VK_CONTROL) && g.gbAutoExpandMenu) ReopenMenu(olInspector, sSendKeys);
-           } else if (sTag == "About") {
-             hooks::menus::SettingsUi().ShowAbout();
-           } else if (sTag == "Help") {
-             // A viewer that cannot be started is recorded by the shell
-             // helper only.
-             mShared::ShellEx(Win().GetForegroundWindow(), "hh.exe",
-                              (g.gsAppFolder / "Quillory.chm").string() + "::/html\\Outlook 2007 Items.htm", "", "open",
-                              1, false);
-           } else if (sTag == "Updates") {
-             g.gbAutomaticUpdateCheck = false;
-             hooks::menus::SettingsUi().CheckForUpdates();
-           } else if (sTag == "EditMenu") {
-             ParseInspCtrlID(Ctrl, sCtrlID, sSendKeys);
-             g.gsActionNode = sCtrlID;
-             g.gsExpandedNodeName.clear();
-             g.goEditMenuRootPopup.reset();
-             hooks::menus::MenuBuilder().Show(olInspector);
-           } else if (sTag == "EditCatActions") {
-             mainwin::ShowCatActions();
-           } else if (sTag == "ApplyCatActions") {
-             sCategories.clear();
-             DerazozadeCurrentItem(olInspector, sCategories, kTriggerManual);
-           } else if (sTag == "DisableCatActions") {
-             g.gbDisableCatActions = !g.gbDisableCatActions;
-             mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-             mainwin::ResetCEDisableCatActions();
-             InvalidateRibbons("grpQYActions.DisableCatActions", 16);
-             if (g.glOutlookVersion > 12) {
-               InvalidateRibbons("grpQYActions.DisableCatActions", 8);
-               InvalidateRibbons("DisableCatActions.2", 1);
-             } else {
-               mExplorerBar::SetAllPopupButtonStates(1);
-             }
-           } else if (sTag == "SettingsCatActions") {
-             // The dialog works on the rules of the window, loaded unseen
-             // when it is not open.
-             if (!frmCatActions::Loaded()) {
-               frmCatActions::SilentLoad(true);
-               frmCatActions::Load();
-             }
-             frmCatActOpt::ShowDefaultOnly();
-             if (frmCatActions::Loaded()) frmCatActions::Unload();
-           } else if (sTag == "ClearAllTags") {
-             SeriesGuard(olInspector);
-             const outlook::ItemPtr oItem = CurrentItemOf(olInspector);
-             if (!oItem) return;
-             // Left unsaved in the window: the user saves the item.
-             IgnoreErrors([&] { oItem->Categories(""); });
-             if (g.gbTaglocityInstalled) hooks::menus::AddIn().TagInspectorItem("", olInspector->Caption());
-           } else if (sTag == "RecentCategorizations") {
-             SeriesGuard(olInspector);
-             sCategories = RecentCategories(
-                 static_cast<std::int32_t>(vb::Val(text::Replace(Ctrl->Id(), "RecentRibbonCategorizations", ""))));
-             DerazozadeCurrentItem(olInspector, sCategories, kTriggerInside);
-           } else if (sTag == "Configure") {
-             hooks::menus::SettingsUi().ShowOptions();
-           } else if (sTag == "RibbonCopy") {
-             mActions::CopyInspectorCategories(olInspector);
-           } else if (sTag == "RibbonPaste") {
-             SeriesGuard(olInspector);
-             // Nothing copied: nothing to paste, whatever the keys say.
-             sCategories = g.gsPasteCategories;
-             if (sCategories.empty()) return;
-             DerazozadeCurrentItem(olInspector, sCategories, kTriggerPaste);
-           }
+           c.olInspector = oContext.As<outlook::Inspector>();
+           commands::Dispatch(commands::kItemRibbon, Ctrl->Tag(), c);
          });
 }
 

@@ -15,8 +15,9 @@ namespace qy::mRibbonBar {
 // name and the keystrokes that re-open its root menu ("%hz"). An id without
 // "." fails.
 void ParseInspCtrlID(const office::IRibbonControlPtr& Ctrl, std::string& sCtrlID, std::string& sSendKeys);
-// Runs the action named by the control's tag on the Inspector of its
-// context. Failures are recorded and passed on; an occurrence of a recurring
+// Runs the item window's ribbon row of the command table (menus/Commands.h)
+// named by the control's tag on the Inspector of its context; a tag without
+// a row does nothing. Failures are recorded and passed on; an occurrence of a recurring
 // appointment refuses any change of its categories with ERR_APP_MESSAGE.
 void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl);
 // Categorizes the Inspector's current item: sCategories are the picked

@@ -55,14 +55,14 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                      {"supertip", "Display the Quillory Derazozade Menu"},
                      {"size", "large"},
                      {"image", "Quillory"},
-                     {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                     {"getContent", "Quillory_CreateDynamicMenu"}});
+                     {"getEnabled", commands::kGetEnabledCatMenuCallback},
+                     {"getContent", commands::kDynamicMenuCallback}});
         xml::Append(oGroup, "button",
                     {{"id", sGroupID + ".RibbonCopy"},
                      {"label", "Copy"},
                      {"keytip", "xc"},
                      {"supertip", "Copy the currently assigned categories to the clipboard"},
-                     {"tag", "RibbonCopy"},
+                     {"tag", commands::kRibbonCopy},
                      {"image", "Copy"},
                      {"onAction", kButtonHandler}});
         xml::Append(oGroup, "button",
@@ -70,7 +70,7 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                      {"label", "Paste"},
                      {"keytip", "xp"},
                      {"supertip", "Paste categories from the clipboard"},
-                     {"tag", "RibbonPaste"},
+                     {"tag", commands::kRibbonPaste},
                      {"image", "Paste"},
                      {"onAction", kButtonHandler}});
         // No tag and no getVisible: shown whenever its group is.
@@ -79,8 +79,8 @@ void CreateInspectorRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabsE
                                                     {"label", "Recent"},
                                                     {"keytip", "xr"},
                                                     {"supertip", "Display a list of recently applied categorizations"},
-                                                    {"getEnabled", "Quillory_GetEnabledRecentCatMenu"},
-                                                    {"getContent", "Quillory_CreateRecentCatDynamicMenu"}});
+                                                    {"getEnabled", commands::kGetEnabledRecentCatCallback},
+                                                    {"getContent", commands::kRecentCatMenuCallback}});
         xml::SetRecentImage(oRecent);
 
         // The launcher builder leaves oGroup designating the new launcher.

@@ -130,7 +130,7 @@ std::string CreateRecentRibbonCatMenu(const office::IRibbonControlPtr& Ctrl) {
                     xml::Append(oMenu, "button",
                                 {{"id", "RecentRibbonCategorizations" + std::to_string(lMenuLength - lngIndex)},
                                  {"label", CategoriesLabel(sCategories)},
-                                 {"tag", "RecentCategorizations"},
+                                 {"tag", commands::kRecentCategorizations},
                                  {"supertip", sSupertip},
                                  {"onAction", kButtonHandler}});
                   }
@@ -159,7 +159,7 @@ std::string CreateRecentRibbonSearchMenu(const office::IRibbonControlPtr& Ctrl) 
                     xml::Append(oMenu, "button",
                                 {{"id", "RecentRibbonSearches" + std::to_string(lMenuLength - lngIndex)},
                                  {"label", SearchLabel(sSearch)},
-                                 {"tag", "RecentSearches"},
+                                 {"tag", commands::kRecentSearches},
                                  {"supertip", std::string("Select to append to search criteria, ") +
                                                   "'Shift' will replace existing criteria"},
                                  {"onAction", kButtonHandler}});
@@ -179,8 +179,8 @@ void CreateContextRecentMenu(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement)
                xml::Append(oRibbonElement, "dynamicMenu",
                            {{"id", "Context.RecentCategorizations"}, {"tag", "RecentMenu"}, {"label", "Recent"}});
            xml::SetRecentImage(oRecent);
-           xml::Set(oRecent, "getEnabled", "Quillory_GetEnabledRecentCatMenu");
-           xml::Set(oRecent, "getContent", "Quillory_CreateRecentCatDynamicMenu");
+           xml::Set(oRecent, "getEnabled", commands::kGetEnabledRecentCatCallback);
+           xml::Set(oRecent, "getContent", commands::kRecentCatMenuCallback);
            pugi::xml_node oSeparator = xml::Append(oRibbonElement, "menuSeparator");
            xml::Set(oSeparator, "id", "Context.RecentCategorizations.Separator");
          });

@@ -58,8 +58,8 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
                      {"supertip", "Display the Quillory Search Menu"},
                      {"size", "large"},
                      {"image", "QYSearch"},
-                     {"getEnabled", "Quillory_GetEnabledRibbonCatMenu"},
-                     {"getContent", "Quillory_CreateDynamicMenu"}});
+                     {"getEnabled", commands::kGetEnabledCatMenuCallback},
+                     {"getContent", commands::kDynamicMenuCallback}});
 
         // The item drop-down, in the order of ItemDropDownIndex (1 And,
         // 2 Not, 3 Or, 4 OrNot).
@@ -72,9 +72,9 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
              {"tag", "ItemCombo"},
              {"sizeString", "Or Not"},
              {"image", "CategoryRed"},
-             {"getShowLabel", "Quillory_GetShowLabel"},
-             {"getSelectedItemIndex", "Quillory_GetSelectedDropDownItemIndex"},
-             {"onAction", "Quillory_RibbonDropDownHandler"}});
+             {"getShowLabel", commands::kGetShowLabelCallback},
+             {"getSelectedItemIndex", commands::kGetSelectedIndexCallback},
+             {"onAction", commands::kDropDownCallback}});
         xml::Append(oItemDropDown, "item", {{"id", sGroupID + ".And"}, {"label", "And"}});
         xml::Append(oItemDropDown, "item", {{"id", sGroupID + ".Not"}, {"label", "Not"}});
         xml::Append(oItemDropDown, "item", {{"id", sGroupID + ".Or"}, {"label", "Or"}});
@@ -91,9 +91,9 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
              {"tag", "GroupCombo"},
              {"sizeString", "Or Not"},
              {"image", "GroupCategory"},
-             {"getShowLabel", "Quillory_GetShowLabel"},
-             {"getSelectedItemIndex", "Quillory_GetSelectedDropDownItemIndex"},
-             {"onAction", "Quillory_RibbonDropDownHandler"}});
+             {"getShowLabel", commands::kGetShowLabelCallback},
+             {"getSelectedItemIndex", commands::kGetSelectedIndexCallback},
+             {"onAction", commands::kDropDownCallback}});
         xml::Append(oGroupDropDown, "item", {{"id", sGroupID + ".All"}, {"label", "All"}});
         xml::Append(oGroupDropDown, "item", {{"id", sGroupID + ".None"}, {"label", "None"}});
         xml::Append(oGroupDropDown, "item", {{"id", sGroupID + ".Any"}, {"label", "Any"}});
@@ -105,8 +105,8 @@ void CreateSearchRibbonGroup(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonTabSetEl
                                                     {"keytip", kKeytips[3]},
                                                     {"supertip", "Display a list of recently applied searches"},
                                                     {"getVisible", kGetVisible},
-                                                    {"getEnabled", "Quillory_GetEnabledRecentSearchMenu"},
-                                                    {"getContent", "Quillory_CreateRecentSearchDynamicMenu"}});
+                                                    {"getEnabled", commands::kGetEnabledRecentSearchCallback},
+                                                    {"getContent", commands::kRecentSearchMenuCallback}});
         xml::SetRecentImage(oRecent);
 
         // The launcher takes over oGroup; the caller's element is untouched.

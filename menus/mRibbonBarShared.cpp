@@ -18,13 +18,13 @@ struct PositionButton {
 };
 
 constexpr std::array<PositionButton, 4> kPositionButtons = {{
-    {".grpQYCategoryEditor.PositionLeft", "&Left", "FrameCreateLeft", "CEPositionLeft",
+    {".grpQYCategoryEditor.PositionLeft", "&Left", "FrameCreateLeft", commands::kCEPositionLeft,
      "Position the Category Editor at the left edge of the window"},
-    {".grpQYCategoryEditor.PositionRight", "&Right", "FrameCreateRight", "CEPositionRight",
+    {".grpQYCategoryEditor.PositionRight", "&Right", "FrameCreateRight", commands::kCEPositionRight,
      "Position the Category Editor at the right edge of the window"},
-    {".grpQYCategoryEditor.PositionTop", "&Top", "FrameCreateAbove", "CEPositionTop",
+    {".grpQYCategoryEditor.PositionTop", "&Top", "FrameCreateAbove", commands::kCEPositionTop,
      "Position the Category Editor at the top edge of the window"},
-    {".grpQYCategoryEditor.PositionBottom", "&Bottom", "FrameCreateBelow", "CEPositionBottom",
+    {".grpQYCategoryEditor.PositionBottom", "&Bottom", "FrameCreateBelow", commands::kCEPositionBottom,
      "Position the Category Editor at the bottom edge of the window"},
 }};
 
@@ -89,7 +89,7 @@ void CreateDialogLauncher(XmlDoc& oRibbonDoc, pugi::xml_node& oRibbonElement, co
                         {"tag", sTag},
                         {"label", "Quillory Options"},
                         {"supertip", "Select various options to configure the behavior of Quillory"},
-                        {"onAction", "Quillory_RibbonDialogHandler"}});
+                        {"onAction", commands::kDialogCallback}});
          });
 }
 

@@ -15,6 +15,7 @@
 #include "categories/mCatActions.h"
 #include "core/Text.h"
 #include "core/mSettings.h"
+#include "menus/Commands.h"
 #include "menus/InspCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
@@ -316,6 +317,49 @@ TEST_F(InspectorBarTest, AnOccurrenceOfASeriesRefusesChangesButCopies) {
   EXPECT_EQ(Categories("monday"), "Red");
   Click(occurrence, "InspectorCopy");
   EXPECT_EQ(G().gsPasteCategories, "Red");
+}
+
+// Every button of the toolbar, its menus' entries among them, runs a row of
+// the item-window toolbar in the command table, but for Apply Actions; an
+// action without a row changes nothing and records nothing.
+TEST_F(InspectorBarTest, EveryControlOfTheBarReachesItsRowAndAnotherActionDoesNothing) {
+  const outlook::InspectorPtr inspector = Open("m2");
+  std::vector<std::string> actions;
+  std::function<void(const office::CommandBarControlsPtr&)> walk = [&](const office::CommandBarControlsPtr& controls) {
+    for (std::int32_t i = 1; i <= controls->Count(); ++i) {
+      const office::CommandBarControlPtr c = controls->Item(i);
+      if (const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
+        walk(popup->Controls());
+      } else if (c->Type() == office::msoControlButton && c->Tag() != "Key" && !c->DescriptionText().empty()) {
+        // (The hidden "Key" button carries the bar's window, no action.)
+        actions.push_back(c->DescriptionText());
+      }
+    }
+  };
+  walk(Bar(inspector)->Controls());
+  EXPECT_THAT(actions, ::testing::IsSupersetOf({"CopyInspectorCategories", "PasteInspectorCategories",
+                                                "RemoveInspectorTags", "AddPathToComboBar"}));
+  std::vector<std::string> withoutRow;
+  for (const std::string& action : actions)
+    if (!commands::Find(commands::kItemToolbar, action, mInspectorBar::CommandRows())) withoutRow.push_back(action);
+  // The generated menu's Apply Actions has no row on these toolbars: its
+  // click does nothing.
+  EXPECT_THAT(withoutRow, ElementsAre("ApplyCatActions"));
+  // Each row of the toolbars is the one their look-up finds by its name.
+  for (const commands::Row& row : mInspectorBar::CommandRows()) {
+    EXPECT_EQ(row.surfaces, commands::kItemToolbar) << row.tag;
+    EXPECT_EQ(row.callback, nullptr) << row.tag;
+    EXPECT_EQ(commands::Find(commands::kItemToolbar, row.tag, mInspectorBar::CommandRows()), &row) << row.tag;
+  }
+
+  const office::CommandBarControlPtr paste = Control(inspector, "InspectorPaste");
+  ASSERT_TRUE(paste);
+  G().gsPasteCategories = "Green";
+  paste->DescriptionText("SomethingElse");
+  paste->Execute();
+  EXPECT_EQ(Categories("m2"), "Red, Blue");
+  EXPECT_THAT(Boxes(inspector), ElementsAre("Red", "Blue"));
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 }  // namespace

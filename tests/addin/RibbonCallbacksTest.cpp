@@ -8,6 +8,7 @@
 #include "addin/mSinkExpl.h"
 #include "core/Text.h"
 #include "core/mGraphics.h"
+#include "menus/Commands.h"
 #include "menus/mRibbonBar.h"
 #include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
@@ -232,6 +233,13 @@ TEST_F(RibbonCallbackTest, CloseButtonFollowsTheTaskPaneOfTheContextsWindow) {
   // A context that is no main window: the same.
   EXPECT_FALSE(addIn->Quillory_GetEnabledCategoryEditorClose(Control("x", "y")));
   EXPECT_EQ(ErrorLog(), "");
+}
+
+// The names the add-in object answers are the command table's, in the
+// order of its dispatch interface.
+TEST_F(RibbonCallbackTest, TheObjectAnswersTheCallbackNamesOfTheCommandTable) {
+  EXPECT_EQ(dsrAddIn::CallbackNames(),
+            std::vector<std::string>(std::begin(commands::kCallbacks), std::end(commands::kCallbacks)));
 }
 
 TEST_F(RibbonCallbackTest, OfficeCallsEveryCallbackByItsName) {

@@ -166,6 +166,21 @@ TEST_P(InspectorRibbonDispatchTest, RemovingOrPastingNothingLeavesTheItemAsItIs)
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// A tag the item window's ribbon has no row for, the main window's own
+// commands among them, changes nothing and records nothing.
+TEST_P(InspectorRibbonDispatchTest, TagsWithoutARowOfTheItemRibbonDoNothing) {
+  const outlook::InspectorPtr inspector = Open("m2");
+  const std::string before = Categories("m2");
+  G().gsPasteCategories = "Personal";
+  for (const char* tag : {"SomethingElse", "PasteExplorerCategories", "CopyExplorerCategories", "RibbonUndo",
+                          "UndoSelected", "DerazozadeBySubject", "ClearTagsByFolder", "CloseCE", "ribbonpaste"}) {
+    Click(inspector, "tabInspector.grpQYDerazozade.x", tag);
+    EXPECT_EQ(Categories("m2"), before) << tag;
+  }
+  EXPECT_EQ(G().gsPasteCategories, "Personal");
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 TEST_P(InspectorRibbonDispatchTest, ApplyingTheCategoryActionsWithoutARuleLeavesTheItemAsItIs) {
   const outlook::InspectorPtr inspector = Open("m2");
   const std::string before = Categories("m2");
