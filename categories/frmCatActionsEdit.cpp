@@ -362,7 +362,7 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
         mhWndOwner == hooks::categories::MenuBuilder().hWnd())
       hooks::categories::ShowCatActionsOverMenuBuilder();
     else
-      mainwin::ShowCatActions();
+      mainwin::AddIn().ShowCatActions();
     return sResult;
   });
 }

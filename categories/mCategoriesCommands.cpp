@@ -57,7 +57,7 @@ bool Warns(std::int32_t lId) {
 void ReloadEditorsOverMenuBuilder(const std::string& sSource) {
   const platform::HWND hWnd = hooks::categories::MenuBuilder().hWnd();
   mShared::SWP(sSource, hWnd, 19, 0, 0, 0, 0, -1);
-  mainwin::ReloadCEMasterCategories();
+  mainwin::AddIn().ReloadCEMasterCategories();
   mShared::SWP(sSource, hWnd, 3, 0, 0, 0, 0, -2);
 }
 
@@ -234,7 +234,7 @@ void AddToOutlookCategories(codejock::ReportControl& xReport, codejock::ReportCo
              CopyTo2007MasterCategories(Captions(xConstraints));
              mRibbonBar::Load2007CategoriesCollection("mCategories.AddToOutlookCategories", "", nullptr, true);
            }
-           mainwin::ReloadCEMasterCategories();
+           mainwin::AddIn().ReloadCEMasterCategories();
          });
 }
 

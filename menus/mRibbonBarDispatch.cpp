@@ -51,7 +51,7 @@ MainWindowPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 bool ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger,
@@ -182,14 +182,14 @@ void ExplRibbonControlReturn(const outlook::ExplorerPtr& olExplorer, const offic
            } else if (sTag == "Configure") {
              hooks::menus::ShowOptions();
            } else if (sTag == "EditCatActions") {
-             mainwin::ShowCatActions();
+             mainwin::AddIn().ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
              std::string sNone;
              mActions::TagItems(olExplorer, sNone, false, false, kTriggerManual, bProgressBar);
            } else if (sTag == "DisableCatActions") {
              g.gbDisableCatActions = !g.gbDisableCatActions;
              mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-             mainwin::ResetCEDisableCatActions();
+             mainwin::AddIn().ResetCEDisableCatActions();
              InvalidateRibbons("grpQYActions.DisableCatActions", 8);
              InvalidateRibbons("grpQYActions.DisableCatActions", 16);
              InvalidateRibbons("DisableCatActions.2", 1);

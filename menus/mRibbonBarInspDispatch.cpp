@@ -146,14 +146,14 @@ void InspRibbonControlReturn(const office::IRibbonControlPtr& Ctrl) {
              hooks::menus::ForgetMenuBuilderRootPopup();
              hooks::menus::ShowMenuBuilder(olInspector);
            } else if (sTag == "EditCatActions") {
-             mainwin::ShowCatActions();
+             mainwin::AddIn().ShowCatActions();
            } else if (sTag == "ApplyCatActions") {
              sCategories.clear();
              DerazozadeCurrentItem(olInspector, sCategories, kTriggerManual);
            } else if (sTag == "DisableCatActions") {
              g.gbDisableCatActions = !g.gbDisableCatActions;
              mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-             mainwin::ResetCEDisableCatActions();
+             mainwin::AddIn().ResetCEDisableCatActions();
              InvalidateRibbons("grpQYActions.DisableCatActions", 16);
              if (g.glOutlookVersion > 12) {
                InvalidateRibbons("grpQYActions.DisableCatActions", 8);
