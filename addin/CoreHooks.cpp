@@ -61,28 +61,23 @@ class AddInForCore final : public mainwin::AddInView {
 void InstallCoreHooks() {
   InstallMainWindowHooks();
   hooks::core::InstallFromBuilder();
-  // categories/: its calls to the folders above it, bottom-up.
+  // Then what each folder asks of the folders above it, bottom-up.
   hooks::categories::InstallFromQuery();
   hooks::categories::InstallFromMenus();
   hooks::categories::InstallFromEditor();
   hooks::categories::InstallFromBuilder();
   hooks::categories::InstallFromSettingsUi();
   hooks::categories::InstallFromAddIn();
-  // query/: what the query builders ask of the folders above them.
   hooks::query::InstallFromMenus();
-  // menus/: what the toolbars, menus and ribbon ask of the folders above them.
   hooks::menus::InstallFromEditor();
   hooks::menus::InstallFromBuilder();
   hooks::menus::InstallFromSettingsUi();
   hooks::menus::InstallFromAddIn();
-  // editor/: what the Category Editor and the grids' editing ask of the folders above.
   hooks::editor::InstallFromBuilder();
   hooks::editor::InstallFromSettingsUi();
   hooks::editor::InstallFromAddIn();
-  // builder/: the theme manager's looks, the item windows' Word toolbars.
   hooks::builder::InstallFromSettingsUi();
   hooks::builder::InstallFromAddIn();
-  // settings_ui/: the layout dialog's calls to the main-window wrappers.
   hooks::settings_ui::InstallFromAddIn();
 }
 
