@@ -42,16 +42,18 @@ public:
     return forms::Font{face.name, face.points};
   }
   virtual std::int32_t SuiteControlsTheme() { return 0; }
-  virtual forms::PicturePtr MessageIcon(std::int32_t, std::int32_t) { return nullptr; }
+  virtual forms::PicturePtr MessageIcon(std::int32_t /*lIconId*/, std::int32_t /*lSize*/) { return nullptr; }
   // A new "Outlook.Application", as a program creates it.
   virtual outlook::ApplicationPtr CreateOutlookApplication() { return nullptr; }
   // The wrapper of a window, toolbar or key (mSinkExpl.GetExplWrap); all wrappers in list order.
-  virtual MainWindowPtr GetExplWrap(outlook::ExplorerPtr&, office::CommandBarPtr&, std::string&, bool) {
+  virtual MainWindowPtr GetExplWrap(outlook::ExplorerPtr& /*olExplorer*/, office::CommandBarPtr& /*olComboBar*/,
+                                    std::string& /*sExplWrapKey*/, bool /*bFirstWrap*/) {
     Raise(ERR_SAVE_ONLY, "Explorer Wrap was not found.");
   }
   virtual std::vector<MainWindowPtr> ExplWraps() { return {}; }
   // Notifications to every main window.
-  virtual void RefreshColorIcons(const std::string&, bool, bool, bool, bool, bool&) {}
+  virtual void RefreshColorIcons(const std::string& /*sSource*/, bool /*bReloadMenuBuilder*/, bool /*bRedrawExplorers*/,
+                                 bool /*bReloadMenus*/, bool /*bReloadCategoryEditors*/, bool& /*bIconChanges*/) {}
   virtual void ReloadCEMasterCategories() {}
   virtual void ReloadCEConstraints() {}
   virtual void ResetCEDisableCatActions() {}
@@ -78,12 +80,12 @@ public:
   // frmReport.Enabled := True; its window handle (0: none).
   virtual platform::HWND EnableWindow() { return 0; }
   virtual std::string LastGoodReportLoadFileName() { return ""; }
-  virtual void RemoveLastGoodReportLoadFileName(const std::string&) {}
+  virtual void RemoveLastGoodReportLoadFileName(const std::string& /*sFileName*/) {}
   virtual std::string CurrentComboBarMenusFileName() { return ""; }
   virtual std::string MenusReloadingFileName() { return ""; }
   // Its Save command enabled; mReport.SaveReport (gbNewMenusFile: the generated entries only); its panes laid out.
   virtual void EnableSave() {}
-  virtual void SaveReport(bool) {
+  virtual void SaveReport(bool /*bUpdateOldDoc*/) {
     HuntERR31::Check(false, ERR_GENERAL, "A new menu file cannot be created: the Menu Builder is not available.");
   }
   virtual void LayoutPanes() {}
