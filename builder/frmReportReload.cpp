@@ -178,10 +178,10 @@ void frmReport::ReLoadMenus() {
             if (g.gSearchEngineType != 0) mComboDoc::UpdateRecentMenus("Searches");
           }
         }
-        if (lVersion == 12) mainwin::ReApplyAllSearches();
+        if (lVersion == 12) mainwin::AddIn().ReApplyAllSearches();
 
         HideStatusProgress(mReport::GetIdleText());
-        mainwin::ReloadCEConstraints();
+        mainwin::AddIn().ReloadCEConstraints();
         g.gbMenusReloading = false;
       },
       ErrSteps<void>{.cleanUp =

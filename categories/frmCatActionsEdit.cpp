@@ -363,7 +363,7 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
         mhWndOwner == hooks::categories::MenuBuilder().Window().hWnd())
       hooks::categories::MenuBuilder().ShowCatActions();
     else
-      mainwin::ShowCatActions();
+      mainwin::AddIn().ShowCatActions();
     return sResult;
   });
 }

@@ -474,7 +474,7 @@ void frmColorPicker::MouseMoveTimer_Timer() {
               }
               if (bIconChanges) {
                 bool bChanged = bIconChanges;
-                mainwin::RefreshColorIcons(kTimerSource, true, true, true, true, bChanged);
+                mainwin::AddIn().RefreshColorIcons(kTimerSource, true, true, true, true, bChanged);
               }
             }
             if (IsCategoryEditor() && !bIconChanges) CallOwner(*mfrmOwner, "RedrawLockedClientWindow");

@@ -612,26 +612,26 @@ void frmDerazozade::txtCopyToFolder_Change() {
 
 void frmDerazozade::cmdSelectCategories_Click() {
   std::string sCategories;
-  Handled(
-      {"frmDerazozade.cmdSelectCategories_Click", {}, "sCategories", [&] { return Values{sCategories}; }},
-      [&] {
-        picFrame[3].Enabled(false);
-        platform::HWND hWndOwner = hWnd();
-        sCategories =
-            mActions::CategoryPicker(txtCategories.Text(), nullptr, hWndOwner, "Choose Outlook Categories", nullptr);
-        picFrame[3].Enabled(true);
-        if (!sCategories.empty()) txtCategories.Text(sCategories);
-        if (G().glOutlookVersion > 11) {
-          bool bIconChanges = false;
-          mainwin::RefreshColorIcons("frmDerazozade.cmdSelectCategories_Click", true, false, true, true, bIconChanges);
-        } else {
-          mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 19, 0, 0, 0, 0, -1);
-          mainwin::ReloadCEMasterCategories();
-          mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 3, 0, 0, 0, 0, -2);
-        }
-      },
-      // The page is usable again whatever happened to the picker.
-      {.cleanUp = [&](Failure&) { picFrame[3].Enabled(true); }});
+  Handled({"frmDerazozade.cmdSelectCategories_Click", {}, "sCategories", [&] { return Values{sCategories}; }},
+          [&] {
+            picFrame[3].Enabled(false);
+            platform::HWND hWndOwner = hWnd();
+            sCategories = mActions::CategoryPicker(txtCategories.Text(), nullptr, hWndOwner,
+                                                   "Choose Outlook Categories", nullptr);
+            picFrame[3].Enabled(true);
+            if (!sCategories.empty()) txtCategories.Text(sCategories);
+            if (G().glOutlookVersion > 11) {
+              bool bIconChanges = false;
+              mainwin::AddIn().RefreshColorIcons("frmDerazozade.cmdSelectCategories_Click", true, false, true, true,
+                                                 bIconChanges);
+            } else {
+              mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 19, 0, 0, 0, 0, -1);
+              mainwin::AddIn().ReloadCEMasterCategories();
+              mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 3, 0, 0, 0, 0, -2);
+            }
+          },
+          // The page is usable again whatever happened to the picker.
+          {.cleanUp = [&](Failure&) { picFrame[3].Enabled(true); }});
 }
 
 }  // namespace qy

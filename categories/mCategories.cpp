@@ -325,8 +325,9 @@ void Erase2007MasterCategories(const std::vector<std::string>& xConstraints) {
              if (!bKept) olCategories->Remove(lIndex);
            }
            bool bIconChanges = false;
-           mainwin::RefreshColorIcons("mCategories.Erase2007MasterCategories", true, true, true, true, bIconChanges);
-           mainwin::ReloadCEMasterCategories();
+           mainwin::AddIn().RefreshColorIcons("mCategories.Erase2007MasterCategories", true, true, true, true,
+                                              bIconChanges);
+           mainwin::AddIn().ReloadCEMasterCategories();
          });
 }
 

@@ -58,7 +58,7 @@ bool Warns(std::int32_t lId) {
 void ReloadEditorsOverMenuBuilder(const std::string& sSource) {
   const platform::HWND hWnd = hooks::categories::MenuBuilder().Window().hWnd();
   mShared::SWP(sSource, hWnd, 19, 0, 0, 0, 0, -1);
-  mainwin::ReloadCEMasterCategories();
+  mainwin::AddIn().ReloadCEMasterCategories();
   mShared::SWP(sSource, hWnd, 3, 0, 0, 0, 0, -2);
 }
 
@@ -230,7 +230,7 @@ void AddToOutlookCategories(codejock::ReportControl& xReport, codejock::ReportCo
              CopyTo2007MasterCategories(Captions(xConstraints));
              mRibbonBar::Load2007CategoriesCollection("mCategories.AddToOutlookCategories", "", nullptr, true);
            }
-           mainwin::ReloadCEMasterCategories();
+           mainwin::AddIn().ReloadCEMasterCategories();
          });
 }
 

@@ -1,24 +1,20 @@
-// What the central error handler, the support mail and the error windows
-// need of the add-in's units above core: the hidden form's font, theme and
-// icon sets, the main-window query, the undo and redo refresh, the Menu
-// Builder, and Outlook's application object made on demand. core never
-// includes addin/: the add-in fills these in when it connects (one call at
-// its start), and each use below says what happens while one is not set.
-//
-// They live in the process state, so a fresh process starts without them.
+// What core and the folders above it ask of the areas above core: the
+// add-in (addin/) and the Menu Builder (builder/), one view each, registered
+// when the add-in connects (InstallCoreHooks). core never includes them;
+// while one is not registered (a folder's own tests), its view's bodies say
+// what happens.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/Views.h"
+#include "platform/Fonts.h"
 #include "platform/forms/Types.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
-
-namespace qy::outlook {
-class Application;
-class Explorer;
-}  // namespace qy::outlook
 
 namespace qy {
 
@@ -28,52 +24,77 @@ struct StdFont {
   float Size = 0;
 };
 
-struct AddInHooks {
-  // --- The hidden form (frmHidden) --------------------------------------------
-  // frmHidden.WindowsFont: the Windows message font the add-in's windows
-  // adopt. Not set: the message font of the machine's Windows version.
-  std::function<forms::Font()> windowsFont;
-  // The Codejock suite controls' global theme (5: the Aero theme). Not set: 0.
-  std::function<std::int32_t()> suiteControlsTheme;
-  // The picture of a system icon id (32513 error, 32515 warning, 32516
-  // information) at a size in pixels from the hidden form's check-box image
-  // set. Not set (or no picture): the error windows' own icon pictures.
-  std::function<forms::PicturePtr(std::int32_t lIconId, std::int32_t lSize)> messageIcon;
+class MainWindow;  // core/MainWindows.h
+using MainWindowPtr = std::shared_ptr<MainWindow>;
 
-  // --- Main windows and the undo document ---------------------------------------
-  // mSinkExpl.EnsureExplorer: the active main window, else the only one;
-  // nullptr when there is none. Not set: golApp's active Explorer.
-  std::function<std::shared_ptr<outlook::Explorer>()> ensureExplorer;
-  // mSpecialDocs.EnableUndoRedoButtons. Not set: nothing to refresh.
-  std::function<void()> enableUndoRedoButtons;
+namespace mainwin {
 
-  // --- The Menu Builder (frmReport, mReport) ------------------------------------
-  // frmReport.Enabled := True; answers the window handle (0: no window).
-  std::function<platform::HWND()> enableMenuBuilder;
-  // frmReport.LastGoodReportLoadFileName_Get / _Remove. Not set: no file.
-  std::function<std::string()> lastGoodReportLoadFileName;
-  std::function<void(const std::string& sFileName)> removeLastGoodReportLoadFileName;
-  // frmReport.gsCurrentComboBarMenusFileName / gsMenusReloadingFileName.
-  std::function<std::string()> currentComboBarMenusFileName;
-  std::function<std::string()> menusReloadingFileName;
-  // Enables the Menu Builder's Save command (ID_FILE_SAVE).
-  std::function<void()> enableMenuBuilderSave;
-  // mReport.SaveReport(bUpdateOldDoc): saves the Menu Builder's tree (with
-  // gbNewMenusFile: only the generated entries) as gsMenusFileName. Not
-  // set: creating a new menus file fails and says so.
-  std::function<void(bool bUpdateOldDoc)> saveReport;
-  // The docking-pane control of the Menu Builder lays out its panes again
-  // (after a dialog of the Dialog program). Not set: nothing is laid out.
-  std::function<void()> layoutMenuBuilderPanes;
-
-  // --- Outlook -------------------------------------------------------------------
-  // A new reference to Outlook's application object, as a program gets one
-  // by creating "Outlook.Application" (the support mail's own object). Not
-  // set: error 429, the component cannot be created.
-  std::function<std::shared_ptr<outlook::Application>()> createOutlookApplication;
+// The add-in: its hidden form (frmHidden), Outlook's application object and
+// the main-window wrappers (mSinkExpl). Not registered: the machine's message
+// font, no theme, icon or Outlook, no wrapper (finding one fails as for a key
+// that is not found) and nothing to notify or open.
+class AddInView {
+public:
+  virtual ~AddInView() = default;
+  // The Windows message font, the suite controls' theme (5: Aero), a system icon from the check-box images.
+  virtual forms::Font WindowsFont() {
+    const platform::FontFace face = platform::MessageFontFace(P().machine().config());
+    return forms::Font{face.name, face.points};
+  }
+  virtual std::int32_t SuiteControlsTheme() { return 0; }
+  virtual forms::PicturePtr MessageIcon(std::int32_t /*lIconId*/, std::int32_t /*lSize*/) { return nullptr; }
+  // A new "Outlook.Application", as a program creates it.
+  virtual outlook::ApplicationPtr CreateOutlookApplication() { return nullptr; }
+  // The wrapper of a window, toolbar or key (mSinkExpl.GetExplWrap); all wrappers in list order.
+  virtual MainWindowPtr GetExplWrap(outlook::ExplorerPtr& /*olExplorer*/, office::CommandBarPtr& /*olComboBar*/,
+                                    std::string& /*sExplWrapKey*/, bool /*bFirstWrap*/) {
+    Raise(ERR_SAVE_ONLY, "Explorer Wrap was not found.");
+  }
+  virtual std::vector<MainWindowPtr> ExplWraps() { return {}; }
+  // Notifications to every main window.
+  virtual void RefreshColorIcons(const std::string& /*sSource*/, bool /*bReloadMenuBuilder*/, bool /*bRedrawExplorers*/,
+                                 bool /*bReloadMenus*/, bool /*bReloadCategoryEditors*/, bool& /*bIconChanges*/) {}
+  virtual void ReloadCEMasterCategories() {}
+  virtual void ReloadCEConstraints() {}
+  virtual void ResetCEDisableCatActions() {}
+  virtual void EnableUndoRedoButtons() {}
+  // The hidden form's deferred windows (Category Actions, layouts, custom search) and every window's search again.
+  virtual void ShowCatActions() {}
+  virtual void ShowViewLayouts() {}
+  virtual void ShowMySearch() {}
+  virtual void ReApplyAllSearches() {}
 };
+inline AddInView& AddIn() {
+  return views::Of<AddInView>();
+}
 
-// The hooks of the running process (set by the add-in when it connects).
-AddInHooks& Hooks();
+}  // namespace mainwin
 
+namespace hooks::core {
+
+// The Menu Builder (frmReport, mReport) while it is loaded. Not registered:
+// no window or file, nothing to enable or lay out, and saving fails.
+class MenuBuilderView {
+public:
+  virtual ~MenuBuilderView() = default;
+  // frmReport.Enabled := True; its window handle (0: none).
+  virtual platform::HWND EnableWindow() { return 0; }
+  virtual std::string LastGoodReportLoadFileName() { return ""; }
+  virtual void RemoveLastGoodReportLoadFileName(const std::string& /*sFileName*/) {}
+  virtual std::string CurrentComboBarMenusFileName() { return ""; }
+  virtual std::string MenusReloadingFileName() { return ""; }
+  // Its Save command enabled; mReport.SaveReport (gbNewMenusFile: the generated entries only); its panes laid out.
+  virtual void EnableSave() {}
+  virtual void SaveReport(bool /*bUpdateOldDoc*/) {
+    HuntERR31::Check(false, ERR_GENERAL, "A new menu file cannot be created: the Menu Builder is not available.");
+  }
+  virtual void LayoutPanes() {}
+};
+inline MenuBuilderView& MenuBuilder() {
+  return views::Of<MenuBuilderView>();
+}
+
+void InstallFromBuilder();
+
+}  // namespace hooks::core
 }  // namespace qy

@@ -21,13 +21,7 @@ constexpr std::int32_t kSuiteThemeAero = 5;
 }  // namespace
 
 forms::Font WindowsFont() {
-  const AddInHooks& hooks = Hooks();
-  if (hooks.windowsFont) return hooks.windowsFont();
-  const platform::FontFace face = platform::MessageFontFace(P().machine().config());
-  forms::Font font;
-  font.Name = face.name;
-  font.Size = face.points;
-  return font;
+  return mainwin::AddIn().WindowsFont();
 }
 
 void DesignFrame(forms::Form& form, const std::string& sCaption, double width, double height) {
@@ -60,8 +54,7 @@ forms::Font BoldFont() {
 }
 
 bool AeroTheme() {
-  const AddInHooks& hooks = Hooks();
-  return hooks.suiteControlsTheme && hooks.suiteControlsTheme() == kSuiteThemeAero;
+  return mainwin::AddIn().SuiteControlsTheme() == kSuiteThemeAero;
 }
 
 forms::PicturePtr IconPicture(const std::string& sName, std::int32_t lSize) {

@@ -10,10 +10,6 @@
 
 namespace qy {
 
-MainWindowHooks& MainWindowsHooks() {
-  return P().State<MainWindowHooks>();
-}
-
 namespace mainwin {
 namespace {
 
@@ -202,7 +198,7 @@ platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, o
                     std::string sKey = oKey->Caption();
                     outlook::ExplorerPtr olNoExplorer;
                     office::CommandBarPtr olNoComboBar;
-                    hWndExplorer = GetExplWrap(olNoExplorer, olNoComboBar, sKey, false)->hWndExplorer();
+                    hWndExplorer = AddIn().GetExplWrap(olNoExplorer, olNoComboBar, sKey, false)->hWndExplorer();
                   }
                   return hWndExplorer;
                 });
@@ -223,7 +219,7 @@ platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPt
         } else {
           office::CommandBarPtr olNoComboBar;
           std::string sNoKey;
-          hWndExplorer = GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->hWndExplorer();
+          hWndExplorer = AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->hWndExplorer();
         }
         HuntERR31::Check(hWndExplorer != 0, ERR_SAVE_ONLY, "The handle to the Explorer Window could not be found.");
         return hWndExplorer;
@@ -236,7 +232,7 @@ std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer) {
                 [&]() -> std::string {
                   office::CommandBarPtr olNoComboBar;
                   std::string sNoKey;
-                  return GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0);
+                  return AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0);
                 });
 }
 
@@ -252,58 +248,10 @@ bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string&
       [&] {
         office::CommandBarPtr olNoComboBar;
         std::string sNoKey;
-        GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
+        AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
         return true;
       },
       false);
-}
-
-// --- The registry and the notifications: what the add-in registered ----------
-
-MainWindowPtr GetExplWrap(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar,
-                          std::string& sExplWrapKey, bool bFirstWrap) {
-  const auto& hook = MainWindowsHooks().getExplWrap;
-  if (!hook) Raise(ERR_SAVE_ONLY, "Explorer Wrap was not found.");
-  return hook(olExplorer, olComboBar, sExplWrapKey, bFirstWrap);
-}
-
-std::vector<MainWindowPtr> ExplWraps() {
-  const auto& hook = MainWindowsHooks().explWraps;
-  return hook ? hook() : std::vector<MainWindowPtr>{};
-}
-
-void RefreshColorIcons(const std::string& sSource, bool bReloadMenuBuilder, bool bRedrawExplorers, bool bReloadMenus,
-                       bool bReloadCategoryEditors, bool& bIconChanges) {
-  const auto& hook = MainWindowsHooks().refreshColorIcons;
-  if (hook) hook(sSource, bReloadMenuBuilder, bRedrawExplorers, bReloadMenus, bReloadCategoryEditors, bIconChanges);
-}
-
-namespace {
-void Notify(const std::function<void()>& hook) {
-  if (hook) hook();
-}
-}  // namespace
-
-void ReloadCEMasterCategories() {
-  Notify(MainWindowsHooks().reloadCEMasterCategories);
-}
-void ReloadCEConstraints() {
-  Notify(MainWindowsHooks().reloadCEConstraints);
-}
-void ResetCEDisableCatActions() {
-  Notify(MainWindowsHooks().resetCEDisableCatActions);
-}
-void ShowCatActions() {
-  Notify(MainWindowsHooks().showCatActions);
-}
-void ShowViewLayouts() {
-  Notify(MainWindowsHooks().showViewLayouts);
-}
-void ShowMySearch() {
-  Notify(MainWindowsHooks().showMySearch);
-}
-void ReApplyAllSearches() {
-  Notify(MainWindowsHooks().reApplyAllSearches);
 }
 
 }  // namespace mainwin

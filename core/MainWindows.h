@@ -1,19 +1,16 @@
 // The main windows as every unit of the add-in sees them: one main window's
 // wrapper through the narrow interface MainWindow (the add-in's ExplWrap
-// implements it); the queries about one window that need nothing but Outlook
-// (its view, folder, selection, handle and search box); and the registry of
-// the wrappers and the notifications to every window, which call what the
-// add-in registered when it connected (MainWindowHooks). Each of those says
-// what it does while nothing is registered: a process without the connected
-// add-in (a folder's own tests) has no main-window wrappers.
+// implements it; the registry of the wrappers and the notifications to every
+// window are the add-in's view, mainwin::AddIn()), and the queries about
+// one window that need nothing but Outlook (its view, folder, selection,
+// handle and search box).
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
-#include <vector>
 
+#include "core/AddInHooks.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
@@ -67,30 +64,8 @@ public:
   virtual void ActivateReadCategoriesTimer() = 0;
 };
 
-using MainWindowPtr = std::shared_ptr<MainWindow>;
-
-// The add-in's answers (mSinkExpl, frmHidden), registered when it connects.
-// The members are read through the functions of mainwin below.
-struct MainWindowHooks {
-  std::function<MainWindowPtr(outlook::ExplorerPtr&, office::CommandBarPtr&, std::string&, bool)> getExplWrap;
-  std::function<std::vector<MainWindowPtr>()> explWraps;
-  std::function<void(const std::string&, bool, bool, bool, bool, bool&)> refreshColorIcons;
-  std::function<void()> reloadCEMasterCategories, reloadCEConstraints, resetCEDisableCatActions;
-  // The hidden form's deferred windows and searches.
-  std::function<void()> showCatActions, showViewLayouts, showMySearch, reApplyAllSearches;
-};
-
-MainWindowHooks& MainWindowsHooks();
-
 namespace mainwin {
 
-// The wrapper of a window, toolbar or key (mSinkExpl.GetExplWrap). Not
-// registered: fails as a wrapper that is not found does ("Explorer Wrap was
-// not found.", ERR_SAVE_ONLY).
-MainWindowPtr GetExplWrap(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar,
-                          std::string& sExplWrapKey, bool bFirstWrap);
-// The registered wrappers in list order. Not registered: none.
-std::vector<MainWindowPtr> ExplWraps();
 // Fills an empty Explorer with the active one, else the only open one.
 void EnsureExplorer(outlook::ExplorerPtr& olExplorer);
 
@@ -126,22 +101,6 @@ std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer);
 // Writes the text into the window's Instant Search box: true when written;
 // a failure is logged (ERR_SAVE_ONLY) and gives false.
 bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
-
-// Notifications to every main window. Not registered: there is no window to
-// notify, and nothing happens.
-void RefreshColorIcons(const std::string& sSource, bool bReloadMenuBuilder, bool bRedrawExplorers, bool bReloadMenus,
-                       bool bReloadCategoryEditors, bool& bIconChanges);
-void ReloadCEMasterCategories();
-void ReloadCEConstraints();
-void ResetCEDisableCatActions();
-
-// The hidden form's deferred windows (frmHidden): the Category Actions
-// window, the layout dialog and the custom search front end a moment later,
-// and every window's search again. Not registered: nothing is opened.
-void ShowCatActions();
-void ShowViewLayouts();
-void ShowMySearch();
-void ReApplyAllSearches();
 
 }  // namespace mainwin
 }  // namespace qy

@@ -248,10 +248,9 @@ void frmLoadError::ConfigureDialog() {
 
            // 4. Last Good File, only while the Menu Builder is loaded.
            if (g.gbReportLoaded) {
-             const AddInHooks& hooks = Hooks();
+             hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
              if (g.gbReportLoading) {
-               const std::string sLastGood =
-                   hooks.lastGoodReportLoadFileName ? hooks.lastGoodReportLoadFileName() : std::string();
+               const std::string sLastGood = report.LastGoodReportLoadFileName();
                if (!sLastGood.empty()) {
                  cmdReloadFile.Enabled(true);
                  msReloadFileName = sLastGood;
@@ -259,9 +258,8 @@ void frmLoadError::ConfigureDialog() {
                  msReloadFileName.clear();
                }
              } else if (g.gbMenusReloading) {
-               const std::string sReloading = hooks.menusReloadingFileName ? hooks.menusReloadingFileName() : "";
-               const std::string sCurrent =
-                   hooks.currentComboBarMenusFileName ? hooks.currentComboBarMenusFileName() : "";
+               const std::string sReloading = report.MenusReloadingFileName();
+               const std::string sCurrent = report.CurrentComboBarMenusFileName();
                if (sReloading != sCurrent && !sCurrent.empty() && mFiles::FileExists(sCurrent)) {
                  cmdReloadFile.Enabled(true);
                  msReloadFileName = sCurrent;
@@ -415,8 +413,7 @@ void frmLoadError::cmdReloadFile_Click() {
     Globals& g = G();
     g.gsMenusFileName = msReloadFileName;
     // The Menu Builder adds it again when it loads.
-    const AddInHooks& hooks = Hooks();
-    if (hooks.removeLastGoodReportLoadFileName) hooks.removeLastGoodReportLoadFileName(msReloadFileName);
+    hooks::core::MenuBuilder().RemoveLastGoodReportLoadFileName(msReloadFileName);
     g.gbBackupFile = false;
     Unload();
   });
@@ -439,10 +436,7 @@ void frmLoadError::cmdLoadBackup_Click() {
     }
     mTools::DialogBox(sMsg, 64, "");
     mFiles::CopyFile(sBackup, g.gsMenusFileName, true);
-    if (g.gbReportLoaded) {
-      const AddInHooks& hooks = Hooks();
-      if (hooks.enableMenuBuilderSave) hooks.enableMenuBuilderSave();
-    }
+    if (g.gbReportLoaded) hooks::core::MenuBuilder().EnableSave();
     g.gbChanges = true;
     g.gbBackupFile = true;
     Unload();
@@ -473,10 +467,7 @@ void frmLoadError::cmdNewFile_Click() {
     mFiles::CreateNewFileName();
     g.gbNewMenusFile = true;
     g.gbChanges = true;
-    const AddInHooks& hooks = Hooks();
-    HuntERR31::Check(static_cast<bool>(hooks.saveReport), ERR_GENERAL,
-                     "A new menu file cannot be created: the Menu Builder is not available.");
-    hooks.saveReport(false);
+    hooks::core::MenuBuilder().SaveReport(false);
     mTools::DialogBox("A new file was created named " + g.gsMenusFileName, 64, "");
     Unload();
   });

@@ -5,6 +5,7 @@
 #include "core/AddInHooks.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
+#include "core/MainWindows.h"
 #include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/Vb.h"
@@ -48,9 +49,7 @@ double HalfOfRounded(double twips) {
 }
 
 forms::PicturePtr MessageIconPicture(std::int32_t lIconId, std::int32_t lSize) {
-  forms::PicturePtr picture;
-  const AddInHooks& hooks = Hooks();
-  if (hooks.messageIcon) picture = hooks.messageIcon(lIconId, lSize);
+  forms::PicturePtr picture = mainwin::AddIn().MessageIcon(lIconId, lSize);
   if (!picture) {
     const char* name = lIconId == kIconError ? "Error" : lIconId == kIconWarning ? "Warning" : "Information";
     picture = errorwindows::IconPicture(name, lSize);
@@ -338,13 +337,8 @@ void frmMessage::Form_Unload(int& Cancel) {
 
 void frmMessage::UpadateOLVersion() {
   PassOn(ErrSite{"frmMessage.UpadateOLVersion"}, [&] {
-    std::shared_ptr<outlook::Explorer> olExplorer;
-    const AddInHooks& hooks = Hooks();
-    if (hooks.ensureExplorer) {
-      olExplorer = hooks.ensureExplorer();
-    } else if (const std::shared_ptr<outlook::Application> olApp = G().golApp) {
-      olExplorer = olApp->ActiveExplorer();
-    }
+    outlook::ExplorerPtr olExplorer;
+    mainwin::EnsureExplorer(olExplorer);
     office::CommandBarControlPtr control;
     if (olExplorer) control = olExplorer->CommandBars()->FindControl(std::nullopt, kUpdateCommandId);
     if (control) {

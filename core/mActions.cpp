@@ -249,9 +249,7 @@ bool OutlookWindowOpen() {
 void ReleaseMenuBuilder() {
   Step([] {
     if (!G().gbReportLoaded) return;
-    const AddInHooks& hooks = Hooks();
-    if (!hooks.enableMenuBuilder) return;
-    const platform::HWND hWnd = hooks.enableMenuBuilder();
+    const platform::HWND hWnd = hooks::core::MenuBuilder().EnableWindow();
     mShared::SWP("mActions.HandleError", hWnd, 3, 0, 0, 0, 0, -2);
   });
 }
@@ -309,8 +307,7 @@ void RefreshUndoRedo() {
     if (sMethod == "WindowLock.LockComboBar" || sMethod == "mSpecialDocs.EnableUndoRedoButtons" ||
         sMethod == "mSpecialDocs.GetUndoElement")
       return;
-    const AddInHooks& hooks = Hooks();
-    if (hooks.enableUndoRedoButtons) hooks.enableUndoRedoButtons();
+    mainwin::AddIn().EnableUndoRedoButtons();
   });
 }
 

@@ -72,8 +72,7 @@ outlook::ItemPtr NewMailItem() {
   } else {
     SupportMailState& s = S();
     if (!s.olApp) {
-      const AddInHooks& hooks = Hooks();
-      if (hooks.createOutlookApplication) s.olApp = hooks.createOutlookApplication();
+      s.olApp = mainwin::AddIn().CreateOutlookApplication();
       if (!s.olApp) Raise(VBERR_NOT_CREATABLE, "ActiveX component can't create object");
     }
     olApp = s.olApp;

@@ -102,9 +102,7 @@ std::int32_t Percent(std::int32_t lItemNumber, std::int32_t lItemCount) {
 
 // The name of the font of the add-in's windows (frmHidden.WindowsFont).
 std::string WindowsFontName() {
-  const AddInHooks& hooks = Hooks();
-  if (hooks.windowsFont) return hooks.windowsFont().Name;
-  return platform::MessageFontFace(P().machine().config()).name;
+  return mainwin::AddIn().WindowsFont().Name;
 }
 
 // Hands the described request to a new DialogHost: mode 1 waits until the
@@ -150,10 +148,7 @@ std::int32_t DialogBox(const std::string& sMsg, std::int32_t Buttons, const std:
                    } else {
                      RunShellDialog(1);
                      DialogMessageCheck(sRequest);
-                     if (g.gbReportLoaded && !g.gbReportClosing) {
-                       const AddInHooks& hooks = Hooks();
-                       if (hooks.layoutMenuBuilderPanes) hooks.layoutMenuBuilderPanes();
-                     }
+                     if (g.gbReportLoaded && !g.gbReportClosing) hooks::core::MenuBuilder().LayoutPanes();
                    }
 
                    std::int32_t lResult = 0;

@@ -274,7 +274,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
           }
           case cmd::ID_CATEGORIES_VIEW_LAYOUT:
             hooks::editor::Settings().LayoutsExplorer(Explorer());
-            mainwin::ShowViewLayouts();
+            mainwin::AddIn().ShowViewLayouts();
             break;
           case cmd::ID_COMMANDS_CHANGEFOCUS:
             SwitchFocus();
@@ -287,7 +287,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             office::CommandBarPtr olNoBar;
             frmCatActions::hWndOwner(
                 mainwin::GetExplorerHandle("frmCategories.CommandBars_Execute", olExplorer, olNoBar));
-            mainwin::ShowCatActions();
+            mainwin::AddIn().ShowCatActions();
           } break;
           case cmd::ID_TOOLS_DISABLE_CAT_ACTIONS:
             DisableAllCatActions();
@@ -358,7 +358,7 @@ void frmCategories::DisableAllCatActions() {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mainwin::ResetCEDisableCatActions();
+  mainwin::AddIn().ResetCEDisableCatActions();
   mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   if (g.glOutlookVersion < 14) {
     mExplorerBar::SetAllPopupButtonStates(1);

@@ -78,9 +78,9 @@ void frmCategories::AssignPickerCategories() {
            // The dialog may have changed Outlook's categories and colours.
            if (g.glOutlookVersion >= 12) {
              bool bIconChanges = false;
-             mainwin::RefreshColorIcons(kPickerSource, true, false, true, true, bIconChanges);
+             mainwin::AddIn().RefreshColorIcons(kPickerSource, true, false, true, true, bIconChanges);
            } else {
-             mainwin::ReloadCEMasterCategories();
+             mainwin::AddIn().ReloadCEMasterCategories();
            }
            ReloadCategories();
            if (hWndFocus != 0) w.SetFocus(hWndFocus);

@@ -21,7 +21,7 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
            outlook::ExplorerPtr olWindow = olExplorer;
            office::CommandBarPtr olComboBar;
            std::string sKey;
-           const MainWindowPtr oExplWrap = mainwin::GetExplWrap(olWindow, olComboBar, sKey, false);
+           const MainWindowPtr oExplWrap = mainwin::AddIn().GetExplWrap(olWindow, olComboBar, sKey, false);
            HuntERR31::Check(oExplWrap != nullptr, ERR_GENERAL,
                             "The Explorer object could not be found in the collection");
            const std::shared_ptr<frmCategories> form = hooks::editor::AddIn().CategoryEditorOf(oExplWrap);

@@ -261,9 +261,9 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               // changed colours; the filter dialog touches neither.
               if (lVersion > 11) {
                 bool bIconChanges = false;
-                mainwin::RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
+                mainwin::AddIn().RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
               } else {
-                mainwin::ReloadCEMasterCategories();
+                mainwin::AddIn().ReloadCEMasterCategories();
               }
             }
             // The Menu Builder's grid named by glHasFocus gets the focus back.

@@ -63,7 +63,7 @@ MainWindowPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 bool ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger,
@@ -126,7 +126,7 @@ void RibbonDisableCatActions(Click&) {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mainwin::ResetCEDisableCatActions();
+  mainwin::AddIn().ResetCEDisableCatActions();
   InvalidateRibbons("grpQYActions.DisableCatActions", 8);
   InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   InvalidateRibbons("DisableCatActions.2", 1);
@@ -199,7 +199,7 @@ void ConfigureCommand(Click&) {
 }
 
 void EditCatActionsCommand(Click&) {
-  mainwin::ShowCatActions();
+  mainwin::AddIn().ShowCatActions();
 }
 
 void SettingsCatActionsCommand(Click&) {
@@ -280,7 +280,7 @@ void ItemRibbonDisableCatActions(Click&) {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mainwin::ResetCEDisableCatActions();
+  mainwin::AddIn().ResetCEDisableCatActions();
   InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   if (g.glOutlookVersion > 12) {
     InvalidateRibbons("grpQYActions.DisableCatActions", 8);

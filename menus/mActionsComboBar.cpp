@@ -75,7 +75,8 @@ void ReopenMenu(const office::CommandBarPtr& olComboBar, const std::string& sAct
     outlook::ExplorerPtr olNone;
     office::CommandBarPtr olBar = olComboBar;
     std::string sKey;
-    mainwin::GetExplWrap(olNone, olBar, sKey, false)
+    mainwin::AddIn()
+        .GetExplWrap(olNone, olBar, sKey, false)
         ->ExpandMenu(std::dynamic_pointer_cast<office::CommandBarPopup>(oRoot));
   });
 }

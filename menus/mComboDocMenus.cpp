@@ -136,7 +136,7 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
             mFiles::LoadMenus(g.goGlobalDoc, 0, &bRenumbered);
             UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName, bRenumbered);
             g.gbGlobalDocLoading = false;
-            mainwin::ReloadCEConstraints();
+            mainwin::AddIn().ReloadCEConstraints();
             RemoveMenuDoc(g.gsMenusFileName);
             // After the Menu Builder saved changes the saved combo boxes of
             // this file follow their entries to their new names; any other

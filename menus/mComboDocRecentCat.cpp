@@ -53,7 +53,7 @@ void UpdateAllRecentCatMenus() {
     // item windows and, from Outlook 2010 on, those of the main windows.
     if (G().glOutlookVersion >= 12) mRibbonBar::InvalidateRibbons("RecentCategorizations", 3);
     UpdateItemWindowRecentMenus();
-    for (const MainWindowPtr& oExplWrap : mainwin::ExplWraps()) {
+    for (const MainWindowPtr& oExplWrap : mainwin::AddIn().ExplWraps()) {
       if (oExplWrap->ComboBar()) UpdateRecentExplCatMenu(oExplWrap->Explorer(), oExplWrap->ComboBar(), 1);
     }
   });

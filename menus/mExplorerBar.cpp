@@ -172,7 +172,7 @@ void DirectCategoryPick(Click& c) {
     outlook::ExplorerPtr olNoExplorer;
     office::CommandBarPtr olBar = c.olComboBar;
     std::string sNoKey;
-    const MainWindowPtr wrapper = mainwin::GetExplWrap(olNoExplorer, olBar, sNoKey, false);
+    const MainWindowPtr wrapper = mainwin::AddIn().GetExplWrap(olNoExplorer, olBar, sNoKey, false);
     const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
         c.olComboBar->FindControl(office::msoControlPopup, std::nullopt, std::string("Derazozade.RootMenu")));
     if (wrapper && popup) wrapper->ExpandMenu(popup);
@@ -223,7 +223,7 @@ void Toggle(bool& bOption, const char* sSetting, std::int32_t PopupType) {
 
 void DisableCatActionsRow(Click& c) {
   Toggle(G().gbDisableCatActions, "DisableCatActions", 1);
-  mainwin::ResetCEDisableCatActions();
+  mainwin::AddIn().ResetCEDisableCatActions();
   SetDisableCatActionsButtonState(c.olExplorer);
   mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
 }
@@ -265,7 +265,7 @@ void RemoveSearchBoxesRow(Click& c) {
   outlook::ExplorerPtr olWindow = c.olExplorer;
   office::CommandBarPtr olNoBar;
   std::string sNoKey;
-  const MainWindowPtr wrapper = mainwin::GetExplWrap(olWindow, olNoBar, sNoKey, false);
+  const MainWindowPtr wrapper = mainwin::AddIn().GetExplWrap(olWindow, olNoBar, sNoKey, false);
   if (!wrapper) HuntERR31::RaiseObjectNotSet();
   wrapper->ResetTaglocitySearch();
 }
@@ -299,7 +299,7 @@ const std::vector<Row>& Rows() {
          office::CommandBarPtr olComboBar = c.olComboBar;
          frmCatActions::hWndOwner(
              mainwin::GetExplorerHandle("mExplorerBar.ExplorerControlReturn", olNoExplorer, olComboBar));
-         mainwin::ShowCatActions();
+         mainwin::AddIn().ShowCatActions();
        }},
       {"DerazozadeBySubject", [](Click& c) { ModifierRule(c.olExplorer, "", kTriggerBySubject); }},
       {"ExplorerUndo", [](Click& c) { mSpecialDocs::UndoExplorer(c.olExplorer, true); }},

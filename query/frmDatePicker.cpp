@@ -202,7 +202,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
            outlook::ExplorerPtr olWindow = molExplorer;
            office::CommandBarPtr olNoComboBar;
            std::string sNoKey;
-           const MainWindowPtr wrap = mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+           const MainWindowPtr wrap = mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
            bool bHiddenFilterBox = false;
            switch (g.gSearchEngineType) {
              case 4:
@@ -318,7 +318,8 @@ void frmDatePicker::DatePicker_SelectionChanged() {
                 outlook::ExplorerPtr olWindow = molExplorer;
                 office::CommandBarPtr olNoComboBar;
                 std::string sNoKey;
-                mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
+                mainwin::AddIn()
+                    .GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
                     ->AddLookeen2010SearchString(sQueryString, mlRibbonItemDropDownIndex, true, mbShiftKey);
                 break;
               }

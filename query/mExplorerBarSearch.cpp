@@ -181,7 +181,7 @@ MainWindowPtr WrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 // A window of Outlook's process (the add-ins named here run inside it).

@@ -80,9 +80,9 @@ std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner)
         }
         if (G().glOutlookVersion > 11) {
           bool bIconChanges = false;
-          mainwin::RefreshColorIcons("mQueries.CustomFilter", true, false, true, true, bIconChanges);
+          mainwin::AddIn().RefreshColorIcons("mQueries.CustomFilter", true, false, true, true, bIconChanges);
         } else {
-          mainwin::ReloadCEMasterCategories();
+          mainwin::AddIn().ReloadCEMasterCategories();
         }
         return sResult;
       },
@@ -116,7 +116,7 @@ void CustomSearch() {
         mShared::SaveObjRect("Dialog", mShared::WindowObject(olExplorer), false);
         G().gbGetExplorerBar = false;
         // The form comes up inside the modal loop of Outlook's dialog.
-        mainwin::ShowMySearch();
+        mainwin::AddIn().ShowMySearch();
         {
           pellwin::DialogWatcher oWatcher(P().machine());
           oWatcher.Action(pellwin::kWatchNextDialog);

@@ -195,7 +195,7 @@ void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSea
                    outlook::ExplorerPtr olWindow = olExplorer;
                    office::CommandBarPtr olNoComboBar;
                    std::string sNoKey;
-                   hWndBox = mainwin::GetExplWrap(olWindow, olNoComboBar, sNoKey, false)->hWndInstantSearch();
+                   hWndBox = mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false)->hWndInstantSearch();
                  });
                  if (hWndBox != 0) {
                    failure.error.number = ERR_MESSAGE_EMAIL;

@@ -297,7 +297,7 @@ void frmLayouts::SaveSettings() {
                outlook::ExplorerPtr olExplorer = molExplorer;
                office::CommandBarPtr olComboBar;
                std::string sKey;
-               const MainWindowPtr oExplWrap = mainwin::GetExplWrap(olExplorer, olComboBar, sKey, false);
+               const MainWindowPtr oExplWrap = mainwin::AddIn().GetExplWrap(olExplorer, olComboBar, sKey, false);
                // A group left without a choice keeps Outlook's own handling
                // for the views of this name.
                lApply = std::max(Selected(optColumnWidthApply), 0);

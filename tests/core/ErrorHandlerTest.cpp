@@ -275,10 +275,16 @@ TEST_F(ErrorHandlerTest, MenuLoadFailureGivesTheMenuBuilderItsWindowBack) {
   const platform::HWND hReport = w.CreateWindowEx(spec);
   w.SetWindowPos(hReport, platform::HWND_TOPMOST, 0, 0, 0, 0, platform::SWP_NOMOVE | platform::SWP_NOSIZE);
   int enabled = 0;
-  Hooks().enableMenuBuilder = [&] {
-    ++enabled;
-    return hReport;
+  struct Report : hooks::core::MenuBuilderView {
+    int& enabled;
+    platform::HWND hReport;
+    Report(int& n, platform::HWND h) : enabled(n), hReport(h) {}
+    platform::HWND EnableWindow() override {
+      ++enabled;
+      return hReport;
+    }
   };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Report>(enabled, hReport));
   G().gbReportLoaded = true;
   Fail(ERR_MENU_LOAD, "The menus could not be loaded");
   EXPECT_EQ(enabled, 1);
@@ -289,7 +295,12 @@ TEST_F(ErrorHandlerTest, MenuLoadFailureGivesTheMenuBuilderItsWindowBack) {
 TEST_F(ErrorHandlerTest, TheUndoAndRedoRefreshRunsUnlessItIsWhatFailed) {
   HubHoldsOutlook();
   int refreshed = 0;
-  Hooks().enableUndoRedoButtons = [&] { ++refreshed; };
+  struct UndoRedo : mainwin::AddInView {
+    int& refreshed;
+    explicit UndoRedo(int& n) : refreshed(n) {}
+    void EnableUndoRedoButtons() override { ++refreshed; }
+  };
+  views::Register<mainwin::AddInView>(std::make_unique<UndoRedo>(refreshed));
   Fail(ERR_SAVE_ONLY);
   Fail(ERR_CANCEL);
   EXPECT_EQ(refreshed, 2);

@@ -78,7 +78,12 @@ protected:
     return m;
   }
   void Aero(bool on) {
-    Hooks().suiteControlsTheme = [on] { return on ? 5 : 0; };
+    struct Theme : mainwin::AddInView {
+      std::int32_t theme;
+      explicit Theme(std::int32_t t) : theme(t) {}
+      std::int32_t SuiteControlsTheme() override { return theme; }
+    };
+    views::Register<mainwin::AddInView>(std::make_unique<Theme>(on ? 5 : 0));
   }
 };
 
@@ -248,7 +253,10 @@ TEST_F(ErrorWindowsTest, EmailSupportSendsTheMailAfterTheUsersConfirmation) {
 // busy with the error the window was to show) and the window closes unseen.
 TEST_F(ErrorWindowsTest, AFailedLoadClosesTheErrorWindowUnseen) {
   HubHoldsOutlook();
-  Hooks().windowsFont = []() -> forms::Font { throw platform::ComError(380, "Invalid property value"); };
+  struct FailingFont : mainwin::AddInView {
+    forms::Font WindowsFont() override { throw platform::ComError(380, "Invalid property value"); }
+  };
+  views::Register<mainwin::AddInView>(std::make_unique<FailingFont>());
   user->WhenMessageBox("Error").Containing("Invalid property value").Answer(platform::IDOK);
   user->WhenMessageBox("Quillory Critical Error").Containing("recursive error").Answer(platform::IDOK);
   Fail(ERR_GENERAL, "Shown nowhere");
@@ -466,7 +474,6 @@ TEST_F(ErrorWindowsTest, TheOutlookUpdateOfferRunsOutlooksUpdateCommand) {
   HubHoldsOutlook();
   const outlook::ExplorerPtr explorer = app->ActiveExplorer();
   ASSERT_TRUE(explorer);
-  Hooks().ensureExplorer = [&] { return explorer; };
   auto updates = [&] {
     int n = 0;
     for (const auto& e : app->CommandBarSystem()->Executions()) n += e.id == 9340;
@@ -491,7 +498,7 @@ TEST_F(ErrorWindowsTest, TheOutlookUpdateOfferRunsOutlooksUpdateCommand) {
   EXPECT_EQ(Setting("Settings", "CheckOLVersion"), "False");
 
   // Without a main window the user is told that the page did not open.
-  Hooks().ensureExplorer = [] { return outlook::ExplorerPtr(); };
+  HubHoldsOutlook(false);
   m = Prompt(2, "Update Outlook?", "Do not ask this again.");
   user->When("Quillory Test", forms::WindowKind::Form).Press("&OK");
   DialogWill("when messagebox \"Quillory\" containing \"the Microsoft update web page failed to launch.\" answer ok");

@@ -251,10 +251,16 @@ TEST_F(SupportMailTest, AfterTheHubReleasedOutlookOnlyTheErrorMailStillGoes) {
   HubHoldsOutlook();
   WatchSends();
   int made = 0;
-  Hooks().createOutlookApplication = [&] {
-    ++made;
-    return app;
+  struct MadeOutlook : mainwin::AddInView {
+    int& made;
+    outlook::ApplicationPtr app;
+    MadeOutlook(int& n, outlook::ApplicationPtr a) : made(n), app(std::move(a)) {}
+    outlook::ApplicationPtr CreateOutlookApplication() override {
+      ++made;
+      return app;
+    }
   };
+  views::Register<mainwin::AddInView>(std::make_unique<MadeOutlook>(made, app));
   G().golApp.reset();
   EXPECT_TRUE(mActions::SendEmail({}, false, "Error Handler 1"));
   EXPECT_TRUE(mActions::SendEmail({}, false, "Error Handler 1"));

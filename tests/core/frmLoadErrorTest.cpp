@@ -92,8 +92,13 @@ protected:
     WriteBytes(lastGood, "good");
     G().gbReportLoaded = true;
     G().gbReportLoading = true;
-    Hooks().lastGoodReportLoadFileName = [this] { return lastGood; };
-    Hooks().removeLastGoodReportLoadFileName = [this](const std::string& f) { removed.push_back(f); };
+    struct GoodFiles : hooks::core::MenuBuilderView {
+      LoadErrorTest& t;
+      explicit GoodFiles(LoadErrorTest& test) : t(test) {}
+      std::string LastGoodReportLoadFileName() override { return t.lastGood; }
+      void RemoveLastGoodReportLoadFileName(const std::string& f) override { t.removed.push_back(f); }
+    };
+    views::Register<hooks::core::MenuBuilderView>(std::make_unique<GoodFiles>(*this));
   }
   void Show(const std::shared_ptr<frmLoadError>& f) { f->Show(forms::vbModal); }
 
@@ -266,8 +271,14 @@ TEST_F(LoadErrorTest, WhileTheMenusAreRebuiltTheirFormerFileIsOffered) {
   std::string reloading = G().gsMenusFileName;
   G().gbReportLoaded = true;
   G().gbMenusReloading = true;
-  Hooks().currentComboBarMenusFileName = [&] { return current; };
-  Hooks().menusReloadingFileName = [&] { return reloading; };
+  struct Reloading : hooks::core::MenuBuilderView {
+    const std::string& current;
+    const std::string& reloading;
+    Reloading(const std::string& c, const std::string& r) : current(c), reloading(r) {}
+    std::string CurrentComboBarMenusFileName() override { return current; }
+    std::string MenusReloadingFileName() override { return reloading; }
+  };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Reloading>(current, reloading));
   for (auto [exists, same, offered] :
        {std::tuple{true, false, true}, std::tuple{false, false, false}, std::tuple{true, true, false}}) {
     SCOPED_TRACE(std::to_string(exists) + std::to_string(same));
@@ -386,7 +397,12 @@ TEST_F(LoadErrorTest, LoadBackupLeavesAFailedFileAloneAndCopiesToAFreeName) {
   const std::string original = G().gsMenusFileName;
   int saveEnabled = 0;
   G().gbReportLoaded = true;
-  Hooks().enableMenuBuilderSave = [&] { ++saveEnabled; };
+  struct Save : hooks::core::MenuBuilderView {
+    int& saveEnabled;
+    explicit Save(int& n) : saveEnabled(n) {}
+    void EnableSave() override { ++saveEnabled; }
+  };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Save>(saveEnabled));
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Load Backup File");
   DialogWill("when messagebox \"Quillory\" containing \"New Menus_1.xml\" answer ok");
 
@@ -465,14 +481,19 @@ TEST_F(LoadErrorTest, BrowseTakesTheChosenFileAndAsksAboutTheFailingOne) {
 
 TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
   int saves = 0;
-  Hooks().saveReport = [&](bool bUpdateOldDoc) {
-    ++saves;
-    EXPECT_FALSE(bUpdateOldDoc);
-    EXPECT_TRUE(G().gbNewMenusFile);
-    WriteBytes(G().gsMenusFileName, "<Menus/>");
-    G().gbNewMenusFile = false;
-    G().gbBackupFile = false;
+  struct Saves : hooks::core::MenuBuilderView {
+    int& saves;
+    explicit Saves(int& n) : saves(n) {}
+    void SaveReport(bool bUpdateOldDoc) override {
+      ++saves;
+      EXPECT_FALSE(bUpdateOldDoc);
+      EXPECT_TRUE(G().gbNewMenusFile);
+      WriteBytes(G().gsMenusFileName, "<Menus/>");
+      G().gbNewMenusFile = false;
+      G().gbBackupFile = false;
+    }
   };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Saves>(saves));
   G().gbBackupFile = true;
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Create New File");
   DialogWill("when messagebox \"Quillory\" containing \"A new file was created named \" answer ok");
@@ -511,7 +532,10 @@ TEST_F(LoadErrorTest, QuitDisconnectsExceptWhileWaitingAndTheCloseBoxIsRefused) 
 }
 
 TEST_F(LoadErrorTest, AFailedLoadClosesTheWindowWithoutAChoice) {
-  Hooks().lastGoodReportLoadFileName = []() -> std::string { throw platform::ComError(91, "Object required"); };
+  struct Failing : hooks::core::MenuBuilderView {
+    std::string LastGoodReportLoadFileName() override { throw platform::ComError(91, "Object required"); }
+  };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Failing>());
   G().gbReportLoaded = true;
   G().gbReportLoading = true;
   const std::string before = G().gsMenusFileName;

@@ -150,7 +150,10 @@ TEST_F(ProgressProtocolTest, SettingsOfANewWindow) {
   EXPECT_EQ(Progress("OwnerRight"), "1920");
   EXPECT_EQ(Progress("OwnerBottom"), "1040");
 
-  Hooks().windowsFont = [] { return forms::Font{"Tahoma", 8}; };
+  struct Tahoma : mainwin::AddInView {
+    forms::Font WindowsFont() override { return forms::Font{"Tahoma", 8}; }
+  };
+  views::Register<mainwin::AddInView>(std::make_unique<Tahoma>());
   mTools::SaveProgressBarSettings("Second", {}, true);
   EXPECT_EQ(Progress("FontName"), "Tahoma");
   EXPECT_EQ(Progress("CancelButton"), "True");

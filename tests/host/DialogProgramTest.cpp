@@ -266,7 +266,12 @@ TEST_F(DialogProgramTest, AFailedFileWindowIsShownToTheUserAndCountsAsCancelled)
 
 TEST_F(DialogProgramTest, TheMenuBuilderLaysOutItsPanesAfterADialogWhileItIsOpen) {
   int layouts = 0;
-  Hooks().layoutMenuBuilderPanes = [&] { ++layouts; };
+  struct Panes : hooks::core::MenuBuilderView {
+    int& layouts;
+    explicit Panes(int& n) : layouts(n) {}
+    void LayoutPanes() override { ++layouts; }
+  };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Panes>(layouts));
   Script("always when messagebox \"Quillory\" answer ok");
   struct Case {
     bool loaded, closing;

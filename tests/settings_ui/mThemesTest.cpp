@@ -252,12 +252,15 @@ TEST_F(mThemesTest, TheFirstCallDecidesTheOfficeFontForTheConnection) {
   EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, static_cast<float>(windowsFont.Size));
   mThemes::ReleaseOfficeFont();
   // With the add-in connected that is the font of the add-in's windows.
-  Hooks().windowsFont = [] {
-    forms::Font font;
-    font.Name = "Verdana";
-    font.Size = 10;
-    return font;
+  struct Verdana : mainwin::AddInView {
+    forms::Font WindowsFont() override {
+      forms::Font font;
+      font.Name = "Verdana";
+      font.Size = 10;
+      return font;
+    }
   };
+  views::Register<mainwin::AddInView>(std::make_unique<Verdana>());
   mThemes::UpdateOfficeFont(0);
   EXPECT_EQ(mThemes::OfficeFont()->Name, "Verdana");
   EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, 10.0f);
