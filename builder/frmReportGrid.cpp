@@ -282,7 +282,7 @@ void frmReport::Report_RowExpanded(const ReportRowPtr& Row) {
       g.gbSkipRowExpanded = false;
       return;
     }
-    if (g.gbReportSorting) return;
+    if (MB().gbReportSorting) return;
     RefreshIcons();
     mEvents::UpdateScrollbar(Report, ScrollBarVert);
     mClipboard::FocusActiveReport();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
@@ -228,7 +229,7 @@ protected:
     if (!app) MenuTreeTest::Start(15);
     Load();
     G().glView = 0;
-    G().gbChanges = false;
+    MB().gbChanges = false;
     G().gbSkipRowExpanded = false;
     for (const auto& c : Tree().Columns().All()) c->Visible(c->ItemIndex() <= kColType);
     Root()->Expanded(true);
@@ -265,7 +266,7 @@ protected:
     EXPECT_EQ(fresh->Item(kColCaption)->Value(), codejock::ReportValue(std::string()));
     EXPECT_EQ(Tree().EditedItem(), fresh->Item(kColCaption));
     EXPECT_EQ(Tree().FocusedRow()->Record(), fresh);
-    EXPECT_TRUE(G().gbChanges);
+    EXPECT_TRUE(MB().gbChanges);
     EXPECT_FALSE(G().gbSkipRowExpanded);
     EXPECT_TRUE(frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled());
     EXPECT_EQ(frmReport::Instance().IdleText(), "ITEMS: 5     LEVELS: 2");
@@ -350,7 +351,7 @@ TEST_F(MenuTreeTest, AnEntryCutAndPastedIsSavedAsANewEntryWithItsValues) {
   Start(15);
   Load();
   mReport::ExpandNode("Node");  // rows: 0 the root, 1 Work, 2 Bob
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   Tree().SelectOnly(Tree().Row(2));
   Tree().FocusedRow(Tree().Row(2));
   mClipboard::CopyToClipboard(true);
@@ -359,7 +360,7 @@ TEST_F(MenuTreeTest, AnEntryCutAndPastedIsSavedAsANewEntryWithItsValues) {
   Tree().FocusedRow(Tree().Row(1));
   mClipboard::PasteFromClipboard(true);
   EXPECT_EQ(TreeText(), "Bob(1,) Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)]");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled());
 
   ASSERT_TRUE(mReport::SaveReport(false));
@@ -504,7 +505,7 @@ TEST_F(SortTest, EveryLevelIsSortedAndTheTreeLooksAsBefore) {
   EXPECT_EQ(FocusedItem(), "Bob");
   EXPECT_EQ(syncs, 1 + 4 + 1) << "the root, each entry, the focused one again";
   EXPECT_EQ(frmReport::Instance().ProgressBar.Value(), 80) << "4 moves of 5 steps";
-  EXPECT_FALSE(G().gbReportSorting);
+  EXPECT_FALSE(MB().gbReportSorting);
   EXPECT_FALSE(G().gbStatusProgressBar);
   EXPECT_TRUE(frmReport::Instance().Enabled());
   EXPECT_EQ(ErrorLog(), "");
@@ -546,7 +547,7 @@ TEST_F(SortTest, AFailedSortPutsTheGridsBackAndPassesTheFailureOn) {
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, ERR_GENERAL);
   }
-  EXPECT_FALSE(G().gbReportSorting);
+  EXPECT_FALSE(MB().gbReportSorting);
   EXPECT_FALSE(G().gbStatusProgressBar);
   EXPECT_TRUE(Tree().Visible());
   EXPECT_EQ(HuntERR31::ErrMethod(), "mReport.SortAll");
