@@ -735,7 +735,6 @@ void frmReport::RemoveHeaderColumn() {
 }
 
 void frmReport::ToggleClipboard() {
-  const Globals& g = G();
   const codejock::PanePtr pane = DockingPaneManager.FindPane(kClipboardPaneId);
   if (!pane) return;
   if (pane->Hidden()) {

@@ -225,7 +225,6 @@ bool DeleteReportSelection(codejock::ReportControl& xReport) {
 }
 
 void DeleteSelection() {
-  Globals& g = G();
   PassOn({"mClipboard.DeleteSelection", {}, "glHasFocus", [&] { return Values{MB().glHasFocus}; }}, [&] {
     frmReport* form = mPanes::MenuBuilder();
     if (!form || (MB().glHasFocus != 0 && MB().glHasFocus != 1)) return;

@@ -48,7 +48,6 @@ bool IncludeChildren() {
 }  // namespace
 
 void CopyToClipboard(bool bIncludeChildren) {
-  Globals& g = G();
   PassOn({"mClipboard.CopyToClipboard(bIncludeChildren)", [&] { return Values{bIncludeChildren}; }, "glHasFocus",
           [&] { return Values{MB().glHasFocus}; }},
          [&] {
@@ -115,7 +114,6 @@ void CopyChildrenToClipboard(const codejock::ReportRecord& Record, codejock::Rep
 }
 
 void PasteFromClipboard(bool bInsert) {
-  Globals& g = G();
   std::int32_t lEditorInsertRowCount = 0;
   PassOn({"mClipboard.PasteFromClipboard(bInsert)", [&] { return Values{bInsert}; }, "glHasFocus,EditorInsertRowCount",
           [&] {

@@ -105,7 +105,6 @@ void EditTimerTick(std::string_view signature, const Pane& pane, std::source_loc
 
 void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std::function<void()>& followFocus,
                const std::function<void()>& redrawLosing) {
-  Globals& g = G();
   if (MB().glHasFocus == lHasFocus) {
     IgnoreErrors([] { mClipboard::FocusActiveReport(); });
     return;
