@@ -292,7 +292,7 @@ void RefreshColorIcons(const std::string& sSource, bool bReloadMenuBuilder, bool
            }
            if (bReloadMenuBuilder && MB().gbReportLoaded) {
              if (!frmReport::Instance().ReportEditing()) frmReport::Instance().RefreshIcons();
-             if (!frmEditor::Instance().EditorEditing() && g.glView == 1) mEditor::SyncReportOrder();
+             if (!frmEditor::Instance().EditorEditing() && MB().glView == 1) mEditor::SyncReportOrder();
              if (!frmClipboard::Instance().ClipboardEditing()) frmClipboard::Instance().RefreshIcons();
            }
            for (const ExplWrapPtr& oExplWrap : Snapshot())

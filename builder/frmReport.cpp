@@ -202,7 +202,7 @@ void frmReport::LoadWindow() {
   CommandBars.EnableCustomization(true);
   mSettings::LoadCommandBarLayout(CommandBars, kSection);
 
-  g.glView = vb::CLng(mSettings::GetXMLSetting(kSection, "View", 1));
+  MB().glView = vb::CLng(mSettings::GetXMLSetting(kSection, "View", 1));
   frmMBCaption& caption = frmMBCaption::Instance();
   caption.MenuBuilderCaption(mSettings::GetXMLSettingText("Settings", "MenuBuilderCaption", "&1 Menu Builder..."));
   caption.Changes(false);
@@ -381,18 +381,17 @@ void frmReport::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmReport::StoreSettings() {
-  Globals& g = G();
   MenuBuilderState& mb = MB();
   Hide();
   mSettings::SaveCommandBarLayout(CommandBars, kSection);
   mSettings::SaveMBDockLayout(DockingPaneManager, kSection);
-  mSettings::SaveReportLayout(Report, kSection, g.glView);
+  mSettings::SaveReportLayout(Report, kSection, MB().glView);
   for (const std::size_t i : kSaveOrder)
     mSettings::SaveXMLSetting(kSection, kOptions[i].key, CommandBars.Action(kOptions[i].id)->Checked());
   for (const ThemeSetting& t : kThemes) mSettings::SaveXMLSetting(kSection, t.key, mb.*t.global);
   const int lState = WindowState();
   if (lState == forms::vbMinimized) return;
-  mSettings::SaveXMLSetting(kSection, "View", g.glView);
+  mSettings::SaveXMLSetting(kSection, "View", MB().glView);
   mSettings::SaveXMLSetting(kSection, "WindowState", lState);
   if (lState == forms::vbMaximized) return;
   mSettings::SaveXMLSetting(kSection, "Width", Width());

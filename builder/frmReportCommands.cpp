@@ -370,9 +370,8 @@ codejock::ReportControl* FocusedGrid(frmReport& form) {
 // Editor View, the Editor when the tree has the focus in the Item Editor
 // View or the Editor has it, the Clipboard when it has it.
 codejock::ReportControl* ColumnsPopupGrid(frmReport& form) {
-  const Globals& g = G();
-  if (MB().glHasFocus == 0 && g.glView == 0) return &form.Report;
-  if ((MB().glHasFocus == 0 && g.glView == 1) || MB().glHasFocus == 1)
+  if (MB().glHasFocus == 0 && MB().glView == 0) return &form.Report;
+  if ((MB().glHasFocus == 0 && MB().glView == 1) || MB().glHasFocus == 1)
     return frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
   if (MB().glHasFocus == 2)
     return frmClipboard::Exists() && frmClipboard::Instance().IsLoaded() ? &frmClipboard::Instance().Clipboard
@@ -559,7 +558,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  break;
                case cmd::ID_TOOLS_SORT_ASCENDING:
                case cmd::ID_TOOLS_SORT_DESCENDING:
-                 g.glSortColumn = mReport::kColItem;
+                 MB().glSortColumn = mReport::kColItem;
                  ReportHasFocus();
                  SortReport(lId == cmd::ID_TOOLS_SORT_ASCENDING);
                  break;
@@ -699,17 +698,16 @@ void frmReport::NewEntry(std::int32_t lId) {
 // left are stored, the view applied and the focus handed to the tree as
 // from the Editor. Choosing the view shown does nothing.
 void frmReport::SwitchView(std::int32_t lView) {
-  Globals& g = G();
-  if (g.glView == lView) return;
+  if (MB().glView == lView) return;
   if (lView == 0) {
-    if (g.glView != 1) return;
+    if (MB().glView != 1) return;
     mSettings::SaveReportLayout(Report, kSection, 1);
     if (frmEditor::Loaded()) mSettings::SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
   } else {
-    if (g.glView != 0) return;
+    if (MB().glView != 0) return;
     mSettings::SaveReportLayout(Report, kSection, 0);
   }
-  g.glView = lView;
+  MB().glView = lView;
   mReport::SetView();
   MB().glHasFocus = 1;
   ReportHasFocus();
@@ -728,7 +726,7 @@ void frmReport::FlipIconOption(std::int32_t lId, std::int32_t lOtherId) {
 void frmReport::RemoveHeaderColumn() {
   codejock::ReportControl* grid = FocusedGrid(*this);
   if (!grid) return;
-  const codejock::ReportColumnPtr column = grid->Columns().Find(G().glSortColumn);
+  const codejock::ReportColumnPtr column = grid->Columns().Find(MB().glSortColumn);
   if (!column) return;
   column->Visible(false);
   grid->Populate();

@@ -32,8 +32,7 @@ constexpr std::int32_t kFloatedFrameFlags = 532;
 
 // The grid the column commands act on.
 codejock::ReportControl* ColumnsGrid(frmReport& form) {
-  const Globals& g = G();
-  if (MB().glHasFocus == 0 && g.glView == 0) return &form.Report;
+  if (MB().glHasFocus == 0 && MB().glView == 0) return &form.Report;
   if (MB().glHasFocus == 2) return frmClipboard::Exists() ? &frmClipboard::Instance().Clipboard : nullptr;
   return frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
 }
@@ -63,14 +62,13 @@ void frmReport::Report_ValueChanging(const codejock::ReportRowPtr& Row, const co
 }
 
 void frmReport::ReportHasFocus() {
-  Globals& g = G();
   if (MB().glHasFocus == 0) {
     IgnoreErrors([] { mClipboard::FocusActiveReport(); });
     return;
   }
   // An open Field Chooser follows first: the tree's columns in the Menu
   // Editor View, the Editor pane's in the Item Editor View.
-  if (g.glView == 0) {
+  if (MB().glView == 0) {
     frmFields::FollowFocus(*this, Report);
   } else if (frmEditor::Loaded()) {
     frmFields::FollowFocus(frmEditor::Instance(), frmEditor::Instance().Editor);
@@ -114,15 +112,14 @@ void frmReport::ShowFieldChooser() {
           {},
           "glHasFocus,glView",
           [&] {
-            return Values{MB().glHasFocus, G().glView};
+            return Values{MB().glHasFocus, MB().glView};
           }},
          [&] {
            // Always a fresh window, bound to the grid the focus and the view
            // name: the tree in the Menu Editor View, the Clipboard grid, or
            // else the Editor grid, which shows the columns in the Item
            // Editor View.
-           const Globals& g = G();
-           if (MB().glHasFocus == 0 && g.glView == 0) {
+           if (MB().glHasFocus == 0 && MB().glView == 0) {
              frmFields::ShowFor(*this, Report);
            } else if (MB().glHasFocus == 2) {
              frmClipboard& clipboard = frmClipboard::Instance();
@@ -157,7 +154,7 @@ void frmReport::ApplyColumnsToAllViews() {
            const char* sSource = "Editor";
            const char* sFirst = "Report";
            const char* sSecond = "Clipboard";
-           if (MB().glHasFocus == 0 && g.glView == 0) {
+           if (MB().glHasFocus == 0 && MB().glView == 0) {
              sSource = "Report";
              sFirst = "Editor";
            } else if (MB().glHasFocus == 2) {
@@ -206,7 +203,7 @@ void frmReport::ApplyColumnsToAllViews() {
            } else if (MB().glHasFocus == 1) {
              mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
            } else if (MB().glHasFocus == 2) {
-             if (g.glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
+             if (MB().glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
              mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
            }
            const codejock::ReportColumnPtr address = editorForm.Editor.Columns().Find(kColAddress);

@@ -39,7 +39,7 @@ void FillNewRecord(codejock::ReportRecord& record, const codejock::ReportRecord&
 void StartNewEntryEdit(frmReport& report, const codejock::ReportRecordPtr& xNew,
                        const codejock::ReportRecordPtr& xParent) {
   codejock::ReportControl& tree = report.Report;
-  switch (G().glView) {
+  switch (MB().glView) {
     case 0:
       if (const codejock::ReportRowPtr row = tree.FindRow(*xNew))
         tree.EditItem(row, FirstVisibleColumn(tree.Columns()));

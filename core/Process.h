@@ -104,10 +104,8 @@ struct Globals {
   bool gbClipboardSaved = false;
   // The Menu Builder's Editor and Clipboard panes: code that expands a tree
   // row itself sets gbSkipRowExpanded just before, so that the tree's
-  // RowExpanded handler only clears it; glSortColumn is the item index of
-  // the column whose header was clicked last in one of the three grids.
+  // RowExpanded handler only clears it.
   bool gbSkipRowExpanded = false;
-  std::int32_t glSortColumn = 0;
   // CR LF on Windows XP, empty on later Windows: warning texts put it where
   // Windows XP needs an extra line break.
   std::string gsXPLineBreak;
@@ -119,8 +117,6 @@ struct Globals {
   std::shared_ptr<office::ICTPFactory> goCTPFactory;
   // The loaded menu document; empty until the menu loader has loaded it.
   XmlDocPtr goGlobalDoc;
-  // 1 while the Menu Builder shows its Item Editor View, else 0.
-  std::int32_t glView = 0;
 
   // --- Set by the event hub's initialisation and its user settings --------
   OleDate gdNowUTC{};                  // the start's time in UTC (update checks count from it)

@@ -573,20 +573,20 @@ TEST_F(PanesTest, HeaderClicksOpenTheFieldsMenuWithTheEntriesOfThePane) {
   EXPECT_THAT(popups(), ElementsAre(1130));
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
-  EXPECT_EQ(G().glSortColumn, kColItem);
+  EXPECT_EQ(MB().glSortColumn, kColItem);
   // The Editor's first header (Caption): sort commands and remove-column.
   frmEditor::Instance().Editor_MouseUp(2, 0, 10, 5);
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
   EXPECT_FALSE(visible(mPanes::ID_SORT_INDEX)) << "only on the Sort column";
-  EXPECT_EQ(G().glSortColumn, kColCaption);
+  EXPECT_EQ(MB().glSortColumn, kColCaption);
   Ed().Columns().Find(kColSort)->Visible(true);
   frmEditor::Instance().Editor_MouseUp(2, 0, 310, 5);  // Caption, Criteria, Type, Sort
   EXPECT_TRUE(visible(mPanes::ID_SORT_INDEX));
-  EXPECT_EQ(G().glSortColumn, kColSort);
+  EXPECT_EQ(MB().glSortColumn, kColSort);
   // Past the last header nothing happens.
   frmEditor::Instance().Editor_MouseUp(2, 0, 390, 5);
-  EXPECT_EQ(G().glSortColumn, kColSort);
+  EXPECT_EQ(MB().glSortColumn, kColSort);
   EXPECT_EQ(popups().size(), 3u);
 }
 
@@ -610,7 +610,7 @@ TEST_F(PanesTest, LeftClicksOnAnEditorHeaderSortDescendingThenAscending) {
   click();
   EXPECT_EQ(Text(a->Childs()).substr(0, 4), "A(1)");
   EXPECT_EQ(Ed().Columns().SortOrder().Count(), 0);
-  EXPECT_EQ(G().glSortColumn, kColItem) << "Caption sorts by the Menu Item";
+  EXPECT_EQ(MB().glSortColumn, kColItem) << "Caption sorts by the Menu Item";
 }
 
 TEST_F(PanesTest, RightClicksOnRowsOpenTheRowMenus) {

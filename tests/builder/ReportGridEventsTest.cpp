@@ -25,7 +25,7 @@ protected:
   // Criteria and Type) with the tree focused: rows Menu, A, A1, A2, B, C.
   void StartTree() {
     Start();
-    G().glView = 0;
+    MB().glView = 0;
     SetView();
     MB().glHasFocus = 0;
     ASSERT_THAT(Shown(Tree()), ElementsAre("Menu", "A", "A1", "A2", "B", "C"));
@@ -210,7 +210,7 @@ TEST_F(ReportGridTest, TabStopsAfterOnePassWhenNoCellCanBeEdited) {
 TEST_F(ReportGridTest, TabInTheItemEditorViewWhileEditingDoesNothingMore) {
   StartTree();
   FocusCell("A1", kColCaption, true);
-  G().glView = 1;
+  MB().glView = 1;
   int key = platform::VK_TAB;
   bool cancel = false;
   Form().Report_PreviewKeyDown(key, 0, cancel);
@@ -229,11 +229,11 @@ TEST_F(ReportGridTest, ASemicolonIsRefusedInListCriteriaOfTheMenuEditorViewOnly)
   const auto b = RowNamed(Tree(), "B");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " view " << c.view);
-    G().glView = 0;
+    MB().glView = 0;
     b->Record()->Item(kColType)->Value(c.type);
     FocusCell("B", kColCriteria, true);
     ASSERT_EQ(EditedName(Tree()), "B.Criteria");
-    G().glView = c.view;
+    MB().glView = c.view;
     int key = platform::VK_OEM_1;
     bool cancel = false;
     Form().Report_PreviewKeyDown(key, 0, cancel);
@@ -260,14 +260,14 @@ TEST_F(ReportGridTest, ARightClickOnAHeaderOpensTheColumnMenuForThatColumn) {
   // Item first (100 pixels), then Caption.
   Form().Report_MouseUp(2, 0, 10, 5);
   EXPECT_THAT(popups(), ElementsAre(ID_FIELDS_POPUP));
-  EXPECT_EQ(G().glSortColumn, kColItem);
+  EXPECT_EQ(MB().glSortColumn, kColItem);
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_DESCENDING));
   EXPECT_FALSE(visible(mPanes::ID_SORT_INDEX));
   EXPECT_FALSE(visible(mPanes::ID_CLEAR_SORT_INDEX));
   Form().Report_MouseUp(2, 0, 110, 5);
-  EXPECT_EQ(G().glSortColumn, kColCaption);
+  EXPECT_EQ(MB().glSortColumn, kColCaption);
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   // A left click on a header opens no menu.
   Form().Report_MouseUp(1, 0, 110, 5);

@@ -235,7 +235,7 @@ TEST_F(RowsTest, NewRowsOfEveryTypeAtTheFocusOfEachGrid) {
     for (std::int32_t type = 1; type <= 6; ++type) {
       SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(type));
       Start();
-      G().glView = c.view;
+      MB().glView = c.view;
       mReport::SetView();
       FocusTree("A");
       if (c.where == kEditor) {
@@ -378,7 +378,7 @@ TEST_F(RowsSortTest, SortingTheEditorUsesTheSortIndexFirstAndTheChosenColumnSeco
     Root()->Childs().Record(1)->Item(kColCriteria)->Value(std::string("z"));
     FocusTree("Menu");
     MB().glHasFocus = 1;
-    G().glSortColumn = kColCriteria;
+    MB().glSortColumn = kColCriteria;
     mEditor::SortEditor(c.ascending);
     Names order;
     for (const auto& r : Root()->Childs().All()) order.push_back(r->Item(kColItem)->Caption());

@@ -245,16 +245,16 @@ TEST_F(MenuBuilderCommandsTest, NewEntriesFollowTheFocusOnly) {
 // storing the layout of the view left, and gives the tree the focus.
 TEST_F(MenuBuilderCommandsTest, AViewCommandSwitchesOnlyFromTheOtherView) {
   OpenOn();
-  ASSERT_EQ(G().glView, 1);
+  ASSERT_EQ(MB().glView, 1);
   MB().glHasFocus = 2;
   Run(cmd::ID_VIEW_EXPLORER_VIEW);
-  EXPECT_EQ(G().glView, 1);
+  EXPECT_EQ(MB().glView, 1);
   EXPECT_EQ(MB().glHasFocus, 2) << "the focus stays";
   Run(cmd::ID_VIEW_REPORT_VIEW);
-  EXPECT_EQ(G().glView, 0);
+  EXPECT_EQ(MB().glView, 0);
   EXPECT_EQ(MB().glHasFocus, 0);
   Run(cmd::ID_VIEW_EXPLORER_VIEW);
-  EXPECT_EQ(G().glView, 1);
+  EXPECT_EQ(MB().glView, 1);
 }
 
 // Folder Icon and Group Icon: at most one is ticked, both may be clear.
@@ -330,7 +330,7 @@ TEST_F(MenuBuilderCommandsTest, ThemeEntriesStoreTheChoiceAndApplyTheirPopup) {
 // name; the Toolbars popup the toolbar's visibility.
 TEST_F(MenuBuilderCommandsTest, OpeningPopupsRefreshesTheirCheckMarks) {
   OpenOn();
-  ASSERT_EQ(G().glView, 1);
+  ASSERT_EQ(MB().glView, 1);
   MB().glHasFocus = 0;
   frmEditor::Instance().Editor.Columns().Find(mReport::kColCriteria)->Visible(false);
   Tree().Columns().Find(mReport::kColCriteria)->Visible(true);
@@ -352,10 +352,10 @@ TEST_F(MenuBuilderCommandsTest, OpeningPopupsRefreshesTheirCheckMarks) {
 TEST_F(MenuBuilderCommandsTest, SortAllSortsTheWholeTreeByItem) {
   OpenOn();
   AddEntry("Amber");
-  G().glSortColumn = mReport::kColCriteria;
+  MB().glSortColumn = mReport::kColCriteria;
   MB().glHasFocus = 2;
   Run(cmd::ID_TOOLS_SORT_DESCENDING);
-  EXPECT_EQ(G().glSortColumn, mReport::kColItem);
+  EXPECT_EQ(MB().glSortColumn, mReport::kColItem);
   EXPECT_EQ(MB().glHasFocus, 0);
   EXPECT_EQ(TreeText(), "Blue Work[Red] Amber") << "Sort descending (2, 1, 1), then Item descending";
   EXPECT_TRUE(SaveEnabled());
@@ -366,10 +366,10 @@ TEST_F(MenuBuilderCommandsTest, SortAllSortsTheWholeTreeByItem) {
 // A sort by Caption sorts by Item and leaves glSortColumn at Item.
 TEST_F(MenuBuilderCommandsTest, ASortByCaptionSortsByItem) {
   OpenOn();
-  G().glSortColumn = mReport::kColCaption;
+  MB().glSortColumn = mReport::kColCaption;
   MB().glHasFocus = 0;
   Window().SortReport(true);
-  EXPECT_EQ(G().glSortColumn, mReport::kColItem);
+  EXPECT_EQ(MB().glSortColumn, mReport::kColItem);
   EXPECT_EQ(TreeText(), "Work[Red] Blue");
 }
 
@@ -474,7 +474,7 @@ TEST_F(MenuBuilderCommandsTest, EnterStartsAndEndsTheEdit) {
 // Enter again ends that edit and gives the tree the focus back.
 TEST_F(MenuBuilderCommandsTest, EnterInTheItemEditorViewEditsInTheEditor) {
   OpenOn();
-  ASSERT_EQ(G().glView, 1);
+  ASSERT_EQ(MB().glView, 1);
   if (Tree().EditedItem()) Tree().EditItem(nullptr, nullptr);
   FocusTree("Blue");
   mEditor::LoadEditor();

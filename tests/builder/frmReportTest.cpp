@@ -37,7 +37,7 @@ TEST_P(MenuBuilderVersionTest, AFirstOpenTakesTheDefaults) {
   frmReport& w = Window();
   const double screenWidth = machine->windows().GetSystemMetrics(platform::SM_CXSCREEN) * w.TwipsPerPixelX();
   EXPECT_NEAR(w.Width(), screenWidth / 2, 1.0);
-  EXPECT_EQ(G().glView, 1);
+  EXPECT_EQ(MB().glView, 1);
   const struct {
     std::int32_t id;
     bool checked;
@@ -129,7 +129,7 @@ TEST_F(MenuBuilderTest, TheUnloadStoresWhatTheWindowStateAllows) {
     Open();
     ASSERT_TRUE(Loaded());
     Window().CommandBars.Action(ID_OPTIONS_FOLDER_ICON)->Checked(true);
-    G().glView = 0;
+    MB().glView = 0;
     Window().WindowState(c.state);
     Window().Unload();
     EXPECT_EQ(Setting(kSection, "FolderIcon"), "True");
@@ -226,7 +226,7 @@ TEST_F(MenuBuilderTest, AModalWindowMakesTheMenuBuilderModalOrRefusesIt) {
 TEST_F(MenuBuilderTest, EveryLoadCorrectsTheStoredColumnsOfTheTree) {
   Start(15);
   Open();
-  G().glView = 0;
+  MB().glView = 0;
   for (const std::int32_t i : {mReport::kColAddress, mReport::kColSelected, mReport::kColLevel})
     Tree().Columns().Find(i)->Visible(true);
   Window().Unload();
@@ -252,7 +252,7 @@ TEST_F(MenuBuilderTest, EveryLoadCorrectsTheStoredColumnsOfTheTree) {
   EXPECT_EQ(Window().ReportMask.Columns().Find(mReport::kColCaption)->Width(), 1000);
   EXPECT_EQ(Window().ReportMask.Columns().Find(mReport::kColSort)->Width(), 500);
   // The Item Editor View: Item alone.
-  G().glView = 1;
+  MB().glView = 1;
   mReport::SetView();
   for (const codejock::ReportColumnPtr& column : columns.All())
     EXPECT_EQ(column->Visible(), column->ItemIndex() == mReport::kColItem) << column->Caption();
@@ -269,7 +269,7 @@ TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
   frmEditor& editor = frmEditor::Instance();
   editor.Editor.Columns().Find(mReport::kColCaption)->Visible(true);
   // The Menu Editor View with the tree focused: the tree's column.
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   MB().glHasFocus = 0;
   caption->Checked(true);
@@ -281,7 +281,7 @@ TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
   EXPECT_TRUE(caption->Checked());
   EXPECT_TRUE(Tree().Columns().Find(mReport::kColCaption)->Visible());
   // The Item Editor View with the tree focused: the Editor pane's column.
-  G().glView = 1;
+  MB().glView = 1;
   w.ShowField(1132);
   EXPECT_FALSE(editor.Editor.Columns().Find(mReport::kColCaption)->Visible());
   EXPECT_TRUE(Tree().Columns().Find(mReport::kColCaption)->Visible());
@@ -290,7 +290,7 @@ TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
 TEST_F(MenuBuilderTest, TheItemColumnOfTheTreeComesBackToTheFirstPlace) {
   Start(15);
   Open();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   Tree().UserMoveColumn(0, 2);
   EXPECT_EQ(Tree().Columns().Column(0)->ItemIndex(), mReport::kColItem);
@@ -306,7 +306,7 @@ TEST_F(MenuBuilderTest, TheClipboardColumnOrderGoesToTheOtherGrids) {
   Start(15);
   Open();
   frmReport& w = Window();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   codejock::ReportControl& clip = frmClipboard::Instance().Clipboard;
   codejock::ReportControl& editor = frmEditor::Instance().Editor;
@@ -334,7 +334,7 @@ TEST_F(MenuBuilderTest, TheFieldChooserListsTheHiddenColumnsOfTheFocusedGrid) {
   Start(15);
   Open();
   frmReport& w = Window();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   MB().glHasFocus = 0;
   w.ShowFieldChooser();
@@ -367,7 +367,7 @@ TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
   Open();
   frmReport& w = Window();
   w.CommandBars_Execute(ID_VIEW_CLIPBOARD);
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   MB().glHasFocus = 0;
   w.ShowFieldChooser();
@@ -389,7 +389,7 @@ TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
   EXPECT_TRUE(frmFields::IsShown());
   EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &Tree());
   // The Item Editor View: the Editor grid.
-  G().glView = 1;
+  MB().glView = 1;
   w.ShowFieldChooser();
   EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &frmEditor::Instance().Editor);
   w.Unload();
@@ -402,7 +402,7 @@ TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
 TEST_F(MenuBuilderTest, AHiddenFieldChooserDoesNotFollowTheFocus) {
   Start(15);
   Open();
-  G().glView = 0;
+  MB().glView = 0;
   MB().glHasFocus = 0;
   Window().ShowFieldChooser();
   frmFields::Instance().Hide();
@@ -417,7 +417,7 @@ TEST_F(MenuBuilderTest, AFieldChooserStoredOffTheScreenComesBackOntoIt) {
   mSettings::SaveXMLSetting(kSection, "FieldChooserLeft", 400000);
   mSettings::SaveXMLSetting(kSection, "FieldChooserTop", 300000);
   Open();
-  G().glView = 0;
+  MB().glView = 0;
   MB().glHasFocus = 0;
   Window().ShowFieldChooser();
   frmFields& fields = frmFields::Instance();

@@ -65,10 +65,10 @@ TEST_F(ColumnsTest, TheTreeGetsNineColumnsAndViewOneStartsWithItemAlone) {
   EXPECT_EQ(Mask().Columns().Find(kColCriteria)->Width(), 1000);
   EXPECT_EQ(Mask().Columns().Find(kColSort)->Width(), 500);
   // The stored layouts: view 0 with the four first columns, view 1 Item alone.
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   EXPECT_EQ(VisibleColumns(), (std::vector<std::int32_t>{kColItem, kColCaption, kColCriteria, kColType}));
-  G().glView = 1;
+  MB().glView = 1;
   mReport::SetView();
   EXPECT_EQ(VisibleColumns(), std::vector<std::int32_t>{kColItem});
 }
@@ -76,7 +76,7 @@ TEST_F(ColumnsTest, TheTreeGetsNineColumnsAndViewOneStartsWithItemAlone) {
 TEST_F(ColumnsTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoad) {
   Start(15);
   Initialize();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   for (const std::int32_t i : {kColLevel, kColAddress, kColSelected, kColExpanded})
     Tree().Columns().Find(i)->Visible(true);
@@ -89,7 +89,7 @@ TEST_F(ColumnsTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoa
   for (const std::int32_t i : {kColCaption, kColLevel, kColSort})
     EXPECT_TRUE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
   // The Item Editor View offers none of them.
-  G().glView = 1;
+  MB().glView = 1;
   mReport::SetView();
   for (const std::int32_t i : {kColCaption, kColLevel, kColSort})
     EXPECT_FALSE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
@@ -228,7 +228,7 @@ protected:
   void Start() {
     if (!app) MenuTreeTest::Start(15);
     Load();
-    G().glView = 0;
+    MB().glView = 0;
     MB().gbChanges = false;
     G().gbSkipRowExpanded = false;
     for (const auto& c : Tree().Columns().All()) c->Visible(c->ItemIndex() <= kColType);
