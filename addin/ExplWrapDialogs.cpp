@@ -9,6 +9,7 @@
 #include "addin/ExplWrap.h"
 #include "addin/ExplWrapInternal.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -64,7 +65,7 @@ void ExplWrap::CBarTimer_Timer() {
                if (lCurrentOfficeTheme == g.glOfficeTheme) return;
                g.glOfficeTheme = lCurrentOfficeTheme;
                mSinkExpl::UpdateCEThemes("CBarTimer_Timer");
-               if (g.gbReportLoaded) mThemes::UpdateMBThemes("CBarTimer_Timer", -1);
+               if (MB().gbReportLoaded) mThemes::UpdateMBThemes("CBarTimer_Timer", -1);
                return;
              }
              if (mhWndCustomizeDialog_ != 0) {

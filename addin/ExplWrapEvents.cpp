@@ -8,6 +8,7 @@
 #include "addin/ExplWrapInternal.h"
 #include "addin/clsAddIn.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -86,7 +87,7 @@ void ExplWrap::molExplorer_Activate() {
     if (lTheme == g.glOfficeTheme) return;
     g.glOfficeTheme = lTheme;
     mSinkExpl::UpdateCEThemes("molExplorer_Activate");
-    if (g.gbReportLoaded) mThemes::UpdateMBThemes("molExplorer_Activate", -1);
+    if (MB().gbReportLoaded) mThemes::UpdateMBThemes("molExplorer_Activate", -1);
   });
 }
 

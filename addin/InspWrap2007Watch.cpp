@@ -7,6 +7,7 @@
 
 #include "addin/InspWrap2007.h"
 #include "addin/mSinkExpl.h"
+#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mToolsWindows.h"
@@ -27,7 +28,7 @@ void InspWrap2007::FollowOfficeTheme(const std::string& sSource) {
   if (lTheme == g.glOfficeTheme) return;
   g.glOfficeTheme = lTheme;
   mSinkExpl::UpdateCEThemes(sSource);
-  if (g.gbReportLoaded) mThemes::UpdateMBThemes(sSource, -1);
+  if (MB().gbReportLoaded) mThemes::UpdateMBThemes(sSource, -1);
 }
 
 void InspWrap2007::molInspector_Activate() {

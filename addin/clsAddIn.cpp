@@ -185,7 +185,7 @@ void clsAddIn::Init(const outlook::ApplicationPtr& olApp) {
         g.gbGlobalDocLoading = false;
         g.gbNewMenusFile = false;
         g.gbMenusReloading = false;
-        g.gbReportLoaded = false;
+        MB().gbReportLoaded = false;
         g.gbReportWizardLoad = false;
         g.gbApplyInstantSearch = true;
         g.gbReloadWordMenu = true;
@@ -386,7 +386,7 @@ void clsAddIn::UnInitHandler() {
   // document before it is written: the Menu Builder stores them as its
   // unload would, which comes only after the documents are saved.
   IgnoreErrors([&] {
-    if (g.gbReportLoaded && frmReport::Exists()) frmReport::Instance().StoreSettingsAtShutdown();
+    if (MB().gbReportLoaded && frmReport::Exists()) frmReport::Instance().StoreSettingsAtShutdown();
   });
 
   // The documents, each after a backup copy of its file; one never loaded
@@ -409,9 +409,9 @@ void clsAddIn::UnInitHandler() {
   g.gbInit = false;
 
   IgnoreErrors([&] {
-    if (!g.gbReportLoaded) return;
+    if (!MB().gbReportLoaded) return;
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();
-    g.gbReportLoaded = false;
+    MB().gbReportLoaded = false;
   });
   IgnoreErrors([&] {
     if (frmHidden::Exists() && frmHidden::Instance()->Loaded()) frmHidden::Unload();

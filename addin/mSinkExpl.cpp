@@ -290,9 +290,9 @@ void RefreshColorIcons(const std::string& sSource, bool bReloadMenuBuilder, bool
              mRibbonBar::InvalidateRibbons("RootMenu", 31);
              if (win.FindWindowEx(0, 0, "rctrl_notewnd32", nullptr) != 0) RefreshNoteIcons();
            }
-           if (bReloadMenuBuilder && g.gbReportLoaded) {
+           if (bReloadMenuBuilder && MB().gbReportLoaded) {
              if (!frmReport::Instance().ReportEditing()) frmReport::Instance().RefreshIcons();
-             if (!frmEditor::Instance().EditorEditing() && g.glView == 1) mEditor::SyncReportOrder();
+             if (!frmEditor::Instance().EditorEditing() && MB().glView == 1) mEditor::SyncReportOrder();
              if (!frmClipboard::Instance().ClipboardEditing()) frmClipboard::Instance().RefreshIcons();
            }
            for (const ExplWrapPtr& oExplWrap : Snapshot())

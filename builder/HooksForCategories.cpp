@@ -10,6 +10,8 @@ namespace {
 
 class MenuBuilderForCategories : public MenuBuilderView {
   bool Exists() override { return frmReport::Exists(); }
+  bool Loaded() override { return MB().gbReportLoaded; }
+  void MarkChanged() override { MB().gbChanges = true; }
   forms::Form& Window() override { return frmReport::Instance(); }
   ReportControl& Tree() override { return frmReport::Instance().Report; }
   forms::Control& ScrollBar() override { return frmReport::Instance().ScrollBarVert; }

@@ -9,31 +9,38 @@
 namespace qy::hooks::core {
 namespace {
 
-frmReport* Loaded() {
+frmReport* LoadedWindow() {
   return frmReport::Exists() && frmReport::Instance().IsLoaded() ? &frmReport::Instance() : nullptr;
 }
 
 class BuilderForCore final : public MenuBuilderView {
+  bool Loaded() override { return MB().gbReportLoaded; }
+  bool Loading() override { return MB().gbReportLoading; }
+  bool Closing() override { return MB().gbReportClosing; }
+  void MarkChanged() override { MB().gbChanges = true; }
   platform::HWND EnableWindow() override {
-    frmReport* report = Loaded();
+    frmReport* report = LoadedWindow();
     if (report) report->Enabled(true);
     return report ? report->hWnd() : 0;
   }
   std::string LastGoodReportLoadFileName() override {
-    return Loaded() ? Loaded()->LastGoodReportLoadFileName_Get() : std::string();
+    return LoadedWindow() ? LoadedWindow()->LastGoodReportLoadFileName_Get() : std::string();
   }
   void RemoveLastGoodReportLoadFileName(const std::string& sFileName) override {
-    if (Loaded()) Loaded()->LastGoodReportLoadFileName_Remove(sFileName);
+    if (LoadedWindow()) LoadedWindow()->LastGoodReportLoadFileName_Remove(sFileName);
   }
   std::string CurrentComboBarMenusFileName() override { return mReport::CurrentComboBarMenusFileName(); }
-  std::string MenusReloadingFileName() override { return Loaded() ? Loaded()->gsMenusReloadingFileName : ""; }
+  std::string MenusReloadingFileName() override {
+    return LoadedWindow() ? LoadedWindow()->gsMenusReloadingFileName : "";
+  }
   void EnableSave() override {
-    if (const codejock::CommandBarActionPtr save = Loaded() ? Loaded()->CommandBars.Action(ID_FILE_SAVE) : nullptr)
+    if (const codejock::CommandBarActionPtr save =
+            LoadedWindow() ? LoadedWindow()->CommandBars.Action(ID_FILE_SAVE) : nullptr)
       save->Enabled(true);
   }
   void SaveReport(bool bUpdateOldDoc) override { mReport::SaveReport(bUpdateOldDoc); }
   void LayoutPanes() override {
-    if (Loaded()) Loaded()->DockingPaneManager.RecalcLayout();
+    if (LoadedWindow()) LoadedWindow()->DockingPaneManager.RecalcLayout();
   }
 };
 

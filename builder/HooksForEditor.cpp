@@ -11,6 +11,9 @@ namespace {
 
 class MenuBuilderForEditor : public MenuBuilderView {
   bool Exists() override { return frmReport::Exists(); }
+  bool Changed() override { return MB().gbChanges; }
+  void MarkChanged() override { MB().gbChanges = true; }
+  bool Sorting() override { return MB().gbReportSorting; }
   MenuBuilderWindow& Report() override { return frmReport::Instance(); }
   MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
   void CleanItems(codejock::ReportRecords& x, std::int32_t l1, std::int32_t l2) override {

@@ -13,6 +13,9 @@ namespace {
 
 class MenuBuilderForMenus : public MenuBuilderView {
 public:
+  bool Changed() override { return MB().gbChanges; }
+  bool Loading() override { return MB().gbReportLoading; }
+  void EndClosing() override { MB().gbReportClosing = false; }
   void Show(const mShared::WindowObject& objWindow) override { mActions::ShowReport(objWindow); }
   void Progress(double dPercent) override {
     if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);

@@ -97,7 +97,7 @@ bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) 
     for (const codejock::ReportRecordPtr& xRecord : report.Report.Records().All()) TreeLines(*xRecord, 0, text);
     const codejock::ReportRowPtr focused = report.Report.FocusedRow();
     text << "focused: " << (focused && focused->Record() ? Cell(*focused->Record(), mReport::kColItem) : "(none)")
-         << "\nfile: " << report.MenusFileName() << "\nchanges: " << (G().gbChanges ? "yes" : "no") << ", Save "
+         << "\nfile: " << report.MenusFileName() << "\nchanges: " << (MB().gbChanges ? "yes" : "no") << ", Save "
          << (report.CommandBars.Action(ID_FILE_SAVE)->Enabled() ? "enabled" : "disabled")
          << "\nstatus: " << report.IdleText();
     PaneLines("the Editor pane", frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr, text);
@@ -106,7 +106,7 @@ bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) 
         frmClipboard::Exists() && frmClipboard::Instance().IsLoaded() ? &frmClipboard::Instance().Clipboard : nullptr,
         text);
     static constexpr const char* kFocus[] = {"the tree", "the Editor pane", "the Clipboard pane"};
-    const std::int32_t lHasFocus = G().glHasFocus;
+    const std::int32_t lHasFocus = MB().glHasFocus;
     text << "\nthe row commands work on: " << (lHasFocus >= 0 && lHasFocus <= 2 ? kFocus[lHasFocus] : "no grid");
     answer = text.str();
   } else {

@@ -126,9 +126,9 @@ void frmClipboard::ClipboardHasFocus() {
       [this] { frmFields::FollowFocus(*this, Clipboard); },
       [] {
         // The grid that loses the focus is redrawn.
-        if (G().glHasFocus == 0) {
+        if (MB().glHasFocus == 0) {
           if (frmReport* form = mPanes::MenuBuilder()) form->Report.Redraw();
-        } else if (G().glHasFocus == 1 && frmEditor::Loaded()) {
+        } else if (MB().glHasFocus == 1 && frmEditor::Loaded()) {
           frmEditor::Instance().Editor.Redraw();
         }
       });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
@@ -94,7 +95,7 @@ void frmClipboard::Clipboard_MouseUp(int Button, int Shift, double x, double y) 
   // commands; Menu Item cannot be removed.
   const auto header = [](const codejock::ReportColumnPtr& column, int lButton) {
     if ((lButton & forms::vbRightButton) == 0) return;
-    G().glSortColumn = column->ItemIndex();
+    MB().glSortColumn = column->ItemIndex();
     for (const std::int32_t lId : {mPanes::ID_FIELDS_SORT_ASCENDING, mPanes::ID_FIELDS_SORT_DESCENDING,
                                    mPanes::ID_SORT_INDEX, mPanes::ID_CLEAR_SORT_INDEX})
       mPanes::ShowCommand(lId, false);

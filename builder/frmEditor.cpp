@@ -115,7 +115,7 @@ void frmEditor::EditorHasFocus() {
       [this] { frmFields::FollowFocus(*this, Editor); },
       [] {
         // The grid that loses the focus is tidied: the Clipboard is redrawn.
-        if (G().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
+        if (MB().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
           frmClipboard::Instance().Clipboard.Redraw();
       });
 }

@@ -128,7 +128,7 @@ void frmEditor::Editor_MouseUp(int Button, int Shift, double x, double y) {
   // (the sort-index ones on the Sort column); a left click sorts the
   // children, the other way round each time.
   const auto header = [&](const codejock::ReportColumnPtr& column, int lButton) {
-    G().glSortColumn = column->ItemIndex();
+    MB().glSortColumn = column->ItemIndex();
     if ((lButton & forms::vbRightButton) != 0) {
       mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_ASCENDING, true);
       mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_DESCENDING, true);

@@ -1,5 +1,6 @@
 #include "builder/frmMBCaption.h"
 
+#include "builder/frmReport.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -78,7 +79,7 @@ void frmMBCaption::editCaption_Change() {
 void frmMBCaption::TakeCaption() {
   msMenuBuilderCaption = editCaption.Text();
   mbChanges = true;
-  G().gbChanges = true;
+  MB().gbChanges = true;
 }
 
 void frmMBCaption::cmdOk_Click() {

@@ -166,15 +166,15 @@ void frmReport::LoadWindow() {
   CatActionTimer.Enabled(false);
   mReport::CurrentComboBarMenusFileName(g.gsMenusFileName);
   msMenusFileName = g.gsMenusFileName;
-  g.gbReportClosing = false;
-  g.gbReportLoading = false;
-  g.gbReportSorting = false;
+  MB().gbReportClosing = false;
+  MB().gbReportLoading = false;
+  MB().gbReportSorting = false;
   g.gbInPlaceButton = false;
-  g.gbChanges = false;
+  MB().gbChanges = false;
   mb.gbExpandNode = false;
   g.gbStatusProgressBar = false;
   ProgressBar.Value(0);
-  g.glHasFocus = 0;
+  MB().glHasFocus = 0;
   Report.SetCustomVerticalScrollBar(ScrollBarVert.hWnd());
 
   // Half the screen by default, centred on the foreground window's monitor.
@@ -189,7 +189,7 @@ void frmReport::LoadWindow() {
     mShared::CenterObjToScreen(mShared::WindowObject::OfForm(*this, "frmReport"));
   WindowState(vb::CLng(mSettings::GetXMLSetting(kSection, "WindowState", 0)));
 
-  if (!g.gbReportLoaded) {
+  if (!MB().gbReportLoaded) {
     moLastFileNames = std::make_shared<XmlDoc>();
     moLastFileNames->append_child("LastFileNames");
   }
@@ -202,7 +202,7 @@ void frmReport::LoadWindow() {
   CommandBars.EnableCustomization(true);
   mSettings::LoadCommandBarLayout(CommandBars, kSection);
 
-  g.glView = vb::CLng(mSettings::GetXMLSetting(kSection, "View", 1));
+  MB().glView = vb::CLng(mSettings::GetXMLSetting(kSection, "View", 1));
   frmMBCaption& caption = frmMBCaption::Instance();
   caption.MenuBuilderCaption(mSettings::GetXMLSettingText("Settings", "MenuBuilderCaption", "&1 Menu Builder..."));
   caption.Changes(false);
@@ -258,7 +258,7 @@ void frmReport::LoadWindow() {
     hooks::builder::Settings().UpdateMBThemes("frmReport.Form_Load", lPopup);
   if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
 
-  CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
+  CommandBars.Action(ID_FILE_SAVE)->Enabled(MB().gbChanges);
   const codejock::CommandBarActionPtr jump = CommandBars.Action(ID_FILE_JUMP_TO_MENU);
   if (!g.goEditMenuRootPopup) {
     jump->Enabled(false);
@@ -284,7 +284,7 @@ void frmReport::LoadWindow() {
     // The wizard's hidden load: the tree now, the window never shown.
     bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
     mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
-    g.gbReportLoaded = true;
+    MB().gbReportLoaded = true;
     return;
   }
   mbKeepHidden = false;
@@ -337,7 +337,7 @@ void frmReport::ShowFirst() {
   // A show refused while another window is modal is no failure here.
   IgnoreErrors([&] { Show(forms::vbModeless); });
   machine().windows().PostMessage(hWnd(), platform::WM_NCACTIVATE, 1, 0);
-  if (!g.gbReportLoaded) {
+  if (!MB().gbReportLoaded) {
     IdleText("Loading " + FileNamePart(g.gsMenusFileName));
     machine().windows().DoEvents();
     bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
@@ -351,7 +351,7 @@ void frmReport::ShowFirst() {
     }
     mReport::ExpandNode(g.gsActionNode);
     if (!Report.FocusedRow() && Report.RowCount() > 0) Report.FocusedRow(Report.Row(0));
-    g.gbReportLoaded = true;
+    MB().gbReportLoaded = true;
     mEvents::UpdateScrollbar(Report, ScrollBarVert);
   }
   ReportHasFocus();
@@ -381,18 +381,17 @@ void frmReport::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmReport::StoreSettings() {
-  Globals& g = G();
   MenuBuilderState& mb = MB();
   Hide();
   mSettings::SaveCommandBarLayout(CommandBars, kSection);
   mSettings::SaveMBDockLayout(DockingPaneManager, kSection);
-  mSettings::SaveReportLayout(Report, kSection, g.glView);
+  mSettings::SaveReportLayout(Report, kSection, MB().glView);
   for (const std::size_t i : kSaveOrder)
     mSettings::SaveXMLSetting(kSection, kOptions[i].key, CommandBars.Action(kOptions[i].id)->Checked());
   for (const ThemeSetting& t : kThemes) mSettings::SaveXMLSetting(kSection, t.key, mb.*t.global);
   const int lState = WindowState();
   if (lState == forms::vbMinimized) return;
-  mSettings::SaveXMLSetting(kSection, "View", g.glView);
+  mSettings::SaveXMLSetting(kSection, "View", MB().glView);
   mSettings::SaveXMLSetting(kSection, "WindowState", lState);
   if (lState == forms::vbMaximized) return;
   mSettings::SaveXMLSetting(kSection, "Width", Width());
@@ -437,9 +436,9 @@ void frmReport::Form_Unload(int& Cancel) {
   // The Field Chooser closes with the window and keeps its position.
   IgnoreErrors([] { frmFields::Close(); });
   ShowTimer.Enabled(false);
-  g.gbReportLoaded = false;
-  g.gbReportClosing = false;
-  g.gbReportLoading = false;
+  MB().gbReportLoaded = false;
+  MB().gbReportClosing = false;
+  MB().gbReportLoading = false;
   g.gbInPlaceButton = false;
   g.gbReportWizardLoad = false;
   mbKeepHidden = false;

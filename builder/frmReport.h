@@ -142,13 +142,30 @@ inline constexpr std::int32_t ID_VIEW_STATUS_BAR = 59393;
 inline constexpr std::int32_t kStandardBar = 2;
 }  // namespace MenuBuilderCommand
 
-// The Menu Builder's process-wide state besides the globals: whether the
-// menu is to be re-opened at the marked entry once the window has closed,
-// and the six theme choices (the command ids of the theme and font
-// entries). The toolbar popup the window was opened from and the entry the
-// menu re-opens at are the globals goEditMenuRootPopup and
-// gsExpandedNodeName (core/Process.h), which the toolbars set.
+// The Menu Builder's process-wide state besides the globals: whether its
+// window is loaded, closing, loading a menus file into its tree or sorting
+// the tree; whether its document has unsaved changes; the grid last given
+// the focus, the view shown and the sort column; whether the menu is to be
+// re-opened at the marked entry once the window has closed, and the six
+// theme choices (the command ids of the theme and font entries). Only the
+// Menu Builder and the areas above it write it; the folders below read and
+// mark it through their view of the Menu Builder. The toolbar popup the
+// window was opened from and the entry the menu re-opens at are the globals
+// goEditMenuRootPopup and gsExpandedNodeName (core/Process.h), which the
+// toolbars set.
 struct MenuBuilderState {
+  bool gbReportLoaded = false;
+  bool gbReportClosing = false;
+  bool gbReportLoading = false;
+  bool gbReportSorting = false;
+  bool gbChanges = false;
+  // 0 the tree, 1 the Editor, 2 the Clipboard.
+  std::int32_t glHasFocus = 0;
+  // 1 while the window shows its Item Editor View, else 0.
+  std::int32_t glView = 0;
+  // The item index of the column whose header was clicked last in one of
+  // the three grids.
+  std::int32_t glSortColumn = 0;
   bool gbExpandNode = false;
   // Theme and font choices: each holds the command id of the entry chosen
   // in its popup.

@@ -353,7 +353,7 @@ std::int32_t SearchMenuType(std::int32_t lSearchEngineType) {
 
 // The grid glHasFocus names (nullptr: none, or its pane is not there).
 codejock::ReportControl* FocusedGrid(frmReport& form) {
-  switch (G().glHasFocus) {
+  switch (MB().glHasFocus) {
     case 0:
       return &form.Report;
     case 1:
@@ -370,11 +370,10 @@ codejock::ReportControl* FocusedGrid(frmReport& form) {
 // Editor View, the Editor when the tree has the focus in the Item Editor
 // View or the Editor has it, the Clipboard when it has it.
 codejock::ReportControl* ColumnsPopupGrid(frmReport& form) {
-  const Globals& g = G();
-  if (g.glHasFocus == 0 && g.glView == 0) return &form.Report;
-  if ((g.glHasFocus == 0 && g.glView == 1) || g.glHasFocus == 1)
+  if (MB().glHasFocus == 0 && MB().glView == 0) return &form.Report;
+  if ((MB().glHasFocus == 0 && MB().glView == 1) || MB().glHasFocus == 1)
     return frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
-  if (g.glHasFocus == 2)
+  if (MB().glHasFocus == 2)
     return frmClipboard::Exists() && frmClipboard::Instance().IsLoaded() ? &frmClipboard::Instance().Clipboard
                                                                          : nullptr;
   return nullptr;
@@ -470,7 +469,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  break;
                // Edit
                case cmd::ID_EDIT_CUT:
-                 if (g.glHasFocus < 0 || g.glHasFocus > 2) break;
+                 if (MB().glHasFocus < 0 || MB().glHasFocus > 2) break;
                  mClipboard::CopyToClipboard(true);
                  mClipboard::DeleteSelection();
                  EditorFollowUp(true);
@@ -492,9 +491,9 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  ShortcutKeys(lId);
                  break;
                case cmd::ID_EDIT_DELETE_SELECTION:
-                 if (g.glHasFocus == 2) {
+                 if (MB().glHasFocus == 2) {
                    ClipboardMenu(lId);
-                 } else if (g.glHasFocus == 0 || g.glHasFocus == 1) {
+                 } else if (MB().glHasFocus == 0 || MB().glHasFocus == 1) {
                    mClipboard::DeleteSelection();
                    EditorFollowUp(false);
                    UpdateTreeScrollbar();
@@ -559,7 +558,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  break;
                case cmd::ID_TOOLS_SORT_ASCENDING:
                case cmd::ID_TOOLS_SORT_DESCENDING:
-                 g.glSortColumn = mReport::kColItem;
+                 MB().glSortColumn = mReport::kColItem;
                  ReportHasFocus();
                  SortReport(lId == cmd::ID_TOOLS_SORT_ASCENDING);
                  break;
@@ -577,7 +576,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                // Tools
                case cmd::ID_TOOLS_MB_CAPTION:
                  frmMBCaption::Instance().Show(forms::vbModal);
-                 CommandBars.Action(ID_FILE_SAVE)->Enabled(g.gbChanges);
+                 CommandBars.Action(ID_FILE_SAVE)->Enabled(MB().gbChanges);
                  break;
                case cmd::ID_AUTODERAZOZADE:
                  frmDerazozade::ShowWizard(hWnd());
@@ -643,7 +642,7 @@ void frmReport::SaveAs() {
   g.gsMenusFileName = sChosen;
   CBar::SetStatusFileNamePane();
   msMenusFileName = sChosen;
-  if (g.gbChanges) {
+  if (MB().gbChanges) {
     g.gsMenusFileName = mReport::CurrentComboBarMenusFileName();
   } else {
     g.gsMenusFileName = sChosen;
@@ -655,7 +654,7 @@ void frmReport::SaveAs() {
 // a Cut) is edited in place in the first visible column, when its Caption
 // may be edited.
 void frmReport::EditorFollowUp(bool bReselect) {
-  if (G().glHasFocus != 1 || !frmEditor::Loaded()) return;
+  if (MB().glHasFocus != 1 || !frmEditor::Loaded()) return;
   codejock::ReportControl& editor = frmEditor::Instance().Editor;
   const codejock::ReportRowPtr row = editor.FocusedRow();
   if (!row || row->GroupRow()) return;
@@ -674,7 +673,7 @@ void frmReport::NewEntry(std::int32_t lId) {
   if (!design) return;
   const std::int32_t lMenuType = design->lMenuType != 0 ? design->lMenuType : SearchMenuType(g.gSearchEngineType);
   bool bAddChild = design->bChild;
-  switch (g.glHasFocus) {
+  switch (MB().glHasFocus) {
     case 0:
       if (bAddChild)
         mReport::AddNewReportChild(lMenuType);
@@ -699,19 +698,18 @@ void frmReport::NewEntry(std::int32_t lId) {
 // left are stored, the view applied and the focus handed to the tree as
 // from the Editor. Choosing the view shown does nothing.
 void frmReport::SwitchView(std::int32_t lView) {
-  Globals& g = G();
-  if (g.glView == lView) return;
+  if (MB().glView == lView) return;
   if (lView == 0) {
-    if (g.glView != 1) return;
+    if (MB().glView != 1) return;
     mSettings::SaveReportLayout(Report, kSection, 1);
     if (frmEditor::Loaded()) mSettings::SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
   } else {
-    if (g.glView != 0) return;
+    if (MB().glView != 0) return;
     mSettings::SaveReportLayout(Report, kSection, 0);
   }
-  g.glView = lView;
+  MB().glView = lView;
   mReport::SetView();
-  g.glHasFocus = 1;
+  MB().glHasFocus = 1;
   ReportHasFocus();
 }
 
@@ -728,14 +726,13 @@ void frmReport::FlipIconOption(std::int32_t lId, std::int32_t lOtherId) {
 void frmReport::RemoveHeaderColumn() {
   codejock::ReportControl* grid = FocusedGrid(*this);
   if (!grid) return;
-  const codejock::ReportColumnPtr column = grid->Columns().Find(G().glSortColumn);
+  const codejock::ReportColumnPtr column = grid->Columns().Find(MB().glSortColumn);
   if (!column) return;
   column->Visible(false);
   grid->Populate();
 }
 
 void frmReport::ToggleClipboard() {
-  const Globals& g = G();
   const codejock::PanePtr pane = DockingPaneManager.FindPane(kClipboardPaneId);
   if (!pane) return;
   if (pane->Hidden()) {
@@ -749,7 +746,7 @@ void frmReport::ToggleClipboard() {
     return;
   }
   pane->Close();
-  if (g.glHasFocus == 2)
+  if (MB().glHasFocus == 2)
     ReportHasFocus();
   else
     mClipboard::FocusActiveReport();

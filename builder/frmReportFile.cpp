@@ -61,7 +61,7 @@ void frmReport::RestoreMenusFileName() {
 }
 
 void frmReport::ChangesState(bool bChanges) {
-  G().gbChanges = bChanges;
+  MB().gbChanges = bChanges;
   CommandBars.Action(ID_FILE_SAVE)->Enabled(bChanges);
 }
 
@@ -112,10 +112,10 @@ bool frmReport::SaveChanges(bool bVerifyMenuLevels) {
       {"frmReport.SaveChanges(bVerifyMenuLevels)", [&] { return Values{bVerifyMenuLevels}; },
        "gsMenusFileName,msMenusFileName,sFileName,gbChanges",
        [&] {
-         return Values{g.gsMenusFileName, msMenusFileName, sFileName, g.gbChanges};
+         return Values{g.gsMenusFileName, msMenusFileName, sFileName, MB().gbChanges};
        }},
       [&] {
-        if (bVerifyMenuLevels && g.gbChanges && VerifyMenuLevels()) return false;
+        if (bVerifyMenuLevels && MB().gbChanges && VerifyMenuLevels()) return false;
         g.gsMenusFileName = msMenusFileName;
         if (!mFiles::FileExists(g.gsMenusFileName)) {
           const mShared::WindowObject objOwner = mShared::WindowObject::OfForm(*this, "frmReport");
@@ -126,11 +126,11 @@ bool frmReport::SaveChanges(bool bVerifyMenuLevels) {
         }
         Enabled(false);
         frmMBCaption& caption = frmMBCaption::Instance();
-        if (g.gbChanges && caption.Changes()) {
+        if (MB().gbChanges && caption.Changes()) {
           mSettings::SaveXMLSetting("Settings", "MenuBuilderCaption", caption.MenuBuilderCaption());
           caption.Changes(false);
         }
-        if (g.gbChanges || MB().gbExpandNode) mReport::SaveReport(true);
+        if (MB().gbChanges || MB().gbExpandNode) mReport::SaveReport(true);
         mShared::SWP("frmReport.SaveChanges", hWnd(), platform::SWP_NOSIZE | platform::SWP_NOMOVE, 0, 0, 0, 0,
                      static_cast<std::int32_t>(platform::HWND_TOPMOST));
         sFileName = g.gsMenusFileName;
@@ -147,9 +147,9 @@ bool frmReport::SaveChanges(bool bVerifyMenuLevels) {
               if (olInspector->IsWordMail()) olInspector->WindowState(olInspector->WindowState());
           });
         }
-        if (!g.gbReportClosing) ArmShowTimer(1000);
+        if (!MB().gbReportClosing) ArmShowTimer(1000);
         Enabled(true);
-        g.gbChanges = false;
+        MB().gbChanges = false;
         return true;
       },
       ErrSteps<bool>{.cleanUp =
@@ -208,7 +208,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
   // a closing flag left set would keep later saves from reading the tree
   // back and from showing the window again.
   const auto reopened = [&](Failure&) {
-    if (sAction == "Unload") g.gbReportClosing = false;
+    if (sAction == "Unload") MB().gbReportClosing = false;
     RestoreMenusFileName();
   };
   const bool bResult = Handled(
@@ -218,13 +218,13 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
        },
        "bRestart,gbChanges,gsMenusFileName,msMenusFileName",
        [&] {
-         return Values{bRestart, g.gbChanges, g.gsMenusFileName, msMenusFileName};
+         return Values{bRestart, MB().gbChanges, g.gsMenusFileName, msMenusFileName};
        }},
       [&] {
         const mShared::WindowObject objOwner = mShared::WindowObject::OfForm(*this, "frmReport");
         Report.Populate();
         if (frmEditor::Loaded()) frmEditor::Instance().Editor.Populate();
-        if (sAction == "Unload") g.gbReportClosing = true;
+        if (sAction == "Unload") MB().gbReportClosing = true;
 
         if (mb.gbExpandNode) {
           bRestart = true;
@@ -239,7 +239,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
           }
           // Changes that taking the categories did not save (the root row
           // has none to take) are still offered for saving.
-          if (g.gbChanges) {
+          if (MB().gbChanges) {
             switch (mTools::DialogBox("Save changes to the current menu?", 563, "Save Menu?", objOwner)) {
               case kCancel:
                 return false;
@@ -258,7 +258,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
           const std::int32_t lResult = mTools::DialogBox("Open New File", 64, "", objOwner);
           HuntERR31::Check(lResult != -1, ERR_CANCEL, "Canceled by User");
           if (g.gsMenusFileName == msMenusFileName) {
-            if (g.gbChanges) {
+            if (MB().gbChanges) {
               const std::int32_t lAnswer = mTools::DialogBox(
                   "The selected file is already loaded.  \r\n"
                   "Do you want to re-load the original file and lose the current changes?",
@@ -298,7 +298,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
             if (mFiles::FileExists(msMenusFileName)) mFiles::DeleteFile(msMenusFileName);
           }
         } else if (sAction == "Unload") {
-          if (!g.gbReportClosing) return false;
+          if (!MB().gbReportClosing) return false;
           if (!bRestart) g.gsMenusFileName = sCurrent;
           // From the close box the close under way unloads the window.
           if (!mbClosing) Unload();
@@ -306,7 +306,7 @@ bool frmReport::CloseReport(const std::string& sAction, bool bCopyToClipboard) {
         return true;
       },
       ErrSteps<bool>{.cleanUp = reopened, .flags = EA_DEFAULT});
-  if (!bResult && sAction == "Unload") g.gbReportClosing = false;
+  if (!bResult && sAction == "Unload") MB().gbReportClosing = false;
   // However the request ended, the add-in's menus go on with the file they
   // were built from.
   RestoreMenusFileName();
@@ -362,7 +362,7 @@ void frmReport::LastGoodReportLoadFileName_Remove(const std::string& sFileName) 
 
 bool frmReport::PromptBeforeCategoriesSave(const std::string& sSettingKey, const std::string& sTitle,
                                            const std::string& sTarget) {
-  if (!G().gbChanges || !mSettings::GetXMLSettingFlag("Settings", sSettingKey, true)) return true;
+  if (!MB().gbChanges || !mSettings::GetXMLSettingFlag("Settings", sSettingKey, true)) return true;
   if (frmMessage::Exists() && frmMessage::Instance()->Loaded()) return true;
   const std::shared_ptr<frmMessage> message = frmMessage::Instance();
   message->Title(sTitle);
@@ -388,7 +388,7 @@ bool frmReport::PromptBeforeCategoriesSave(const std::string& sSettingKey, const
 codejock::ReportRecordPtr frmReport::FocusedEntryRecord() {
   const codejock::ReportRowPtr treeRow = Report.FocusedRow();
   const codejock::ReportRecordPtr xTree = treeRow ? treeRow->Record() : nullptr;
-  switch (G().glHasFocus) {
+  switch (MB().glHasFocus) {
     case 0:
       return xTree;
     case 1: {

@@ -141,7 +141,7 @@ void frmReport::Report_MouseUp(int Button, int Shift, double X, double Y) {
   // Item column.
   const auto header = [&](const ReportColumnPtr& column, int lButton) {
     if ((lButton & forms::vbRightButton) == 0) return;
-    G().glSortColumn = column->ItemIndex();
+    MB().glSortColumn = column->ItemIndex();
     mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_ASCENDING, true);
     mPanes::ShowCommand(mPanes::ID_FIELDS_SORT_DESCENDING, true);
     mPanes::ShowCommand(mPanes::ID_SORT_INDEX, false);
@@ -174,7 +174,7 @@ void frmReport::Report_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
        },
        "lRow,lColumn,lFirstVisibleColumn,glView",
        [&] {
-         return Values{lRow, lColumn, lFirstVisibleColumn, G().glView};
+         return Values{lRow, lColumn, lFirstVisibleColumn, MB().glView};
        }},
       [&] {
         if (KeyCode == platform::VK_SHIFT || KeyCode == platform::VK_CONTROL) return;
@@ -200,7 +200,7 @@ void frmReport::Report_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
           mPanes::FocusRow(Report, mPanes::RowAt(Report, lRow));
           Report.FocusedColumn(column(lColumn));
         };
-        const bool bMenuEditorView = G().glView == 0;
+        const bool bMenuEditorView = MB().glView == 0;
 
         switch (KeyCode) {
           case platform::VK_DELETE:
@@ -282,7 +282,7 @@ void frmReport::Report_RowExpanded(const ReportRowPtr& Row) {
       g.gbSkipRowExpanded = false;
       return;
     }
-    if (g.gbReportSorting) return;
+    if (MB().gbReportSorting) return;
     RefreshIcons();
     mEvents::UpdateScrollbar(Report, ScrollBarVert);
     mClipboard::FocusActiveReport();

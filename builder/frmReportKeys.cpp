@@ -71,27 +71,26 @@ void SetSortKeys(codejock::ReportColumns& columns, std::int32_t lColumn, bool bS
 }  // namespace
 
 void frmReport::ShortcutKeys(std::int32_t ControlID) {
-  Globals& g = G();
   std::int32_t lRow = -1;
   std::int32_t lColumn = -1;
   PassOn({"frmReport.ShortcutKeys(ControlID)", [&] { return Values{ControlID}; }, "lRow,lColumn,glHasFocus,glView",
           [&] {
-            return Values{lRow, lColumn, g.glHasFocus, g.glView};
+            return Values{lRow, lColumn, MB().glHasFocus, MB().glView};
           }},
          [&] {
            // Step 1: the focused row (the first, or in the Editor the shown
            // entry, when none is) and the focused column when it may take
            // the edit. A grid without that row (an empty pane) does nothing.
            codejock::ReportControl* grid = nullptr;
-           if (g.glHasFocus == 0)
+           if (MB().glHasFocus == 0)
              grid = &Report;
-           else if (g.glHasFocus == 1 && frmEditor::Loaded())
+           else if (MB().glHasFocus == 1 && frmEditor::Loaded())
              grid = &frmEditor::Instance().Editor;
-           else if (g.glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
+           else if (MB().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
              grid = &frmClipboard::Instance().Clipboard;
            if (!grid) return;
            if (!grid->FocusedRow()) {
-             const codejock::ReportRowPtr first = mPanes::RowAt(*grid, g.glHasFocus == 1 ? 1 : 0);
+             const codejock::ReportRowPtr first = mPanes::RowAt(*grid, MB().glHasFocus == 1 ? 1 : 0);
              if (!first) return;
              grid->FocusedRow(first);
            }
@@ -100,7 +99,7 @@ void frmReport::ShortcutKeys(std::int32_t ControlID) {
            if (EditTarget(focusedColumn)) lColumn = grid->Columns().IndexOf(focusedColumn);
            if (ControlID != cmd::ID_EDIT_EDIT_RECORD) return;
 
-           if (g.glHasFocus == 0 && g.glView == 0) {
+           if (MB().glHasFocus == 0 && MB().glView == 0) {
              if (ReportEditing()) {
                EndEdit(Report, mPanes::RowAt(Report, lRow));
                return;
@@ -113,7 +112,7 @@ void frmReport::ShortcutKeys(std::int32_t ControlID) {
              const codejock::ReportColumnPtr column =
                  lColumn == -1 ? FirstEditTarget(Report.Columns(), 1) : Report.Columns().Column(lColumn);
              if (column) mPanes::OpenCellEdit(Report, row, column);
-           } else if (g.glHasFocus == 0 && g.glView == 1) {
+           } else if (MB().glHasFocus == 0 && MB().glView == 1) {
              // The edit takes place in the Editor pane.
              frmEditor& pane = frmEditor::Instance();
              codejock::ReportControl& editor = pane.Editor;
@@ -141,7 +140,7 @@ void frmReport::ShortcutKeys(std::int32_t ControlID) {
                pane.EditEditorItem(row->Index(), column->ItemIndex(), 1);
              else
                mPanes::OpenCellEdit(editor, row, column);
-           } else if (g.glHasFocus == 1) {
+           } else if (MB().glHasFocus == 1) {
              codejock::ReportControl& editor = *grid;
              const codejock::ReportRowPtr row = editor.FocusedRow();
              if (editor.EditedItem()) {
@@ -153,7 +152,7 @@ void frmReport::ShortcutKeys(std::int32_t ControlID) {
              const codejock::ReportColumnPtr column =
                  lColumn == -1 ? FirstEditTarget(editor.Columns(), 0) : editor.Columns().Column(lColumn);
              if (column) mPanes::OpenCellEdit(editor, row, column);
-           } else if (g.glHasFocus == 2) {
+           } else if (MB().glHasFocus == 2) {
              codejock::ReportControl& clipboard = *grid;
              const codejock::ReportRowPtr row = mPanes::RowAt(clipboard, lRow);
              if (clipboard.EditedItem()) {
@@ -199,12 +198,12 @@ void frmReport::SortReport(bool bSortAscending) {
   Handled(
       {"frmReport.SortReport(bSortAscending)", [&] { return Values{bSortAscending}; }},
       [&] {
-        if (g.glSortColumn == mReport::kColCaption) g.glSortColumn = mReport::kColItem;
+        if (MB().glSortColumn == mReport::kColCaption) MB().glSortColumn = mReport::kColItem;
         frmEditor& pane = frmEditor::Instance();
         codejock::ReportControl& editor = pane.Editor;
-        SetSortKeys(editor.Columns(), g.glSortColumn, bSortAscending);
-        if (g.glHasFocus == 0) {
-          SetSortKeys(Report.Columns(), g.glSortColumn, bSortAscending);
+        SetSortKeys(editor.Columns(), MB().glSortColumn, bSortAscending);
+        if (MB().glHasFocus == 0) {
+          SetSortKeys(Report.Columns(), MB().glSortColumn, bSortAscending);
           const std::string sText =
               bSortAscending ? "Sorting items in ascending order" : "Sorting items in descending order";
           IdleText(sText);

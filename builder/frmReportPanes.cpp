@@ -32,9 +32,8 @@ constexpr std::int32_t kFloatedFrameFlags = 532;
 
 // The grid the column commands act on.
 codejock::ReportControl* ColumnsGrid(frmReport& form) {
-  const Globals& g = G();
-  if (g.glHasFocus == 0 && g.glView == 0) return &form.Report;
-  if (g.glHasFocus == 2) return frmClipboard::Exists() ? &frmClipboard::Instance().Clipboard : nullptr;
+  if (MB().glHasFocus == 0 && MB().glView == 0) return &form.Report;
+  if (MB().glHasFocus == 2) return frmClipboard::Exists() ? &frmClipboard::Instance().Clipboard : nullptr;
   return frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr;
 }
 
@@ -63,24 +62,23 @@ void frmReport::Report_ValueChanging(const codejock::ReportRowPtr& Row, const co
 }
 
 void frmReport::ReportHasFocus() {
-  Globals& g = G();
-  if (g.glHasFocus == 0) {
+  if (MB().glHasFocus == 0) {
     IgnoreErrors([] { mClipboard::FocusActiveReport(); });
     return;
   }
   // An open Field Chooser follows first: the tree's columns in the Menu
   // Editor View, the Editor pane's in the Item Editor View.
-  if (g.glView == 0) {
+  if (MB().glView == 0) {
     frmFields::FollowFocus(*this, Report);
   } else if (frmEditor::Loaded()) {
     frmFields::FollowFocus(frmEditor::Instance(), frmEditor::Instance().Editor);
   }
   // The grid that loses the focus is tidied.
   IgnoreErrors([&] {
-    if (g.glHasFocus == 1 && frmEditor::Loaded()) {
+    if (MB().glHasFocus == 1 && frmEditor::Loaded()) {
       codejock::ReportControl& editor = frmEditor::Instance().Editor;
       if (editor.EditedItem()) editor.EditItem(nullptr, nullptr);
-    } else if (g.glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) {
+    } else if (MB().glHasFocus == 2 && frmClipboard::Exists() && frmClipboard::Instance().IsLoaded()) {
       frmClipboard::Instance().Clipboard.Redraw();
     }
   });
@@ -88,7 +86,7 @@ void frmReport::ReportHasFocus() {
   IgnoreErrors([&] {
     if (machine().windows().IsWindowVisible(Report.hWnd()) && Report.Enabled()) Report.SetFocus();
   });
-  g.glHasFocus = 0;
+  MB().glHasFocus = 0;
 }
 
 void frmReport::ShowField(std::int32_t lActionID) {
@@ -114,17 +112,16 @@ void frmReport::ShowFieldChooser() {
           {},
           "glHasFocus,glView",
           [&] {
-            return Values{G().glHasFocus, G().glView};
+            return Values{MB().glHasFocus, MB().glView};
           }},
          [&] {
            // Always a fresh window, bound to the grid the focus and the view
            // name: the tree in the Menu Editor View, the Clipboard grid, or
            // else the Editor grid, which shows the columns in the Item
            // Editor View.
-           const Globals& g = G();
-           if (g.glHasFocus == 0 && g.glView == 0) {
+           if (MB().glHasFocus == 0 && MB().glView == 0) {
              frmFields::ShowFor(*this, Report);
-           } else if (g.glHasFocus == 2) {
+           } else if (MB().glHasFocus == 2) {
              frmClipboard& clipboard = frmClipboard::Instance();
              frmFields::ShowFor(clipboard, clipboard.Clipboard);
            } else {
@@ -157,10 +154,10 @@ void frmReport::ApplyColumnsToAllViews() {
            const char* sSource = "Editor";
            const char* sFirst = "Report";
            const char* sSecond = "Clipboard";
-           if (g.glHasFocus == 0 && g.glView == 0) {
+           if (MB().glHasFocus == 0 && MB().glView == 0) {
              sSource = "Report";
              sFirst = "Editor";
-           } else if (g.glHasFocus == 2) {
+           } else if (MB().glHasFocus == 2) {
              sSource = "Clipboard";
              sSecond = "Editor";
            }
@@ -200,13 +197,13 @@ void frmReport::ApplyColumnsToAllViews() {
                }
              }
            }
-           if (g.glHasFocus == 0) {
+           if (MB().glHasFocus == 0) {
              mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
              mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
-           } else if (g.glHasFocus == 1) {
+           } else if (MB().glHasFocus == 1) {
              mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
-           } else if (g.glHasFocus == 2) {
-             if (g.glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
+           } else if (MB().glHasFocus == 2) {
+             if (MB().glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
              mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
            }
            const codejock::ReportColumnPtr address = editorForm.Editor.Columns().Find(kColAddress);
@@ -263,7 +260,7 @@ void frmReport::Dock_Action(std::int32_t Action, std::int32_t lPaneId, bool& Can
                case 3:  // closed
                  if (const codejock::CommandBarActionPtr show = CommandBars.Action(ID_VIEW_CLIPBOARD))
                    show->Checked(false);
-                 if (g.glHasFocus == 2) ReportHasFocus();
+                 if (MB().glHasFocus == 2) ReportHasFocus();
                  break;
                case 10:  // collapsing
                  if ((frmClipboard::Exists() && frmClipboard::Instance().picOverlay.Visible()) || g.gbInPlaceButton)
@@ -271,7 +268,7 @@ void frmReport::Dock_Action(std::int32_t Action, std::int32_t lPaneId, bool& Can
                  break;
                case 11:  // collapsed
                case 19:  // unpinned
-                 if (g.glHasFocus == 2) ReportHasFocus();
+                 if (MB().glHasFocus == 2) ReportHasFocus();
                  break;
                default:
                  break;

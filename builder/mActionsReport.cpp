@@ -64,7 +64,7 @@ void ShowReport(const mShared::WindowObject& objWindow) {
              if (lErrNumber != forms::kErrModelessWhileModal && lErrNumber != kErrNoModeless)
                Raise(lErrNumber, sErrDescription, "mActions.ShowReport");
            }
-           if (G().gbReportLoaded) {
+           if (MB().gbReportLoaded) {
              mTools::DialogBox(LoadErrorText(), 48, "Menu Builder Load Error", objWindow);
              return;
            }

@@ -148,7 +148,7 @@ void InitializeClipboard() {
 
 void FocusActiveReport() {
   codejock::ReportControl* grid = nullptr;
-  switch (G().glHasFocus) {
+  switch (MB().glHasFocus) {
     case 0:
       if (frmReport* form = mPanes::MenuBuilder()) grid = &form->Report;
       break;
@@ -225,11 +225,10 @@ bool DeleteReportSelection(codejock::ReportControl& xReport) {
 }
 
 void DeleteSelection() {
-  Globals& g = G();
-  PassOn({"mClipboard.DeleteSelection", {}, "glHasFocus", [&] { return Values{g.glHasFocus}; }}, [&] {
+  PassOn({"mClipboard.DeleteSelection", {}, "glHasFocus", [&] { return Values{MB().glHasFocus}; }}, [&] {
     frmReport* form = mPanes::MenuBuilder();
-    if (!form || (g.glHasFocus != 0 && g.glHasFocus != 1)) return;
-    const bool bTree = g.glHasFocus == 0;
+    if (!form || (MB().glHasFocus != 0 && MB().glHasFocus != 1)) return;
+    const bool bTree = MB().glHasFocus == 0;
     if (!bTree && !frmEditor::Loaded()) return;
     codejock::ReportControl& tree = form->Report;
     codejock::ReportControl& grid = bTree ? tree : frmEditor::Instance().Editor;

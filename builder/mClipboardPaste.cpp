@@ -48,13 +48,12 @@ bool IncludeChildren() {
 }  // namespace
 
 void CopyToClipboard(bool bIncludeChildren) {
-  Globals& g = G();
   PassOn({"mClipboard.CopyToClipboard(bIncludeChildren)", [&] { return Values{bIncludeChildren}; }, "glHasFocus",
-          [&] { return Values{g.glHasFocus}; }},
+          [&] { return Values{MB().glHasFocus}; }},
          [&] {
            frmReport* form = mPanes::MenuBuilder();
-           if (!form || (g.glHasFocus != 0 && g.glHasFocus != 1)) return;
-           const bool bTree = g.glHasFocus == 0;
+           if (!form || (MB().glHasFocus != 0 && MB().glHasFocus != 1)) return;
+           const bool bTree = MB().glHasFocus == 0;
            if (!bTree && !frmEditor::Loaded()) return;
            codejock::ReportControl& grid = bTree ? form->Report : frmEditor::Instance().Editor;
            const std::vector<codejock::ReportRowPtr> selected = SelectedRowsInRowOrder(grid);
@@ -115,16 +114,15 @@ void CopyChildrenToClipboard(const codejock::ReportRecord& Record, codejock::Rep
 }
 
 void PasteFromClipboard(bool bInsert) {
-  Globals& g = G();
   std::int32_t lEditorInsertRowCount = 0;
   PassOn({"mClipboard.PasteFromClipboard(bInsert)", [&] { return Values{bInsert}; }, "glHasFocus,EditorInsertRowCount",
           [&] {
-            return Values{g.glHasFocus, lEditorInsertRowCount};
+            return Values{MB().glHasFocus, lEditorInsertRowCount};
           }},
          [&] {
            frmReport* form = mPanes::MenuBuilder();
-           if (!form || (g.glHasFocus != 0 && g.glHasFocus != 1) || !frmClipboard::Exists()) return;
-           const bool bTree = g.glHasFocus == 0;
+           if (!form || (MB().glHasFocus != 0 && MB().glHasFocus != 1) || !frmClipboard::Exists()) return;
+           const bool bTree = MB().glHasFocus == 0;
            if (!bTree && !frmEditor::Loaded()) return;
            codejock::ReportControl& tree = form->Report;
            codejock::ReportControl& grid = bTree ? tree : frmEditor::Instance().Editor;
@@ -167,7 +165,7 @@ void PasteFromClipboard(bool bInsert) {
              }
            }
            if (!bTree && !bInsert && selected.front()->Index() != 1) form->ReportHasFocus();
-           if (g.glHasFocus == 0) {
+           if (MB().glHasFocus == 0) {
              tree.ClearSelection();
              codejock::ReportRowPtr first;
              for (const codejock::ReportRowPtr& row : tree.Rows()) {
@@ -178,7 +176,7 @@ void PasteFromClipboard(bool bInsert) {
              if (first) tree.FocusedRow(first);
            }
            mEditor::LoadEditor();
-           if (g.glHasFocus == 1) {
+           if (MB().glHasFocus == 1) {
              codejock::ReportControl& editor = frmEditor::Instance().Editor;
              editor.ClearSelection();
              codejock::ReportRowPtr first;
@@ -208,7 +206,7 @@ void PasteRows(const codejock::ReportRecord& ClipboardRecord, const codejock::Re
            codejock::ReportRecordPtr record;
            codejock::ReportRecord* parent = nullptr;
            if (bInsert) {
-             if (G().glHasFocus == 1) {
+             if (MB().glHasFocus == 1) {
                const codejock::ReportRowPtr focused = tree.FocusedRow();
                parent = focused ? focused->Record().get() : nullptr;
                ++lEditorInsertRowCount;

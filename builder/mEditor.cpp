@@ -218,7 +218,7 @@ void SyncReportOrder() {
               }
             }
             editor.Populate();
-            if (g.gbReportSorting) {
+            if (MB().gbReportSorting) {
               // The sort walks the whole tree: only this row's children
               // changed, so only its rows are laid out anew (closed and
               // opened again) rather than the whole tree once per row.

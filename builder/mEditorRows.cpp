@@ -135,13 +135,12 @@ void SortIndex(bool bClear) {
 
 void SortEditor(bool bSortAscending) {
   PassOn({"mEditor.SortEditor(bSortAscending)", [&] { return Values{bSortAscending}; }}, [&] {
-    Globals& g = G();
     if (!frmEditor::Loaded()) return;
-    if (g.glSortColumn == kColCaption) g.glSortColumn = kColItem;
+    if (MB().glSortColumn == kColCaption) MB().glSortColumn = kColItem;
     codejock::ReportControl& editor = frmEditor::Instance().Editor;
     codejock::ReportColumns& columns = editor.Columns();
     columns.SortOrder().DeleteAll();
-    for (const std::int32_t lKey : {static_cast<std::int32_t>(kColSort), g.glSortColumn}) {
+    for (const std::int32_t lKey : {static_cast<std::int32_t>(kColSort), MB().glSortColumn}) {
       const codejock::ReportColumnPtr column = columns.Find(lKey);
       if (!column) continue;
       column->SortAscending(bSortAscending);

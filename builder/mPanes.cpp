@@ -23,7 +23,7 @@ frmReport* MenuBuilder() {
 }
 
 void FlagChanges() {
-  G().gbChanges = true;
+  MB().gbChanges = true;
   if (frmReport* form = MenuBuilder())
     if (const codejock::CommandBarActionPtr save = form->CommandBars.Action(ID_FILE_SAVE)) save->Enabled(true);
 }

@@ -105,8 +105,7 @@ void EditTimerTick(std::string_view signature, const Pane& pane, std::source_loc
 
 void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std::function<void()>& followFocus,
                const std::function<void()>& redrawLosing) {
-  Globals& g = G();
-  if (g.glHasFocus == lHasFocus) {
+  if (MB().glHasFocus == lHasFocus) {
     IgnoreErrors([] { mClipboard::FocusActiveReport(); });
     return;
   }
@@ -116,7 +115,7 @@ void TakeFocus(codejock::ReportControl& grid, std::int32_t lHasFocus, const std:
   IgnoreErrors([&] { redrawLosing(); });
   IgnoreErrors([&] { Repaint(grid); });
   IgnoreErrors([&] { grid.SetFocus(); });
-  g.glHasFocus = lHasFocus;
+  MB().glHasFocus = lHasFocus;
 }
 
 void RequestEdit(std::string_view signature, const Pane& pane, const codejock::ReportRowPtr& Row,

@@ -137,7 +137,7 @@ XmlDocPtr ReadMenuDocument(bool& bLoadGlobalDoc, bool bFirstLoadTakesGlobal) {
   Globals& g = G();
   auto rptDoc = std::make_shared<XmlDoc>();
   const bool bGlobalLoaded = g.goGlobalDoc && g.goGlobalDoc->document_element();
-  if (bLoadGlobalDoc || (bFirstLoadTakesGlobal && !g.gbReportLoaded && bGlobalLoaded)) {
+  if (bLoadGlobalDoc || (bFirstLoadTakesGlobal && !MB().gbReportLoaded && bGlobalLoaded)) {
     bLoadGlobalDoc = true;
     const bool bCopied = IgnoreErrors([&] {
       if (!bGlobalLoaded) Raise(ERR_GENERAL, "The menu document is not loaded.");
@@ -160,7 +160,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   LoadState& st = State();
   g.gbLoadError = bLoadError;
   g.gbBackupFile = bBackupFile;
-  g.gbReportLoading = true;
+  MB().gbReportLoading = true;
   st.sReportLoadingFileName = g.gsMenusFileName;
 
   XmlDocPtr rptDoc = ReadMenuDocument(bLoadGlobalDoc, bFirstLoadTakesGlobal);
@@ -230,7 +230,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   // The file loaded well: the load-error window may offer it later (a
   // backup's copy, just deleted, drops off the list when it is asked).
   report.LastGoodReportLoadFileName_Add(g.gsMenusFileName);
-  g.gbReportLoading = false;
+  MB().gbReportLoading = false;
   g.gbBackupFile = false;
 }
 
@@ -251,7 +251,7 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
           [&] { LoadReportBody(bLoadError, bBackupFile, bLoadGlobalDoc, bFirstLoadTakesGlobal); },
           {.cleanUp =
                [&](Failure& failure) {
-                 g.gbReportLoading = false;
+                 MB().gbReportLoading = false;
                  g.gbStatusProgressBar = false;
                  // A tree cut short by the failure does not stand for the
                  // file: it keeps none of the rows read before it.
@@ -265,7 +265,7 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
                  }
                  const bool bGlobalLoaded = g.goGlobalDoc && g.goGlobalDoc->document_element();
                  if (failure.error.number == ERR_CANCEL) {
-                   if (bLoadGlobalDoc || !bGlobalLoaded || !g.gbReportLoaded) {
+                   if (bLoadGlobalDoc || !bGlobalLoaded || !MB().gbReportLoaded) {
                      failure.flags = EA_DEFAULT;
                      return;
                    }
@@ -458,7 +458,7 @@ bool SaveReport(bool bUpdateOldDoc) {
         // The file holds the renumbered document: the menus rebuilt from it
         // take it as it is.
         mFiles::NoteRenumberedMenusFile(g.gsMenusFileName);
-        if (g.gbReportLoaded && !g.gbReportClosing) ReLoadReport(rptDoc);
+        if (MB().gbReportLoaded && !MB().gbReportClosing) ReLoadReport(rptDoc);
         MousePointer(0);
         return true;
       },

@@ -134,11 +134,11 @@ void SortAll(const SortControls& controls) {
            {},
            "lFocusRowIndex,lProgressValue,lLastProgressValue,gbReportSorting",
            [&] {
-             return Values{lFocusRowIndex, lProgressValue, lLastProgressValue, g.gbReportSorting};
+             return Values{lFocusRowIndex, lProgressValue, lLastProgressValue, MB().gbReportSorting};
            }},
           [&] {
             // Preparing.
-            g.gbReportSorting = true;
+            MB().gbReportSorting = true;
             report.Enabled(false);
             report.ScrollBarVert.Visible(false);
             if (controls.editorScrollBar) controls.editorScrollBar->Visible(false);
@@ -187,12 +187,12 @@ void SortAll(const SortControls& controls) {
             restoreGrids();
             report.Enabled(true);
             HideProgress(report);
-            g.gbReportSorting = false;
+            MB().gbReportSorting = false;
           },
           {.cleanUp =
                [&](Failure&) {
                  IgnoreErrors([&] {
-                   g.gbReportSorting = false;
+                   MB().gbReportSorting = false;
                    restoreGrids();
                    HideProgress(report);
                  });

@@ -39,7 +39,7 @@ void FillNewRecord(codejock::ReportRecord& record, const codejock::ReportRecord&
 void StartNewEntryEdit(frmReport& report, const codejock::ReportRecordPtr& xNew,
                        const codejock::ReportRecordPtr& xParent) {
   codejock::ReportControl& tree = report.Report;
-  switch (G().glView) {
+  switch (MB().glView) {
     case 0:
       if (const codejock::ReportRowPtr row = tree.FindRow(*xNew))
         tree.EditItem(row, FirstVisibleColumn(tree.Columns()));
@@ -75,7 +75,7 @@ void FinishNewEntry(frmReport& report) {
   Globals& g = G();
   mEvents::UpdateScrollbar(report.Report, report.ScrollBarVert);
   g.gbSkipRowExpanded = false;
-  g.gbChanges = true;
+  MB().gbChanges = true;
   if (const codejock::CommandBarActionPtr save = report.CommandBars.Action(ID_FILE_SAVE)) save->Enabled(true);
   report.IdleText(GetIdleText());
 }
@@ -100,7 +100,7 @@ void InsertNewReportRecord(std::int32_t lMenuType) {
   std::int32_t lColumn = 0;
   Handled({"mReport.InsertNewReportRecord(lMenuType)", [&] { return Values{lMenuType}; }, "glHasFocus,lColumn",
            [&] {
-             return Values{G().glHasFocus, lColumn};
+             return Values{MB().glHasFocus, lColumn};
            }},
           [&] {
             Globals& g = G();
@@ -142,7 +142,7 @@ void AddNewReportChild(std::int32_t lMenuType) {
   std::int32_t lColumn = 0;
   Handled({"mReport.AddNewReportChild(lMenuType)", [&] { return Values{lMenuType}; }, "glHasFocus,lColumn",
            [&] {
-             return Values{G().glHasFocus, lColumn};
+             return Values{MB().glHasFocus, lColumn};
            }},
           [&] {
             Globals& g = G();

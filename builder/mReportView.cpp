@@ -117,10 +117,10 @@ void AssignColorIcons(codejock::ReportControl& xReport) {
 }
 
 void SetView() {
-  PassOn({"mReport.SetView", {}, "glView", [&] { return Values{G().glView}; }}, [&] {
+  PassOn({"mReport.SetView", {}, "glView", [&] { return Values{MB().glView}; }}, [&] {
     frmReport& report = frmReport::Instance();
     codejock::ReportControl& tree = report.Report;
-    const std::int32_t lView = G().glView;
+    const std::int32_t lView = MB().glView;
     const auto check = [&](std::int32_t lId, bool bChecked) {
       if (const codejock::CommandBarActionPtr action = report.CommandBars.Action(lId)) action->Checked(bChecked);
     };

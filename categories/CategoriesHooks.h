@@ -41,6 +41,10 @@ public:
   virtual ~MenuBuilderView() = default;
   // frmReport: its instance, its window (made on first use) and its parts.
   virtual bool Exists() { return false; }
+  // The window is loaded (gbReportLoaded); its document marked as changed
+  // (gbChanges := True).
+  virtual bool Loaded() { return false; }
+  virtual void MarkChanged() {}
   virtual forms::Form& Window() { return views::NotSet<forms::Form>(); }
   virtual ReportControl& Tree() { return views::NotSet<ReportControl>(); }
   virtual forms::Control& ScrollBar() { return views::NotSet<forms::Control>(); }

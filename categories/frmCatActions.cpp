@@ -33,7 +33,7 @@ CatActionsFormState& State() {
 
 // The Menu Builder's window when it is loaded (0: not loaded).
 platform::HWND MenuBuilderWindow() {
-  if (!G().gbReportLoaded || !hooks::categories::MenuBuilder().Exists()) return 0;
+  if (!hooks::categories::MenuBuilder().Loaded() || !hooks::categories::MenuBuilder().Exists()) return 0;
   forms::Form& report = hooks::categories::MenuBuilder().Window();
   return report.IsLoaded() ? report.hWnd() : 0;
 }

@@ -359,7 +359,7 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
         mActions::CategoryPicker(sCurrentCategories, this, hWndOwner, "Choose Outlook Categories", nullptr);
     // The window comes back through its owner: the Menu Builder when it
     // owns the window, else the hidden form.
-    if (G().gbReportLoaded && hooks::categories::MenuBuilder().Exists() && mhWndOwner != 0 &&
+    if (hooks::categories::MenuBuilder().Loaded() && hooks::categories::MenuBuilder().Exists() && mhWndOwner != 0 &&
         mhWndOwner == hooks::categories::MenuBuilder().Window().hWnd())
       hooks::categories::MenuBuilder().ShowCatActions();
     else

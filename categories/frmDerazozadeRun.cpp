@@ -148,16 +148,25 @@ bool frmDerazozade::AutoDerazozadeFolders() {
          IgnoreErrors([&] {
            if (s.golDerazozadeFolder) sFolder = s.golDerazozadeFolder->FolderPath();
          });
-         return Values{sFolder,         chkCopyToFolder.Value(), lItemCount,   lItemNumber, bUnLoadReport,
-                       bCanceled,       sMenusFileName,          lRecordCount, lColumn,     mlMenuLevels,
-                       g.gbReportLoaded};
+         return Values{sFolder,
+                       chkCopyToFolder.Value(),
+                       lItemCount,
+                       lItemNumber,
+                       bUnLoadReport,
+                       bCanceled,
+                       sMenusFileName,
+                       lRecordCount,
+                       lColumn,
+                       mlMenuLevels,
+                       hooks::categories::MenuBuilder().Loaded()};
        }},
       [&] {
         mlMenuLevels = 0;
         mlCopyErrorCount = 0;
         mlSaveErrorCount = 0;
         const bool bAddToMenu = chkAddToMenu.Value() == forms::vbChecked;
-        if (bAddToMenu && !g.gbReportLoaded && !LoadMenuBuilder(bUnLoadReport, sMenusFileName)) return false;
+        if (bAddToMenu && !hooks::categories::MenuBuilder().Loaded() && !LoadMenuBuilder(bUnLoadReport, sMenusFileName))
+          return false;
 
         Enabled(false);
         g.gbProgressBar = true;
@@ -177,7 +186,7 @@ bool frmDerazozade::AutoDerazozadeFolders() {
         }
         if (!bCanceled) {
           MenuRowPtr xFolders;
-          if (bAddToMenu && g.gbReportLoaded) xFolders = AddFoldersRow();
+          if (bAddToMenu && hooks::categories::MenuBuilder().Loaded()) xFolders = AddFoldersRow();
           for (const outlook::FolderPtr& olFolder : colFolders) {
             s.golDerazozadeFolder = olFolder;
             DerazozadeFolders(olFolder, lItemCount, lItemNumber, xFolders, bCanceled, tally);
@@ -192,7 +201,8 @@ bool frmDerazozade::AutoDerazozadeFolders() {
         g.gbProgressBar = false;
         mlSaveErrorCount = tally.lCatErrorCount;
 
-        if (bUnLoadReport || g.gbReportLoaded) FinishMenuBuilder(bCanceled, bUnLoadReport, lRecordCount);
+        if (bUnLoadReport || hooks::categories::MenuBuilder().Loaded())
+          FinishMenuBuilder(bCanceled, bUnLoadReport, lRecordCount);
         mSpecialDocs::EnableUndoRedoButtons();
         // One summary for the whole run.
         mActions::ReportCatErrors(2, tally, kRunSource);
@@ -231,7 +241,7 @@ void frmDerazozade::DerazozadeFolders(const outlook::FolderPtr& oFolder, std::in
          [&] {
            if (!oFolder || bExitSub) return;
            MenuRowPtr xFolderRecord;
-           if (chkAddToMenu.Value() == forms::vbChecked && G().gbReportLoaded)
+           if (chkAddToMenu.Value() == forms::vbChecked && hooks::categories::MenuBuilder().Loaded())
              xFolderRecord = AddFolderRow(xRecord, oFolder);
 
            if (!ItemRun()) {
@@ -458,7 +468,7 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord,
   hooks::categories::MenuBuilder().AssignIcons(xParent, 0);
   hooks::categories::MenuBuilder().AssignIcons(xNew, 0);
   ExpandQuietly(tree, xParent.get());
-  G().gbChanges = true;
+  hooks::categories::MenuBuilder().MarkChanged();
   hooks::categories::MenuBuilder().Commands().Action(ID_FILE_SAVE)->Enabled(true);
   return std::make_shared<MenuRow>(MenuRow{xNew});
 }
@@ -489,7 +499,7 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
            forms::Form& report = hooks::categories::MenuBuilder().Window();
            if (!bUnLoadReport) {
              // A Menu Builder open before the run keeps the rows unsaved.
-             if (!G().gbReportLoaded) return;
+             if (!hooks::categories::MenuBuilder().Loaded()) return;
              hooks::categories::Editor().UpdateScrollbar(hooks::categories::MenuBuilder().Tree(),
                                                          hooks::categories::MenuBuilder().ScrollBar());
              hooks::categories::MenuBuilder().IdleText(hooks::categories::MenuBuilder().CountsText());

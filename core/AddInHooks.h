@@ -73,10 +73,18 @@ inline AddInView& AddIn() {
 namespace hooks::core {
 
 // The Menu Builder (frmReport, mReport) while it is loaded. Not registered:
-// no window or file, nothing to enable or lay out, and saving fails.
+// no window or file, not loaded, loading or closing, nothing to enable, mark
+// or lay out, and saving fails.
 class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;
+  // Its flags: the window is loaded (gbReportLoaded), loading a menus file
+  // into its tree (gbReportLoading), closing (gbReportClosing); its document
+  // marked as changed (gbChanges := True).
+  virtual bool Loaded() { return false; }
+  virtual bool Loading() { return false; }
+  virtual bool Closing() { return false; }
+  virtual void MarkChanged() {}
   // frmReport.Enabled := True; its window handle (0: none).
   virtual platform::HWND EnableWindow() { return 0; }
   virtual std::string LastGoodReportLoadFileName() { return ""; }

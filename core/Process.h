@@ -85,18 +85,14 @@ struct Globals {
   bool gbDerazozadeMenu = false;
   bool gbFilterMenu = false;
   bool gbSearchMenu = false;
-  bool gbReportLoaded = false;
-  bool gbReportClosing = false;  // the Menu Builder window is closing
-  bool gbReportLoading = false;  // the Menu Builder is loading a menus file into its tree
-  bool gbChanges = false;        // the Menu Builder's document has unsaved changes
-  std::int32_t glHasFocus = 0;   // the Menu Builder grid last given the focus: 0 tree, 1 Editor, 2 Clipboard
   // The grids' shared editing: an in-place button's action runs; the Type
   // of a Menu Builder row just before the user changed it; a scroll bar is
-  // being measured; the Menu Builder sorts its tree.
+  // being measured. (The Menu Builder's own flags, loaded, closing, loading,
+  // sorting, changes and the grid with the focus, are its own process state,
+  // MenuBuilderState in builder/frmReport.h.)
   bool gbInPlaceButton = false;
   std::int32_t glOldMenuTypeIndex = 0;
   bool gbUpdatingScrollbar = false;
-  bool gbReportSorting = false;
   bool gbLoadError = false;  // the menus file is to count as failed at the next load
   bool gbProgressBar = false;
   // The progress of the long run in progress: the step reached of the total
@@ -108,10 +104,8 @@ struct Globals {
   bool gbClipboardSaved = false;
   // The Menu Builder's Editor and Clipboard panes: code that expands a tree
   // row itself sets gbSkipRowExpanded just before, so that the tree's
-  // RowExpanded handler only clears it; glSortColumn is the item index of
-  // the column whose header was clicked last in one of the three grids.
+  // RowExpanded handler only clears it.
   bool gbSkipRowExpanded = false;
-  std::int32_t glSortColumn = 0;
   // CR LF on Windows XP, empty on later Windows: warning texts put it where
   // Windows XP needs an extra line break.
   std::string gsXPLineBreak;
@@ -123,8 +117,6 @@ struct Globals {
   std::shared_ptr<office::ICTPFactory> goCTPFactory;
   // The loaded menu document; empty until the menu loader has loaded it.
   XmlDocPtr goGlobalDoc;
-  // 1 while the Menu Builder shows its Item Editor View, else 0.
-  std::int32_t glView = 0;
 
   // --- Set by the event hub's initialisation and its user settings --------
   OleDate gdNowUTC{};                  // the start's time in UTC (update checks count from it)
@@ -179,11 +171,9 @@ struct Globals {
   XmlDocPtr goComboDoc;
   // The command bar of the item context menu being shown (Outlook 2007).
   std::shared_ptr<office::CommandBar> goContextMenuBar;
-  // Where the menu opens again after the Menu Builder closes: the entry
-  // (set by a save's renumbering, cleared by every "EditMenu"), the root
+  // Where the menu opens again after the Menu Builder closes: the root
   // popup of the toolbar the Menu Builder was opened from, and whether that
   // was the toolbar of Word's e-mail editor (Outlook 2003).
-  std::string gsActivateMenuNode;
   std::shared_ptr<office::CommandBarPopup> goEditMenuRootPopup;
   bool gbJump = false;
 

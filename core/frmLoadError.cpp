@@ -247,9 +247,9 @@ void frmLoadError::ConfigureDialog() {
            cmdRetry.Left(kOutOfSight);
 
            // 4. Last Good File, only while the Menu Builder is loaded.
-           if (g.gbReportLoaded) {
-             hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
-             if (g.gbReportLoading) {
+           hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
+           if (report.Loaded()) {
+             if (report.Loading()) {
                const std::string sLastGood = report.LastGoodReportLoadFileName();
                if (!sLastGood.empty()) {
                  cmdReloadFile.Enabled(true);
@@ -436,8 +436,9 @@ void frmLoadError::cmdLoadBackup_Click() {
     }
     mTools::DialogBox(sMsg, 64, "");
     mFiles::CopyFile(sBackup, g.gsMenusFileName, true);
-    if (g.gbReportLoaded) hooks::core::MenuBuilder().EnableSave();
-    g.gbChanges = true;
+    hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
+    if (report.Loaded()) report.EnableSave();
+    report.MarkChanged();
     g.gbBackupFile = true;
     Unload();
   });
@@ -466,7 +467,7 @@ void frmLoadError::cmdNewFile_Click() {
     Globals& g = G();
     mFiles::CreateNewFileName();
     g.gbNewMenusFile = true;
-    g.gbChanges = true;
+    hooks::core::MenuBuilder().MarkChanged();
     hooks::core::MenuBuilder().SaveReport(false);
     mTools::DialogBox("A new file was created named " + g.gsMenusFileName, 64, "");
     Unload();

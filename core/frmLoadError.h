@@ -10,9 +10,11 @@
 //   Retry This File   the backup copied again when the loader's copy is gone
 //   Last Good File    gsMenusFileName := that file; gbBackupFile := False
 //   Load Backup File  the backup copied (to a new free name when the menus
-//                     file exists); gbChanges, gbBackupFile := True
+//                     file exists); the Menu Builder's document
+//                     marked as changed; gbBackupFile := True
 //   Browse for File   gsMenusFileName := the chosen file; gbBackupFile := False
-//   Create New File   a new menus file under a free name; gbChanges := True
+//   Create New File   a new menus file under a free name; the Menu
+//                     Builder's document marked as changed
 //   quit              gbDisconnect := True (quit options 0 and 1)
 //
 // The caller takes the instance, sets Description, Error, FileStatus,

@@ -248,7 +248,7 @@ bool OutlookWindowOpen() {
 // The Menu Builder gets its window back after a failed menus load.
 void ReleaseMenuBuilder() {
   Step([] {
-    if (!G().gbReportLoaded) return;
+    if (!hooks::core::MenuBuilder().Loaded()) return;
     const platform::HWND hWnd = hooks::core::MenuBuilder().EnableWindow();
     mShared::SWP("mActions.HandleError", hWnd, 3, 0, 0, 0, 0, -2);
   });

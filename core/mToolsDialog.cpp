@@ -148,7 +148,9 @@ std::int32_t DialogBox(const std::string& sMsg, std::int32_t Buttons, const std:
                    } else {
                      RunShellDialog(1);
                      DialogMessageCheck(sRequest);
-                     if (g.gbReportLoaded && !g.gbReportClosing) hooks::core::MenuBuilder().LayoutPanes();
+                     if (hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
+                         report.Loaded() && !report.Closing())
+                       report.LayoutPanes();
                    }
 
                    std::int32_t lResult = 0;

@@ -52,12 +52,18 @@ public:
 };
 
 // The Menu Builder (builder/). Not registered: none exists; its window and
-// pane fail as objects not set (91), the rest does nothing, idle text "".
+// pane fail as objects not set (91), the rest does nothing, idle text "",
+// no changes and not sorting.
 class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;
   // frmReport.Exists; the window and the pane, made on first use.
   virtual bool Exists() { return false; }
+  // Its document has unsaved changes (gbChanges), is marked so (gbChanges :=
+  // True); its tree is being sorted (gbReportSorting).
+  virtual bool Changed() { return false; }
+  virtual void MarkChanged() {}
+  virtual bool Sorting() { return false; }
   virtual MenuBuilderWindow& Report() { return views::NotSet<MenuBuilderWindow>(); }
   virtual MenuClipboardPane& Clipboard() { return views::NotSet<MenuClipboardPane>(); }
   // mClipboard's row operations, mEditor.LoadEditor, mReport's tree.

@@ -94,7 +94,7 @@ void FillFrom(const ReportRecordPtr& record, const ReportRecordPtr& source) {
 }
 
 void ChangesMade() {
-  G().gbChanges = true;
+  hooks::editor::MenuBuilder().MarkChanged();
   if (const codejock::CommandBarActionPtr save = hooks::editor::MenuBuilder().Report().SaveAction())
     save->Enabled(true);
 }

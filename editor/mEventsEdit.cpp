@@ -200,7 +200,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
            },
            "sOldCriteria,sNewCriteria,gbChanges,gbInPlaceButton",
            [&] {
-             return Values{sOldCriteria, sNewCriteria, g.gbChanges, g.gbInPlaceButton};
+             return Values{sOldCriteria, sNewCriteria, hooks::editor::MenuBuilder().Changed(), g.gbInPlaceButton};
            }},
           [&] {
             const std::int32_t lVersion = g.glOutlookVersion;
@@ -266,14 +266,14 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
                 mainwin::AddIn().ReloadCEMasterCategories();
               }
             }
-            // The Menu Builder's grid named by glHasFocus gets the focus back.
+            // The Menu Builder's grid that last had the focus gets it back.
             if (!bCategoryEditor) hooks::editor::MenuBuilder().FocusActiveReport();
             if (sNewCriteria != sOldCriteria) {
               xCell->Value(sNewCriteria);
               if (bCategoryEditor) {
                 if (lVersion > 11) xRecord->Item(kColCriteria)->Icon(100 + mRibbonBar::GetCategoryColor(sNewCriteria));
               } else {
-                g.gbChanges = true;
+                hooks::editor::MenuBuilder().MarkChanged();
                 if (MenuBuilderWindow* form = MenuBuilder())
                   if (const codejock::CommandBarActionPtr save = form->SaveAction()) save->Enabled(true);
                 if (lColumn == kColCriteria) hooks::editor::MenuBuilder().AssignIcons(xRecord, 0);
@@ -498,7 +498,7 @@ void AddReportConstraints(codejock::ReportColumns& xColumns) {
 
 void UpdateScrollbar(codejock::ReportControl& xReport, forms::Control& xScrollBar) {
   Globals& g = G();
-  if (g.glOutlookVersion < 15 || g.gbReportSorting || S().mbScrollbarFailed) return;
+  if (g.glOutlookVersion < 15 || hooks::editor::MenuBuilder().Sorting() || S().mbScrollbarFailed) return;
   codejock::ReportRowPtr xFocused;
   Handled({"mEvents.UpdateScrollbar(xReport,xScrollBar)",
            [&] {

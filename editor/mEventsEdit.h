@@ -9,7 +9,9 @@
 // The process-wide flags of this code live in the globals: gbInPlaceButton
 // (an expand button's action runs), glOldMenuTypeIndex (a Type cell's value
 // before the user's change), gbUpdatingScrollbar (UpdateScrollbar moves the
-// focus to measure) and gbReportSorting (read: the Menu Builder sorts).
+// focus to measure). Whether the Menu Builder sorts its tree and whether its
+// document has changes are its own; this code reads and marks them through
+// its view of the Menu Builder (editor/EditorHooks.h).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -59,11 +59,17 @@ public:
   virtual void TagInspectorItem(const std::string& /*sCategories*/, const std::string& /*sCaption*/) {}
 };
 
-// The Menu Builder (builder/). Not registered: there is no Menu Builder window (0, nullptr), and creating a new
-// menus file fails and says so, as the load-error window's New File does.
+// The Menu Builder (builder/). Not registered: there is no Menu Builder window (0, nullptr), no changes and no load
+// in progress, nothing to end, and creating a new menus file fails and says so, as the load-error window's New File
+// does.
 class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;
+  // Its document has unsaved changes (gbChanges); it loads a menus file into its tree (gbReportLoading); its window
+  // is no longer closing (gbReportClosing := False).
+  virtual bool Changed() { return false; }
+  virtual bool Loading() { return false; }
+  virtual void EndClosing() {}
   // mActions.ShowReport at the entry gsActionNode names.
   virtual void Show(const mShared::WindowObject&) {}
   // The window's progress bar, hWnd while visible and status bar, while the window exists.

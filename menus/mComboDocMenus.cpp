@@ -21,6 +21,7 @@
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
@@ -121,7 +122,8 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
            },
            "glExplorerButtonCount,glInspectorButtonCount,gbMenusReloading,gbChanges",
            [&] {
-             return Values{g.glExplorerButtonCount, g.glInspectorButtonCount, g.gbMenusReloading, g.gbChanges};
+             return Values{g.glExplorerButtonCount, g.glInspectorButtonCount, g.gbMenusReloading,
+                           hooks::menus::MenuBuilder().Changed()};
            }},
           [&] {
             if (g.goGlobalDoc) return;
@@ -141,7 +143,7 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
             // After the Menu Builder saved changes the saved combo boxes of
             // this file follow their entries to their new names; any other
             // reload drops those whose entries are gone or changed.
-            if (g.gbMenusReloading && g.gbChanges) {
+            if (g.gbMenusReloading && hooks::menus::MenuBuilder().Changed()) {
               ReCreateComboDoc();
             } else {
               RemoveOrphanComboElements(g.gsMenusFileName, false);

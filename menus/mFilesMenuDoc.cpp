@@ -285,8 +285,13 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
            "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,gbBackupFile,gbMenusReloading,"
            "gbReportLoading",
            [&] {
-             return Values{sErrorReason,   s.msLoadMenusFileName, s.msLoadMenusBackupFile, g.gbLoadError,
-                           g.gbBackupFile, g.gbMenusReloading,    g.gbReportLoading};
+             return Values{sErrorReason,
+                           s.msLoadMenusFileName,
+                           s.msLoadMenusBackupFile,
+                           g.gbLoadError,
+                           g.gbBackupFile,
+                           g.gbMenusReloading,
+                           hooks::menus::MenuBuilder().Loading()};
            }},
           [&] {
             Trace("mFiles.LoadMenus");
@@ -340,7 +345,7 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
                                        "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,"
                                        "gbBackupFile,gbMenusReloading,gbReportLoading",
                                        {sErrorReason, s.msLoadMenusFileName, s.msLoadMenusBackupFile, g.gbLoadError,
-                                        g.gbBackupFile, g.gbMenusReloading, g.gbReportLoading});
+                                        g.gbBackupFile, g.gbMenusReloading, hooks::menus::MenuBuilder().Loading()});
               const bool bBackupExists = FileExists(s.msLoadMenusBackupFile);
               if (bBackupExists && !g.gbBackupFile) {
                 ShowLoadError({"An error occurred while loading the menu file.  Fortunately the backup file was "
@@ -379,7 +384,7 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
                 s.msLoadMenusFileName = g.gsMenusFileName;
                 s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
               }
-              g.gbReportClosing = false;
+              hooks::menus::MenuBuilder().EndClosing();
             }
           },
           {.cleanUp = [&](Failure& failure) {

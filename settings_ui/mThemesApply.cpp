@@ -455,7 +455,7 @@ void UpdateCATheme() {
         // the user has not saved yet among them (its closing stores them):
         // the window takes them as they stand and leaves them alone.
         // Otherwise the stored choices, all but the docking one.
-        if (!G().gbReportLoaded) {
+        if (!MB().gbReportLoaded) {
           mb.glCommandBarTheme =
               vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeCommandBar", ID_COMMANDBAR_CURRENT_OUTLOOK));
           mb.glColumnTheme = vb::CLng(mSettings::GetXMLSetting(kSection, "ThemeColumn", ID_COLUMN_CURRENT_OUTLOOK));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "editor/EditorHooks.h"
@@ -46,11 +47,11 @@ TEST_F(PanesTest, ThePasteCommandsFollowTheClipboardAndAnEmptyOneGivesTheTreeThe
   pane.ClipboardHasFocus();
   pane.EnableClipboardButtons();
   for (const std::int32_t id : kPasteCommands) EXPECT_TRUE(Form().CommandBars.Action(id)->Enabled()) << id;
-  EXPECT_EQ(G().glHasFocus, 2);
+  EXPECT_EQ(MB().glHasFocus, 2);
   Clip().Records().DeleteAll();
   pane.EnableClipboardButtons();
   for (const std::int32_t id : kPasteCommands) EXPECT_FALSE(Form().CommandBars.Action(id)->Enabled()) << id;
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
 }
 
 TEST_F(PanesTest, TheFocusMembersTidyTheGridThatLosesTheFocus) {
@@ -60,7 +61,7 @@ TEST_F(PanesTest, TheFocusMembersTidyTheGridThatLosesTheFocus) {
   // Tree to Editor redraws nothing.
   auto before = redraws();
   frmEditor::Instance().EditorHasFocus();
-  EXPECT_EQ(G().glHasFocus, 1);
+  EXPECT_EQ(MB().glHasFocus, 1);
   EXPECT_EQ(redraws(), before);
   EXPECT_EQ(machine->windows().GetFocus(), Ed().hWnd());
   // Editor to tree ends an open edit.
@@ -68,17 +69,17 @@ TEST_F(PanesTest, TheFocusMembersTidyTheGridThatLosesTheFocus) {
   ASSERT_TRUE(Ed().EditedItem());
   Form().ReportHasFocus();
   EXPECT_FALSE(Ed().EditedItem());
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
   // Tree to Clipboard redraws the tree.
   before = redraws();
   frmClipboard::Instance().ClipboardHasFocus();
   EXPECT_GT(Tree().RedrawCount(), before[0]);
-  EXPECT_EQ(G().glHasFocus, 2);
+  EXPECT_EQ(MB().glHasFocus, 2);
   // A value outside 0 to 2 focuses nothing.
-  G().glHasFocus = 7;
+  MB().glHasFocus = 7;
   Form().ReportHasFocus();
   const auto focus = machine->windows().GetFocus();
-  G().glHasFocus = 9;
+  MB().glHasFocus = 9;
   mClipboard::FocusActiveReport();
   EXPECT_EQ(machine->windows().GetFocus(), focus);
 }
@@ -97,7 +98,7 @@ TEST_F(PanesTest, CopyingTheRootGivesOneCategoryRowWithTheWholeMenuBelow) {
   EXPECT_EQ(Text(Clip().Records()), "Menu(1)[A(2)[A1(3)[A1x(4)] A2(3)] B(2) C(2)]");
   EXPECT_TRUE(Clip().Row(0)->Expanded()) << "one copied row shows expanded";
   EXPECT_TRUE(Form().CommandBars.Action(ID_CLIPBOARD_PASTE_AS_CHILD)->Enabled());
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
 }
 
 TEST_F(PanesTest, AnEntrySelectedWithItsAncestorIsCopiedOnceAndASecondCopyReplacesTheFirst) {
@@ -116,7 +117,7 @@ TEST_F(PanesTest, CopyingFromTheEditorTakesTheTreeSubtreesAndOpensTheClosedPane)
   FocusTree("A");
   Form().DockingPaneManager.FindPane(kClipboardPaneId)->Close();
   Form().CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked(false);
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   SelectRows(Ed(), {3});
   mClipboard::CopyToClipboard(true);
   EXPECT_EQ(Text(Clip().Records()), "A1(1)[A1x(2)]") << "the grandchild the Editor does not show";
@@ -128,11 +129,11 @@ TEST_F(PanesTest, CopyOrPasteWithTheClipboardFocusedChangesNothing) {
   Start();
   Entry(Clip().Records(), "Z", 1);
   SelectRows(Tree(), {5});
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   mClipboard::CopyToClipboard(true);
   mClipboard::PasteFromClipboard(false);
   EXPECT_EQ(Text(Clip().Records()), "Z(1)");
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
 }
 
 // --- Paste -----------------------------------------------------------------------------
@@ -171,7 +172,7 @@ TEST_F(PanesTest, PastingIntoTheTreePlacesTheClipboardRows) {
     SelectRows(Tree(), c.rows);
     mClipboard::PasteFromClipboard(c.insert);
     EXPECT_EQ(Text(Tree().Records()), c.changed ? c.tree : before);
-    EXPECT_EQ(G().gbChanges, c.changed);
+    EXPECT_EQ(MB().gbChanges, c.changed);
     EXPECT_EQ(SaveEnabled(), c.changed);
     if (!c.changed) continue;
     EXPECT_EQ(Tree().SelectedRows().size(), 2u);
@@ -190,14 +191,14 @@ TEST_F(PanesTest, PasteAsChildExpandsTheTargetAndPasteInsertsBeforeInTheEditor) 
   // Insert Before in the Editor on the rows of records 1 and 2 (A and B,
   // children 0 and 1 of the root): two copies before each.
   FocusTree("Menu");
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   SelectRows(Ed(), {3, 4});
   mClipboard::PasteFromClipboard(true);
   const auto root = Tree().Records().Record(0);
   Names children;
   for (const auto& r : root->Childs().All()) children.push_back(r->Item(kColItem)->Caption());
   EXPECT_EQ(children, (Names{"Y", "Z", "A", "Y", "Z", "B", "C"}));
-  EXPECT_EQ(G().glHasFocus, 1);
+  EXPECT_EQ(MB().glHasFocus, 1);
   Names selected;
   for (const auto& row : Ed().SelectedRows()) selected.push_back(Name(row));
   EXPECT_EQ(selected, (Names{"Y", "Z", "Y", "Z"}));
@@ -205,7 +206,7 @@ TEST_F(PanesTest, PasteAsChildExpandsTheTargetAndPasteInsertsBeforeInTheEditor) 
   // Paste as Child on a child row of the Editor: the tree takes the focus.
   SelectRows(Ed(), {9});  // C
   mClipboard::PasteFromClipboard(false);
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
   EXPECT_EQ(Name(Tree().FocusedRow()), "Y");
   EXPECT_TRUE(RowNamed(Tree(), "C")->Expanded());
   EXPECT_EQ(Name(Ed().Row(1)), "Y");
@@ -262,8 +263,8 @@ TEST_F(PanesTest, RowsDragBetweenTheTreeAndTheClipboardButNeverOutOfTheEditor) {
     Entry(Clip().Records(), "Y", 1);
     Clip().Populate();
     FocusTree("A");
-    G().gbChanges = false;
-    G().glHasFocus = c.from == kEditor ? 1 : 0;
+    MB().gbChanges = false;
+    MB().glHasFocus = c.from == kEditor ? 1 : 0;
     const auto grid = [&](Grid g) -> codejock::ReportControl& {
       return g == kTree ? Tree() : g == kClipboard ? Clip() : Ed();
     };
@@ -271,12 +272,12 @@ TEST_F(PanesTest, RowsDragBetweenTheTreeAndTheClipboardButNeverOutOfTheEditor) {
     const std::int32_t effect = grid(c.from).UserDragRowsOnto(grid(c.onto), c.target, false, c.shift);
     EXPECT_EQ(Text(Tree().Records()), c.tree);
     EXPECT_EQ(Text(Clip().Records()), c.clipboard);
-    EXPECT_EQ(G().glHasFocus, c.focus);
+    EXPECT_EQ(MB().glHasFocus, c.focus);
     if (c.from == kEditor) {
       EXPECT_EQ(effect, codejock::DROPEFFECT_NONE);
     }
     if (c.onto == kTree && c.from != kEditor) {
-      EXPECT_TRUE(G().gbChanges) << "a drop on the tree changes the menu";
+      EXPECT_TRUE(MB().gbChanges) << "a drop on the tree changes the menu";
       EXPECT_TRUE(SaveEnabled());
     }
     EXPECT_EQ(Form().CommandBars.Action(ID_CLIPBOARD_EMPTY)->Enabled(), Clip().Records().Count() > 0);

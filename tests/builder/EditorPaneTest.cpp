@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "core/mSettings.h"
 #include "tests/builder/PanesFixture.h"
@@ -173,7 +174,7 @@ TEST_F(PanesTest, OneSelectedTreeRowReloadsTheEditorAndTheFocusGoesBack) {
   G().gbUpdatingScrollbar = false;
   EXPECT_EQ(Name(Ed().Row(1)), "A");
   // The Editor had the focus: it has it again after the reload.
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   Form().Report_SelectionChanged();
   EXPECT_EQ(Name(Ed().Row(1)), "B");
   EXPECT_EQ(machine->windows().GetFocus(), Ed().hWnd());

@@ -103,7 +103,7 @@ protected:
     x->Item(mReport::kColSort)->Value(1);
     for (std::int32_t i = mReport::kColAddress; i < mReport::kMenuColumnCount; ++i) x->Item(i)->Value(std::string());
     Tree().Populate();
-    G().gbChanges = true;
+    MB().gbChanges = true;
     Window().CommandBars.Action(ID_FILE_SAVE)->Enabled(true);
   }
 };

@@ -51,7 +51,7 @@ protected:
     WriteBytes(MenusFile(), kMenusXml);
     g.gbReportWizardLoad = true;
     frmReport::Instance().Load();
-    ASSERT_TRUE(g.gbReportLoaded);
+    ASSERT_TRUE(MB().gbReportLoaded);
     WriteBytes(MenusFile(), menusXml);
     // The window's first load is over: later loads read the file.
     g.gsActionNode.clear();

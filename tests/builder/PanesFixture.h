@@ -32,8 +32,8 @@ protected:
       form.AddPaneCommands();
       form.CommandBars_Execute(ID_VIEW_CLIPBOARD);
     }
-    G().gbChanges = false;
-    G().glHasFocus = 0;
+    MB().gbChanges = false;
+    MB().glHasFocus = 0;
     form.CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
     Tree().Records().DeleteAll();
     Clip().Records().DeleteAll();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <tuple>
 
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
@@ -68,7 +69,7 @@ TEST_F(PanesTest, AnEditorEditReachesTheTreeAndGivesTheCopyKeysBack) {
   EXPECT_EQ(a->Childs().Record(0)->Item(kColCaption)->Caption(), "&Work");
   EXPECT_EQ(a->Childs().Record(0)->Item(kColItem)->Caption(), "Work");
   EXPECT_EQ(Text(a->Childs()), "Work(2)[A1x(3)] A2(2)");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
   EXPECT_EQ(EditedName(Ed()), "Work.Caption");
   EXPECT_TRUE(HasCopyKey(Form()));
@@ -147,7 +148,7 @@ TEST_F(PanesTest, ACopyThatReplacesAnEditedClipboardRowGivesTheKeysBack) {
   mPanes::RestoreEditKeys();
   AskToEdit(Clip(), Clip().Row(0), kColCaption);
   ASSERT_TRUE(Clip().EditedItem());
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   SelectRows(Tree(), {4});
   mClipboard::CopyToClipboard(true);
   EXPECT_EQ(Text(Clip().Records()), "B(1)");
@@ -187,7 +188,7 @@ TEST_F(PanesTest, ACommittedValueReachesTheTreeFromTheEditorOnly) {
       }
       Tree().Populate();
       FocusTree("A");
-      G().gbChanges = false;
+      MB().gbChanges = false;
       Form().CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
       const auto tree = lRow == 1 ? a : a->Childs().Record(0);
       AskToEdit(Ed(), Ed().Row(lRow), c.column);
@@ -195,7 +196,7 @@ TEST_F(PanesTest, ACommittedValueReachesTheTreeFromTheEditorOnly) {
       Type(Ed(), c.typed);
       EXPECT_EQ(tree->Item(c.column)->Caption(), c.typed);
       EXPECT_EQ(tree->Item(kColItem)->Caption(), lRow == 1 && c.column != kColCaption ? "A" : c.item);
-      EXPECT_TRUE(G().gbChanges);
+      EXPECT_TRUE(MB().gbChanges);
       EXPECT_TRUE(SaveEnabled());
       Ed().UserKey(platform::VK_ESCAPE, 0);
     }
@@ -206,7 +207,7 @@ TEST_F(PanesTest, ACommittedValueReachesTheTreeFromTheEditorOnly) {
   EXPECT_TRUE(std::ranges::any_of(shared, [](const auto& k) { return k.Caption == "Blue Category"; }));
   // The Clipboard's rows are its own.
   FocusTree("A");
-  G().gbChanges = false;
+  MB().gbChanges = false;
   Form().CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
   const std::string treeBefore = Text(Tree().Records());
   Entry(Clip().Records(), "Z", 1);
@@ -216,7 +217,7 @@ TEST_F(PanesTest, ACommittedValueReachesTheTreeFromTheEditorOnly) {
   EXPECT_EQ(Clip().Records().Record(0)->Item(kColItem)->Caption(), "Zed");
   EXPECT_FALSE(Clip().EditedItem()) << "the Clipboard reopens no edit";
   EXPECT_EQ(Text(Tree().Records()), treeBefore);
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
   EXPECT_FALSE(SaveEnabled());
   // Level is never edited, in either pane.
   AskToEdit(Clip(), Clip().Row(0), kColLevel);
@@ -240,7 +241,7 @@ TEST_F(PanesTest, ATypePickedFromTheListIsCommittedWithoutTheExpandButtonsAction
   const auto a1 = RowNamed(Tree(), "A")->Record()->Childs().Record(0);
   EXPECT_EQ(a1->Item(kColType)->Caption(), "2");
   EXPECT_EQ(a1->Item(kColCriteria)->Caption(), "A1-c") << "no custom filter on either side: no warning";
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_EQ(EditKeysBound(Form()), 3);
 }
 
@@ -375,7 +376,7 @@ TEST_F(PanesTest, TheEditorArrowsAndTabCarryTheEditingCursor) {
 TEST_F(PanesTest, DeleteInTheEditorDeletesTheRowsAndEditsTheRowThatTookTheirPlace) {
   Start();
   FocusTree("A");
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   // An open edit keeps the key.
   mPanes::OpenCellEdit(Ed(), Ed().Row(3), Ed().Columns().Find(kColCaption));
   Ed().UserKey(platform::VK_DELETE, 0);
@@ -387,7 +388,7 @@ TEST_F(PanesTest, DeleteInTheEditorDeletesTheRowsAndEditsTheRowThatTookTheirPlac
   Ed().UserKey(platform::VK_DELETE, 0);
   EXPECT_EQ(Text(RowNamed(Tree(), "A")->Record()->Childs()), "A2(2)");
   EXPECT_EQ(EditedName(Ed()), "A2.Caption");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
 }
 
 TEST_F(PanesTest, TabGoesOnInTheNextRowAfterTheLastColumn) {
@@ -453,12 +454,12 @@ TEST_F(PanesTest, TheClipboardKeysDeleteAndFold) {
   key = platform::VK_DELETE;
   pane.Clipboard_PreviewKeyDown(key, 0, cancel);
   EXPECT_EQ(Clip().Records().Count(), 2);
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
   EXPECT_TRUE(Form().CommandBars.Action(ID_CLIPBOARD_EMPTY)->Enabled());
   SelectRows(Clip(), {0});
   pane.Clipboard_PreviewKeyDown(key, 0, cancel);
   EXPECT_EQ(Shown(Clip()), (Names{"Y"}));
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
 }
 
@@ -572,20 +573,20 @@ TEST_F(PanesTest, HeaderClicksOpenTheFieldsMenuWithTheEntriesOfThePane) {
   EXPECT_THAT(popups(), ElementsAre(1130));
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
-  EXPECT_EQ(G().glSortColumn, kColItem);
+  EXPECT_EQ(MB().glSortColumn, kColItem);
   // The Editor's first header (Caption): sort commands and remove-column.
   frmEditor::Instance().Editor_MouseUp(2, 0, 10, 5);
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
   EXPECT_FALSE(visible(mPanes::ID_SORT_INDEX)) << "only on the Sort column";
-  EXPECT_EQ(G().glSortColumn, kColCaption);
+  EXPECT_EQ(MB().glSortColumn, kColCaption);
   Ed().Columns().Find(kColSort)->Visible(true);
   frmEditor::Instance().Editor_MouseUp(2, 0, 310, 5);  // Caption, Criteria, Type, Sort
   EXPECT_TRUE(visible(mPanes::ID_SORT_INDEX));
-  EXPECT_EQ(G().glSortColumn, kColSort);
+  EXPECT_EQ(MB().glSortColumn, kColSort);
   // Past the last header nothing happens.
   frmEditor::Instance().Editor_MouseUp(2, 0, 390, 5);
-  EXPECT_EQ(G().glSortColumn, kColSort);
+  EXPECT_EQ(MB().glSortColumn, kColSort);
   EXPECT_EQ(popups().size(), 3u);
 }
 
@@ -604,12 +605,12 @@ TEST_F(PanesTest, LeftClicksOnAnEditorHeaderSortDescendingThenAscending) {
   // the places they are given.
   EXPECT_EQ(Ed().Columns().SortOrder().Count(), 0);
   EXPECT_EQ(Tree().Columns().SortOrder().Count(), 0);
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
   click();
   EXPECT_EQ(Text(a->Childs()).substr(0, 4), "A(1)");
   EXPECT_EQ(Ed().Columns().SortOrder().Count(), 0);
-  EXPECT_EQ(G().glSortColumn, kColItem) << "Caption sorts by the Menu Item";
+  EXPECT_EQ(MB().glSortColumn, kColItem) << "Caption sorts by the Menu Item";
 }
 
 TEST_F(PanesTest, RightClicksOnRowsOpenTheRowMenus) {
@@ -626,9 +627,9 @@ TEST_F(PanesTest, RightClicksOnRowsOpenTheRowMenus) {
   Clip().UserMouseUp(2, 0, 10, y0);
   EXPECT_THAT(popups(), ElementsAre(1032, 1081));
   Clip().UserMouseDown(1, 0, 10, y0);
-  EXPECT_EQ(G().glHasFocus, 2);
+  EXPECT_EQ(MB().glHasFocus, 2);
   Ed().UserMouseDown(1, 0, 10, y0 + h);
-  EXPECT_EQ(G().glHasFocus, 1);
+  EXPECT_EQ(MB().glHasFocus, 1);
 }
 
 // --- The Criteria Edit Warning -------------------------------------------------------
@@ -702,7 +703,7 @@ TEST_F(TypeWarningTest, OnlyOkOnTheWarningEmptiesTheCriteria) {
     // Blue (criteria "Blue Category") as the entry, Red as Work's child, or
     // a copy of Blue in the Clipboard.
     FocusTree(c.where == kChild ? "Work" : "Blue");
-    G().gbChanges = false;
+    MB().gbChanges = false;
     Window().CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
     mPanes::RestoreEditKeys();
     DialogWill(std::string("when messagebox \"Criteria Edit Warning\" containing \"Custom Filters must be entered "
@@ -734,7 +735,7 @@ TEST_F(TypeWarningTest, OnlyOkOnTheWarningEmptiesTheCriteria) {
       EXPECT_EQ(shown->Item(kColCriteria)->Caption(), sCriteria);
       EXPECT_EQ(shown->Item(kColType)->Caption(), sType);
     }
-    EXPECT_EQ(G().gbChanges, c.where != kClipboard);
+    EXPECT_EQ(MB().gbChanges, c.where != kClipboard);
     EXPECT_EQ(SaveEnabled(), c.where != kClipboard);
     EXPECT_EQ(EditKeysBound(Window()), 3);
     Ed().EditItem(nullptr, nullptr);

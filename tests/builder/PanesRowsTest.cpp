@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "tests/builder/PanesFixture.h"
@@ -25,7 +26,7 @@ TEST_F(PanesTest, ANewClipboardRowIsPlacedByTheFocusedRowAndOpensItsCaption) {
   ASSERT_EQ(Clip().Records().Count(), 1);
   EXPECT_EQ(Values(Clip().Records().Record(0)), "T1 L1 S1");
   EXPECT_EQ(EditedName(Clip()), ".Caption");
-  EXPECT_FALSE(G().gbChanges) << "Clipboard rows are no document change";
+  EXPECT_FALSE(MB().gbChanges) << "Clipboard rows are no document change";
   Clip().EditItem(nullptr, nullptr);
 
   // A child of the focused row: first child, Level + 1, parent expanded.
@@ -66,7 +67,7 @@ TEST_F(PanesTest, NewEditorRowsGoWhereTheFocusedRowSaysAndIntoTheTree) {
     SCOPED_TRACE(c.name);
     Start();
     FocusTree("A");
-    G().glHasFocus = 1;
+    MB().glHasFocus = 1;
     Ed().SelectOnly(Ed().Row(c.focus));
     Ed().FocusedRow(Ed().Row(c.focus));
     bool child = c.child;
@@ -76,7 +77,7 @@ TEST_F(PanesTest, NewEditorRowsGoWhereTheFocusedRowSaysAndIntoTheTree) {
     EXPECT_EQ("A(1)[" + text + "]", c.a);
     EXPECT_EQ(Name(Ed().Row(1)), c.shown);
     EXPECT_EQ(EditedName(Ed()), ".Caption") << "the new row's caption is open";
-    EXPECT_TRUE(G().gbChanges);
+    EXPECT_TRUE(MB().gbChanges);
     EXPECT_TRUE(SaveEnabled());
     EXPECT_FALSE(G().gbSkipRowExpanded);
     Ed().EditItem(nullptr, nullptr);
@@ -103,7 +104,7 @@ TEST_F(PanesTest, DeletingInTheTreeKeepsTheRootAndFocusesTheFollowingRow) {
     mClipboard::DeleteSelection();
     EXPECT_EQ(Text(Tree().Records()), c.tree);
     EXPECT_EQ(Name(Tree().FocusedRow()), c.focus);
-    EXPECT_EQ(G().gbChanges, std::string(c.name) != "the root alone");
+    EXPECT_EQ(MB().gbChanges, std::string(c.name) != "the root alone");
     EXPECT_EQ(Name(Ed().Row(1)), c.focus) << "the Editor follows";
   }
 }
@@ -111,7 +112,7 @@ TEST_F(PanesTest, DeletingInTheTreeKeepsTheRootAndFocusesTheFollowingRow) {
 TEST_F(PanesTest, DeletingInTheEditorDeletesTheTreeEntries) {
   Start();
   FocusTree("A");
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   SelectRows(Ed(), {3});  // A1 with its child
   mClipboard::DeleteSelection();
   EXPECT_EQ(Text(Tree().Records()), "Menu(0)[A(1)[A2(2)] B(1) C(1)]");
@@ -127,7 +128,7 @@ TEST_F(PanesTest, DeletingInTheEditorDeletesTheTreeEntries) {
   EXPECT_EQ(Ed().FocusedRow()->Index(), 1);
 
   // With the Clipboard focused nothing happens.
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   SelectRows(Ed(), {1});
   mClipboard::DeleteSelection();
   EXPECT_EQ(Text(Tree().Records()), "Menu(0)[B(1) C(1)]");
@@ -147,7 +148,7 @@ TEST_F(PanesTest, DeleteReportSelectionAnswersWhetherItDeleted) {
   SelectRows(Clip(), {1});
   EXPECT_TRUE(mClipboard::DeleteReportSelection(Clip()));
   EXPECT_EQ(Shown(Clip()), (Names{"Z"})) << "at row 0 the grid keeps the focus it chose";
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
 }
 
 TEST_F(PanesTest, SortIndexFreezesTheShownOrderOrResetsIt) {
@@ -168,7 +169,7 @@ TEST_F(PanesTest, SortIndexFreezesTheShownOrderOrResetsIt) {
   sorts.clear();
   for (const auto& r : root->Childs().All()) sorts.push_back(r->Item(kColSort)->Caption());
   EXPECT_EQ(sorts, (Names{"1", "1", "1"}));
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
 }
 
 }  // namespace

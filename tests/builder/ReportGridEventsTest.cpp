@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/frmReport.h"
 #include "builder/mPanes.h"
 #include "core/Process.h"
 #include "editor/EditorHooks.h"
@@ -24,9 +25,9 @@ protected:
   // Criteria and Type) with the tree focused: rows Menu, A, A1, A2, B, C.
   void StartTree() {
     Start();
-    G().glView = 0;
+    MB().glView = 0;
     SetView();
-    G().glHasFocus = 0;
+    MB().glHasFocus = 0;
     ASSERT_THAT(Shown(Tree()), ElementsAre("Menu", "A", "A1", "A2", "B", "C"));
   }
   codejock::ReportColumnPtr Column(std::int32_t item) { return Tree().Columns().Find(item); }
@@ -69,7 +70,7 @@ TEST_F(ReportGridTest, ACaptionEditMarksTheChangesAndTheItemTextFollows) {
   const auto a2 = RowNamed(Tree(), "A")->Record()->Childs().Record(1);
   EXPECT_EQ(a2->Item(kColCaption)->Caption(), "&Work");
   EXPECT_EQ(a2->Item(kColItem)->Caption(), "Work");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
   EXPECT_TRUE(HasEditKeys()) << "the bindings come back with the changed value";
 }
@@ -81,7 +82,7 @@ TEST_F(ReportGridTest, AnEditThatEndsWithoutAChangeGivesTheEditKeysBackAndChange
   EXPECT_FALSE(HasEditKeys());
   Tree().UserKey(platform::VK_ESCAPE, 0);
   EXPECT_TRUE(HasEditKeys());
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
   EXPECT_FALSE(SaveEnabled());
 }
 
@@ -107,7 +108,7 @@ TEST_F(ReportGridTest, AChangeReportedForTheItemColumnIsIgnored) {
   const auto b = RowNamed(Tree(), "B");
   b->Record()->Item(kColItem)->Value(std::string("Other"));
   Form().Report_ValueChanged(b, Column(kColItem), b->Record()->Item(kColItem));
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
   EXPECT_EQ(b->Record()->Item(kColItem)->Caption(), "Other");
 }
 
@@ -209,7 +210,7 @@ TEST_F(ReportGridTest, TabStopsAfterOnePassWhenNoCellCanBeEdited) {
 TEST_F(ReportGridTest, TabInTheItemEditorViewWhileEditingDoesNothingMore) {
   StartTree();
   FocusCell("A1", kColCaption, true);
-  G().glView = 1;
+  MB().glView = 1;
   int key = platform::VK_TAB;
   bool cancel = false;
   Form().Report_PreviewKeyDown(key, 0, cancel);
@@ -228,11 +229,11 @@ TEST_F(ReportGridTest, ASemicolonIsRefusedInListCriteriaOfTheMenuEditorViewOnly)
   const auto b = RowNamed(Tree(), "B");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " view " << c.view);
-    G().glView = 0;
+    MB().glView = 0;
     b->Record()->Item(kColType)->Value(c.type);
     FocusCell("B", kColCriteria, true);
     ASSERT_EQ(EditedName(Tree()), "B.Criteria");
-    G().glView = c.view;
+    MB().glView = c.view;
     int key = platform::VK_OEM_1;
     bool cancel = false;
     Form().Report_PreviewKeyDown(key, 0, cancel);
@@ -249,7 +250,7 @@ TEST_F(ReportGridTest, DeleteRemovesTheSelectedRowsUnlessACellIsBeingEdited) {
   FocusCell("B", kColCaption, false);
   Tree().UserKey(platform::VK_DELETE, 0);
   EXPECT_THAT(Shown(Tree()), ElementsAre("Menu", "A", "A1", "A2", "C"));
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
 }
 
 TEST_F(ReportGridTest, ARightClickOnAHeaderOpensTheColumnMenuForThatColumn) {
@@ -259,14 +260,14 @@ TEST_F(ReportGridTest, ARightClickOnAHeaderOpensTheColumnMenuForThatColumn) {
   // Item first (100 pixels), then Caption.
   Form().Report_MouseUp(2, 0, 10, 5);
   EXPECT_THAT(popups(), ElementsAre(ID_FIELDS_POPUP));
-  EXPECT_EQ(G().glSortColumn, kColItem);
+  EXPECT_EQ(MB().glSortColumn, kColItem);
   EXPECT_FALSE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_ASCENDING));
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_SORT_DESCENDING));
   EXPECT_FALSE(visible(mPanes::ID_SORT_INDEX));
   EXPECT_FALSE(visible(mPanes::ID_CLEAR_SORT_INDEX));
   Form().Report_MouseUp(2, 0, 110, 5);
-  EXPECT_EQ(G().glSortColumn, kColCaption);
+  EXPECT_EQ(MB().glSortColumn, kColCaption);
   EXPECT_TRUE(visible(mPanes::ID_FIELDS_REMOVE_COLUMN));
   // A left click on a header opens no menu.
   Form().Report_MouseUp(1, 0, 110, 5);
@@ -288,9 +289,9 @@ TEST_F(ReportGridTest, ARightClickOnARowKeepsAMultipleSelection) {
 
 TEST_F(ReportGridTest, APressInTheTreeGivesItTheFocus) {
   StartTree();
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   Tree().UserMouseDown(1, 0, 10, codejock::ReportControl::kHeaderHeight + 2);
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
 }
 
 TEST_F(ReportGridTest, OpenedRowsRenewTheIconsUnlessTheWindowOpenedThem) {
@@ -300,14 +301,14 @@ TEST_F(ReportGridTest, OpenedRowsRenewTheIconsUnlessTheWindowOpenedThem) {
   RowNamed(Tree(), "A1")->Expanded(true);
   EXPECT_FALSE(G().gbSkipRowExpanded) << "the mark is used up";
   EXPECT_EQ(a1->Item(kColItem)->Icon(), codejock::kNoIcon);
-  G().gbReportSorting = true;
+  MB().gbReportSorting = true;
   RowNamed(Tree(), "A1")->Expanded(false);
   EXPECT_EQ(a1->Item(kColItem)->Icon(), codejock::kNoIcon) << "a sort's expansions change nothing";
-  G().gbReportSorting = false;
-  G().glHasFocus = 2;
+  MB().gbReportSorting = false;
+  MB().glHasFocus = 2;
   RowNamed(Tree(), "A1")->Expanded(true);
   EXPECT_NE(a1->Item(kColItem)->Icon(), codejock::kNoIcon);
-  EXPECT_EQ(G().glHasFocus, 2) << "the focus goes back to the grid that had it";
+  EXPECT_EQ(MB().glHasFocus, 2) << "the focus goes back to the grid that had it";
 }
 
 TEST_F(ReportGridTest, DraggedRowsAreMovedByTheTreeAndTheHintShows) {
@@ -319,7 +320,7 @@ TEST_F(ReportGridTest, DraggedRowsAreMovedByTheTreeAndTheHintShows) {
   Tree().UserDragRowsOnto(Tree(), 3, false);  // after A2
   EXPECT_EQ(Text(Tree().Records()), "Menu(0)[A(1)[A1(2)[A1x(3)] A2(2) C(2)] B(1)]");
   EXPECT_EQ(Form().StatusBar.PaneText(0), "6 Items, 3 Levels") << "the idle text once the rows are dropped";
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   // While rows are dragged the status bar tells what the keys do.
   std::vector<codejock::ReportRecordPtr> dragged = {Tree().Row(4)->Record()};
   Form().Report_BeginDrag(dragged);

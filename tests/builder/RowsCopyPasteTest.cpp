@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
@@ -70,10 +71,10 @@ TEST_F(RowsTest, RowsAreTakenInRowOrderSoAnEntryClickedBeforeItsAncestorIsCopied
 
   // In the Editor: a child row clicked before the row of the entry itself.
   FocusTree("A");
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   Click(Ed(), 4);
   Click(Ed(), 1, forms::vbCtrlMask);
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   mClipboard::CopyToClipboard(true);
   EXPECT_EQ(Text(Clip().Records()), "A(1)[A1(2)[A1x(3)] A2(2)]");
 }
@@ -98,14 +99,14 @@ TEST_F(RowsTest, ACopyFillsTheClipboardAndEnablesItsCommandsWithoutChangingTheMe
     frmClipboard::Instance().EnableClipboardButtons();
     for (const std::int32_t id : kPasteCommands) ASSERT_FALSE(Enabled(id)) << id << " with an empty Clipboard";
     if (c.focus == 1) FocusTree("A");
-    G().glHasFocus = c.focus;
+    MB().glHasFocus = c.focus;
     SelectRows(c.focus == 0 ? Tree() : Ed(), c.rows);
     const std::string tree = Text(Tree().Records());
     mClipboard::CopyToClipboard(c.children);
     EXPECT_EQ(Text(Clip().Records()), c.clipboard);
     for (const std::int32_t id : kPasteCommands) EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_EQ(Text(Tree().Records()), tree);
-    EXPECT_FALSE(G().gbChanges);
+    EXPECT_FALSE(MB().gbChanges);
     EXPECT_FALSE(SaveEnabled());
   }
 }
@@ -119,22 +120,22 @@ TEST_F(RowsTest, CutCopiesTheRowsThenDeletesThemAndTheyPasteBackAsNewEntries) {
   EXPECT_EQ(Text(Clip().Records()), "A1(1)[A1x(2)] B(1)");
   EXPECT_EQ(Text(Tree().Records()), "Menu(0)[A(1)[A2(2)] C(1)]");
   EXPECT_EQ(Name(Tree().FocusedRow()), "A2") << "the row that took the first cut row's place";
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
   for (const std::int32_t id : kPasteCommands) EXPECT_TRUE(Enabled(id)) << id;
 
   // Pasted before C, with empty addresses: saved as new entries.
-  G().gbChanges = false;
+  MB().gbChanges = false;
   SelectRows(Tree(), {3});
   mClipboard::PasteFromClipboard(true);
   EXPECT_EQ(Text(Tree().Records()), "Menu(0)[A(1)[A2(2)] A1(1)[A1x(2)] B(1) C(1)]");
   EXPECT_EQ(Column(Root()->Childs(), kColAddress), "A=Node.1[A2=Node.1.2] A1=[A1x=] B= C=Node.3");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_EQ(Selected(Tree()), (Names{"A1", "B"}));
 
   // Cut in the Editor: the tree entry goes, the Editor keeps its place.
   FocusTree("A1");
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   SelectRows(Ed(), {3});  // A1x
   mClipboard::CopyToClipboard(true);
   mClipboard::DeleteSelection();
@@ -176,15 +177,15 @@ TEST_F(RowsTest, InsertBeforeInTheEditorCorrectsThePositionsOfTheLaterRows) {
   FocusTree("Menu");
   FillClipboard();
   Form().CommandBars.Action(ID_CLIPBOARD_INCLUDE_CHILDREN)->Checked(false);
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   // Editor rows: 3 A, 4 B, 5 C, 6 D; records 2 (B) and 4 (D) selected.
   SelectRows(Ed(), {4, 6});
   mClipboard::PasteFromClipboard(true);
   EXPECT_EQ(Text(Root()->Childs()), "A(1)[A1(2)[A1x(3)] A2(2)] Y(1) Z(1) B(1) C(1) Y(1) Z(1) D(1)");
-  EXPECT_EQ(G().glHasFocus, 1);
+  EXPECT_EQ(MB().glHasFocus, 1);
   EXPECT_EQ(Selected(Ed()), (Names{"Y", "Z", "Y", "Z"}));
   EXPECT_EQ(Name(Ed().FocusedRow()), "Y");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
 }
 
@@ -192,16 +193,16 @@ TEST_F(RowsTest, PasteAsChildOnTheEditorsEntryKeepsTheFocusInTheEditor) {
   Start();
   FocusTree("B");
   FillClipboard();
-  G().glHasFocus = 1;
+  MB().glHasFocus = 1;
   SelectRows(Ed(), {1});
   mClipboard::PasteFromClipboard(false);
   EXPECT_EQ(Text(Root()->Childs().Record(1)->Childs()), "Y(2)[Y1(3)[Y1a(4)]] Z(2)");
-  EXPECT_EQ(G().glHasFocus, 1);
+  EXPECT_EQ(MB().glHasFocus, 1);
   EXPECT_EQ(Name(Tree().FocusedRow()), "B") << "the tree stays on the entry";
   EXPECT_TRUE(RowNamed(Tree(), "B")->Expanded());
   EXPECT_EQ(Shown(Ed()), (Names{"[Selected Item]", "B", "[Child Item(s)]", "Y", "Z"}));
   EXPECT_EQ(Selected(Ed()), (Names{"Y", "Z"}));
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(SaveEnabled());
 }
 
@@ -234,7 +235,7 @@ TEST_F(RowsTest, NewRowsOfEveryTypeAtTheFocusOfEachGrid) {
     for (std::int32_t type = 1; type <= 6; ++type) {
       SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(type));
       Start();
-      G().glView = c.view;
+      MB().glView = c.view;
       mReport::SetView();
       FocusTree("A");
       if (c.where == kEditor) {
@@ -277,9 +278,9 @@ TEST_F(RowsTest, NewRowsOfEveryTypeAtTheFocusOfEachGrid) {
                                                                             : Clip();
       EXPECT_EQ(EditedName(edited), ".Caption") << c.edited;
       if (&edited == &Ed()) {
-        EXPECT_EQ(G().glHasFocus, 1);
+        EXPECT_EQ(MB().glHasFocus, 1);
       }
-      EXPECT_EQ(G().gbChanges, c.changed);
+      EXPECT_EQ(MB().gbChanges, c.changed);
       EXPECT_EQ(SaveEnabled(), c.changed);
       EXPECT_FALSE(G().gbSkipRowExpanded);
       edited.EditItem(nullptr, nullptr);
@@ -341,7 +342,7 @@ TEST_F(RowsSortTest, SortAllPutsEveryLevelInTheEditorsOrderAndKeepsEachEntrysVal
     EXPECT_TRUE(Ed().Visible());
     EXPECT_FALSE(frmEditor::Instance().EditorMask.Visible());
     EXPECT_TRUE(Form().Enabled());
-    EXPECT_FALSE(G().gbReportSorting);
+    EXPECT_FALSE(MB().gbReportSorting);
     // The progress showed under "Sorting" and is hidden again.
     codejock::StatusBar& bar = Form().CommandBars.GetStatusBar();
     ASSERT_TRUE(bar.FindPane(CBar::kCaptionPane));
@@ -376,13 +377,13 @@ TEST_F(RowsSortTest, SortingTheEditorUsesTheSortIndexFirstAndTheChosenColumnSeco
     Root()->Childs().Record(0)->Item(kColSort)->Value(2);
     Root()->Childs().Record(1)->Item(kColCriteria)->Value(std::string("z"));
     FocusTree("Menu");
-    G().glHasFocus = 1;
-    G().glSortColumn = kColCriteria;
+    MB().glHasFocus = 1;
+    MB().glSortColumn = kColCriteria;
     mEditor::SortEditor(c.ascending);
     Names order;
     for (const auto& r : Root()->Childs().All()) order.push_back(r->Item(kColItem)->Caption());
     EXPECT_EQ(order, c.order);
-    EXPECT_TRUE(G().gbChanges);
+    EXPECT_TRUE(MB().gbChanges);
     EXPECT_TRUE(SaveEnabled());
   }
 }
@@ -392,12 +393,12 @@ TEST_F(RowsTest, TheSortIndexCommandsOnAnEntryWithoutChildrenChangeNothing) {
     SCOPED_TRACE(clear);
     Start();
     FocusTree("B");
-    G().glHasFocus = 1;
+    MB().glHasFocus = 1;
     const std::string before = Text(Tree().Records());
     mEditor::SortIndex(clear);
     EXPECT_EQ(Text(Tree().Records()), before);
     EXPECT_EQ(Shown(Ed()), (Names{"[Selected Item]", "B"}));
-    EXPECT_FALSE(G().gbChanges);
+    EXPECT_FALSE(MB().gbChanges);
     EXPECT_FALSE(SaveEnabled());
   }
 }

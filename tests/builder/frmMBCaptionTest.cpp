@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builder/frmMBCaption.h"
+#include "builder/frmReport.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "tests/builder/MenuBuilderFixture.h"
@@ -24,7 +25,7 @@ protected:
     frmMBCaption& d = frmMBCaption::Instance();
     d.MenuBuilderCaption("&1 Menu Builder...");
     d.Changes(false);
-    G().gbChanges = false;
+    MB().gbChanges = false;
   }
 };
 
@@ -54,7 +55,7 @@ TEST_F(CaptionDialogTest, WhatTheDialogKeepsOfAnEdit) {
     frmMBCaption& d = frmMBCaption::Instance();
     d.MenuBuilderCaption("&1 Menu Builder...");
     d.Changes(false);
-    G().gbChanges = false;
+    MB().gbChanges = false;
     forms::Expectation& e = user->When("Menu Builder Caption");
     if (c.typed) {
       const std::string typed = c.typed;
@@ -78,7 +79,7 @@ TEST_F(CaptionDialogTest, WhatTheDialogKeepsOfAnEdit) {
     EXPECT_FALSE(d.IsLoaded());
     EXPECT_EQ(d.MenuBuilderCaption(), c.caption);
     EXPECT_EQ(d.Changes(), c.changes);
-    EXPECT_EQ(G().gbChanges, c.changes);
+    EXPECT_EQ(MB().gbChanges, c.changes);
     EXPECT_EQ(DialogScriptLeft(), "");
   }
 }

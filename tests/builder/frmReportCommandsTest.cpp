@@ -73,7 +73,7 @@ protected:
       if (row->Record() && ItemText(row->Record()) == sItem) {
         Tree().SelectOnly(row);
         Tree().FocusedRow(row);
-        G().glHasFocus = 0;
+        MB().glHasFocus = 0;
         return;
       }
     }
@@ -227,13 +227,13 @@ TEST_F(MenuBuilderCommandsTest, NewEntriesFollowTheFocusOnly) {
   OpenOn();
   Run(cmd::ID_VIEW_CLIPBOARD);
   const std::string tree = TreeText();
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   Run(1035);
   if (Clip().EditedItem()) Clip().EditItem(nullptr, nullptr);
   ASSERT_EQ(Clip().Records().Count(), 1);
   EXPECT_EQ(TypeOf(Clip().Records().Record(0)), 2);
   EXPECT_EQ(TreeText(), tree);
-  G().glHasFocus = 7;
+  MB().glHasFocus = 7;
   Run(1030);
   EXPECT_EQ(Clip().Records().Count(), 1);
   EXPECT_EQ(TreeText(), tree);
@@ -245,16 +245,16 @@ TEST_F(MenuBuilderCommandsTest, NewEntriesFollowTheFocusOnly) {
 // storing the layout of the view left, and gives the tree the focus.
 TEST_F(MenuBuilderCommandsTest, AViewCommandSwitchesOnlyFromTheOtherView) {
   OpenOn();
-  ASSERT_EQ(G().glView, 1);
-  G().glHasFocus = 2;
+  ASSERT_EQ(MB().glView, 1);
+  MB().glHasFocus = 2;
   Run(cmd::ID_VIEW_EXPLORER_VIEW);
-  EXPECT_EQ(G().glView, 1);
-  EXPECT_EQ(G().glHasFocus, 2) << "the focus stays";
+  EXPECT_EQ(MB().glView, 1);
+  EXPECT_EQ(MB().glHasFocus, 2) << "the focus stays";
   Run(cmd::ID_VIEW_REPORT_VIEW);
-  EXPECT_EQ(G().glView, 0);
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glView, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
   Run(cmd::ID_VIEW_EXPLORER_VIEW);
-  EXPECT_EQ(G().glView, 1);
+  EXPECT_EQ(MB().glView, 1);
 }
 
 // Folder Icon and Group Icon: at most one is ticked, both may be clear.
@@ -330,8 +330,8 @@ TEST_F(MenuBuilderCommandsTest, ThemeEntriesStoreTheChoiceAndApplyTheirPopup) {
 // name; the Toolbars popup the toolbar's visibility.
 TEST_F(MenuBuilderCommandsTest, OpeningPopupsRefreshesTheirCheckMarks) {
   OpenOn();
-  ASSERT_EQ(G().glView, 1);
-  G().glHasFocus = 0;
+  ASSERT_EQ(MB().glView, 1);
+  MB().glHasFocus = 0;
   frmEditor::Instance().Editor.Columns().Find(mReport::kColCriteria)->Visible(false);
   Tree().Columns().Find(mReport::kColCriteria)->Visible(true);
   Bars().Action(1133)->Checked(true);
@@ -352,11 +352,11 @@ TEST_F(MenuBuilderCommandsTest, OpeningPopupsRefreshesTheirCheckMarks) {
 TEST_F(MenuBuilderCommandsTest, SortAllSortsTheWholeTreeByItem) {
   OpenOn();
   AddEntry("Amber");
-  G().glSortColumn = mReport::kColCriteria;
-  G().glHasFocus = 2;
+  MB().glSortColumn = mReport::kColCriteria;
+  MB().glHasFocus = 2;
   Run(cmd::ID_TOOLS_SORT_DESCENDING);
-  EXPECT_EQ(G().glSortColumn, mReport::kColItem);
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glSortColumn, mReport::kColItem);
+  EXPECT_EQ(MB().glHasFocus, 0);
   EXPECT_EQ(TreeText(), "Blue Work[Red] Amber") << "Sort descending (2, 1, 1), then Item descending";
   EXPECT_TRUE(SaveEnabled());
   EXPECT_TRUE(Tree().Columns().SortOrder().All().empty());
@@ -366,10 +366,10 @@ TEST_F(MenuBuilderCommandsTest, SortAllSortsTheWholeTreeByItem) {
 // A sort by Caption sorts by Item and leaves glSortColumn at Item.
 TEST_F(MenuBuilderCommandsTest, ASortByCaptionSortsByItem) {
   OpenOn();
-  G().glSortColumn = mReport::kColCaption;
-  G().glHasFocus = 0;
+  MB().glSortColumn = mReport::kColCaption;
+  MB().glHasFocus = 0;
   Window().SortReport(true);
-  EXPECT_EQ(G().glSortColumn, mReport::kColItem);
+  EXPECT_EQ(MB().glSortColumn, mReport::kColItem);
   EXPECT_EQ(TreeText(), "Work[Red] Blue");
 }
 
@@ -378,11 +378,11 @@ TEST_F(MenuBuilderCommandsTest, ASortByCaptionSortsByItem) {
 TEST_F(MenuBuilderCommandsTest, ClipboardCommandsEmptyAndDeleteOnlyTheClipboard) {
   OpenOn();
   Run(cmd::ID_VIEW_CLIPBOARD);
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   Run(1030);
   if (Clip().EditedItem()) Clip().EditItem(nullptr, nullptr);
   ASSERT_EQ(Clip().Records().Count(), 1);
-  G().gbChanges = false;
+  MB().gbChanges = false;
   Bars().Action(ID_FILE_SAVE)->Enabled(false);
   const std::string tree = TreeText();
   Clip().SelectOnly(nullptr);
@@ -411,11 +411,11 @@ TEST_F(MenuBuilderCommandsTest, ShowClipboardFollowsThePane) {
   EXPECT_FALSE(Checked(cmd::ID_VIEW_CLIPBOARD));
   Run(cmd::ID_VIEW_CLIPBOARD);
   EXPECT_FALSE(pane()->Hidden());
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   Run(cmd::ID_VIEW_CLIPBOARD);
   EXPECT_TRUE(pane()->Hidden());
   EXPECT_FALSE(Checked(cmd::ID_VIEW_CLIPBOARD));
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
 }
 
 // Delete Row(s) with the Clipboard pane focused deletes its selected rows
@@ -427,9 +427,9 @@ TEST_F(MenuBuilderCommandsTest, DeleteInTheClipboardNeverTouchesTheTree) {
   FocusTree("Blue");
   Run(cmd::ID_EDIT_COPY);
   ASSERT_EQ(Clip().Records().Count(), 1);
-  G().gbChanges = false;
+  MB().gbChanges = false;
   Bars().Action(ID_FILE_SAVE)->Enabled(false);
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   Clip().SelectOnly(Clip().Row(0));
   Run(cmd::ID_EDIT_DELETE_SELECTION);
   EXPECT_EQ(Clip().Records().Count(), 0);
@@ -442,7 +442,7 @@ TEST_F(MenuBuilderCommandsTest, DeleteInTheClipboardNeverTouchesTheTree) {
 TEST_F(MenuBuilderCommandsTest, EnterStartsAndEndsTheEdit) {
   OpenOn();
   Run(cmd::ID_VIEW_REPORT_VIEW);
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   if (Tree().EditedItem()) Tree().EditItem(nullptr, nullptr);
   FocusTree(ItemText(Root()));
   Tree().FocusedColumn(Tree().Columns().Find(mReport::kColLevel));
@@ -455,13 +455,13 @@ TEST_F(MenuBuilderCommandsTest, EnterStartsAndEndsTheEdit) {
   EXPECT_FALSE(Tree().FocusedColumn());
 
   Run(cmd::ID_VIEW_CLIPBOARD);
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   ASSERT_EQ(Clip().Records().Count(), 0);
   Run(1039);
   EXPECT_FALSE(Clip().EditedItem());
   EXPECT_EQ(Log(), "") << "Enter in an empty pane does nothing";
 
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   Root()->Childs().DeleteAll();
   Tree().Populate();
   Run(1039);
@@ -474,7 +474,7 @@ TEST_F(MenuBuilderCommandsTest, EnterStartsAndEndsTheEdit) {
 // Enter again ends that edit and gives the tree the focus back.
 TEST_F(MenuBuilderCommandsTest, EnterInTheItemEditorViewEditsInTheEditor) {
   OpenOn();
-  ASSERT_EQ(G().glView, 1);
+  ASSERT_EQ(MB().glView, 1);
   if (Tree().EditedItem()) Tree().EditItem(nullptr, nullptr);
   FocusTree("Blue");
   mEditor::LoadEditor();
@@ -482,14 +482,14 @@ TEST_F(MenuBuilderCommandsTest, EnterInTheItemEditorViewEditsInTheEditor) {
   ASSERT_FALSE(editor.Columns().Find(mReport::kColItem)->Visible());
   Tree().FocusedColumn(Tree().Columns().Find(mReport::kColItem));
   Run(1039);
-  EXPECT_EQ(G().glHasFocus, 1);
+  EXPECT_EQ(MB().glHasFocus, 1);
   ASSERT_TRUE(editor.EditedItem());
   EXPECT_EQ(editor.EditedRow()->Index(), 1) << "the shown entry's row";
   EXPECT_TRUE(editor.EditedColumn()->Visible());
   EXPECT_NE(editor.EditedColumn()->ItemIndex(), mReport::kColLevel);
   Run(1039);
   EXPECT_FALSE(editor.EditedItem());
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
 }
 
 // Copy, Cut and Delete act on the selected rows of the grid with the focus:

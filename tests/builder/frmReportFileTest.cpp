@@ -67,7 +67,7 @@ TEST_F(MenuBuilderFileTest, TheRibbonsDepthIsCheckedBeforeASave) {
       EXPECT_THAT(message, HasSubstr("The current menu has 6 levels."));
     }
     EXPECT_EQ(FileText() != before, c.saved);
-    EXPECT_EQ(G().gbChanges, !c.saved);
+    EXPECT_EQ(MB().gbChanges, !c.saved);
     EXPECT_EQ(SaveEnabled(), !c.saved);
     Window().Unload();
   }
@@ -99,7 +99,7 @@ TEST_F(MenuBuilderTest, ASaveWritesTheFileAndReloadsTheMenus) {
   ASSERT_TRUE(G().goGlobalDoc);
   EXPECT_TRUE(G().goGlobalDoc->document_element().find_node(
       [](const pugi::xml_node& n) { return std::string(n.attribute("Caption").value()) == "Green"; }));
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
   EXPECT_FALSE(SaveEnabled());
   EXPECT_EQ(mReport::CurrentComboBarMenusFileName(), MenusFile().string());
 }
@@ -234,7 +234,7 @@ protected:
     }
     ASSERT_EQ(Tree().FocusedRow()->Record(), record) << "the row is shown";
     mEditor::LoadEditor();
-    G().glHasFocus = 0;
+    MB().glHasFocus = 0;
   }
   // The Editor's row of its record lIndex gets the focus, and the Editor
   // becomes the grid with the focus.
@@ -242,7 +242,7 @@ protected:
     codejock::ReportControl& editor = frmEditor::Instance().Editor;
     for (const codejock::ReportRowPtr& row : editor.Rows())
       if (row->Record() && row->Record()->Index() == lIndex) editor.FocusedRow(row);
-    G().glHasFocus = 1;
+    MB().glHasFocus = 1;
   }
   static std::string NewestRecent() {
     if (!G().goComboDoc) return "(none)";
@@ -304,13 +304,13 @@ TEST_F(MenuBuilderCategoriesTest, PasteAndExitTakesTheFocusedEntrysCategories) {
       case kBlank:
         Focus(Blue());
         Blue()->Item(mReport::kColCriteria)->Value(std::string());
-        G().gbChanges = true;
+        MB().gbChanges = true;
         mSettings::SaveXMLSetting("Settings", "PromptAddToClipboard", false);
         DialogWill("when messagebox \"Blank Menu Item Criteria\" answer ok");
         break;
       case kClipboard:
         Focus(Blue());
-        G().glHasFocus = 2;
+        MB().glHasFocus = 2;
         break;
     }
     Window().CommandBars.UserExecute(ID_TOOLS_COPY_ON_EXIT);
@@ -380,7 +380,7 @@ TEST_F(MenuBuilderCategoriesTest, ChangesAreSavedOnlyAfterThePrompt) {
     EXPECT_THAT(message, HasSubstr(c.target));
     EXPECT_EQ(FileText(), before);
     EXPECT_TRUE(Loaded());
-    EXPECT_TRUE(G().gbChanges);
+    EXPECT_TRUE(MB().gbChanges);
     EXPECT_EQ(G().gsPasteCategories, "Old");
     EXPECT_EQ(Setting("Settings", c.key), "True");
 
@@ -391,7 +391,7 @@ TEST_F(MenuBuilderCategoriesTest, ChangesAreSavedOnlyAfterThePrompt) {
 
     run();
     EXPECT_THAT(SavedCaptions(MenusFile()), HasSubstr("Green" + std::string(c.key)));
-    EXPECT_FALSE(G().gbChanges);
+    EXPECT_FALSE(MB().gbChanges);
     EXPECT_EQ(c.command != 0 ? G().gsPasteCategories : NewestRecent(), "Blue Category");
     EXPECT_EQ(Unanswered(), std::vector<std::string>{});
   }
@@ -412,7 +412,7 @@ TEST_F(MenuBuilderCategoriesTest, ADeclinedSaveLeavesThePasteBufferAsItWas) {
   Window().CommandBars.UserExecute(ID_TOOLS_COPY_ON_EXIT);
   EXPECT_EQ(G().gsPasteCategories, "Old");
   EXPECT_TRUE(Loaded());
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_FALSE(MB().gbExpandNode);
   EXPECT_NE(Work()->Tag(), mReport::kExpandNodeTag);
   EXPECT_EQ(G().gsMenusFileName, MenusFile().string());
@@ -427,7 +427,7 @@ TEST_F(MenuBuilderCategoriesTest, ChangesNotSavedByTakingTheRootAreStillOffered)
   DialogWill("when messagebox \"Save Menu?\" containing \"Save changes to the current menu?\" answer cancel");
   Window().CommandBars.UserExecute(ID_TOOLS_COPY_ON_EXIT);
   EXPECT_TRUE(Loaded());
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   DialogWill("when messagebox \"Save Menu?\" containing \"Save changes to the current menu?\" answer yes");
   Window().CommandBars.UserExecute(ID_TOOLS_COPY_ON_EXIT);
   EXPECT_FALSE(Loaded());

@@ -37,7 +37,7 @@ TEST_P(MenuBuilderVersionTest, AFirstOpenTakesTheDefaults) {
   frmReport& w = Window();
   const double screenWidth = machine->windows().GetSystemMetrics(platform::SM_CXSCREEN) * w.TwipsPerPixelX();
   EXPECT_NEAR(w.Width(), screenWidth / 2, 1.0);
-  EXPECT_EQ(G().glView, 1);
+  EXPECT_EQ(MB().glView, 1);
   const struct {
     std::int32_t id;
     bool checked;
@@ -96,16 +96,16 @@ TEST_F(MenuBuilderTest, TheOpeningTickLoadsTheTreeAtTheEntry) {
   Start(15);
   G().gsActionNode = "Node.1.1";
   mActions::ShowReport({});
-  EXPECT_FALSE(G().gbReportLoaded);
+  EXPECT_FALSE(MB().gbReportLoaded);
   EXPECT_EQ(Tree().PaintManager().NoItemsText, "Loading Menus.xml...");
   EXPECT_EQ(Tree().Records().Count(), 0);
   machine->windows().Advance(20);
-  EXPECT_TRUE(G().gbReportLoaded);
+  EXPECT_TRUE(MB().gbReportLoaded);
   EXPECT_TRUE(machine->windows().IsWindowVisible(Window().hWnd()));
   EXPECT_EQ(TreeText(), "Work[Red] Blue");
   ASSERT_TRUE(Tree().FocusedRow());
   EXPECT_EQ(ItemText(Tree().FocusedRow()->Record()), "Work");
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
 }
 
 // The unload stores the layouts, options and themes always, the view and
@@ -129,7 +129,7 @@ TEST_F(MenuBuilderTest, TheUnloadStoresWhatTheWindowStateAllows) {
     Open();
     ASSERT_TRUE(Loaded());
     Window().CommandBars.Action(ID_OPTIONS_FOLDER_ICON)->Checked(true);
-    G().glView = 0;
+    MB().glView = 0;
     Window().WindowState(c.state);
     Window().Unload();
     EXPECT_EQ(Setting(kSection, "FolderIcon"), "True");
@@ -137,7 +137,7 @@ TEST_F(MenuBuilderTest, TheUnloadStoresWhatTheWindowStateAllows) {
     EXPECT_EQ(Setting(kSection, "View"), c.view);
     EXPECT_EQ(Setting(kSection, "WindowState"), c.windowState);
     EXPECT_EQ(Setting(kSection, "Width") != "4000", c.size);
-    EXPECT_FALSE(G().gbReportLoaded);
+    EXPECT_FALSE(MB().gbReportLoaded);
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(MenuBuilderTest, AHiddenLoadFillsTheTreeAndStoresNothing) {
   G().gsActionNode = "Node";
   G().gbReportWizardLoad = true;
   Window().Load();
-  EXPECT_TRUE(G().gbReportLoaded);
+  EXPECT_TRUE(MB().gbReportLoaded);
   EXPECT_TRUE(Window().KeepHidden());
   EXPECT_EQ(TreeText(), "Work[Red] Blue");
   machine->windows().Advance(200);
@@ -157,7 +157,7 @@ TEST_F(MenuBuilderTest, AHiddenLoadFillsTheTreeAndStoresNothing) {
   Window().Unload();
   EXPECT_EQ(Setting(kSection, "View"), "(none)");
   EXPECT_FALSE(G().gbReportWizardLoad);
-  EXPECT_FALSE(G().gbReportLoaded);
+  EXPECT_FALSE(MB().gbReportLoaded);
 }
 
 // A load that fails leaves the window hidden, unloads it 100 ms later and
@@ -187,8 +187,8 @@ TEST_F(MenuBuilderTest, TheCloseBoxAsksAboutUnsavedChanges) {
   DialogWill("when messagebox \"Save Menu?\" containing \"Save changes to the current menu?\" answer cancel");
   Window().UserClose();
   EXPECT_TRUE(Loaded());
-  EXPECT_TRUE(G().gbChanges);
-  EXPECT_FALSE(G().gbReportClosing) << "the close was given up";
+  EXPECT_TRUE(MB().gbChanges);
+  EXPECT_FALSE(MB().gbReportClosing) << "the close was given up";
   DialogWill("when messagebox \"Save Menu?\" containing \"Save changes to the current menu?\" answer no");
   Window().UserClose();
   EXPECT_FALSE(Loaded());
@@ -203,7 +203,7 @@ TEST_F(MenuBuilderTest, TheCloseBoxAsksAboutUnsavedChanges) {
 TEST_F(MenuBuilderTest, AModalWindowMakesTheMenuBuilderModalOrRefusesIt) {
   Start(15);
   Open();
-  ASSERT_TRUE(G().gbReportLoaded);
+  ASSERT_TRUE(MB().gbReportLoaded);
   // From inside a modal window (the caption dialog stands for a locked
   // item): the open Menu Builder cannot come up again.
   DialogWill("when messagebox \"Menu Builder Load Error\" containing \"cannot be opened from within a\" answer ok");
@@ -226,7 +226,7 @@ TEST_F(MenuBuilderTest, AModalWindowMakesTheMenuBuilderModalOrRefusesIt) {
 TEST_F(MenuBuilderTest, EveryLoadCorrectsTheStoredColumnsOfTheTree) {
   Start(15);
   Open();
-  G().glView = 0;
+  MB().glView = 0;
   for (const std::int32_t i : {mReport::kColAddress, mReport::kColSelected, mReport::kColLevel})
     Tree().Columns().Find(i)->Visible(true);
   Window().Unload();
@@ -252,7 +252,7 @@ TEST_F(MenuBuilderTest, EveryLoadCorrectsTheStoredColumnsOfTheTree) {
   EXPECT_EQ(Window().ReportMask.Columns().Find(mReport::kColCaption)->Width(), 1000);
   EXPECT_EQ(Window().ReportMask.Columns().Find(mReport::kColSort)->Width(), 500);
   // The Item Editor View: Item alone.
-  G().glView = 1;
+  MB().glView = 1;
   mReport::SetView();
   for (const codejock::ReportColumnPtr& column : columns.All())
     EXPECT_EQ(column->Visible(), column->ItemIndex() == mReport::kColItem) << column->Caption();
@@ -269,9 +269,9 @@ TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
   frmEditor& editor = frmEditor::Instance();
   editor.Editor.Columns().Find(mReport::kColCaption)->Visible(true);
   // The Menu Editor View with the tree focused: the tree's column.
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   caption->Checked(true);
   w.ShowField(1132);
   EXPECT_FALSE(caption->Checked());
@@ -281,7 +281,7 @@ TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
   EXPECT_TRUE(caption->Checked());
   EXPECT_TRUE(Tree().Columns().Find(mReport::kColCaption)->Visible());
   // The Item Editor View with the tree focused: the Editor pane's column.
-  G().glView = 1;
+  MB().glView = 1;
   w.ShowField(1132);
   EXPECT_FALSE(editor.Editor.Columns().Find(mReport::kColCaption)->Visible());
   EXPECT_TRUE(Tree().Columns().Find(mReport::kColCaption)->Visible());
@@ -290,7 +290,7 @@ TEST_F(MenuBuilderTest, TheColumnCommandsActOnTheGridTheFocusAndTheViewName) {
 TEST_F(MenuBuilderTest, TheItemColumnOfTheTreeComesBackToTheFirstPlace) {
   Start(15);
   Open();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   Tree().UserMoveColumn(0, 2);
   EXPECT_EQ(Tree().Columns().Column(0)->ItemIndex(), mReport::kColItem);
@@ -306,12 +306,12 @@ TEST_F(MenuBuilderTest, TheClipboardColumnOrderGoesToTheOtherGrids) {
   Start(15);
   Open();
   frmReport& w = Window();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   codejock::ReportControl& clip = frmClipboard::Instance().Clipboard;
   codejock::ReportControl& editor = frmEditor::Instance().Editor;
   clip.Columns().Move(clip.Columns().Find(mReport::kColType), 1);
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   w.ApplyColumnsToAllViews();
   const auto order = [](const codejock::ReportControl& grid) {
     std::vector<std::int32_t> out;
@@ -334,9 +334,9 @@ TEST_F(MenuBuilderTest, TheFieldChooserListsTheHiddenColumnsOfTheFocusedGrid) {
   Start(15);
   Open();
   frmReport& w = Window();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   w.ShowFieldChooser();
   ASSERT_TRUE(frmFields::IsShown());
   frmFields& fields = frmFields::Instance();
@@ -367,9 +367,9 @@ TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
   Open();
   frmReport& w = Window();
   w.CommandBars_Execute(ID_VIEW_CLIPBOARD);
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   w.ShowFieldChooser();
   ASSERT_TRUE(frmFields::IsShown());
   frmFields::Instance().Move(3000, 2400);
@@ -389,7 +389,7 @@ TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
   EXPECT_TRUE(frmFields::IsShown());
   EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &Tree());
   // The Item Editor View: the Editor grid.
-  G().glView = 1;
+  MB().glView = 1;
   w.ShowFieldChooser();
   EXPECT_EQ(frmFields::Instance().wndFieldChooser.Grid(), &frmEditor::Instance().Editor);
   w.Unload();
@@ -402,8 +402,8 @@ TEST_F(MenuBuilderTest, TheFieldChooserFollowsTheFocusAndClosesWithTheWindow) {
 TEST_F(MenuBuilderTest, AHiddenFieldChooserDoesNotFollowTheFocus) {
   Start(15);
   Open();
-  G().glView = 0;
-  G().glHasFocus = 0;
+  MB().glView = 0;
+  MB().glHasFocus = 0;
   Window().ShowFieldChooser();
   frmFields::Instance().Hide();
   frmClipboard::Instance().ClipboardHasFocus();
@@ -417,8 +417,8 @@ TEST_F(MenuBuilderTest, AFieldChooserStoredOffTheScreenComesBackOntoIt) {
   mSettings::SaveXMLSetting(kSection, "FieldChooserLeft", 400000);
   mSettings::SaveXMLSetting(kSection, "FieldChooserTop", 300000);
   Open();
-  G().glView = 0;
-  G().glHasFocus = 0;
+  MB().glView = 0;
+  MB().glHasFocus = 0;
   Window().ShowFieldChooser();
   frmFields& fields = frmFields::Instance();
   platform::Windows& win = machine->windows();
@@ -438,13 +438,13 @@ TEST_F(MenuBuilderTest, ClosingTheFocusedClipboardPaneGivesTheTreeTheFocus) {
   w.CommandBars_Execute(ID_VIEW_CLIPBOARD);
   ASSERT_TRUE(w.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked());
   // The Editor pane's close is left to the docking panes.
-  G().glHasFocus = 2;
+  MB().glHasFocus = 2;
   bool cancel = false;
   w.Dock_Action(codejock::PaneAction::Closed, kEditorPaneId, cancel);
-  EXPECT_EQ(G().glHasFocus, 2);
+  EXPECT_EQ(MB().glHasFocus, 2);
   EXPECT_TRUE(w.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked());
   w.Dock_Action(codejock::PaneAction::Closed, kClipboardPaneId, cancel);
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_EQ(MB().glHasFocus, 0);
   EXPECT_FALSE(w.CommandBars.Action(ID_VIEW_CLIPBOARD)->Checked());
   // An auto-hidden Clipboard stays open while an in-place button works.
   G().gbInPlaceButton = true;

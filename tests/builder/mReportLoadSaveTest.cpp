@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -42,7 +43,7 @@ TEST_P(LoadSaveTest, LoadShowsTheUserEntriesWithTheNamesTheyHadInTheFile) {
   // Three entries below the root, the root row focused.
   EXPECT_EQ(G().glTotalProgressSteps, 4);
   EXPECT_EQ(FocusedItem(), "Quillory Menu");
-  EXPECT_FALSE(G().gbReportLoading);
+  EXPECT_FALSE(MB().gbReportLoading);
   EXPECT_FALSE(G().gbStatusProgressBar);
   EXPECT_EQ(frmReport::Instance().IdleText(), GetParam() >= 15 ? "ITEMS: 4     LEVELS: 2" : "4 Items, 2 Levels");
   EXPECT_EQ(mReport::ReportLoadingFileName(), MenusFile().string());
@@ -170,9 +171,9 @@ TEST_P(LoadSaveTest, SavingWhileTheWindowClosesLeavesTheRowsAlone) {
   Start(GetParam());
   Load();
   const std::string rows = TreeText();
-  G().gbReportClosing = true;
+  MB().gbReportClosing = true;
   ASSERT_TRUE(mReport::SaveReport(false));
-  G().gbReportClosing = false;
+  MB().gbReportClosing = false;
   EXPECT_EQ(TreeText(), rows);
   pugi::xml_document doc;
   EXPECT_TRUE(SavedEntry(Saved(doc, MenusFile()), "Bob"));
@@ -252,7 +253,7 @@ TEST_P(LoadSaveTest, AMenusFileNotKnownWholeLeavesTheBackupAlone) {
 
 TEST_P(LoadSaveTest, ALoadFromTheBackupDeletesTheCopyOfItUnderTheFileName) {
   Start(GetParam());
-  G().gbReportLoaded = true;
+  MB().gbReportLoaded = true;
   bool bLoadError = false;
   bool bBackupFile = true;
   bool bLoadGlobalDoc = false;
@@ -284,7 +285,7 @@ TEST_P(LoadSaveTest, TheFirstLoadWithTheMenusLoadedCopiesTheDocumentInMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    G().gbReportLoaded = c.reportLoaded;
+    MB().gbReportLoaded = c.reportLoaded;
     bool bLoadError = false;
     bool bBackupFile = false;
     bool bLoadGlobalDoc = c.loadGlobalDoc;
@@ -335,7 +336,7 @@ TEST_F(MenuTreeTest, AnEntryWithoutANumberFailsTheLoadAsALoadError) {
   // The load was tried again as a failed one: the menu loader showed its
   // window at once.
   EXPECT_NE(log.find("gbLoadError=True"), std::string::npos) << log;
-  EXPECT_FALSE(G().gbReportLoading);
+  EXPECT_FALSE(MB().gbReportLoading);
   forms::User::Detach(*machine);
 }
 
@@ -363,7 +364,7 @@ TEST_P(FailedLoadTest, LeavesNoRowsReadBeforeTheFailure) {
   if (bAnswered) forms::User::Detach(*machine);
   EXPECT_EQ(Tree().Records().Count(), 0);
   EXPECT_TRUE(Tree().Rows().empty());
-  EXPECT_FALSE(G().gbReportLoading);
+  EXPECT_FALSE(MB().gbReportLoading);
 }
 INSTANTIATE_TEST_SUITE_P(Ends, FailedLoadTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
   return info.param ? std::string("GivenUpInTheLoadErrorWindow") : std::string("SecondReadFailsToo");
@@ -387,7 +388,7 @@ TEST_F(MenuTreeTest, AFailedLoadIsReadAgainOnceOnly) {
   }
   const std::string log = ErrorLog();
   EXPECT_NE(log.find("mReport.LoadReport(bLoadError=True"), std::string::npos) << log;
-  EXPECT_FALSE(G().gbReportLoading);
+  EXPECT_FALSE(MB().gbReportLoading);
 }
 
 // Another menus file that cannot be loaded, given up in the load-error
@@ -398,7 +399,7 @@ TEST_F(MenuTreeTest, AFileGivenUpInTheLoadErrorWindowGivesWayToTheMenusInMemory)
   auto doc = std::make_shared<XmlDoc>();
   ASSERT_TRUE(doc->load_string(kMenusXml));
   G().goGlobalDoc = doc;
-  G().gbReportLoaded = true;
+  MB().gbReportLoaded = true;
   mReport::CurrentComboBarMenusFileName(MenusFile().string());
   G().gsMenusFileName = (AppFolder() / "Menus" / "Other.xml").string();
   forms::User& user = forms::User::Attach(*machine);
@@ -409,7 +410,7 @@ TEST_F(MenuTreeTest, AFileGivenUpInTheLoadErrorWindowGivesWayToTheMenusInMemory)
   mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
   EXPECT_EQ(TreeText(), "Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)] Bob(1,Node.3)");
   EXPECT_EQ(G().gsMenusFileName, MenusFile().string());
-  EXPECT_FALSE(G().gbReportLoading);
+  EXPECT_FALSE(MB().gbReportLoading);
   forms::User::Detach(*machine);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/frmClipboard.h"
+#include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
@@ -64,10 +65,10 @@ TEST_F(ColumnsTest, TheTreeGetsNineColumnsAndViewOneStartsWithItemAlone) {
   EXPECT_EQ(Mask().Columns().Find(kColCriteria)->Width(), 1000);
   EXPECT_EQ(Mask().Columns().Find(kColSort)->Width(), 500);
   // The stored layouts: view 0 with the four first columns, view 1 Item alone.
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   EXPECT_EQ(VisibleColumns(), (std::vector<std::int32_t>{kColItem, kColCaption, kColCriteria, kColType}));
-  G().glView = 1;
+  MB().glView = 1;
   mReport::SetView();
   EXPECT_EQ(VisibleColumns(), std::vector<std::int32_t>{kColItem});
 }
@@ -75,7 +76,7 @@ TEST_F(ColumnsTest, TheTreeGetsNineColumnsAndViewOneStartsWithItemAlone) {
 TEST_F(ColumnsTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoad) {
   Start(15);
   Initialize();
-  G().glView = 0;
+  MB().glView = 0;
   mReport::SetView();
   for (const std::int32_t i : {kColLevel, kColAddress, kColSelected, kColExpanded})
     Tree().Columns().Find(i)->Visible(true);
@@ -88,7 +89,7 @@ TEST_F(ColumnsTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoa
   for (const std::int32_t i : {kColCaption, kColLevel, kColSort})
     EXPECT_TRUE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
   // The Item Editor View offers none of them.
-  G().glView = 1;
+  MB().glView = 1;
   mReport::SetView();
   for (const std::int32_t i : {kColCaption, kColLevel, kColSort})
     EXPECT_FALSE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
@@ -227,8 +228,8 @@ protected:
   void Start() {
     if (!app) MenuTreeTest::Start(15);
     Load();
-    G().glView = 0;
-    G().gbChanges = false;
+    MB().glView = 0;
+    MB().gbChanges = false;
     G().gbSkipRowExpanded = false;
     for (const auto& c : Tree().Columns().All()) c->Visible(c->ItemIndex() <= kColType);
     Root()->Expanded(true);
@@ -265,7 +266,7 @@ protected:
     EXPECT_EQ(fresh->Item(kColCaption)->Value(), codejock::ReportValue(std::string()));
     EXPECT_EQ(Tree().EditedItem(), fresh->Item(kColCaption));
     EXPECT_EQ(Tree().FocusedRow()->Record(), fresh);
-    EXPECT_TRUE(G().gbChanges);
+    EXPECT_TRUE(MB().gbChanges);
     EXPECT_FALSE(G().gbSkipRowExpanded);
     EXPECT_TRUE(frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled());
     EXPECT_EQ(frmReport::Instance().IdleText(), "ITEMS: 5     LEVELS: 2");
@@ -350,7 +351,7 @@ TEST_F(MenuTreeTest, AnEntryCutAndPastedIsSavedAsANewEntryWithItsValues) {
   Start(15);
   Load();
   mReport::ExpandNode("Node");  // rows: 0 the root, 1 Work, 2 Bob
-  G().glHasFocus = 0;
+  MB().glHasFocus = 0;
   Tree().SelectOnly(Tree().Row(2));
   Tree().FocusedRow(Tree().Row(2));
   mClipboard::CopyToClipboard(true);
@@ -359,7 +360,7 @@ TEST_F(MenuTreeTest, AnEntryCutAndPastedIsSavedAsANewEntryWithItsValues) {
   Tree().FocusedRow(Tree().Row(1));
   mClipboard::PasteFromClipboard(true);
   EXPECT_EQ(TreeText(), "Bob(1,) Work(1,Node.2)[Red(2,Node.2.2) Blue(2,Node.2.3)]");
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_TRUE(frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled());
 
   ASSERT_TRUE(mReport::SaveReport(false));
@@ -504,7 +505,7 @@ TEST_F(SortTest, EveryLevelIsSortedAndTheTreeLooksAsBefore) {
   EXPECT_EQ(FocusedItem(), "Bob");
   EXPECT_EQ(syncs, 1 + 4 + 1) << "the root, each entry, the focused one again";
   EXPECT_EQ(frmReport::Instance().ProgressBar.Value(), 80) << "4 moves of 5 steps";
-  EXPECT_FALSE(G().gbReportSorting);
+  EXPECT_FALSE(MB().gbReportSorting);
   EXPECT_FALSE(G().gbStatusProgressBar);
   EXPECT_TRUE(frmReport::Instance().Enabled());
   EXPECT_EQ(ErrorLog(), "");
@@ -546,7 +547,7 @@ TEST_F(SortTest, AFailedSortPutsTheGridsBackAndPassesTheFailureOn) {
   } catch (const PendingError& e) {
     EXPECT_EQ(e.number, ERR_GENERAL);
   }
-  EXPECT_FALSE(G().gbReportSorting);
+  EXPECT_FALSE(MB().gbReportSorting);
   EXPECT_FALSE(G().gbStatusProgressBar);
   EXPECT_TRUE(Tree().Visible());
   EXPECT_EQ(HuntERR31::ErrMethod(), "mReport.SortAll");

@@ -279,13 +279,13 @@ TEST_F(ErrorHandlerTest, MenuLoadFailureGivesTheMenuBuilderItsWindowBack) {
     int& enabled;
     platform::HWND hReport;
     Report(int& n, platform::HWND h) : enabled(n), hReport(h) {}
+    bool Loaded() override { return true; }
     platform::HWND EnableWindow() override {
       ++enabled;
       return hReport;
     }
   };
   views::Register<hooks::core::MenuBuilderView>(std::make_unique<Report>(enabled, hReport));
-  G().gbReportLoaded = true;
   Fail(ERR_MENU_LOAD, "The menus could not be loaded");
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(w.GetWindowLong(hReport, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST, 0);

@@ -41,6 +41,19 @@ std::string Status(const std::string& label, const std::string& path) {
   return label + "\r\n     " + path;
 }
 
+// The Menu Builder's flags as the window reads and marks them through its
+// view; the fakes below answer them.
+struct BuilderFlags {
+  bool loaded = false, loading = false, changed = false;
+};
+struct FlagsView : hooks::core::MenuBuilderView {
+  BuilderFlags& flags;
+  explicit FlagsView(BuilderFlags& f) : flags(f) {}
+  bool Loaded() override { return flags.loaded; }
+  bool Loading() override { return flags.loading; }
+  void MarkChanged() override { flags.changed = true; }
+};
+
 class LoadErrorTest : public ErrorUiTest {
 protected:
   void SetUp() override {
@@ -90,11 +103,11 @@ protected:
   void MenuBuilderLoadingAfterAGoodFile() {
     lastGood = (menus / "Good.xml").string();
     WriteBytes(lastGood, "good");
-    G().gbReportLoaded = true;
-    G().gbReportLoading = true;
-    struct GoodFiles : hooks::core::MenuBuilderView {
+    mb.loaded = true;
+    mb.loading = true;
+    struct GoodFiles : FlagsView {
       LoadErrorTest& t;
-      explicit GoodFiles(LoadErrorTest& test) : t(test) {}
+      explicit GoodFiles(LoadErrorTest& test) : FlagsView(test.mb), t(test) {}
       std::string LastGoodReportLoadFileName() override { return t.lastGood; }
       void RemoveLastGoodReportLoadFileName(const std::string& f) override { t.removed.push_back(f); }
     };
@@ -102,6 +115,7 @@ protected:
   }
   void Show(const std::shared_ptr<frmLoadError>& f) { f->Show(forms::vbModal); }
 
+  BuilderFlags mb;
   fs::path menus;
   std::string lastGood;
   std::vector<std::string> removed;
@@ -269,16 +283,16 @@ TEST_F(LoadErrorTest, TheLastGoodFileTakesItsOwnPlaceBesideTheOthers) {
 TEST_F(LoadErrorTest, WhileTheMenusAreRebuiltTheirFormerFileIsOffered) {
   const std::string current = (menus / "Current.xml").string();
   std::string reloading = G().gsMenusFileName;
-  G().gbReportLoaded = true;
+  mb.loaded = true;
   G().gbMenusReloading = true;
-  struct Reloading : hooks::core::MenuBuilderView {
+  struct Reloading : FlagsView {
     const std::string& current;
     const std::string& reloading;
-    Reloading(const std::string& c, const std::string& r) : current(c), reloading(r) {}
+    Reloading(BuilderFlags& f, const std::string& c, const std::string& r) : FlagsView(f), current(c), reloading(r) {}
     std::string CurrentComboBarMenusFileName() override { return current; }
     std::string MenusReloadingFileName() override { return reloading; }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Reloading>(current, reloading));
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Reloading>(mb, current, reloading));
   for (auto [exists, same, offered] :
        {std::tuple{true, false, true}, std::tuple{false, false, false}, std::tuple{true, true, false}}) {
     SCOPED_TRACE(std::to_string(exists) + std::to_string(same));
@@ -396,13 +410,13 @@ TEST_F(LoadErrorTest, LoadBackupLeavesAFailedFileAloneAndCopiesToAFreeName) {
   WriteBytes(menus / "New Menus.xml", "taken");
   const std::string original = G().gsMenusFileName;
   int saveEnabled = 0;
-  G().gbReportLoaded = true;
-  struct Save : hooks::core::MenuBuilderView {
+  mb.loaded = true;
+  struct Save : FlagsView {
     int& saveEnabled;
-    explicit Save(int& n) : saveEnabled(n) {}
+    Save(BuilderFlags& f, int& n) : FlagsView(f), saveEnabled(n) {}
     void EnableSave() override { ++saveEnabled; }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Save>(saveEnabled));
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Save>(mb, saveEnabled));
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Load Backup File");
   DialogWill("when messagebox \"Quillory\" containing \"New Menus_1.xml\" answer ok");
 
@@ -412,7 +426,7 @@ TEST_F(LoadErrorTest, LoadBackupLeavesAFailedFileAloneAndCopiesToAFreeName) {
   EXPECT_EQ(ReadBytes(G().gsMenusFileName), "backup");
   EXPECT_EQ(ReadBytes(original), "broken");
   EXPECT_TRUE(G().gbBackupFile);
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(mb.changed);
   EXPECT_EQ(saveEnabled, 1);
   EXPECT_EQ(DialogScriptLeft(), "");
 
@@ -481,9 +495,9 @@ TEST_F(LoadErrorTest, BrowseTakesTheChosenFileAndAsksAboutTheFailingOne) {
 
 TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
   int saves = 0;
-  struct Saves : hooks::core::MenuBuilderView {
+  struct Saves : FlagsView {
     int& saves;
-    explicit Saves(int& n) : saves(n) {}
+    Saves(BuilderFlags& f, int& n) : FlagsView(f), saves(n) {}
     void SaveReport(bool bUpdateOldDoc) override {
       ++saves;
       EXPECT_FALSE(bUpdateOldDoc);
@@ -493,7 +507,7 @@ TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
       G().gbBackupFile = false;
     }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Saves>(saves));
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Saves>(mb, saves));
   G().gbBackupFile = true;
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Create New File");
   DialogWill("when messagebox \"Quillory\" containing \"A new file was created named \" answer ok");
@@ -501,7 +515,7 @@ TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(G().gsMenusFileName, (menus / "New Menus.xml").string());
   EXPECT_TRUE(fs::exists(menus / "New Menus.xml"));
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(mb.changed);
   EXPECT_FALSE(G().gbBackupFile);
   EXPECT_EQ(DialogScriptLeft(), "");
 }
@@ -532,12 +546,13 @@ TEST_F(LoadErrorTest, QuitDisconnectsExceptWhileWaitingAndTheCloseBoxIsRefused) 
 }
 
 TEST_F(LoadErrorTest, AFailedLoadClosesTheWindowWithoutAChoice) {
-  struct Failing : hooks::core::MenuBuilderView {
+  struct Failing : FlagsView {
+    using FlagsView::FlagsView;
     std::string LastGoodReportLoadFileName() override { throw platform::ComError(91, "Object required"); }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Failing>());
-  G().gbReportLoaded = true;
-  G().gbReportLoading = true;
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Failing>(mb));
+  mb.loaded = true;
+  mb.loading = true;
   const std::string before = G().gsMenusFileName;
   // Before the hub holds Outlook the handler shows its error window.
   user->When("Quillory Error", forms::WindowKind::Form).Press("Close");

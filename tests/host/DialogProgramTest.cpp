@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/AddInHooks.h"
@@ -268,10 +269,15 @@ TEST_F(DialogProgramTest, TheMenuBuilderLaysOutItsPanesAfterADialogWhileItIsOpen
   int layouts = 0;
   struct Panes : hooks::core::MenuBuilderView {
     int& layouts;
+    bool loaded = false, closing = false;
     explicit Panes(int& n) : layouts(n) {}
+    bool Loaded() override { return loaded; }
+    bool Closing() override { return closing; }
     void LayoutPanes() override { ++layouts; }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Panes>(layouts));
+  auto panes = std::make_unique<Panes>(layouts);
+  Panes& report = *panes;
+  views::Register<hooks::core::MenuBuilderView>(std::move(panes));
   Script("always when messagebox \"Quillory\" answer ok");
   struct Case {
     bool loaded, closing;
@@ -279,8 +285,8 @@ TEST_F(DialogProgramTest, TheMenuBuilderLaysOutItsPanesAfterADialogWhileItIsOpen
   };
   for (const Case& c : std::vector<Case>{{false, false, 0}, {true, true, 0}, {true, false, 1}}) {
     layouts = 0;
-    G().gbReportLoaded = c.loaded;
-    G().gbReportClosing = c.closing;
+    report.loaded = c.loaded;
+    report.closing = c.closing;
     EXPECT_EQ(mTools::DialogBox("The menus were saved.", 64), 1);
     EXPECT_EQ(layouts, c.layouts) << c.loaded << c.closing;
   }

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "categories/mActionsIDString.h"
 #include "core/Process.h"
 #include "core/Text.h"
+#include "core/Views.h"
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
+#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "tests/core/ErrorUiFixture.h"
 
@@ -79,11 +82,15 @@ protected:
     fs::path file = G().gsMenusFileName;
     mFiles::SaveIndentedDoc(doc, file, false, false);
     G().goGlobalDoc.reset();
+    // The Menu Builder has the changes it saved.
+    struct WithChanges : hooks::menus::MenuBuilderView {
+      bool Changed() override { return true; }
+    };
+    views::Register<hooks::menus::MenuBuilderView>(std::make_unique<WithChanges>());
     G().gbMenusReloading = true;
-    G().gbChanges = true;
     mComboDoc::LoadGlobalDoc(false, false);
     G().gbMenusReloading = false;
-    G().gbChanges = false;
+    views::Register<hooks::menus::MenuBuilderView>(nullptr);
   }
   pugi::xml_node Section(const char* name) { return G().goComboDoc->document_element().child(name); }
   pugi::xml_node AddSet(pugi::xml_node parent, const std::vector<std::string>& boxes) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "builder/BuilderHooks.h"
+#include "builder/frmReport.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 #include "tests/addin/mSinkInspFixture.h"
@@ -58,7 +59,7 @@ TEST_F(BuilderHooksTest, WithNothingRegisteredTheMenuBuilderGoesOnAlone) {
   const auto [wordBar, caption] = WordBarAndCaption();
   EXPECT_EQ(wordBar, nullptr) << "no item-window part, no Word toolbar of the add-in";
   EXPECT_EQ(caption, "Menu Item") << "no theme manager, the captions stay";
-  G().gbReportLoaded = true;
+  MB().gbReportLoaded = true;
   EXPECT_EQ(RaisedBy([] { hooks::builder::Settings().UpdateMBThemes("BuilderHooksTest", -1); }).number, 0)
       << "no theme manager, nothing to re-apply to the loaded Menu Builder";
   hooks::builder::AddIn().ReloadInspectors();

@@ -100,7 +100,7 @@ protected:
       tree.SelectOnly(row);
       tree.FocusedRow(row);
       mEditor::LoadEditor();
-      G().glHasFocus = 0;
+      MB().glHasFocus = 0;
       return;
     }
     std::string shown;

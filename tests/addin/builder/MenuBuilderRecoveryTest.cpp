@@ -40,7 +40,7 @@ protected:
     mActions::ShowReport({});
     Advance(20);
     ASSERT_TRUE(frmReport::Exists() && frmReport::Instance().IsLoaded());
-    ASSERT_TRUE(G().gbReportLoaded);
+    ASSERT_TRUE(MB().gbReportLoaded);
     original = G().gsMenusFileName;
   }
   void TearDown() override {
@@ -122,7 +122,7 @@ TEST_F(MenuBuilderRecoveryTest, OpeningADamagedFileOffersTheLastGoodFile) {
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(Builder().MenusFileName(), original);
   EXPECT_EQ(G().gsMenusFileName, original);
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
 }
 
 // While the Builder rebuilds the menus from another file than the one they
@@ -166,7 +166,7 @@ TEST_F(MenuBuilderRecoveryTest, TheLastGoodFileChosenLeavesTheListUntilItLoads) 
   WriteBytes(earlier, "loaded well before");
   Builder().LastGoodReportLoadFileName_Add(earlier);
   G().gsMenusFileName = Damaged("Loading.xml");
-  G().gbReportLoading = true;
+  MB().gbReportLoading = true;
   std::string offered;
   forms::User::Attach(*machine)
       .When("Quillory File Load Error", forms::WindowKind::Form)
@@ -176,7 +176,7 @@ TEST_F(MenuBuilderRecoveryTest, TheLastGoodFileChosenLeavesTheListUntilItLoads) 
   EXPECT_EQ(offered, earlier);
   EXPECT_EQ(G().gsMenusFileName, earlier);
   EXPECT_NE(Builder().LastGoodReportLoadFileName_Get(), earlier);
-  G().gbReportLoading = false;
+  MB().gbReportLoading = false;
   G().gsMenusFileName = original;
 }
 
@@ -203,12 +203,12 @@ TEST_F(MenuBuilderRecoveryTest, ADialogLaysOutTheMenuBuildersPanesAgain) {
   DialogWill("always when messagebox \"Quillory\" answer ok");
   for (const bool closing : {false, true}) {
     SCOPED_TRACE(closing);
-    G().gbReportClosing = closing;
+    MB().gbReportClosing = closing;
     const std::int32_t before = Builder().DockingPaneManager.LayoutCount();
     EXPECT_EQ(mTools::DialogBox("The menus were saved.", 64), 1);
     EXPECT_EQ(Builder().DockingPaneManager.LayoutCount() - before, closing ? 0 : 1);
   }
-  G().gbReportClosing = false;
+  MB().gbReportClosing = false;
 }
 
 }  // namespace

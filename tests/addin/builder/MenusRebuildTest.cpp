@@ -28,7 +28,7 @@ protected:
     mActions::ShowReport({});
     machine->windows().Advance(20);
     ASSERT_TRUE(frmReport::Exists() && frmReport::Instance().IsLoaded());
-    G().gbChanges = true;
+    MB().gbChanges = true;
     ASSERT_TRUE(frmReport::Instance().SaveChanges(false));
   }
 };

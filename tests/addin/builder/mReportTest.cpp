@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "addin/CoreHooks.h"
+#include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "core/frmLoadError.h"
@@ -106,7 +107,7 @@ TEST_F(NewMenusFileTest, CreateNewFileWritesTheInitialMenuDocumentUnderAFreeName
   EXPECT_FALSE(fs::exists(menus / "New Menus.bak.xml"));
   EXPECT_FALSE(G().gbNewMenusFile);
   EXPECT_FALSE(G().gbBackupFile);
-  EXPECT_TRUE(G().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(Log(), "");
   EXPECT_FALSE(frmLoadError::Instance()->IsLoaded());

@@ -163,13 +163,13 @@ protected:
     if (!frmReport::Instance().IsLoaded()) {
       frmReport::Instance().Load();
       // The tree stays empty: the opening tick that fills it is not waited for.
-      G().gbReportLoaded = true;
+      MB().gbReportLoaded = true;
       // The Clipboard pane is shown beside the tree.
       frmReport::Instance().CommandBars_Execute(ID_VIEW_CLIPBOARD);
     }
-    ASSERT_TRUE(G().gbReportLoaded);
+    ASSERT_TRUE(MB().gbReportLoaded);
     // A fresh start of the entries: no changes, no drag.
-    G().gbChanges = false;
+    MB().gbChanges = false;
     frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
     frmReport::Instance().IdleText("");
     mEvents::ResetDropRecords();
@@ -281,7 +281,7 @@ TEST_F(MenuDropTest, TheKeysAndTheDropPointPlaceTheEntriesInTheTree) {
     EXPECT_EQ(Selected(Tree()), c.selected);
     ASSERT_TRUE(Tree().FocusedRow());
     EXPECT_EQ(Tree().FocusedRow()->Record()->Item(mReport::kColItem)->Caption(), c.selected.front());
-    EXPECT_TRUE(G().gbChanges);
+    EXPECT_TRUE(MB().gbChanges);
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(mEvents::DragRecords().empty());
     EXPECT_EQ(Status(), c.idle);
@@ -318,7 +318,7 @@ TEST_F(MenuDropTest, DropsOntoTheDraggedEntriesOrAboveTheRootChangeNothing) {
     Drag(Tree(), c.dragged, Tree(), c.onto, c.above, c.shift);
     EXPECT_EQ(Text(Tree().Records()), kTree);
     EXPECT_EQ(Status(), c.status ? c.status : "5 Items, 2 Levels");
-    EXPECT_FALSE(G().gbChanges);
+    EXPECT_FALSE(MB().gbChanges);
     EXPECT_FALSE(SaveEnabled());
     EXPECT_EQ(mEvents::DragRecords().size(), 1u) << "the drag list stays until the next drag";
   }
@@ -336,8 +336,8 @@ TEST_F(MenuDropTest, EntriesMoveBetweenTheTreeAndTheClipboard) {
   EXPECT_EQ(copy->Item(mReport::kColCaption)->Caption(), "Menu");
   EXPECT_EQ(copy->Item(mReport::kColType)->Value(), codejock::ReportValue(std::int32_t{1}));
   EXPECT_EQ(Text(Tree().Records()), "Menu(0,)");
-  EXPECT_TRUE(G().gbChanges);
-  EXPECT_EQ(G().glHasFocus, 2);
+  EXPECT_TRUE(MB().gbChanges);
+  EXPECT_EQ(MB().glHasFocus, 2);
   EXPECT_EQ(Selected(Clip()), Names{"Menu"});
 
   // Tree entries dropped above the Clipboard's first row come first, in
@@ -349,12 +349,12 @@ TEST_F(MenuDropTest, EntriesMoveBetweenTheTreeAndTheClipboard) {
   EXPECT_EQ(Text(Tree().Records()), "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)]]");
   Tree().Records().Record(0)->Expanded(false);
   Tree().Populate();
-  G().gbChanges = false;
+  MB().gbChanges = false;
   Drag(Clip(), {"X", "Y"}, Tree(), 0, false);
   EXPECT_EQ(Text(Tree().Records()), "Menu(0,)[A(1,n1)[A1(2,n2) A2(2,n3)] Y(1,cY) X(1,cX)]");
   EXPECT_EQ(Text(Clip().Records()), "B(1,n4) C(1,n5)");
-  EXPECT_TRUE(G().gbChanges);
-  EXPECT_EQ(G().glHasFocus, 0);
+  EXPECT_TRUE(MB().gbChanges);
+  EXPECT_EQ(MB().glHasFocus, 0);
 }
 
 TEST_F(MenuDropTest, EntriesDroppedOnAnEmptyClipboardKeepTheirOrder) {

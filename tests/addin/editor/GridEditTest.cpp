@@ -48,8 +48,8 @@ protected:
     hooks::editor::InstallFromBuilder();
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
-    G().gbReportLoaded = true;
-    ASSERT_TRUE(G().gbReportLoaded);
+    MB().gbReportLoaded = true;
+    ASSERT_TRUE(MB().gbReportLoaded);
     mConstraints::CategoryConstraints()->Add("Home", 1);
     mConstraints::CategoryConstraints()->Add("Work", 2);
     mConstraints::AddressConstraints()->Add("anna@example.com", 1);
@@ -275,7 +275,7 @@ TEST_F(GridEditTest, TheExpandButtonOfACategoryRowWritesOutlooksChoiceAndMarksTh
   };
   for (const Case& c : {Case{"cancelled", false, "Work", false}, Case{"chosen", true, "Work, Blue Category", true}}) {
     SCOPED_TRACE(c.name);
-    G().gbChanges = false;
+    MB().gbChanges = false;
     Grid().FocusedRow(Grid().FindRow(*record));
     Grid().FocusedColumn(criteria);
     Grid().UserKey(platform::VK_F2, 0);
@@ -287,7 +287,7 @@ TEST_F(GridEditTest, TheExpandButtonOfACategoryRowWritesOutlooksChoiceAndMarksTh
       answer.Cancel();
     ASSERT_TRUE(Grid().UserPressInplaceButton(kExpand));
     EXPECT_EQ(record->Item(mReport::kColCriteria)->Caption(), c.stored);
-    EXPECT_EQ(G().gbChanges, c.changes);
+    EXPECT_EQ(MB().gbChanges, c.changes);
     EXPECT_FALSE(G().gbInPlaceButton);
     EXPECT_TRUE(Report().Enabled());
     // The cell's edit opens again a moment later.
@@ -312,7 +312,7 @@ TEST_F(GridEditTest, TheExpandButtonOfAFilterRowOpensTheFilterDialogAndLeavesThe
   const auto criteria = Grid().Columns().Find(mReport::kColCriteria);
   criteria->Visible(true);
   const auto record = Row(3, "Mine", "\"urn:schemas:httpmail:read\" = 0")->Record();
-  G().gbChanges = false;
+  MB().gbChanges = false;
   Grid().FocusedRow(Grid().FindRow(*record));
   Grid().FocusedColumn(criteria);
   Grid().UserKey(platform::VK_F2, 0);
@@ -322,7 +322,7 @@ TEST_F(GridEditTest, TheExpandButtonOfAFilterRowOpensTheFilterDialogAndLeavesThe
   ASSERT_TRUE(Grid().UserPressInplaceButton(kExpand));
   EXPECT_TRUE(disabledMeanwhile);
   EXPECT_EQ(record->Item(mReport::kColCriteria)->Caption(), "\"urn:schemas:httpmail:read\" = 0");
-  EXPECT_FALSE(G().gbChanges);
+  EXPECT_FALSE(MB().gbChanges);
   EXPECT_FALSE(G().gbInPlaceButton);
   EXPECT_TRUE(Report().Enabled());
   EXPECT_TRUE(Report().ShowTimer.Enabled());

@@ -80,7 +80,7 @@ protected:
     mSettings::SaveXMLSetting("Menu Builder", "View", 0);
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
-    G().gbReportLoaded = true;
+    MB().gbReportLoaded = true;
     Report().Move(1500, 1500);
     Report().Show();
     Report().Report.Icons(&icons->ImageManager);

@@ -41,8 +41,8 @@ protected:
       mSettings::SaveXMLSetting("Menu Builder", key, warnings);
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
-    G().gbReportLoaded = true;
-    ASSERT_TRUE(G().gbReportLoaded);
+    MB().gbReportLoaded = true;
+    ASSERT_TRUE(MB().gbReportLoaded);
   }
   void TearDown() override {
     if (frmReport::Exists() && Report().IsLoaded()) Report().Unload();
@@ -96,7 +96,7 @@ TEST_F(MasterCategoryCommandsTest, TheWarningSwitchesComeFromTheSettingsAndGoBac
   mSettings::SaveXMLSetting("Menu Builder", "WarnBeforeCopyFrom", "False");
   Report().Load();
   // The tree stays empty: the opening tick that fills it is not waited for.
-  G().gbReportLoaded = true;
+  MB().gbReportLoaded = true;
   EXPECT_TRUE(Checked(ID_TOOLS_WARN_COPY_TO)) << "a missing setting warns";
   EXPECT_FALSE(Checked(ID_TOOLS_WARN_COPY_FROM));
   EXPECT_TRUE(Checked(ID_TOOLS_WARN_ERASE));
@@ -116,7 +116,7 @@ TEST_F(MasterCategoryCommandsTest, TheWarningSwitchesComeFromTheSettingsAndGoBac
   EXPECT_TRUE(Report().CommandBars.UserExecute(ID_TOOLS_WARN_COPY_TO));
   EXPECT_TRUE(Report().CommandBars.UserExecute(ID_TOOLS_WARN_COPY_FROM));
   Report().Unload();
-  EXPECT_FALSE(G().gbReportLoaded);
+  EXPECT_FALSE(MB().gbReportLoaded);
   EXPECT_EQ(mSettings::GetXMLSettingText("Menu Builder", "WarnBeforeCopyTo", ""), "False");
   EXPECT_EQ(mSettings::GetXMLSettingText("Menu Builder", "WarnBeforeCopyFrom", ""), "True");
   EXPECT_EQ(mSettings::GetXMLSettingText("Menu Builder", "WarnBeforeErase", ""), "True");

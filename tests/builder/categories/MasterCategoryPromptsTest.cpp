@@ -42,7 +42,7 @@ protected:
       mSettings::SaveXMLSetting("Menu Builder", key, true);
     frmReport::Instance().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
-    G().gbReportLoaded = true;
+    MB().gbReportLoaded = true;
     const auto record = mReport::NewMenuRecord(frmReport::Instance().Report.Records());
     record->Item(mReport::kColCaption)->Value(std::string("Trip"));
     record->Item(mReport::kColCriteria)->Value(std::string("Trip"));

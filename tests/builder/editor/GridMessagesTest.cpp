@@ -34,7 +34,7 @@ protected:
     hooks::editor::InstallFromBuilder();
     frmReport::Instance().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
-    G().gbReportLoaded = true;
+    MB().gbReportLoaded = true;
     frmReport::Instance().Move(200 * 15, 100 * 15);
     Grid().Columns().Find(mReport::kColType)->Visible(true);
   }

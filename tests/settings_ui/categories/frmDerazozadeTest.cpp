@@ -416,7 +416,7 @@ TEST_F(DerazozadeWizardTest, AddingToTheMenuSavesTheFolderRowsThroughTheHiddenMe
   frmOptions::Instance().cmdAutoCatWizard_Click();
 
   EXPECT_FALSE(frmReport::Exists() && frmReport::Instance().IsLoaded());
-  EXPECT_FALSE(g.gbReportLoaded);
+  EXPECT_FALSE(MB().gbReportLoaded);
   EXPECT_FALSE(g.gbReportWizardLoad);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(menus.c_str()));
@@ -455,7 +455,7 @@ TEST_F(DerazozadeWizardTest, ACancelledRunAsksBeforeSavingTheMenu) {
 
   EXPECT_EQ(ReadBytes(menus), text);
   EXPECT_THAT(Contents(kProjects), ElementsAre("Plan: Red, Blue, Projects"));
-  EXPECT_FALSE(g.gbReportLoaded);
+  EXPECT_FALSE(MB().gbReportLoaded);
   EXPECT_FALSE(frmReport::Exists() && frmReport::Instance().IsLoaded());
   EXPECT_EQ(DialogScriptLeft(), "");
 }
