@@ -12,6 +12,7 @@ class MenuBuilderForCategories : public MenuBuilderView {
   bool Exists() override { return frmReport::Exists(); }
   bool Loaded() override { return MB().gbReportLoaded; }
   void MarkChanged() override { MB().gbChanges = true; }
+  void SkipRowExpanded(bool bSkip) override { MB().gbSkipRowExpanded = bSkip; }
   forms::Form& Window() override { return frmReport::Instance(); }
   ReportControl& Tree() override { return frmReport::Instance().Report; }
   forms::Control& ScrollBar() override { return frmReport::Instance().ScrollBarVert; }

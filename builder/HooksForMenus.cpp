@@ -16,6 +16,7 @@ public:
   bool Changed() override { return MB().gbChanges; }
   bool Loading() override { return MB().gbReportLoading; }
   void EndClosing() override { MB().gbReportClosing = false; }
+  bool StatusProgress() override { return MB().gbStatusProgressBar; }
   void Show(const mShared::WindowObject& objWindow) override { mActions::ShowReport(objWindow); }
   void Progress(double dPercent) override {
     if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);

@@ -172,7 +172,7 @@ void frmReport::LoadWindow() {
   g.gbInPlaceButton = false;
   MB().gbChanges = false;
   mb.gbExpandNode = false;
-  g.gbStatusProgressBar = false;
+  MB().gbStatusProgressBar = false;
   ProgressBar.Value(0);
   MB().glHasFocus = 0;
   Report.SetCustomVerticalScrollBar(ScrollBarVert.hWnd());

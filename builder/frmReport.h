@@ -167,6 +167,12 @@ struct MenuBuilderState {
   // the three grids.
   std::int32_t glSortColumn = 0;
   bool gbExpandNode = false;
+  // The progress of a long run is shown in the status bar instead of the
+  // progress window.
+  bool gbStatusProgressBar = false;
+  // Code that expands a tree row itself sets gbSkipRowExpanded just before,
+  // so that the tree's RowExpanded handler only clears it.
+  bool gbSkipRowExpanded = false;
   // Theme and font choices: each holds the command id of the entry chosen
   // in its popup.
   std::int32_t glCommandBarTheme = 1149;

@@ -93,14 +93,14 @@ void frmReport::RefreshReport() {
         bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
         mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
         if (editor) mEditor::LoadEditor();
-        g.gbSkipRowExpanded = true;
+        MB().gbSkipRowExpanded = true;
         if (Report.RowCount() > 0) Report.Row(0)->Expanded(true);
         // A reloaded tree counts as changed; callers clear the flag for
         // the current menus file.
         ChangesState(true);
         mEvents::UpdateScrollbar(Report, ScrollBarVert);
       },
-      ErrSteps<void>{.cleanUp = [&](Failure&) { g.gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
+      ErrSteps<void>{.cleanUp = [&](Failure&) { MB().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
 }
 
 // --- Save ------------------------------------------------------------------------

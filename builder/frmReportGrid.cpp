@@ -278,8 +278,8 @@ void frmReport::Report_RowExpanded(const ReportRowPtr& Row) {
   TopLevel({"frmReport.Report_RowExpanded(Row)"}, [&] {
     Globals& g = G();
     // An expansion the window made itself is not the user's.
-    if (g.gbSkipRowExpanded) {
-      g.gbSkipRowExpanded = false;
+    if (MB().gbSkipRowExpanded) {
+      MB().gbSkipRowExpanded = false;
       return;
     }
     if (MB().gbReportSorting) return;

@@ -226,10 +226,10 @@ void frmReport::SortReport(bool bSortAscending) {
         Report.Populate();
         mEditor::LoadEditor();
         UpdateTreeScrollbar();
-        g.gbSkipRowExpanded = false;
+        MB().gbSkipRowExpanded = false;
         ChangesState(true);
       },
-      ErrSteps<void>{.cleanUp = [&](Failure&) { g.gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
+      ErrSteps<void>{.cleanUp = [&](Failure&) { MB().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
 }
 
 }  // namespace qy

@@ -74,7 +74,7 @@ void frmReport::StatusProgress(const std::string& sCaption) {
   caption->Visible = true;
   progress->Visible = true;
   progress->Handle = static_cast<std::uintptr_t>(ProgressBar.hWnd());
-  G().gbStatusProgressBar = true;
+  MB().gbStatusProgressBar = true;
 }
 
 // Hides the progress panes and shows the idle text again.
@@ -82,7 +82,7 @@ void frmReport::HideStatusProgress(const std::string& sIdleText) {
   codejock::StatusBar& bar = CommandBars.GetStatusBar();
   for (const std::int32_t lId : {kProgressCaptionPane, kProgressPane})
     if (codejock::StatusBarPane* pane = bar.FindPane(lId)) pane->Visible = false;
-  G().gbStatusProgressBar = false;
+  MB().gbStatusProgressBar = false;
   IdleText(sIdleText);
 }
 

@@ -192,7 +192,7 @@ void SyncReportOrder() {
               LoadEditor();
               if (editor.RowCount() < 2) return;
             }
-            g.gbSkipRowExpanded = true;
+            MB().gbSkipRowExpanded = true;
             treeRow->Expanded(true);
             if (editor.Records().Count() > 1 && editor.RowCount() > 2) {
               const codejock::ReportRowPtr heading = editor.Row(2);
@@ -222,15 +222,15 @@ void SyncReportOrder() {
               // The sort walks the whole tree: only this row's children
               // changed, so only its rows are laid out anew (closed and
               // opened again) rather than the whole tree once per row.
-              g.gbSkipRowExpanded = true;
+              MB().gbSkipRowExpanded = true;
               treeRow->Expanded(false);
               treeRow->Expanded(true);
             } else {
               report.Populate();
             }
-            g.gbSkipRowExpanded = false;
+            MB().gbSkipRowExpanded = false;
           },
-          {.cleanUp = [&](Failure&) { g.gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
+          {.cleanUp = [&](Failure&) { MB().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
 }
 
 void CopyRecord(const codejock::ReportRecordPtr& Record, std::int32_t iIndex) {

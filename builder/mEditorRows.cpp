@@ -39,7 +39,7 @@ void AddNewEditorRecord(std::int32_t lMenuType, bool& bAddChild) {
             // 2.
             const codejock::ReportRowPtr shownRow = EditorRecord() ? report.FindRow(*EditorRecord()) : nullptr;
             if (shownRow) {
-              g.gbSkipRowExpanded = true;
+              MB().gbSkipRowExpanded = true;
               shownRow->Expanded(true);
             }
             // 3. A child row asked to take a child becomes the selected entry.
@@ -52,7 +52,7 @@ void AddNewEditorRecord(std::int32_t lMenuType, bool& bAddChild) {
                   report.SelectOnly(childRow);
                   report.FocusedRow(childRow);
                   form->Report_SelectionChanged();
-                  g.gbSkipRowExpanded = true;
+                  MB().gbSkipRowExpanded = true;
                   if (const codejock::ReportRowPtr again = report.FindRow(*children.Record(k - 1)))
                     again->Expanded(true);
                 }
@@ -109,11 +109,11 @@ void AddNewEditorRecord(std::int32_t lMenuType, bool& bAddChild) {
             // 10.
             mEvents::UpdateScrollbar(report, form->ScrollBarVert);
             mEvents::UpdateScrollbar(editor, pane.ScrollBarVert);
-            g.gbSkipRowExpanded = false;
+            MB().gbSkipRowExpanded = false;
             mPanes::FlagChanges();
             mPanes::ShowIdleText();
           },
-          {.cleanUp = [&](Failure&) { g.gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
+          {.cleanUp = [&](Failure&) { MB().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
 }
 
 void SortIndex(bool bClear) {

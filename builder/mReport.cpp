@@ -203,7 +203,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   st.lLastProgressValue = 0;
   g.glTotalProgressSteps = static_cast<std::int32_t>(rptDoc->select_nodes(kAllEntries).size());
   if (g.glTotalProgressSteps == 0) g.glTotalProgressSteps = 1;
-  g.gbStatusProgressBar = true;
+  MB().gbStatusProgressBar = true;
   report.Refresh();
 
   const codejock::ReportConstraintsPtr oCategories = mConstraints::CategoryConstraints();
@@ -216,7 +216,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
     LoadRecords(tree.Records().Record(0), rptDoc->document_element());
   }
 
-  g.gbStatusProgressBar = false;
+  MB().gbStatusProgressBar = false;
   report.IdleText(GetIdleText());
   tree.Populate();
   CBar::CreateStatusBar(report.CommandBars.GetStatusBar(), report.ProgressBar.hWnd(), GetIdleText(), true);
@@ -252,7 +252,7 @@ void LoadReportRun(bool& bLoadError, bool& bBackupFile, bool& bLoadGlobalDoc, bo
           {.cleanUp =
                [&](Failure& failure) {
                  MB().gbReportLoading = false;
-                 g.gbStatusProgressBar = false;
+                 MB().gbStatusProgressBar = false;
                  // A tree cut short by the failure does not stand for the
                  // file: it keeps none of the rows read before it.
                  if (State().bTreeFilling) {

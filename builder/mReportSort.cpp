@@ -101,13 +101,13 @@ void ShowProgress(frmReport& report) {
   for (const std::int32_t lId : {CBar::kCaptionPane, CBar::kProgressPane})
     if (!bar.FindPane(lId)) bar.AddPane(lId);
   bar.FindPane(CBar::kProgressPane)->Handle = static_cast<std::uintptr_t>(report.ProgressBar.hWnd());
-  CBar::SetStatusProgressBar(bar, G().gbStatusProgressBar, "Sorting");
+  CBar::SetStatusProgressBar(bar, MB().gbStatusProgressBar, "Sorting");
 }
 
 // The progress panes hidden, the idle text back.
 void HideProgress(frmReport& report) {
   const std::string sIdleText = GetIdleText();
-  CBar::HideStatusProgressBar(report.CommandBars.GetStatusBar(), sIdleText, G().gbStatusProgressBar);
+  CBar::HideStatusProgressBar(report.CommandBars.GetStatusBar(), sIdleText, MB().gbStatusProgressBar);
   report.IdleText(sIdleText);
 }
 

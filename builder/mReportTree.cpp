@@ -74,7 +74,7 @@ void StartNewEntryEdit(frmReport& report, const codejock::ReportRecordPtr& xNew,
 void FinishNewEntry(frmReport& report) {
   Globals& g = G();
   mEvents::UpdateScrollbar(report.Report, report.ScrollBarVert);
-  g.gbSkipRowExpanded = false;
+  MB().gbSkipRowExpanded = false;
   MB().gbChanges = true;
   if (const codejock::CommandBarActionPtr save = report.CommandBars.Action(ID_FILE_SAVE)) save->Enabled(true);
   report.IdleText(GetIdleText());
@@ -128,14 +128,14 @@ void InsertNewReportRecord(std::int32_t lMenuType) {
             FillNewRecord(*xNew, *xParent, lMenuType);
             tree.Populate();
             AssignIcons(xNew, 0);
-            g.gbSkipRowExpanded = true;
+            MB().gbSkipRowExpanded = true;
             if (const codejock::ReportRowPtr row = tree.FocusedRow()) row->Expanded(row->Index() == 0);
             if (const codejock::ReportColumnPtr column = FirstVisibleColumn(tree.Columns()))
               lColumn = column->ItemIndex();
             StartNewEntryEdit(report, xNew, xParent);
             FinishNewEntry(report);
           },
-          {.cleanUp = [](Failure&) { G().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
+          {.cleanUp = [](Failure&) { MB().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
 }
 
 void AddNewReportChild(std::int32_t lMenuType) {
@@ -161,14 +161,14 @@ void AddNewReportChild(std::int32_t lMenuType) {
             tree.Populate();
             AssignIcons(xParent, 0);
             AssignIcons(xNew, 0);
-            g.gbSkipRowExpanded = true;
+            MB().gbSkipRowExpanded = true;
             if (const codejock::ReportRowPtr row = tree.FindRow(*xParent)) row->Expanded(true);
             if (const codejock::ReportColumnPtr column = FirstVisibleColumn(tree.Columns()))
               lColumn = column->ItemIndex();
             StartNewEntryEdit(report, xNew, xParent);
             FinishNewEntry(report);
           },
-          {.cleanUp = [](Failure&) { G().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
+          {.cleanUp = [](Failure&) { MB().gbSkipRowExpanded = false; }, .flags = EA_DEFAULT});
 }
 
 void ExpandNode(const std::string& sNodeName) {

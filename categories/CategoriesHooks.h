@@ -42,9 +42,11 @@ public:
   // frmReport: its instance, its window (made on first use) and its parts.
   virtual bool Exists() { return false; }
   // The window is loaded (gbReportLoaded); its document marked as changed
-  // (gbChanges := True).
+  // (gbChanges := True); the tree's next row expansion marked as the code's
+  // own (gbSkipRowExpanded).
   virtual bool Loaded() { return false; }
   virtual void MarkChanged() {}
+  virtual void SkipRowExpanded(bool /*bSkip*/) {}
   virtual forms::Form& Window() { return views::NotSet<forms::Form>(); }
   virtual ReportControl& Tree() { return views::NotSet<ReportControl>(); }
   virtual forms::Control& ScrollBar() { return views::NotSet<forms::Control>(); }

@@ -129,7 +129,7 @@ bool frmDerazozade::AutoDerazozadeFolders() {
     Enabled(true);
     if (bProgressOpen) IgnoreErrors([] { mShared::SaveRegSetting(kProgressBar, "Value", -2); });
     g.gbProgressBar = false;
-    g.gbSkipRowExpanded = false;
+    hooks::categories::MenuBuilder().SkipRowExpanded(false);
     // A Menu Builder the run loaded hidden goes again with its rows unsaved:
     // left loaded, it would stand for an open window nobody can see.
     if (bUnLoadReport)
@@ -190,7 +190,7 @@ bool frmDerazozade::AutoDerazozadeFolders() {
           for (const outlook::FolderPtr& olFolder : colFolders) {
             s.golDerazozadeFolder = olFolder;
             DerazozadeFolders(olFolder, lItemCount, lItemNumber, xFolders, bCanceled, tally);
-            g.gbSkipRowExpanded = false;
+            hooks::categories::MenuBuilder().SkipRowExpanded(false);
             if (bCanceled) break;
           }
         }
@@ -385,7 +385,7 @@ std::int32_t RecordLevel(const codejock::ReportRecord& xRecord) {
 void ExpandQuietly(codejock::ReportControl& tree, const codejock::ReportRecord* xRecord) {
   for (const codejock::ReportRowPtr& row : tree.Rows()) {
     if (row->Record().get() != xRecord) continue;
-    G().gbSkipRowExpanded = true;
+    hooks::categories::MenuBuilder().SkipRowExpanded(true);
     row->Expanded(true);
     return;
   }
@@ -445,7 +445,7 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
       xFolders->Item(i)->Value(std::string());
     tree.Populate();
     ExpandQuietly(tree, xRoot.get());
-    G().gbSkipRowExpanded = false;
+    hooks::categories::MenuBuilder().SkipRowExpanded(false);
     return std::make_shared<MenuRow>(MenuRow{xFolders});
   });
 }

@@ -88,7 +88,8 @@ struct Globals {
   // The grids' shared editing: an in-place button's action runs; the Type
   // of a Menu Builder row just before the user changed it; a scroll bar is
   // being measured. (The Menu Builder's own flags, loaded, closing, loading,
-  // sorting, changes and the grid with the focus, are its own process state,
+  // sorting, changes, the grid with the focus, its status-bar progress and
+  // its tree's skipped row expansion, are its own process state,
   // MenuBuilderState in builder/frmReport.h.)
   bool gbInPlaceButton = false;
   std::int32_t glOldMenuTypeIndex = 0;
@@ -96,16 +97,10 @@ struct Globals {
   bool gbLoadError = false;  // the menus file is to count as failed at the next load
   bool gbProgressBar = false;
   // The progress of the long run in progress: the step reached of the total
-  // (the percent shown is step / total x 100); gbStatusProgressBar: the Menu
-  // Builder shows it in its status bar instead of the progress window.
+  // (the percent shown is step / total x 100).
   std::int32_t glProgressStep = 0;
   std::int32_t glTotalProgressSteps = 0;
-  bool gbStatusProgressBar = false;
   bool gbClipboardSaved = false;
-  // The Menu Builder's Editor and Clipboard panes: code that expands a tree
-  // row itself sets gbSkipRowExpanded just before, so that the tree's
-  // RowExpanded handler only clears it.
-  bool gbSkipRowExpanded = false;
   // CR LF on Windows XP, empty on later Windows: warning texts put it where
   // Windows XP needs an extra line break.
   std::string gsXPLineBreak;

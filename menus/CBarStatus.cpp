@@ -24,7 +24,7 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
                lock.LockWindow(hWndMenuBuilder, "CBar.CreateStatusBar");
            }
            const Globals& g = G();
-           const bool bProgress = bMenuBuilder && g.gbStatusProgressBar;
+           const bool bProgress = bMenuBuilder && hooks::menus::MenuBuilder().StatusProgress();
            xStatusBar.RemoveAll();
            xStatusBar.IdleText(sIdleText);
            codejock::StatusBarPane& idle = xStatusBar.AddPane(kIdlePane);

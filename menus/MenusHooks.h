@@ -66,10 +66,12 @@ class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;
   // Its document has unsaved changes (gbChanges); it loads a menus file into its tree (gbReportLoading); its window
-  // is no longer closing (gbReportClosing := False).
+  // is no longer closing (gbReportClosing := False); a long run's progress shows in its status bar
+  // (gbStatusProgressBar).
   virtual bool Changed() { return false; }
   virtual bool Loading() { return false; }
   virtual void EndClosing() {}
+  virtual bool StatusProgress() { return false; }
   // mActions.ShowReport at the entry gsActionNode names.
   virtual void Show(const mShared::WindowObject&) {}
   // The window's progress bar, hWnd while visible and status bar, while the window exists.

@@ -126,7 +126,7 @@ void StepProgress(std::int32_t PopupType) {
   const auto percent = [&] {
     return g.glTotalProgressSteps > 0 ? static_cast<double>(g.glProgressStep) / g.glTotalProgressSteps * 100 : 0.0;
   };
-  if (g.gbStatusProgressBar) {
+  if (hooks::menus::MenuBuilder().StatusProgress()) {
     g.glProgressStep = std::min(g.glProgressStep + (PopupType == 128 ? 4 : 1), g.glTotalProgressSteps);
     hooks::menus::MenuBuilder().Progress(percent());
     Win().DoEvents();
@@ -211,7 +211,7 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
         }
         hooks::menus::AddIn().ClearButtons(kind.family);
         if (PopupType == 128) {
-          g.gbProgressBar = !g.gbStatusProgressBar;
+          g.gbProgressBar = !hooks::menus::MenuBuilder().StatusProgress();
           if (g.gbProgressBar) {
             g.glProgressStep = 0;
             g.glTotalProgressSteps = g.glInspectorButtonCount;
@@ -270,7 +270,7 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
                if (g.gbProgressBar) {
                  mShared::SaveRegSetting("Progress Bar", "Value", -1);
                  g.gbProgressBar = false;
-               } else if (g.gbStatusProgressBar) {
+               } else if (hooks::menus::MenuBuilder().StatusProgress()) {
                  hooks::menus::MenuBuilder().Progress(0);
                }
              });

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "builder/frmReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/CBar.h"
@@ -23,7 +24,7 @@ protected:
 };
 
 TEST_F(StatusBarTest, AMenuBuilderRebuildDuringAnOperationShowsTheProgressWithAnEmptyCaption) {
-  G().gbStatusProgressBar = true;
+  MB().gbStatusProgressBar = true;
   G().gsMenusFileName = (AppFolder() / "Menus" / "Work Menus.xml").string();
   CBar::CreateStatusBar(bar, 0x1234, "12 Items, 3 Levels", true);
   ASSERT_NE(bar.FindPane(301), nullptr);
@@ -44,7 +45,7 @@ TEST_F(StatusBarTest, AMenuBuilderRebuildDuringAnOperationShowsTheProgressWithAn
 }
 
 TEST_F(StatusBarTest, AnOperationShowsItsProgressOnceAndItsLatestCaption) {
-  G().gbStatusProgressBar = false;
+  MB().gbStatusProgressBar = false;
   CBar::CreateStatusBar(bar, 0x1234, "idle", true);
   bool shown = false;
   for (const char* caption : {"Loading", "Sorting", "Reloading Menus"}) CBar::SetStatusProgressBar(bar, shown, caption);

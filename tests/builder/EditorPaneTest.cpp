@@ -97,7 +97,7 @@ TEST_F(PanesTest, SortingTheEditorReordersTheTreeChildrenWithTheirSubtrees) {
   const auto a = RowNamed(Tree(), "A")->Record();
   EXPECT_EQ(Text(a->Childs()), "A2(2) A1(2)[A1x(3)]");
   EXPECT_EQ(a->Childs().Record(1)->Item(kColAddress)->Caption(), "Node.1.1") << "values travel with the copy";
-  EXPECT_FALSE(G().gbSkipRowExpanded);
+  EXPECT_FALSE(MB().gbSkipRowExpanded);
   EXPECT_TRUE(RowNamed(Tree(), "A")->Expanded());
 
   // The copies keep their link numbers: a second write-back finds them.

@@ -79,7 +79,7 @@ TEST_F(PanesTest, NewEditorRowsGoWhereTheFocusedRowSaysAndIntoTheTree) {
     EXPECT_EQ(EditedName(Ed()), ".Caption") << "the new row's caption is open";
     EXPECT_TRUE(MB().gbChanges);
     EXPECT_TRUE(SaveEnabled());
-    EXPECT_FALSE(G().gbSkipRowExpanded);
+    EXPECT_FALSE(MB().gbSkipRowExpanded);
     Ed().EditItem(nullptr, nullptr);
   }
 }

@@ -297,9 +297,9 @@ TEST_F(ReportGridTest, APressInTheTreeGivesItTheFocus) {
 TEST_F(ReportGridTest, OpenedRowsRenewTheIconsUnlessTheWindowOpenedThem) {
   StartTree();
   const auto a1 = RowNamed(Tree(), "A")->Record()->Childs().Record(0);
-  G().gbSkipRowExpanded = true;
+  MB().gbSkipRowExpanded = true;
   RowNamed(Tree(), "A1")->Expanded(true);
-  EXPECT_FALSE(G().gbSkipRowExpanded) << "the mark is used up";
+  EXPECT_FALSE(MB().gbSkipRowExpanded) << "the mark is used up";
   EXPECT_EQ(a1->Item(kColItem)->Icon(), codejock::kNoIcon);
   MB().gbReportSorting = true;
   RowNamed(Tree(), "A1")->Expanded(false);

@@ -282,7 +282,7 @@ TEST_F(RowsTest, NewRowsOfEveryTypeAtTheFocusOfEachGrid) {
       }
       EXPECT_EQ(MB().gbChanges, c.changed);
       EXPECT_EQ(SaveEnabled(), c.changed);
-      EXPECT_FALSE(G().gbSkipRowExpanded);
+      EXPECT_FALSE(MB().gbSkipRowExpanded);
       edited.EditItem(nullptr, nullptr);
     }
   }
@@ -348,7 +348,7 @@ TEST_F(RowsSortTest, SortAllPutsEveryLevelInTheEditorsOrderAndKeepsEachEntrysVal
     ASSERT_TRUE(bar.FindPane(CBar::kCaptionPane));
     EXPECT_EQ(bar.FindPane(CBar::kCaptionPane)->Text, "Sorting");
     EXPECT_FALSE(bar.FindPane(CBar::kProgressPane)->Visible);
-    EXPECT_FALSE(G().gbStatusProgressBar);
+    EXPECT_FALSE(MB().gbStatusProgressBar);
     EXPECT_EQ(Form().IdleText(), GetIdleText());
   }
 }

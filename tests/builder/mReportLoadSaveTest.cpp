@@ -44,7 +44,7 @@ TEST_P(LoadSaveTest, LoadShowsTheUserEntriesWithTheNamesTheyHadInTheFile) {
   EXPECT_EQ(G().glTotalProgressSteps, 4);
   EXPECT_EQ(FocusedItem(), "Quillory Menu");
   EXPECT_FALSE(MB().gbReportLoading);
-  EXPECT_FALSE(G().gbStatusProgressBar);
+  EXPECT_FALSE(MB().gbStatusProgressBar);
   EXPECT_EQ(frmReport::Instance().IdleText(), GetParam() >= 15 ? "ITEMS: 4     LEVELS: 2" : "4 Items, 2 Levels");
   EXPECT_EQ(mReport::ReportLoadingFileName(), MenusFile().string());
   EXPECT_EQ(ErrorLog(), "");

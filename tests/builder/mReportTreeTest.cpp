@@ -230,7 +230,7 @@ protected:
     Load();
     MB().glView = 0;
     MB().gbChanges = false;
-    G().gbSkipRowExpanded = false;
+    MB().gbSkipRowExpanded = false;
     for (const auto& c : Tree().Columns().All()) c->Visible(c->ItemIndex() <= kColType);
     Root()->Expanded(true);
     At({0})->Expanded(true);
@@ -267,7 +267,7 @@ protected:
     EXPECT_EQ(Tree().EditedItem(), fresh->Item(kColCaption));
     EXPECT_EQ(Tree().FocusedRow()->Record(), fresh);
     EXPECT_TRUE(MB().gbChanges);
-    EXPECT_FALSE(G().gbSkipRowExpanded);
+    EXPECT_FALSE(MB().gbSkipRowExpanded);
     EXPECT_TRUE(frmReport::Instance().CommandBars.Action(ID_FILE_SAVE)->Enabled());
     EXPECT_EQ(frmReport::Instance().IdleText(), "ITEMS: 5     LEVELS: 2");
     Tree().EditItem(nullptr, nullptr);
@@ -480,10 +480,10 @@ protected:
       record->Childs().RemoveAt(child->Index());
       record->Childs().InsertRecord(record->Childs().Count(), child);
     }
-    G().gbSkipRowExpanded = true;
+    MB().gbSkipRowExpanded = true;
     Tree().Populate();
     Tree().FindRow(*record)->Expanded(true);
-    G().gbSkipRowExpanded = false;
+    MB().gbSkipRowExpanded = false;
   }
   mReport::SortControls Controls() {
     mReport::SortControls controls;
@@ -506,7 +506,7 @@ TEST_F(SortTest, EveryLevelIsSortedAndTheTreeLooksAsBefore) {
   EXPECT_EQ(syncs, 1 + 4 + 1) << "the root, each entry, the focused one again";
   EXPECT_EQ(frmReport::Instance().ProgressBar.Value(), 80) << "4 moves of 5 steps";
   EXPECT_FALSE(MB().gbReportSorting);
-  EXPECT_FALSE(G().gbStatusProgressBar);
+  EXPECT_FALSE(MB().gbStatusProgressBar);
   EXPECT_TRUE(frmReport::Instance().Enabled());
   EXPECT_EQ(ErrorLog(), "");
 
@@ -548,7 +548,7 @@ TEST_F(SortTest, AFailedSortPutsTheGridsBackAndPassesTheFailureOn) {
     EXPECT_EQ(e.number, ERR_GENERAL);
   }
   EXPECT_FALSE(MB().gbReportSorting);
-  EXPECT_FALSE(G().gbStatusProgressBar);
+  EXPECT_FALSE(MB().gbStatusProgressBar);
   EXPECT_TRUE(Tree().Visible());
   EXPECT_EQ(HuntERR31::ErrMethod(), "mReport.SortAll");
 }
