@@ -276,7 +276,6 @@ void frmReport::Report_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
 void frmReport::Report_RowExpanded(const ReportRowPtr& Row) {
   (void)Row;
   TopLevel({"frmReport.Report_RowExpanded(Row)"}, [&] {
-    Globals& g = G();
     // An expansion the window made itself is not the user's.
     if (MB().gbSkipRowExpanded) {
       MB().gbSkipRowExpanded = false;

@@ -194,7 +194,6 @@ void frmReport::ClipboardMenu(std::int32_t ControlID) {
 }
 
 void frmReport::SortReport(bool bSortAscending) {
-  Globals& g = G();
   Handled(
       {"frmReport.SortReport(bSortAscending)", [&] { return Values{bSortAscending}; }},
       [&] {

@@ -179,7 +179,6 @@ void LoadEditor() {
 }
 
 void SyncReportOrder() {
-  Globals& g = G();
   Handled({"mEditor.SyncReportOrder"},
           [&] {
             if (!TreeLoaded() || !frmEditor::Loaded()) return;

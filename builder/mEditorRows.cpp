@@ -21,7 +21,6 @@ using mPanes::NumberOf;
 }  // namespace
 
 void AddNewEditorRecord(std::int32_t lMenuType, bool& bAddChild) {
-  Globals& g = G();
   Handled({"mEditor.AddNewEditorRecord(lMenuType,bAddChild)",
            [&] {
              return Values{lMenuType, bAddChild};

@@ -72,7 +72,6 @@ void StartNewEntryEdit(frmReport& report, const codejock::ReportRecordPtr& xNew,
 
 // The end of both insert operations.
 void FinishNewEntry(frmReport& report) {
-  Globals& g = G();
   mEvents::UpdateScrollbar(report.Report, report.ScrollBarVert);
   MB().gbSkipRowExpanded = false;
   MB().gbChanges = true;
@@ -103,7 +102,6 @@ void InsertNewReportRecord(std::int32_t lMenuType) {
              return Values{MB().glHasFocus, lColumn};
            }},
           [&] {
-            Globals& g = G();
             frmReport& report = frmReport::Instance();
             codejock::ReportControl& tree = report.Report;
             if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
@@ -145,7 +143,6 @@ void AddNewReportChild(std::int32_t lMenuType) {
              return Values{MB().glHasFocus, lColumn};
            }},
           [&] {
-            Globals& g = G();
             frmReport& report = frmReport::Instance();
             codejock::ReportControl& tree = report.Report;
             if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
