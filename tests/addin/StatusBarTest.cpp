@@ -10,6 +10,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/CBar.h"
+#include "menus/MenusHooks.h"
 #include "platform/codejock/CommandBars.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 
@@ -20,6 +21,11 @@ using ::testing::HasSubstr;
 
 class StatusBarTest : public AddInTest {
 protected:
+  // The bar reads the Menu Builder's status-bar progress through menus' view of it.
+  void SetUp() override {
+    AddInTest::SetUp();
+    hooks::menus::InstallFromBuilder();
+  }
   codejock::StatusBar bar;
 };
 
