@@ -157,14 +157,26 @@ private:
   bool bMarked_;
 };
 
-// clang-format off
-inline QueryView& Query() { return views::Of<QueryView>(); }
-inline MenuBuilderView& MenuBuilder() { return views::Of<MenuBuilderView>(); }
-inline EditorView& Editor() { return views::Of<EditorView>(); }
-inline MenusView& Menus() { return views::Of<MenusView>(); }
-inline SettingsUiView& SettingsUi() { return views::Of<SettingsUiView>(); }
-inline AddInView& AddIn() { return views::Of<AddInView>(); }
-inline SaveCloseMark MarkSaveClose() { return {}; }
-// clang-format on
+inline QueryView& Query() {
+  return views::Of<QueryView>();
+}
+inline MenuBuilderView& MenuBuilder() {
+  return views::Of<MenuBuilderView>();
+}
+inline EditorView& Editor() {
+  return views::Of<EditorView>();
+}
+inline MenusView& Menus() {
+  return views::Of<MenusView>();
+}
+inline SettingsUiView& SettingsUi() {
+  return views::Of<SettingsUiView>();
+}
+inline AddInView& AddIn() {
+  return views::Of<AddInView>();
+}
+inline SaveCloseMark MarkSaveClose() {
+  return {};
+}
 
 }  // namespace qy::hooks::categories
