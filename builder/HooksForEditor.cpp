@@ -1,34 +1,117 @@
-// The Menu Builder's answer to the editor (editor/EditorHooks.h).
+// The Menu Builder's answer to the folders below it. The editor's view of it
+// includes what menus, categories and core ask (each view derives from the
+// one below), so each question is answered once here, and each folder's
+// InstallFromBuilder registers this answer as that folder's view. Core's
+// questions about its window, list of good files, menus file names, Save
+// command and panes are answered only while it is loaded (the central handler
+// and the load-error window ask only then, and asking must not load it).
+#include <memory>
+
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
+#include "builder/mActionsReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
+#include "categories/CategoriesHooks.h"
+#include "core/AddInHooks.h"
 #include "editor/EditorHooks.h"
+#include "menus/MenusHooks.h"
 
-namespace qy::hooks::editor {
+namespace qy::hooks {
 namespace {
 
-class MenuBuilderForEditor : public MenuBuilderView {
-  bool Exists() override { return frmReport::Exists(); }
-  bool Changed() override { return MB().gbChanges; }
+using codejock::ReportControl, codejock::ReportRecordPtr;
+
+frmReport* LoadedWindow() {
+  return frmReport::Exists() && frmReport::Instance().IsLoaded() ? &frmReport::Instance() : nullptr;
+}
+
+class MenuBuilderAnswer final : public editor::MenuBuilderView {
+  // core
+  bool Loaded() override { return MB().gbReportLoaded; }
+  bool Loading() override { return MB().gbReportLoading; }
+  bool Closing() override { return MB().gbReportClosing; }
   void MarkChanged() override { MB().gbChanges = true; }
+  platform::HWND EnableWindow() override {
+    frmReport* report = LoadedWindow();
+    if (report) report->Enabled(true);
+    return report ? report->hWnd() : 0;
+  }
+  std::string LastGoodReportLoadFileName() override {
+    return LoadedWindow() ? LoadedWindow()->LastGoodReportLoadFileName_Get() : std::string();
+  }
+  void RemoveLastGoodReportLoadFileName(const std::string& sFileName) override {
+    if (LoadedWindow()) LoadedWindow()->LastGoodReportLoadFileName_Remove(sFileName);
+  }
+  std::string CurrentComboBarMenusFileName() override { return mReport::CurrentComboBarMenusFileName(); }
+  std::string MenusReloadingFileName() override {
+    return LoadedWindow() ? LoadedWindow()->gsMenusReloadingFileName : "";
+  }
+  void EnableSave() override {
+    if (const codejock::CommandBarActionPtr save =
+            LoadedWindow() ? LoadedWindow()->CommandBars.Action(ID_FILE_SAVE) : nullptr)
+      save->Enabled(true);
+  }
+  void SaveReport(bool bUpdateOldDoc) override { mReport::SaveReport(bUpdateOldDoc); }
+  void LayoutPanes() override {
+    if (LoadedWindow()) LoadedWindow()->DockingPaneManager.RecalcLayout();
+  }
+  // categories
+  bool Exists() override { return frmReport::Exists(); }
+  categories::MenuBuilderWindow& Report() override { return frmReport::Instance(); }
+  categories::MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
+  codejock::CommandBars& Commands() override { return frmReport::Instance().CommandBars; }
+  codejock::DockingPane& Panes() override { return frmReport::Instance().DockingPaneManager; }
+  void SkipRowExpanded(bool bSkip) override { MB().gbSkipRowExpanded = bSkip; }
+  void ShowCatActions() override { frmReport::Instance().ShowCatActions(); }
+  bool SaveChanges(bool bVerify) override { return frmReport::Instance().SaveChanges(bVerify); }
+  void RefreshClipboardIcons() override { frmClipboard::Instance().RefreshIcons(); }
+  ReportRecordPtr NewMenuRecord(codejock::ReportRecords& r, std::int32_t i) override {
+    return mReport::NewMenuRecord(r, i);
+  }
+  void AssignIcons(const ReportRecordPtr& r, std::int32_t n) override { mReport::AssignIcons(r, n); }
+  void CountRecords(const codejock::ReportRecord& r, std::int32_t& n, std::int32_t& l, std::int32_t d) override {
+    mReport::CountRecords(r, n, l, d);
+  }
+  std::string GetIdleText() override { return mReport::GetIdleText(); }
+  bool DeleteReportSelection(ReportControl& x) override { return mClipboard::DeleteReportSelection(x); }
+  // menus
+  bool Changed() override { return MB().gbChanges; }
+  void EndClosing() override { MB().gbReportClosing = false; }
+  bool StatusProgress() override { return MB().gbStatusProgressBar; }
+  void Show(const mShared::WindowObject& objWindow) override { mActions::ShowReport(objWindow); }
+  void Progress(double dPercent) override {
+    if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);
+  }
+  platform::HWND VisibleWindow() override {
+    return frmReport::Exists() && frmReport::Instance().Visible() ? frmReport::Instance().hWnd() : 0;
+  }
+  codejock::StatusBar* StatusBar() override {
+    return frmReport::Exists() ? &frmReport::Instance().CommandBars.GetStatusBar() : nullptr;
+  }
+  // editor
   bool Sorting() override { return MB().gbReportSorting; }
-  MenuBuilderWindow& Report() override { return frmReport::Instance(); }
-  MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
   void CleanItems(codejock::ReportRecords& x, std::int32_t l1, std::int32_t l2) override {
     mClipboard::CleanItems(x, l1, l2);
   }
   void FocusActiveReport() override { mClipboard::FocusActiveReport(); }
   void LoadEditor() override { mEditor::LoadEditor(); }
-  void AssignIcons(const codejock::ReportRecordPtr& x, std::int32_t l) override { mReport::AssignIcons(x, l); }
-  std::string GetIdleText() override { return mReport::GetIdleText(); }
 };
 
 }  // namespace
 
-void InstallFromBuilder() {
-  views::Register<MenuBuilderView>(std::make_unique<MenuBuilderForEditor>());
+void core::InstallFromBuilder() {
+  views::Register<core::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
+}
+void categories::InstallFromBuilder() {
+  views::Register<categories::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
+}
+void menus::InstallFromBuilder() {
+  views::Register<menus::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
+}
+void editor::InstallFromBuilder() {
+  views::Register<editor::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
 }
 
-}  // namespace qy::hooks::editor
+}  // namespace qy::hooks

@@ -12,7 +12,7 @@
 
 namespace qy {
 
-class frmClipboard : public forms::Form, public hooks::editor::MenuClipboardPane, public ColorIconsOwner {
+class frmClipboard : public forms::Form, public hooks::categories::MenuClipboardPane, public ColorIconsOwner {
 public:
   // The pane's one instance, made on first use (not loaded).
   static frmClipboard& Instance();

@@ -184,7 +184,7 @@ struct MenuBuilderState {
 };
 MenuBuilderState& MB();
 
-class frmReport : public forms::Form, public hooks::editor::MenuBuilderWindow, public ColorIconsOwner {
+class frmReport : public forms::Form, public hooks::categories::MenuBuilderWindow, public ColorIconsOwner {
 public:
   // The window's one instance, made on first use (not loaded).
   static frmReport& Instance();

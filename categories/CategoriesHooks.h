@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Views.h"
 #include "platform/codejock/CommandBars.h"
@@ -33,33 +34,54 @@ public:
   virtual std::string BuildGroupString(const CommandBarPtr&, const office::CommandBarComboBoxPtr&) { return ""; }
 };
 
-// The Menu Builder (builder/). Not registered, there is none: no instance, a
-// use of its window, of one of its parts or of a new row fails with 91
-// (Object variable not set), the others do nothing and answer false or "".
-class MenuBuilderView {
+// The Menu Builder window (frmReport): the form (owner of the dialogs over
+// it), its tree grid and scroll bar, the Save command's action (nullptr
+// without one), the status bar, the opening tick, the idle text, the focus.
+class MenuBuilderWindow {
 public:
-  virtual ~MenuBuilderView() = default;
-  // frmReport: its instance, its window (made on first use) and its parts.
+  virtual ~MenuBuilderWindow() = default;
+  virtual forms::Form& Window() = 0;
+  virtual ReportControl& TreeGrid() = 0;
+  virtual forms::Control& TreeScrollBar() = 0;
+  virtual codejock::CommandBarActionPtr SaveAction() = 0;
+  virtual forms::StatusBar& Status() = 0;
+  virtual forms::Timer& ShowTick() = 0;
+  virtual void IdleText(const std::string& sText) = 0;
+  virtual void ReportHasFocus() = 0;
+};
+
+// The Menu Builder's Clipboard pane (frmClipboard): the form, its grid and
+// scroll bar, the focus, and the paste commands that follow its rows.
+class MenuClipboardPane {
+public:
+  virtual ~MenuClipboardPane() = default;
+  virtual forms::Form& Window() = 0;
+  virtual ReportControl& ClipboardGrid() = 0;
+  virtual forms::Control& ClipboardScrollBar() = 0;
+  virtual void ClipboardHasFocus() = 0;
+  virtual void EnableClipboardButtons() = 0;
+};
+
+// The Menu Builder (builder/), with what core asks of it. Not registered,
+// there is none: no instance, a use of its window, pane, one of their parts
+// or of a new row fails with 91 (Object variable not set), the others do
+// nothing and answer false or "".
+class MenuBuilderView : public core::MenuBuilderView {
+public:
+  // frmReport.Exists; the window and the Clipboard pane (frmClipboard), made
+  // on first use; the window's commands and panes.
   virtual bool Exists() { return false; }
-  // The window is loaded (gbReportLoaded); its document marked as changed
-  // (gbChanges := True); the tree's next row expansion marked as the code's
-  // own (gbSkipRowExpanded).
-  virtual bool Loaded() { return false; }
-  virtual void MarkChanged() {}
-  virtual void SkipRowExpanded(bool /*bSkip*/) {}
-  virtual forms::Form& Window() { return views::NotSet<forms::Form>(); }
-  virtual ReportControl& Tree() { return views::NotSet<ReportControl>(); }
-  virtual forms::Control& ScrollBar() { return views::NotSet<forms::Control>(); }
+  virtual MenuBuilderWindow& Report() { return views::NotSet<MenuBuilderWindow>(); }
+  virtual MenuClipboardPane& Clipboard() { return views::NotSet<MenuClipboardPane>(); }
   virtual codejock::CommandBars& Commands() { return views::NotSet<codejock::CommandBars>(); }
   virtual codejock::DockingPane& Panes() { return views::NotSet<codejock::DockingPane>(); }
-  // frmReport.ShowCatActions, SaveChanges (false: declined), IdleText.
+  // The tree's next row expansion marked as the code's own
+  // (gbSkipRowExpanded); frmReport.ShowCatActions, SaveChanges (false:
+  // declined); the Clipboard pane's icons.
+  virtual void SkipRowExpanded(bool /*bSkip*/) {}
   virtual void ShowCatActions() {}
   virtual bool SaveChanges(bool /*bVerifyMenuLevels*/) { return false; }
-  virtual void IdleText(const std::string&) {}
-  // frmClipboard: the Clipboard pane's grid, its icons, its paste commands.
-  virtual ReportControl& ClipboardGrid() { return views::NotSet<ReportControl>(); }
   virtual void RefreshClipboardIcons() {}
-  virtual void EnableClipboardButtons() {}
   // mReport: a new row (appended, or at lIndex from 0), a row's icons, the
   // counts below a row (the counts stay), GetIdleText;
   // mClipboard.DeleteReportSelection (false: nothing selected).
@@ -68,7 +90,7 @@ public:
   }
   virtual void AssignIcons(const ReportRecordPtr&, std::int32_t /*lngChildCount*/) {}
   virtual void CountRecords(const codejock::ReportRecord&, std::int32_t&, std::int32_t&, std::int32_t /*lDepth*/) {}
-  virtual std::string CountsText() { return ""; }
+  virtual std::string GetIdleText() { return ""; }
   virtual bool DeleteReportSelection(ReportControl&) { return false; }
 };
 

@@ -34,7 +34,7 @@ CatActionsFormState& State() {
 // The Menu Builder's window when it is loaded (0: not loaded).
 platform::HWND MenuBuilderWindow() {
   if (!hooks::categories::MenuBuilder().Loaded() || !hooks::categories::MenuBuilder().Exists()) return 0;
-  forms::Form& report = hooks::categories::MenuBuilder().Window();
+  forms::Form& report = hooks::categories::MenuBuilder().Report().Window();
   return report.IsLoaded() ? report.hWnd() : 0;
 }
 

@@ -360,7 +360,7 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
     // The window comes back through its owner: the Menu Builder when it
     // owns the window, else the hidden form.
     if (hooks::categories::MenuBuilder().Loaded() && hooks::categories::MenuBuilder().Exists() && mhWndOwner != 0 &&
-        mhWndOwner == hooks::categories::MenuBuilder().Window().hWnd())
+        mhWndOwner == hooks::categories::MenuBuilder().Report().Window().hWnd())
       hooks::categories::MenuBuilder().ShowCatActions();
     else
       mainwin::AddIn().ShowCatActions();

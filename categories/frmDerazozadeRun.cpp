@@ -134,8 +134,8 @@ bool frmDerazozade::AutoDerazozadeFolders() {
     // left loaded, it would stand for an open window nobody can see.
     if (bUnLoadReport)
       IgnoreErrors([] {
-        if (hooks::categories::MenuBuilder().Exists() && hooks::categories::MenuBuilder().Window().IsLoaded())
-          hooks::categories::MenuBuilder().Window().Unload();
+        if (hooks::categories::MenuBuilder().Exists() && hooks::categories::MenuBuilder().Report().Window().IsLoaded())
+          hooks::categories::MenuBuilder().Report().Window().Unload();
       });
   };
   return Handled(
@@ -408,7 +408,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                   g.gbJump = false;
                   g.gbReportWizardLoad = true;
                   sMenusFileName = g.gsMenusFileName;
-                  hooks::categories::MenuBuilder().Window().Load();
+                  hooks::categories::MenuBuilder().Report().Window().Load();
                   if (g.gsMenusFileName != sMenusFileName) {
                     const std::string B = g.gsMsgBreak;
                     const std::int32_t lAnswer =
@@ -420,7 +420,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                                     "Select ''OK'' to continue or select ''Cancel'' to cancel this Wizard.",
                                 49, "Cancel the Operation?");
                     if (lAnswer == 2) {
-                      hooks::categories::MenuBuilder().Window().Unload();
+                      hooks::categories::MenuBuilder().Report().Window().Unload();
                       g.gsMenusFileName = sMenusFileName;
                       return false;
                     }
@@ -432,7 +432,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
   return PassOn({"frmDerazozade.AddFoldersRow"}, [&] {
-    codejock::ReportControl& tree = hooks::categories::MenuBuilder().Tree();
+    codejock::ReportControl& tree = hooks::categories::MenuBuilder().Report().TreeGrid();
     const codejock::ReportRecordPtr xRoot = tree.Records().Record(0);
     const codejock::ReportRecordPtr xFolders = hooks::categories::MenuBuilder().NewMenuRecord(xRoot->Childs());
     xFolders->Item(mReport::kColItem)->Value(std::string("Folders"));
@@ -451,7 +451,7 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
 }
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord, const outlook::FolderPtr& oFolder) {
-  codejock::ReportControl& tree = hooks::categories::MenuBuilder().Tree();
+  codejock::ReportControl& tree = hooks::categories::MenuBuilder().Report().TreeGrid();
   // An open edit of a cell ends first.
   if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
   const codejock::ReportRecordPtr xParent = xRecord ? xRecord->record : tree.Records().Record(0);
@@ -496,13 +496,13 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
             return Values{bCanceled, bUnLoadReport};
           }},
          [&] {
-           forms::Form& report = hooks::categories::MenuBuilder().Window();
+           forms::Form& report = hooks::categories::MenuBuilder().Report().Window();
            if (!bUnLoadReport) {
              // A Menu Builder open before the run keeps the rows unsaved.
              if (!hooks::categories::MenuBuilder().Loaded()) return;
-             hooks::categories::Editor().UpdateScrollbar(hooks::categories::MenuBuilder().Tree(),
-                                                         hooks::categories::MenuBuilder().ScrollBar());
-             hooks::categories::MenuBuilder().IdleText(hooks::categories::MenuBuilder().CountsText());
+             hooks::categories::Editor().UpdateScrollbar(hooks::categories::MenuBuilder().Report().TreeGrid(),
+                                                         hooks::categories::MenuBuilder().Report().TreeScrollBar());
+             hooks::categories::MenuBuilder().Report().IdleText(hooks::categories::MenuBuilder().GetIdleText());
              return;
            }
            bool bSave = !bCanceled;
@@ -513,7 +513,7 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
              hooks::categories::MenuBuilder().SaveChanges(false);
              std::int32_t lMenuLevels = 0;
              lRecordCount = 0;
-             codejock::ReportRecords& records = hooks::categories::MenuBuilder().Tree().Records();
+             codejock::ReportRecords& records = hooks::categories::MenuBuilder().Report().TreeGrid().Records();
              if (records.Count() > 0)
                hooks::categories::MenuBuilder().CountRecords(*records.Record(0), lRecordCount, lMenuLevels, 0);
              mlMenuLevels = lMenuLevels;

@@ -43,7 +43,7 @@ std::vector<std::string> MenuBuilderCategories() {
 
 // Asks over the Menu Builder window; any answer but OK cancels the command.
 void Confirm(const std::string& sTitle, const std::string& sMsg) {
-  forms::Form& report = hooks::categories::MenuBuilder().Window();
+  forms::Form& report = hooks::categories::MenuBuilder().Report().Window();
   const std::int32_t lAnswer = mTools::DialogBox(sMsg, 49, sTitle, mShared::WindowObject::OfForm(report, "frmReport"));
   HuntERR31::Check(lAnswer == 1, ERR_CANCEL, "Canceled by user.");
 }
@@ -56,7 +56,7 @@ bool Warns(std::int32_t lId) {
 // The Menu Builder on top of every window while the Category Editors read
 // the master list again, then back among the others.
 void ReloadEditorsOverMenuBuilder(const std::string& sSource) {
-  const platform::HWND hWnd = hooks::categories::MenuBuilder().Window().hWnd();
+  const platform::HWND hWnd = hooks::categories::MenuBuilder().Report().Window().hWnd();
   mShared::SWP(sSource, hWnd, 19, 0, 0, 0, 0, -1);
   mainwin::AddIn().ReloadCEMasterCategories();
   mShared::SWP(sSource, hWnd, 3, 0, 0, 0, 0, -2);
@@ -148,7 +148,7 @@ void CopyFromRegMasterCategories() {
       [&] {
         sMasterCategories =
             G().glOutlookVersion >= 12 ? Get2007MasterCategoriesString() : GetRegMasterCategoriesString();
-        codejock::ReportControl& clipboard = hooks::categories::MenuBuilder().ClipboardGrid();
+        codejock::ReportControl& clipboard = hooks::categories::MenuBuilder().Clipboard().ClipboardGrid();
         codejock::ReportRecords& records = clipboard.Records();
         records.DeleteAll();
         for (const std::string& sPart : text::Split(sMasterCategories, ";")) {
@@ -180,7 +180,7 @@ void CopyFromRegMasterCategories() {
             hooks::categories::MenuBuilder().Commands().Action(ID_VIEW_CLIPBOARD)->Checked(true);
           }
         }
-        hooks::categories::MenuBuilder().EnableClipboardButtons();
+        hooks::categories::MenuBuilder().Clipboard().EnableClipboardButtons();
       });
 }
 

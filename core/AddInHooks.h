@@ -72,9 +72,9 @@ inline AddInView& AddIn() {
 
 namespace hooks::core {
 
-// The Menu Builder (frmReport, mReport) while it is loaded. Not registered:
-// no window or file, not loaded, loading or closing, nothing to enable, mark
-// or lay out, and saving fails.
+// The Menu Builder (frmReport, mReport) while it is loaded, the base of the
+// higher folders' views of it. Not registered: no window or file, not loaded,
+// loading or closing, nothing to enable, mark or lay out, and saving fails.
 class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;

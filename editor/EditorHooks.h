@@ -11,6 +11,7 @@
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
 #include "core/Views.h"
+#include "menus/MenusHooks.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
@@ -23,55 +24,17 @@ class frmCategories;
 
 namespace qy::hooks::editor {
 
-// The Menu Builder window (frmReport): the form (owner of the dialogs over
-// it), its tree grid and scroll bar, the Save command's action (nullptr
-// without one), the status bar, the opening tick, the idle text, the focus.
-class MenuBuilderWindow {
+// The Menu Builder (builder/), with what menus, categories and core ask of
+// it. Not registered: none exists; its window and pane fail as objects not
+// set (91), the rest does nothing, idle text "", no changes and not sorting.
+class MenuBuilderView : public menus::MenuBuilderView {
 public:
-  virtual ~MenuBuilderWindow() = default;
-  virtual forms::Form& Window() = 0;
-  virtual codejock::ReportControl& TreeGrid() = 0;
-  virtual forms::Control& TreeScrollBar() = 0;
-  virtual codejock::CommandBarActionPtr SaveAction() = 0;
-  virtual forms::StatusBar& Status() = 0;
-  virtual forms::Timer& ShowTick() = 0;
-  virtual void IdleText(const std::string& sText) = 0;
-  virtual void ReportHasFocus() = 0;
-};
-
-// The Menu Builder's Clipboard pane (frmClipboard): the form, its grid and
-// scroll bar, the focus, and the paste commands that follow its rows.
-class MenuClipboardPane {
-public:
-  virtual ~MenuClipboardPane() = default;
-  virtual forms::Form& Window() = 0;
-  virtual codejock::ReportControl& ClipboardGrid() = 0;
-  virtual forms::Control& ClipboardScrollBar() = 0;
-  virtual void ClipboardHasFocus() = 0;
-  virtual void EnableClipboardButtons() = 0;
-};
-
-// The Menu Builder (builder/). Not registered: none exists; its window and
-// pane fail as objects not set (91), the rest does nothing, idle text "",
-// no changes and not sorting.
-class MenuBuilderView {
-public:
-  virtual ~MenuBuilderView() = default;
-  // frmReport.Exists; the window and the pane, made on first use.
-  virtual bool Exists() { return false; }
-  // Its document has unsaved changes (gbChanges), is marked so (gbChanges :=
-  // True); its tree is being sorted (gbReportSorting).
-  virtual bool Changed() { return false; }
-  virtual void MarkChanged() {}
+  // Its tree is being sorted (gbReportSorting); mClipboard's row operations,
+  // mEditor.LoadEditor.
   virtual bool Sorting() { return false; }
-  virtual MenuBuilderWindow& Report() { return views::NotSet<MenuBuilderWindow>(); }
-  virtual MenuClipboardPane& Clipboard() { return views::NotSet<MenuClipboardPane>(); }
-  // mClipboard's row operations, mEditor.LoadEditor, mReport's tree.
   virtual void CleanItems(codejock::ReportRecords&, std::int32_t, std::int32_t) {}
   virtual void FocusActiveReport() {}
   virtual void LoadEditor() {}
-  virtual void AssignIcons(const codejock::ReportRecordPtr&, std::int32_t) {}
-  virtual std::string GetIdleText() { return ""; }
 };
 
 // The theme manager (mThemes) and the layouts document (mLayouts, frmLayouts)

@@ -192,8 +192,8 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
           }},
          [&] {
            DropState& st = S();
-           hooks::editor::MenuBuilderWindow& report = hooks::editor::MenuBuilder().Report();
-           hooks::editor::MenuClipboardPane& clipboard = hooks::editor::MenuBuilder().Clipboard();
+           hooks::categories::MenuBuilderWindow& report = hooks::editor::MenuBuilder().Report();
+           hooks::categories::MenuClipboardPane& clipboard = hooks::editor::MenuBuilder().Clipboard();
            const bool bTree = xTargetReport.Tag() == "Report";
            const bool bToClipboard = xTargetReport.Tag() == "Clipboard";
 

@@ -57,7 +57,7 @@ bool IsCategoryEditor(const codejock::ReportControl& xReport) {
   return xReport.Tag() == "CategoryEditor";
 }
 
-using hooks::editor::MenuBuilderWindow;
+using hooks::categories::MenuBuilderWindow;
 
 // The Menu Builder window (nullptr: never made).
 MenuBuilderWindow* MenuBuilder() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Views.h"
 #include "core/mSharedWindows.h"
@@ -59,17 +60,14 @@ public:
   virtual void TagInspectorItem(const std::string& /*sCategories*/, const std::string& /*sCaption*/) {}
 };
 
-// The Menu Builder (builder/). Not registered: there is no Menu Builder window (0, nullptr), no changes and no load
-// in progress, nothing to end, and creating a new menus file fails and says so, as the load-error window's New File
-// does.
-class MenuBuilderView {
+// The Menu Builder (builder/), with what categories and core ask of it. Not registered: there is no Menu Builder
+// window (0, nullptr), no changes and no load in progress, nothing to end, and creating a new menus file fails and says
+// so, as the load-error window's New File does.
+class MenuBuilderView : public categories::MenuBuilderView {
 public:
-  virtual ~MenuBuilderView() = default;
-  // Its document has unsaved changes (gbChanges); it loads a menus file into its tree (gbReportLoading); its window
-  // is no longer closing (gbReportClosing := False); a long run's progress shows in its status bar
-  // (gbStatusProgressBar).
+  // Its document has unsaved changes (gbChanges); its window is no longer closing (gbReportClosing := False); a long
+  // run's progress shows in its status bar (gbStatusProgressBar).
   virtual bool Changed() { return false; }
-  virtual bool Loading() { return false; }
   virtual void EndClosing() {}
   virtual bool StatusProgress() { return false; }
   // mActions.ShowReport at the entry gsActionNode names.
@@ -78,10 +76,6 @@ public:
   virtual void Progress(double) {}
   virtual platform::HWND VisibleWindow() { return 0; }
   virtual codejock::StatusBar* StatusBar() { return nullptr; }
-  // mReport.SaveReport: the tree written as gsMenusFileName.
-  virtual void SaveReport(bool /*bUpdateOldDoc*/) {
-    Raise(ERR_GENERAL, "A new menu file cannot be created: the Menu Builder is not available.");
-  }
 };
 
 // The settings windows (settings_ui/): the options dialog (shown modal; disabled during a menu build started

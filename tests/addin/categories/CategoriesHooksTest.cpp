@@ -31,17 +31,17 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
     std::int32_t number;
     const char* description;
   } cases[] = {
-      {"MenuBuilder", [] { hc::MenuBuilder().Window(); }, kObjectNotSet,
+      {"MenuBuilder", [] { hc::MenuBuilder().Report().Window(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderTree", [] { hc::MenuBuilder().Tree(); }, kObjectNotSet,
+      {"MenuBuilderTree", [] { hc::MenuBuilder().Report().TreeGrid(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderScrollBar", [] { hc::MenuBuilder().ScrollBar(); }, kObjectNotSet,
+      {"MenuBuilderScrollBar", [] { hc::MenuBuilder().Report().TreeScrollBar(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
       {"MenuBuilderCommands", [] { hc::MenuBuilder().Commands(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
       {"MenuBuilderPanes", [] { hc::MenuBuilder().Panes(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"ClipboardGrid", [] { hc::MenuBuilder().ClipboardGrid(); }, kObjectNotSet,
+      {"ClipboardGrid", [] { hc::MenuBuilder().Clipboard().ClipboardGrid(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
       {"ExplComboCriteria", [] { hc::Menus().ExplComboCriteria("Expl.1"); }, ERR_GENERAL,
        "Explorer ComboBox is missing from the collection."},
@@ -59,7 +59,7 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
 TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   EXPECT_FALSE(hc::MenuBuilder().Exists());
   EXPECT_FALSE(hc::MenuBuilder().SaveChanges(true));
-  EXPECT_EQ(hc::MenuBuilder().CountsText(), "");
+  EXPECT_EQ(hc::MenuBuilder().GetIdleText(), "");
   EXPECT_EQ(hc::Editor().CategoryConstraints(), nullptr);
   EXPECT_EQ(hc::AddIn().ParentName(nullptr), "");
   EXPECT_FALSE(hc::MarkSaveClose().Marked());
@@ -110,7 +110,7 @@ TEST_F(CategoriesHooksTest, TheConnectionRegistersEveryHook) {
 
   // Registered, the Menu Builder is the builder's window.
   EXPECT_FALSE(hc::MenuBuilder().Exists());
-  EXPECT_EQ(&hc::MenuBuilder().Window(), static_cast<forms::Form*>(&frmReport::Instance()));
+  EXPECT_EQ(&hc::MenuBuilder().Report().Window(), static_cast<forms::Form*>(&frmReport::Instance()));
   EXPECT_TRUE(hc::MenuBuilder().Exists());
 }
 
