@@ -1,18 +1,20 @@
 // The one command table of the add-in's click surfaces: the main window's
 // ribbon (with the item context menu of the ribbon versions), the item
-// window's ribbon, the item context menu of Outlook 2007 and the item-window
-// toolbar. A row names the command (the control's tag on the ribbons, its
-// DescriptionText on the command bars), the handler that runs it, the
-// surfaces it answers on and the add-in callback its ribbon controls name.
-// Each surface's dispatcher records its click and hands it to Dispatch,
-// which runs the first row of its surface with that name; a name without a
-// row does nothing.
+// window's ribbon, the item context menu of Outlook 2007, the item-window
+// toolbar and the main window's toolbar of Outlook 2003 and 2007. A row
+// names the command (the control's tag on the ribbons, its DescriptionText
+// on the command bars), the handler that runs it, the surfaces it answers on
+// and the add-in callback its ribbon controls name. Each surface's
+// dispatcher records its click and hands it to Dispatch, which runs the
+// first row of its surface with that name; a name without a row does
+// nothing.
 //
 // The rows of the surfaces of this folder are the table's own; the rows of
 // the item-window toolbar, whose handlers are the add-in's item-window code,
 // are held by its dispatcher above this folder (mInspectorBar), which hands
-// them to the look-up with its click. The names the ribbon builders write
-// and the add-in object answers are the constants below.
+// them to the look-up with its click. The names the ribbon builders and the
+// toolbar's buttons write and the add-in object answers are the constants
+// below.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -106,6 +108,31 @@ inline constexpr const char* kClearTagsByFolder = "ClearTagsByFolder";
 inline constexpr const char* kRecentCategorizations = "RecentCategorizations";
 inline constexpr const char* kRecentSearches = "RecentSearches";
 inline constexpr const char* kEditMenu = "EditMenu";
+// The main window's toolbar only.
+inline constexpr const char* kDerazozadeItems = "DerazozadeItems";
+inline constexpr const char* kExplorerUndo = "ExplorerUndo";
+inline constexpr const char* kExplorerRedo = "ExplorerRedo";
+inline constexpr const char* kAddToComboBar = "AddToComboBar";
+inline constexpr const char* kAllowDuplicateFilters = "AllowDuplicateFilters";
+inline constexpr const char* kAllowDuplicateSearches = "AllowDuplicateSearches";
+inline constexpr const char* kRemoveCategories = "RemoveCategories";
+inline constexpr const char* kReplaceFolders = "ReplaceFolders";
+inline constexpr const char* kAppendFolders = "AppendFolders";
+inline constexpr const char* kRemoveFolders = "RemoveFolders";
+inline constexpr const char* kAddToFilter = "AddToFilter";
+inline constexpr const char* kAddToSearch = "AddToSearch";
+inline constexpr const char* kMoveToFilter = "MoveToFilter";
+inline constexpr const char* kMoveToSearch = "MoveToSearch";
+inline constexpr const char* kRemoveExplorerTags = "RemoveExplorerTags";
+inline constexpr const char* kRemoveFilterBoxes = "RemoveFilterBoxes";
+inline constexpr const char* kRemoveSearchBoxes = "RemoveSearchBoxes";
+inline constexpr const char* kCreateCustomFilter = "CreateCustomFilter";
+inline constexpr const char* kCreateCustomSearch = "CreateCustomSearch";
+inline constexpr const char* kCreateSearchFolder = "CreateSearchFolder";
+inline constexpr const char* kEachItemCategory = "EachItemCategory";
+inline constexpr const char* kEachItem = "EachItem";
+inline constexpr const char* kRecentTags = "RecentTags";
+inline constexpr const char* kRecentFilters = "RecentFilters";
 
 // --- The surfaces ------------------------------------------------------------------
 enum Surface : std::uint8_t {
@@ -118,21 +145,25 @@ enum Surface : std::uint8_t {
   kContextMenu = 4,
   // The item-window toolbar and the Word toolbar of Outlook 2003.
   kItemToolbar = 8,
+  // The main window's toolbar of Outlook 2003 and 2007, its menus and its
+  // Tools popup.
+  kExplorerToolbar = 16,
 };
 
 // What one click hands its row: the window and controls of its surface
 // (the others stay empty) and the values the dispatcher's record shows,
 // which the handlers fill as they go.
 struct Click {
-  outlook::ExplorerPtr olExplorer;       // kRibbon, kContextMenu
+  outlook::ExplorerPtr olExplorer;       // kRibbon, kContextMenu, kExplorerToolbar
   outlook::InspectorPtr olInspector;     // kItemRibbon, kItemToolbar
-  office::CommandBarPtr olComboBar;      // kItemToolbar
+  office::CommandBarPtr olComboBar;      // kItemToolbar, kExplorerToolbar
   office::IRibbonControlPtr RibbonCtrl;  // kRibbon, kItemRibbon
-  office::CommandBarButtonPtr BarCtrl;   // kContextMenu, kItemToolbar
+  office::CommandBarButtonPtr BarCtrl;   // kContextMenu, kItemToolbar, kExplorerToolbar
   std::string sTag;                      // the name the row was found by
   std::string sCtrlID;                   // the menu entry's node
-  std::string sCriteria;                 // the categories of the click
-  std::string sAction;                   // the menu of the entry (the action on the command bars)
+  std::string sCriteria;                 // the categories of the click (kExplorerToolbar: a date box's criterion)
+  std::string sCaption;                  // kExplorerToolbar: a date box's caption
+  std::string sAction;                   // the menu of the entry (kContextMenu, kItemToolbar: the action)
   std::string sSendKeys;                 // the keys that re-open the menu
   bool bProgressBar = false;             // the categorizing showed its progress
   bool bWordMail = false;                // kItemToolbar: Word is the editor

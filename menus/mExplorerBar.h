@@ -1,14 +1,15 @@
 // mExplorerBar: the main-window toolbar's code (Outlook 2003 and 2007).
 //
 // The dispatcher, which every click of the toolbar's buttons and menu
-// entries reaches: it runs the row of the control's action name
-// (DescriptionText, compared exactly) with the menu entry taken from the
-// control's Tag ("<menu>.<element>"): categorizing with the modifier keys,
-// combo boxes, undo and redo, the option toggles, recent sets and
-// categorizations, custom filters and searches, the help file, the update
-// check and the layout window. An unknown action does nothing. The rows that
-// open the Category Actions window, the options dialog, the about box and the
-// Menu Builder open them (those above menus/ through the menus' views,
+// entries reaches: it runs the toolbar's row of the command table
+// (menus/Commands.h) for the control's action name (DescriptionText,
+// compared exactly), with the menu entry taken from the control's Tag
+// ("<menu>.<element>"): categorizing with the modifier keys, combo boxes,
+// undo and redo, the option toggles, recent sets and categorizations, custom
+// filters and searches, the help file, the update check and the layout
+// window. An unknown action does nothing. The rows that open the Category
+// Actions window, the options dialog, the about box and the Menu Builder
+// open them (those above menus/ through the menus' views,
 // menus/MenusHooks.h). Also the built-in
 // entries of the root popups, the moves of boxes between the kinds and the
 // rebuild after option changes; the bridge to the search engines' boxes is

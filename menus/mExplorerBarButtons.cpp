@@ -8,6 +8,7 @@
 #include "core/Process.h"
 #include "core/mGraphics.h"
 #include "menus/CBar.h"
+#include "menus/Commands.h"
 #include "menus/MenusHooks.h"
 
 namespace qy::mExplorerBar {
@@ -117,28 +118,29 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
           PopupType = 0;
         };
         const auto disabled = [](const office::CommandBarControlPtr& b) { b->Enabled(false); };
-        for (const Creation& c :
-             {Creation{
-                  .tag = "ExplorerUndo", .tooltip = "Undo Categorization", .action = "ExplorerUndo", .faceId = 128},
-              Creation{
-                  .tag = "ExplorerRedo", .tooltip = "Redo Categorization", .action = "ExplorerRedo", .faceId = 129}})
-          SinkButton(FindOrCreate(olComboBar, c, disabled));
+        const Creation undoRedo[] = {
+            {.tag = "ExplorerUndo", .tooltip = "Undo Categorization", .action = commands::kExplorerUndo, .faceId = 128},
+            {.tag = "ExplorerRedo",
+             .tooltip = "Redo Categorization",
+             .action = commands::kExplorerRedo,
+             .faceId = 129}};
+        for (const Creation& c : undoRedo) SinkButton(FindOrCreate(olComboBar, c, disabled));
         button({.tag = "ExplorerCopy",
                 .tooltip = "Copy Categories",
-                .action = "CopyExplorerCategories",
+                .action = commands::kCopyExplorerCategories,
                 .beginGroup = true,
                 .bitmap2007 = "Copy2007",
                 .bitmap2003 = "Copy"},
                false);
         button({.tag = "ExplorerPaste",
                 .tooltip = "Paste Categories",
-                .action = "PasteExplorerCategories",
+                .action = commands::kPasteExplorerCategories,
                 .bitmap2007 = "Paste2007",
                 .bitmap2003 = "Paste"},
                false);
         button({.tag = "EditCategories",
                 .tooltip = "Display Category Editor",
-                .action = "EditCategories",
+                .action = commands::kEditCategories,
                 .beginGroup = true,
                 .bitmap2007 = "EditCategories2007",
                 .bitmap2003 = "EditCategories"},
@@ -152,7 +154,7 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
                 1);
         button({.tag = "RemoveExplorerTags",
                 .tooltip = "Remove Category ComboBoxes",
-                .action = "RemoveExplorerTags",
+                .action = commands::kRemoveExplorerTags,
                 .beginGroup = true,
                 .bitmap2007 = "RemoveTag2007",
                 .bitmap2003 = "RemoveTag"},
@@ -166,7 +168,7 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
                 2);
         button({.tag = "RemoveFilters",
                 .tooltip = "Remove Filter ComboBoxes",
-                .action = "RemoveFilterBoxes",
+                .action = commands::kRemoveFilterBoxes,
                 .beginGroup = true,
                 .bitmap2007 = "RemoveFilter",
                 .bitmap2003 = "RemoveFilter"},
@@ -181,7 +183,7 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
                   g.gSearchEngineType);
           button({.tag = "RemoveSearches",
                   .tooltip = "Remove Search ComboBoxes",
-                  .action = "RemoveSearchBoxes",
+                  .action = commands::kRemoveSearchBoxes,
                   .beginGroup = true,
                   .bitmap2007 = "RemoveSearch",
                   .bitmap2003 = "RemoveSearch"},
@@ -197,53 +199,56 @@ void AddExplorerBarButtons(const office::CommandBarPtr& olComboBar, bool bEnable
         const office::CommandBarPtr oToolsBar = std::static_pointer_cast<office::CommandBarPopup>(oTools)->CommandBar();
         const Creation entries[] = {
             {.tag = "EditCatActions",
-             .action = "EditCatActions",
+             .action = commands::kEditCatActions,
              .caption = "&Create Category Actions...",
              .style = office::msoButtonIconAndCaption,
              .bitmap2007 = "Actions2007",
              .bitmap2003 = "Actions2007",
              .priority = 4},
             {.tag = "DisableCatActions",
-             .action = "DisableCatActions",
+             .action = commands::kDisableCatActions,
              .caption = "&Disable All Category Actions",
              .style = office::msoButtonIconAndCaption,
              .bitmap2007 = "DisableActions2007",
              .bitmap2003 = "DisableActions2007"},
             {.tag = "ApplyCatActions",
-             .action = "ApplyCatActions",
+             .action = commands::kApplyCatActions,
              .caption = "&Apply Actions to Selected Item(s)",
              .style = office::msoButtonIconAndCaption,
              .bitmap2007 = "ApplyActions2007",
              .bitmap2003 = "ApplyActions2007"},
             {.tag = "DerazozadeBySubject",
-             .action = "DerazozadeBySubject",
+             .action = commands::kDerazozadeBySubject,
              .beginGroup = true,
              .caption = "Apply Categories by &Subject",
              .style = office::msoButtonIconAndCaption},
             {.tag = "Help",
-             .action = "Help",
+             .action = commands::kHelp,
              .beginGroup = true,
              .faceId = 984,
              .caption = g.gsAppTitle + " &Help",
              .style = office::msoButtonIconAndCaption},
             {.tag = "Updates",
-             .action = "Updates",
+             .action = commands::kUpdates,
              .faceId = 1922,
              .caption = "Check for &Updates",
              .style = office::msoButtonIconAndCaption},
             {.tag = "About",
-             .action = "About",
+             .action = commands::kAbout,
              .faceId = 1922,
              .caption = "About " + g.gsAppTitle,
              .style = office::msoButtonCaption},
             {.tag = "Layout",
-             .action = "Layout",
+             .action = commands::kLayout,
              .beginGroup = true,
              .caption = "&Category Editor Layout...",
              .style = office::msoButtonIconAndCaption,
              .bitmap2007 = "OutlookView",
              .bitmap2003 = "OutlookView"},
-            {.tag = "Configure", .action = "Configure", .caption = "&Options...", .style = office::msoButtonCaption},
+            {.tag = "Configure",
+             .action = commands::kConfigure,
+             .caption = "&Options...",
+             .style = office::msoButtonCaption},
         };
         for (const Creation& c : entries) {
           const office::CommandBarControlPtr entry =

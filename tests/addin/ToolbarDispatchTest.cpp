@@ -15,6 +15,7 @@
 #include "categories/mSpecialDocs.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "menus/Commands.h"
 #include "menus/ExplCombo.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
@@ -78,6 +79,30 @@ TEST_F(ToolbarDispatchTest, ActionsOutsideTheTableDoNothing) {
   // The same entry with the exact name runs its row, however deep it is.
   Entry("ClearAllTags", "Derazozade.ClearAllTags")->Execute();
   EXPECT_EQ(Categories("red"), "");
+}
+
+// The buttons the toolbar builds for itself (its own and the Tools popup's
+// entries) each name a command of the toolbar's rows; the window's hidden
+// key button carries no command.
+TEST_F(ToolbarDispatchTest, EveryButtonTheToolbarBuildsRunsARowOfTheToolbar) {
+  BeginBar();
+  std::vector<std::string> actions;
+  for (const office::CommandBarPtr& menu : {bar, tools})
+    for (const auto& c : menu->Controls()->All())
+      if (c->Type() == office::msoControlButton && c->Tag() != "Key") actions.push_back(c->DescriptionText());
+  EXPECT_EQ(actions.size(), 17u);
+  for (const std::string& sAction : actions)
+    EXPECT_NE(commands::Find(commands::kExplorerToolbar, sAction), nullptr) << "\"" << sAction << "\"";
+}
+
+// A failing row leaves the dispatcher's record with the menu and the
+// element of the control's tag as far as the row had read them.
+TEST_F(ToolbarDispatchTest, AFailingRowRecordsTheMenuAndTheElementItsTagNames) {
+  BeginBar();
+  Entry("AddDateToComboBar", "Search.Node.999")->Execute();
+  EXPECT_THAT(ErrorLog(), HasSubstr("Call Stack: mExplorerBar.ExplorerControlReturn(olExplorer={Explorer}, "
+                                    "olComboBar={CommandBar}, Ctrl={CommandBarButton})"));
+  EXPECT_THAT(ErrorLog(), HasSubstr("Env: sCaption='',  sCriteria='',  sTag='Node.999',  sAction='Search'"));
 }
 
 TEST_F(ToolbarDispatchTest, EachToggleInvertsItsOptionStoresItAndRefreshesItsPopups) {

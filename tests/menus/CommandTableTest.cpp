@@ -3,7 +3,8 @@
 // the rows a dispatcher above hands over are found after the table's own,
 // and every control the ribbon documents write reaches a
 // row with the callback it names; every callback name the documents carry
-// is one the add-in object answers.
+// is one the add-in object answers; every entry the main window's toolbar
+// gets from the menu document reaches a row of the toolbar.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "menus/Commands.h"
+#include "menus/MenuDoc.h"
+#include "menus/mMenus.h"
 #include "tests/BuildPaths.h"
 #include "tests/core/Fixture.h"
 
@@ -25,7 +29,7 @@ using commands::Row;
 using commands::Surface;
 
 constexpr Surface kSurfaces[] = {commands::kRibbon, commands::kItemRibbon, commands::kContextMenu,
-                                 commands::kItemToolbar};
+                                 commands::kItemToolbar, commands::kExplorerToolbar};
 
 class CommandTableTest : public CoreTest {};
 
@@ -175,6 +179,68 @@ TEST_F(CommandTableTest, EveryCallbackTheRibbonDocumentsNameIsOneOfTheAddInObjec
   for (const char* name : {commands::kOnLoadCallback, commands::kLoadImageCallback, commands::kButtonCallback,
                            commands::kToggleCallback, commands::kDynamicMenuCallback})
     EXPECT_EQ(named.count(name), 1u) << name;
+}
+
+// --- The main window's toolbar ------------------------------------------------------
+
+// The built-in entries of the toolbar's root popups and Tools menus, as
+// Outlook 2003 and 2007 with each search engine generate them: every action
+// they name runs a row of the toolbar, except the two the toolbar leaves
+// alone.
+TEST_F(CommandTableTest, EveryActionOfTheToolbarsBuiltInEntriesReachesARowOfTheToolbar) {
+  std::set<std::string> actions;
+  for (const std::int32_t version : {11, 12}) {
+    for (const std::int32_t engine : {0, 4, 8, 16}) {
+      G().glOutlookVersion = version;
+      G().gSearchEngineType = engine;
+      auto doc = std::make_shared<XmlDoc>();
+      ASSERT_TRUE(doc->load_string("<Node Version=\"2.1.197\"/>"));
+      mMenus::AddOptionsMenu(doc);
+      mFiles::ReNum(doc, false);
+      for (const pugi::xpath_node& hit : doc->select_nodes("//*[@DescriptionText]"))
+        actions.insert(hit.node().attribute("DescriptionText").value());
+    }
+  }
+  actions.erase("");
+  ASSERT_GT(actions.size(), 30u);
+  for (const std::string& sAction : actions) {
+    const Row* row = commands::Find(commands::kExplorerToolbar, sAction);
+    if (sAction == "ByItemCategories" || sAction == "Delete") {
+      EXPECT_EQ(row, nullptr) << sAction;
+    } else {
+      EXPECT_NE(row, nullptr) << sAction;
+    }
+  }
+}
+
+// A command the toolbar shares with the main window's ribbon is one row;
+// one that works otherwise on the toolbar has a row of its own there.
+TEST_F(CommandTableTest, TheToolbarSharesTheRowsOfTheCommandsThatWorkAsOnTheRibbon) {
+  for (const char* sTag :
+       {commands::kApplyCatActions, commands::kDerazozadeBySubject, commands::kUndoSelected, commands::kRedoSelected,
+        commands::kClearAllTags, commands::kClearTagsByFolder, commands::kLayout, commands::kConfigure,
+        commands::kUpdates, commands::kAbout, commands::kCopyExplorerCategories})
+    EXPECT_EQ(commands::Find(commands::kExplorerToolbar, sTag), commands::Find(commands::kRibbon, sTag)) << sTag;
+  for (const char* sTag :
+       {commands::kAddPathToComboBar, commands::kAddDateToComboBar, commands::kEditCatActions,
+        commands::kDisableCatActions, commands::kEditCategories, commands::kHelp, commands::kEditMenu,
+        commands::kPasteExplorerCategories, commands::kRecentSearches, commands::kRecentCategorizations}) {
+    const Row* toolbar = commands::Find(commands::kExplorerToolbar, sTag);
+    ASSERT_NE(toolbar, nullptr) << sTag;
+    EXPECT_NE(toolbar, commands::Find(commands::kRibbon, sTag)) << sTag;
+    EXPECT_EQ(toolbar->surfaces, commands::kExplorerToolbar) << sTag;
+  }
+  // The toolbar's undo and redo buttons run the ribbon's undo and redo.
+  EXPECT_EQ(commands::Find(commands::kExplorerToolbar, commands::kExplorerUndo)->run,
+            commands::Find(commands::kRibbon, commands::kRibbonUndo)->run);
+  EXPECT_EQ(commands::Find(commands::kExplorerToolbar, commands::kExplorerRedo)->run,
+            commands::Find(commands::kRibbon, commands::kRibbonRedo)->run);
+  // The ribbon's own names are no toolbar commands, nor the toolbar's the
+  // ribbon's.
+  for (const char* sTag : {commands::kRibbonUndo, commands::kRibbonCopy, commands::kCEPositionLeft})
+    EXPECT_EQ(commands::Find(commands::kExplorerToolbar, sTag), nullptr) << sTag;
+  for (const char* sTag : {commands::kExplorerUndo, commands::kAddToComboBar, commands::kRemoveFilterBoxes})
+    EXPECT_EQ(commands::Find(commands::kRibbon, sTag), nullptr) << sTag;
 }
 
 }  // namespace
