@@ -16,7 +16,7 @@
 #include "core/ProcessWindows.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsTaskPane.h"
+#include "settings_ui/mSettingsTaskPane.h"
 #include "menus/CBar.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mComboDoc.h"

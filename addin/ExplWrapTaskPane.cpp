@@ -11,7 +11,7 @@
 #include "core/mTools.h"
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
-#include "editor/mSettingsTaskPane.h"
+#include "settings_ui/mSettingsTaskPane.h"
 #include "platform/outlook/Explorer.h"
 
 namespace qy {

@@ -14,7 +14,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"
-#include "core/mSettings.h"
+#include "builder/BuilderHooks.h"
 #include "editor/mEventsEdit.h"
 
 namespace qy::mClipboard {
@@ -113,7 +113,7 @@ void InitializeClipboard() {
       column->Visible(lColumn <= kColType);
       column->Sortable(false);
     }
-    mSettings::LoadReportLayout(grid, "Menu Builder", -1);
+    hooks::builder::Settings().LoadReportLayout(grid, "Menu Builder", -1);
 
     // The switches of the Menu Builder's grids.
     grid.AllowEdit(true);

@@ -11,7 +11,9 @@
 #include "core/AddInHooks.h"
 #include "core/MainWindows.h"
 #include "core/Views.h"
+#include "menus/MenusHooks.h"
 #include "platform/codejock/CommandBars.h"
+#include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -74,14 +76,15 @@ public:
   virtual std::string GetIdleText() { return ""; }
 };
 
-// The theme manager (mThemes) and the layouts document (mLayouts, frmLayouts)
-// of settings_ui/. Not registered: no Office font (nullptr: the controls keep
-// theirs), the library's own look ("" style files, -1 grid colours, captions
-// and scroll bars as they are), no layouts document (null nodes, bTaskPane
-// False) and no layout dialog.
-class SettingsView {
+// The theme manager (mThemes), the layouts document (mLayouts, frmLayouts)
+// and the Category Editor's docking layouts kept in it (mSettings) of
+// settings_ui/, with what the folders below ask of the area. Not registered:
+// no Office font (nullptr: the controls keep theirs), the library's own look
+// ("" style files, -1 grid colours, captions and scroll bars as they are), no
+// layouts document (null nodes, bTaskPane False, a docking layout neither
+// saved nor loaded) and no layout dialog.
+class SettingsView : public hooks::menus::SettingsUiView {
 public:
-  virtual ~SettingsView() = default;
   virtual void UpdateOfficeFont(platform::HWND) {}
   virtual std::shared_ptr<StdFont> OfficeFont() { return nullptr; }
   virtual std::string SuiteControlsOffice2007Images(std::int32_t) { return ""; }
@@ -98,6 +101,14 @@ public:
     return {};
   }
   virtual pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr&, std::int32_t) { return {}; }
+  // mSettings.Save/LoadCEDockLayout: a host's Dock element there (DockPosition -1: the host's index, handed back).
+  virtual void SaveCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr&,
+                                std::int32_t /*LastDockPosition*/, std::int32_t& DockPosition) {
+    if (DockPosition == -1) DockPosition = xDock.Index();
+  }
+  virtual void LoadCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr&, std::int32_t& DockPosition) {
+    if (DockPosition == -1) DockPosition = xDock.Index();
+  }
   virtual void SetViewColumnWidths(const outlook::ExplorerPtr&) {}
   // frmLayouts.Explorer: the main window the layout dialog will show.
   virtual void LayoutsExplorer(const outlook::ExplorerPtr&) {}

@@ -15,7 +15,7 @@
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
 #include "editor/mEventsEdit.h"
-#include "editor/mSettingsDock.h"
+#include "editor/EditorHooks.h"
 #include "menus/CBar.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"

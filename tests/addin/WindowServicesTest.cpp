@@ -7,7 +7,7 @@
 
 #include "core/XmlBuild.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsTaskPaneFloat.h"
+#include "settings_ui/mSettingsTaskPaneFloat.h"
 #include "menus/ExplCombo.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mComboDoc.h"

@@ -10,7 +10,7 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
+#include "settings_ui/mSettingsDock.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/mLayouts.h"

@@ -9,7 +9,7 @@
 
 #include "core/Process.h"
 #include "core/mGraphics.h"
-#include "core/mSettings.h"
+#include "settings_ui/mSettingsLayouts.h"
 #include "editor/frmCategories.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/addin/editor/EditorFixture.h"

@@ -7,7 +7,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
-#include "core/mSettings.h"
+#include "settings_ui/mSettingsLayouts.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"

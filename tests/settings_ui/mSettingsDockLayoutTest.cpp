@@ -12,7 +12,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mSettings.h"
+#include "settings_ui/mSettingsLayouts.h"
 #include "platform/codejock/DockingPane.h"
 #include "tests/core/Fixture.h"
 
