@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmFields.h"
@@ -15,7 +16,6 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "builder/BuilderHooks.h"
 #include "core/mSharedWindows.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
@@ -14,7 +15,6 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"
-#include "builder/BuilderHooks.h"
 #include "editor/mEventsEdit.h"
 
 namespace qy::mClipboard {

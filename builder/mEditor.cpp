@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "builder/BuilderHooks.h"
 #include "editor/mEventsEdit.h"
 
 namespace qy::mEditor {

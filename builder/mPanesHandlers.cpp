@@ -3,6 +3,7 @@
 // requests and commits, the expand buttons, the keys and the mouse.
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
@@ -10,7 +11,6 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "builder/BuilderHooks.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"

@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
+#include "builder/BuilderHooks.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
-#include "builder/BuilderHooks.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/Controls.h"

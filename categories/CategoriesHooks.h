@@ -108,9 +108,9 @@ public:
   virtual void ShowContextPopup(codejock::CommandBars&, std::int32_t /*lActionID*/) {}
 };
 
-// The settings area (settings_ui/), on which the settings views above build: the Category Actions window's look,
-// the window state of command bars and grids in the settings document (mSettings). Not registered: the window
-// keeps the look it was made with, a load leaves the control as it is and a save keeps nothing.
+// The settings area (settings_ui/HooksForBuilder.cpp answers it and the views above that build on it): the Category
+// Actions window's look, the window state of command bars and grids (mSettings). Not registered: the window keeps
+// the look it was made with, a load leaves the control as it is and a save keeps nothing.
 class SettingsUiView {
 public:
   virtual ~SettingsUiView() = default;

@@ -13,7 +13,6 @@
 #include "core/Views.h"
 #include "menus/MenusHooks.h"
 #include "platform/codejock/CommandBars.h"
-#include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -101,14 +100,9 @@ public:
     return {};
   }
   virtual pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr&, std::int32_t) { return {}; }
-  // mSettings.Save/LoadCEDockLayout: a host's Dock element there (DockPosition -1: the host's index, handed back).
-  virtual void SaveCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr&,
-                                std::int32_t /*LastDockPosition*/, std::int32_t& DockPosition) {
-    if (DockPosition == -1) DockPosition = xDock.Index();
-  }
-  virtual void LoadCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr&, std::int32_t& DockPosition) {
-    if (DockPosition == -1) DockPosition = xDock.Index();
-  }
+  // mSettings.Save/LoadCEDockLayout: a host's Dock element there (DockPosition -1: the host's index).
+  virtual void SaveCEDockLayout(codejock::DockingPane&, const outlook::ExplorerPtr&, std::int32_t, std::int32_t&) {}
+  virtual void LoadCEDockLayout(codejock::DockingPane&, const outlook::ExplorerPtr&, std::int32_t& /*DockPosition*/) {}
   virtual void SetViewColumnWidths(const outlook::ExplorerPtr&) {}
   // frmLayouts.Explorer: the main window the layout dialog will show.
   virtual void LayoutsExplorer(const outlook::ExplorerPtr&) {}

@@ -1,4 +1,3 @@
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
 #include "menus/CBar.h"

@@ -13,10 +13,10 @@
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
-#include "editor/EditorHooks.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
 

@@ -7,10 +7,10 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/WindowLock.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
-#include "editor/EditorHooks.h"
 #include "platform/win/Windows.h"
 
 namespace qy {

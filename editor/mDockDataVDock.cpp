@@ -8,10 +8,10 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
-#include "editor/EditorHooks.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
 

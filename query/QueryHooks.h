@@ -69,8 +69,7 @@ public:
   virtual void LoadCategoryEditor(const Expl&, bool /*bForceLoad*/) {}
 };
 
-// The layouts (settings_ui/): mLayouts.SetReadingPane brings a view text's reading-pane entry in line (true:
-// sViewXML was changed). Not registered: the text stays as it is (false).
+// The layouts (settings_ui/): a view text's reading pane (true: changed). Not registered: the text stays (false).
 class SettingsUiView {
 public:
   virtual ~SettingsUiView() = default;

@@ -24,7 +24,6 @@
 namespace qy::hooks {
 namespace {
 
-using platform::HWND;
 using codejock::CommandBars, codejock::DockingPane, codejock::ReportControl;
 using Explorer = outlook::ExplorerPtr;
 using std::int32_t, std::string;
@@ -56,7 +55,7 @@ class SettingsUiAnswer final : public builder::SettingsView, public query::Setti
     frmUpdates::Load();
   }
   // editor/: the theme manager's looks, the layouts document and the Category Editor's docking layouts in it.
-  void UpdateOfficeFont(HWND h) override { mThemes::UpdateOfficeFont(h); }
+  void UpdateOfficeFont(platform::HWND h) override { mThemes::UpdateOfficeFont(h); }
   std::shared_ptr<StdFont> OfficeFont() override { return mThemes::OfficeFont(); }
   string SuiteControlsOffice2007Images(int32_t l) override { return mThemes::SuiteControlsOffice2007Images(l); }
   string CommandBarsOffice2007Images(int32_t l) override { return mThemes::CommandBarsOffice2007Images(l); }
@@ -91,17 +90,22 @@ class SettingsUiAnswer final : public builder::SettingsView, public query::Setti
   void LoadMBDocklayout(DockingPane& x, const string& s) override { mSettings::LoadMBDocklayout(x, s); }
 };
 
-template <class View>
-void RegisterAnswer() {
-  views::Register<View>(std::make_unique<SettingsUiAnswer>());
-}
-
 }  // namespace
 
-void categories::InstallFromSettingsUi() { RegisterAnswer<categories::SettingsUiView>(); }
-void query::InstallFromSettingsUi() { RegisterAnswer<query::SettingsUiView>(); }
-void menus::InstallFromSettingsUi() { RegisterAnswer<menus::SettingsUiView>(); }
-void editor::InstallFromSettingsUi() { RegisterAnswer<editor::SettingsView>(); }
-void builder::InstallFromSettingsUi() { RegisterAnswer<builder::SettingsView>(); }
+void categories::InstallFromSettingsUi() {
+  views::Register<categories::SettingsUiView>(std::make_unique<SettingsUiAnswer>());
+}
+void query::InstallFromSettingsUi() {
+  views::Register<query::SettingsUiView>(std::make_unique<SettingsUiAnswer>());
+}
+void menus::InstallFromSettingsUi() {
+  views::Register<menus::SettingsUiView>(std::make_unique<SettingsUiAnswer>());
+}
+void editor::InstallFromSettingsUi() {
+  views::Register<editor::SettingsView>(std::make_unique<SettingsUiAnswer>());
+}
+void builder::InstallFromSettingsUi() {
+  views::Register<builder::SettingsView>(std::make_unique<SettingsUiAnswer>());
+}
 
 }  // namespace qy::hooks

@@ -101,8 +101,7 @@ void SaveTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
          [&] {
            HuntERR31::Trace("mSettings.SaveTaskPaneLayout");
            bool bTaskPane = true;
-           const pugi::xml_node oTaskPane =
-               mLayouts::GetLayoutDocksElement(olExplorer, true, bTaskPane);
+           const pugi::xml_node oTaskPane = mLayouts::GetLayoutDocksElement(olExplorer, true, bTaskPane);
            if (!oTaskPane) return;
            if (!olCTP) HuntERR31::RaiseObjectNotSet();
            LayoutAttributes attributes(oTaskPane);
@@ -138,8 +137,7 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
            }},
           [&] {
             HuntERR31::Trace("mSettings.LoadTaskPaneLayout");
-            const pugi::xml_node oTaskPane =
-                mLayouts::GetLayoutDocksElement(olExplorer, false, bTaskPane);
+            const pugi::xml_node oTaskPane = mLayouts::GetLayoutDocksElement(olExplorer, false, bTaskPane);
             if (!bTaskPane) return;
             if (!olCTP) HuntERR31::RaiseObjectNotSet();
             if (!oTaskPane) {

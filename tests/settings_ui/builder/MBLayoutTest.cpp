@@ -22,7 +22,6 @@
 namespace qy::test {
 namespace {
 
-using ::testing::HasSubstr;
 using mReport::kColAddress;
 using mReport::kColCaption;
 using mReport::kColCriteria;
@@ -32,6 +31,7 @@ using mReport::kColLevel;
 using mReport::kColSelected;
 using mReport::kColSort;
 using mReport::kColType;
+using ::testing::HasSubstr;
 
 constexpr const char* kSection = "Menu Builder";
 
