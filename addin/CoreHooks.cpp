@@ -69,6 +69,7 @@ void InstallCoreHooks() {
   hooks::categories::InstallFromSettingsUi();
   hooks::categories::InstallFromAddIn();
   hooks::query::InstallFromMenus();
+  hooks::query::InstallFromSettingsUi();
   hooks::menus::InstallFromEditor();
   hooks::menus::InstallFromBuilder();
   hooks::menus::InstallFromSettingsUi();

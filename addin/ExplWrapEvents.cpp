@@ -15,8 +15,6 @@
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "editor/frmCategories.h"
-#include "editor/mSettingsTaskPane.h"
-#include "editor/mSettingsTaskPaneFloat.h"
 #include "menus/CBar.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mExplorerBarButtons.h"
@@ -25,6 +23,8 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/pellwin/WindowHook.h"
+#include "settings_ui/mSettingsTaskPane.h"
+#include "settings_ui/mSettingsTaskPaneFloat.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy {

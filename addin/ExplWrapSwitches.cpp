@@ -16,7 +16,6 @@
 #include "core/ProcessWindows.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsTaskPane.h"
 #include "menus/CBar.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mComboDoc.h"
@@ -25,6 +24,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"
 #include "settings_ui/mLayouts.h"
+#include "settings_ui/mSettingsTaskPane.h"
 #include "settings_ui/mThemes.h"
 
 namespace qy {

@@ -11,8 +11,8 @@
 #include "core/mTools.h"
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
-#include "editor/mSettingsTaskPane.h"
 #include "platform/outlook/Explorer.h"
+#include "settings_ui/mSettingsTaskPane.h"
 
 namespace qy {
 

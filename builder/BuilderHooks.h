@@ -7,26 +7,21 @@
 #include <string>
 
 #include "core/Views.h"
+#include "editor/EditorHooks.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
-namespace qy::codejock {
-class ReportControl;
-}
-
 namespace qy::hooks::builder {
 
-// mThemes (the Menu Builder's looks, its stored theme choices, the column
-// captions' case) and the about box, shown modally. Not registered: the
-// window keeps the look it was made with, the choices what they hold, the
-// captions their case, and no about box opens.
-class SettingsView {
+// The settings area as the editor sees it (captions, about box, window state), with mThemes' looks of the Menu
+// Builder and its stored choices, and its docking layout (mSettings). Not registered: the window keeps the look
+// it was made with, the choices what they hold, and the docking layout is neither saved nor loaded.
+class SettingsView : public hooks::editor::SettingsView {
 public:
-  virtual ~SettingsView() = default;
   virtual void UpdateMBThemes(const std::string& /*sSource*/, std::int32_t /*lPopupID*/) {}
   virtual void GetMBThemeSettings() {}
-  virtual void UpdateColumnCaptions(codejock::ReportControl&, std::int32_t) {}
-  virtual void ShowAbout() {}
+  virtual void SaveMBDockLayout(codejock::DockingPane&, const std::string& /*sSectionName*/) {}
+  virtual void LoadMBDocklayout(codejock::DockingPane&, const std::string& /*sSectionName*/) {}
 };
 
 // mSinkInsp (Outlook 2003): the add-in's toolbar in an item window's Word

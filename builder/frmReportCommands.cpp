@@ -701,11 +701,11 @@ void frmReport::SwitchView(std::int32_t lView) {
   if (MB().glView == lView) return;
   if (lView == 0) {
     if (MB().glView != 1) return;
-    mSettings::SaveReportLayout(Report, kSection, 1);
-    if (frmEditor::Loaded()) mSettings::SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
+    hooks::builder::Settings().SaveReportLayout(Report, kSection, 1);
+    if (frmEditor::Loaded()) hooks::builder::Settings().SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
   } else {
     if (MB().glView != 0) return;
-    mSettings::SaveReportLayout(Report, kSection, 0);
+    hooks::builder::Settings().SaveReportLayout(Report, kSection, 0);
   }
   MB().glView = lView;
   mReport::SetView();
@@ -790,7 +790,7 @@ void frmReport::CommandBars_ControlSelected(std::int32_t lId) {
 
 void frmReport::CommandBars_CustomizationDone() {
   TopLevel({"frmReport.CommandBars_CustomizationDone"},
-           [&] { mSettings::SaveCommandBarLayout(CommandBars, kSection); });
+           [&] { hooks::builder::Settings().SaveCommandBarLayout(CommandBars, kSection); });
 }
 
 void frmReport::Form_Resize() {

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmFields.h"
@@ -15,7 +16,6 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
@@ -144,9 +144,9 @@ void frmReport::ApplyColumnsToAllViews() {
            const Globals& g = G();
            frmEditor& editorForm = frmEditor::Instance();
            frmClipboard& clipboardForm = frmClipboard::Instance();
-           mSettings::SaveReportLayout(Report, kSection, 0);
-           mSettings::SaveReportLayout(editorForm.Editor, kSection, -1);
-           mSettings::SaveReportLayout(clipboardForm.Clipboard, kSection, -1);
+           hooks::builder::Settings().SaveReportLayout(Report, kSection, 0);
+           hooks::builder::Settings().SaveReportLayout(editorForm.Editor, kSection, -1);
+           hooks::builder::Settings().SaveReportLayout(clipboardForm.Clipboard, kSection, -1);
            pugi::xml_node reports;
            for (pugi::xml_node section : g.goSettingsDoc->document_element().children("Section"))
              if (std::string(section.attribute("Name").value()) == kSection) reports = section.child("Reports");
@@ -198,13 +198,13 @@ void frmReport::ApplyColumnsToAllViews() {
              }
            }
            if (MB().glHasFocus == 0) {
-             mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
-             mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
+             hooks::builder::Settings().LoadReportLayout(editorForm.Editor, kSection, -1);
+             hooks::builder::Settings().LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
            } else if (MB().glHasFocus == 1) {
-             mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
+             hooks::builder::Settings().LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
            } else if (MB().glHasFocus == 2) {
-             if (MB().glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
-             mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
+             if (MB().glView == 0) hooks::builder::Settings().LoadReportLayout(Report, kSection, 0);
+             hooks::builder::Settings().LoadReportLayout(editorForm.Editor, kSection, -1);
            }
            const codejock::ReportColumnPtr address = editorForm.Editor.Columns().Find(kColAddress);
            if (address) {

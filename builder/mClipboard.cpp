@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
@@ -14,7 +15,6 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"
-#include "core/mSettings.h"
 #include "editor/mEventsEdit.h"
 
 namespace qy::mClipboard {
@@ -113,7 +113,7 @@ void InitializeClipboard() {
       column->Visible(lColumn <= kColType);
       column->Sortable(false);
     }
-    mSettings::LoadReportLayout(grid, "Menu Builder", -1);
+    hooks::builder::Settings().LoadReportLayout(grid, "Menu Builder", -1);
 
     // The switches of the Menu Builder's grids.
     grid.AllowEdit(true);

@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mSettings.h"
 #include "editor/mEventsEdit.h"
 
 namespace qy::mEditor {
@@ -86,7 +86,7 @@ void InitializeEditor() {
     AddColumns(editor, false);
     codejock::ReportColumns& columns = editor.Columns();
     for (lColumn = kColCaption; lColumn <= kColSort; ++lColumn) columns.Find(lColumn)->Visible(lColumn <= kColType);
-    mSettings::LoadReportLayout(editor, kSection, -1);
+    hooks::builder::Settings().LoadReportLayout(editor, kSection, -1);
 
     // The switches of the Menu Builder's grids.
     editor.AllowEdit(true);

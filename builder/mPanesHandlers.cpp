@@ -3,6 +3,7 @@
 // requests and commits, the expand buttons, the keys and the mouse.
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
@@ -10,7 +11,6 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"
@@ -82,7 +82,7 @@ void Unload(std::string_view signature, const Pane& pane, std::source_location w
       {signature},
       [&] {
         pane.editTimer.Enabled(false);
-        mSettings::SaveReportLayout(pane.grid, "Menu Builder", -1);
+        hooks::builder::Settings().SaveReportLayout(pane.grid, "Menu Builder", -1);
       },
       where);
 }

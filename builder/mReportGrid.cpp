@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
+#include "builder/BuilderHooks.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
-#include "core/mSettings.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/Controls.h"
@@ -104,7 +104,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
     // The tree: its columns, the user's layout of the Menu Editor View.
     codejock::ReportColumns& columns = xReport.Columns();
     AddColumns(columns, false);
-    mSettings::LoadReportLayout(xReport, kSection, 0);
+    hooks::builder::Settings().LoadReportLayout(xReport, kSection, 0);
     xReport.PaintManager().NoItemsText = "Loading...";
     for (const std::int32_t i : {kColAddress, kColSelected, kColExpanded}) {
       const codejock::ReportColumnPtr column = columns.Find(i);
@@ -131,7 +131,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
       LoadRowIcons(*xImages);
       xReport.Icons(xImages);
     }
-    mSettings::SaveReportLayout(xReport, kSection, 0);
+    hooks::builder::Settings().SaveReportLayout(xReport, kSection, 0);
 
     // The Item Editor View: Item alone.
     for (std::int32_t i = kColCaption; i < kMenuColumnCount; ++i) {
@@ -141,7 +141,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
     }
     xReportMask.Visible(false);
     AddColumns(xReportMask.Columns(), true);
-    mSettings::SaveReportLayout(xReport, kSection, 1);
+    hooks::builder::Settings().SaveReportLayout(xReport, kSection, 1);
   });
 }
 

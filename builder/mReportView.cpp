@@ -2,6 +2,7 @@
 // rows of its grids.
 #include <string>
 
+#include "builder/BuilderHooks.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
@@ -138,7 +139,7 @@ void SetView() {
     }
     const codejock::PanePtr clipboard = report.DockingPaneManager.FindPane(kClipboardPaneId);
     check(ID_VIEW_CLIPBOARD, clipboard && !clipboard->Hidden());
-    mSettings::LoadReportLayout(tree, kSection, lView);
+    hooks::builder::Settings().LoadReportLayout(tree, kSection, lView);
     tree.Populate();
     if (tree.Records().Count() == 0) return;
     // The entry the Editor pane shows is the tree's focused row.

@@ -139,7 +139,7 @@ void Form::Form_Load() {
             CommandBars.Action(cmd::ID_POPUP)->Visible(false);
             CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->Text("");
             SetFilterHint(kFilterPrompt, false);
-            mSettings::LoadCommandBarLayout(CommandBars, kSection);
+            hooks::categories::SettingsUi().LoadCommandBarLayout(CommandBars, kSection);
             if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
               CommandBars.Bar(3).Reset();
               mSettings::SaveXMLSetting(kSection, "ResetFilterBarClearButton", false);
@@ -250,8 +250,8 @@ void Form::Form_Unload(int& Cancel) {
               if (mbSilentLoad) {
                 mbSilentLoad = false;
               } else {
-                mSettings::SaveCommandBarLayout(CommandBars, kSection);
-                mSettings::SaveReportLayout(CatActions, kSection, -1);
+                hooks::categories::SettingsUi().SaveCommandBarLayout(CommandBars, kSection);
+                hooks::categories::SettingsUi().SaveReportLayout(CatActions, kSection, -1);
                 const int lState = WindowState();
                 if (lState != forms::vbMinimized) mSettings::SaveXMLSetting(kSection, "WindowState", lState);
                 if (lState == forms::vbNormal) {

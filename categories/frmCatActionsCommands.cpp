@@ -14,7 +14,6 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
-#include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "platform/win/Windows.h"
 
@@ -264,12 +263,12 @@ void Form::CommandBars_ControlSelected(std::int32_t lControlID) {
 
 void Form::CommandBars_CustomizationDone() {
   TopLevel({"frmCatActions.CommandBars_CustomizationDone"},
-           [&] { mSettings::SaveCommandBarLayout(CommandBars, kSection); });
+           [&] { hooks::categories::SettingsUi().SaveCommandBarLayout(CommandBars, kSection); });
 }
 
 void Form::CommandBars_ToolBarVisibleChanged(std::int32_t lBar) {
   TopLevel({"frmCatActions.CommandBars_ToolBarVisibleChanged(ToolBar)", [&] { return Values{lBar}; }},
-           [&] { mSettings::SaveCommandBarLayout(CommandBars, kSection); });
+           [&] { hooks::categories::SettingsUi().SaveCommandBarLayout(CommandBars, kSection); });
 }
 
 void Form::Form_Resize() {

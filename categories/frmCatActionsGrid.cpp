@@ -13,7 +13,6 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
-#include "core/mSettings.h"
 #include "platform/outlook/Folder.h"
 
 namespace qy::frmCatActions {
@@ -74,7 +73,7 @@ void Form::InitializeCatActions() {
       column->InternalName(c.caption);
       column->Resizable(true);
     }
-    mSettings::LoadReportLayout(CatActions, kSection, -1);
+    hooks::categories::SettingsUi().LoadReportLayout(CatActions, kSection, -1);
     for (const codejock::ReportColumnPtr& column : columns.All())
       column->Visible(column->ItemIndex() != kColConstraints);
     // The filter selects rules by their Categories text alone, at every

@@ -37,14 +37,15 @@ public:
   virtual void LoadEditor() {}
 };
 
-// The theme manager (mThemes) and the layouts document (mLayouts, frmLayouts)
-// of settings_ui/. Not registered: no Office font (nullptr: the controls keep
-// theirs), the library's own look ("" style files, -1 grid colours, captions
-// and scroll bars as they are), no layouts document (null nodes, bTaskPane
-// False) and no layout dialog.
-class SettingsView {
+// The theme manager (mThemes), the layouts document (mLayouts, frmLayouts)
+// and the Category Editor's docking layouts kept in it (mSettings) of
+// settings_ui/, with what the folders below ask of the area. Not registered:
+// no Office font (nullptr: the controls keep theirs), the library's own look
+// ("" style files, -1 grid colours, captions and scroll bars as they are), no
+// layouts document (null nodes, bTaskPane False, a docking layout neither
+// saved nor loaded) and no layout dialog.
+class SettingsView : public hooks::menus::SettingsUiView {
 public:
-  virtual ~SettingsView() = default;
   virtual void UpdateOfficeFont(platform::HWND) {}
   virtual std::shared_ptr<StdFont> OfficeFont() { return nullptr; }
   virtual std::string SuiteControlsOffice2007Images(std::int32_t) { return ""; }
@@ -61,6 +62,9 @@ public:
     return {};
   }
   virtual pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr&, std::int32_t) { return {}; }
+  // mSettings.Save/LoadCEDockLayout: a host's Dock element there (DockPosition -1: the host's index).
+  virtual void SaveCEDockLayout(codejock::DockingPane&, const outlook::ExplorerPtr&, std::int32_t, std::int32_t&) {}
+  virtual void LoadCEDockLayout(codejock::DockingPane&, const outlook::ExplorerPtr&, std::int32_t& /*DockPosition*/) {}
   virtual void SetViewColumnWidths(const outlook::ExplorerPtr&) {}
   // frmLayouts.Explorer: the main window the layout dialog will show.
   virtual void LayoutsExplorer(const outlook::ExplorerPtr&) {}

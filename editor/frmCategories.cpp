@@ -21,6 +21,7 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
 #include "menus/CBar.h"
@@ -270,7 +271,7 @@ void frmCategories::Form_Load() {
 
             CommandBars.EnableActions();
             CommandBars.EnableCustomization(true);
-            mSettings::LoadCommandBarLayout(CommandBars, kSection);
+            hooks::editor::Settings().LoadCommandBarLayout(CommandBars, kSection);
 
             if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
               CommandBars.Bar(3).Reset();
@@ -378,7 +379,7 @@ void frmCategories::InitializeCategoryEditor() {
            }
            // The saved layout (the widths and the sort among it); visibility
            // and the check column's width are set below whatever it held.
-           mSettings::LoadReportLayout(CategoryEditor, kSection, -1);
+           hooks::editor::Settings().LoadReportLayout(CategoryEditor, kSection, -1);
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
              columns.Find(lColumn)->Visible(false);
              columns.Find(lColumn)->AllowRemove(false);
@@ -557,7 +558,7 @@ void frmCategories::Form_Unload(int& Cancel) {
     HuntERR31::Trace("frmCategories.Form_Unload ID:", msExplWrapKey_);
     mbStartup_ = false;
     if (mbLoaded_) {
-      mSettings::SaveCommandBarLayout(CommandBars, kSection);
+      hooks::editor::Settings().SaveCommandBarLayout(CommandBars, kSection);
       mbClosing_ = true;
       if (G().glOutlookVersion < 14) {
         ReleaseNoDragHook();

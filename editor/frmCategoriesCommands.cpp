@@ -509,12 +509,12 @@ void frmCategories::CommandBars_ControlSelected(std::int32_t lControlID) {
 
 void frmCategories::CommandBars_CustomizationDone() {
   TopLevel({"frmCategories.CommandBars_CustomizationDone"},
-           [&] { mSettings::SaveCommandBarLayout(CommandBars, "Category Editor"); });
+           [&] { hooks::editor::Settings().SaveCommandBarLayout(CommandBars, "Category Editor"); });
 }
 
 void frmCategories::CommandBars_ToolBarVisibleChanged(std::int32_t lBar) {
   TopLevel({"frmCategories.CommandBars_ToolBarVisibleChanged(ToolBar)", [&] { return Values{lBar}; }},
-           [&] { mSettings::SaveCommandBarLayout(CommandBars, "Category Editor"); });
+           [&] { hooks::editor::Settings().SaveCommandBarLayout(CommandBars, "Category Editor"); });
 }
 
 // The grid's host fills the free rectangle; the scroll bar takes its strip

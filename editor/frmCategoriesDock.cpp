@@ -11,9 +11,9 @@
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 
@@ -145,7 +145,7 @@ void frmCategories::UnHookDock(std::int32_t DockPosition) {
 
 void frmCategories::SaveDockLayout(std::int32_t DockPosition) {
   std::int32_t lOwn = -1;
-  mSettings::SaveCEDockLayout(DockAt(DockPosition), Explorer(), DockPosition, lOwn);
+  hooks::editor::Settings().SaveCEDockLayout(DockAt(DockPosition), Explorer(), DockPosition, lOwn);
 }
 
 void frmCategories::ReattachPane(std::int32_t DockPosition) {
@@ -332,7 +332,8 @@ void frmCategories::SaveCEDockLayouts() {
                codejock::DockingPane& oDock = DockAt(DockPosition);
                if (oDock.Tag().empty()) continue;
                std::int32_t lOwn = -1;
-               mSettings::SaveCEDockLayout(oDock, Explorer(), Tag().empty() ? DockPosition : TagNumber(Tag()), lOwn);
+               hooks::editor::Settings().SaveCEDockLayout(oDock, Explorer(),
+                                                          Tag().empty() ? DockPosition : TagNumber(Tag()), lOwn);
              }
            });
 }

@@ -13,10 +13,10 @@
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
 
@@ -336,7 +336,7 @@ void frmCategories::EndPaneClick() {
   if (mbPaneDoubleClick_) mDockData::SwapFloatingWindowAttributes(H, olExplorer, true, false, oNone, true, -1);
   if (PaneFloats(H.FindPane(1))) mShared::CenterWindowToSelf(FloatingFrame(), -1, kIntoWorkArea);
   std::int32_t lPosition = -1;
-  mSettings::SaveCEDockLayout(H, olExplorer, mCurrentDockPosition_, lPosition);
+  hooks::editor::Settings().SaveCEDockLayout(H, olExplorer, mCurrentDockPosition_, lPosition);
   EndPaneCommon();
 }
 

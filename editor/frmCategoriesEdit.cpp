@@ -9,7 +9,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
-#include "core/mSettings.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mEventsEdit.h"
 #include "menus/mRibbonBar.h"
@@ -60,7 +60,7 @@ void frmCategories::CategoryEditor_SortOrderChanged() {
                if (CategoryEditor.RowCount() > 0) CategoryEditor.FocusedRow(CategoryEditor.Row(0));
                mlSortColumnItemIndex_ = kNoSortColumn;
              }
-             mSettings::SaveReportLayout(CategoryEditor, "Category Editor", -1);
+             hooks::editor::Settings().SaveReportLayout(CategoryEditor, "Category Editor", -1);
            });
 }
 
@@ -208,7 +208,7 @@ void frmCategories::CategoryEditor_InplaceButtonDown(const codejock::ReportInpla
              IgnoreErrors([&] {
                if (machine().windows().IsWindowVisible(hWnd())) SetFocus();
              });
-             mSettings::LoadReportLayout(CategoryEditor, "Category Editor", -1);
+             hooks::editor::Settings().LoadReportLayout(CategoryEditor, "Category Editor", -1);
              CategoryEditor.Populate();
            });
 }

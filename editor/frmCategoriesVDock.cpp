@@ -7,10 +7,10 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/WindowLock.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/win/Windows.h"
 
 namespace qy {
@@ -67,7 +67,7 @@ void frmCategories::VDockAction(std::int32_t DockPosition, std::int32_t Action,
             oLock->LockWindow(hWnd(), "");
             outlook::ExplorerPtr olExplorer = Explorer();
             std::int32_t lPosition = DockPosition;
-            mSettings::SaveCEDockLayout(*mxVDock_[DockPosition], olExplorer, DockPosition, lPosition);
+            hooks::editor::Settings().SaveCEDockLayout(*mxVDock_[DockPosition], olExplorer, DockPosition, lPosition);
             std::int32_t lErrorCount = 0;
             mDockData::ConfigureDock(Dock[DockPosition], colDockData_, olExplorer, true, this, lErrorCount);
             mxVCEPane_[DockPosition]->Handle(0);

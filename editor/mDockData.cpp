@@ -9,7 +9,6 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "editor/EditorHooks.h"
-#include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
 
@@ -185,7 +184,7 @@ bool SingleDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   if (!oDockElement) {
                     DockPosition = xDock.Index();
                     std::int32_t lOwn = -1;
-                    mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
+                    hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
                     oDockElement = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
                   }
                   return SingleDockingHolder(oDockElement, DockPosition);
@@ -231,7 +230,7 @@ bool ResizeDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   bool bChanged = false;
                   DockPosition = xDock.Index();
                   std::int32_t lOwn = -1;
-                  mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
+                  hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
                   const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
                   if (!oDock) return false;
                   bSingleDockingHolder = SingleDockingHolder(oDock, DockPosition);
@@ -269,7 +268,7 @@ bool ResizeDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   }
                   if (!bChanged) return false;
                   std::int32_t lLoad = -1;
-                  mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
+                  hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lLoad);
                   return true;
                 });
 }
@@ -299,7 +298,7 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
         if (!oHolderElement) {
           if (bSaveLayout) {
             std::int32_t lPosition = DockPosition;
-            mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lPosition);
+            hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, DockPosition, lPosition);
           }
           const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
           const pugi::xml_node oPane = oDock ? PaneTitled(oDock, "Categories") : pugi::xml_node();
@@ -326,7 +325,7 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
           set("WindowRectRightPos", f.right);
           if (bSaveLayout) {
             std::int32_t lLoad = -1;
-            mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
+            hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lLoad);
           }
         } else {
           remembered = FloatingFrame{oHolderElement.attribute("WindowRectLeftPos").value(),

@@ -14,7 +14,6 @@
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
 
@@ -95,7 +94,7 @@ void ConfigureDock(codejock::DockingPane& xDock, DockDataCollection& colDockData
             xDock.Attach(hWndContainer);
             bRestoring = true;
             std::int32_t lOwn = -1;
-            mSettings::LoadCEDockLayout(xDock, olExplorer, lOwn);
+            hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lOwn);
             bRestoring = false;
             xCEPane = xDock.FindPane(1);
             if (xCEPane && bForceLoad) xCEPane->Closed(true);

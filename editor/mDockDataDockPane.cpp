@@ -9,7 +9,6 @@
 #include "core/Vb.h"
 #include "editor/EditorHooks.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
 
@@ -59,7 +58,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         HuntERR31::Trace("mDockData.DockCEPane Position:" + std::to_string(xDock.Index()));
         if (xDock.Index() == 1) return;
         std::int32_t lOwn = -1;
-        mSettings::SaveCEDockLayout(xDock, olExplorer, xDock.Index(), lOwn);
+        hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, xDock.Index(), lOwn);
         platform::Windows& w = Win();
         platform::RECT ce{}, client{};
         w.GetWindowRect(w.GetParent(hWndCEPane), ce);
@@ -204,7 +203,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         oDocks.insert_copy_before(oDock, oStored);
         oDocks.remove_child(oStored);
         std::int32_t lLoad = -1;
-        mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
+        hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lLoad);
         if (const codejock::PanePtr pane = xDock.FindPane(1)) pane->Handle(hWndCEPane);
         if (const codejock::PanePtr pane = xDock.FindPane(2)) pane->Handle(hWndClient);
       });

@@ -8,10 +8,10 @@
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
+#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
 
@@ -98,7 +98,7 @@ void ConfigureVDock(std::shared_ptr<frmVDock>& frmDock, std::shared_ptr<frmVClie
         frmDock->Arrange();
         frmDock->Show(forms::vbModeless);
 
-        mSettings::LoadCEDockLayout(*xVDock, olExplorer, DockPosition);
+        hooks::editor::Settings().LoadCEDockLayout(*xVDock, olExplorer, DockPosition);
         xCEPane = xVDock->FindPane(1);
         if (xCEPane) xCEPane->Closed(true);
         w.DoEvents();

@@ -79,10 +79,10 @@ public:
 };
 
 // The settings windows (settings_ui/): the options dialog (shown modal; disabled during a menu build started
-// from it), the about box, the layout dialog and a new update check. Not registered: nothing is shown.
-class SettingsUiView {
+// from it), the about box, the layout dialog and a new update check, with what categories asks of the area.
+// Not registered: nothing is shown.
+class SettingsUiView : public hooks::categories::SettingsUiView {
 public:
-  virtual ~SettingsUiView() = default;
   virtual void ShowOptions() {}
   virtual void DisableOptions() {}
   virtual void ShowAbout() {}

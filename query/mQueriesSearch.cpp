@@ -14,6 +14,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/win/Windows.h"
+#include "query/QueryHooks.h"
 #include "query/mLayoutsViewXML.h"
 #include "query/mQueries.h"
 
@@ -122,7 +123,7 @@ void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& 
         }
 
         std::string sViewXML = mLayouts::ViewXMLText(oDoc);
-        mLayouts::SetReadingPane(sViewXML, olExplorer->IsPaneVisible(outlook::olPreview));
+        hooks::query::SettingsUi().SetReadingPane(sViewXML, olExplorer->IsPaneVisible(outlook::olPreview));
 
         // A view that refuses the filter leaves the filter unapplied, and the
         // user is told so below: a refused filter is never reported as set.

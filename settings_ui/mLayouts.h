@@ -63,7 +63,11 @@ pugi::xml_node GetLayoutFolderElement(const outlook::ExplorerPtr& olExplorer, co
 // current view, in the view's order; an empty Columns when the view's XML
 // cannot be read.
 void SaveOutlookViewColumns(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node& oLayoutElement);
-// The view text helpers (SetReadingPane, ViewXMLText) are declared in
-// query/mLayoutsViewXML.h, which the query builders share.
+// Brings the reading-pane entry of a view's XML in line with bReadingPane;
+// sViewXML is replaced only when the answer is True (a change was made). A
+// text that does not parse fails with ERR_GENERAL. Failures are passed on
+// (mLayoutsViews.cpp). ViewXMLText is declared in query/mLayoutsViewXML.h,
+// which the query builders share.
+bool SetReadingPane(std::string& sViewXML, bool bReadingPane);
 
 }  // namespace qy::mLayouts

@@ -1,7 +1,9 @@
 // The View and Folder elements of a main window in the layouts document and
 // the copy of a view's columns into them, which the layout dialog uses to
-// keep a table view's column widths.
+// keep a table view's column widths, and the reading pane's entry of a view
+// text.
 #include <string>
+#include <string_view>
 
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -92,6 +94,33 @@ void SaveOutlookViewColumns(const outlook::ExplorerPtr& olExplorer, const pugi::
                xml::Set(oColumn, "Property", oProp.text().get());
            }
          });
+}
+
+bool SetReadingPane(std::string& sViewXML, bool bReadingPane) {
+  return PassOn({"mLayouts.SetReadingPane(sViewXML,bReadingPane)",
+                 [&] {
+                   return Values{sViewXML, bReadingPane};
+                 }},
+                [&] {
+                  pugi::xml_document oView;
+                  if (!oView.load_string(sViewXML.c_str(), pugi::parse_default))
+                    Raise(ERR_GENERAL, "The view's XML could not be read.");
+                  pugi::xml_node oRoot = oView.document_element();
+                  pugi::xml_node oPreview = oRoot.child("previewpane");
+                  if (!oPreview && bReadingPane) oPreview = oRoot.append_child("previewpane");
+                  if (!oPreview) return false;
+                  pugi::xml_node oVisible = oPreview.child("visible");
+                  if (!oVisible && bReadingPane) oVisible = oPreview.append_child("visible");
+                  if (!oVisible) return false;
+                  if (bReadingPane) {
+                    if (std::string_view(oVisible.text().get()) == "1") return false;
+                    oVisible.text().set("1");
+                  } else {
+                    oPreview.remove_child(oVisible);
+                  }
+                  sViewXML = ViewXMLText(oView);
+                  return true;
+                });
 }
 
 }  // namespace qy::mLayouts

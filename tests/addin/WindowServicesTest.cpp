@@ -7,12 +7,12 @@
 
 #include "core/XmlBuild.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsTaskPaneFloat.h"
 #include "menus/ExplCombo.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "settings_ui/mLayouts.h"
+#include "settings_ui/mSettingsTaskPaneFloat.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/core/OutlookVersions.h"
 

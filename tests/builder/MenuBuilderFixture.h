@@ -16,6 +16,7 @@
 #include "core/mSettings.h"
 #include "menus/MenusHooks.h"
 #include "platform/win/Windows.h"
+#include "tests/builder/LayoutStoreFixture.h"
 #include "tests/core/ErrorUiFixture.h"
 
 namespace qy::test {
@@ -41,6 +42,7 @@ protected:
     // The menus reach the Menu Builder (its progress, a new file's save)
     // through what it registers.
     hooks::menus::InstallFromBuilder();
+    RegisterLayoutStore();
   }
   void TearDown() override {
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();

@@ -12,6 +12,7 @@
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
+#include "tests/builder/LayoutStoreFixture.h"
 #include "tests/categories/HubOutlook.h"
 #include "tests/core/OutlookAppFixture.h"
 
@@ -38,6 +39,10 @@ inline constexpr const char* kMenusXml =
 
 class MenuTreeTest : public OutlookAppTest {
 protected:
+  void SetUp() override {
+    OutlookAppTest::SetUp();
+    RegisterLayoutStore();
+  }
   // Outlook of the version with the Menu Builder window loaded and empty.
   void Start(std::int32_t version, const std::string& menusXml = kMenusXml) {
     StartOutlook(version);

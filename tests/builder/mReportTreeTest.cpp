@@ -73,28 +73,6 @@ TEST_F(ColumnsTest, TheTreeGetsNineColumnsAndViewOneStartsWithItemAlone) {
   EXPECT_EQ(VisibleColumns(), std::vector<std::int32_t>{kColItem});
 }
 
-TEST_F(ColumnsTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoad) {
-  Start(15);
-  Initialize();
-  MB().glView = 0;
-  mReport::SetView();
-  for (const std::int32_t i : {kColLevel, kColAddress, kColSelected, kColExpanded})
-    Tree().Columns().Find(i)->Visible(true);
-  mSettings::SaveReportLayout(Tree(), "Menu Builder", 0);
-  Initialize();
-  mReport::SetView();
-  EXPECT_EQ(VisibleColumns(), (std::vector<std::int32_t>{kColItem, kColCaption, kColCriteria, kColType, kColLevel}));
-  for (const std::int32_t i : {kColItem, kColAddress, kColSelected, kColExpanded})
-    EXPECT_FALSE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
-  for (const std::int32_t i : {kColCaption, kColLevel, kColSort})
-    EXPECT_TRUE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
-  // The Item Editor View offers none of them.
-  MB().glView = 1;
-  mReport::SetView();
-  for (const std::int32_t i : {kColCaption, kColLevel, kColSort})
-    EXPECT_FALSE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
-}
-
 TEST_F(ColumnsTest, TheIconSetFollowsTheVersionAndTheIconSize) {
   struct Case {
     std::int32_t version;

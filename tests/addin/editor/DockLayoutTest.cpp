@@ -10,10 +10,10 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "editor/mDockData.h"
-#include "editor/mSettingsDock.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/mLayouts.h"
+#include "settings_ui/mSettingsDock.h"
 #include "tests/addin/editor/ChecksFixture.h"
 #include "tests/core/Fixture.h"
 

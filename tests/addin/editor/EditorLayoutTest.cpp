@@ -9,8 +9,8 @@
 
 #include "core/Process.h"
 #include "core/mGraphics.h"
-#include "core/mSettings.h"
 #include "editor/frmCategories.h"
+#include "settings_ui/mSettingsLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/addin/editor/EditorFixture.h"
 

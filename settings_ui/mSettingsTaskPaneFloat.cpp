@@ -1,4 +1,4 @@
-#include "editor/mSettingsTaskPaneFloat.h"
+#include "settings_ui/mSettingsTaskPaneFloat.h"
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"

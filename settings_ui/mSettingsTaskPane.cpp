@@ -1,4 +1,4 @@
-#include "editor/mSettingsTaskPane.h"
+#include "settings_ui/mSettingsTaskPane.h"
 
 #include <charconv>
 #include <cstring>
@@ -15,8 +15,8 @@
 #include "core/XmlBuild.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
-#include "editor/EditorHooks.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/mLayouts.h"
 
 namespace qy::mSettings {
 
@@ -101,8 +101,7 @@ void SaveTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
          [&] {
            HuntERR31::Trace("mSettings.SaveTaskPaneLayout");
            bool bTaskPane = true;
-           const pugi::xml_node oTaskPane =
-               hooks::editor::Settings().GetLayoutDocksElement(olExplorer, true, bTaskPane);
+           const pugi::xml_node oTaskPane = mLayouts::GetLayoutDocksElement(olExplorer, true, bTaskPane);
            if (!oTaskPane) return;
            if (!olCTP) HuntERR31::RaiseObjectNotSet();
            LayoutAttributes attributes(oTaskPane);
@@ -138,8 +137,7 @@ void LoadTaskPaneLayout(const office::CustomTaskPanePtr& olCTP, const outlook::E
            }},
           [&] {
             HuntERR31::Trace("mSettings.LoadTaskPaneLayout");
-            const pugi::xml_node oTaskPane =
-                hooks::editor::Settings().GetLayoutDocksElement(olExplorer, false, bTaskPane);
+            const pugi::xml_node oTaskPane = mLayouts::GetLayoutDocksElement(olExplorer, false, bTaskPane);
             if (!bTaskPane) return;
             if (!olCTP) HuntERR31::RaiseObjectNotSet();
             if (!oTaskPane) {

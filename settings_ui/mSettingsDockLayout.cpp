@@ -7,9 +7,9 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
-#include "core/mSettings.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/Themes.h"
+#include "settings_ui/mSettingsLayouts.h"
 
 namespace qy::mSettings {
 namespace {

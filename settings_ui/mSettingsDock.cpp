@@ -1,13 +1,13 @@
-#include "editor/mSettingsDock.h"
+#include "settings_ui/mSettingsDock.h"
 
 #include <string>
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
-#include "core/mSettings.h"
-#include "editor/EditorHooks.h"
 #include "platform/codejock/DockingPane.h"
+#include "settings_ui/mLayouts.h"
+#include "settings_ui/mSettingsLayouts.h"
 
 namespace qy::mSettings {
 
@@ -22,7 +22,7 @@ void SaveCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr& 
            if (DockPosition == -1) DockPosition = xDock.Index();
            HuntERR31::Trace("mSettings.SaveCEDockLayout Position:" + std::to_string(DockPosition));
            bool bTaskPane = false;
-           pugi::xml_node oDocks = hooks::editor::Settings().GetLayoutDocksElement(olExplorer, true, bTaskPane);
+           pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(olExplorer, true, bTaskPane);
            if (!oDocks) return;
            if (pugi::xml_attribute a = oDocks.attribute("LastDockPosition")) {
              a.set_value(std::to_string(LastDockPosition).c_str());
@@ -45,7 +45,7 @@ void LoadCEDockLayout(codejock::DockingPane& xDock, const outlook::ExplorerPtr& 
          [&] {
            if (DockPosition == -1) DockPosition = xDock.Index();
            HuntERR31::Trace("mSettings.LoadCEDockLayout Position:" + std::to_string(DockPosition));
-           const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
+           const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
            if (!oDock) return;
            sXMLString = xml::ElementText(oDock);
            mSettings::LoadDockLayout(xDock, sXMLString);

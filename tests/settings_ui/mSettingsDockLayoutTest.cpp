@@ -12,8 +12,8 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mSettings.h"
 #include "platform/codejock/DockingPane.h"
+#include "settings_ui/mSettingsLayouts.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {

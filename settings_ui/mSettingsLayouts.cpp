@@ -1,5 +1,7 @@
 // The saved state of the add-in's command bars and grids, kept in the
 // window sections of the settings document.
+#include "settings_ui/mSettingsLayouts.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
-#include "core/mSettings.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"

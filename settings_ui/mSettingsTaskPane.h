@@ -6,10 +6,10 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/mSettingsTaskPaneFloat.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
+#include "settings_ui/mSettingsTaskPaneFloat.h"
 
 namespace qy::mSettings {
 

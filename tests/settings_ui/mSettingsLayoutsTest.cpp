@@ -12,11 +12,11 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "core/mSettings.h"
 #include "platform/ComError.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
+#include "settings_ui/mSettingsLayouts.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
