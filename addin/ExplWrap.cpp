@@ -12,6 +12,7 @@
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
 #include "menus/CBar.h"
+#include "menus/MenuDoc.h"
 #include "menus/mMenus.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"

@@ -45,6 +45,10 @@ public:
     kFamilies[static_cast<int>(f)].sink(c);
   }
   void ClearButtons(ButtonFamily f) override { kFamilies[static_cast<int>(f)].clear(); }
+  bool ActsOnClick(const void* w, const office::CommandBarButtonPtr& own,
+                   const office::CommandBarButtonPtr& c) override {
+    return sb::ActsOnClick(w, own, c);
+  }
   forms::Font ComboWidthFont(const std::string& sCaption) override {
     frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
     label.Caption = sCaption;

@@ -4,7 +4,7 @@
 // hands the control to the item-window dispatcher with the toolbar's
 // Inspector.
 #pragma once
-#include "addin/ButtonWrapper.h"
+#include "menus/ButtonWrapper.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy {

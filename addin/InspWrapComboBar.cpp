@@ -18,6 +18,7 @@
 #include "core/mSettings.h"
 #include "core/mToolsWindows.h"
 #include "menus/CBar.h"
+#include "menus/MenuDoc.h"
 #include "menus/mMenus.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Application.h"

@@ -4,7 +4,7 @@
 // finds that wrapper (mSinkInsp::GetWordInspWrap) and hands the control to
 // the item-window dispatcher with the wrapper's Inspector.
 #pragma once
-#include "addin/ButtonWrapper.h"
+#include "menus/ButtonWrapper.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy {

@@ -21,6 +21,7 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "menus/Commands.h"
+#include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Application.h"

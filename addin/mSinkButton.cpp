@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "addin/ContextButton.h"
-#include "addin/ExplButton.h"
 #include "addin/InspButton.h"
 #include "addin/WordButton.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/ContextButton.h"
+#include "menus/ExplButton.h"
 
 namespace qy::mSinkButton {
 namespace {

@@ -62,7 +62,6 @@ using mainwin::FolderElementVariables;
 using mainwin::GetCurrentSearchString;
 using mainwin::GetExplorerHandle;
 using mainwin::GetExplorerHandleFromComboBar;
-using mainwin::SetCurrentSearchString;
 using mainwin::ValidateExplorerSelection;
 
 // --- Notifications to all main windows -------------------------------------------

@@ -16,6 +16,7 @@
 #include "categories/CategoriesHooks.h"
 #include "core/AddInHooks.h"
 #include "editor/EditorHooks.h"
+#include "menus/MenuDoc.h"
 #include "menus/MenusHooks.h"
 
 namespace qy::hooks {
@@ -53,6 +54,7 @@ class MenuBuilderAnswer final : public editor::MenuBuilderView {
             LoadedWindow() ? LoadedWindow()->CommandBars.Action(ID_FILE_SAVE) : nullptr)
       save->Enabled(true);
   }
+  void CreateNewFileName() override { mFiles::CreateNewFileName(); }
   void SaveReport(bool bUpdateOldDoc) override { mReport::SaveReport(bUpdateOldDoc); }
   void LayoutPanes() override {
     if (LoadedWindow()) LoadedWindow()->DockingPaneManager.RecalcLayout();

@@ -74,7 +74,8 @@ namespace hooks::core {
 
 // The Menu Builder (frmReport, mReport) while it is loaded, the base of the
 // higher folders' views of it. Not registered: no window or file, not loaded,
-// loading or closing, nothing to enable, mark or lay out, and saving fails.
+// loading or closing, nothing to enable, mark or lay out, and naming or
+// saving a new menus file fails.
 class MenuBuilderView {
 public:
   virtual ~MenuBuilderView() = default;
@@ -91,8 +92,12 @@ public:
   virtual void RemoveLastGoodReportLoadFileName(const std::string& /*sFileName*/) {}
   virtual std::string CurrentComboBarMenusFileName() { return ""; }
   virtual std::string MenusReloadingFileName() { return ""; }
-  // Its Save command enabled; mReport.SaveReport (gbNewMenusFile: the generated entries only); its panes laid out.
+  // Its Save command enabled; a new menus file: its free name as gsMenusFileName (mFiles.CreateNewFileName), then
+  // mReport.SaveReport (gbNewMenusFile: the generated entries only); its panes laid out.
   virtual void EnableSave() {}
+  virtual void CreateNewFileName() {
+    HuntERR31::Check(false, ERR_GENERAL, "A new menu file cannot be created: the Menu Builder is not available.");
+  }
   virtual void SaveReport(bool /*bUpdateOldDoc*/) {
     HuntERR31::Check(false, ERR_GENERAL, "A new menu file cannot be created: the Menu Builder is not available.");
   }

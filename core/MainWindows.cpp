@@ -236,23 +236,5 @@ std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer) {
                 });
 }
 
-bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString) {
-  return TopLevel(
-      {"mSinkExpl.SetCurrentSearchString(olExplorer,sSearchString)",
-       [&] {
-         return Values{ExplorerArg(olExplorer), sSearchString};
-       },
-       {},
-       {},
-       ERR_SAVE_ONLY},
-      [&] {
-        office::CommandBarPtr olNoComboBar;
-        std::string sNoKey;
-        AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
-        return true;
-      },
-      false);
-}
-
 }  // namespace mainwin
 }  // namespace qy

@@ -98,9 +98,6 @@ platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPt
 platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar);
 // The text of the window's Instant Search box (through its wrapper).
 std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer);
-// Writes the text into the window's Instant Search box: true when written;
-// a failure is logged (ERR_SAVE_ONLY) and gives false.
-bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString);
 
 }  // namespace mainwin
 }  // namespace qy

@@ -426,7 +426,7 @@ void frmLoadError::cmdLoadBackup_Click() {
     std::string sMsg;
     if (mFiles::FileExists(g.gsMenusFileName)) {
       // The file that failed stays as it is; the backup goes to a new name.
-      mFiles::CreateNewFileName();
+      hooks::core::MenuBuilder().CreateNewFileName();
       sMsg = std::string("To be safe, the backup file will be copied to a new file before loading.") + kCrLf + kCrLf +
              "The new file path is:" + kCrLf + g.gsMenusFileName + kCrLf + kCrLf +
              "After verifying the file, you can use the Menu Builder to re-save this file using the original name.";
@@ -465,7 +465,7 @@ void frmLoadError::cmdBrowse_Click() {
 void frmLoadError::cmdNewFile_Click() {
   TopLevel(ButtonSite("frmLoadError.cmdNewFile_Click"), [&] {
     Globals& g = G();
-    mFiles::CreateNewFileName();
+    hooks::core::MenuBuilder().CreateNewFileName();
     g.gbNewMenusFile = true;
     hooks::core::MenuBuilder().MarkChanged();
     hooks::core::MenuBuilder().SaveReport(false);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/AddInHooks.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -37,11 +38,10 @@ std::string RawXml(const XmlDoc& doc) {
   return os.str();
 }
 
+}  // namespace
+
 // --- Paths and files ----------------------------------------------------------
 
-// Everything before the last separator, after one trailing separator is
-// dropped; raises 5 when there is none. A path directly below the root
-// gives the root.
 std::string ParentText(std::string s) {
   if (!s.empty() && s.back() == kSep) s.pop_back();
   const std::size_t pos = s.rfind(kSep);
@@ -49,6 +49,8 @@ std::string ParentText(std::string s) {
   if (pos == 0) return std::string(1, kSep);
   return s.substr(0, pos);
 }
+
+namespace {
 
 std::string FileNameText(const std::string& s) {
   const std::size_t pos = s.rfind(kSep);
@@ -66,6 +68,8 @@ void CheckNotLocked(const fs::path& path) {
   if (IsLocked(path)) Raise(VBERR_PERMISSION_DENIED, "Permission denied");
 }
 
+}  // namespace
+
 void CreateFolderLevel(const fs::path& folder) {
   if (FolderExists(folder)) return;
   const std::string parent = ParentText(folder.string());
@@ -73,6 +77,8 @@ void CreateFolderLevel(const fs::path& folder) {
   if (const std::error_code ec = P().machine().files().CreateFolder(folder))
     throw fs::filesystem_error("The folder could not be created", folder, ec);
 }
+
+namespace {
 
 // Copies and writes replace their target in one step (through a temporary
 // file beside it): a reader, also one in another process, never sees a part
@@ -247,7 +253,7 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
             if (!bTestFileName) {
               WriteBytes(sFileName, bytes);
             } else if (!IgnoreErrors([&] { WriteBytes(sFileName, bytes); })) {
-              CreateNewFileName();
+              hooks::core::MenuBuilder().CreateNewFileName();
               sFileName = G().gsMenusFileName;
               WriteBytes(sFileName, bytes);
             }
@@ -376,30 +382,6 @@ void RemoveLeftoverFiles() {
                }
              }
            });
-}
-
-void CreateNewFileName() {
-  fs::path folder;
-  PassOn({"mFiles.CreateNewFileName",
-          {},
-          "gsMenusFileName,sFolder",
-          [&] {
-            return Values{G().gsMenusFileName, folder.string()};
-          }},
-         [&] {
-           Globals& g = G();
-           const bool usable = IgnoreErrors([&] {
-             folder = ParentText(g.gsMenusFileName);
-             CreateFolderLevel(folder);
-           });
-           if (!usable || !FolderExists(folder)) {
-             folder = g.gsAppFolder / "Menus";
-             CreateFolder(folder);
-           }
-           fs::path name = folder / "New Menus.xml";
-           for (int i = 1; FileExists(name); ++i) name = folder / ("New Menus_" + std::to_string(i) + ".xml");
-           g.gsMenusFileName = name.string();
-         });
 }
 
 // --- File and folder helpers ------------------------------------------------------

@@ -1,6 +1,7 @@
 // mFiles: the loader and saver of every XML data file (with the Backup
 // folder, the damaged-file copy and the fresh-document fallback) and the
-// small file and folder helpers of the add-in.
+// small file and folder helpers of the add-in. The menus file's own
+// operations are menus/MenuDoc.h.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -47,20 +48,19 @@ void RemoveOldDocFiles(const std::filesystem::path& sFileName);
 // longer runs. Only such files themselves go, never
 // anything a link leads to; one that cannot be removed stays.
 void RemoveLeftoverFiles();
-// Sets gsMenusFileName to a free name ("New Menus.xml", "New Menus_1.xml",
-// ...) in the folder of the current menus file, or in the add-in's Menus
-// folder when that folder cannot be used.
-void CreateNewFileName();
 // The backup of a menus file: its ".xml" extension (any letter case) becomes
 // ".bak" followed by the extension as written ("Menus.xml" -> "Menus.bak.xml",
 // "Menus.XML" -> "Menus.bak.XML"); a name without that extension gets
 // ".bak.xml" added. Folder names are left alone.
 std::string MenuBackupName(const std::string& sMenusFileName);
-// Whether the menus file (or its backup) is there: True at once
-// while the menu document is loaded, False for a call made while another
-// runs. With bPrompt, once more than 60 s have passed since the first check
-// with neither file there, the user is told once while the add-in runs.
-bool MenuFileExists(bool bPrompt);
+
+// Everything before the last separator, after one trailing separator is
+// dropped; raises 5 when there is none. A path directly below the root
+// gives the root.
+std::string ParentText(std::string s);
+// Creates the folder when it is missing and its parent folder exists (else
+// raises 76, or the file system's failure).
+void CreateFolderLevel(const std::filesystem::path& folder);
 
 bool FileExists(const std::filesystem::path& path);
 bool FolderExists(const std::filesystem::path& path);

@@ -1,9 +1,9 @@
 // The menu document: the XML tree (root "Node") every menu of the add-in is
 // built from. Loading the current menus file with its backup and the
-// load-error window, renumbering, the process-wide document goGlobalDoc
-// with the cache of other menus files, finding an entry by its element
-// name, and keeping the saved combo boxes of ComboBar.xml in step with the
-// menu documents.
+// load-error window, whether it is there, a new one's name, renumbering,
+// the process-wide document goGlobalDoc with the cache of other menus files,
+// finding an entry by its element name, and keeping the saved combo boxes of
+// ComboBar.xml in step with the menu documents.
 //
 // Element names: "Node.<n>" below the root, "<parent>.<n>" below that, n the
 // 1-based position among all element children (entries with fixed names,
@@ -41,6 +41,15 @@ std::string ReadMenusFile(XmlDoc& oDoc, const std::string& sFileName, bool& bRen
 // The entry of oMenuDoc whose element name is sNodeName, walking from the
 // root one dotted prefix at a time; null for fixed names and when missing.
 pugi::xml_node GetMenuElement(const XmlDocPtr& oMenuDoc, const std::string& sNodeName);
+// Whether the menus file (or its backup) is there: True at once
+// while the menu document is loaded, False for a call made while another
+// runs. With bPrompt, once more than 60 s have passed since the first check
+// with neither file there, the user is told once while the add-in runs.
+bool MenuFileExists(bool bPrompt);
+// Sets gsMenusFileName to a free name ("New Menus.xml", "New Menus_1.xml",
+// ...) in the folder of the current menus file, or in the add-in's Menus
+// folder when that folder cannot be used.
+void CreateNewFileName();
 
 }  // namespace qy::mFiles
 

@@ -49,6 +49,12 @@ public:
   // The button wrappers' registry (mSinkButton): bind a control, release a menu family.
   virtual void SinkButton(ButtonFamily, const office::CommandBarControlPtr&) {}
   virtual void ClearButtons(ButtonFamily) {}
+  // Whether the wrapper of own hears the click of Ctrl (mSinkButton.ActsOnClick); with no registry, each wrapper
+  // hears its own control.
+  virtual bool ActsOnClick(const void* /*wrapper*/, const office::CommandBarButtonPtr& own,
+                           const office::CommandBarButtonPtr& Ctrl) {
+    return !Ctrl || Ctrl == own;
+  }
   // frmHidden.lblComboWidth takes the text as its caption and answers its font.
   virtual forms::Font ComboWidthFont(const std::string&) { return {"Tahoma", 8.25}; }
   // The item windows' toolbars (mInspectorBar.GetCategories, mInspectorBar, mSinkInsp).

@@ -1,8 +1,10 @@
 // mFiles: loading the current menus file through the load-error window,
-// renumbering a menu document, and finding an entry by its element name.
+// renumbering a menu document, finding an entry by its element name, the
+// test whether the menus file is there and the name of a new one.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +18,21 @@
 #include "menus/MenuDoc.h"
 #include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
+#include "platform/Machine.h"
 
 namespace qy::mFiles {
 namespace {
 
+namespace fs = std::filesystem;
+
 using HuntERR31::Trace;
+
+struct MenuFileState {
+  bool bBusy = false;
+  std::optional<std::uint64_t> firstCheckTicks;  // the clock's tick count at the first check
+};
+
+constexpr std::uint64_t kPromptAfterMs = 60000;
 
 struct LoadMenusState {
   std::string msLoadMenusFileName;
@@ -390,6 +402,77 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
           {.cleanUp = [&](Failure& failure) {
             if (failure.error.number == ERR_CANCEL) failure.flags = EA_DEFAULT;
           }});
+}
+
+// --- The menus file's presence and a new one's name ----------------------------
+
+bool MenuFileExists(bool bPrompt) {
+  MenuFileState& s = P().State<MenuFileState>();
+  bool bExists = false;
+  bool bBackupExists = false;
+  return PassOn({"mFiles.MenuFileExists(bPrompt)", [&] { return Values{bPrompt}; }, "bExists,bBackupExists",
+                 [&] {
+                   return Values{bExists, bBackupExists};
+                 }},
+                [&]() -> bool {
+                  Globals& g = G();
+                  if (g.goGlobalDoc) return true;
+                  if (s.bBusy) return false;
+                  s.bBusy = true;
+                  struct Release {
+                    MenuFileState& s;
+                    ~Release() { s.bBusy = false; }
+                  } release{s};
+                  const std::uint64_t now = P().machine().clock().TickCount();
+                  if (!s.firstCheckTicks) s.firstCheckTicks = now;
+                  const std::string sMenusFileName = g.gsMenusFileName;
+                  bExists = !sMenusFileName.empty() && FileExists(sMenusFileName);
+                  if (bExists) return true;
+                  const std::string sBackup = MenuBackupName(sMenusFileName);
+                  bBackupExists = !sMenusFileName.empty() && FileExists(sBackup);
+                  if (bBackupExists) return true;
+                  if (bPrompt && now - *s.firstCheckTicks > kPromptAfterMs) {
+                    std::shared_ptr<frmLoadError> window = frmLoadError::Instance();
+                    if (!window->LoadErrorPrompted()) {
+                      // Once while the add-in runs: the window that offers
+                      // the remedies for the missing files.
+                      window->Description("Both the menu file and the backup files are missing.");
+                      window->Error("");
+                      window->FileStatus("Missing Menu File:\r\n     " + sMenusFileName);
+                      window->BackupStatus("Missing Backup File:\r\n     " + sBackup);
+                      window->QuitOption(2);
+                      window->Retry(false);
+                      window->LoadBackup(false);
+                      window->Show(forms::vbModal);
+                      bExists = FileExists(G().gsMenusFileName);
+                    }
+                  }
+                  return bExists;
+                });
+}
+
+void CreateNewFileName() {
+  fs::path folder;
+  PassOn({"mFiles.CreateNewFileName",
+          {},
+          "gsMenusFileName,sFolder",
+          [&] {
+            return Values{G().gsMenusFileName, folder.string()};
+          }},
+         [&] {
+           Globals& g = G();
+           const bool usable = IgnoreErrors([&] {
+             folder = ParentText(g.gsMenusFileName);
+             CreateFolderLevel(folder);
+           });
+           if (!usable || !FolderExists(folder)) {
+             folder = g.gsAppFolder / "Menus";
+             CreateFolder(folder);
+           }
+           fs::path name = folder / "New Menus.xml";
+           for (int i = 1; FileExists(name); ++i) name = folder / ("New Menus_" + std::to_string(i) + ".xml");
+           g.gsMenusFileName = name.string();
+         });
 }
 
 }  // namespace qy::mFiles

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -24,6 +25,27 @@ namespace {
 
 std::string ExplorerValue(const outlook::ExplorerPtr& olExplorer) {
   return olExplorer ? "Explorer" : "Nothing";
+}
+
+// mSinkExpl.SetCurrentSearchString: writes the text into the window's
+// Instant Search box through its wrapper; a failure is logged
+// (ERR_SAVE_ONLY) and gives false.
+bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string& sSearchString) {
+  return TopLevel(
+      {"mSinkExpl.SetCurrentSearchString(olExplorer,sSearchString)",
+       [&] {
+         return Values{Variant::Object("Explorer", olExplorer != nullptr), sSearchString};
+       },
+       {},
+       {},
+       ERR_SAVE_ONLY},
+      [&] {
+        office::CommandBarPtr olNoComboBar;
+        std::string sNoKey;
+        mainwin::AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
+        return true;
+      },
+      false);
 }
 
 // The window shows one of Outlook's "All ..." search folders.
@@ -183,7 +205,7 @@ void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSea
             if (!olExplorer) HuntERR31::RaiseObjectNotSet();
             if (g.glOutlookVersion < 14) olExplorer->Search(sSearchString, outlook::olSearchScopeCurrentFolder);
             outlook::ExplorerPtr olWindow = olExplorer;
-            mainwin::SetCurrentSearchString(olWindow, sSearchString);
+            SetCurrentSearchString(olWindow, sSearchString);
           },
           {.cleanUp =
                [&](Failure& failure) {

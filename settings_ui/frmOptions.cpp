@@ -21,6 +21,7 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
+#include "menus/MenuDoc.h"
 #include "platform/Machine.h"
 #include "platform/forms/Types.h"
 #include "settings_ui/frmOptionsInternal.h"

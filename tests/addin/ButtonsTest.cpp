@@ -8,6 +8,7 @@
 #include "addin/mSinkButton.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mQueries.h"
+#include "menus/MenusHooks.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {
@@ -19,6 +20,11 @@ using ::testing::IsEmpty;
 
 class ButtonRegistryTest : public OutlookTest {
 protected:
+  // A wrapper asks the add-in's registry which click it hears.
+  void SetUp() override {
+    OutlookTest::SetUp();
+    qy::hooks::menus::InstallFromAddIn();
+  }
   // The add-in's toolbar of a window: a temporary bar named gsAppTitle.
   static office::CommandBarPtr Toolbar(const office::CommandBarsPtr& bars, const std::string& name = "Quillory") {
     auto bar = bars->Add(name, office::msoBarTop, false, true);

@@ -14,112 +14,12 @@
 #include "core/Process.h"
 #include "core/frmLoadError.h"
 #include "platform/win/Windows.h"
-#include "tests/core/ErrorUiFixture.h"
+#include "tests/core/LoadErrorFixture.h"
 
 namespace qy::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-namespace fs = std::filesystem;
-
-// The window has whole pixels (15 twips) once it is placed.
-double Pixels(double twips) {
-  return 15.0 * static_cast<int>(twips / 15.0 + 0.5);
-}
-
-const std::string kQuit0 = "disable the add-in.";
-const std::string kQuit1 =
-    "cancel.\r\n\r\nIf cancel is selected, then the operation that called the load routine will be canceled.";
-const std::string kQuit2 =
-    "continue.\r\n\r\nIf continue is selected, then Quillory will continue to look for the menu file and will load "
-    "the menu file as soon as it is found.  This option is useful if the menu file is saved on a network and you "
-    "are waiting for the network to connect.";
-const std::string kLead = "To remedy the error, you have the options to either ";
-
-std::string Status(const std::string& label, const std::string& path) {
-  return label + "\r\n     " + path;
-}
-
-// The Menu Builder's flags as the window reads and marks them through its
-// view; the fakes below answer them.
-struct BuilderFlags {
-  bool loaded = false, loading = false, changed = false;
-};
-struct FlagsView : hooks::core::MenuBuilderView {
-  BuilderFlags& flags;
-  explicit FlagsView(BuilderFlags& f) : flags(f) {}
-  bool Loaded() override { return flags.loaded; }
-  bool Loading() override { return flags.loading; }
-  void MarkChanged() override { flags.changed = true; }
-};
-
-class LoadErrorTest : public ErrorUiTest {
-protected:
-  void SetUp() override {
-    ErrorUiTest::SetUp();
-    menus = AppFolder() / "Menus";
-    fs::create_directories(menus);
-    G().gsMenusFileName = (menus / "Menus.xml").string();
-  }
-
-  std::shared_ptr<frmLoadError> Window(const std::string& description, const std::string& error,
-                                       const std::string& fileStatus, const std::string& backupStatus,
-                                       std::int32_t quit, bool retry, bool backup) {
-    std::shared_ptr<frmLoadError> f = frmLoadError::Instance();
-    f->Description(description);
-    f->Error(error);
-    f->FileStatus(fileStatus);
-    f->BackupStatus(backupStatus);
-    f->QuitOption(quit);
-    f->Retry(retry);
-    f->LoadBackup(backup);
-    return f;
-  }
-  // A window the way the loader opens it after a failed load of a menus
-  // file whose backup is present.
-  std::shared_ptr<frmLoadError> FailedLoad(std::int32_t quit, bool retry = true, bool backup = true) {
-    return Window(
-        "An error occurred while loading the menu file.  Fortunately the backup file was found and is "
-        "available for loading.",
-        "The reported file load error:\r\n     The file is either corrupted or invalid.",
-        Status("Non-loadable Menu File:", G().gsMenusFileName), Status("Available Backup File:", Backup()), quit, retry,
-        backup);
-  }
-  std::string Backup() const { return (menus / "Menus.bak.xml").string(); }
-
-  // The offered buttons (enabled and in sight), left to right, with their
-  // places in the group.
-  std::vector<std::pair<std::string, double>> Offered(frmLoadError& f) {
-    std::vector<std::pair<std::string, double>> out;
-    for (forms::PushButton* b :
-         {&f.cmdRetry, &f.cmdReloadFile, &f.cmdLoadBackup, &f.cmdBrowse, &f.cmdNewFile, &f.cmdQuit}) {
-      if (b->Enabled() && b->Left() < 20000) out.emplace_back(b->Caption(), b->Left());
-    }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return out;
-  }
-  // The Menu Builder is loading a file after an earlier one loaded well.
-  void MenuBuilderLoadingAfterAGoodFile() {
-    lastGood = (menus / "Good.xml").string();
-    WriteBytes(lastGood, "good");
-    mb.loaded = true;
-    mb.loading = true;
-    struct GoodFiles : FlagsView {
-      LoadErrorTest& t;
-      explicit GoodFiles(LoadErrorTest& test) : FlagsView(test.mb), t(test) {}
-      std::string LastGoodReportLoadFileName() override { return t.lastGood; }
-      void RemoveLastGoodReportLoadFileName(const std::string& f) override { t.removed.push_back(f); }
-    };
-    views::Register<hooks::core::MenuBuilderView>(std::make_unique<GoodFiles>(*this));
-  }
-  void Show(const std::shared_ptr<frmLoadError>& f) { f->Show(forms::vbModal); }
-
-  BuilderFlags mb;
-  fs::path menus;
-  std::string lastGood;
-  std::vector<std::string> removed;
-};
 
 using Buttons = std::vector<std::pair<std::string, double>>;
 
@@ -404,48 +304,6 @@ TEST_F(LoadErrorTest, RetryCopiesTheBackupAgainOnlyWhenTheLoadersCopyIsGone) {
   EXPECT_FALSE(G().gbDisconnect);
 }
 
-TEST_F(LoadErrorTest, LoadBackupLeavesAFailedFileAloneAndCopiesToAFreeName) {
-  WriteBytes(Backup(), "backup");
-  WriteBytes(G().gsMenusFileName, "broken");
-  WriteBytes(menus / "New Menus.xml", "taken");
-  const std::string original = G().gsMenusFileName;
-  int saveEnabled = 0;
-  mb.loaded = true;
-  struct Save : FlagsView {
-    int& saveEnabled;
-    Save(BuilderFlags& f, int& n) : FlagsView(f), saveEnabled(n) {}
-    void EnableSave() override { ++saveEnabled; }
-  };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Save>(mb, saveEnabled));
-  user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Load Backup File");
-  DialogWill("when messagebox \"Quillory\" containing \"New Menus_1.xml\" answer ok");
-
-  Show(FailedLoad(1));
-
-  EXPECT_EQ(G().gsMenusFileName, (menus / "New Menus_1.xml").string());
-  EXPECT_EQ(ReadBytes(G().gsMenusFileName), "backup");
-  EXPECT_EQ(ReadBytes(original), "broken");
-  EXPECT_TRUE(G().gbBackupFile);
-  EXPECT_TRUE(mb.changed);
-  EXPECT_EQ(saveEnabled, 1);
-  EXPECT_EQ(DialogScriptLeft(), "");
-
-  // With the menus file missing, the backup takes its name.
-  G().gsMenusFileName = original;
-  fs::remove(original);
-  G().gbBackupFile = false;
-  user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Load Backup File");
-  DialogWill(
-      "when messagebox \"Quillory\" containing \"The backup file will be copied using the original "
-      "filename.\" answer ok");
-  Show(Window("The menu file is missing.  Fortunately the backup file was found and is available for loading.", "",
-              Status("Missing Menu File:", original), Status("Available Backup File:", Backup()), 0, false, true));
-  EXPECT_EQ(G().gsMenusFileName, original);
-  EXPECT_EQ(ReadBytes(original), "backup");
-  EXPECT_TRUE(G().gbBackupFile);
-  EXPECT_EQ(DialogScriptLeft(), "");
-}
-
 TEST_F(LoadErrorTest, LastGoodFileLoadsTheFileThatLoadedWell) {
   MenuBuilderLoadingAfterAGoodFile();
   G().gbBackupFile = true;
@@ -491,33 +349,6 @@ TEST_F(LoadErrorTest, BrowseTakesTheChosenFileAndAsksAboutTheFailingOne) {
   EXPECT_EQ(DialogScriptLeft(), "");
   EXPECT_EQ(G().gsMenusFileName, failing);
   EXPECT_FALSE(frmLoadError::Instance()->IsLoaded());
-}
-
-TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
-  int saves = 0;
-  struct Saves : FlagsView {
-    int& saves;
-    Saves(BuilderFlags& f, int& n) : FlagsView(f), saves(n) {}
-    void SaveReport(bool bUpdateOldDoc) override {
-      ++saves;
-      EXPECT_FALSE(bUpdateOldDoc);
-      EXPECT_TRUE(G().gbNewMenusFile);
-      WriteBytes(G().gsMenusFileName, "<Menus/>");
-      G().gbNewMenusFile = false;
-      G().gbBackupFile = false;
-    }
-  };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Saves>(mb, saves));
-  G().gbBackupFile = true;
-  user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Create New File");
-  DialogWill("when messagebox \"Quillory\" containing \"A new file was created named \" answer ok");
-  Show(FailedLoad(0));
-  EXPECT_EQ(saves, 1);
-  EXPECT_EQ(G().gsMenusFileName, (menus / "New Menus.xml").string());
-  EXPECT_TRUE(fs::exists(menus / "New Menus.xml"));
-  EXPECT_TRUE(mb.changed);
-  EXPECT_FALSE(G().gbBackupFile);
-  EXPECT_EQ(DialogScriptLeft(), "");
 }
 
 // Without the Menu Builder no menus file can be made: the failure is

@@ -310,47 +310,6 @@ TEST_F(mFilesTest, FailedSaveKeepsTheDocumentTextAndTheOldFiles) {
       "Time: 03/07/12 14:30:15, Source: mFiles.SaveIndentedDoc\r\n<Actions><Bad Name Rule=\"r1\"/></Actions>\r\n");
 }
 
-TEST_F(mFilesTest, SaveToALockedFileRaisesOrTakesANewMenusFileName) {
-  const fs::path folder = AppFolder() / "Menus";
-  const fs::path menus = folder / "Menus.xml";
-  WriteBytes(menus, "in use");
-  WriteBytes(folder / "New Menus.xml", "taken");
-  Lock(menus);
-
-  fs::path name = menus;
-  EXPECT_EQ(RaisedBy([&] { mFiles::SaveIndentedDoc(Parse("<Menus/>"), name, false, false); }).number,
-            VBERR_PERMISSION_DENIED);
-  EXPECT_EQ(name, menus);
-
-  G().gsMenusFileName = menus.string();
-  mFiles::SaveIndentedDoc(Parse("<Menus/>"), name, false, true);
-  const fs::path fresh = folder / "New Menus_1.xml";
-  EXPECT_EQ(name, fresh);
-  EXPECT_EQ(G().gsMenusFileName, fresh.string());
-  EXPECT_EQ(Utf16Text(ReadBytes(fresh)), kDecl + "\r\n<Menus/>\r\n");
-  EXPECT_EQ(ReadBytes(menus), "in use");
-  EXPECT_EQ(ReadBytes(folder / "New Menus.xml"), "taken");
-}
-
-TEST_F(mFilesTest, NewMenusFileNameFallsBackToTheAddInMenusFolder) {
-  const struct {
-    std::string current;
-    fs::path expected;
-  } cases[] = {
-      {"", AppFolder() / "Menus" / "New Menus.xml"},
-      {"Menus.xml", AppFolder() / "Menus" / "New Menus.xml"},
-      {(AppFolder() / "Mine" / "Work.xml").string(), AppFolder() / "Mine" / "New Menus.xml"},
-      {(AppFolder() / "No" / "Such" / "Work.xml").string(), AppFolder() / "Menus" / "New Menus.xml"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.current);
-    G().gsMenusFileName = c.current;
-    mFiles::CreateNewFileName();
-    EXPECT_EQ(G().gsMenusFileName, c.expected.string());
-    EXPECT_TRUE(fs::is_directory(c.expected.parent_path()));
-  }
-}
-
 // --- Failing disks and files not known whole ------------------------------------------
 
 // The names in a folder.

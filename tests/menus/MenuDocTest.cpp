@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/AddInHooks.h"
 #include "core/Process.h"
 #include "core/XmlFile.h"
 #include "core/frmLoadError.h"
@@ -252,6 +254,12 @@ TEST_F(MenuDocTest, TheBackupNameReplacesOnlyTheExtension) {
 TEST_F(MenuDocTest, ADamagedMenusFileFallsBackToItsBackupThroughTheWindow) {
   WriteBytes(G().gsMenusFileName, "<Node><broken></Node>");
   WriteBytes(Backup(), MenuFile("From backup"));
+  // The new file's name comes through the Menu Builder's view of core, which
+  // answers with the menus' own.
+  struct NewFileName : hooks::core::MenuBuilderView {
+    void CreateNewFileName() override { mFiles::CreateNewFileName(); }
+  };
+  views::Register<hooks::core::MenuBuilderView>(std::make_unique<NewFileName>());
   std::vector<std::string> descriptions;
   user->When("Quillory File Load Error", forms::WindowKind::Form)
       .Do([&](forms::UserTarget&) { descriptions.push_back(frmLoadError::Instance()->lblDescription.Caption()); })

@@ -16,6 +16,7 @@
 #include "core/Process.h"
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
+#include "menus/MenuDoc.h"
 #include "resources/Resources.h"
 #include "tests/core/ErrorUiFixture.h"
 

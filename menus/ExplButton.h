@@ -3,7 +3,7 @@
 // from the clicked control to the toolbar named gsAppTitle and hands the
 // control to the toolbar's dispatcher with the toolbar's Explorer.
 #pragma once
-#include "addin/ButtonWrapper.h"
+#include "menus/ButtonWrapper.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy {

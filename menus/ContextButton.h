@@ -3,7 +3,7 @@
 // active Explorer, else the parent of the "Context Menu" bar) and hands the
 // control to the context menu's dispatcher.
 #pragma once
-#include "addin/ButtonWrapper.h"
+#include "menus/ButtonWrapper.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy {
