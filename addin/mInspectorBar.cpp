@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "builder/mActionsReport.h"
 #include "categories/mActionsCopy.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -17,6 +16,7 @@
 #include "menus/Commands.h"
 #include "menus/MenuDoc.h"
 #include "menus/mActionsCombos.h"
+#include "menus/mActionsReport.h"
 #include "menus/mRibbonBarContext.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Inspector.h"

@@ -9,7 +9,6 @@
 
 #include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
@@ -82,7 +81,6 @@ class MenuBuilderAnswer final : public editor::MenuBuilderView {
   bool Changed() override { return MB().gbChanges; }
   void EndClosing() override { MB().gbReportClosing = false; }
   bool StatusProgress() override { return MB().gbStatusProgressBar; }
-  void Show(const mShared::WindowObject& objWindow) override { mActions::ShowReport(objWindow); }
   void Progress(double dPercent) override {
     if (frmReport::Exists()) frmReport::Instance().ProgressBar.Value(dPercent);
   }

@@ -11,10 +11,10 @@
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/mActionsReport.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 

@@ -8,7 +8,6 @@
 #include "builder/frmEditor.h"
 #include "builder/frmFields.h"
 #include "builder/frmMBCaption.h"
-#include "builder/mActionsReport.h"
 #include "builder/mReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mCategories.h"
@@ -20,6 +19,7 @@
 #include "core/mSharedWindows.h"
 #include "editor/mEventsDrop.h"
 #include "editor/mEventsEdit.h"
+#include "menus/mActionsReport.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
 

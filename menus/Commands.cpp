@@ -27,6 +27,7 @@
 #include "menus/MenuDoc.h"
 #include "menus/MenusHooks.h"
 #include "menus/mActionsCombos.h"
+#include "menus/mActionsReport.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "menus/mExplorerBarInternal.h"
@@ -203,7 +204,7 @@ void RibbonEditMenu(Click& c) {
   // The ribbon re-opens no menu after the Menu Builder closes.
   g.gsExpandedNodeName.clear();
   g.goEditMenuRootPopup.reset();
-  hooks::menus::MenuBuilder().Show(c.olExplorer);
+  mActions::ShowReport(c.olExplorer);
 }
 
 // --- Both ribbons -------------------------------------------------------------------
@@ -292,7 +293,7 @@ void ItemRibbonEditMenu(Click& c) {
   g.gsActionNode = c.sCtrlID;
   g.gsExpandedNodeName.clear();
   g.goEditMenuRootPopup.reset();
-  hooks::menus::MenuBuilder().Show(c.olInspector);
+  mActions::ShowReport(c.olInspector);
 }
 
 void ItemRibbonApplyCatActions(Click& c) {
@@ -365,7 +366,7 @@ void ContextEditMenu(Click& c) {
   g.gsActionNode = text::Replace(c.BarCtrl->Tag(), "Context.", "");
   g.gsExpandedNodeName.clear();
   g.goEditMenuRootPopup.reset();
-  hooks::menus::MenuBuilder().Show(c.olExplorer);
+  mActions::ShowReport(c.olExplorer);
 }
 
 void ContextClearAllTags(Click& c) {
@@ -540,7 +541,7 @@ void ToolbarEditMenu(Click& c) {
   // level).
   g.goEditMenuRootPopup = std::dynamic_pointer_cast<office::CommandBarPopup>(
       c.olComboBar->FindControl(std::nullopt, {}, c.sAction + ".RootMenu"));
-  hooks::menus::MenuBuilder().Show(c.olExplorer);
+  mActions::ShowReport(c.olExplorer);
 }
 
 void ToolbarRemoveFilterBoxes(Click& c) {

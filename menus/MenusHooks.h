@@ -10,7 +10,6 @@
 #include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Views.h"
-#include "core/mSharedWindows.h"
 #include "platform/forms/Types.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -76,8 +75,6 @@ public:
   virtual bool Changed() { return false; }
   virtual void EndClosing() {}
   virtual bool StatusProgress() { return false; }
-  // mActions.ShowReport at the entry gsActionNode names.
-  virtual void Show(const mShared::WindowObject&) {}
   // The window's progress bar, hWnd while visible and status bar, while the window exists.
   virtual void Progress(double) {}
   virtual platform::HWND VisibleWindow() { return 0; }

@@ -5,7 +5,6 @@
 // categorize engine, and the menu-level warning at the dialog's close.
 #include <string>
 
-#include "builder/mActionsReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/frmFolders.h"
 #include "core/HuntERR31.h"
@@ -18,6 +17,7 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
+#include "menus/mActionsReport.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/MenusHooks.h"
+#include "menus/mActionsReport.h"
 #include "platform/win/Windows.h"
 #include "tests/builder/LayoutStoreFixture.h"
 #include "tests/core/ErrorUiFixture.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "menus/mActionsReport.h"
 #include "menus/mComboDoc.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/Ribbon.h"

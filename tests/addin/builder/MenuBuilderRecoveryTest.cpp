@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "core/mTools.h"
+#include "menus/mActionsReport.h"
 #include "platform/Machine.h"
 #include "platform/forms/User.h"
 #include "platform/win/Windows.h"

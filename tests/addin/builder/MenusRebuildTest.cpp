@@ -7,8 +7,8 @@
 #include <string>
 
 #include "builder/frmReport.h"
-#include "builder/mActionsReport.h"
 #include "core/Process.h"
+#include "menus/mActionsReport.h"
 #include "platform/win/Windows.h"
 #include "tests/addin/ToolbarFixture.h"
 

@@ -62,7 +62,6 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
       {"DerazozadeInspectorItem",
        [&] { hooks::menus::AddIn().DerazozadeInspectorItem(nullptr, bar, nullptr, sOriginal); }},
       {"TagInspectorItem", [] { hooks::menus::AddIn().TagInspectorItem("Red", "Untitled - Message"); }},
-      {"ShowMenuBuilder", [] { hooks::menus::MenuBuilder().Show({}); }},
       {"MenuBuilderProgress", [] { hooks::menus::MenuBuilder().Progress(50); }},
       {"ShowOptions", [] { hooks::menus::SettingsUi().ShowOptions(); }},
       {"DisableOptions", [] { hooks::menus::SettingsUi().DisableOptions(); }},
