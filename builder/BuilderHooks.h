@@ -24,13 +24,12 @@ public:
   virtual void LoadMBDocklayout(codejock::DockingPane&, const std::string& /*sSectionName*/) {}
 };
 
-// mSinkInsp (Outlook 2003): the add-in's toolbar in an item window's Word
-// document, and new wrappers for the Word e-mail windows after the menus were
-// reloaded. Not registered: no Word toolbar of the add-in, no wrapper to renew.
-class AddInView {
+// mSinkInsp (Outlook 2003), with what editor asks of the add-in: new wrappers
+// for the Word e-mail windows after the menus were reloaded (the add-in's
+// toolbar in an item window's Word document is menus' WordComboBar). Not
+// registered: no wrapper to renew.
+class AddInView : public editor::AddInView {
 public:
-  virtual ~AddInView() = default;
-  virtual office::CommandBarPtr GetWordComboBar(const outlook::InspectorPtr&) { return nullptr; }
   virtual void ReloadInspectors() {}
 };
 

@@ -117,7 +117,7 @@ void frmReport::ReLoadMenus() {
           if (lVersion == 11) {
             if (IsWordMail(olInspector)) {
               office::CommandBarPtr olBar;
-              IgnoreErrors([&] { olBar = hooks::builder::AddIn().GetWordComboBar(olInspector); });
+              IgnoreErrors([&] { olBar = hooks::builder::AddIn().WordComboBar(olInspector); });
               if (olBar) bWordMailBar = true;
             } else if (AddInBar(olInspector)) {
               ++g.glTotalProgressSteps;

@@ -70,11 +70,11 @@ public:
   virtual void LayoutsExplorer(const outlook::ExplorerPtr&) {}
 };
 
-// The main windows' wrappers (addin/). Not registered: a wrapper's Category
-// Editor is not found ("Explorer Wrap was not found.", ERR_SAVE_ONLY).
-class AddInView {
+// The main windows' wrappers (addin/), with what menus asks of the add-in.
+// Not registered: a wrapper's Category Editor is not found ("Explorer Wrap
+// was not found.", ERR_SAVE_ONLY).
+class AddInView : public menus::AddInView {
 public:
-  virtual ~AddInView() = default;
   // ExplWrap.frmCategories, made on first use.
   virtual std::shared_ptr<frmCategories> CategoryEditorOf(const MainWindowPtr&) {
     Raise(ERR_SAVE_ONLY, "Explorer Wrap was not found.");

@@ -40,11 +40,10 @@ enum class ButtonFamily {
   RecentWordCat,
 };
 
-// The add-in (addin/). Not registered: a control stays without a wrapper (a click on it reaches nothing), no
-// item-window toolbar is kept, and the combo boxes measure in the hidden label's own font.
-class AddInView {
+// The add-in (addin/), with what categories asks of it. Not registered: a control stays without a wrapper (a click
+// on it reaches nothing), no item-window toolbar is kept, and the combo boxes measure in the hidden label's own font.
+class AddInView : public categories::AddInView {
 public:
-  virtual ~AddInView() = default;
   // The button wrappers' registry (mSinkButton): bind a control, release a menu family.
   virtual void SinkButton(ButtonFamily, const office::CommandBarControlPtr&) {}
   virtual void ClearButtons(ButtonFamily) {}

@@ -1,6 +1,7 @@
 // What the layout dialog asks of the add-in above settings_ui, registered by
 // the add-in when it connects (InstallFromAddIn, called by addin/CoreHooks.cpp).
 #pragma once
+#include "builder/BuilderHooks.h"
 #include "core/MainWindows.h"
 #include "core/Views.h"
 
@@ -9,10 +10,10 @@ namespace qy::hooks::settings_ui {
 // A main window's wrapper (Outlook 2003 and 2007): Outlook applies its current
 // view again; it applies the stored column widths again and installs (True)
 // or releases the watch on its item list's size. Not registered (the folder's
-// own tests): there is no wrapper, and nothing happens.
-class AddInView {
+// own tests): there is no wrapper, and nothing happens. It builds on what the
+// Menu Builder asks of the add-in.
+class AddInView : public builder::AddInView {
 public:
-  virtual ~AddInView() = default;
   virtual void RefreshCurrentView(const MainWindowPtr&) {}
   virtual void SetExplViewColumns(const MainWindowPtr&, bool /*bInstallSizeChangeDialog*/) {}
 };

@@ -45,7 +45,7 @@ protected:
   // The Word toolbar the lookup finds, and the caption after the captions'
   // update.
   std::pair<office::CommandBarPtr, std::string> WordBarAndCaption() {
-    const office::CommandBarPtr found = hooks::builder::AddIn().GetWordComboBar(inspector);
+    const office::CommandBarPtr found = hooks::builder::AddIn().WordComboBar(inspector);
     hooks::builder::Settings().UpdateColumnCaptions(form->Grid, 1148);
     return {found, form->Grid.Columns().Find(0)->Caption()};
   }
