@@ -4,11 +4,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "builder/frmClipboard.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
@@ -118,6 +120,20 @@ protected:
   static pugi::xml_node SavedEntry(const pugi::xml_node& root, const std::string& caption) {
     return root.find_node([&](const pugi::xml_node& n) { return caption == n.attribute("Caption").value(); });
   }
+};
+
+// The tree's columns and layouts.
+class ColumnsTest : public MenuTreeTest {
+protected:
+  std::vector<std::int32_t> VisibleColumns() {
+    std::vector<std::int32_t> out;
+    for (const auto& c : Tree().Columns().All())
+      if (c->Visible()) out.push_back(c->ItemIndex());
+    return out;
+  }
+  // The Clipboard pane's grid stands in for the twin.
+  void Initialize() { mReport::InitializeReport(Tree(), Mask()); }
+  static codejock::ReportControl& Mask() { return frmClipboard::Instance().Clipboard; }
 };
 
 }  // namespace qy::test

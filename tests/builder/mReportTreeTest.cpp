@@ -32,19 +32,6 @@ using mReport::kColType;
 
 // --- Columns and layouts ---------------------------------------------------------
 
-class ColumnsTest : public MenuTreeTest {
-protected:
-  std::vector<std::int32_t> VisibleColumns() {
-    std::vector<std::int32_t> out;
-    for (const auto& c : Tree().Columns().All())
-      if (c->Visible()) out.push_back(c->ItemIndex());
-    return out;
-  }
-  // The Clipboard pane's grid stands in for the twin.
-  void Initialize() { mReport::InitializeReport(Tree(), Mask()); }
-  static codejock::ReportControl& Mask() { return frmClipboard::Instance().Clipboard; }
-};
-
 TEST_F(ColumnsTest, TheTreeGetsNineColumnsAndViewOneStartsWithItemAlone) {
   Start(15);
   Initialize();

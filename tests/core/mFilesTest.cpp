@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
+#include "tests/core/FilesFixture.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -27,20 +28,8 @@ namespace fs = std::filesystem;
 
 const std::string kDecl = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)";
 
-class mFilesTest : public CoreTest {
+class mFilesTest : public FilesTest {
 protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    FixLanguageFacts();
-  }
-  void TearDown() override {
-    for (const fs::path& p : locked) P().machine().files().Unlock(p);
-    CoreTest::TearDown();
-  }
-  void Lock(const fs::path& p) {
-    P().machine().files().Lock(p);
-    locked.push_back(p);
-  }
   std::string Log() { return ReadAnsi(AppFolder() / "Error.log"); }
   static std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -57,17 +46,6 @@ protected:
     doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
     return os.str();
   }
-  // The text of a UTF-16LE file with byte-order mark; "" when it has no mark.
-  static std::string Utf16Text(const std::string& bytes) {
-    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return {};
-    std::u16string wide;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      wide +=
-          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return text::FromUtf16(wide);
-  }
-
-  std::vector<fs::path> locked;
 };
 
 // --- Loader ---------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "menus/MenuDoc.h"
 #include "platform/Files.h"
 #include "platform/Machine.h"
+#include "tests/core/FilesFixture.h"
 #include "tests/core/Fixture.h"
 #include "tests/core/LoadErrorFixture.h"
 
@@ -32,40 +33,18 @@ struct NewFileFlags : FlagsView {
 
 const std::string kDecl = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>)";
 
-class NewMenusFileTest : public CoreTest {
+class NewMenusFileTest : public FilesTest {
 protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    FixLanguageFacts();
-  }
-  void TearDown() override {
-    for (const fs::path& p : locked) P().machine().files().Unlock(p);
-    CoreTest::TearDown();
-  }
   void NameNewFilesAsTheMenuBuilderDoes() {
     views::Register<hooks::core::MenuBuilderView>(std::make_unique<NewFileFlags>(flags));
-  }
-  void Lock(const fs::path& p) {
-    P().machine().files().Lock(p);
-    locked.push_back(p);
   }
   static XmlDocPtr Parse(const std::string& xml) {
     auto doc = std::make_shared<XmlDoc>();
     EXPECT_TRUE(doc->load_string(xml.c_str())) << xml;
     return doc;
   }
-  // The text of a UTF-16LE file with byte-order mark; "" when it has no mark.
-  static std::string Utf16Text(const std::string& bytes) {
-    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return {};
-    std::u16string wide;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      wide +=
-          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return text::FromUtf16(wide);
-  }
 
   BuilderFlags flags;
-  std::vector<fs::path> locked;
 };
 
 TEST_F(NewMenusFileTest, NewMenusFileNameFallsBackToTheAddInMenusFolder) {

@@ -35,21 +35,12 @@ using ::testing::HasSubstr;
 
 constexpr const char* kSection = "Menu Builder";
 
-class MBTreeLayoutTest : public MenuTreeTest {
+class MBTreeLayoutTest : public ColumnsTest {
 protected:
   void SetUp() override {
-    MenuTreeTest::SetUp();
+    ColumnsTest::SetUp();
     hooks::builder::InstallFromSettingsUi();
   }
-  std::vector<std::int32_t> VisibleColumns() {
-    std::vector<std::int32_t> out;
-    for (const auto& c : Tree().Columns().All())
-      if (c->Visible()) out.push_back(c->ItemIndex());
-    return out;
-  }
-  // The Clipboard pane's grid stands in for the twin.
-  void Initialize() { mReport::InitializeReport(Tree(), Mask()); }
-  static codejock::ReportControl& Mask() { return frmClipboard::Instance().Clipboard; }
 };
 
 TEST_F(MBTreeLayoutTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoad) {
