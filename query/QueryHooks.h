@@ -69,22 +69,11 @@ public:
   virtual void LoadCategoryEditor(const Expl&, bool /*bForceLoad*/) {}
 };
 
-// The layouts (settings_ui/): a view text's reading pane (true: changed). Not registered: the text stays (false).
-class SettingsUiView {
-public:
-  virtual ~SettingsUiView() = default;
-  virtual bool SetReadingPane(std::string& /*sViewXML*/, bool /*bReadingPane*/) { return false; }
-};
-
 inline MenusView& Menus() {
   return views::Of<MenusView>();
-}
-inline SettingsUiView& SettingsUi() {
-  return views::Of<SettingsUiView>();
 }
 
 // Register the toolbar code's view (menus/HooksForQuery.cpp) and the layouts' when the add-in connects.
 void InstallFromMenus();
-void InstallFromSettingsUi();
 
 }  // namespace qy::hooks::query

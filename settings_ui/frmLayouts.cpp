@@ -20,7 +20,7 @@
 #include "platform/Machine.h"
 #include "query/mQueries.h"
 #include "settings_ui/SettingsUiHooks.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 namespace qy {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/Processes.h"
 #include "platform/forms/User.h"
 #include "settings_ui/frmLayouts.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {

@@ -1,4 +1,4 @@
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 #include "core/mFiles.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
-#include "settings_ui/mLayoutsScopes.h"
+#include "settings_ui/layouts/mLayoutsScopes.h"
 
 namespace qy::mLayouts {
 namespace {

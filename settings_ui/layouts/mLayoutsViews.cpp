@@ -9,8 +9,8 @@
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mLayoutsScopes.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mLayoutsScopes.h"
 
 namespace qy::mLayouts {
 namespace {
