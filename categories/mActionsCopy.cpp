@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/CategoriesHooks.h"
 #include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"

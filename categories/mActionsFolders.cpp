@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"

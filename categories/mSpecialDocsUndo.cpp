@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
 #include "core/HuntERR31.h"

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

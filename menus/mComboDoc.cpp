@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mActionsIDString.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"

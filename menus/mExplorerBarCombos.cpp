@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mActionsIDString.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

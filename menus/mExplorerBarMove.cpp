@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

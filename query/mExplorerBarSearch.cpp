@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"

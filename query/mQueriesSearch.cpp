@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

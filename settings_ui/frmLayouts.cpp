@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

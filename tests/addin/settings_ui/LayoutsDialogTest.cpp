@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
 #include "core/XmlBuild.h"
 #include "platform/Processes.h"
