@@ -9,7 +9,6 @@
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "platform/Machine.h"

@@ -13,7 +13,6 @@
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"

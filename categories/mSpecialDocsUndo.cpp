@@ -17,7 +17,6 @@
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "platform/outlook/Application.h"

@@ -6,7 +6,6 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"

@@ -10,7 +10,6 @@
 #include "categories/mActionsIDString.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "core/mActions.h"

@@ -11,7 +11,6 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"

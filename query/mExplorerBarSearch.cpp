@@ -1,8 +1,7 @@
-// The bridge from a finished query text to the search engine in use:
-// Outlook's Instant Search, Taglocity's search box (shown in Taglocity's own
-// search folder) and the quick-search box of Lookeen's toolbar (Outlook 2003
-// and 2007). Text and keys go to the other windows by messages that give up
-// after 1000 ms, only to windows of Outlook's own process.
+// The bridge from a finished query text to the search engine in use: Outlook's Instant Search, Taglocity's
+// search box (shown in Taglocity's own search folder) and the quick-search box of Lookeen's toolbar (Outlook
+// 2003 and 2007). Text and keys go to the other windows by messages that give up after 1000 ms, only to windows
+// of Outlook's own process.
 #include "query/mExplorerBarSearch.h"
 
 #include <array>

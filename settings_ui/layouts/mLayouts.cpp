@@ -6,7 +6,6 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/XmlBuild.h"

@@ -7,7 +7,6 @@
 
 #include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "settings_ui/layouts/mLayouts.h"
