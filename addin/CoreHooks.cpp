@@ -69,7 +69,6 @@ void InstallCoreHooks() {
   hooks::categories::InstallFromSettingsUi();
   hooks::categories::InstallFromAddIn();
   hooks::query::InstallFromMenus();
-  hooks::query::InstallFromSettingsUi();
   hooks::menus::InstallFromEditor();
   hooks::menus::InstallFromBuilder();
   hooks::menus::InstallFromSettingsUi();

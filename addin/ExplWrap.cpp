@@ -17,7 +17,7 @@
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
 #include "settings_ui/frmUpdates.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy {
 

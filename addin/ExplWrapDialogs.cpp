@@ -14,7 +14,7 @@
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/mTools.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/mThemesApply.h"
 
 namespace qy {
 

@@ -23,9 +23,9 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Inspector.h"
 #include "platform/pellwin/WindowHook.h"
-#include "settings_ui/mSettingsTaskPane.h"
-#include "settings_ui/mSettingsTaskPaneFloat.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mSettingsTaskPane.h"
+#include "settings_ui/layouts/mSettingsTaskPaneFloat.h"
+#include "settings_ui/mThemesApply.h"
 
 namespace qy {
 

@@ -19,7 +19,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 namespace qy {
 

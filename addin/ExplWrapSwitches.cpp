@@ -23,9 +23,9 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/WindowHook.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mSettingsTaskPane.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsTaskPane.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy {
 

@@ -12,7 +12,7 @@
 #include "core/qyTimer.h"
 #include "editor/frmCategories.h"
 #include "platform/outlook/Explorer.h"
-#include "settings_ui/mSettingsTaskPane.h"
+#include "settings_ui/layouts/mSettingsTaskPane.h"
 
 namespace qy {
 

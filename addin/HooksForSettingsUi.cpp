@@ -5,9 +5,7 @@
 // registries of pending new items, item windows and button wrappers, the
 // hidden form's measuring label, the item windows' toolbars and the main
 // windows' wrappers.
-#include <iterator>
 #include <memory>
-#include <optional>
 
 #include "addin/ExplWrap.h"
 #include "addin/InspSaveClose.h"
@@ -18,7 +16,6 @@
 #include "addin/mSinkInsp.h"
 #include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
-#include "core/Process.h"
 #include "editor/EditorHooks.h"
 #include "menus/MenusHooks.h"
 #include "settings_ui/SettingsUiHooks.h"
@@ -30,35 +27,6 @@ namespace sb = mSinkButton;
 using menus::ButtonFamily;
 using office::CommandBarPtr;
 using outlook::InspectorPtr;
-
-// The save-close marks held now, and the one item-window mark that stands
-// for them while any is held (kept in place, not made anew on the heap).
-struct SaveCloseMarks {
-  int count = 0;
-  std::optional<mSinkInsp::SaveClose> held;
-};
-
-// The registry's entries of each family, in ButtonFamily's order; the fixed
-// buttons of the main window's toolbar are never released as a family.
-const struct {
-  void (*sink)(const office::CommandBarControlPtr&);
-  void (*clear)();
-} kFamilies[] = {
-    {sb::SinkExplBarButton, [] {}},
-    {sb::AddDerazozadeButton, sb::ClearDerazozadeButtons},
-    {sb::AddFilterButton, sb::ClearFilterButtons},
-    {sb::AddSearchButton, sb::ClearSearchButtons},
-    {sb::AddContextButton, sb::ClearContextButtons},
-    {sb::AddInspectorButton, sb::ClearInspectorButtons},
-    {sb::AddWordMailButton, sb::ClearWordMailButtons},
-    {sb::AddRecentTagButton, sb::ClearRecentTagButtons},
-    {sb::AddRecentFilterButton, sb::ClearRecentFilterButtons},
-    {sb::AddRecentSearchButton, sb::ClearRecentSearchButtons},
-    {sb::AddRecentExplCatButton, sb::ClearRecentExplCatButtons},
-    {sb::AddRecentInspCatButton, sb::ClearRecentInspCatButtons},
-    {sb::AddRecentWordCatButton, sb::ClearRecentWordCatButtons},
-};
-static_assert(std::size(kFamilies) == static_cast<int>(ButtonFamily::RecentWordCat) + 1);
 
 // The add-in's wrapper behind the window interface (every MainWindow is one).
 ExplWrap& Wrapper(const MainWindowPtr& oExplWrap) {
@@ -75,19 +43,13 @@ class AddInAnswer final : public settings_ui::AddInView {
   }
   std::string ParentName(const outlook::ItemPtr& oItem) override { return mSinkInsp::ParentName(oItem); }
   bool HoldSaveClose() override {
-    SaveCloseMarks& marks = P().State<SaveCloseMarks>();
-    if (marks.count++ == 0) marks.held.emplace();
+    mSinkInsp::HoldSaveClose();
     return true;
   }
-  void ReleaseSaveClose() override {
-    SaveCloseMarks& marks = P().State<SaveCloseMarks>();
-    if (marks.count > 0 && --marks.count == 0) marks.held.reset();
-  }
+  void ReleaseSaveClose() override { mSinkInsp::ReleaseSaveClose(); }
   // menus
-  void SinkButton(ButtonFamily f, const office::CommandBarControlPtr& c) override {
-    kFamilies[static_cast<int>(f)].sink(c);
-  }
-  void ClearButtons(ButtonFamily f) override { kFamilies[static_cast<int>(f)].clear(); }
+  void SinkButton(ButtonFamily f, const office::CommandBarControlPtr& c) override { sb::Sink(f, c); }
+  void ClearButtons(ButtonFamily f) override { sb::Clear(f); }
   bool ActsOnClick(const void* w, const office::CommandBarButtonPtr& own,
                    const office::CommandBarButtonPtr& c) override {
     return sb::ActsOnClick(w, own, c);

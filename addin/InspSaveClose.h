@@ -16,4 +16,10 @@ public:
   static bool Active();
 };
 
+// The same mark for a caller that cannot hold the object (the categorize
+// engine, below the add-in): held until the matching release, the marks
+// nesting as the objects do.
+void HoldSaveClose();
+void ReleaseSaveClose();
+
 }  // namespace qy::mSinkInsp

@@ -13,7 +13,7 @@
 #include "core/mToolsWindows.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/mThemesApply.h"
 
 namespace qy {
 namespace {

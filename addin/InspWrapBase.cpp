@@ -1,5 +1,7 @@
 #include "addin/InspWrapBase.h"
 
+#include <optional>
+
 #include "addin/InspSaveClose.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
@@ -46,6 +48,25 @@ SaveClose::~SaveClose() {
 
 bool SaveClose::Active() {
   return P().State<SaveCloseState>().depth > 0;
+}
+
+namespace {
+// The marks held by HoldSaveClose, and the one object that stands for them
+// while any is held (kept in place, not made anew on the heap).
+struct HeldSaveCloses {
+  int count = 0;
+  std::optional<SaveClose> held;
+};
+}  // namespace
+
+void HoldSaveClose() {
+  HeldSaveCloses& marks = P().State<HeldSaveCloses>();
+  if (marks.count++ == 0) marks.held.emplace();
+}
+
+void ReleaseSaveClose() {
+  HeldSaveCloses& marks = P().State<HeldSaveCloses>();
+  if (marks.count > 0 && --marks.count == 0) marks.held.reset();
 }
 
 }  // namespace mSinkInsp

@@ -39,7 +39,7 @@
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/frmUpdates.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 #include "settings_ui/mUpdates.h"
 
 namespace qy {

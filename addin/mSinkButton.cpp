@@ -1,6 +1,7 @@
 #include "addin/mSinkButton.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -294,6 +295,40 @@ std::vector<std::string> RegisteredKeys(const std::string& sRegistry) {
   if (it == registries.end()) return keys;
   for (const Entry& e : it->second.entries) keys.push_back(e.key);
   return keys;
+}
+
+namespace {
+
+// Each family's add and clear, in ButtonFamily's order; the fixed buttons of
+// the main window's toolbar are never released as a family.
+const struct {
+  void (*sink)(const office::CommandBarControlPtr&);
+  void (*clear)();
+} kFamilies[] = {
+    {SinkExplBarButton, [] {}},
+    {AddDerazozadeButton, ClearDerazozadeButtons},
+    {AddFilterButton, ClearFilterButtons},
+    {AddSearchButton, ClearSearchButtons},
+    {AddContextButton, ClearContextButtons},
+    {AddInspectorButton, ClearInspectorButtons},
+    {AddWordMailButton, ClearWordMailButtons},
+    {AddRecentTagButton, ClearRecentTagButtons},
+    {AddRecentFilterButton, ClearRecentFilterButtons},
+    {AddRecentSearchButton, ClearRecentSearchButtons},
+    {AddRecentExplCatButton, ClearRecentExplCatButtons},
+    {AddRecentInspCatButton, ClearRecentInspCatButtons},
+    {AddRecentWordCatButton, ClearRecentWordCatButtons},
+};
+static_assert(std::size(kFamilies) == static_cast<int>(hooks::menus::ButtonFamily::RecentWordCat) + 1);
+
+}  // namespace
+
+void Sink(hooks::menus::ButtonFamily family, const office::CommandBarControlPtr& Button) {
+  kFamilies[static_cast<int>(family)].sink(Button);
+}
+
+void Clear(hooks::menus::ButtonFamily family) {
+  kFamilies[static_cast<int>(family)].clear();
 }
 
 }  // namespace qy::mSinkButton

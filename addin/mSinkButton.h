@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/MenusHooks.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy::mSinkButton {
@@ -67,6 +68,10 @@ void AddRecentWordCatButton(const office::CommandBarControlPtr& Button);
 void ClearRecentWordCatButtons();
 void AddContextButton(const office::CommandBarControlPtr& Button);
 void ClearContextButtons();
+// The same by the family the menus name (ButtonFamily's order: the main
+// window's fixed buttons, whose clear does nothing, then each family).
+void Sink(hooks::menus::ButtonFamily family, const office::CommandBarControlPtr& Button);
+void Clear(hooks::menus::ButtonFamily family);
 
 // Whether the wrapper (bound to ownButton) is the one that acts on a click of
 // Ctrl, as said above; a click without Ctrl is left to every wrapper's own

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/MainWindows.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
@@ -48,8 +49,9 @@ void UnloadCategoryEditors();
 std::vector<ExplWrapPtr> ExplWraps();
 
 // --- Queries about one main window ---------------------------------------------
-// They need nothing but Outlook and live with the main-window interface in
-// core (core/MainWindows.h), where the units below the add-in reach them.
+// They need nothing above core and build a library of their own below every
+// window (addin/explorer/mSinkExplQueries.h); the active or only main window is
+// core's (core/MainWindows.h), which its message window needs.
 using mainwin::EnsureExplorer;
 using mainwin::ExplFolderElementPath;
 using mainwin::ExplFolderName;

@@ -13,15 +13,13 @@
 
 namespace qy::hooks::builder {
 
-// The settings area as the editor sees it (captions, about box, window state), with mThemes' looks of the Menu
-// Builder and its stored choices, and its docking layout (mSettings). Not registered: the window keeps the look
-// it was made with, the choices what they hold, and the docking layout is neither saved nor loaded.
+// The settings area as the editor sees it (the about box), with the theme choices put on the Menu Builder and its
+// stored choices (mThemesApply). Not registered: the window keeps the look it was made with and the choices what
+// they hold.
 class SettingsView : public hooks::editor::SettingsView {
 public:
   virtual void UpdateMBThemes(const std::string& /*sSource*/, std::int32_t /*lPopupID*/) {}
   virtual void GetMBThemeSettings() {}
-  virtual void SaveMBDockLayout(codejock::DockingPane&, const std::string& /*sSectionName*/) {}
-  virtual void LoadMBDocklayout(codejock::DockingPane&, const std::string& /*sSectionName*/) {}
 };
 
 // mSinkInsp (Outlook 2003), with what editor asks of the add-in: new wrappers

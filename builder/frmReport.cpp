@@ -22,6 +22,7 @@
 #include "menus/mActionsReport.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy {
 namespace {
@@ -200,7 +201,7 @@ void frmReport::LoadWindow() {
   for (const std::int32_t lPopup : {ID_POPUP, ID_FIELDS_POPUP, ID_CLIPBOARD_POPUP})
     CommandBars.Action(lPopup)->Visible(false);
   CommandBars.EnableCustomization(true);
-  hooks::builder::Settings().LoadCommandBarLayout(CommandBars, kSection);
+  mSettings::LoadCommandBarLayout(CommandBars, kSection);
 
   MB().glView = vb::CLng(mSettings::GetXMLSetting(kSection, "View", 1));
   frmMBCaption& caption = frmMBCaption::Instance();
@@ -302,7 +303,7 @@ void frmReport::RestoreDockLayout() {
               const Globals& g = G();
               return Values{g.gsAppFolder.string(), g.gsMenusFileName, g.gsActionNode};
             }},
-           [&] { hooks::builder::Settings().LoadMBDocklayout(DockingPaneManager, kSection); });
+           [&] { mSettings::LoadMBDocklayout(DockingPaneManager, kSection); });
 }
 
 void frmReport::Form_Activate() {
@@ -383,9 +384,9 @@ void frmReport::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmReport::StoreSettings() {
   MenuBuilderState& mb = MB();
   Hide();
-  hooks::builder::Settings().SaveCommandBarLayout(CommandBars, kSection);
-  hooks::builder::Settings().SaveMBDockLayout(DockingPaneManager, kSection);
-  hooks::builder::Settings().SaveReportLayout(Report, kSection, MB().glView);
+  mSettings::SaveCommandBarLayout(CommandBars, kSection);
+  mSettings::SaveMBDockLayout(DockingPaneManager, kSection);
+  mSettings::SaveReportLayout(Report, kSection, MB().glView);
   for (const std::size_t i : kSaveOrder)
     mSettings::SaveXMLSetting(kSection, kOptions[i].key, CommandBars.Action(kOptions[i].id)->Checked());
   for (const ThemeSetting& t : kThemes) mSettings::SaveXMLSetting(kSection, t.key, mb.*t.global);
@@ -404,11 +405,11 @@ void frmReport::StoreSettingsAtShutdown() {
   TopLevel({"frmReport.StoreSettingsAtShutdown"}, [&] { StoreSettings(); });
   // The panes' layouts and the Field Chooser's place, as their unloads keep them.
   IgnoreErrors([] {
-    if (frmEditor::Loaded()) hooks::builder::Settings().SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
+    if (frmEditor::Loaded()) mSettings::SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
   });
   IgnoreErrors([] {
     if (frmClipboard::Exists() && frmClipboard::Instance().IsLoaded())
-      hooks::builder::Settings().SaveReportLayout(frmClipboard::Instance().Clipboard, kSection, -1);
+      mSettings::SaveReportLayout(frmClipboard::Instance().Clipboard, kSection, -1);
   });
   IgnoreErrors([] { frmFields::StorePosition(); });
 }

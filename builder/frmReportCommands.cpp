@@ -29,6 +29,7 @@
 #include "menus/CBar.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy {
 namespace {
@@ -701,11 +702,11 @@ void frmReport::SwitchView(std::int32_t lView) {
   if (MB().glView == lView) return;
   if (lView == 0) {
     if (MB().glView != 1) return;
-    hooks::builder::Settings().SaveReportLayout(Report, kSection, 1);
-    if (frmEditor::Loaded()) hooks::builder::Settings().SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
+    mSettings::SaveReportLayout(Report, kSection, 1);
+    if (frmEditor::Loaded()) mSettings::SaveReportLayout(frmEditor::Instance().Editor, kSection, -1);
   } else {
     if (MB().glView != 0) return;
-    hooks::builder::Settings().SaveReportLayout(Report, kSection, 0);
+    mSettings::SaveReportLayout(Report, kSection, 0);
   }
   MB().glView = lView;
   mReport::SetView();
@@ -790,7 +791,7 @@ void frmReport::CommandBars_ControlSelected(std::int32_t lId) {
 
 void frmReport::CommandBars_CustomizationDone() {
   TopLevel({"frmReport.CommandBars_CustomizationDone"},
-           [&] { hooks::builder::Settings().SaveCommandBarLayout(CommandBars, kSection); });
+           [&] { mSettings::SaveCommandBarLayout(CommandBars, kSection); });
 }
 
 void frmReport::Form_Resize() {

@@ -20,6 +20,7 @@
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy {
 namespace {
@@ -144,9 +145,9 @@ void frmReport::ApplyColumnsToAllViews() {
            const Globals& g = G();
            frmEditor& editorForm = frmEditor::Instance();
            frmClipboard& clipboardForm = frmClipboard::Instance();
-           hooks::builder::Settings().SaveReportLayout(Report, kSection, 0);
-           hooks::builder::Settings().SaveReportLayout(editorForm.Editor, kSection, -1);
-           hooks::builder::Settings().SaveReportLayout(clipboardForm.Clipboard, kSection, -1);
+           mSettings::SaveReportLayout(Report, kSection, 0);
+           mSettings::SaveReportLayout(editorForm.Editor, kSection, -1);
+           mSettings::SaveReportLayout(clipboardForm.Clipboard, kSection, -1);
            pugi::xml_node reports;
            for (pugi::xml_node section : g.goSettingsDoc->document_element().children("Section"))
              if (std::string(section.attribute("Name").value()) == kSection) reports = section.child("Reports");
@@ -198,13 +199,13 @@ void frmReport::ApplyColumnsToAllViews() {
              }
            }
            if (MB().glHasFocus == 0) {
-             hooks::builder::Settings().LoadReportLayout(editorForm.Editor, kSection, -1);
-             hooks::builder::Settings().LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
+             mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
+             mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
            } else if (MB().glHasFocus == 1) {
-             hooks::builder::Settings().LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
+             mSettings::LoadReportLayout(clipboardForm.Clipboard, kSection, -1);
            } else if (MB().glHasFocus == 2) {
-             if (MB().glView == 0) hooks::builder::Settings().LoadReportLayout(Report, kSection, 0);
-             hooks::builder::Settings().LoadReportLayout(editorForm.Editor, kSection, -1);
+             if (MB().glView == 0) mSettings::LoadReportLayout(Report, kSection, 0);
+             mSettings::LoadReportLayout(editorForm.Editor, kSection, -1);
            }
            const codejock::ReportColumnPtr address = editorForm.Editor.Columns().Find(kColAddress);
            if (address) {

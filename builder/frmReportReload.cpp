@@ -4,6 +4,7 @@
 // and item windows (and Word's e-mail bar on Outlook 2003) rebuilt with
 // progress in the Menu Builder's status bar, the combo boxes, recent popups
 // and searches renewed, and the Category Editors' choice lists reloaded.
+#include "addin/explorer/mSinkExplQueries.h"
 #include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"

@@ -16,6 +16,7 @@
 #include "core/Process.h"
 #include "core/WindowLock.h"
 #include "editor/mEventsEdit.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mClipboard {
 namespace {
@@ -113,7 +114,7 @@ void InitializeClipboard() {
       column->Visible(lColumn <= kColType);
       column->Sortable(false);
     }
-    hooks::builder::Settings().LoadReportLayout(grid, "Menu Builder", -1);
+    mSettings::LoadReportLayout(grid, "Menu Builder", -1);
 
     // The switches of the Menu Builder's grids.
     grid.AllowEdit(true);

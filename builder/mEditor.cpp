@@ -12,6 +12,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "editor/mEventsEdit.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mEditor {
 namespace {
@@ -86,7 +87,7 @@ void InitializeEditor() {
     AddColumns(editor, false);
     codejock::ReportColumns& columns = editor.Columns();
     for (lColumn = kColCaption; lColumn <= kColSort; ++lColumn) columns.Find(lColumn)->Visible(lColumn <= kColType);
-    hooks::builder::Settings().LoadReportLayout(editor, kSection, -1);
+    mSettings::LoadReportLayout(editor, kSection, -1);
 
     // The switches of the Menu Builder's grids.
     editor.AllowEdit(true);

@@ -18,6 +18,7 @@
 #include "editor/mEventsEdit.h"
 #include "platform/Ui.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mPanes {
 namespace {
@@ -82,7 +83,7 @@ void Unload(std::string_view signature, const Pane& pane, std::source_location w
       {signature},
       [&] {
         pane.editTimer.Enabled(false);
-        hooks::builder::Settings().SaveReportLayout(pane.grid, "Menu Builder", -1);
+        mSettings::SaveReportLayout(pane.grid, "Menu Builder", -1);
       },
       where);
 }

@@ -15,6 +15,7 @@
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/Controls.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mReport {
 namespace {
@@ -104,7 +105,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
     // The tree: its columns, the user's layout of the Menu Editor View.
     codejock::ReportColumns& columns = xReport.Columns();
     AddColumns(columns, false);
-    hooks::builder::Settings().LoadReportLayout(xReport, kSection, 0);
+    mSettings::LoadReportLayout(xReport, kSection, 0);
     xReport.PaintManager().NoItemsText = "Loading...";
     for (const std::int32_t i : {kColAddress, kColSelected, kColExpanded}) {
       const codejock::ReportColumnPtr column = columns.Find(i);
@@ -131,7 +132,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
       LoadRowIcons(*xImages);
       xReport.Icons(xImages);
     }
-    hooks::builder::Settings().SaveReportLayout(xReport, kSection, 0);
+    mSettings::SaveReportLayout(xReport, kSection, 0);
 
     // The Item Editor View: Item alone.
     for (std::int32_t i = kColCaption; i < kMenuColumnCount; ++i) {
@@ -141,7 +142,7 @@ void InitializeReport(codejock::ReportControl& xReport, codejock::ReportControl&
     }
     xReportMask.Visible(false);
     AddColumns(xReportMask.Columns(), true);
-    hooks::builder::Settings().SaveReportLayout(xReport, kSection, 1);
+    mSettings::SaveReportLayout(xReport, kSection, 1);
   });
 }
 

@@ -16,13 +16,14 @@
 #include "core/Vb.h"
 #include "menus/CBar.h"
 #include "platform/codejock/Themes.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy::mReport {
 namespace {
 
 // Gives the mask the grid's look and column layout.
 void DressMask(codejock::ReportControl& xGrid, codejock::ReportControl& xMask, std::int32_t lColumnTheme) {
-  hooks::builder::Settings().UpdateColumnCaptions(xMask, lColumnTheme);
+  mThemes::UpdateColumnCaptions(xMask, lColumnTheme);
   codejock::ReportPaintManager& mask = xMask.PaintManager();
   const codejock::ReportPaintManager& grid = xGrid.PaintManager();
   mask.ThemedHeaderColors = grid.ThemedHeaderColors;

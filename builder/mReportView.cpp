@@ -11,6 +11,7 @@
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "menus/mRibbonBar.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mReport {
 namespace {
@@ -139,7 +140,7 @@ void SetView() {
     }
     const codejock::PanePtr clipboard = report.DockingPaneManager.FindPane(kClipboardPaneId);
     check(ID_VIEW_CLIPBOARD, clipboard && !clipboard->Hidden());
-    hooks::builder::Settings().LoadReportLayout(tree, kSection, lView);
+    mSettings::LoadReportLayout(tree, kSection, lView);
     tree.Populate();
     if (tree.Records().Count() == 0) return;
     // The entry the Editor pane shows is the tree's focused row.

@@ -130,17 +130,13 @@ public:
   virtual void ShowContextPopup(codejock::CommandBars&, std::int32_t /*lActionID*/) {}
 };
 
-// The settings area (settings_ui/HooksForBuilder.cpp answers it and the views above that build on it): the Category
-// Actions window's look, the window state of command bars and grids (mSettings). Not registered: the window keeps
-// the look it was made with, a load leaves the control as it is and a save keeps nothing.
+// The settings area (settings_ui/HooksForBuilder.cpp answers it and the views above that build on it): the Menu
+// Builder's theme choices put on the Category Actions window (mThemesApply). Not registered: the window keeps the
+// look it was made with.
 class SettingsUiView {
 public:
   virtual ~SettingsUiView() = default;
   virtual void UpdateCATheme() {}
-  virtual void SaveCommandBarLayout(codejock::CommandBars&, const std::string& /*sSectionName*/) {}
-  virtual void LoadCommandBarLayout(codejock::CommandBars&, const std::string& /*sSectionName*/) {}
-  virtual void SaveReportLayout(ReportControl&, const std::string& /*sSectionName*/, std::int32_t /*lLayoutType*/) {}
-  virtual void LoadReportLayout(ReportControl&, const std::string& /*sSectionName*/, std::int32_t /*lLayoutType*/) {}
 };
 
 // The add-in's registries of new items and item windows (addin/). Not

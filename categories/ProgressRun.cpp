@@ -1,6 +1,6 @@
 #include "categories/ProgressRun.h"
 
-#include "core/MainWindows.h"
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/Process.h"
 #include "core/mShared.h"
 #include "core/mTools.h"

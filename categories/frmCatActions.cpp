@@ -14,6 +14,7 @@
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::frmCatActions {
 namespace {
@@ -139,7 +140,7 @@ void Form::Form_Load() {
             CommandBars.Action(cmd::ID_POPUP)->Visible(false);
             CommandBars.Action(cmd::ID_FILTERBAR_FILTER)->Text("");
             SetFilterHint(kFilterPrompt, false);
-            hooks::categories::SettingsUi().LoadCommandBarLayout(CommandBars, kSection);
+            mSettings::LoadCommandBarLayout(CommandBars, kSection);
             if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
               CommandBars.Bar(3).Reset();
               mSettings::SaveXMLSetting(kSection, "ResetFilterBarClearButton", false);
@@ -250,8 +251,8 @@ void Form::Form_Unload(int& Cancel) {
               if (mbSilentLoad) {
                 mbSilentLoad = false;
               } else {
-                hooks::categories::SettingsUi().SaveCommandBarLayout(CommandBars, kSection);
-                hooks::categories::SettingsUi().SaveReportLayout(CatActions, kSection, -1);
+                mSettings::SaveCommandBarLayout(CommandBars, kSection);
+                mSettings::SaveReportLayout(CatActions, kSection, -1);
                 const int lState = WindowState();
                 if (lState != forms::vbMinimized) mSettings::SaveXMLSetting(kSection, "WindowState", lState);
                 if (lState == forms::vbNormal) {

@@ -9,13 +9,14 @@
 #include "categories/CategoriesHooks.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
-#include "categories/mThemesChoices.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy::frmCatActions {
 namespace {
@@ -263,12 +264,12 @@ void Form::CommandBars_ControlSelected(std::int32_t lControlID) {
 
 void Form::CommandBars_CustomizationDone() {
   TopLevel({"frmCatActions.CommandBars_CustomizationDone"},
-           [&] { hooks::categories::SettingsUi().SaveCommandBarLayout(CommandBars, kSection); });
+           [&] { mSettings::SaveCommandBarLayout(CommandBars, kSection); });
 }
 
 void Form::CommandBars_ToolBarVisibleChanged(std::int32_t lBar) {
   TopLevel({"frmCatActions.CommandBars_ToolBarVisibleChanged(ToolBar)", [&] { return Values{lBar}; }},
-           [&] { hooks::categories::SettingsUi().SaveCommandBarLayout(CommandBars, kSection); });
+           [&] { mSettings::SaveCommandBarLayout(CommandBars, kSection); });
 }
 
 void Form::Form_Resize() {

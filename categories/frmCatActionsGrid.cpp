@@ -14,6 +14,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "platform/outlook/Folder.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::frmCatActions {
 namespace {
@@ -73,7 +74,7 @@ void Form::InitializeCatActions() {
       column->InternalName(c.caption);
       column->Resizable(true);
     }
-    hooks::categories::SettingsUi().LoadReportLayout(CatActions, kSection, -1);
+    mSettings::LoadReportLayout(CatActions, kSection, -1);
     for (const codejock::ReportColumnPtr& column : columns.All())
       column->Visible(column->ItemIndex() != kColConstraints);
     // The filter selects rules by their Categories text alone, at every

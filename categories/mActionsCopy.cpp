@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "platform/Machine.h"

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/CategoriesHooks.h"
 #include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"
@@ -11,7 +12,6 @@
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/TextMemo.h"

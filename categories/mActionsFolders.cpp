@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
@@ -12,7 +13,6 @@
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"

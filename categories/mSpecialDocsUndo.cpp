@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "platform/outlook/Application.h"

@@ -1,13 +1,13 @@
 // The main windows as every unit of the add-in sees them: one main window's
 // wrapper through the narrow interface MainWindow (the add-in's ExplWrap
 // implements it; the registry of the wrappers and the notifications to every
-// window are the add-in's view, mainwin::AddIn()), and the queries about
-// one window that need nothing but Outlook (its view, folder, selection,
-// handle and search box).
+// window are the add-in's view, mainwin::AddIn()), and the active or only
+// main window that core's message window needs. The queries about one window
+// (its view, folder, selection, handle and search box) are
+// addin/explorer/mSinkExplQueries.h.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 
 #include "core/AddInHooks.h"
@@ -68,36 +68,6 @@ namespace mainwin {
 
 // Fills an empty Explorer with the active one, else the only open one.
 void EnsureExplorer(outlook::ExplorerPtr& olExplorer);
-
-// The queries about one main window (records name them mSinkExpl's, as the
-// add-in's procedures they are). The current view's XML and name and the
-// current folder's item type, name and path: "" for no Explorer and for a view
-// or folder that cannot be read.
-std::string ExplViewXML(const outlook::ExplorerPtr& olExplorer);
-std::string ExplViewName(const outlook::ExplorerPtr& olExplorer);
-std::string ExplItemType(const outlook::ExplorerPtr& olExplorer);
-std::string ExplFolderName(const outlook::ExplorerPtr& olExplorer);
-std::string ExplFolderPath(const outlook::ExplorerPtr& olExplorer);
-// The location path of the current folder's element Folder in a scoped
-// document, "" when the folder cannot be read. The folder's identifiers are
-// not part of the path text: it names them as the XPath variables $EntryID
-// and $StoreID, which the caller binds from sEntryID and sStoreID
-// (FolderElementVariables) when it runs the query.
-std::string ExplFolderElementPath(const outlook::ExplorerPtr& olExplorer, std::string& sEntryID, std::string& sStoreID);
-pugi::xpath_variable_set FolderElementVariables(const std::string& sEntryID, const std::string& sStoreID);
-// The current view's type; fails (ERR_MESSAGE_DIALOG) when it cannot be read.
-std::int32_t ExplViewType(outlook::ExplorerPtr& olExplorer);
-// Raises ERR_CANCEL (empty message) or ERR_APP_MESSAGE (the message) when the
-// Explorer's selection cannot be read.
-void ValidateExplorerSelection(const outlook::ExplorerPtr& olExplorer, const std::string& sMessage);
-// The main window's handle; 0 (after a logged record) on failure, also while
-// no wrapper is registered.
-platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPtr& olExplorer,
-                                 office::CommandBarPtr& olComboBar);
-// Outlook 2003 and 2007: the handle from the toolbar's "Key" button.
-platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, office::CommandBarPtr& olComboBar);
-// The text of the window's Instant Search box (through its wrapper).
-std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer);
 
 }  // namespace mainwin
 }  // namespace qy

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 
 #include "core/AddInHooks.h"
@@ -16,7 +15,6 @@
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 #include "platform/outlook/OutlookTypes.h"
-#include "platform/win/Types.h"
 
 namespace qy {
 class frmCategories;
@@ -37,35 +35,10 @@ public:
   virtual void LoadEditor() {}
 };
 
-// The theme manager (mThemes), the layouts document (mLayouts, frmLayouts)
-// and the Category Editor's docking layouts kept in it (mSettings) of
-// settings_ui/, with what the folders below ask of the area. Not registered:
-// no Office font (nullptr: the controls keep theirs), the library's own look
-// ("" style files, -1 grid colours, captions and scroll bars as they are), no
-// layouts document (null nodes, bTaskPane False, a docking layout neither
-// saved nor loaded) and no layout dialog.
+// The layout dialog (frmLayouts) of settings_ui/, with what the folders below
+// ask of the area. Not registered: no layout dialog.
 class SettingsView : public hooks::menus::SettingsUiView {
 public:
-  virtual void UpdateOfficeFont(platform::HWND) {}
-  virtual std::shared_ptr<StdFont> OfficeFont() { return nullptr; }
-  virtual std::string SuiteControlsOffice2007Images(std::int32_t) { return ""; }
-  virtual std::string CommandBarsOffice2007Images(std::int32_t) { return ""; }
-  virtual std::string ReportControlOffice2007Images(codejock::ReportControl&, std::int32_t) { return ""; }
-  virtual std::int32_t ThemesSelectedRowBackColor() { return -1; }
-  virtual std::int32_t ThemesHighlightBackColor() { return -1; }
-  virtual std::int32_t ThemesHighlightForeColor() { return -1; }
-  virtual void UpdateColumnCaptions(codejock::ReportControl&, std::int32_t) {}
-  virtual void ConfigureScrollBarVisualStyles(codejock::ScrollBar&, std::int32_t) {}
-  // The window's Category Editor scope (TaskPane or Docks) and a Dock in it.
-  virtual pugi::xml_node GetLayoutDocksElement(const outlook::ExplorerPtr&, bool /*bCreate*/, bool& bTaskPane) {
-    bTaskPane = false;
-    return {};
-  }
-  virtual pugi::xml_node GetLayoutDockElement(const outlook::ExplorerPtr&, std::int32_t) { return {}; }
-  // mSettings.Save/LoadCEDockLayout: a host's Dock element there (DockPosition -1: the host's index).
-  virtual void SaveCEDockLayout(codejock::DockingPane&, const outlook::ExplorerPtr&, std::int32_t, std::int32_t&) {}
-  virtual void LoadCEDockLayout(codejock::DockingPane&, const outlook::ExplorerPtr&, std::int32_t& /*DockPosition*/) {}
-  virtual void SetViewColumnWidths(const outlook::ExplorerPtr&) {}
   // frmLayouts.Explorer: the main window the layout dialog will show.
   virtual void LayoutsExplorer(const outlook::ExplorerPtr&) {}
 };

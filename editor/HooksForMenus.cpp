@@ -1,22 +1,45 @@
-// The Category Editor's view for the toolbars, menus and ribbon
-// (menus/MenusHooks.h): a main window's editor opened from a menu entry.
+// The Category Editor's and the shared grid editing's answer to the folders
+// below: menus' view of the editor builds on categories' (the shared category
+// list, the grids' scroll bar and in-place button), so one answer serves both
+// and each folder's InstallFromEditor registers a copy of it.
 #include <memory>
 
+#include "categories/CategoriesHooks.h"
 #include "editor/mCategoriesEditor.h"
+#include "editor/mConstraints.h"
+#include "editor/mEventsEdit.h"
 #include "menus/MenusHooks.h"
 
-namespace qy::hooks::menus {
+namespace qy::hooks {
 namespace {
 
-class EditorForMenus : public EditorView {
-public:
+using codejock::ReportControl, codejock::ReportConstraints;
+
+class EditorAnswer final : public menus::EditorView {
+  // categories
+  codejock::ReportConstraintsPtr CategoryConstraints() override { return mConstraints::CategoryConstraints(); }
+  void InsertConstraint(const std::string& s, ReportConstraints& x, std::int32_t i) override {
+    mConstraints::InsertConstraint(s, x, i);
+  }
+  void CopyConstraints(ReportConstraints& to, const ReportConstraints& from) override {
+    mConstraints::CopyConstraints(to, from);
+  }
+  void UpdateScrollbar(ReportControl& x, forms::Control& bar) override { mEvents::UpdateScrollbar(x, bar); }
+  void GetButtonRC(const codejock::ReportInplaceButton& b, ReportControl& x, std::int32_t& r,
+                   std::int32_t& c) override {
+    mEvents::GetButtonRC(b, x, r, c);
+  }
+  // menus
   void LoadCategoryEditor(const outlook::ExplorerPtr& e, bool b) override { mCategories::LoadCategoryEditor(e, b); }
 };
 
 }  // namespace
 
-void InstallFromEditor() {
-  views::Register<EditorView>(std::make_unique<EditorForMenus>());
+void categories::InstallFromEditor() {
+  views::Register<categories::EditorView>(std::make_unique<EditorAnswer>());
+}
+void menus::InstallFromEditor() {
+  views::Register<menus::EditorView>(std::make_unique<EditorAnswer>());
 }
 
-}  // namespace qy::hooks::menus
+}  // namespace qy::hooks

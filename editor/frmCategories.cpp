@@ -29,6 +29,7 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy {
 namespace {
@@ -271,7 +272,7 @@ void frmCategories::Form_Load() {
 
             CommandBars.EnableActions();
             CommandBars.EnableCustomization(true);
-            hooks::editor::Settings().LoadCommandBarLayout(CommandBars, kSection);
+            mSettings::LoadCommandBarLayout(CommandBars, kSection);
 
             if (mSettings::GetXMLSettingFlag(kSection, "ResetFilterBarClearButton", true)) {
               CommandBars.Bar(3).Reset();
@@ -379,7 +380,7 @@ void frmCategories::InitializeCategoryEditor() {
            }
            // The saved layout (the widths and the sort among it); visibility
            // and the check column's width are set below whatever it held.
-           hooks::editor::Settings().LoadReportLayout(CategoryEditor, kSection, -1);
+           mSettings::LoadReportLayout(CategoryEditor, kSection, -1);
            for (lColumn = 0; lColumn < kColumnCount; ++lColumn) {
              columns.Find(lColumn)->Visible(false);
              columns.Find(lColumn)->AllowRemove(false);
@@ -558,7 +559,7 @@ void frmCategories::Form_Unload(int& Cancel) {
     HuntERR31::Trace("frmCategories.Form_Unload ID:", msExplWrapKey_);
     mbStartup_ = false;
     if (mbLoaded_) {
-      hooks::editor::Settings().SaveCommandBarLayout(CommandBars, kSection);
+      mSettings::SaveCommandBarLayout(CommandBars, kSection);
       mbClosing_ = true;
       if (G().glOutlookVersion < 14) {
         ReleaseNoDragHook();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
 #include "core/HuntERR31.h"
@@ -27,6 +28,7 @@
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy {
 namespace {
@@ -509,12 +511,12 @@ void frmCategories::CommandBars_ControlSelected(std::int32_t lControlID) {
 
 void frmCategories::CommandBars_CustomizationDone() {
   TopLevel({"frmCategories.CommandBars_CustomizationDone"},
-           [&] { hooks::editor::Settings().SaveCommandBarLayout(CommandBars, "Category Editor"); });
+           [&] { mSettings::SaveCommandBarLayout(CommandBars, "Category Editor"); });
 }
 
 void frmCategories::CommandBars_ToolBarVisibleChanged(std::int32_t lBar) {
   TopLevel({"frmCategories.CommandBars_ToolBarVisibleChanged(ToolBar)", [&] { return Values{lBar}; }},
-           [&] { hooks::editor::Settings().SaveCommandBarLayout(CommandBars, "Category Editor"); });
+           [&] { mSettings::SaveCommandBarLayout(CommandBars, "Category Editor"); });
 }
 
 // The grid's host fills the free rectangle; the scroll bar takes its strip

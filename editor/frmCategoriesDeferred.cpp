@@ -7,6 +7,7 @@
 // again while any request still waits.
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCategories.h"

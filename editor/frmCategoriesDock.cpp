@@ -16,6 +16,7 @@
 #include "editor/mDockData.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy {
 namespace {
@@ -145,7 +146,7 @@ void frmCategories::UnHookDock(std::int32_t DockPosition) {
 
 void frmCategories::SaveDockLayout(std::int32_t DockPosition) {
   std::int32_t lOwn = -1;
-  hooks::editor::Settings().SaveCEDockLayout(DockAt(DockPosition), Explorer(), DockPosition, lOwn);
+  mSettings::SaveCEDockLayout(DockAt(DockPosition), Explorer(), DockPosition, lOwn);
 }
 
 void frmCategories::ReattachPane(std::int32_t DockPosition) {
@@ -332,8 +333,7 @@ void frmCategories::SaveCEDockLayouts() {
                codejock::DockingPane& oDock = DockAt(DockPosition);
                if (oDock.Tag().empty()) continue;
                std::int32_t lOwn = -1;
-               hooks::editor::Settings().SaveCEDockLayout(oDock, Explorer(),
-                                                          Tag().empty() ? DockPosition : TagNumber(Tag()), lOwn);
+               mSettings::SaveCEDockLayout(oDock, Explorer(), Tag().empty() ? DockPosition : TagNumber(Tag()), lOwn);
              }
            });
 }

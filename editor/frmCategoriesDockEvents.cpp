@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/frmColorPicker.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"

@@ -19,6 +19,7 @@
 #include "editor/mDockData.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy {
 namespace {
@@ -336,7 +337,7 @@ void frmCategories::EndPaneClick() {
   if (mbPaneDoubleClick_) mDockData::SwapFloatingWindowAttributes(H, olExplorer, true, false, oNone, true, -1);
   if (PaneFloats(H.FindPane(1))) mShared::CenterWindowToSelf(FloatingFrame(), -1, kIntoWorkArea);
   std::int32_t lPosition = -1;
-  hooks::editor::Settings().SaveCEDockLayout(H, olExplorer, mCurrentDockPosition_, lPosition);
+  mSettings::SaveCEDockLayout(H, olExplorer, mCurrentDockPosition_, lPosition);
   EndPaneCommon();
 }
 

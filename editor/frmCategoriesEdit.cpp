@@ -14,6 +14,7 @@
 #include "editor/mEventsEdit.h"
 #include "menus/mRibbonBar.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy {
 namespace {
@@ -60,7 +61,7 @@ void frmCategories::CategoryEditor_SortOrderChanged() {
                if (CategoryEditor.RowCount() > 0) CategoryEditor.FocusedRow(CategoryEditor.Row(0));
                mlSortColumnItemIndex_ = kNoSortColumn;
              }
-             hooks::editor::Settings().SaveReportLayout(CategoryEditor, "Category Editor", -1);
+             mSettings::SaveReportLayout(CategoryEditor, "Category Editor", -1);
            });
 }
 
@@ -208,7 +209,7 @@ void frmCategories::CategoryEditor_InplaceButtonDown(const codejock::ReportInpla
              IgnoreErrors([&] {
                if (machine().windows().IsWindowVisible(hWnd())) SetFocus();
              });
-             hooks::editor::Settings().LoadReportLayout(CategoryEditor, "Category Editor", -1);
+             mSettings::LoadReportLayout(CategoryEditor, "Category Editor", -1);
              CategoryEditor.Populate();
            });
 }

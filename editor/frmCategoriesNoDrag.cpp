@@ -13,6 +13,7 @@
 #include "editor/frmCategories.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 namespace qy {
 namespace {
@@ -54,7 +55,7 @@ void frmCategories::NoDragTimer_Timer() {
              if (mlNoDragTimerCount_ == -1) {
                mlNoDragTimerCount_ = 0;
                InitializeNoDragDialog();
-               hooks::editor::Settings().SetViewColumnWidths(Explorer());
+               mLayouts::SetViewColumnWidths(Explorer());
                return;
              }
              if (Win().GetAsyncKeyState(kLeftButton) != 0) {

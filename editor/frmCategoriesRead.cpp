@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ItemWrap.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"

@@ -2,21 +2,18 @@
 // panes and scroll bar follow the Office theme and take the Office font.
 #include <string>
 
-#include "categories/mThemesChoices.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mActions.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mEventsEdit.h"
 #include "menus/CBar.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy {
 namespace {
-
-using hooks::editor::Settings;
 
 constexpr std::int32_t kStandardBar = 2;
 constexpr std::int32_t kFilterBar = 3;
@@ -35,7 +32,7 @@ void frmCategories::UpdateCETheme(const std::string& sSource) {
 void frmCategories::ApplyCETheme(const std::string& sSource) {
   std::int32_t xCommandBarTheme = 0;
   const auto fontValues = [] {
-    const std::shared_ptr<StdFont> font = Settings().OfficeFont();
+    const std::shared_ptr<StdFont> font = mThemes::OfficeFont();
     return std::pair<Variant, Variant>{font ? Variant(font->Name) : Variant(),
                                        font ? Variant(static_cast<double>(font->Size)) : Variant()};
   };
@@ -65,10 +62,10 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            const std::int32_t lTheme = g.glOfficeTheme;
            const std::int32_t lVersion = g.glOutlookVersion;
            HuntERR31::Trace("frmCategories.UpdateCETheme ID:", msExplWrapKey_);
-           Settings().UpdateOfficeFont(mhWndExplorer_);
+           mThemes::UpdateOfficeFont(mhWndExplorer_);
            // The editor's own copy of the Office font (without one the
            // controls keep their own fonts).
-           officeFont = Settings().OfficeFont();
+           officeFont = mThemes::OfficeFont();
            forms::Font font;
            if (officeFont) {
              font.Name = officeFont->Name;
@@ -76,7 +73,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            }
 
            codejock::SuiteControlsGlobalSettings().ResourceImage(
-               Settings().SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
+               mThemes::SuiteControlsOffice2007Images(mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK));
 
            if (lTheme == 0) {
              xCommandBarTheme = 2;
@@ -99,7 +96,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              } else if (lTheme == 10) {
                sStyleFile = (g.gsThemesFolder / "qyDarkCE2013.dll").string();
              } else {
-               sStyleFile = Settings().CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
+               sStyleFile = mThemes::CommandBarsOffice2007Images(mThemes::ID_COMMANDBAR_CURRENT_OUTLOOK);
              }
              CommandBars.GetGlobalSettings().ResourceImage(sStyleFile);
              CommandBars.VisualTheme(xCommandBarTheme);
@@ -130,7 +127,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
            CBar::CreateStatusBar(CommandBars.GetStatusBar(), picProgress.hWnd(), msIdleText_, false);
 
            codejock::ReportGlobalSettings().ResourceImage(
-               Settings().ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
+               mThemes::ReportControlOffice2007Images(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK));
            codejock::ReportPaintManager& paint = CategoryEditor.PaintManager();
            if (lTheme == 0) {
              CategoryEditor.ToolTipContext().Style = 2;
@@ -142,12 +139,12 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              CategoryEditor.ToolTipContext().Style = 5;
              paint.ColumnStyle = 4;
              paint.SelectedRowBackColor =
-                 GridColor(Settings().ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
+                 GridColor(mThemes::ThemesSelectedRowBackColor(), codejock::kReportSelectedRowBackColor);
              paint.HighlightBackColor =
-                 GridColor(Settings().ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
+                 GridColor(mThemes::ThemesHighlightBackColor(), codejock::kReportHighlightBackColor);
              paint.HighlightForeColor =
-                 GridColor(Settings().ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
-             Settings().UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
+                 GridColor(mThemes::ThemesHighlightForeColor(), codejock::kReportHighlightForeColor);
+             mThemes::UpdateColumnCaptions(CategoryEditor, mThemes::ID_COLUMN_CURRENT_OUTLOOK);
            }
            fontStep([&] {
              CategoryEditor.ToolTipContext().FontName = font.Name;
@@ -165,7 +162,7 @@ void frmCategories::ApplyCETheme(const std::string& sSource) {
              for (codejock::DockingPane& oDock : Dock)
                if (!oDock.Tag().empty()) mCategories::SetDockTheme(oDock);
            }
-           Settings().ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
+           mThemes::ConfigureScrollBarVisualStyles(ScrollBarVert, mThemes::ID_SCROLLBAR_CURRENT_OUTLOOK);
            if (lVersion > 14) mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
          });
 }

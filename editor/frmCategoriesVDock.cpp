@@ -12,6 +12,7 @@
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy {
 namespace {
@@ -67,7 +68,7 @@ void frmCategories::VDockAction(std::int32_t DockPosition, std::int32_t Action,
             oLock->LockWindow(hWnd(), "");
             outlook::ExplorerPtr olExplorer = Explorer();
             std::int32_t lPosition = DockPosition;
-            hooks::editor::Settings().SaveCEDockLayout(*mxVDock_[DockPosition], olExplorer, DockPosition, lPosition);
+            mSettings::SaveCEDockLayout(*mxVDock_[DockPosition], olExplorer, DockPosition, lPosition);
             std::int32_t lErrorCount = 0;
             mDockData::ConfigureDock(Dock[DockPosition], colDockData_, olExplorer, true, this, lErrorCount);
             mxVCEPane_[DockPosition]->Handle(0);

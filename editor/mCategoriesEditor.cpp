@@ -11,6 +11,7 @@
 #include "platform/codejock/DockingPane.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Explorer.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy::mCategories {
 
@@ -47,9 +48,9 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
 
 void SetDockTheme(codejock::DockingPane& xDock) {
   PassOn({"mCategories.SetDockTheme(xDock)"}, [&] {
-    hooks::editor::Settings().UpdateOfficeFont(0);
+    mThemes::UpdateOfficeFont(0);
     // Without an Office font the panes keep their own.
-    const std::shared_ptr<StdFont> gOfficeFont = hooks::editor::Settings().OfficeFont();
+    const std::shared_ptr<StdFont> gOfficeFont = mThemes::OfficeFont();
     forms::Font font;
     if (gOfficeFont) {
       font.Name = gOfficeFont->Name;

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"

@@ -11,6 +11,8 @@
 #include "editor/EditorHooks.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy::mDockData {
 namespace {
@@ -123,7 +125,7 @@ bool CEClosed(const outlook::ExplorerPtr& olExplorer, std::int32_t DockPosition,
        "lHolder", [&] { return Values{lHolder}; }},
       [&] {
         bool bClosed = true;
-        const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
+        const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
         if (!oDock) return true;
         const pugi::xml_node oPane = PaneTitled(oDock, "Categories");
         if (oPane && oPane.attribute("LastHolder")) {
@@ -184,8 +186,8 @@ bool SingleDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   if (!oDockElement) {
                     DockPosition = xDock.Index();
                     std::int32_t lOwn = -1;
-                    hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
-                    oDockElement = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
+                    mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
+                    oDockElement = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
                   }
                   return SingleDockingHolder(oDockElement, DockPosition);
                 });
@@ -230,8 +232,8 @@ bool ResizeDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   bool bChanged = false;
                   DockPosition = xDock.Index();
                   std::int32_t lOwn = -1;
-                  hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
-                  const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
+                  mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lOwn);
+                  const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
                   if (!oDock) return false;
                   bSingleDockingHolder = SingleDockingHolder(oDock, DockPosition);
                   if (bSingleDockingHolder) return false;
@@ -268,7 +270,7 @@ bool ResizeDockingHolder(codejock::DockingPane& xDock, const outlook::ExplorerPt
                   }
                   if (!bChanged) return false;
                   std::int32_t lLoad = -1;
-                  hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lLoad);
+                  mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
                   return true;
                 });
 }
@@ -298,9 +300,9 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
         if (!oHolderElement) {
           if (bSaveLayout) {
             std::int32_t lPosition = DockPosition;
-            hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, DockPosition, lPosition);
+            mSettings::SaveCEDockLayout(xDock, olExplorer, DockPosition, lPosition);
           }
-          const pugi::xml_node oDock = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
+          const pugi::xml_node oDock = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
           const pugi::xml_node oPane = oDock ? PaneTitled(oDock, "Categories") : pugi::xml_node();
           if (oPane) oHolderElement = FloatingFrameOf(oDock, oPane, sHolder);
         }
@@ -325,7 +327,7 @@ bool SwapFloatingWindowAttributes(codejock::DockingPane& xDock, const outlook::E
           set("WindowRectRightPos", f.right);
           if (bSaveLayout) {
             std::int32_t lLoad = -1;
-            hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lLoad);
+            mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
           }
         } else {
           remembered = FloatingFrame{oHolderElement.attribute("WindowRectLeftPos").value(),

@@ -16,6 +16,8 @@
 #include "editor/mDockData.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy::mDockData {
 namespace {
@@ -94,7 +96,7 @@ void ConfigureDock(codejock::DockingPane& xDock, DockDataCollection& colDockData
             xDock.Attach(hWndContainer);
             bRestoring = true;
             std::int32_t lOwn = -1;
-            hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lOwn);
+            mSettings::LoadCEDockLayout(xDock, olExplorer, lOwn);
             bRestoring = false;
             xCEPane = xDock.FindPane(1);
             if (xCEPane && bForceLoad) xCEPane->Closed(true);
@@ -230,8 +232,7 @@ std::string GetCELastDock(const outlook::ExplorerPtr& olExplorer) {
                  [&] { return Values{Variant::Object("Explorer", olExplorer != nullptr)}; }},
                 [&]() -> std::string {
                   bool bTaskPane = false;
-                  const pugi::xml_node oDocks =
-                      hooks::editor::Settings().GetLayoutDocksElement(olExplorer, false, bTaskPane);
+                  const pugi::xml_node oDocks = mLayouts::GetLayoutDocksElement(olExplorer, false, bTaskPane);
                   if (!oDocks) return {};
                   const pugi::xml_attribute aLast = oDocks.attribute("LastDockPosition");
                   return aLast ? aLast.value() : std::string();

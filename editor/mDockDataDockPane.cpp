@@ -11,6 +11,8 @@
 #include "editor/mDockData.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy::mDockData {
 namespace {
@@ -58,7 +60,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         HuntERR31::Trace("mDockData.DockCEPane Position:" + std::to_string(xDock.Index()));
         if (xDock.Index() == 1) return;
         std::int32_t lOwn = -1;
-        hooks::editor::Settings().SaveCEDockLayout(xDock, olExplorer, xDock.Index(), lOwn);
+        mSettings::SaveCEDockLayout(xDock, olExplorer, xDock.Index(), lOwn);
         platform::Windows& w = Win();
         platform::RECT ce{}, client{};
         w.GetWindowRect(w.GetParent(hWndCEPane), ce);
@@ -74,7 +76,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         }
         DockPosition = xDock.Index();
         sClientTitle = DockPosition == 0 ? "Navigator" : "To-Do Bar";
-        const pugi::xml_node oStored = hooks::editor::Settings().GetLayoutDockElement(olExplorer, DockPosition);
+        const pugi::xml_node oStored = mLayouts::GetLayoutDockElement(olExplorer, DockPosition);
         HuntERR31::Check(static_cast<bool>(oStored), ERR_SAVE_ONLY, "The dock layout element was not found.");
         // The work is done on a detached copy that replaces the stored
         // element only once it is complete: a failure on the way leaves
@@ -203,7 +205,7 @@ void DockCEPane(codejock::DockingPane& xDock, const outlook::ExplorerPtr& olExpl
         oDocks.insert_copy_before(oDock, oStored);
         oDocks.remove_child(oStored);
         std::int32_t lLoad = -1;
-        hooks::editor::Settings().LoadCEDockLayout(xDock, olExplorer, lLoad);
+        mSettings::LoadCEDockLayout(xDock, olExplorer, lLoad);
         if (const codejock::PanePtr pane = xDock.FindPane(1)) pane->Handle(hWndCEPane);
         if (const codejock::PanePtr pane = xDock.FindPane(2)) pane->Handle(hWndClient);
       });

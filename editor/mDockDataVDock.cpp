@@ -14,6 +14,7 @@
 #include "editor/mDockData.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 namespace qy::mDockData {
 namespace {
@@ -98,7 +99,7 @@ void ConfigureVDock(std::shared_ptr<frmVDock>& frmDock, std::shared_ptr<frmVClie
         frmDock->Arrange();
         frmDock->Show(forms::vbModeless);
 
-        hooks::editor::Settings().LoadCEDockLayout(*xVDock, olExplorer, DockPosition);
+        mSettings::LoadCEDockLayout(*xVDock, olExplorer, DockPosition);
         xCEPane = xVDock->FindPane(1);
         if (xCEPane) xCEPane->Closed(true);
         w.DoEvents();

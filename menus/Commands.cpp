@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsCopy.h"

@@ -1,22 +1,37 @@
-// The toolbar code's view for the query builders (query/QueryHooks.h); a
-// main window's Category Editor is reached through menus/' own view of it.
+// The toolbar code's answer to the folders below: the query builders' view of
+// it (query/QueryHooks.h) builds on categories' (a box's criteria, the recent
+// categorizations, the ribbon's refresh, the command-bar helpers), so one
+// answer serves both and each folder's InstallFromMenus registers a copy of
+// it; a main window's Category Editor is reached through menus/' own view of
+// it.
 #include <memory>
 #include <utility>
 
+#include "categories/CategoriesHooks.h"
+#include "menus/CBar.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
 #include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
+#include "menus/mRibbonBar.h"
 #include "query/QueryHooks.h"
 
-namespace qy::hooks::query {
+namespace qy::hooks {
 namespace {
 
 namespace eb = mExplorerBar;
 
-class MenusForQuery : public MenusView {
-public:
+class MenusAnswer final : public query::MenusView {
+  // categories
+  std::string ExplComboCriteria(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID)->Criteria(); }
+  void SaveRecentCategorization(const std::string& s, const outlook::ExplorerPtr& e, const std::string& src) override {
+    mComboDoc::SaveRecentCategorization(s, e, src);
+  }
+  void InvalidateRibbons(const std::string& s, std::int32_t t) override { mRibbonBar::InvalidateRibbons(s, t); }
+  void SetCommandBarsIconSize(codejock::CommandBars& b, std::int32_t n) override { CBar::SetCommandBarsIconSize(b, n); }
+  void ShowContextPopup(codejock::CommandBars& b, std::int32_t id) override { CBar::ShowContextPopup(b, id); }
+  // query
   QueryComboPtr GetExplCombo(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID); }
   void SetComboWidth(const office::CommandBarComboBoxPtr& oCombo) override { mSinkCombo::SetComboWidth(oCombo); }
   void AddExplorerComboBox(std::string sCaption, std::string sCriteria, const std::string& sMenuType,
@@ -42,8 +57,11 @@ public:
 
 }  // namespace
 
-void InstallFromMenus() {
-  views::Register<MenusView>(std::make_unique<MenusForQuery>());
+void categories::InstallFromMenus() {
+  views::Register<categories::MenusView>(std::make_unique<MenusAnswer>());
+}
+void query::InstallFromMenus() {
+  views::Register<query::MenusView>(std::make_unique<MenusAnswer>());
 }
 
-}  // namespace qy::hooks::query
+}  // namespace qy::hooks

@@ -92,10 +92,10 @@ public:
   virtual void CheckForUpdates() {}
 };
 
-// The Category Editor (editor/). Not registered: there is no editor to open, and nothing happens.
-class EditorView {
+// The Category Editor (editor/), with what categories asks of the shared grid editing. Not registered: there is
+// no editor to open, and nothing happens.
+class EditorView : public categories::EditorView {
 public:
-  virtual ~EditorView() = default;
   // mCategories.LoadCategoryEditor: opens or refreshes a main window's editor.
   virtual void LoadCategoryEditor(const outlook::ExplorerPtr&, bool /*bForceLoad*/) {}
 };

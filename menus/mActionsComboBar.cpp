@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"

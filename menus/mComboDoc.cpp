@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mActionsIDString.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "core/mActions.h"

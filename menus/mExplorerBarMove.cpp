@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"
 #include "core/mTools.h"

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "categories/CategoriesHooks.h"
 #include "core/HuntERR31.h"
 #include "core/Views.h"
 #include "platform/office/CommandBars.h"
@@ -33,13 +34,12 @@ using QueryComboPtr = std::shared_ptr<QueryCombo>;
 
 namespace qy::hooks::query {
 
-// The toolbar code (menus/). Not registered (the folder's own tests): no combo boxes, stored sets, recent
-// searches, menu documents or Category Editor; nothing is added, stored or shown.
-class MenusView {
+// The toolbar code (menus/), with what categories asks of it. Not registered (the folder's own tests): no combo
+// boxes, stored sets, recent searches, menu documents or Category Editor; nothing is added, stored or shown.
+class MenusView : public categories::MenusView {
 public:
   using Expl = outlook::ExplorerPtr;
   using Bar = office::CommandBarPtr;
-  virtual ~MenusView() = default;
 
   // The toolbar's combo boxes (mSinkCombo); a Tag without a wrapper fails as a missing one. A box of the query
   // code's own (node "Node.Custom", no menus file) handles its errors; sExplComboID stays while none is added.
@@ -69,22 +69,11 @@ public:
   virtual void LoadCategoryEditor(const Expl&, bool /*bForceLoad*/) {}
 };
 
-// The layouts (settings_ui/): a view text's reading pane (true: changed). Not registered: the text stays (false).
-class SettingsUiView {
-public:
-  virtual ~SettingsUiView() = default;
-  virtual bool SetReadingPane(std::string& /*sViewXML*/, bool /*bReadingPane*/) { return false; }
-};
-
 inline MenusView& Menus() {
   return views::Of<MenusView>();
-}
-inline SettingsUiView& SettingsUi() {
-  return views::Of<SettingsUiView>();
 }
 
 // Register the toolbar code's view (menus/HooksForQuery.cpp) and the layouts' when the add-in connects.
 void InstallFromMenus();
-void InstallFromSettingsUi();
 
 }  // namespace qy::hooks::query

@@ -1,14 +1,14 @@
-// The bridge from a finished query text to the search engine in use:
-// Outlook's Instant Search, Taglocity's search box (shown in Taglocity's own
-// search folder) and the quick-search box of Lookeen's toolbar (Outlook 2003
-// and 2007). Text and keys go to the other windows by messages that give up
-// after 1000 ms, only to windows of Outlook's own process.
+// The bridge from a finished query text to the search engine in use: Outlook's Instant Search, Taglocity's
+// search box (shown in Taglocity's own search folder) and the quick-search box of Lookeen's toolbar (Outlook
+// 2003 and 2007). Text and keys go to the other windows by messages that give up after 1000 ms, only to windows
+// of Outlook's own process.
 #include "query/mExplorerBarSearch.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -16,8 +17,9 @@
 #include "platform/outlook/Folder.h"
 #include "platform/win/Windows.h"
 #include "query/QueryHooks.h"
-#include "query/mLayoutsViewXML.h"
 #include "query/mQueries.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mLayoutsViewXML.h"
 
 namespace qy::mQueries {
 
@@ -145,7 +147,7 @@ void AddFilterString(const outlook::ExplorerPtr& olExplorer, const std::string& 
         }
 
         std::string sViewXML = mLayouts::ViewXMLText(oDoc);
-        hooks::query::SettingsUi().SetReadingPane(sViewXML, olExplorer->IsPaneVisible(outlook::olPreview));
+        mLayouts::SetReadingPane(sViewXML, olExplorer->IsPaneVisible(outlook::olPreview));
 
         // A view that refuses the filter leaves the filter unapplied, and the
         // user is told so below: a refused filter is never reported as set.

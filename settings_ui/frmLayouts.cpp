@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -20,7 +21,7 @@
 #include "platform/Machine.h"
 #include "query/mQueries.h"
 #include "settings_ui/SettingsUiHooks.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 namespace qy {
 namespace {

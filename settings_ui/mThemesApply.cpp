@@ -1,6 +1,8 @@
 // The theme and font choices put on whole windows: the Menu Builder with its
 // Editor and Clipboard panes (UpdateMBThemes, one popup group at a time or
 // all of them) and the Category Actions window (UpdateCATheme, at its load).
+#include "settings_ui/mThemesApply.h"
+
 #include <string>
 
 #include "builder/frmClipboard.h"
@@ -16,7 +18,6 @@
 #include "core/mSettings.h"
 #include "menus/CBar.h"
 #include "platform/codejock/Themes.h"
-#include "settings_ui/mThemes.h"
 
 namespace qy::mThemes {
 namespace {

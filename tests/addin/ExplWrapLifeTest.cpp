@@ -17,7 +17,7 @@
 #include "platform/forms/User.h"
 #include "platform/office/OfficeDialogs.h"
 #include "settings_ui/frmUpdates.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

@@ -8,7 +8,7 @@
 #include "core/XmlBuild.h"
 #include "menus/mComboDoc.h"
 #include "platform/outlook/Item.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/core/OutlookVersions.h"
 

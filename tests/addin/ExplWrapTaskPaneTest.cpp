@@ -10,7 +10,7 @@
 #include "core/HuntERR31.h"
 #include "core/mSettings.h"
 #include "core/qyTimer.h"
-#include "settings_ui/mSettingsTaskPane.h"
+#include "settings_ui/layouts/mSettingsTaskPane.h"
 #include "tests/addin/ExplWrapTestFixture.h"
 #include "tests/core/Fixture.h"
 

@@ -11,8 +11,8 @@
 #include "menus/mActionsCombos.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mSettingsTaskPaneFloat.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsTaskPaneFloat.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/core/OutlookVersions.h"
 

@@ -16,7 +16,6 @@
 #include "menus/MenusHooks.h"
 #include "menus/mActionsReport.h"
 #include "platform/win/Windows.h"
-#include "tests/builder/LayoutStoreFixture.h"
 #include "tests/core/ErrorUiFixture.h"
 
 namespace qy::test {
@@ -42,7 +41,6 @@ protected:
     // The menus reach the Menu Builder (its progress, a new file's save)
     // through what it registers.
     hooks::menus::InstallFromBuilder();
-    RegisterLayoutStore();
   }
   void TearDown() override {
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();

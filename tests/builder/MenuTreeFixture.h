@@ -14,7 +14,6 @@
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "core/Process.h"
-#include "tests/builder/LayoutStoreFixture.h"
 #include "tests/categories/HubOutlook.h"
 #include "tests/core/OutlookAppFixture.h"
 
@@ -41,10 +40,7 @@ inline constexpr const char* kMenusXml =
 
 class MenuTreeTest : public OutlookAppTest {
 protected:
-  void SetUp() override {
-    OutlookAppTest::SetUp();
-    RegisterLayoutStore();
-  }
+  void SetUp() override { OutlookAppTest::SetUp(); }
   // Outlook of the version with the Menu Builder window loaded and empty.
   void Start(std::int32_t version, const std::string& menusXml = kMenusXml) {
     StartOutlook(version);

@@ -13,7 +13,6 @@
 #include "builder/mReport.h"
 #include "core/Process.h"
 #include "editor/mEventsDrop.h"
-#include "tests/builder/LayoutStoreFixture.h"
 #include "tests/categories/HubOutlook.h"
 #include "tests/core/OutlookAppFixture.h"
 
@@ -23,10 +22,7 @@ using Names = std::vector<std::string>;
 
 class PanesTest : public OutlookAppTest {
 protected:
-  void SetUp() override {
-    OutlookAppTest::SetUp();
-    RegisterLayoutStore();
-  }
+  void SetUp() override { OutlookAppTest::SetUp(); }
   void Start(std::int32_t version = 14) {
     if (!app) StartOutlook(version);
     HubHoldsOutlook(app, version, AppFolder());

@@ -35,9 +35,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // A theme manager and about box that only report the calls they get (a call
-// without its report does nothing, as without the settings windows); the
-// grids' state is kept as LayoutStore keeps it.
-class SettingsCalls : public LayoutStore {
+// without its report does nothing, as without the settings windows).
+class SettingsCalls : public hooks::builder::SettingsView {
 public:
   std::function<void(const std::string&, std::int32_t)> updateMBThemes;
   std::function<void()> showAbout;

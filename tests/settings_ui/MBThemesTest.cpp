@@ -20,7 +20,7 @@
 #include "core/Process.h"
 #include "core/mSettings.h"
 #include "platform/codejock/Themes.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/mThemesApply.h"
 #include "tests/builder/MenuBuilderFixture.h"
 
 namespace qy::test {

@@ -12,8 +12,8 @@
 #include "editor/mDockData.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mSettingsDock.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 #include "tests/addin/editor/ChecksFixture.h"
 #include "tests/core/Fixture.h"
 

@@ -15,7 +15,7 @@
 #include "editor/mDockData.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 #include "tests/addin/editor/ChecksFixture.h"
 
 namespace qy::test {

@@ -10,7 +10,7 @@
 #include "core/XmlBuild.h"
 #include "editor/frmCategories.h"
 #include "platform/office/AddIn.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 namespace qy::test {
 

@@ -10,7 +10,7 @@
 #include "core/Process.h"
 #include "core/mGraphics.h"
 #include "editor/frmCategories.h"
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/addin/editor/EditorFixture.h"
 

@@ -13,7 +13,7 @@
 #include "core/mShared.h"
 #include "editor/frmCategories.h"
 #include "platform/codejock/Themes.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {

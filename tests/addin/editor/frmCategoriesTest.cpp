@@ -18,7 +18,7 @@
 #include "editor/mCategoriesEditor.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 #include "tests/addin/editor/EditorFixture.h"
 

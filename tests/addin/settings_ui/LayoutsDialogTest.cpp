@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
 #include "core/XmlBuild.h"
 #include "platform/Processes.h"
 #include "platform/forms/User.h"
 #include "settings_ui/frmLayouts.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {

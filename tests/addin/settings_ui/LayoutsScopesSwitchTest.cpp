@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Process.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 #include "tests/addin/ExplWrapFixture.h"
 
 namespace qy::test {

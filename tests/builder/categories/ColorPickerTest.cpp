@@ -14,7 +14,6 @@
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
-#include "tests/builder/LayoutStoreFixture.h"
 #include "tests/categories/HubOutlook.h"
 #include "tests/core/OutlookAppFixture.h"
 
@@ -72,7 +71,6 @@ class ColorPickerTest : public OutlookAppTest {
 protected:
   void SetUp() override {
     OutlookAppTest::SetUp();
-    RegisterLayoutStore();
     StartOutlook(15);
     HubHoldsOutlook(app, 15, AppFolder());
     user = &forms::User::Attach(*machine);

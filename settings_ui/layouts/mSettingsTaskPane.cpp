@@ -1,4 +1,4 @@
-#include "settings_ui/mSettingsTaskPane.h"
+#include "settings_ui/layouts/mSettingsTaskPane.h"
 
 #include <charconv>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 namespace qy::mSettings {
 

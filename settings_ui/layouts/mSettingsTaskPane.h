@@ -9,7 +9,7 @@
 #include "platform/office/AddIn.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"
-#include "settings_ui/mSettingsTaskPaneFloat.h"
+#include "settings_ui/layouts/mSettingsTaskPaneFloat.h"
 
 namespace qy::mSettings {
 

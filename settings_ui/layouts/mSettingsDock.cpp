@@ -1,4 +1,4 @@
-#include "settings_ui/mSettingsDock.h"
+#include "settings_ui/layouts/mSettingsDock.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include "core/Process.h"
 #include "core/XmlBuild.h"
 #include "platform/codejock/DockingPane.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mSettings {
 

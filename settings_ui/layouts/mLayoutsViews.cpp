@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/XmlBuild.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mLayoutsScopes.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mLayoutsScopes.h"
 
 namespace qy::mLayouts {
 namespace {

@@ -1,5 +1,5 @@
 // The view definitions' text in Outlook's stored form.
-#include "query/mLayoutsViewXML.h"
+#include "settings_ui/layouts/mLayoutsViewXML.h"
 
 #include <sstream>
 

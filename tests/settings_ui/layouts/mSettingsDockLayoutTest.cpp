@@ -13,7 +13,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/codejock/DockingPane.h"
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {

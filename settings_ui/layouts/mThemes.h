@@ -1,7 +1,8 @@
 // mThemes: the Office theme code in force, the theme manager's Office font,
 // and what the themed windows are given for a theme choice: the style files
 // of the control libraries, the grid colours, the column captions and the
-// looks of the scroll bars.
+// looks of the scroll bars. What puts the choices on whole windows is in
+// settings_ui/mThemesApply.h.
 //
 // A theme choice is the command id of an entry of the Menu Builder's theme
 // menus; "Current Office Theme" (1148 columns, 1149 command bars, 1150
@@ -11,21 +12,53 @@
 #include <memory>
 #include <string>
 
-#include "categories/mThemesChoices.h"
 #include "core/AddInHooks.h"
 
 namespace qy::codejock {
 class ReportControl;
 class ScrollBar;
 }  // namespace qy::codejock
-namespace qy::forms {
-struct Font;
-}
 
 namespace qy::mThemes {
 
-// The "Current Office Theme" choices (ID_..._CURRENT_OUTLOOK) are in
-// categories/mThemesChoices.h, included above.
+// The "Current Office Theme" choices.
+inline constexpr std::int32_t ID_COLUMN_CURRENT_OUTLOOK = 1148;
+inline constexpr std::int32_t ID_COMMANDBAR_CURRENT_OUTLOOK = 1149;
+inline constexpr std::int32_t ID_DOCKINGPANE_CURRENT_OUTLOOK = 1150;
+inline constexpr std::int32_t ID_SCROLLBAR_CURRENT_OUTLOOK = 1151;
+
+// The docking panes' style file of an Office theme code (the file in the
+// themes folder), or none for the control's own look.
+inline const char* OfficeDockFile(std::int32_t lOfficeTheme) {
+  switch (lOfficeTheme) {
+    case 1:
+    case 11:
+      return "qyBlueDock.dll";
+    case 2:
+      return "qySilverDock.dll";
+    case 3:
+      return "qyBlackDock.dll";
+    case 4:
+      return "qyAquaDock.dll";
+    case 5:
+      return "qyBlueDock2010.dll";
+    case 6:
+    case 15:
+      return "qySilverDock2010.dll";
+    case 7:
+      return "qyBlackDock2010.dll";
+    case 8:
+    case 19:
+      return "qyWhiteDock2013.dll";
+    case 9:
+      return "qyLightDock2013.dll";
+    case 10:
+      return "qyDarkDock2013.dll";
+    default:
+      return nullptr;
+  }
+}
+
 // The columns' Office 2013 look:
 inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;
 // The theme popups of the Menu Builder ("Font Size" is a submenu of
@@ -46,54 +79,6 @@ inline constexpr std::int32_t ID_FONT_WINDOWS_DEFAULT_SIZE = 1112;
 // plus 4 on Outlook 2010 and 8 from Outlook 2013 on. Outlook 2003 answers 0
 // and also sets glOfficeTheme to 0. The caller stores the result.
 std::int32_t CurrentOfficeTheme();
-
-// --- The choices put on whole windows (mThemesApply.cpp) ---------------------------
-// Re-applies the theme and font choices to the Menu Builder window and its
-// Editor and Clipboard panes: the group of the theme popup lPopupID, or all
-// of them with -1; then the entries of that popup carry the check mark of
-// the group's choice (the highlight entry 1145 keeps its own; -1 moves no
-// check mark). Nothing while the Menu Builder is not loaded. A font that a
-// control refuses is recorded with ERR_SAVE_ONLY and passed over; any other
-// failure passes on, and what was applied before it stays.
-void UpdateMBThemes(const std::string& sSource, std::int32_t lPopupID);
-// The Category Actions window takes the Menu Builder's choices and applies
-// them to its bars, grid, scroll bar and fonts: while the Menu Builder is
-// open the choices in force there (unsaved picks kept as they are),
-// otherwise the stored ones (all but the docking one, which it has no use
-// for; they replace the shared choices). Nothing while the window is not
-// loaded.
-void UpdateCATheme();
-// Reads the six choices of the section "Menu Builder" into the Menu
-// Builder's globals (the "Current Office" entries by default), in the
-// order command bars, columns, docking panes, scroll bars, font name, font
-// size; a stored text that is no number fails, the choices read before it
-// kept.
-void GetMBThemeSettings();
-// The window font of the choices glFontName and glFontSize (a face or a
-// size the choices do not name stays the new font's own).
-forms::Font WindowFont();
-// The command bars' visual theme of a choice (0 Office 2000 ... 5 Office
-// 2007, 6 Office 2010 and later) and its flat Office 2013 flags.
-struct CommandBarLook {
-  std::int32_t xCommandBarTheme = 0;
-  bool bFlatTheme = false;
-  bool bFlatToolBar = false;
-};
-CommandBarLook CommandBarLookOf(std::int32_t lCommandBarTheme);
-// The grid column style (0 shaded, 1 flat, 2 explorer, 3 Office 2003, 4
-// Office 2007 and later) and the docking panes' visual theme of a choice.
-std::int32_t ColumnStyleOf(std::int32_t lColumnTheme);
-std::int32_t DockStyleOf(std::int32_t lDockTheme);
-// The Menu Builder's command bars (1046 or -1) and docking panes (1059 or
-// -1); for their own popup lActionID becomes the group's choice. Other
-// popups leave everything as it is.
-void ConfigureCommandBarsVisualStyles(std::int32_t lPopupID, std::int32_t& lActionID, const forms::Font& MBFont,
-                                      const std::string& sSource);
-void ConfigureDockingPaneVisualStyles(std::int32_t lPopupID, std::int32_t& lActionID, const forms::Font& MBFont);
-// One grid: tooltip style, style file, column style, colours (the theme's
-// with style 4, the defaults otherwise) and the captions' case, by
-// glColumnTheme.
-void ConfigureReportVisualStyles(codejock::ReportControl& xReport, std::int32_t xColumnTheme);
 
 // Builds the Office font gOfficeFont on the first call of a connection: the
 // Windows user-interface font for theme code 0, "Segoe UI" 8 points for

@@ -1,9 +1,8 @@
-// The Category Editor's docking host with the theme manager answering the
-// editor's hooks: it takes the manager's Office font.
+// The Category Editor's docking host takes the theme manager's look and its
+// Office font.
 #include <gtest/gtest.h>
 
 #include "core/Process.h"
-#include "editor/EditorHooks.h"
 #include "editor/mCategoriesEditor.h"
 #include "platform/codejock/DockingPane.h"
 #include "tests/core/Fixture.h"
@@ -11,11 +10,10 @@
 namespace qy::test {
 namespace {
 
-class EditorThemeHooksTest : public CoreTest {};
+class DockThemeTest : public CoreTest {};
 
-TEST_F(EditorThemeHooksTest, ADockingHostTakesTheThemeManagersOfficeFont) {
+TEST_F(DockThemeTest, ADockingHostTakesTheThemeManagersOfficeFont) {
   G().glOfficeTheme = 11;
-  hooks::editor::InstallFromSettingsUi();
   codejock::DockingPane dock;
   mCategories::SetDockTheme(dock);
   EXPECT_EQ(dock.VisualTheme(), 10);

@@ -1,4 +1,4 @@
-#include "settings_ui/mSettingsTaskPaneFloat.h"
+#include "settings_ui/layouts/mSettingsTaskPaneFloat.h"
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"

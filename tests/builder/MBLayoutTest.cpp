@@ -1,5 +1,4 @@
-// The Menu Builder's window state kept by the settings area (the connected
-// add-in's answer registered): the stored layout of the tree, corrected at
+// The Menu Builder's window state kept in the settings: the stored layout of the tree, corrected at
 // the next load, and the docking layout stored at the unload and restored at
 // the load, a broken one replaced.
 #include <gmock/gmock.h>
@@ -8,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 #include "tests/builder/MenuBuilderFixture.h"
 #include "tests/builder/MenuTreeFixture.h"
 
@@ -35,13 +33,7 @@ using ::testing::HasSubstr;
 
 constexpr const char* kSection = "Menu Builder";
 
-class MBTreeLayoutTest : public ColumnsTest {
-protected:
-  void SetUp() override {
-    ColumnsTest::SetUp();
-    hooks::builder::InstallFromSettingsUi();
-  }
-};
+class MBTreeLayoutTest : public ColumnsTest {};
 
 TEST_F(MBTreeLayoutTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNextLoad) {
   Start(15);
@@ -65,13 +57,7 @@ TEST_F(MBTreeLayoutTest, AStoredLayoutShowingTheWorkingColumnsIsCorrectedAtTheNe
     EXPECT_FALSE(Tree().Columns().Find(i)->ShowInFieldChooser()) << i;
 }
 
-class MBDockLayoutTest : public MenuBuilderTest {
-protected:
-  void SetUp() override {
-    MenuBuilderTest::SetUp();
-    hooks::builder::InstallFromSettingsUi();
-  }
-};
+class MBDockLayoutTest : public MenuBuilderTest {};
 
 // The docking layout goes into the section at the unload and comes back at
 // the next load: an open Clipboard pane is open again and shows its window,

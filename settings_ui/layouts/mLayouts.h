@@ -24,7 +24,7 @@
 #include <string>
 
 #include "platform/outlook/OutlookTypes.h"
-#include "query/mLayoutsViewXML.h"
+#include "settings_ui/layouts/mLayoutsViewXML.h"
 
 namespace qy::mLayouts {
 
@@ -66,8 +66,8 @@ void SaveOutlookViewColumns(const outlook::ExplorerPtr& olExplorer, const pugi::
 // Brings the reading-pane entry of a view's XML in line with bReadingPane;
 // sViewXML is replaced only when the answer is True (a change was made). A
 // text that does not parse fails with ERR_GENERAL. Failures are passed on
-// (mLayoutsViews.cpp). ViewXMLText is declared in query/mLayoutsViewXML.h,
-// which the query builders share.
+// (mLayoutsViews.cpp). ViewXMLText is declared in mLayoutsViewXML.h, which
+// the query builders share.
 bool SetReadingPane(std::string& sViewXML, bool bReadingPane);
 
 }  // namespace qy::mLayouts

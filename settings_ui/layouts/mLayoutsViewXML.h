@@ -1,6 +1,6 @@
 // The text of Outlook's view definitions (View.XML) as the add-in writes it
-// back, in the form Outlook stores: for the layouts (settings_ui/mLayouts.h,
-// which includes this header) and for the filters the query builders write
+// back, in the form Outlook stores: for the layouts
+// (settings_ui/layouts/mLayouts.h, which includes this header) and for the filters the query builders write
 // into a view.
 #pragma once
 #include <pugixml.hpp>

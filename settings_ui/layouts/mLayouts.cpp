@@ -1,18 +1,18 @@
-#include "settings_ui/mLayouts.h"
+#include "settings_ui/layouts/mLayouts.h"
 
 #include <string>
 #include <vector>
 
+#include "addin/explorer/mSinkExplQueries.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
-#include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/XmlBuild.h"
 #include "core/mFiles.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
-#include "settings_ui/mLayoutsScopes.h"
+#include "settings_ui/layouts/mLayoutsScopes.h"
 
 namespace qy::mLayouts {
 namespace {

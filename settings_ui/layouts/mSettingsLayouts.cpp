@@ -1,6 +1,6 @@
 // The saved state of the add-in's command bars and grids, kept in the
 // window sections of the settings document.
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 #include <optional>
 #include <string>

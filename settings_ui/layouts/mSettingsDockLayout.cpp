@@ -9,7 +9,7 @@
 #include "core/XmlBuild.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/Themes.h"
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 
 namespace qy::mSettings {
 namespace {

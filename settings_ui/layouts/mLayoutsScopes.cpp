@@ -1,4 +1,4 @@
-#include "settings_ui/mLayoutsScopes.h"
+#include "settings_ui/layouts/mLayoutsScopes.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 
 #include <limits>
 #include <string>

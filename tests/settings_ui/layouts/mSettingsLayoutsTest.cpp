@@ -16,7 +16,7 @@
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
-#include "settings_ui/mSettingsLayouts.h"
+#include "settings_ui/layouts/mSettingsLayouts.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {

@@ -15,7 +15,7 @@
 #include "platform/codejock/ReportControl.h"
 #include "platform/codejock/Themes.h"
 #include "platform/forms/Form.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 #include "tests/core/OutlookAppFixture.h"
 
 namespace qy::test {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/Process.h"
-#include "settings_ui/mLayouts.h"
-#include "settings_ui/mLayoutsScopes.h"
+#include "settings_ui/layouts/mLayouts.h"
+#include "settings_ui/layouts/mLayoutsScopes.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {

@@ -8,7 +8,7 @@
 #include "core/Process.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/codejock/Themes.h"
-#include "settings_ui/mThemes.h"
+#include "settings_ui/layouts/mThemes.h"
 
 namespace qy::mThemes {
 
