@@ -1,7 +1,5 @@
 #include "addin/InspWrapBase.h"
 
-#include <optional>
-
 #include "addin/InspSaveClose.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
@@ -30,8 +28,11 @@ std::string TimeLine(const std::string_view sTimeMark, const std::string& sKey) 
   return std::string(sTimeMark) + sKey + ": " + vb::TimeStamp(vb::Now());
 }
 
+// The saves closing a window now, and how many of them are marks held by
+// HoldSaveClose.
 struct SaveCloseState {
   int depth = 0;
+  int held = 0;
 };
 
 }  // namespace
@@ -50,23 +51,17 @@ bool SaveClose::Active() {
   return P().State<SaveCloseState>().depth > 0;
 }
 
-namespace {
-// The marks held by HoldSaveClose, and the one object that stands for them
-// while any is held (kept in place, not made anew on the heap).
-struct HeldSaveCloses {
-  int count = 0;
-  std::optional<SaveClose> held;
-};
-}  // namespace
-
 void HoldSaveClose() {
-  HeldSaveCloses& marks = P().State<HeldSaveCloses>();
-  if (marks.count++ == 0) marks.held.emplace();
+  SaveCloseState& state = P().State<SaveCloseState>();
+  ++state.held;
+  ++state.depth;
 }
 
 void ReleaseSaveClose() {
-  HeldSaveCloses& marks = P().State<HeldSaveCloses>();
-  if (marks.count > 0 && --marks.count == 0) marks.held.reset();
+  SaveCloseState& state = P().State<SaveCloseState>();
+  if (state.held == 0) return;
+  --state.held;
+  --state.depth;
 }
 
 }  // namespace mSinkInsp

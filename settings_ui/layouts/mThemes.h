@@ -29,35 +29,7 @@ inline constexpr std::int32_t ID_SCROLLBAR_CURRENT_OUTLOOK = 1151;
 
 // The docking panes' style file of an Office theme code (the file in the
 // themes folder), or none for the control's own look.
-inline const char* OfficeDockFile(std::int32_t lOfficeTheme) {
-  switch (lOfficeTheme) {
-    case 1:
-    case 11:
-      return "qyBlueDock.dll";
-    case 2:
-      return "qySilverDock.dll";
-    case 3:
-      return "qyBlackDock.dll";
-    case 4:
-      return "qyAquaDock.dll";
-    case 5:
-      return "qyBlueDock2010.dll";
-    case 6:
-    case 15:
-      return "qySilverDock2010.dll";
-    case 7:
-      return "qyBlackDock2010.dll";
-    case 8:
-    case 19:
-      return "qyWhiteDock2013.dll";
-    case 9:
-      return "qyLightDock2013.dll";
-    case 10:
-      return "qyDarkDock2013.dll";
-    default:
-      return nullptr;
-  }
-}
+const char* OfficeDockFile(std::int32_t lOfficeTheme);
 
 // The columns' Office 2013 look:
 inline constexpr std::int32_t ID_COLUMN_OFFICE_2013 = 1193;

@@ -126,6 +126,36 @@ std::string ChangeCase(const std::string& sText, bool bUpper) {
 
 }  // namespace
 
+const char* OfficeDockFile(std::int32_t lOfficeTheme) {
+  switch (lOfficeTheme) {
+    case 1:
+    case 11:
+      return "qyBlueDock.dll";
+    case 2:
+      return "qySilverDock.dll";
+    case 3:
+      return "qyBlackDock.dll";
+    case 4:
+      return "qyAquaDock.dll";
+    case 5:
+      return "qyBlueDock2010.dll";
+    case 6:
+    case 15:
+      return "qySilverDock2010.dll";
+    case 7:
+      return "qyBlackDock2010.dll";
+    case 8:
+    case 19:
+      return "qyWhiteDock2013.dll";
+    case 9:
+      return "qyLightDock2013.dll";
+    case 10:
+      return "qyDarkDock2013.dll";
+    default:
+      return nullptr;
+  }
+}
+
 std::string SuiteControlsOffice2007Images(std::int32_t lScrollBarTheme) {
   return PassOn({"mThemes.SuiteControlsOffice2007Images(lScrollBarTheme)", [&] { return Values{lScrollBarTheme}; }},
                 [&]() -> std::string {
