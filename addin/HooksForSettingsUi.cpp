@@ -1,20 +1,28 @@
-// The add-in's answer to every folder below it but core: the add-in views of
+// The add-in's answer to every folder below it: the add-in views of core,
 // categories, menus, editor, the Menu Builder and settings_ui each build on
 // the one of the folder below, so one answer to settings_ui's view answers
-// them all, and each folder's InstallFromAddIn registers a copy of it. The
+// them all, and is registered as each of them. The hidden form, Outlook's
+// application object, the main windows' wrappers and their notifications, the
 // registries of pending new items, item windows and button wrappers, the
-// hidden form's measuring label, the item windows' toolbars and the main
-// windows' wrappers.
+// hidden form's measuring label and the item windows' toolbars.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/InspSaveClose.h"
+#include "addin/dsrAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mEvents.h"
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkButton.h"
+#include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
+#include "builder/BuilderHooks.h"
 #include "categories/CategoriesHooks.h"
+#include "categories/mSpecialDocs.h"
+#include "core/AddInHooks.h"
 #include "core/HuntERR31.h"
 #include "editor/EditorHooks.h"
 #include "menus/MenusHooks.h"
@@ -36,6 +44,37 @@ ExplWrap& Wrapper(const MainWindowPtr& oExplWrap) {
 }
 
 class AddInAnswer final : public settings_ui::AddInView {
+  // core
+  forms::Font WindowsFont() override {
+    const std::shared_ptr<StdFont> font = frmHidden::Instance()->WindowsFont();
+    return font ? forms::Font{font->Name, font->Size} : forms::Font{};
+  }
+  std::int32_t SuiteControlsTheme() override { return frmHidden::SuiteControlsTheme(); }
+  forms::PicturePtr MessageIcon(std::int32_t lIconId, std::int32_t lSize) override {
+    return frmHidden::Instance()->MessageIcon(lIconId, lSize);
+  }
+  outlook::ApplicationPtr CreateOutlookApplication() override { return NewOutlookApplication(); }
+  MainWindowPtr GetExplWrap(outlook::ExplorerPtr& olExplorer, CommandBarPtr& olComboBar, std::string& sKey,
+                            bool bFirstWrap) override {
+    return mSinkExpl::GetExplWrap(olExplorer, olComboBar, sKey, bFirstWrap);
+  }
+  std::vector<MainWindowPtr> ExplWraps() override {
+    const std::vector<mSinkExpl::ExplWrapPtr> wraps = mSinkExpl::ExplWraps();
+    return {wraps.begin(), wraps.end()};
+  }
+  void RefreshColorIcons(const std::string& sSource, bool bReloadMenuBuilder, bool bRedrawExplorers, bool bReloadMenus,
+                         bool bReloadCategoryEditors, bool& bIconChanges) override {
+    mSinkExpl::RefreshColorIcons(sSource, bReloadMenuBuilder, bRedrawExplorers, bReloadMenus, bReloadCategoryEditors,
+                                 bIconChanges);
+  }
+  void ReloadCEMasterCategories() override { mSinkExpl::ReloadCEMasterCategories(); }
+  void ReloadCEConstraints() override { mSinkExpl::ReloadCEConstraints(); }
+  void ResetCEDisableCatActions() override { mSinkExpl::ResetCEDisableCatActions(); }
+  void EnableUndoRedoButtons() override { mSpecialDocs::EnableUndoRedoButtons(); }
+  void ShowCatActions() override { frmHidden::Instance()->ShowCatActions(); }
+  void ShowViewLayouts() override { frmHidden::Instance()->ShowViewLayouts(); }
+  void ShowMySearch() override { frmHidden::Instance()->ShowMySearch(); }
+  void ReApplyAllSearches() override { frmHidden::Instance()->ReApplyAllSearches(); }
   // categories
   void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t n) override { mEvents::AddItemEvent(oItem, n); }
   void KillAddItemEvent(const std::string& sKey, const std::shared_ptr<qyAddItem>& obj) override {
@@ -84,20 +123,17 @@ class AddInAnswer final : public settings_ui::AddInView {
 
 }  // namespace
 
-void categories::InstallFromAddIn() {
-  views::Register<categories::AddInView>(std::make_unique<AddInAnswer>());
-}
-void menus::InstallFromAddIn() {
-  views::Register<menus::AddInView>(std::make_unique<AddInAnswer>());
-}
-void editor::InstallFromAddIn() {
-  views::Register<editor::AddInView>(std::make_unique<AddInAnswer>());
-}
-void builder::InstallFromAddIn() {
-  views::Register<builder::AddInView>(std::make_unique<AddInAnswer>());
-}
-void settings_ui::InstallFromAddIn() {
-  views::Register<settings_ui::AddInView>(std::make_unique<AddInAnswer>());
+void InstallFromAddIn() {
+  views::RegisterAs<mainwin::AddInView, categories::AddInView, menus::AddInView, editor::AddInView, builder::AddInView,
+                    settings_ui::AddInView>(std::make_shared<AddInAnswer>());
 }
 
 }  // namespace qy::hooks
+
+namespace qy {
+
+void InstallMainWindowHooks() {
+  views::RegisterAs<mainwin::AddInView>(std::make_shared<hooks::AddInAnswer>());
+}
+
+}  // namespace qy

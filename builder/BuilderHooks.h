@@ -1,7 +1,6 @@
-// What the Menu Builder asks of the areas above it, one view per area, which
-// the area registers when the add-in connects (InstallFrom<Area>, called by
-// addin/CoreHooks.cpp); until then (the folder's own tests) the views' own
-// bodies answer.
+// What the Menu Builder asks of the areas above it, one view per area, each
+// answered by its area's one answer, which the add-in registers when it
+// connects; until then (the folder's own tests) the views' own bodies answer.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,8 +36,5 @@ inline SettingsView& Settings() {
 inline AddInView& AddIn() {
   return views::Of<AddInView>();
 }
-
-void InstallFromSettingsUi();
-void InstallFromAddIn();
 
 }  // namespace qy::hooks::builder

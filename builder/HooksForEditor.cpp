@@ -1,7 +1,7 @@
 // The Menu Builder's answer to the folders below it. The editor's view of it
 // includes what menus, categories and core ask (each view derives from the
-// one below), so each question is answered once here, and each folder's
-// InstallFromBuilder registers this answer as that folder's view. Core's
+// one below), so each question is answered once here, and this one answer
+// is registered as each folder's view. Core's
 // questions about its window, list of good files, menus file names, Save
 // command and panes are answered only while it is loaded (the central handler
 // and the load-error window ask only then, and asking must not load it).
@@ -62,12 +62,7 @@ class MenuBuilderAnswer final : public editor::MenuBuilderView {
   bool Exists() override { return frmReport::Exists(); }
   categories::MenuBuilderWindow& Report() override { return frmReport::Instance(); }
   categories::MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
-  codejock::CommandBars& Commands() override { return frmReport::Instance().CommandBars; }
-  codejock::DockingPane& Panes() override { return frmReport::Instance().DockingPaneManager; }
   void SkipRowExpanded(bool bSkip) override { MB().gbSkipRowExpanded = bSkip; }
-  void ShowCatActions() override { frmReport::Instance().ShowCatActions(); }
-  bool SaveChanges(bool bVerify) override { return frmReport::Instance().SaveChanges(bVerify); }
-  void RefreshClipboardIcons() override { frmClipboard::Instance().RefreshIcons(); }
   ReportRecordPtr NewMenuRecord(codejock::ReportRecords& r, std::int32_t i) override {
     return mReport::NewMenuRecord(r, i);
   }
@@ -101,17 +96,9 @@ class MenuBuilderAnswer final : public editor::MenuBuilderView {
 
 }  // namespace
 
-void core::InstallFromBuilder() {
-  views::Register<core::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
-}
-void categories::InstallFromBuilder() {
-  views::Register<categories::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
-}
-void menus::InstallFromBuilder() {
-  views::Register<menus::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
-}
-void editor::InstallFromBuilder() {
-  views::Register<editor::MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
+void InstallFromBuilder() {
+  views::RegisterAs<core::MenuBuilderView, categories::MenuBuilderView, menus::MenuBuilderView,
+                    editor::MenuBuilderView>(std::make_shared<MenuBuilderAnswer>());
 }
 
 }  // namespace qy::hooks

@@ -201,7 +201,7 @@ public:
   // Saves the tree to the file it shows and rebuilds every menu. False when
   // the user declined at the ribbon's depth check (bVerifyMenuLevels).
   // Failures, the cancelled save-file window among them, pass on.
-  bool SaveChanges(bool bVerifyMenuLevels);
+  bool SaveChanges(bool bVerifyMenuLevels) override;
   // The menus files that loaded cleanly while the window was open, newest
   // last; Get answers the newest one still on disk that is not the file
   // being loaded ("" for none).
@@ -220,7 +220,7 @@ public:
   // (glHasFocus 0).
   void ReportHasFocus() override;
   // Shows the Category Actions window modally 100 ms later.
-  void ShowCatActions();
+  void ShowCatActions() override;
   // The focused entry's categories join the recent categorizations (command
   // 1212).
   void AddRecentCategorization();
@@ -270,6 +270,8 @@ public:
   codejock::CommandBarActionPtr SaveAction() override { return CommandBars.Action(ID_FILE_SAVE); }
   forms::StatusBar& Status() override { return StatusBar; }
   forms::Timer& ShowTick() override { return ShowTimer; }
+  codejock::CommandBars& Commands() override { return CommandBars; }
+  codejock::DockingPane& Panes() override { return DockingPaneManager; }
 
   // --- Controls and the Codejock objects --------------------------------------
   codejock::ReportControl Report{*this, "Report"};

@@ -1,8 +1,7 @@
 // What the categories folder asks of the areas above it: one view per area
-// (core/Views.h), answered by <area>/HooksForCategories.cpp (InstallFrom<Area>,
-// called by the add-in's InstallCoreHooks). Each view's own bodies are what
-// happens while its area has not registered (a fresh process, a folder's own
-// tests).
+// (core/Views.h), each answered by its area's one answer, which the add-in's
+// InstallCoreHooks registers. Each view's own bodies are what happens while
+// its area has not registered (a fresh process, a folder's own tests).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -35,8 +34,10 @@ public:
 };
 
 // The Menu Builder window (frmReport): the form (owner of the dialogs over
-// it), its tree grid and scroll bar, the Save command's action (nullptr
-// without one), the status bar, the opening tick, the idle text, the focus.
+// it), its tree grid and scroll bar, its commands and panes, the Save
+// command's action (nullptr without one), the status bar, the opening tick,
+// the idle text, the focus; its Category Actions window, its save of the
+// changes (false: declined).
 class MenuBuilderWindow {
 public:
   virtual ~MenuBuilderWindow() = default;
@@ -48,10 +49,14 @@ public:
   virtual forms::Timer& ShowTick() = 0;
   virtual void IdleText(const std::string& sText) = 0;
   virtual void ReportHasFocus() = 0;
+  virtual codejock::CommandBars& Commands() = 0;
+  virtual codejock::DockingPane& Panes() = 0;
+  virtual void ShowCatActions() = 0;
+  virtual bool SaveChanges(bool bVerifyMenuLevels) = 0;
 };
 
 // The Menu Builder's Clipboard pane (frmClipboard): the form, its grid and
-// scroll bar, the focus, and the paste commands that follow its rows.
+// scroll bar, the focus, the paste commands that follow its rows, its icons.
 class MenuClipboardPane {
 public:
   virtual ~MenuClipboardPane() = default;
@@ -60,6 +65,7 @@ public:
   virtual forms::Control& ClipboardScrollBar() = 0;
   virtual void ClipboardHasFocus() = 0;
   virtual void EnableClipboardButtons() = 0;
+  virtual void RefreshIcons() = 0;
 };
 
 // The Menu Builder (builder/), with what core asks of it. Not registered,
@@ -69,19 +75,12 @@ public:
 class MenuBuilderView : public core::MenuBuilderView {
 public:
   // frmReport.Exists; the window and the Clipboard pane (frmClipboard), made
-  // on first use; the window's commands and panes.
+  // on first use.
   virtual bool Exists() { return false; }
   virtual MenuBuilderWindow& Report() { return views::NotSet<MenuBuilderWindow>(); }
   virtual MenuClipboardPane& Clipboard() { return views::NotSet<MenuClipboardPane>(); }
-  virtual codejock::CommandBars& Commands() { return views::NotSet<codejock::CommandBars>(); }
-  virtual codejock::DockingPane& Panes() { return views::NotSet<codejock::DockingPane>(); }
-  // The tree's next row expansion marked as the code's own
-  // (gbSkipRowExpanded); frmReport.ShowCatActions, SaveChanges (false:
-  // declined); the Clipboard pane's icons.
+  // The tree's next row expansion marked as the code's own (gbSkipRowExpanded).
   virtual void SkipRowExpanded(bool /*bSkip*/) {}
-  virtual void ShowCatActions() {}
-  virtual bool SaveChanges(bool /*bVerifyMenuLevels*/) { return false; }
-  virtual void RefreshClipboardIcons() {}
   // mReport: a new row (appended, or at lIndex from 0), a row's icons, the
   // counts below a row (the counts stay), GetIdleText;
   // mClipboard.DeleteReportSelection (false: nothing selected).
@@ -139,12 +138,12 @@ public:
   virtual void UpdateCATheme() {}
 };
 
-// The add-in's registries of new items and item windows (addin/). Not
-// registered: no registry of arrivals (nothing to add or remove), no folder
-// name (""), no item-window wrapper to tell (no mark is held).
-class AddInView {
+// The add-in's registries of new items and item windows (addin/), with what
+// core asks of the add-in. Not registered: no registry of arrivals (nothing
+// to add or remove), no folder name (""), no item-window wrapper to tell (no
+// mark is held).
+class AddInView : public mainwin::AddInView {
 public:
-  virtual ~AddInView() = default;
   // mEvents: an arrival held as a pending qyAddItem; its removal of itself.
   virtual void AddItemEvent(const outlook::ItemPtr&, std::int32_t /*lActionSetting*/) {}
   virtual void KillAddItemEvent(const std::string&, const std::shared_ptr<qyAddItem>&) {}
@@ -154,14 +153,6 @@ public:
   virtual bool HoldSaveClose() { return false; }
   virtual void ReleaseSaveClose() {}
 };
-
-// Each area's registration, bottom-up.
-void InstallFromQuery();
-void InstallFromMenus();
-void InstallFromEditor();
-void InstallFromBuilder();
-void InstallFromSettingsUi();
-void InstallFromAddIn();
 
 // Marks, while held, that the add-in's own save is closing an item window:
 // its close-time work then records no undo step and no recent

@@ -361,7 +361,7 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
     // owns the window, else the hidden form.
     if (hooks::categories::MenuBuilder().Loaded() && hooks::categories::MenuBuilder().Exists() && mhWndOwner != 0 &&
         mhWndOwner == hooks::categories::MenuBuilder().Report().Window().hWnd())
-      hooks::categories::MenuBuilder().ShowCatActions();
+      hooks::categories::MenuBuilder().Report().ShowCatActions();
     else
       mainwin::AddIn().ShowCatActions();
     return sResult;

@@ -469,7 +469,7 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord,
   hooks::categories::MenuBuilder().AssignIcons(xNew, 0);
   ExpandQuietly(tree, xParent.get());
   hooks::categories::MenuBuilder().MarkChanged();
-  hooks::categories::MenuBuilder().Commands().Action(ID_FILE_SAVE)->Enabled(true);
+  hooks::categories::MenuBuilder().Report().Commands().Action(ID_FILE_SAVE)->Enabled(true);
   return std::make_shared<MenuRow>(MenuRow{xNew});
 }
 
@@ -510,7 +510,7 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
              bSave = Message("The process was Canceled, do you want to save the changes to the menu file?", 52,
                              "Auto Derazozade Canceled") == 6;
            if (bSave) {
-             hooks::categories::MenuBuilder().SaveChanges(false);
+             hooks::categories::MenuBuilder().Report().SaveChanges(false);
              std::int32_t lMenuLevels = 0;
              lRecordCount = 0;
              codejock::ReportRecords& records = hooks::categories::MenuBuilder().Report().TreeGrid().Records();

@@ -49,7 +49,7 @@ void Confirm(const std::string& sTitle, const std::string& sMsg) {
 }
 
 bool Warns(std::int32_t lId) {
-  const codejock::CommandBarActionPtr action = hooks::categories::MenuBuilder().Commands().Action(lId);
+  const codejock::CommandBarActionPtr action = hooks::categories::MenuBuilder().Report().Commands().Action(lId);
   return action && action->Checked();
 }
 
@@ -171,13 +171,13 @@ void CopyFromRegMasterCategories() {
         }
         clipboard.Populate();
         if (records.Count() > 0) {
-          hooks::categories::MenuBuilder().RefreshClipboardIcons();
-          codejock::DockingPane& panes = hooks::categories::MenuBuilder().Panes();
+          hooks::categories::MenuBuilder().Clipboard().RefreshIcons();
+          codejock::DockingPane& panes = hooks::categories::MenuBuilder().Report().Panes();
           const codejock::PanePtr pane = panes.FindPane(kClipboardPaneId);
           if (pane && pane->Hidden()) {
             panes.ShowPane(kClipboardPaneId);
             pane->Select();
-            hooks::categories::MenuBuilder().Commands().Action(ID_VIEW_CLIPBOARD)->Checked(true);
+            hooks::categories::MenuBuilder().Report().Commands().Action(ID_VIEW_CLIPBOARD)->Checked(true);
           }
         }
         hooks::categories::MenuBuilder().Clipboard().EnableClipboardButtons();

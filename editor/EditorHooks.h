@@ -1,7 +1,7 @@
 // What the Category Editor and the grids' shared editing ask of the areas
-// above the editor, one view per area, which the area registers when the
-// add-in connects (InstallFrom<Area>, called by InstallCoreHooks); until then
-// (the editor's own tests) the views' own bodies answer.
+// above the editor, one view per area, each answered by its area's one
+// answer, which the add-in registers when it connects; until then (the
+// editor's own tests) the views' own bodies answer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -63,9 +63,5 @@ inline SettingsView& Settings() {
 inline AddInView& AddIn() {
   return views::Of<AddInView>();
 }
-
-void InstallFromBuilder();
-void InstallFromSettingsUi();
-void InstallFromAddIn();
 
 }  // namespace qy::hooks::editor

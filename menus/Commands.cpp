@@ -40,6 +40,7 @@
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
+#include "query/QueryHooks.h"
 #include "query/frmDatePicker.h"
 #include "query/mExplorerBarSearch.h"
 #include "query/mQueries.h"
@@ -724,7 +725,7 @@ constexpr Row kOwnRows[] = {
      kExplorerToolbar, nullptr},
     {kAllowDuplicateSearches, [](Click&) { Toggle(G().gbAllowDuplicateSearches, "AllowDuplicateSearches", 28); },
      kExplorerToolbar, nullptr},
-    {kEditCategories, [](Click& c) { hooks::menus::Editor().LoadCategoryEditor(c.olExplorer, true); }, kExplorerToolbar,
+    {kEditCategories, [](Click& c) { hooks::query::Editor().LoadCategoryEditor(c.olExplorer, true); }, kExplorerToolbar,
      nullptr},
     // The category boxes' categories taken off the selection, given to or
     // taken off the items of a folder the user picks.

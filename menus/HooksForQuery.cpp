@@ -1,9 +1,7 @@
 // The toolbar code's answer to the folders below: the query builders' view of
 // it (query/QueryHooks.h) builds on categories' (a box's criteria, the recent
 // categorizations, the ribbon's refresh, the command-bar helpers), so one
-// answer serves both and each folder's InstallFromMenus registers a copy of
-// it; a main window's Category Editor is reached through menus/' own view of
-// it.
+// answer serves both and is registered as both.
 #include <memory>
 #include <utility>
 
@@ -52,16 +50,12 @@ class MenusAnswer final : public query::MenusView {
   pugi::xml_node GetMenuElement(const XmlDocPtr& oDoc, const std::string& s) override {
     return mFiles::GetMenuElement(oDoc, s);
   }
-  void LoadCategoryEditor(const Expl& e, bool bForce) override { hooks::menus::Editor().LoadCategoryEditor(e, bForce); }
 };
 
 }  // namespace
 
-void categories::InstallFromMenus() {
-  views::Register<categories::MenusView>(std::make_unique<MenusAnswer>());
-}
-void query::InstallFromMenus() {
-  views::Register<query::MenusView>(std::make_unique<MenusAnswer>());
+void InstallFromMenus() {
+  views::RegisterAs<categories::MenusView, query::MenusView>(std::make_shared<MenusAnswer>());
 }
 
 }  // namespace qy::hooks

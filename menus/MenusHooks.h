@@ -1,6 +1,6 @@
 // What the toolbars, menus and ribbon ask of the areas above them: one view
-// per area, which the area registers when the add-in connects (the
-// InstallFrom... functions below). While an area is not registered (a
+// per area, each answered by its area's one answer, which the add-in
+// registers when it connects. While an area is not registered (a
 // process without the connected add-in, the folder's own tests) its view's
 // own bodies answer: nothing is bound, shown or opened, and nothing fails.
 #pragma once
@@ -92,14 +92,6 @@ public:
   virtual void CheckForUpdates() {}
 };
 
-// The Category Editor (editor/), with what categories asks of the shared grid editing. Not registered: there is
-// no editor to open, and nothing happens.
-class EditorView : public categories::EditorView {
-public:
-  // mCategories.LoadCategoryEditor: opens or refreshes a main window's editor.
-  virtual void LoadCategoryEditor(const outlook::ExplorerPtr&, bool /*bForceLoad*/) {}
-};
-
 inline AddInView& AddIn() {
   return views::Of<AddInView>();
 }
@@ -109,14 +101,5 @@ inline MenuBuilderView& MenuBuilder() {
 inline SettingsUiView& SettingsUi() {
   return views::Of<SettingsUiView>();
 }
-inline EditorView& Editor() {
-  return views::Of<EditorView>();
-}
-
-// Register each area's view; called, in this order, when the add-in connects.
-void InstallFromEditor();
-void InstallFromBuilder();
-void InstallFromSettingsUi();
-void InstallFromAddIn();
 
 }  // namespace qy::hooks::menus

@@ -2,11 +2,11 @@
 #include "categories/CategoriesHooks.h"
 #include "query/mQueries.h"
 
-namespace qy::hooks::categories {
+namespace qy::hooks {
 namespace {
 
-class QueryForCategories : public QueryView {
-  std::string BuildGroupString(const CommandBarPtr& b, const office::CommandBarComboBoxPtr& c) override {
+class QueryForCategories : public categories::QueryView {
+  std::string BuildGroupString(const office::CommandBarPtr& b, const office::CommandBarComboBoxPtr& c) override {
     return mQueries::BuildGroupString(b, c);
   }
 };
@@ -14,7 +14,7 @@ class QueryForCategories : public QueryView {
 }  // namespace
 
 void InstallFromQuery() {
-  views::Register<QueryView>(std::make_unique<QueryForCategories>());
+  views::RegisterAs<categories::QueryView>(std::make_shared<QueryForCategories>());
 }
 
-}  // namespace qy::hooks::categories
+}  // namespace qy::hooks

@@ -1,5 +1,6 @@
-// What the query builders ask of the toolbar code above them (menus/),
-// through one view that menus/ registers when the add-in connects.
+// What the query builders ask of the toolbar code above them (menus/) and of
+// the Category Editor (editor/), one view each, which the areas register when
+// the add-in connects.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -64,16 +65,21 @@ public:
   // The menu documents (mComboDoc.GetMenuDoc, mFiles.GetMenuElement): null while there are none.
   virtual XmlDocPtr GetMenuDoc(std::string) { return nullptr; }
   virtual pugi::xml_node GetMenuElement(const XmlDocPtr&, const std::string&) { return {}; }
+};
 
-  // Opens or refreshes a main window's Category Editor (mCategories); failures are passed on.
-  virtual void LoadCategoryEditor(const Expl&, bool /*bForceLoad*/) {}
+// The Category Editor (editor/), with what categories asks of the shared grid editing; menus asks it through this
+// view too. Not registered: there is no editor to open, and nothing happens.
+class EditorView : public categories::EditorView {
+public:
+  // mCategories.LoadCategoryEditor: opens or refreshes a main window's editor; failures are passed on.
+  virtual void LoadCategoryEditor(const outlook::ExplorerPtr&, bool /*bForceLoad*/) {}
 };
 
 inline MenusView& Menus() {
   return views::Of<MenusView>();
 }
-
-// Register the toolbar code's view (menus/HooksForQuery.cpp) and the layouts' when the add-in connects.
-void InstallFromMenus();
+inline EditorView& Editor() {
+  return views::Of<EditorView>();
+}
 
 }  // namespace qy::hooks::query

@@ -153,7 +153,7 @@ void CustomSearch() {
         olSearchFolder->ShowItemCount(bNumberUnread ? outlook::olShowUnreadItemCount : outlook::olShowTotalItemCount);
         if (bNewWindow) {
           olExplorer->CurrentFolder(olFormerFolder);
-          hooks::query::Menus().LoadCategoryEditor(olExplorer, false);
+          hooks::query::Editor().LoadCategoryEditor(olExplorer, false);
           Win().DoEvents();
           const outlook::ExplorerPtr olNewExplorer = olSearchFolder->GetExplorer();
           olNewExplorer->Display();

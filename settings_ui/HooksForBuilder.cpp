@@ -1,6 +1,6 @@
 // The settings area's answer to every folder below it: the settings views of categories, menus, editor and the
 // Menu Builder each build on the one of the folder below, so one answer to the Menu Builder's view answers them
-// all, and each folder registers a copy of it. What every window reads and writes of its layout and look is in
+// all, and is registered as each of them. What every window reads and writes of its layout and look is in
 // settings_ui/layouts/, below them, and no question of theirs.
 #include <memory>
 
@@ -52,17 +52,9 @@ class SettingsUiAnswer final : public builder::SettingsView {
 
 }  // namespace
 
-void categories::InstallFromSettingsUi() {
-  views::Register<categories::SettingsUiView>(std::make_unique<SettingsUiAnswer>());
-}
-void menus::InstallFromSettingsUi() {
-  views::Register<menus::SettingsUiView>(std::make_unique<SettingsUiAnswer>());
-}
-void editor::InstallFromSettingsUi() {
-  views::Register<editor::SettingsView>(std::make_unique<SettingsUiAnswer>());
-}
-void builder::InstallFromSettingsUi() {
-  views::Register<builder::SettingsView>(std::make_unique<SettingsUiAnswer>());
+void InstallFromSettingsUi() {
+  views::RegisterAs<categories::SettingsUiView, menus::SettingsUiView, editor::SettingsView, builder::SettingsView>(
+      std::make_shared<SettingsUiAnswer>());
 }
 
 }  // namespace qy::hooks

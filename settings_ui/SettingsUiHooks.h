@@ -1,5 +1,5 @@
-// What the layout dialog asks of the add-in above settings_ui, registered by
-// the add-in when it connects (InstallFromAddIn, called by addin/CoreHooks.cpp).
+// What the layout dialog asks of the add-in above settings_ui, answered by the
+// add-in's one answer to every folder below it, registered when it connects.
 #pragma once
 #include "builder/BuilderHooks.h"
 #include "core/MainWindows.h"
@@ -21,7 +21,5 @@ public:
 inline AddInView& AddIn() {
   return views::Of<AddInView>();
 }
-
-void InstallFromAddIn();
 
 }  // namespace qy::hooks::settings_ui

@@ -23,7 +23,7 @@ protected:
   // A wrapper asks the add-in's registry which click it hears.
   void SetUp() override {
     OutlookTest::SetUp();
-    qy::hooks::menus::InstallFromAddIn();
+    qy::hooks::InstallFromAddIn();
   }
   // The add-in's toolbar of a window: a temporary bar named gsAppTitle.
   static office::CommandBarPtr Toolbar(const office::CommandBarsPtr& bars, const std::string& name = "Quillory") {
@@ -55,6 +55,10 @@ TEST_F(ButtonRegistryTest, AFixedTagHasOneWrapperForAllWindowsTheNewestOne) {
   // Office raises Click on both buttons of the tag; one wrapper answers.
   ASSERT_TRUE(undo1->UserClick());
   EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 1u);
+  // With nothing left to undo the row disables the Undo buttons of every
+  // window; enabled again, the second window's is clicked.
+  EXPECT_FALSE(undo2->Enabled());
+  undo2->Enabled(true);
   ASSERT_TRUE(undo2->UserClick());
   EXPECT_EQ(Dispatches("mExplorerBar.ExplorerControlReturn"), 2u);
   // The undo row ran for each click: nothing to undo, nothing recorded.

@@ -26,7 +26,7 @@ protected:
     G().gsLayoutsFileName = AppFolder() / "Settings" / "Layouts.xml";
     // The editor reaches the layouts document through the hooks a
     // connection would install.
-    hooks::editor::InstallFromSettingsUi();
+    hooks::InstallFromSettingsUi();
     if (version >= 14 && withFactory) {
       factory = std::make_shared<office::CTPFactory>();
       factory->RegisterControl(ExplWrap::kTaskPaneProgID, [] {

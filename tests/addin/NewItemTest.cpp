@@ -24,7 +24,7 @@ protected:
     G().gbDisableCatActions = true;
     // An arrival leaves the registry through the hook the connected add-in
     // registers.
-    hooks::categories::InstallFromAddIn();
+    hooks::InstallFromAddIn();
   }
   outlook::ItemPtr Arrive(const std::string& folder, const std::string& subject, const std::string& categories,
                           std::int32_t objectClass = outlook::olMail) {

@@ -24,7 +24,7 @@ protected:
   // The bar reads the Menu Builder's status-bar progress through menus' view of it.
   void SetUp() override {
     AddInTest::SetUp();
-    hooks::menus::InstallFromBuilder();
+    hooks::InstallFromBuilder();
   }
   codejock::StatusBar bar;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/CoreHooks.h"
 #include "addin/clsAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mEvents.h"
@@ -116,7 +117,7 @@ protected:
     CoreTest::SetUp();
     FixLanguageFacts();
     // The menus' buttons get their wrappers from the add-in.
-    hooks::menus::InstallFromAddIn();
+    hooks::InstallFromAddIn();
   }
   void TearDown() override {
     hub.reset();
@@ -141,14 +142,9 @@ protected:
     }
   }
   void Connect() {
-    // The categories folder's hooks, as the add-in's connection registers
-    // them before the hub starts.
-    hooks::categories::InstallFromQuery();
-    hooks::categories::InstallFromMenus();
-    hooks::categories::InstallFromEditor();
-    hooks::categories::InstallFromBuilder();
-    hooks::categories::InstallFromSettingsUi();
-    hooks::categories::InstallFromAddIn();
+    // Every area's answer, as the add-in's connection registers them before
+    // the hub starts.
+    InstallCoreHooks();
     hub = std::make_unique<clsAddIn>();
     hub->InitHandler(app);
   }

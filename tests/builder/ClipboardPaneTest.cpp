@@ -254,7 +254,7 @@ TEST_F(PanesTest, RowsDragBetweenTheTreeAndTheClipboardButNeverOutOfTheEditor) {
       {"nothing is dragged out of the Editor", kEditor, 3, kTree, 5, 0, kTreeBefore, kClipboardBefore, 1},
   };
   // The drop service reaches the Menu Builder as a connection lets it.
-  hooks::editor::InstallFromBuilder();
+  hooks::InstallFromBuilder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start();

@@ -40,7 +40,7 @@ protected:
     ErrorUiTest::SetUp();
     // The menus reach the Menu Builder (its progress, a new file's save)
     // through what it registers.
-    hooks::menus::InstallFromBuilder();
+    hooks::InstallFromBuilder();
   }
   void TearDown() override {
     if (frmReport::Exists() && frmReport::Instance().IsLoaded()) frmReport::Instance().Unload();

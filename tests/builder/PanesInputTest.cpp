@@ -268,7 +268,7 @@ TEST_F(PanesTest, AWarningThatCannotBeShownKeepsTheCriteriaAndTheOldType) {
 // other edit can open before it.
 TEST_F(PanesTest, TheTypeCellsExpandButtonOpensThePickerAndTheEditComesBack) {
   Start(14);
-  hooks::editor::InstallFromBuilder();
+  hooks::InstallFromBuilder();
   Entry(Clip().Records(), "Z", 1);
   Clip().Populate();
   FocusTree("A");
@@ -534,7 +534,7 @@ TEST_F(PanesTest, ALeftClickOnACategoryTypeOpensTheColourPicker) {
       {"Outlook 2003", true, 1, kColType, 1, 11, false},
   };
   Start(14);
-  hooks::editor::InstallFromBuilder();
+  hooks::InstallFromBuilder();
   Entry(Clip().Records(), "Z", 1);
   Clip().Populate();
   FocusTree("A");

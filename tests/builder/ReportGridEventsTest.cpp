@@ -315,7 +315,7 @@ TEST_F(ReportGridTest, DraggedRowsAreMovedByTheTreeAndTheHintShows) {
   StartTree();
   // The shared drop handling reaches the window as the connected add-in
   // lets it.
-  hooks::editor::InstallFromBuilder();
+  hooks::InstallFromBuilder();
   SelectRows(Tree(), {5});                    // C
   Tree().UserDragRowsOnto(Tree(), 3, false);  // after A2
   EXPECT_EQ(Text(Tree().Records()), "Menu(0)[A(1)[A1(2)[A1x(3)] A2(2) C(2)] B(1)]");

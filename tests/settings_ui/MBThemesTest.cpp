@@ -32,10 +32,9 @@ class MBThemesTest : public MenuBuilderTest {
 protected:
   void SetUp() override {
     MenuBuilderTest::SetUp();
-    hooks::builder::InstallFromSettingsUi();
-    hooks::categories::InstallFromEditor();
-    hooks::categories::InstallFromBuilder();
-    hooks::categories::InstallFromSettingsUi();
+    hooks::InstallFromSettingsUi();
+    hooks::InstallFromEditor();
+    hooks::InstallFromBuilder();
     G().gsActionsFileName = AppFolder() / "Settings" / "Actions.xml";
     // The libraries keep their style files for the process: each test
     // starts from their built-in looks.

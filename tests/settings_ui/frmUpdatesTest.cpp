@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, frmUpdatesEndTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(frmUpdatesTest, TheUpdatesEntryReplacesAWaitingAutomaticCheckByARequestedOne) {
-  hooks::menus::InstallFromSettingsUi();
+  hooks::InstallFromSettingsUi();
   Serve("Date=12/01/2026\r\nVersion=3.5.120\r\n");
   frmUpdates::Load();
   EXPECT_EQ(frmUpdates::ActionTimerInterval(), 60000);

@@ -37,7 +37,7 @@ TEST_F(BuilderHooksTest, WithNothingRegisteredTheMenuBuilderGoesOnAlone) {
 }
 
 TEST_F(BuilderHooksTest, RegisteredCallsReachTheItemWindows) {
-  hooks::builder::InstallFromAddIn();
+  hooks::InstallFromAddIn();
   EXPECT_EQ(hooks::builder::AddIn().WordComboBar(inspector), bar);
 }
 

@@ -19,9 +19,9 @@ protected:
     DialogOutlookTest::SetUp();
     // The shared grid editing, the Menu Builder and the theme manager, as the
     // connected add-in registers them for the window.
-    hooks::categories::InstallFromEditor();
-    hooks::categories::InstallFromBuilder();
-    hooks::categories::InstallFromSettingsUi();
+    hooks::InstallFromEditor();
+    hooks::InstallFromBuilder();
+    hooks::InstallFromSettingsUi();
     StartOutlook(MailboxXml(true));
     G().gsActionsFileName = AppFolder() / "Settings" / "Actions.xml";
     std::filesystem::create_directories(AppFolder() / "Settings");

@@ -29,10 +29,10 @@ inline const char* kCatActionsMailbox = R"(<Mailbox><Store Name="Mailbox" Defaul
 // Menu Builder (its row deletion, its window as an owner) and the theme
 // manager.
 inline void InstallCatActionsHooks() {
-  hooks::categories::InstallFromMenus();
-  hooks::categories::InstallFromEditor();
-  hooks::categories::InstallFromBuilder();
-  hooks::categories::InstallFromSettingsUi();
+  hooks::InstallFromMenus();
+  hooks::InstallFromEditor();
+  hooks::InstallFromBuilder();
+  hooks::InstallFromSettingsUi();
 }
 
 class CatActionsTest : public OutlookTest {

@@ -37,9 +37,13 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
        "Object variable or With block variable not set"},
       {"MenuBuilderScrollBar", [] { hc::MenuBuilder().Report().TreeScrollBar(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderCommands", [] { hc::MenuBuilder().Commands(); }, kObjectNotSet,
+      {"MenuBuilderCommands", [] { hc::MenuBuilder().Report().Commands(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderPanes", [] { hc::MenuBuilder().Panes(); }, kObjectNotSet,
+      {"MenuBuilderPanes", [] { hc::MenuBuilder().Report().Panes(); }, kObjectNotSet,
+       "Object variable or With block variable not set"},
+      {"MenuBuilderSave", [] { hc::MenuBuilder().Report().SaveChanges(true); }, kObjectNotSet,
+       "Object variable or With block variable not set"},
+      {"ClipboardIcons", [] { hc::MenuBuilder().Clipboard().RefreshIcons(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
       {"ClipboardGrid", [] { hc::MenuBuilder().Clipboard().ClipboardGrid(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
@@ -53,12 +57,11 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
   }
 }
 
-// The answers the callers go on with: no Menu Builder, nothing saved, no
+// The answers the callers go on with: no Menu Builder, no
 // counts, no shared category list, no folder name, no save-close mark, no
 // group query text.
 TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   EXPECT_FALSE(hc::MenuBuilder().Exists());
-  EXPECT_FALSE(hc::MenuBuilder().SaveChanges(true));
   EXPECT_EQ(hc::MenuBuilder().GetIdleText(), "");
   EXPECT_EQ(hc::Editor().CategoryConstraints(), nullptr);
   EXPECT_EQ(hc::AddIn().ParentName(nullptr), "");

@@ -26,7 +26,7 @@ protected:
     G().gbDisableCatActions = true;
     // An arrival becomes a pending item of the add-in's registry through
     // the hook the connected add-in registers.
-    hooks::categories::InstallFromAddIn();
+    hooks::InstallFromAddIn();
   }
   void TearDown() override {
     mFolders::ResetWatchFolders();

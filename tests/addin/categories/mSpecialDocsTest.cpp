@@ -538,7 +538,7 @@ protected:
     OutlookTest::SetUp();
     // From Outlook 2010 on the ribbon is asked again through the hook the
     // connected add-in registers.
-    hooks::categories::InstallFromMenus();
+    hooks::InstallFromMenus();
     Start(GetParam());
   }
   // The ComboBar of the main window with the two buttons as the toolbar

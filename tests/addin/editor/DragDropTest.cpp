@@ -159,7 +159,7 @@ protected:
     HubHoldsOutlook(app, version, AppFolder());
     // The drops reach the Menu Builder through the hooks a connection
     // would install.
-    hooks::editor::InstallFromBuilder();
+    hooks::InstallFromBuilder();
     if (!frmReport::Instance().IsLoaded()) {
       frmReport::Instance().Load();
       // The tree stays empty: the opening tick that fills it is not waited for.

@@ -45,7 +45,7 @@ protected:
     for (std::int32_t i = 1; i <= app->Explorers()->Count(); ++i) mSinkExpl::AddExpl(app->Explorers()->Item(i));
     // The grid editing reaches the Menu Builder through the hooks a
     // connection would install.
-    hooks::editor::InstallFromBuilder();
+    hooks::InstallFromBuilder();
     Report().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
     MB().gbReportLoaded = true;

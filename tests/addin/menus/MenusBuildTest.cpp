@@ -73,7 +73,7 @@ protected:
     CoreTest::SetUp();
     FixLanguageFacts();
     // The menus' buttons get their wrappers from the add-in.
-    hooks::menus::InstallFromAddIn();
+    hooks::InstallFromAddIn();
     G().glOutlookVersion = 11;
     system = office::CommandBarSystem::Create(11);
     bars = office::CommandBars::Create(system);

@@ -14,6 +14,7 @@
 #include "core/Process.h"
 #include "menus/MenusHooks.h"
 #include "platform/office/CommandBars.h"
+#include "query/QueryHooks.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -68,7 +69,7 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
       {"ShowAbout", [] { hooks::menus::SettingsUi().ShowAbout(); }},
       {"ShowLayouts", [] { hooks::menus::SettingsUi().ShowLayouts(nullptr); }},
       {"CheckForUpdates", [] { hooks::menus::SettingsUi().CheckForUpdates(); }},
-      {"LoadCategoryEditor", [] { hooks::menus::Editor().LoadCategoryEditor(nullptr, true); }},
+      {"LoadCategoryEditor", [] { hooks::query::Editor().LoadCategoryEditor(nullptr, true); }},
       // A new menus file needs the Menu Builder to write it.
       {"SaveReport", [] { hooks::menus::MenuBuilder().SaveReport(false); }, ERR_GENERAL},
   };
@@ -87,7 +88,7 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
 }
 
 TEST_F(MenusHooksTest, EachFamilyReachesItsOwnRegistryOfTheAddIn) {
-  hooks::menus::InstallFromAddIn();
+  hooks::InstallFromAddIn();
   struct Case {
     ButtonFamily family;
     const char* registry;
@@ -122,7 +123,7 @@ TEST_F(MenusHooksTest, EachFamilyReachesItsOwnRegistryOfTheAddIn) {
 }
 
 TEST_F(MenusHooksTest, TheComboBoxesMeasureWithTheHiddenFormsLabel) {
-  hooks::menus::InstallFromAddIn();
+  hooks::InstallFromAddIn();
   const forms::Font font = hooks::menus::AddIn().ComboWidthFont("Projects");
   frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
   EXPECT_EQ(label.Caption, "Projects");

@@ -42,7 +42,7 @@ protected:
     // The front end opens through the add-in's hidden form; the new box
     // goes onto the toolbar through the toolbar code.
     InstallMainWindowHooks();
-    hooks::query::InstallFromMenus();
+    hooks::InstallFromMenus();
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     G().gbGetExplorerBar = true;

@@ -39,7 +39,7 @@ protected:
     // The wrappers are made here, not by a connection: their hooks too,
     // and the toolbar code's answers to the picker.
     InstallMainWindowHooks();
-    hooks::query::InstallFromMenus();
+    hooks::InstallFromMenus();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

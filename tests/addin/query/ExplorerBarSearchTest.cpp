@@ -49,7 +49,7 @@ protected:
     explorer = Explorer(1);
     // The wrappers are made here, not by a connection: their hooks too.
     InstallMainWindowHooks();
-    hooks::query::InstallFromMenus();
+    hooks::InstallFromMenus();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

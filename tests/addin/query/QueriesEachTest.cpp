@@ -52,7 +52,7 @@ protected:
   void Start(std::int32_t version = 12) {
     StartOutlook(version, kEachMailbox);
     // No connection: the toolbar code answers the query builders all the same.
-    hooks::query::InstallFromMenus();
+    hooks::InstallFromMenus();
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";
     explorer = app->Explorers()->Item(1);

@@ -33,8 +33,8 @@ protected:
   void Start(std::int32_t version, bool warnings = false) {
     // The commands work on the Menu Builder and its shared category list
     // through the hooks the connected add-in registers.
-    hooks::categories::InstallFromEditor();
-    hooks::categories::InstallFromBuilder();
+    hooks::InstallFromEditor();
+    hooks::InstallFromBuilder();
     StartOutlook(version);
     HubHoldsOutlook(app, version, AppFolder());
     for (const char* key : {"WarnBeforeCopyTo", "WarnBeforeCopyFrom", "WarnBeforeErase"})

@@ -32,8 +32,8 @@ protected:
     ErrorUiTest::SetUp();
     // The commands work on the Menu Builder and its shared category list
     // through the hooks the connected add-in registers.
-    hooks::categories::InstallFromEditor();
-    hooks::categories::InstallFromBuilder();
+    hooks::InstallFromEditor();
+    hooks::InstallFromBuilder();
     HubHoldsOutlook(true, 15);
     qy::test::HubHoldsOutlook(app, 15, AppFolder());
     G().gsMsgBreak.clear();

@@ -31,7 +31,7 @@ protected:
     qy::test::HubHoldsOutlook(app, 12, AppFolder());
     // The grid editing reaches the Menu Builder through the hooks a
     // connection would install.
-    hooks::editor::InstallFromBuilder();
+    hooks::InstallFromBuilder();
     frmReport::Instance().Load();
     // The tree stays empty: the opening tick that fills it is not waited for.
     MB().gbReportLoaded = true;

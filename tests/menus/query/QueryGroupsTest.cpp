@@ -122,11 +122,9 @@ protected:
     ErrorUiTest::SetUp();
     // The category string reads the toolbar's boxes and keeps a recent
     // entry through the hooks the connected add-in registers.
-    hooks::categories::InstallFromQuery();
-    hooks::categories::InstallFromMenus();
+    hooks::InstallFromQuery();
+    hooks::InstallFromMenus();
     HubHoldsOutlook(true, 12);
-    // The boxes' wrappers are the toolbar code's.
-    hooks::query::InstallFromMenus();
     P().settings.msLocalizationsFileName = AppFolder() / "Settings" / "Localizations.xml";
     G().gsMenusFileName = (AppFolder() / "Menus" / "Menus.xml").string();
     G().goGlobalDoc = std::make_shared<XmlDoc>();

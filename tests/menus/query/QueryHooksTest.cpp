@@ -75,7 +75,7 @@ TEST_F(QueryHooksTest, NothingRegisteredMeansNoToolbarCodeIsThere) {
 }
 
 TEST_F(QueryHooksTest, TheToolbarCodeAnswersOnceRegistered) {
-  hq::InstallFromMenus();
+  hooks::InstallFromMenus();
   pugi::xml_document saved;
   const pugi::xml_node element = saved.append_child("ComboBox");
   const auto wrapper = std::make_shared<ExplCombo>("Expl.3", element, G().gsMenusFileName, "Red");

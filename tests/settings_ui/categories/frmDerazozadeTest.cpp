@@ -69,8 +69,8 @@ protected:
     ErrorUiTest::SetUp();
     // The run fills the Menu Builder's tree (and its scroll bar) through the
     // hooks the connected add-in registers.
-    hooks::categories::InstallFromEditor();
-    hooks::categories::InstallFromBuilder();
+    hooks::InstallFromEditor();
+    hooks::InstallFromBuilder();
     app = outlook::LoadMailboxText(kMailbox, 15, *machine);
     session = std::make_unique<outlook::Session>(app);
     Globals& g = G();

@@ -1,21 +1,21 @@
 // The Category Editor's and the shared grid editing's answer to the folders
-// below: menus' view of the editor builds on categories' (the shared category
-// list, the grids' scroll bar and in-place button), so one answer serves both
-// and each folder's InstallFromEditor registers a copy of it.
+// below: the query builders' view of the editor, which menus asks through
+// too, builds on categories' (the shared category list, the grids' scroll bar
+// and in-place button), so one answer serves both and is registered as both.
 #include <memory>
 
 #include "categories/CategoriesHooks.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
-#include "menus/MenusHooks.h"
+#include "query/QueryHooks.h"
 
 namespace qy::hooks {
 namespace {
 
 using codejock::ReportControl, codejock::ReportConstraints;
 
-class EditorAnswer final : public menus::EditorView {
+class EditorAnswer final : public query::EditorView {
   // categories
   codejock::ReportConstraintsPtr CategoryConstraints() override { return mConstraints::CategoryConstraints(); }
   void InsertConstraint(const std::string& s, ReportConstraints& x, std::int32_t i) override {
@@ -29,17 +29,14 @@ class EditorAnswer final : public menus::EditorView {
                    std::int32_t& c) override {
     mEvents::GetButtonRC(b, x, r, c);
   }
-  // menus
+  // query, menus
   void LoadCategoryEditor(const outlook::ExplorerPtr& e, bool b) override { mCategories::LoadCategoryEditor(e, b); }
 };
 
 }  // namespace
 
-void categories::InstallFromEditor() {
-  views::Register<categories::EditorView>(std::make_unique<EditorAnswer>());
-}
-void menus::InstallFromEditor() {
-  views::Register<menus::EditorView>(std::make_unique<EditorAnswer>());
+void InstallFromEditor() {
+  views::RegisterAs<categories::EditorView, query::EditorView>(std::make_shared<EditorAnswer>());
 }
 
 }  // namespace qy::hooks
