@@ -5,7 +5,6 @@
 #include "editor/EditorHooks.h"
 #include "menus/MenusHooks.h"
 #include "query/QueryHooks.h"
-#include "settings_ui/SettingsUiHooks.h"
 
 namespace qy {
 

@@ -1,6 +1,6 @@
 // The add-in's registration of every area's answer to what the folders below
 // it ask (each folder's <Folder>Hooks.h): each area has one answer, registered
-// as every view of it, the add-in's own (addin/HooksForSettingsUi.cpp) among
+// as every view of it, the add-in's own (addin/HooksForBuilder.cpp) among
 // them.
 #pragma once
 

@@ -199,11 +199,11 @@ public:
   // Outlook 2003 and 2007: applies the current view's column widths again
   // (through the editor's reading-pane watch or 100 ms later) and installs
   // or releases the watch on the item list's size.
-  void SetExplViewColumns(bool bInstallSizeChangeDialog);
+  void SetExplViewColumns(bool bInstallSizeChangeDialog) override;
   // Outlook 2003 and 2007: opens a toolbar root popup again after a pick.
   void ExpandMenu(const office::CommandBarPopupPtr& oCPopup) override;
   // Outlook 2003 and 2007: has Outlook apply the current view again.
-  void RefreshCurrentView();
+  void RefreshCurrentView() override;
   // True while RefreshCurrentView runs Outlook's refresh command.
   bool RefreshingView() const { return mbRefreshingView_; }
   const office::CommandBarPopupPtr& ExpandedPopup() const { return molExpandedPopup_; }

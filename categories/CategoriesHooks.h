@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "core/AddInHooks.h"
@@ -19,6 +20,23 @@
 
 namespace qy {
 class qyAddItem;
+
+// What the folders below the toolbar code use of the wrapper of one toolbar combo box (ExplCombo).
+class QueryCombo {
+public:
+  virtual ~QueryCombo() = default;
+  // The criteria ("Received.On.03/07/2012", a category string, ...), the menus file the entry came from
+  // ("Standard", "Custom" or a path), the ComboBox element (null while no control is bound); Combo binds the
+  // control (a bound one only has its element written again) and passes failures on.
+  virtual const std::string& Criteria() const = 0;
+  virtual void Criteria(const std::string& sCriteria) = 0;
+  virtual const std::string& MenusFileName() const = 0;
+  virtual pugi::xml_node ComboElement() const = 0;
+  virtual void Combo(const office::CommandBarComboBoxPtr& objCombo) = 0;
+};
+
+using QueryComboPtr = std::shared_ptr<QueryCombo>;
+
 }  // namespace qy
 
 namespace qy::hooks::categories {
@@ -117,8 +135,8 @@ public:
 class MenusView {
 public:
   virtual ~MenusView() = default;
-  // mSinkCombo.GetExplCombo(sID).Criteria.
-  virtual std::string ExplComboCriteria(const std::string&) {
+  // mSinkCombo.GetExplCombo: the wrapper of the toolbar's box of a Tag; one without a wrapper fails as a missing one.
+  virtual QueryComboPtr GetExplCombo(const std::string&) {
     Raise(ERR_GENERAL, "Explorer ComboBox is missing from the collection.");
   }
   // mComboDoc.SaveRecentCategorization, mRibbonBar.InvalidateRibbons.

@@ -357,7 +357,7 @@ std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const o
                     if (oControl->Type() != office::msoControlComboBox || !oControl->Visible()) continue;
                     lComboType = oControl->HelpContextId();
                     if (lComboType != 0) continue;
-                    sCriteria = hooks::categories::Menus().ExplComboCriteria(oControl->Tag());
+                    sCriteria = hooks::categories::Menus().GetExplCombo(oControl->Tag())->Criteria();
                     if (sCriteria == "#Group.Menu.Item#") {
                       sDerazozadeString +=
                           ", " + hooks::categories::Query().BuildGroupString(

@@ -62,6 +62,10 @@ public:
   virtual void CloseTaskPane() = 0;
   // The Category Editor asks for a deferred re-read of the selection.
   virtual void ActivateReadCategoriesTimer() = 0;
+  // Outlook 2003 and 2007, for the layout dialog: Outlook applies the current view again; the stored column widths
+  // are applied again and the watch on the item list's size installed (True) or released.
+  virtual void RefreshCurrentView() = 0;
+  virtual void SetExplViewColumns(bool bInstallSizeChangeDialog) = 0;
 };
 
 namespace mainwin {

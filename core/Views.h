@@ -68,6 +68,6 @@ void InstallFromMenus();       // menus/HooksForQuery.cpp
 void InstallFromEditor();      // editor/HooksForQuery.cpp
 void InstallFromBuilder();     // builder/HooksForEditor.cpp
 void InstallFromSettingsUi();  // settings_ui/HooksForBuilder.cpp
-void InstallFromAddIn();       // addin/HooksForSettingsUi.cpp
+void InstallFromAddIn();       // addin/HooksForBuilder.cpp
 
 }  // namespace qy::hooks

@@ -6,8 +6,8 @@
 // the toolbar saves into ComboBar.xml and the query builders read), keeps the
 // lists the box can expand to (the entries beside its own, its children or
 // the level above, the other periods and fields of a date) and applies a
-// choice 100 ms later on a timer of its own. The query builders see it
-// through QueryCombo (query/QueryHooks.h).
+// choice 100 ms later on a timer of its own. The folders below see it
+// through QueryCombo (categories/CategoriesHooks.h).
 //
 // mSinkCombo adds the boxes to the toolbar, keeps their wrappers and offers
 // the helpers the other toolbar code shares: the duplicate test, the
@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoriesHooks.h"
 #include "platform/Events.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
-#include "query/QueryHooks.h"
 
 namespace qy {
 

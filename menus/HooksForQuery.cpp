@@ -1,5 +1,5 @@
 // The toolbar code's answer to the folders below: the query builders' view of
-// it (query/QueryHooks.h) builds on categories' (a box's criteria, the recent
+// it (query/QueryHooks.h) builds on categories' (a box's wrapper, the recent
 // categorizations, the ribbon's refresh, the command-bar helpers), so one
 // answer serves both and is registered as both.
 #include <memory>
@@ -22,7 +22,7 @@ namespace eb = mExplorerBar;
 
 class MenusAnswer final : public query::MenusView {
   // categories
-  std::string ExplComboCriteria(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID)->Criteria(); }
+  QueryComboPtr GetExplCombo(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID); }
   void SaveRecentCategorization(const std::string& s, const outlook::ExplorerPtr& e, const std::string& src) override {
     mComboDoc::SaveRecentCategorization(s, e, src);
   }
@@ -30,7 +30,6 @@ class MenusAnswer final : public query::MenusView {
   void SetCommandBarsIconSize(codejock::CommandBars& b, std::int32_t n) override { CBar::SetCommandBarsIconSize(b, n); }
   void ShowContextPopup(codejock::CommandBars& b, std::int32_t id) override { CBar::ShowContextPopup(b, id); }
   // query
-  QueryComboPtr GetExplCombo(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID); }
   void SetComboWidth(const office::CommandBarComboBoxPtr& oCombo) override { mSinkCombo::SetComboWidth(oCombo); }
   void AddExplorerComboBox(std::string sCaption, std::string sCriteria, const std::string& sMenuType,
                            std::int32_t lType, const Expl& e, const Bar& b, std::string& sExplComboID,

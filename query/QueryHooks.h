@@ -13,26 +13,6 @@
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 
-namespace qy {
-
-// What the query builders use of the wrapper of one toolbar combo box (ExplCombo).
-class QueryCombo {
-public:
-  virtual ~QueryCombo() = default;
-  // The criteria ("Received.On.03/07/2012", a category string, ...), the menus file the entry came from
-  // ("Standard", "Custom" or a path), the ComboBox element (null while no control is bound); Combo binds the
-  // control (a bound one only has its element written again) and passes failures on.
-  virtual const std::string& Criteria() const = 0;
-  virtual void Criteria(const std::string& sCriteria) = 0;
-  virtual const std::string& MenusFileName() const = 0;
-  virtual pugi::xml_node ComboElement() const = 0;
-  virtual void Combo(const office::CommandBarComboBoxPtr& objCombo) = 0;
-};
-
-using QueryComboPtr = std::shared_ptr<QueryCombo>;
-
-}  // namespace qy
-
 namespace qy::hooks::query {
 
 // The toolbar code (menus/), with what categories asks of it. Not registered (the folder's own tests): no combo
@@ -42,11 +22,9 @@ public:
   using Expl = outlook::ExplorerPtr;
   using Bar = office::CommandBarPtr;
 
-  // The toolbar's combo boxes (mSinkCombo); a Tag without a wrapper fails as a missing one. A box of the query
-  // code's own (node "Node.Custom", no menus file) handles its errors; sExplComboID stays while none is added.
-  virtual QueryComboPtr GetExplCombo(const std::string&) {
-    Raise(ERR_GENERAL, "Explorer ComboBox is missing from the collection.");
-  }
+  // The toolbar's combo boxes (mSinkCombo; a box's wrapper is categories' GetExplCombo): a box's width; a box of
+  // the query code's own (node "Node.Custom", no menus file) handles its errors; sExplComboID stays while none is
+  // added.
   virtual void SetComboWidth(const office::CommandBarComboBoxPtr&) {}
   virtual void AddExplorerComboBox(std::string /*sCaption*/, std::string /*sCriteria*/,
                                    const std::string& /*sMenuType*/, std::int32_t, const Expl&, const Bar&,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "addin/explorer/mSinkExplQueries.h"
+#include "core/AddInHooks.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -20,7 +21,6 @@
 #include "core/mTools.h"
 #include "platform/Machine.h"
 #include "query/mQueries.h"
-#include "settings_ui/SettingsUiHooks.h"
 #include "settings_ui/layouts/mLayouts.h"
 
 namespace qy {
@@ -313,12 +313,12 @@ void frmLayouts::SaveSettings() {
                if (oSettings) {
                  xml::Set(oSettings, "ColumnWidthsSetting", std::to_string(lSetting));
                  if (lSetting != 0) {
-                   hooks::settings_ui::AddIn().RefreshCurrentView(oExplWrap);
+                   oExplWrap->RefreshCurrentView();
                    mLayouts::SaveOutlookViewColumns(molExplorer, oSettings);
                    bInstallSizeHook = lSetting == 2 || g.glOutlookVersion == 11;
                  }
                }
-               hooks::settings_ui::AddIn().SetExplViewColumns(oExplWrap, bInstallSizeHook);
+               oExplWrap->SetExplViewColumns(bInstallSizeHook);
              }
            } catch (...) {
              moLock.reset();

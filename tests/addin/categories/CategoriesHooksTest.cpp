@@ -47,7 +47,7 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
        "Object variable or With block variable not set"},
       {"ClipboardGrid", [] { hc::MenuBuilder().Clipboard().ClipboardGrid(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"ExplComboCriteria", [] { hc::Menus().ExplComboCriteria("Expl.1"); }, ERR_GENERAL,
+      {"ExplCombo", [] { hc::Menus().GetExplCombo("Expl.1"); }, ERR_GENERAL,
        "Explorer ComboBox is missing from the collection."},
   };
   for (const auto& c : cases) {

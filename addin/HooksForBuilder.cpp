@@ -1,7 +1,8 @@
 // The add-in's answer to every folder below it: the add-in views of core,
-// categories, menus, editor, the Menu Builder and settings_ui each build on
-// the one of the folder below, so one answer to settings_ui's view answers
-// them all, and is registered as each of them. The hidden form, Outlook's
+// categories, menus, editor and the Menu Builder each build on the one of the
+// folder below, so one answer to the Menu Builder's view answers them all,
+// and is registered as each of them (settings_ui asks the add-in only what
+// core's view and a window's wrapper answer). The hidden form, Outlook's
 // application object, the main windows' wrappers and their notifications, the
 // registries of pending new items, item windows and button wrappers, the
 // hidden form's measuring label and the item windows' toolbars.
@@ -23,10 +24,8 @@
 #include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
 #include "core/AddInHooks.h"
-#include "core/HuntERR31.h"
 #include "editor/EditorHooks.h"
 #include "menus/MenusHooks.h"
-#include "settings_ui/SettingsUiHooks.h"
 
 namespace qy::hooks {
 namespace {
@@ -36,14 +35,7 @@ using menus::ButtonFamily;
 using office::CommandBarPtr;
 using outlook::InspectorPtr;
 
-// The add-in's wrapper behind the window interface (every MainWindow is one).
-ExplWrap& Wrapper(const MainWindowPtr& oExplWrap) {
-  auto* oWrap = dynamic_cast<ExplWrap*>(oExplWrap.get());
-  if (!oWrap) HuntERR31::RaiseObjectNotSet();
-  return *oWrap;
-}
-
-class AddInAnswer final : public settings_ui::AddInView {
+class AddInAnswer final : public builder::AddInView {
   // core
   forms::Font WindowsFont() override {
     const std::shared_ptr<StdFont> font = frmHidden::Instance()->WindowsFont();
@@ -116,16 +108,13 @@ class AddInAnswer final : public settings_ui::AddInView {
   }
   // builder
   void ReloadInspectors() override { mSinkInsp::ReloadInspectors(); }
-  // settings_ui
-  void RefreshCurrentView(const MainWindowPtr& o) override { Wrapper(o).RefreshCurrentView(); }
-  void SetExplViewColumns(const MainWindowPtr& o, bool b) override { Wrapper(o).SetExplViewColumns(b); }
 };
 
 }  // namespace
 
 void InstallFromAddIn() {
-  views::RegisterAs<mainwin::AddInView, categories::AddInView, menus::AddInView, editor::AddInView, builder::AddInView,
-                    settings_ui::AddInView>(std::make_shared<AddInAnswer>());
+  views::RegisterAs<mainwin::AddInView, categories::AddInView, menus::AddInView, editor::AddInView, builder::AddInView>(
+      std::make_shared<AddInAnswer>());
 }
 
 }  // namespace qy::hooks
