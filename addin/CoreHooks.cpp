@@ -1,10 +1,6 @@
 #include "addin/CoreHooks.h"
 
-#include "builder/BuilderHooks.h"
-#include "categories/CategoriesHooks.h"
-#include "editor/EditorHooks.h"
-#include "menus/MenusHooks.h"
-#include "query/QueryHooks.h"
+#include "core/Views.h"
 
 namespace qy {
 

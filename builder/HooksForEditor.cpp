@@ -1,10 +1,10 @@
 // The Menu Builder's answer to the folders below it. The editor's view of it
 // includes what menus, categories and core ask (each view derives from the
 // one below), so each question is answered once here, and this one answer
-// is registered as each folder's view. Core's
-// questions about its window, list of good files, menus file names, Save
-// command and panes are answered only while it is loaded (the central handler
-// and the load-error window ask only then, and asking must not load it).
+// is registered as each folder's view. Core's questions about its window,
+// list of good files, menus file names, Save command and panes are answered
+// only while it is loaded (the central handler and the load-error window ask
+// only then, and asking must not load it).
 #include <memory>
 
 #include "builder/frmClipboard.h"

@@ -57,9 +57,8 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
   }
 }
 
-// The answers the callers go on with: no Menu Builder, no
-// counts, no shared category list, no folder name, no save-close mark, no
-// group query text.
+// The answers the callers go on with: no Menu Builder, no counts, no shared
+// category list, no folder name, no save-close mark, no group query text.
 TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   EXPECT_FALSE(hc::MenuBuilder().Exists());
   EXPECT_EQ(hc::MenuBuilder().GetIdleText(), "");
