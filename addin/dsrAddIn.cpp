@@ -6,12 +6,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/clsAddIn.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mSpecialDocs.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -222,7 +222,7 @@ void dsrAddIn::AddinInstance_OnConnection(const office::ObjectRef& Application, 
              if (Application.Kind() != office::ObjectKind::Application) Raise(VBERR_TYPE_MISMATCH, "Type mismatch");
              molApp_ = Application.As<outlook::Application>();
              P().State<AddInProcessState>().runningOutlook = molApp_;
-             InstallCoreHooks();
+             hooks::InstallAll();
              g.gsOutlookExtendedVersion = molApp_->Version();
              const std::string& sVersion = g.gsOutlookExtendedVersion;
              g.glOutlookVersion = vb::CLng(vb::Val(sVersion.substr(0, sVersion.find('.'))));

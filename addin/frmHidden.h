@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/qyTimer.h"
 #include "platform/Events.h"
 #include "platform/win/Types.h"

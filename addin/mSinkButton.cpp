@@ -319,15 +319,15 @@ const struct {
     {AddRecentInspCatButton, ClearRecentInspCatButtons},
     {AddRecentWordCatButton, ClearRecentWordCatButtons},
 };
-static_assert(std::size(kFamilies) == static_cast<int>(hooks::menus::ButtonFamily::RecentWordCat) + 1);
+static_assert(std::size(kFamilies) == static_cast<int>(hooks::ButtonFamily::RecentWordCat) + 1);
 
 }  // namespace
 
-void Sink(hooks::menus::ButtonFamily family, const office::CommandBarControlPtr& Button) {
+void Sink(hooks::ButtonFamily family, const office::CommandBarControlPtr& Button) {
   kFamilies[static_cast<int>(family)].sink(Button);
 }
 
-void Clear(hooks::menus::ButtonFamily family) {
+void Clear(hooks::ButtonFamily family) {
   kFamilies[static_cast<int>(family)].clear();
 }
 

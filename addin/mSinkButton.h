@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/MenusHooks.h"
+#include "core/CallsUp.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy::mSinkButton {
@@ -70,8 +70,8 @@ void AddContextButton(const office::CommandBarControlPtr& Button);
 void ClearContextButtons();
 // The same by the family the menus name (ButtonFamily's order: the main
 // window's fixed buttons, whose clear does nothing, then each family).
-void Sink(hooks::menus::ButtonFamily family, const office::CommandBarControlPtr& Button);
-void Clear(hooks::menus::ButtonFamily family);
+void Sink(hooks::ButtonFamily family, const office::CommandBarControlPtr& Button);
+void Clear(hooks::ButtonFamily family);
 
 // Whether the wrapper (bound to ownButton) is the one that acts on a click of
 // Ctrl, as said above; a click without Ctrl is left to every wrapper's own

@@ -6,13 +6,13 @@
 
 #include "builder/mPanes.h"
 #include "categories/frmColorPicker.h"
-#include "editor/EditorHooks.h"
+#include "core/CallsUp.h"
 #include "platform/codejock/ReportControl.h"
 #include "platform/forms/Form.h"
 
 namespace qy {
 
-class frmClipboard : public forms::Form, public hooks::categories::MenuClipboardPane, public ColorIconsOwner {
+class frmClipboard : public forms::Form, public hooks::MenuClipboardPane, public ColorIconsOwner {
 public:
   // The pane's one instance, made on first use (not loaded).
   static frmClipboard& Instance();

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmFields.h"
@@ -11,6 +10,7 @@
 #include "builder/mReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mCategories.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -254,9 +254,8 @@ void frmReport::LoadWindow() {
   Report.AllowEdit(true);
   Report.EnableDragDrop("MenuBuilderFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragCopy);
 
-  hooks::builder::Settings().GetMBThemeSettings();
-  for (const std::int32_t lPopup : kThemePopups)
-    hooks::builder::Settings().UpdateMBThemes("frmReport.Form_Load", lPopup);
+  hooks::SettingsUi().GetMBThemeSettings();
+  for (const std::int32_t lPopup : kThemePopups) hooks::SettingsUi().UpdateMBThemes("frmReport.Form_Load", lPopup);
   if (g.glOutlookVersion > 14) ScrollBarVert.Visible(false);
 
   CommandBars.Action(ID_FILE_SAVE)->Enabled(MB().gbChanges);

@@ -16,8 +16,8 @@
 
 #include "categories/MenuBuilderIds.h"
 #include "categories/frmColorPicker.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
-#include "editor/EditorHooks.h"
 #include "platform/codejock/CommandBars.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/codejock/ReportControl.h"
@@ -184,7 +184,7 @@ struct MenuBuilderState {
 };
 MenuBuilderState& MB();
 
-class frmReport : public forms::Form, public hooks::categories::MenuBuilderWindow, public ColorIconsOwner {
+class frmReport : public forms::Form, public hooks::MenuBuilderWindow, public ColorIconsOwner {
 public:
   // The window's one instance, made on first use (not loaded).
   static frmReport& Instance();

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmMBCaption.h"
@@ -20,6 +19,7 @@
 #include "categories/frmCatActions.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mCategories.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
@@ -435,7 +435,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
              MenuBuilderState& mb = MB();
              if (const ThemeGroup* group = ThemeGroupOf(lId)) {
                mb.*(group->global) = lId;
-               hooks::builder::Settings().UpdateMBThemes(kExecuteSource, group->popup);
+               hooks::SettingsUi().UpdateMBThemes(kExecuteSource, group->popup);
                return;
              }
              switch (lId) {
@@ -572,7 +572,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  break;
                case cmd::ID_DOCKINGPANE_HIGHLIGHT:
                  ToggleCommand(lId);
-                 hooks::builder::Settings().UpdateMBThemes(kExecuteSource, cmd::ID_OPTIONS_DOCKINGPANE);
+                 hooks::SettingsUi().UpdateMBThemes(kExecuteSource, cmd::ID_OPTIONS_DOCKINGPANE);
                  break;
                // Tools
                case cmd::ID_TOOLS_MB_CAPTION:
@@ -603,7 +603,7 @@ void frmReport::CommandBars_Execute(std::int32_t lId) {
                  ShowHelp();
                  break;
                case cmd::ID_APP_ABOUT:
-                 hooks::builder::Settings().ShowAbout();
+                 hooks::SettingsUi().ShowAbout();
                  break;
                default:
                  break;

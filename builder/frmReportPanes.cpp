@@ -5,7 +5,6 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmFields.h"
@@ -14,6 +13,7 @@
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSharedWindows.h"

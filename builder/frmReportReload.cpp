@@ -5,9 +5,9 @@
 // progress in the Menu Builder's status bar, the combo boxes, recent popups
 // and searches renewed, and the Category Editors' choice lists reloaded.
 #include "addin/explorer/mSinkExplQueries.h"
-#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -118,7 +118,7 @@ void frmReport::ReLoadMenus() {
           if (lVersion == 11) {
             if (IsWordMail(olInspector)) {
               office::CommandBarPtr olBar;
-              IgnoreErrors([&] { olBar = hooks::builder::AddIn().WordComboBar(olInspector); });
+              IgnoreErrors([&] { olBar = hooks::AddIn().WordComboBar(olInspector); });
               if (olBar) bWordMailBar = true;
             } else if (AddInBar(olInspector)) {
               ++g.glTotalProgressSteps;
@@ -160,7 +160,7 @@ void frmReport::ReLoadMenus() {
 
         if (lVersion == 11 && bWordMailBar) {
           StatusProgress("Reloading Word Menus");
-          hooks::builder::AddIn().ReloadInspectors();
+          hooks::AddIn().ReloadInspectors();
         }
 
         if (lVersion < 14) {
@@ -179,10 +179,10 @@ void frmReport::ReLoadMenus() {
             if (g.gSearchEngineType != 0) mComboDoc::UpdateRecentMenus("Searches");
           }
         }
-        if (lVersion == 12) mainwin::AddIn().ReApplyAllSearches();
+        if (lVersion == 12) hooks::AddIn().ReApplyAllSearches();
 
         HideStatusProgress(mReport::GetIdleText());
-        mainwin::AddIn().ReloadCEConstraints();
+        hooks::AddIn().ReloadCEConstraints();
         g.gbMenusReloading = false;
       },
       ErrSteps<void>{.cleanUp =

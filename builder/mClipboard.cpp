@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/WindowLock.h"

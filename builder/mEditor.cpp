@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "editor/mEventsEdit.h"

@@ -3,12 +3,12 @@
 // requests and commits, the expand buttons, the keys and the mouse.
 #include <string>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSharedWindows.h"

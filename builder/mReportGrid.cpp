@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "builder/BuilderHooks.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"

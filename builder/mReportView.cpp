@@ -2,11 +2,11 @@
 // rows of its grids.
 #include <string>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"

@@ -3,8 +3,8 @@
 // unload with what it keeps in the settings, and the save of the rules.
 #include "categories/frmCatActions.h"
 
-#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -34,8 +34,8 @@ CatActionsFormState& State() {
 
 // The Menu Builder's window when it is loaded (0: not loaded).
 platform::HWND MenuBuilderWindow() {
-  if (!hooks::categories::MenuBuilder().Loaded() || !hooks::categories::MenuBuilder().Exists()) return 0;
-  forms::Form& report = hooks::categories::MenuBuilder().Report().Window();
+  if (!hooks::MenuBuilder().Loaded() || !hooks::MenuBuilder().Exists()) return 0;
+  forms::Form& report = hooks::MenuBuilder().Report().Window();
   return report.IsLoaded() ? report.hWnd() : 0;
 }
 
@@ -157,7 +157,7 @@ void Form::Form_Load() {
             InitializeCatActions();
             miDragFormat =
                 CatActions.EnableDragDrop("CAFormat", codejock::xtpReportAllowDrop | codejock::xtpReportAllowDragMove);
-            if (!mbSilentLoad) hooks::categories::SettingsUi().UpdateCATheme();
+            if (!mbSilentLoad) hooks::SettingsUi().UpdateCATheme();
             if (G().glOutlookVersion > 14) ScrollBarVert.Visible(false);
             mCatActions::LoadActionReport(CatActions);
 
@@ -179,7 +179,7 @@ void Form::LoadIcons() {
   std::int32_t lIconSize = 0;
   PassOn({"frmCatActions.LoadIcons", {}, "lIconSize", [&] { return Values{lIconSize}; }}, [&] {
     lIconSize = mGraphics::FormIconSize() / 2;
-    hooks::categories::Menus().SetCommandBarsIconSize(CommandBars, lIconSize);
+    hooks::Menus().SetCommandBarsIconSize(CommandBars, lIconSize);
     struct IconRow {
       std::int32_t id, v2007, v2010, v2013;
     };

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -143,8 +143,8 @@ void Form::CommandBars_Execute(std::int32_t lControlID) {
             InsertNewCatActionRecord();
             break;
           case cmd::ID_DELETE_CATEGORY_ACTIONS:
-            if (!hooks::categories::MenuBuilder().DeleteReportSelection(CatActions)) break;
-            hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
+            if (!hooks::MenuBuilder().DeleteReportSelection(CatActions)) break;
+            hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
             MarkChanged();
             break;
           case cmd::ID_INCREASE_PRIORITY:
@@ -199,7 +199,7 @@ void Form::ClearFilter() {
   IgnoreErrors([&] { CatActions.SetFocus(); });
   CatActions.FilterText("");
   CatActions.Populate();
-  hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
+  hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
   UpdateIdleText();
 }
 
@@ -216,7 +216,7 @@ void Form::CommandBars_ControlNotify(std::int32_t lControlID, std::int32_t Code)
              CatActions.FilterText(sFilter);
              CatActions.Populate();
              SetFilterHint(sFilter.empty() ? kFilterPrompt : kRemoveFilter, true);
-             hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
+             hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
            });
 }
 
@@ -292,7 +292,7 @@ void Form::CommandBars_Resize(std::int32_t Left, std::int32_t Top, std::int32_t 
   IgnoreErrors([&] {
     CatActions.Move(0, 0, std::max(0.0, picCatActions.Width() - ScrollBarVert.Width()), picCatActions.Height());
   });
-  IgnoreErrors([&] { hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert); });
+  IgnoreErrors([&] { hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert); });
 }
 
 // --- Timers ----------------------------------------------------------------------------

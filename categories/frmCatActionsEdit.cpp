@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -119,9 +119,9 @@ void Form::CatActions_RequestEdit(const codejock::ReportRowPtr& Row, const codej
              if (lColumnIndex == kColCategories) {
                Item->Tag(kCategoriesTag);
                codejock::ReportConstraints& list = Column->Constraints();
-               hooks::categories::Editor().CopyConstraints(list, CategoryConstraints());
+               hooks::Editor().CopyConstraints(list, CategoryConstraints());
                for (const char* word : {"[Folder Name]", "[Any Categories]", "[No Categories]"})
-                 hooks::categories::Editor().InsertConstraint(word, list, 1);
+                 hooks::Editor().InsertConstraint(word, list, 1);
                return;
              }
              if (lColumnIndex != kColValue) return;
@@ -143,10 +143,9 @@ void Form::CatActions_RequestEdit(const codejock::ReportRowPtr& Row, const codej
                  Column->AddExpandButton(true);
                  Column->AddComboButton(true);
                  Column->AllowEdit(true);
-                 hooks::categories::Editor().CopyConstraints(list, CategoryConstraints());
-                 hooks::categories::Editor().InsertConstraint("[Folder Name]", list, 1);
-                 hooks::categories::Editor().InsertConstraint(lCatActionIndex == 2 ? "[Prompt]" : "[All Categories]",
-                                                              list, 1);
+                 hooks::Editor().CopyConstraints(list, CategoryConstraints());
+                 hooks::Editor().InsertConstraint("[Folder Name]", list, 1);
+                 hooks::Editor().InsertConstraint(lCatActionIndex == 2 ? "[Prompt]" : "[All Categories]", list, 1);
                  break;
                case 8:
                case 16:
@@ -298,7 +297,7 @@ void Form::CatActions_InplaceButtonDown(const codejock::ReportInplaceButton& But
            [&] { return Values{mlEditRow, mlEditColumn, lCatActionIndex, sOldCriteria, sNewCriteria, sFolderName}; }},
           [&] {
             if (Button.Id != codejock::xtpReportExpandButtonId) return;
-            hooks::categories::Editor().GetButtonRC(Button, CatActions, mlEditRow, mlEditColumn);
+            hooks::Editor().GetButtonRC(Button, CatActions, mlEditRow, mlEditColumn);
             if (mlEditColumn == kColSetting) {
               ShowCatActOptTimer.Interval(100);
               ShowCatActOptTimer.Enabled(true);
@@ -359,11 +358,11 @@ std::string Form::GetCategories(const std::string& sCurrentCategories) {
         mActions::CategoryPicker(sCurrentCategories, this, hWndOwner, "Choose Outlook Categories", nullptr);
     // The window comes back through its owner: the Menu Builder when it
     // owns the window, else the hidden form.
-    if (hooks::categories::MenuBuilder().Loaded() && hooks::categories::MenuBuilder().Exists() && mhWndOwner != 0 &&
-        mhWndOwner == hooks::categories::MenuBuilder().Report().Window().hWnd())
-      hooks::categories::MenuBuilder().Report().ShowCatActions();
+    if (hooks::MenuBuilder().Loaded() && hooks::MenuBuilder().Exists() && mhWndOwner != 0 &&
+        mhWndOwner == hooks::MenuBuilder().Report().Window().hWnd())
+      hooks::MenuBuilder().Report().ShowCatActions();
     else
-      mainwin::AddIn().ShowCatActions();
+      hooks::AddIn().ShowCatActions();
     return sResult;
   });
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -147,7 +147,7 @@ void Form::LoadCategoryConstraints(codejock::ReportConstraints& Constraints) {
                   break;
                 }
                 if (sOther > sFolded) {
-                  hooks::categories::Editor().InsertConstraint(sCategory, Constraints, i + 1);
+                  hooks::Editor().InsertConstraint(sCategory, Constraints, i + 1);
                   bPlaced = true;
                   break;
                 }
@@ -181,7 +181,7 @@ void Form::InsertNewCatActionRecord() {
       CatActions.SelectOnly(row);
       EditCell(row, ColumnOf(kColCategories));
     }
-    hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
+    hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
     UpdateIdleText();
   });
 }

@@ -2,8 +2,8 @@
 // and the end of a drag that reorders the rules.
 #include <string>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mToolsWindows.h"
@@ -52,7 +52,7 @@ void Form::CatActions_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
                  SetFilterHint(kFilterPrompt, false);
                  CatActions.FilterText("");
                  CatActions.Populate();
-                 hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
+                 hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
                  UpdateIdleText();
                  return;
                case 'F':
@@ -68,8 +68,8 @@ void Form::CatActions_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
                  return;
                case platform::VK_DELETE:
                  if (bEditing) return;
-                 if (hooks::categories::MenuBuilder().DeleteReportSelection(CatActions)) {
-                   hooks::categories::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
+                 if (hooks::MenuBuilder().DeleteReportSelection(CatActions)) {
+                   hooks::Editor().UpdateScrollbar(CatActions, ScrollBarVert);
                    MarkChanged();
                  }
                  return;
@@ -135,7 +135,7 @@ void Form::CatActions_RowRClick(const codejock::ReportRowPtr& Row, const codejoc
               return Values{Variant::Object("ReportRow", static_cast<bool>(Row)),
                             Variant::Object("ReportRecordItem", static_cast<bool>(Item))};
             }},
-           [&] { hooks::categories::Menus().ShowContextPopup(CommandBars, cmd::ID_POPUP); });
+           [&] { hooks::Menus().ShowContextPopup(CommandBars, cmd::ID_POPUP); });
 }
 
 void Form::CatActions_DragDropCompleted(const std::vector<codejock::ReportRecordPtr>& Records,

@@ -474,7 +474,7 @@ void frmColorPicker::MouseMoveTimer_Timer() {
               }
               if (bIconChanges) {
                 bool bChanged = bIconChanges;
-                mainwin::AddIn().RefreshColorIcons(kTimerSource, true, true, true, true, bChanged);
+                hooks::AddIn().RefreshColorIcons(kTimerSource, true, true, true, true, bChanged);
               }
             }
             if (IsCategoryEditor() && !bIconChanges) CallOwner(*mfrmOwner, "RedrawLockedClientWindow");

@@ -622,11 +622,11 @@ void frmDerazozade::cmdSelectCategories_Click() {
             if (!sCategories.empty()) txtCategories.Text(sCategories);
             if (G().glOutlookVersion > 11) {
               bool bIconChanges = false;
-              mainwin::AddIn().RefreshColorIcons("frmDerazozade.cmdSelectCategories_Click", true, false, true, true,
-                                                 bIconChanges);
+              hooks::AddIn().RefreshColorIcons("frmDerazozade.cmdSelectCategories_Click", true, false, true, true,
+                                               bIconChanges);
             } else {
               mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 19, 0, 0, 0, 0, -1);
-              mainwin::AddIn().ReloadCEMasterCategories();
+              hooks::AddIn().ReloadCEMasterCategories();
               mShared::SWP("frmDerazozade.cmdSelectCategories_Click", hWnd(), 3, 0, 0, 0, 0, -2);
             }
           },

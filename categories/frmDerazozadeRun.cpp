@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/MenuBuilderIds.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mActionsDerazozade.h"
@@ -17,6 +16,7 @@
 #include "categories/mReportColumns.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -129,13 +129,13 @@ bool frmDerazozade::AutoDerazozadeFolders() {
     Enabled(true);
     if (bProgressOpen) IgnoreErrors([] { mShared::SaveRegSetting(kProgressBar, "Value", -2); });
     g.gbProgressBar = false;
-    hooks::categories::MenuBuilder().SkipRowExpanded(false);
+    hooks::MenuBuilder().SkipRowExpanded(false);
     // A Menu Builder the run loaded hidden goes again with its rows unsaved:
     // left loaded, it would stand for an open window nobody can see.
     if (bUnLoadReport)
       IgnoreErrors([] {
-        if (hooks::categories::MenuBuilder().Exists() && hooks::categories::MenuBuilder().Report().Window().IsLoaded())
-          hooks::categories::MenuBuilder().Report().Window().Unload();
+        if (hooks::MenuBuilder().Exists() && hooks::MenuBuilder().Report().Window().IsLoaded())
+          hooks::MenuBuilder().Report().Window().Unload();
       });
   };
   return Handled(
@@ -158,14 +158,14 @@ bool frmDerazozade::AutoDerazozadeFolders() {
                        lRecordCount,
                        lColumn,
                        mlMenuLevels,
-                       hooks::categories::MenuBuilder().Loaded()};
+                       hooks::MenuBuilder().Loaded()};
        }},
       [&] {
         mlMenuLevels = 0;
         mlCopyErrorCount = 0;
         mlSaveErrorCount = 0;
         const bool bAddToMenu = chkAddToMenu.Value() == forms::vbChecked;
-        if (bAddToMenu && !hooks::categories::MenuBuilder().Loaded() && !LoadMenuBuilder(bUnLoadReport, sMenusFileName))
+        if (bAddToMenu && !hooks::MenuBuilder().Loaded() && !LoadMenuBuilder(bUnLoadReport, sMenusFileName))
           return false;
 
         Enabled(false);
@@ -186,11 +186,11 @@ bool frmDerazozade::AutoDerazozadeFolders() {
         }
         if (!bCanceled) {
           MenuRowPtr xFolders;
-          if (bAddToMenu && hooks::categories::MenuBuilder().Loaded()) xFolders = AddFoldersRow();
+          if (bAddToMenu && hooks::MenuBuilder().Loaded()) xFolders = AddFoldersRow();
           for (const outlook::FolderPtr& olFolder : colFolders) {
             s.golDerazozadeFolder = olFolder;
             DerazozadeFolders(olFolder, lItemCount, lItemNumber, xFolders, bCanceled, tally);
-            hooks::categories::MenuBuilder().SkipRowExpanded(false);
+            hooks::MenuBuilder().SkipRowExpanded(false);
             if (bCanceled) break;
           }
         }
@@ -201,8 +201,7 @@ bool frmDerazozade::AutoDerazozadeFolders() {
         g.gbProgressBar = false;
         mlSaveErrorCount = tally.lCatErrorCount;
 
-        if (bUnLoadReport || hooks::categories::MenuBuilder().Loaded())
-          FinishMenuBuilder(bCanceled, bUnLoadReport, lRecordCount);
+        if (bUnLoadReport || hooks::MenuBuilder().Loaded()) FinishMenuBuilder(bCanceled, bUnLoadReport, lRecordCount);
         mSpecialDocs::EnableUndoRedoButtons();
         // One summary for the whole run.
         mActions::ReportCatErrors(2, tally, kRunSource);
@@ -241,7 +240,7 @@ void frmDerazozade::DerazozadeFolders(const outlook::FolderPtr& oFolder, std::in
          [&] {
            if (!oFolder || bExitSub) return;
            MenuRowPtr xFolderRecord;
-           if (chkAddToMenu.Value() == forms::vbChecked && hooks::categories::MenuBuilder().Loaded())
+           if (chkAddToMenu.Value() == forms::vbChecked && hooks::MenuBuilder().Loaded())
              xFolderRecord = AddFolderRow(xRecord, oFolder);
 
            if (!ItemRun()) {
@@ -385,7 +384,7 @@ std::int32_t RecordLevel(const codejock::ReportRecord& xRecord) {
 void ExpandQuietly(codejock::ReportControl& tree, const codejock::ReportRecord* xRecord) {
   for (const codejock::ReportRowPtr& row : tree.Rows()) {
     if (row->Record().get() != xRecord) continue;
-    hooks::categories::MenuBuilder().SkipRowExpanded(true);
+    hooks::MenuBuilder().SkipRowExpanded(true);
     row->Expanded(true);
     return;
   }
@@ -408,7 +407,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                   g.gbJump = false;
                   g.gbReportWizardLoad = true;
                   sMenusFileName = g.gsMenusFileName;
-                  hooks::categories::MenuBuilder().Report().Window().Load();
+                  hooks::MenuBuilder().Report().Window().Load();
                   if (g.gsMenusFileName != sMenusFileName) {
                     const std::string B = g.gsMsgBreak;
                     const std::int32_t lAnswer =
@@ -420,7 +419,7 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
                                     "Select ''OK'' to continue or select ''Cancel'' to cancel this Wizard.",
                                 49, "Cancel the Operation?");
                     if (lAnswer == 2) {
-                      hooks::categories::MenuBuilder().Report().Window().Unload();
+                      hooks::MenuBuilder().Report().Window().Unload();
                       g.gsMenusFileName = sMenusFileName;
                       return false;
                     }
@@ -432,9 +431,9 @@ bool frmDerazozade::LoadMenuBuilder(bool& bUnLoadReport, std::string& sMenusFile
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
   return PassOn({"frmDerazozade.AddFoldersRow"}, [&] {
-    codejock::ReportControl& tree = hooks::categories::MenuBuilder().Report().TreeGrid();
+    codejock::ReportControl& tree = hooks::MenuBuilder().Report().TreeGrid();
     const codejock::ReportRecordPtr xRoot = tree.Records().Record(0);
-    const codejock::ReportRecordPtr xFolders = hooks::categories::MenuBuilder().NewMenuRecord(xRoot->Childs());
+    const codejock::ReportRecordPtr xFolders = hooks::MenuBuilder().NewMenuRecord(xRoot->Childs());
     xFolders->Item(mReport::kColItem)->Value(std::string("Folders"));
     xFolders->Item(mReport::kColCaption)->Value(std::string("&Folders"));
     xFolders->Item(mReport::kColCriteria)->Value(std::string());
@@ -445,17 +444,17 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFoldersRow() {
       xFolders->Item(i)->Value(std::string());
     tree.Populate();
     ExpandQuietly(tree, xRoot.get());
-    hooks::categories::MenuBuilder().SkipRowExpanded(false);
+    hooks::MenuBuilder().SkipRowExpanded(false);
     return std::make_shared<MenuRow>(MenuRow{xFolders});
   });
 }
 
 frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord, const outlook::FolderPtr& oFolder) {
-  codejock::ReportControl& tree = hooks::categories::MenuBuilder().Report().TreeGrid();
+  codejock::ReportControl& tree = hooks::MenuBuilder().Report().TreeGrid();
   // An open edit of a cell ends first.
   if (tree.EditedItem()) tree.EditItem(nullptr, nullptr);
   const codejock::ReportRecordPtr xParent = xRecord ? xRecord->record : tree.Records().Record(0);
-  const codejock::ReportRecordPtr xNew = hooks::categories::MenuBuilder().NewMenuRecord(xParent->Childs());
+  const codejock::ReportRecordPtr xNew = hooks::MenuBuilder().NewMenuRecord(xParent->Childs());
   const std::string sName = oFolder->Name();
   xNew->Item(mReport::kColItem)->Value(sName);
   xNew->Item(mReport::kColCriteria)->Value(WithoutApostrophes(sName));
@@ -465,11 +464,11 @@ frmDerazozade::MenuRowPtr frmDerazozade::AddFolderRow(const MenuRowPtr& xRecord,
   for (std::int32_t i = mReport::kColAddress; i < mReport::kMenuColumnCount; ++i) xNew->Item(i)->Value(std::string());
   CreateShortcutName(*xParent, *xNew);
   tree.Populate();
-  hooks::categories::MenuBuilder().AssignIcons(xParent, 0);
-  hooks::categories::MenuBuilder().AssignIcons(xNew, 0);
+  hooks::MenuBuilder().AssignIcons(xParent, 0);
+  hooks::MenuBuilder().AssignIcons(xNew, 0);
   ExpandQuietly(tree, xParent.get());
-  hooks::categories::MenuBuilder().MarkChanged();
-  hooks::categories::MenuBuilder().Report().Commands().Action(ID_FILE_SAVE)->Enabled(true);
+  hooks::MenuBuilder().MarkChanged();
+  hooks::MenuBuilder().Report().Commands().Action(ID_FILE_SAVE)->Enabled(true);
   return std::make_shared<MenuRow>(MenuRow{xNew});
 }
 
@@ -496,13 +495,13 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
             return Values{bCanceled, bUnLoadReport};
           }},
          [&] {
-           forms::Form& report = hooks::categories::MenuBuilder().Report().Window();
+           forms::Form& report = hooks::MenuBuilder().Report().Window();
            if (!bUnLoadReport) {
              // A Menu Builder open before the run keeps the rows unsaved.
-             if (!hooks::categories::MenuBuilder().Loaded()) return;
-             hooks::categories::Editor().UpdateScrollbar(hooks::categories::MenuBuilder().Report().TreeGrid(),
-                                                         hooks::categories::MenuBuilder().Report().TreeScrollBar());
-             hooks::categories::MenuBuilder().Report().IdleText(hooks::categories::MenuBuilder().GetIdleText());
+             if (!hooks::MenuBuilder().Loaded()) return;
+             hooks::Editor().UpdateScrollbar(hooks::MenuBuilder().Report().TreeGrid(),
+                                             hooks::MenuBuilder().Report().TreeScrollBar());
+             hooks::MenuBuilder().Report().IdleText(hooks::MenuBuilder().GetIdleText());
              return;
            }
            bool bSave = !bCanceled;
@@ -510,12 +509,12 @@ void frmDerazozade::FinishMenuBuilder(bool bCanceled, bool bUnLoadReport, std::i
              bSave = Message("The process was Canceled, do you want to save the changes to the menu file?", 52,
                              "Auto Derazozade Canceled") == 6;
            if (bSave) {
-             hooks::categories::MenuBuilder().Report().SaveChanges(false);
+             hooks::MenuBuilder().Report().SaveChanges(false);
              std::int32_t lMenuLevels = 0;
              lRecordCount = 0;
-             codejock::ReportRecords& records = hooks::categories::MenuBuilder().Report().TreeGrid().Records();
+             codejock::ReportRecords& records = hooks::MenuBuilder().Report().TreeGrid().Records();
              if (records.Count() > 0)
-               hooks::categories::MenuBuilder().CountRecords(*records.Record(0), lRecordCount, lMenuLevels, 0);
+               hooks::MenuBuilder().CountRecords(*records.Record(0), lRecordCount, lMenuLevels, 0);
              mlMenuLevels = lMenuLevels;
            }
            report.Unload();

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "addin/explorer/mSinkExplQueries.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -112,7 +112,7 @@ void PasteExplorerCategories(const outlook::ExplorerPtr& olExplorer, const std::
            std::string sCategories = G().gsPasteCategories;
            bool bProgressBar = false;
            TagItems(olExplorer, sCategories, bReplace, bRemove, mCatActions::kActionPaste, bProgressBar);
-           hooks::categories::Menus().SaveRecentCategorization(G().gsPasteCategories, olExplorer, sSource);
+           hooks::Menus().SaveRecentCategorization(G().gsPasteCategories, olExplorer, sSource);
          });
 }
 

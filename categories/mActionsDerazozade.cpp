@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "addin/explorer/mSinkExplQueries.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
 #include "core/Process.h"
@@ -339,39 +339,38 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
 std::string CreateCategoryString(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar) {
   std::string sDerazozadeString, sCriteria;
   std::int32_t lComboType = 0;
-  return PassOn({"mActions.CreateCategoryString(olExplorer,olComboBar)",
-                 [&] {
-                   return Values{Variant::Object("Explorer", olExplorer != nullptr),
-                                 Variant::Object("CommandBar", olComboBar != nullptr)};
-                 },
-                 "sDerazozadeString,ComboType,sCriteria",
-                 [&] {
-                   return Values{sDerazozadeString, lComboType, sCriteria};
-                 }},
-                [&] {
-                  if (!olComboBar) HuntERR31::RaiseObjectNotSet();
-                  const office::CommandBarControlsPtr olControls = olComboBar->Controls();
-                  const std::int32_t lCount = olControls->Count();
-                  for (std::int32_t i = 1; i <= lCount; ++i) {
-                    const office::CommandBarControlPtr oControl = olControls->Item(i);
-                    if (oControl->Type() != office::msoControlComboBox || !oControl->Visible()) continue;
-                    lComboType = oControl->HelpContextId();
-                    if (lComboType != 0) continue;
-                    sCriteria = hooks::categories::Menus().GetExplCombo(oControl->Tag())->Criteria();
-                    if (sCriteria == "#Group.Menu.Item#") {
-                      sDerazozadeString +=
-                          ", " + hooks::categories::Query().BuildGroupString(
-                                     olComboBar, std::static_pointer_cast<office::CommandBarComboBox>(oControl));
-                    } else {
-                      sDerazozadeString += ", " + sCriteria;
-                    }
-                  }
-                  bool bAllRepeats = false;
-                  sDerazozadeString = mQueries::RemoveRepeats(sDerazozadeString, bAllRepeats);
-                  hooks::categories::Menus().SaveRecentCategorization(sDerazozadeString, olExplorer,
-                                                                      "mActions.CreateCategoryString");
-                  return sDerazozadeString;
-                });
+  return PassOn(
+      {"mActions.CreateCategoryString(olExplorer,olComboBar)",
+       [&] {
+         return Values{Variant::Object("Explorer", olExplorer != nullptr),
+                       Variant::Object("CommandBar", olComboBar != nullptr)};
+       },
+       "sDerazozadeString,ComboType,sCriteria",
+       [&] {
+         return Values{sDerazozadeString, lComboType, sCriteria};
+       }},
+      [&] {
+        if (!olComboBar) HuntERR31::RaiseObjectNotSet();
+        const office::CommandBarControlsPtr olControls = olComboBar->Controls();
+        const std::int32_t lCount = olControls->Count();
+        for (std::int32_t i = 1; i <= lCount; ++i) {
+          const office::CommandBarControlPtr oControl = olControls->Item(i);
+          if (oControl->Type() != office::msoControlComboBox || !oControl->Visible()) continue;
+          lComboType = oControl->HelpContextId();
+          if (lComboType != 0) continue;
+          sCriteria = hooks::Menus().GetExplCombo(oControl->Tag())->Criteria();
+          if (sCriteria == "#Group.Menu.Item#") {
+            sDerazozadeString += ", " + hooks::Query().BuildGroupString(
+                                            olComboBar, std::static_pointer_cast<office::CommandBarComboBox>(oControl));
+          } else {
+            sDerazozadeString += ", " + sCriteria;
+          }
+        }
+        bool bAllRepeats = false;
+        sDerazozadeString = mQueries::RemoveRepeats(sDerazozadeString, bAllRepeats);
+        hooks::Menus().SaveRecentCategorization(sDerazozadeString, olExplorer, "mActions.CreateCategoryString");
+        return sDerazozadeString;
+      });
 }
 
 void TagItems(const outlook::ExplorerPtr& olExplorer, std::string& sDerazozadeCategories, bool bReplace, bool bRemove,

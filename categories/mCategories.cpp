@@ -325,9 +325,9 @@ void Erase2007MasterCategories(const std::vector<std::string>& xConstraints) {
              if (!bKept) olCategories->Remove(lIndex);
            }
            bool bIconChanges = false;
-           mainwin::AddIn().RefreshColorIcons("mCategories.Erase2007MasterCategories", true, true, true, true,
-                                              bIconChanges);
-           mainwin::AddIn().ReloadCEMasterCategories();
+           hooks::AddIn().RefreshColorIcons("mCategories.Erase2007MasterCategories", true, true, true, true,
+                                            bIconChanges);
+           hooks::AddIn().ReloadCEMasterCategories();
          });
 }
 

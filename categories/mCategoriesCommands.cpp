@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/MenuBuilderIds.h"
 #include "categories/mCategories.h"
 #include "categories/mReportColumns.h"
 #include "categories/mRibbonBarCategories.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/OnFailure.h"
@@ -37,28 +37,28 @@ std::vector<std::string> Captions(const codejock::ReportConstraints& xConstraint
 
 // The menu file's categories: the Menu Builder's category choice list.
 std::vector<std::string> MenuBuilderCategories() {
-  const codejock::ReportConstraintsPtr oConstraints = hooks::categories::Editor().CategoryConstraints();
+  const codejock::ReportConstraintsPtr oConstraints = hooks::Editor().CategoryConstraints();
   return oConstraints ? Captions(*oConstraints) : std::vector<std::string>{};
 }
 
 // Asks over the Menu Builder window; any answer but OK cancels the command.
 void Confirm(const std::string& sTitle, const std::string& sMsg) {
-  forms::Form& report = hooks::categories::MenuBuilder().Report().Window();
+  forms::Form& report = hooks::MenuBuilder().Report().Window();
   const std::int32_t lAnswer = mTools::DialogBox(sMsg, 49, sTitle, mShared::WindowObject::OfForm(report, "frmReport"));
   HuntERR31::Check(lAnswer == 1, ERR_CANCEL, "Canceled by user.");
 }
 
 bool Warns(std::int32_t lId) {
-  const codejock::CommandBarActionPtr action = hooks::categories::MenuBuilder().Report().Commands().Action(lId);
+  const codejock::CommandBarActionPtr action = hooks::MenuBuilder().Report().Commands().Action(lId);
   return action && action->Checked();
 }
 
 // The Menu Builder on top of every window while the Category Editors read
 // the master list again, then back among the others.
 void ReloadEditorsOverMenuBuilder(const std::string& sSource) {
-  const platform::HWND hWnd = hooks::categories::MenuBuilder().Report().Window().hWnd();
+  const platform::HWND hWnd = hooks::MenuBuilder().Report().Window().hWnd();
   mShared::SWP(sSource, hWnd, 19, 0, 0, 0, 0, -1);
-  mainwin::AddIn().ReloadCEMasterCategories();
+  hooks::AddIn().ReloadCEMasterCategories();
   mShared::SWP(sSource, hWnd, 3, 0, 0, 0, 0, -2);
 }
 
@@ -87,7 +87,7 @@ std::string Erase2003Text() {
 
 // A clipboard row for a master category.
 void NewCategoryRow(codejock::ReportRecords& records, std::int32_t lIndex, const std::string& sName) {
-  const codejock::ReportRecordPtr record = hooks::categories::MenuBuilder().NewMenuRecord(records, lIndex);
+  const codejock::ReportRecordPtr record = hooks::MenuBuilder().NewMenuRecord(records, lIndex);
   for (const std::int32_t i : {mReport::kColItem, mReport::kColCaption, mReport::kColCriteria})
     record->Item(i)->Value(sName);
   for (const std::int32_t i : {mReport::kColType, mReport::kColLevel, mReport::kColSort})
@@ -148,7 +148,7 @@ void CopyFromRegMasterCategories() {
       [&] {
         sMasterCategories =
             G().glOutlookVersion >= 12 ? Get2007MasterCategoriesString() : GetRegMasterCategoriesString();
-        codejock::ReportControl& clipboard = hooks::categories::MenuBuilder().Clipboard().ClipboardGrid();
+        codejock::ReportControl& clipboard = hooks::MenuBuilder().Clipboard().ClipboardGrid();
         codejock::ReportRecords& records = clipboard.Records();
         records.DeleteAll();
         for (const std::string& sPart : text::Split(sMasterCategories, ";")) {
@@ -171,16 +171,16 @@ void CopyFromRegMasterCategories() {
         }
         clipboard.Populate();
         if (records.Count() > 0) {
-          hooks::categories::MenuBuilder().Clipboard().RefreshIcons();
-          codejock::DockingPane& panes = hooks::categories::MenuBuilder().Report().Panes();
+          hooks::MenuBuilder().Clipboard().RefreshIcons();
+          codejock::DockingPane& panes = hooks::MenuBuilder().Report().Panes();
           const codejock::PanePtr pane = panes.FindPane(kClipboardPaneId);
           if (pane && pane->Hidden()) {
             panes.ShowPane(kClipboardPaneId);
             pane->Select();
-            hooks::categories::MenuBuilder().Report().Commands().Action(ID_VIEW_CLIPBOARD)->Checked(true);
+            hooks::MenuBuilder().Report().Commands().Action(ID_VIEW_CLIPBOARD)->Checked(true);
           }
         }
-        hooks::categories::MenuBuilder().Clipboard().EnableClipboardButtons();
+        hooks::MenuBuilder().Clipboard().EnableClipboardButtons();
       });
 }
 
@@ -230,7 +230,7 @@ void AddToOutlookCategories(codejock::ReportControl& xReport, codejock::ReportCo
              CopyTo2007MasterCategories(Captions(xConstraints));
              mRibbonBar::Load2007CategoriesCollection("mCategories.AddToOutlookCategories", "", nullptr, true);
            }
-           mainwin::AddIn().ReloadCEMasterCategories();
+           hooks::AddIn().ReloadCEMasterCategories();
          });
 }
 

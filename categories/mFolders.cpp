@@ -1,7 +1,7 @@
 #include "categories/mFolders.h"
 
-#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
+#include "core/CallsUp.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -37,7 +37,7 @@ void qyFolderItems::moItems_ItemAdd(const outlook::ItemPtr& Item) {
   TopLevel({"qyFolderItems.moItems_ItemAdd(Item)",
             [&] { return Values{Variant::Object("Object", static_cast<bool>(Item))}; }, "msKey",
             [&] { return Values{msKey}; }},
-           [&] { hooks::categories::AddIn().AddItemEvent(Item, mCatActions::kActionFolders); });
+           [&] { hooks::AddIn().AddItemEvent(Item, mCatActions::kActionFolders); });
 }
 
 namespace mFolders {

@@ -163,7 +163,7 @@ bool Load2007CategoriesCollection(const std::string& sSource, const std::string&
         LoadCategoriesCollections(oCategories, bIconChanges);
         // The editors take their master list from the cache: they are
         // reloaded once it holds Outlook's new list.
-        if (bNamesChanged) mainwin::AddIn().ReloadCEMasterCategories();
+        if (bNamesChanged) hooks::AddIn().ReloadCEMasterCategories();
         return bIconChanges;
       },
       // The failure is logged only. A cache rebuilt from Outlook's list in

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/mToolsItems.h"
+#include "core/CallsUp.h"
 #include "core/HashIndex.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
@@ -593,8 +593,8 @@ void EnableUndoRedoButtons() {
   PassOn({"mSpecialDocs.EnableUndoRedoButtons"}, [&] {
     Globals& g = G();
     if (g.glOutlookVersion > 12) {
-      hooks::categories::Menus().InvalidateRibbons("RibbonUndo", 1);
-      hooks::categories::Menus().InvalidateRibbons("RibbonRedo", 1);
+      hooks::Menus().InvalidateRibbons("RibbonUndo", 1);
+      hooks::Menus().InvalidateRibbons("RibbonRedo", 1);
       return;
     }
     const bool bUndo = static_cast<bool>(GetUndoElement(true));

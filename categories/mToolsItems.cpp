@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "categories/CategoriesHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
 #include "core/Process.h"
@@ -217,7 +217,7 @@ void SaveOutlookItem(const outlook::ItemPtr& oItem, ErrorTally& tally, bool& bEr
   {
     // The window's close-time work leaves the undo step and the recent
     // categorization to the run that saves the item.
-    const hooks::categories::SaveCloseMark closing = hooks::categories::MarkSaveClose();
+    const hooks::SaveCloseMark closing;
     if (IgnoreErrors([&] { oItem->Close(outlook::olSave); })) return;
   }
   TallyErrors([&] { oItem->Save(); },

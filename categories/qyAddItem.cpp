@@ -1,10 +1,10 @@
 #include "categories/qyAddItem.h"
 
-#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
@@ -51,7 +51,7 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
             std::int32_t lItemType = 0;
             if (!mTools::ValidOutlookItem(oItem, lItemType, "qyAddItem.AddItem")) {
               // Nothing to categorize: the arrival ends here.
-              hooks::categories::AddIn().KillAddItemEvent(msAddItemEventKey, self);
+              hooks::AddIn().KillAddItemEvent(msAddItemEventKey, self);
               return;
             }
             moItem = oItem;
@@ -68,7 +68,7 @@ void qyAddItem::AddItem(const outlook::ItemPtr& oItem) {
                [&](Failure&) {
                  AddItemTimerSink.Disconnect();
                  AddItemTimer.reset();
-                 hooks::categories::AddIn().KillAddItemEvent(msAddItemEventKey, self);
+                 hooks::AddIn().KillAddItemEvent(msAddItemEventKey, self);
                },
            .flags = EA_DEFAULT});
 }
@@ -111,7 +111,7 @@ void qyAddItem::AddItemTimer_Timer() {
              }
              AutoDerazozadeItem(bAutoDerazozade);
            });
-  hooks::categories::AddIn().KillAddItemEvent(msAddItemEventKey, self);
+  hooks::AddIn().KillAddItemEvent(msAddItemEventKey, self);
 }
 
 void qyAddItem::RemoveInboxItemCategories() {
@@ -172,7 +172,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
            // 5: the category actions of the trigger; every category counts
            // as newly assigned.
            mCatActions::ApplyCatActions(mlActionSetting, "", sItemCategoriesNew, oAction,
-                                        hooks::categories::AddIn().ParentName(moItem), 1, moItem);
+                                        hooks::AddIn().ParentName(moItem), 1, moItem);
            // 6: the categories.
            if (sItemCategoriesNew != sItemCategoriesOld) {
              moItem->Categories(sItemCategoriesNew);

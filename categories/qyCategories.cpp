@@ -122,7 +122,7 @@ void qyCategories::AddCategories(bool bRefreshCategories) {
               IgnoreErrors([&] { olCategories->Add(pair.first, pair.second, outlook::olCategoryShortcutKeyNone); });
             if (bRefreshCategories) {
               bIconChanges = mRibbonBar::Load2007CategoriesCollection(kSource, "", olCategories, true);
-              if (bIconChanges) mainwin::AddIn().RefreshColorIcons(kSource, true, true, true, true, bIconChanges);
+              if (bIconChanges) hooks::AddIn().RefreshColorIcons(kSource, true, true, true, true, bIconChanges);
             }
             EndBatch();
           },

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "platform/Fonts.h"
@@ -21,7 +21,7 @@ constexpr std::int32_t kSuiteThemeAero = 5;
 }  // namespace
 
 forms::Font WindowsFont() {
-  return mainwin::AddIn().WindowsFont();
+  return hooks::AddIn().WindowsFont();
 }
 
 void DesignFrame(forms::Form& form, const std::string& sCaption, double width, double height) {
@@ -54,7 +54,7 @@ forms::Font BoldFont() {
 }
 
 bool AeroTheme() {
-  return mainwin::AddIn().SuiteControlsTheme() == kSuiteThemeAero;
+  return hooks::AddIn().SuiteControlsTheme() == kSuiteThemeAero;
 }
 
 forms::PicturePtr IconPicture(const std::string& sName, std::int32_t lSize) {

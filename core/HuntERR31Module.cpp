@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -41,7 +41,7 @@ std::string ModuleField(std::string_view name) {
   if (name == "OLLanguageID") return mSettings::OutlookLanguageID();
   if (name == "SearchLanguage") return mSettings::SearchLanguageName();
   if (name == "Filename") return g.gsMenusFileName;
-  if (name == "ReportLoaded") return vb::BoolText(hooks::core::MenuBuilder().Loaded());
+  if (name == "ReportLoaded") return vb::BoolText(hooks::MenuBuilder().Loaded());
   if (name == "DerazozadeLoaded") return vb::BoolText(g.gbDerazozadeMenu);
   if (name == "FilterLoaded") return vb::BoolText(g.gbFilterMenu);
   if (name == "SearchLoaded") return vb::BoolText(g.gbSearchMenu);

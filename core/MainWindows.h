@@ -1,16 +1,12 @@
-// The main windows as every unit of the add-in sees them: one main window's
-// wrapper through the narrow interface MainWindow (the add-in's ExplWrap
-// implements it; the registry of the wrappers and the notifications to every
-// window are the add-in's view, mainwin::AddIn()), and the active or only
-// main window that core's message window needs. The queries about one window
-// (its view, folder, selection, handle and search box) are
-// addin/explorer/mSinkExplQueries.h.
+// What the folders below the add-in use of one main window's wrapper (the
+// add-in's ExplWrap implements it; hooks::AddIn() finds one), and the active
+// or only main window that core's message window needs. The queries about one
+// window are addin/explorer/mSinkExplQueries.h.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"
 #include "platform/win/Types.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -247,7 +247,7 @@ void frmLoadError::ConfigureDialog() {
            cmdRetry.Left(kOutOfSight);
 
            // 4. Last Good File, only while the Menu Builder is loaded.
-           hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
+           hooks::MenuBuilderView& report = hooks::MenuBuilder();
            if (report.Loaded()) {
              if (report.Loading()) {
                const std::string sLastGood = report.LastGoodReportLoadFileName();
@@ -413,7 +413,7 @@ void frmLoadError::cmdReloadFile_Click() {
     Globals& g = G();
     g.gsMenusFileName = msReloadFileName;
     // The Menu Builder adds it again when it loads.
-    hooks::core::MenuBuilder().RemoveLastGoodReportLoadFileName(msReloadFileName);
+    hooks::MenuBuilder().RemoveLastGoodReportLoadFileName(msReloadFileName);
     g.gbBackupFile = false;
     Unload();
   });
@@ -426,7 +426,7 @@ void frmLoadError::cmdLoadBackup_Click() {
     std::string sMsg;
     if (mFiles::FileExists(g.gsMenusFileName)) {
       // The file that failed stays as it is; the backup goes to a new name.
-      hooks::core::MenuBuilder().CreateNewFileName();
+      hooks::MenuBuilder().CreateNewFileName();
       sMsg = std::string("To be safe, the backup file will be copied to a new file before loading.") + kCrLf + kCrLf +
              "The new file path is:" + kCrLf + g.gsMenusFileName + kCrLf + kCrLf +
              "After verifying the file, you can use the Menu Builder to re-save this file using the original name.";
@@ -436,7 +436,7 @@ void frmLoadError::cmdLoadBackup_Click() {
     }
     mTools::DialogBox(sMsg, 64, "");
     mFiles::CopyFile(sBackup, g.gsMenusFileName, true);
-    hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
+    hooks::MenuBuilderView& report = hooks::MenuBuilder();
     if (report.Loaded()) report.EnableSave();
     report.MarkChanged();
     g.gbBackupFile = true;
@@ -465,10 +465,10 @@ void frmLoadError::cmdBrowse_Click() {
 void frmLoadError::cmdNewFile_Click() {
   TopLevel(ButtonSite("frmLoadError.cmdNewFile_Click"), [&] {
     Globals& g = G();
-    hooks::core::MenuBuilder().CreateNewFileName();
+    hooks::MenuBuilder().CreateNewFileName();
     g.gbNewMenusFile = true;
-    hooks::core::MenuBuilder().MarkChanged();
-    hooks::core::MenuBuilder().SaveReport(false);
+    hooks::MenuBuilder().MarkChanged();
+    hooks::MenuBuilder().SaveReport(false);
     mTools::DialogBox("A new file was created named " + g.gsMenusFileName, 64, "");
     Unload();
   });

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -49,7 +49,7 @@ double HalfOfRounded(double twips) {
 }
 
 forms::PicturePtr MessageIconPicture(std::int32_t lIconId, std::int32_t lSize) {
-  forms::PicturePtr picture = mainwin::AddIn().MessageIcon(lIconId, lSize);
+  forms::PicturePtr picture = hooks::AddIn().MessageIcon(lIconId, lSize);
   if (!picture) {
     const char* name = lIconId == kIconError ? "Error" : lIconId == kIconWarning ? "Warning" : "Information";
     picture = errorwindows::IconPicture(name, lSize);

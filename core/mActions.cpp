@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Installation.h"
 #include "core/OnFailure.h"
@@ -248,8 +248,8 @@ bool OutlookWindowOpen() {
 // The Menu Builder gets its window back after a failed menus load.
 void ReleaseMenuBuilder() {
   Step([] {
-    if (!hooks::core::MenuBuilder().Loaded()) return;
-    const platform::HWND hWnd = hooks::core::MenuBuilder().EnableWindow();
+    if (!hooks::MenuBuilder().Loaded()) return;
+    const platform::HWND hWnd = hooks::MenuBuilder().EnableWindow();
     mShared::SWP("mActions.HandleError", hWnd, 3, 0, 0, 0, 0, -2);
   });
 }
@@ -307,7 +307,7 @@ void RefreshUndoRedo() {
     if (sMethod == "WindowLock.LockComboBar" || sMethod == "mSpecialDocs.EnableUndoRedoButtons" ||
         sMethod == "mSpecialDocs.GetUndoElement")
       return;
-    mainwin::AddIn().EnableUndoRedoButtons();
+    hooks::AddIn().EnableUndoRedoButtons();
   });
 }
 

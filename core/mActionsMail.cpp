@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Installation.h"
@@ -72,7 +72,7 @@ outlook::ItemPtr NewMailItem() {
   } else {
     SupportMailState& s = S();
     if (!s.olApp) {
-      s.olApp = mainwin::AddIn().CreateOutlookApplication();
+      s.olApp = hooks::AddIn().CreateOutlookApplication();
       if (!s.olApp) Raise(VBERR_NOT_CREATABLE, "ActiveX component can't create object");
     }
     olApp = s.olApp;

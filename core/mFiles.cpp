@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -253,7 +253,7 @@ void SaveIndentedDoc(const XmlDocPtr& oDoc, fs::path& sFileName, bool bBackup, b
             if (!bTestFileName) {
               WriteBytes(sFileName, bytes);
             } else if (!IgnoreErrors([&] { WriteBytes(sFileName, bytes); })) {
-              hooks::core::MenuBuilder().CreateNewFileName();
+              hooks::MenuBuilder().CreateNewFileName();
               sFileName = G().gsMenusFileName;
               WriteBytes(sFileName, bytes);
             }

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
@@ -102,7 +102,7 @@ std::int32_t Percent(std::int32_t lItemNumber, std::int32_t lItemCount) {
 
 // The name of the font of the add-in's windows (frmHidden.WindowsFont).
 std::string WindowsFontName() {
-  return mainwin::AddIn().WindowsFont().Name;
+  return hooks::AddIn().WindowsFont().Name;
 }
 
 // Hands the described request to a new DialogHost: mode 1 waits until the
@@ -148,8 +148,7 @@ std::int32_t DialogBox(const std::string& sMsg, std::int32_t Buttons, const std:
                    } else {
                      RunShellDialog(1);
                      DialogMessageCheck(sRequest);
-                     if (hooks::core::MenuBuilderView& report = hooks::core::MenuBuilder();
-                         report.Loaded() && !report.Closing())
+                     if (hooks::MenuBuilderView& report = hooks::MenuBuilder(); report.Loaded() && !report.Closing())
                        report.LayoutPanes();
                    }
 

@@ -11,6 +11,7 @@
 
 #include "categories/mCategories.h"
 #include "categories/mToolsItems.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -21,7 +22,6 @@
 #include "core/mGraphics.h"
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"
 #include "menus/CBar.h"

@@ -10,6 +10,7 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/frmCatActions.h"
 #include "categories/mActionsDerazozade.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -18,7 +19,6 @@
 #include "core/mSettings.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditorQueries.h"
 #include "editor/mDockData.h"
@@ -275,8 +275,8 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             break;
           }
           case cmd::ID_CATEGORIES_VIEW_LAYOUT:
-            hooks::editor::Settings().LayoutsExplorer(Explorer());
-            mainwin::AddIn().ShowViewLayouts();
+            hooks::SettingsUi().LayoutsExplorer(Explorer());
+            hooks::AddIn().ShowViewLayouts();
             break;
           case cmd::ID_COMMANDS_CHANGEFOCUS:
             SwitchFocus();
@@ -289,7 +289,7 @@ void frmCategories::CommandBars_Execute(std::int32_t lControlID) {
             office::CommandBarPtr olNoBar;
             frmCatActions::hWndOwner(
                 mainwin::GetExplorerHandle("frmCategories.CommandBars_Execute", olExplorer, olNoBar));
-            mainwin::AddIn().ShowCatActions();
+            hooks::AddIn().ShowCatActions();
           } break;
           case cmd::ID_TOOLS_DISABLE_CAT_ACTIONS:
             DisableAllCatActions();
@@ -360,7 +360,7 @@ void frmCategories::DisableAllCatActions() {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mainwin::AddIn().ResetCEDisableCatActions();
+  hooks::AddIn().ResetCEDisableCatActions();
   mRibbonBar::InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   if (g.glOutlookVersion < 14) {
     mExplorerBar::SetAllPopupButtonStates(1);

@@ -79,9 +79,9 @@ void frmCategories::AssignPickerCategories() {
            // The dialog may have changed Outlook's categories and colours.
            if (g.glOutlookVersion >= 12) {
              bool bIconChanges = false;
-             mainwin::AddIn().RefreshColorIcons(kPickerSource, true, false, true, true, bIconChanges);
+             hooks::AddIn().RefreshColorIcons(kPickerSource, true, false, true, true, bIconChanges);
            } else {
-             mainwin::AddIn().ReloadCEMasterCategories();
+             hooks::AddIn().ReloadCEMasterCategories();
            }
            ReloadCategories();
            if (hWndFocus != 0) w.SetFocus(hWndFocus);

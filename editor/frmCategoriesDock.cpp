@@ -4,6 +4,7 @@
 // events of the docking hosts.
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -11,7 +12,6 @@
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
 #include "platform/outlook/Explorer.h"

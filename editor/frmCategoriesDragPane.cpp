@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -13,7 +14,6 @@
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
 #include "core/mToolsWindows.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"

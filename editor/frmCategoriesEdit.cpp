@@ -5,11 +5,11 @@
 #include <string>
 
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mEventsEdit.h"
 #include "menus/mRibbonBar.h"

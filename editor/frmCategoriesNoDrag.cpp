@@ -4,12 +4,12 @@
 // stayed up for a little over two seconds.
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/OnFailure.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "platform/pellwin/WindowHook.h"
 #include "platform/win/Windows.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/office/CommandBars.h"
@@ -22,10 +22,10 @@ void LoadCategoryEditor(const outlook::ExplorerPtr& olExplorer, bool bForceLoad)
            outlook::ExplorerPtr olWindow = olExplorer;
            office::CommandBarPtr olComboBar;
            std::string sKey;
-           const MainWindowPtr oExplWrap = mainwin::AddIn().GetExplWrap(olWindow, olComboBar, sKey, false);
+           const MainWindowPtr oExplWrap = hooks::AddIn().GetExplWrap(olWindow, olComboBar, sKey, false);
            HuntERR31::Check(oExplWrap != nullptr, ERR_GENERAL,
                             "The Explorer object could not be found in the collection");
-           const std::shared_ptr<frmCategories> form = hooks::editor::AddIn().CategoryEditorOf(oExplWrap);
+           const std::shared_ptr<frmCategories> form = hooks::AddIn().CategoryEditorOf(oExplWrap);
            form->ExplWrap(oExplWrap);
            form->Explorer(olExplorer);
            form->hWndExplorer(oExplWrap->hWndExplorer());

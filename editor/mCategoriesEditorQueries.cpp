@@ -228,7 +228,7 @@ void AddCECategoriesToRibbonSearch(codejock::ReportControl& xReport, const outlo
              case 8: {
                office::CommandBarPtr olNoComboBar;
                std::string sNoKey;
-               const MainWindowPtr oExplWrap = mainwin::AddIn().GetExplWrap(olExplorerRef, olNoComboBar, sNoKey, false);
+               const MainWindowPtr oExplWrap = hooks::AddIn().GetExplWrap(olExplorerRef, olNoComboBar, sNoKey, false);
                oExplWrap->AddLookeen2010SearchString(sQueryString, 1, true, false);
                break;
              }

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
-#include "editor/EditorHooks.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"
 #include "settings_ui/layouts/mLayouts.h"

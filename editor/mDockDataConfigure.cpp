@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mDockData.h"

@@ -3,11 +3,11 @@
 // layouts, written into the position's stored layout and loaded back.
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
-#include "editor/EditorHooks.h"
 #include "editor/mDockData.h"
 #include "platform/codejock/DockingPane.h"
 #include "platform/win/Windows.h"

@@ -2,13 +2,13 @@
 // while the Category Editor's pane is dragged.
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Vb.h"
 #include "core/mSharedWindows.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "editor/frmVDock.h"
 #include "editor/mDockData.h"

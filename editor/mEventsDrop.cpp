@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
-#include "editor/EditorHooks.h"
 #include "editor/MenuRows.h"
 #include "editor/mEventsEdit.h"
 #include "platform/Machine.h"
@@ -94,9 +94,8 @@ void FillFrom(const ReportRecordPtr& record, const ReportRecordPtr& source) {
 }
 
 void ChangesMade() {
-  hooks::editor::MenuBuilder().MarkChanged();
-  if (const codejock::CommandBarActionPtr save = hooks::editor::MenuBuilder().Report().SaveAction())
-    save->Enabled(true);
+  hooks::MenuBuilder().MarkChanged();
+  if (const codejock::CommandBarActionPtr save = hooks::MenuBuilder().Report().SaveAction()) save->Enabled(true);
 }
 
 // Takes the record out of the collection that holds it (its parent's
@@ -115,7 +114,7 @@ bool ShownExpanded(const codejock::ReportControl& xReport, const ReportRecordPtr
 }
 
 void ShowIdleText() {
-  hooks::editor::MenuBuilder().Report().IdleText(hooks::editor::MenuBuilder().GetIdleText());
+  hooks::MenuBuilder().Report().IdleText(hooks::MenuBuilder().GetIdleText());
 }
 
 }  // namespace
@@ -139,7 +138,7 @@ void BeginDropEvent(codejock::ReportControl& xReport, const std::vector<codejock
           }},
          [&] {
            DropState& st = S();
-           hooks::editor::MenuBuilder().CleanItems(xReport.Records(), kColSelected, kColExpanded);
+           hooks::MenuBuilder().CleanItems(xReport.Records(), kColSelected, kColExpanded);
            st.msDropSourceReportTag = xReport.Tag();
            st.mcolDragRecords.clear();
            for (const ReportRecordPtr& reported : Records) {
@@ -148,7 +147,7 @@ void BeginDropEvent(codejock::ReportControl& xReport, const std::vector<codejock
              Mark(record, kSourceRecord);
              st.mcolDragRecords.push_back(record);
            }
-           hooks::editor::MenuBuilder().Report().Status().PaneText(0, kDragHint);
+           hooks::MenuBuilder().Report().Status().PaneText(0, kDragHint);
          });
 }
 
@@ -192,14 +191,14 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
           }},
          [&] {
            DropState& st = S();
-           hooks::categories::MenuBuilderWindow& report = hooks::editor::MenuBuilder().Report();
-           hooks::categories::MenuClipboardPane& clipboard = hooks::editor::MenuBuilder().Clipboard();
+           hooks::MenuBuilderWindow& report = hooks::MenuBuilder().Report();
+           hooks::MenuClipboardPane& clipboard = hooks::MenuBuilder().Clipboard();
            const bool bTree = xTargetReport.Tag() == "Report";
            const bool bToClipboard = xTargetReport.Tag() == "Clipboard";
 
            // 1. A grid the drag did not start in loses the markers of earlier drops.
            if (xTargetReport.Tag() != st.msDropSourceReportTag)
-             hooks::editor::MenuBuilder().CleanItems(xTargetReport.Records(), kColSelected, -1);
+             hooks::MenuBuilder().CleanItems(xTargetReport.Records(), kColSelected, -1);
 
            // 2. The target. A dragged entry never goes into its own
            // subtree: a drop onto a row below a dragged row changes nothing,
@@ -253,7 +252,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew = AltHeld() || ShownExpanded(xTargetReport, xTargetRecord)
                           ? mReport::NewMenuRecord(xTargetRecord->Childs(), 0)
                           : mReport::NewMenuRecord(xTargetRecord->Childs());
-               hooks::editor::MenuBuilder().AssignIcons(xTargetRecord, 0);
+               hooks::MenuBuilder().AssignIcons(xTargetRecord, 0);
                xTargetRecord->Expanded(true);
              } else if (!xTargetRecord->ParentRecord()) {
                xNew = mReport::NewMenuRecord(xTargetReport.Records(), xTargetRecord->Index() + 1);
@@ -281,7 +280,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                xNew->Item(kColCaption)->Value(xNew->Item(kColItem)->Caption());
                xNew->Item(kColType)->Value(mReport::kMenuTypeCategory);
              }
-             hooks::editor::MenuBuilder().AssignIcons(xNew, 0);
+             hooks::MenuBuilder().AssignIcons(xNew, 0);
              if (bTree) ChangesMade();
 
              if (CtrlHeld() || ShiftHeld() || !bRemoveRecord) continue;
@@ -291,7 +290,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
                const bool bFromTree = st.msDropSourceReportTag == "Report";
                RemoveRecord(DragRecord, bFromTree ? report.TreeGrid().Records() : clipboard.ClipboardGrid().Records());
                if (bFromTree) ChangesMade();
-               hooks::editor::MenuBuilder().AssignIcons(parentPtr, 0);
+               hooks::MenuBuilder().AssignIcons(parentPtr, 0);
              } else if (st.msDropSourceReportTag == "Report") {
                if (bRoot)
                  DragRecord->Childs().DeleteAll();
@@ -325,7 +324,7 @@ void DropRecordsEvent(codejock::ReportControl& xTargetReport, codejock::ReportRe
 
            // 9.
            if (st.msDropSourceReportTag == "Report" && bToClipboard) {
-             hooks::editor::MenuBuilder().LoadEditor();
+             hooks::MenuBuilder().LoadEditor();
            }
 
            // 10. The focus goes to the target grid.

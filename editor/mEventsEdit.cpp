@@ -8,6 +8,7 @@
 #include "categories/frmColorPicker.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -16,7 +17,6 @@
 #include "core/mGraphics.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
-#include "editor/EditorHooks.h"
 #include "editor/MenuRows.h"
 #include "editor/mConstraints.h"
 #include "menus/mRibbonBar.h"
@@ -57,11 +57,11 @@ bool IsCategoryEditor(const codejock::ReportControl& xReport) {
   return xReport.Tag() == "CategoryEditor";
 }
 
-using hooks::categories::MenuBuilderWindow;
+using hooks::MenuBuilderWindow;
 
 // The Menu Builder window (nullptr: never made).
 MenuBuilderWindow* MenuBuilder() {
-  return hooks::editor::MenuBuilder().Exists() ? &hooks::editor::MenuBuilder().Report() : nullptr;
+  return hooks::MenuBuilder().Exists() ? &hooks::MenuBuilder().Report() : nullptr;
 }
 
 // Its form, as the owner of a dialog (nullptr: never made).
@@ -200,7 +200,7 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
            },
            "sOldCriteria,sNewCriteria,gbChanges,gbInPlaceButton",
            [&] {
-             return Values{sOldCriteria, sNewCriteria, hooks::editor::MenuBuilder().Changed(), g.gbInPlaceButton};
+             return Values{sOldCriteria, sNewCriteria, hooks::MenuBuilder().Changed(), g.gbInPlaceButton};
            }},
           [&] {
             const std::int32_t lVersion = g.glOutlookVersion;
@@ -218,9 +218,9 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               xType->Tag(xRecord->Item(kColCriteria)->Caption());
               frmColorPicker& picker = frmColorPicker::Instance();
               if (xReport.Tag() == "Clipboard")
-                picker.frmOwner(hooks::editor::MenuBuilder().Clipboard().Window().shared_from_this());
+                picker.frmOwner(hooks::MenuBuilder().Clipboard().Window().shared_from_this());
               else
-                picker.frmOwner(hooks::editor::MenuBuilder().Report().Window().shared_from_this());
+                picker.frmOwner(hooks::MenuBuilder().Report().Window().shared_from_this());
               picker.Report(&xReport);
               picker.Item(xType);
               picker.LeftEdge(r.left);
@@ -261,22 +261,22 @@ void InPlaceButtonEvent(codejock::ReportControl& xReport, std::int32_t lRow, std
               // changed colours; the filter dialog touches neither.
               if (lVersion > 11) {
                 bool bIconChanges = false;
-                mainwin::AddIn().RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
+                hooks::AddIn().RefreshColorIcons("mEvents.InPlaceButtonEvent", true, false, true, true, bIconChanges);
               } else {
-                mainwin::AddIn().ReloadCEMasterCategories();
+                hooks::AddIn().ReloadCEMasterCategories();
               }
             }
             // The Menu Builder's grid that last had the focus gets it back.
-            if (!bCategoryEditor) hooks::editor::MenuBuilder().FocusActiveReport();
+            if (!bCategoryEditor) hooks::MenuBuilder().FocusActiveReport();
             if (sNewCriteria != sOldCriteria) {
               xCell->Value(sNewCriteria);
               if (bCategoryEditor) {
                 if (lVersion > 11) xRecord->Item(kColCriteria)->Icon(100 + mRibbonBar::GetCategoryColor(sNewCriteria));
               } else {
-                hooks::editor::MenuBuilder().MarkChanged();
+                hooks::MenuBuilder().MarkChanged();
                 if (MenuBuilderWindow* form = MenuBuilder())
                   if (const codejock::CommandBarActionPtr save = form->SaveAction()) save->Enabled(true);
-                if (lColumn == kColCriteria) hooks::editor::MenuBuilder().AssignIcons(xRecord, 0);
+                if (lColumn == kColCriteria) hooks::MenuBuilder().AssignIcons(xRecord, 0);
               }
               xReport.Redraw();
             }
@@ -498,7 +498,7 @@ void AddReportConstraints(codejock::ReportColumns& xColumns) {
 
 void UpdateScrollbar(codejock::ReportControl& xReport, forms::Control& xScrollBar) {
   Globals& g = G();
-  if (g.glOutlookVersion < 15 || hooks::editor::MenuBuilder().Sorting() || S().mbScrollbarFailed) return;
+  if (g.glOutlookVersion < 15 || hooks::MenuBuilder().Sorting() || S().mbScrollbarFailed) return;
   codejock::ReportRowPtr xFocused;
   Handled({"mEvents.UpdateScrollbar(xReport,xScrollBar)",
            [&] {

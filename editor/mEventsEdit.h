@@ -11,7 +11,7 @@
 // before the user's change), gbUpdatingScrollbar (UpdateScrollbar moves the
 // focus to measure). Whether the Menu Builder sorts its tree and whether its
 // document has changes are its own; this code reads and marks them through
-// its view of the Menu Builder (editor/EditorHooks.h).
+// the view of the Menu Builder (core/CallsUp.h).
 #pragma once
 #include <cstdint>
 #include <memory>

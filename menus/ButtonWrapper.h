@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Variant.h"
-#include "menus/MenusHooks.h"
 #include "platform/Events.h"
 #include "platform/office/CommandBars.h"
 
@@ -80,7 +80,7 @@ platform::Connection ConnectClick(Wrapper& wrapper, const office::CommandBarButt
   std::weak_ptr<office::CommandBarButton> own = button;
   return button->Click.Connect([weak, own](office::CommandBarButtonPtr Ctrl, bool& CancelDefault) {
     auto self = weak.lock();
-    if (!self || !hooks::menus::AddIn().ActsOnClick(self.get(), own.lock(), Ctrl)) return;
+    if (!self || !hooks::AddIn().ActsOnClick(self.get(), own.lock(), Ctrl)) return;
     self->m_objButton_Click(Ctrl, CancelDefault);
   });
 }

@@ -1,11 +1,11 @@
 // The status bars of the add-in's grid windows.
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/WindowLock.h"
 #include "core/mFiles.h"
 #include "menus/CBar.h"
-#include "menus/MenusHooks.h"
 
 namespace qy::CBar {
 
@@ -20,11 +20,11 @@ void CreateStatusBar(codejock::StatusBar& xStatusBar, platform::HWND hWndProgres
            // The Menu Builder does not paint half-built panes.
            WindowLock lock;
            if (bMenuBuilder) {
-             if (const platform::HWND hWndMenuBuilder = hooks::menus::MenuBuilder().VisibleWindow())
+             if (const platform::HWND hWndMenuBuilder = hooks::MenuBuilder().VisibleWindow())
                lock.LockWindow(hWndMenuBuilder, "CBar.CreateStatusBar");
            }
            const Globals& g = G();
-           const bool bProgress = bMenuBuilder && hooks::menus::MenuBuilder().StatusProgress();
+           const bool bProgress = bMenuBuilder && hooks::MenuBuilder().StatusProgress();
            xStatusBar.RemoveAll();
            xStatusBar.IdleText(sIdleText);
            codejock::StatusBarPane& idle = xStatusBar.AddPane(kIdlePane);
@@ -96,7 +96,7 @@ void HideStatusProgressBar(codejock::StatusBar& xStatusBar, const std::string& s
 
 void SetStatusFileNamePane() {
   PassOn({"CBar.SetStatusFileNamePane"}, [&] {
-    codejock::StatusBar* xStatusBar = hooks::menus::MenuBuilder().StatusBar();
+    codejock::StatusBar* xStatusBar = hooks::MenuBuilder().StatusBar();
     if (!xStatusBar) HuntERR31::RaiseObjectNotSet();
     codejock::StatusBarPane* pane = xStatusBar->FindPane(kFileNamePane);
     if (!pane) HuntERR31::RaiseObjectNotSet();

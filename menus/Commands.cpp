@@ -15,6 +15,7 @@
 #include "categories/mActionsFolders.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MSendInput.h"
 #include "core/MainWindows.h"
@@ -26,7 +27,6 @@
 #include "core/mTools.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 #include "menus/mActionsCombos.h"
 #include "menus/mActionsReport.h"
 #include "menus/mComboDoc.h"
@@ -40,7 +40,6 @@
 #include "platform/outlook/Inspector.h"
 #include "platform/outlook/Item.h"
 #include "platform/win/Windows.h"
-#include "query/QueryHooks.h"
 #include "query/frmDatePicker.h"
 #include "query/mExplorerBarSearch.h"
 #include "query/mQueries.h"
@@ -72,7 +71,7 @@ MainWindowPtr ExplWrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return hooks::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 bool ModifierRule(const outlook::ExplorerPtr& olExplorer, const std::string& sCategories, std::int32_t lTrigger,
@@ -135,7 +134,7 @@ void RibbonDisableCatActions(Click&) {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mainwin::AddIn().ResetCEDisableCatActions();
+  hooks::AddIn().ResetCEDisableCatActions();
   InvalidateRibbons("grpQYActions.DisableCatActions", 8);
   InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   InvalidateRibbons("DisableCatActions.2", 1);
@@ -214,19 +213,19 @@ void RibbonEditMenu(Click& c) {
 void UpdatesCommand(Click&) {
   Globals& g = G();
   g.gbAutomaticUpdateCheck = false;
-  hooks::menus::SettingsUi().CheckForUpdates();
+  hooks::SettingsUi().CheckForUpdates();
 }
 
 void AboutCommand(Click&) {
-  hooks::menus::SettingsUi().ShowAbout();
+  hooks::SettingsUi().ShowAbout();
 }
 
 void ConfigureCommand(Click&) {
-  hooks::menus::SettingsUi().ShowOptions();
+  hooks::SettingsUi().ShowOptions();
 }
 
 void EditCatActionsCommand(Click&) {
-  mainwin::AddIn().ShowCatActions();
+  hooks::AddIn().ShowCatActions();
 }
 
 void SettingsCatActionsCommand(Click&) {
@@ -307,7 +306,7 @@ void ItemRibbonDisableCatActions(Click&) {
   Globals& g = G();
   g.gbDisableCatActions = !g.gbDisableCatActions;
   mSettings::SaveXMLSetting("Options", "DisableCatActions", g.gbDisableCatActions);
-  mainwin::AddIn().ResetCEDisableCatActions();
+  hooks::AddIn().ResetCEDisableCatActions();
   InvalidateRibbons("grpQYActions.DisableCatActions", 16);
   if (g.glOutlookVersion > 12) {
     InvalidateRibbons("grpQYActions.DisableCatActions", 8);
@@ -324,7 +323,7 @@ void ItemRibbonClearAllTags(Click& c) {
   if (!oItem) return;
   // Left unsaved in the window: the user saves the item.
   IgnoreErrors([&] { oItem->Categories(""); });
-  if (g.gbTaglocityInstalled) hooks::menus::AddIn().TagInspectorItem("", c.olInspector->Caption());
+  if (g.gbTaglocityInstalled) hooks::AddIn().TagInspectorItem("", c.olInspector->Caption());
 }
 
 void ItemRibbonRecentCategorizations(Click& c) {
@@ -438,7 +437,7 @@ void ToolbarDirectPick(Click& c) {
     outlook::ExplorerPtr olNoExplorer;
     office::CommandBarPtr olBar = c.olComboBar;
     std::string sNoKey;
-    const MainWindowPtr wrapper = mainwin::AddIn().GetExplWrap(olNoExplorer, olBar, sNoKey, false);
+    const MainWindowPtr wrapper = hooks::AddIn().GetExplWrap(olNoExplorer, olBar, sNoKey, false);
     const auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(
         c.olComboBar->FindControl(office::msoControlPopup, std::nullopt, std::string("Derazozade.RootMenu")));
     if (wrapper && popup) wrapper->ExpandMenu(popup);
@@ -489,7 +488,7 @@ void ToolbarEditCatActions(Click& c) {
   outlook::ExplorerPtr olNoExplorer;
   office::CommandBarPtr olComboBar = c.olComboBar;
   frmCatActions::hWndOwner(mainwin::GetExplorerHandle("mExplorerBar.ExplorerControlReturn", olNoExplorer, olComboBar));
-  mainwin::AddIn().ShowCatActions();
+  hooks::AddIn().ShowCatActions();
 }
 
 // One of the four option toggles: the in-memory copy inverted, the setting
@@ -503,7 +502,7 @@ void Toggle(bool& bOption, const char* sSetting, std::int32_t PopupType) {
 
 void ToolbarDisableCatActions(Click& c) {
   Toggle(G().gbDisableCatActions, "DisableCatActions", 1);
-  mainwin::AddIn().ResetCEDisableCatActions();
+  hooks::AddIn().ResetCEDisableCatActions();
   mExplorerBar::SetDisableCatActionsButtonState(c.olExplorer);
   InvalidateRibbons("grpQYActions.DisableCatActions", 16);
 }
@@ -665,7 +664,7 @@ constexpr Row kOwnRows[] = {
     {kCloseCE, [](Click& c) { ExplWrapOf(c.olExplorer)->CloseTaskPane(); }, kRibbon, kButtonCallback},
     {kAbout, AboutCommand, kBothRibbons | kContextMenu | kExplorerToolbar, kButtonCallback},
     {kHelp, RibbonHelp, kRibbon, kButtonCallback},
-    {kLayout, [](Click& c) { hooks::menus::SettingsUi().ShowLayouts(c.olExplorer); }, kMainWindow, kButtonCallback},
+    {kLayout, [](Click& c) { hooks::SettingsUi().ShowLayouts(c.olExplorer); }, kMainWindow, kButtonCallback},
     {kConfigure, ConfigureCommand, kBothRibbons | kExplorerToolbar, kButtonCallback},
     {kEditCatActions, EditCatActionsCommand, kBothRibbons, kButtonCallback},
     {kApplyCatActions, ApplyCatActionsCommand, kMainWindow, kButtonCallback},
@@ -725,7 +724,7 @@ constexpr Row kOwnRows[] = {
      kExplorerToolbar, nullptr},
     {kAllowDuplicateSearches, [](Click&) { Toggle(G().gbAllowDuplicateSearches, "AllowDuplicateSearches", 28); },
      kExplorerToolbar, nullptr},
-    {kEditCategories, [](Click& c) { hooks::query::Editor().LoadCategoryEditor(c.olExplorer, true); }, kExplorerToolbar,
+    {kEditCategories, [](Click& c) { hooks::Editor().LoadCategoryEditor(c.olExplorer, true); }, kExplorerToolbar,
      nullptr},
     // The category boxes' categories taken off the selection, given to or
     // taken off the items of a folder the user picks.

@@ -7,7 +7,7 @@
 // lists the box can expand to (the entries beside its own, its children or
 // the level above, the other periods and fields of a date) and applies a
 // choice 100 ms later on a timer of its own. The folders below see it
-// through QueryCombo (categories/CategoriesHooks.h).
+// through QueryCombo (core/CallsUp.h).
 //
 // mSinkCombo adds the boxes to the toolbar, keeps their wrappers and offers
 // the helpers the other toolbar code shares: the duplicate test, the
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
+#include "core/CallsUp.h"
 #include "platform/Events.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/OutlookTypes.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "menus/ExplCombo.h"
-#include "menus/MenusHooks.h"
 #include "platform/forms/TextMetrics.h"
 #include "platform/win/Windows.h"
 
@@ -68,7 +68,7 @@ std::string PreviousEntryName(const std::string& sNodeName) {
 // The width in whole pixels of a text in the font of the hidden window's
 // label, which sizes itself to its caption.
 std::int32_t LabelWidth(const std::string& sText) {
-  const forms::Font font = hooks::menus::AddIn().ComboWidthFont(sText);
+  const forms::Font font = hooks::AddIn().ComboWidthFont(sText);
   return forms::text::LineWidthPixels(font, sText, Win().LogPixelsY());
 }
 

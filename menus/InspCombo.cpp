@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "menus/MenusHooks.h"
 #include "platform/outlook/Inspector.h"
 
 namespace qy {
@@ -91,12 +91,11 @@ void AddInspectorComboBox(const outlook::InspectorPtr& olInspector, const office
                if (sCriteria == kGroupString) {
                  if (HasChildElement(oChild)) AddInspectorComboBox(olInspector, olComboBar, oChild);
                } else if (Attr(oChild, "MenuType") == "Category") {
-                 hooks::menus::AddIn().AddInspectorCategoryBoxes(olInspector, olComboBar, sCriteria, false);
+                 hooks::AddIn().AddInspectorCategoryBoxes(olInspector, olComboBar, sCriteria, false);
                }
              }
            } else if (Attr(oElement, "MenuType") == "Category") {
-             hooks::menus::AddIn().AddInspectorCategoryBoxes(olInspector, olComboBar, Attr(oElement, "Criteria"),
-                                                             false);
+             hooks::AddIn().AddInspectorCategoryBoxes(olInspector, olComboBar, Attr(oElement, "Criteria"), false);
            }
          });
 }
@@ -133,8 +132,8 @@ void InspectorComboEvent(const outlook::InspectorPtr& olInspector, const office:
              bWordMail = olComboBar->Parent().Kind() != office::ObjectKind::Inspector;
              if (!olInspector) HuntERR31::RaiseObjectNotSet();
              std::string sOriginalCategories;
-             hooks::menus::AddIn().DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(),
-                                                           sOriginalCategories);
+             hooks::AddIn().DerazozadeInspectorItem(olInspector, olComboBar, olInspector->CurrentItem(),
+                                                    sOriginalCategories);
            } else {
              bWordMail = olComboBar->Parent().Kind() != office::ObjectKind::Inspector;
            }

@@ -76,7 +76,7 @@ void ReopenMenu(const office::CommandBarPtr& olComboBar, const std::string& sAct
     outlook::ExplorerPtr olNone;
     office::CommandBarPtr olBar = olComboBar;
     std::string sKey;
-    mainwin::AddIn()
+    hooks::AddIn()
         .GetExplWrap(olNone, olBar, sKey, false)
         ->ExpandMenu(std::dynamic_pointer_cast<office::CommandBarPopup>(oRoot));
   });

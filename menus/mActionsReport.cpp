@@ -2,11 +2,11 @@
 
 #include <functional>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 #include "menus/mMenus.h"
 #include "platform/ComError.h"
 #include "platform/forms/Types.h"
@@ -54,7 +54,7 @@ void ShowReport(const mShared::WindowObject& objWindow) {
             return Values{lErrNumber, sErrDescription};
           }},
          [&] {
-           forms::Form& report = hooks::menus::MenuBuilder().Report().Window();
+           forms::Form& report = hooks::MenuBuilder().Report().Window();
            try {
              report.Show(forms::vbModeless);
              return;
@@ -64,7 +64,7 @@ void ShowReport(const mShared::WindowObject& objWindow) {
              if (lErrNumber != forms::kErrModelessWhileModal && lErrNumber != kErrNoModeless)
                Raise(lErrNumber, sErrDescription, "mActions.ShowReport");
            }
-           if (hooks::menus::MenuBuilder().Loaded()) {
+           if (hooks::MenuBuilder().Loaded()) {
              mTools::DialogBox(LoadErrorText(), 48, "Menu Builder Load Error", objWindow);
              return;
            }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "categories/mActionsIDString.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -21,7 +22,6 @@
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
@@ -123,7 +123,7 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
            "glExplorerButtonCount,glInspectorButtonCount,gbMenusReloading,gbChanges",
            [&] {
              return Values{g.glExplorerButtonCount, g.glInspectorButtonCount, g.gbMenusReloading,
-                           hooks::menus::MenuBuilder().Changed()};
+                           hooks::MenuBuilder().Changed()};
            }},
           [&] {
             if (g.goGlobalDoc) return;
@@ -138,12 +138,12 @@ void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
             mFiles::LoadMenus(g.goGlobalDoc, 0, &bRenumbered);
             UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName, bRenumbered);
             g.gbGlobalDocLoading = false;
-            mainwin::AddIn().ReloadCEConstraints();
+            hooks::AddIn().ReloadCEConstraints();
             RemoveMenuDoc(g.gsMenusFileName);
             // After the Menu Builder saved changes the saved combo boxes of
             // this file follow their entries to their new names; any other
             // reload drops those whose entries are gone or changed.
-            if (g.gbMenusReloading && hooks::menus::MenuBuilder().Changed()) {
+            if (g.gbMenusReloading && hooks::MenuBuilder().Changed()) {
               ReCreateComboDoc();
             } else {
               RemoveOrphanComboElements(g.gsMenusFileName, false);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -24,7 +24,7 @@
 namespace qy::mComboDoc {
 namespace {
 
-using hooks::menus::ButtonFamily;
+using hooks::ButtonFamily;
 using HuntERR31::Trace;
 
 constexpr std::size_t kMaxRecentEntries = 60;
@@ -119,7 +119,7 @@ void RefillPopup(const office::CommandBarPopupPtr& oPopup, const Refill& r, std:
       oButton->Caption(sCaption);
     });
     if (bFilled && !sCaption.empty()) {
-      hooks::menus::AddIn().SinkButton(r.family, oButton);
+      hooks::AddIn().SinkButton(r.family, oButton);
       continue;
     }
     if (bInList) oList.remove_child(entries[static_cast<std::size_t>(lEntry)]);
@@ -192,7 +192,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
            const outlook::ExplorersPtr olExplorers = g.golApp->Explorers();
            for (std::int32_t i = 1; i <= olExplorers->Count(); ++i) {
              const outlook::ExplorerPtr olExplorer = olExplorers->Item(i);
-             hooks::menus::AddIn().ClearButtons(family);
+             hooks::AddIn().ClearButtons(family);
              office::CommandBarPtr olComboBar;
              IgnoreErrors([&] { olComboBar = olExplorer->CommandBars()->Item(g.gsAppTitle); });
              const office::CommandBarPopupPtr oRecent = RecentPopup(olComboBar, "Recent" + sComboSource);
@@ -250,7 +250,7 @@ void UpdateRecentExplCatMenu(const outlook::ExplorerPtr& olExplorer, const offic
           [&] {
             const Globals& g = G();
             LoadComboDoc();
-            if (PopupType == 1) hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentExplCat);
+            if (PopupType == 1) hooks::AddIn().ClearButtons(ButtonFamily::RecentExplCat);
             oRecent = RecentPopup(olComboBar, "RecentCategorizations");
             if (!oRecent) return;
             oScope = ScopePopup(oRecent);
@@ -300,9 +300,9 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
          [&] {
            LoadComboDoc();
            if (bWordMail) {
-             hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentWordCat);
+             hooks::AddIn().ClearButtons(ButtonFamily::RecentWordCat);
            } else {
-             hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentInspCat);
+             hooks::AddIn().ClearButtons(ButtonFamily::RecentInspCat);
            }
            // The item-window and Word menus build their recent popup empty.
            if (!olComboBar) return;

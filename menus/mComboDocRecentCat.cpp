@@ -1,9 +1,9 @@
 // The recent-categorization popups of every window at once: the ribbon's,
 // the item windows' toolbars' and the main windows' toolbars'.
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Machine.h"
@@ -33,7 +33,7 @@ void UpdateItemWindowRecentMenus() {
     if (g.glOutlookVersion == 11) {
       if (olInspector->IsWordMail()) {
         bWordMail = true;
-        IgnoreErrors([&] { olComboBar = hooks::menus::AddIn().WordComboBar(olInspector); });
+        IgnoreErrors([&] { olComboBar = hooks::AddIn().WordComboBar(olInspector); });
       } else {
         IgnoreErrors([&] { olComboBar = olInspector->CommandBars()->Item(g.gsAppTitle); });
       }
@@ -53,7 +53,7 @@ void UpdateAllRecentCatMenus() {
     // item windows and, from Outlook 2010 on, those of the main windows.
     if (G().glOutlookVersion >= 12) mRibbonBar::InvalidateRibbons("RecentCategorizations", 3);
     UpdateItemWindowRecentMenus();
-    for (const MainWindowPtr& oExplWrap : mainwin::AddIn().ExplWraps()) {
+    for (const MainWindowPtr& oExplWrap : hooks::AddIn().ExplWraps()) {
       if (oExplWrap->ComboBar()) UpdateRecentExplCatMenu(oExplWrap->Explorer(), oExplWrap->ComboBar(), 1);
     }
   });

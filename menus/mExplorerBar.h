@@ -9,8 +9,8 @@
 // filters and searches, the help file, the update check and the layout
 // window. An unknown action does nothing. The rows that open the Category
 // Actions window, the options dialog, the about box and the Menu Builder
-// open them (those above menus/ through the menus' views,
-// menus/MenusHooks.h). Also the built-in
+// open them (those above menus/ through the views of
+// core/CallsUp.h). Also the built-in
 // entries of the root popups, the moves of boxes between the kinds and the
 // rebuild after option changes; the bridge to the search engines' boxes is
 // the query code's (query/mExplorerBarSearch.h).

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mGraphics.h"
 #include "menus/CBar.h"
 #include "menus/Commands.h"
-#include "menus/MenusHooks.h"
 
 namespace qy::mExplorerBar {
 namespace {
@@ -34,7 +34,7 @@ struct Creation {
 // A fixed button of the toolbar gets its wrapper: one per Tag, serving the
 // button in every main window.
 void SinkButton(const office::CommandBarControlPtr& control) {
-  hooks::menus::AddIn().SinkButton(hooks::menus::ButtonFamily::ExplorerBar, control);
+  hooks::AddIn().SinkButton(hooks::ButtonFamily::ExplorerBar, control);
 }
 
 // The face of the running Outlook version: the picture and its mask.

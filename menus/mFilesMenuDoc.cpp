@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -16,7 +17,6 @@
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "platform/Machine.h"
 
@@ -297,20 +297,15 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
            "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,gbBackupFile,gbMenusReloading,"
            "gbReportLoading",
            [&] {
-             return Values{sErrorReason,
-                           s.msLoadMenusFileName,
-                           s.msLoadMenusBackupFile,
-                           g.gbLoadError,
-                           g.gbBackupFile,
-                           g.gbMenusReloading,
-                           hooks::menus::MenuBuilder().Loading()};
+             return Values{sErrorReason,   s.msLoadMenusFileName, s.msLoadMenusBackupFile,       g.gbLoadError,
+                           g.gbBackupFile, g.gbMenusReloading,    hooks::MenuBuilder().Loading()};
            }},
           [&] {
             Trace("mFiles.LoadMenus");
             if (!oDoc) oDoc = std::make_shared<XmlDoc>();
             if (g.gbNewMenusFile) {
               // A new file holds only what the add-in generates.
-              hooks::menus::MenuBuilder().SaveReport(false);
+              hooks::MenuBuilder().SaveReport(false);
             } else if (!FileExists(g.gsMenusFileName)) {
               s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
               if (FileExists(s.msLoadMenusBackupFile)) {
@@ -357,7 +352,7 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
                                        "sErrorReason,msLoadMenusFileName,msLoadMenusBackupFile,gbLoadError,"
                                        "gbBackupFile,gbMenusReloading,gbReportLoading",
                                        {sErrorReason, s.msLoadMenusFileName, s.msLoadMenusBackupFile, g.gbLoadError,
-                                        g.gbBackupFile, g.gbMenusReloading, hooks::menus::MenuBuilder().Loading()});
+                                        g.gbBackupFile, g.gbMenusReloading, hooks::MenuBuilder().Loading()});
               const bool bBackupExists = FileExists(s.msLoadMenusBackupFile);
               if (bBackupExists && !g.gbBackupFile) {
                 ShowLoadError({"An error occurred while loading the menu file.  Fortunately the backup file was "
@@ -396,7 +391,7 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
                 s.msLoadMenusFileName = g.gsMenusFileName;
                 s.msLoadMenusBackupFile = MenuBackupName(g.gsMenusFileName);
               }
-              hooks::menus::MenuBuilder().EndClosing();
+              hooks::MenuBuilder().EndClosing();
             }
           },
           {.cleanUp = [&](Failure& failure) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -12,7 +13,6 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mMenusInternal.h"
@@ -25,7 +25,7 @@ namespace detail {
 
 namespace {
 
-using hooks::menus::ButtonFamily;
+using hooks::ButtonFamily;
 
 constexpr MenuKind kKinds[] = {
     {1, "Derazozade.RootMenu", "RemoveExplorerTags", "ComboBar Explorer", "DerazozadeCaption", "Categori&ze",
@@ -126,9 +126,9 @@ void StepProgress(std::int32_t PopupType) {
   const auto percent = [&] {
     return g.glTotalProgressSteps > 0 ? static_cast<double>(g.glProgressStep) / g.glTotalProgressSteps * 100 : 0.0;
   };
-  if (hooks::menus::MenuBuilder().StatusProgress()) {
+  if (hooks::MenuBuilder().StatusProgress()) {
     g.glProgressStep = std::min(g.glProgressStep + (PopupType == 128 ? 4 : 1), g.glTotalProgressSteps);
-    hooks::menus::MenuBuilder().Progress(percent());
+    hooks::MenuBuilder().Progress(percent());
     Win().DoEvents();
   } else if (g.gbProgressBar) {
     if (vb::CBool(mShared::GetRegSetting("Progress Bar", "Cancel", false))) {
@@ -137,7 +137,7 @@ void StepProgress(std::int32_t PopupType) {
         Raise(ERR_CANCEL, "Canceled by User");
       mShared::SaveRegSetting("Progress Bar", "Cancel", false);
       // A rebuild the options dialog started keeps the dialog disabled.
-      hooks::menus::SettingsUi().DisableOptions();
+      hooks::SettingsUi().DisableOptions();
     }
     g.glProgressStep = std::min(g.glProgressStep + 1, g.glTotalProgressSteps);
     mShared::SaveRegSetting("Progress Bar", "Value", percent());
@@ -209,9 +209,9 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
           oRoot->Visible(true);
           oRoot->BeginGroup(true);
         }
-        hooks::menus::AddIn().ClearButtons(kind.family);
+        hooks::AddIn().ClearButtons(kind.family);
         if (PopupType == 128) {
-          g.gbProgressBar = !hooks::menus::MenuBuilder().StatusProgress();
+          g.gbProgressBar = !hooks::MenuBuilder().StatusProgress();
           if (g.gbProgressBar) {
             g.glProgressStep = 0;
             g.glTotalProgressSteps = g.glInspectorButtonCount;
@@ -270,8 +270,8 @@ void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t Popu
                if (g.gbProgressBar) {
                  mShared::SaveRegSetting("Progress Bar", "Value", -1);
                  g.gbProgressBar = false;
-               } else if (hooks::menus::MenuBuilder().StatusProgress()) {
-                 hooks::menus::MenuBuilder().Progress(0);
+               } else if (hooks::MenuBuilder().StatusProgress()) {
+                 hooks::MenuBuilder().Progress(0);
                }
              });
              IgnoreErrors([&] {
@@ -327,7 +327,7 @@ void CreateMenusByNodes(const pugi::xml_node& FromEPopup, const office::CommandB
              const office::CommandBarButtonPtr oButton = AsButton(oCBarCtrl);
              const bool bBuiltIn = !bNew && oButton->Priority() == 4;
              if (!bBuiltIn || (PopupType & 31) == 0) oButton->Tag(kind.prefix + sNodeName);
-             hooks::menus::AddIn().SinkButton(kind.family, oButton);
+             hooks::AddIn().SinkButton(kind.family, oButton);
              if (bBuiltIn) continue;
              oButton->Caption(ButtonCaption(Item, PopupType));
              oButton->BeginGroup(Attr(Item, "BeginGroup") == "1");

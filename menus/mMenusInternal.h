@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/Process.h"
-#include "menus/MenusHooks.h"
 #include "platform/office/CommandBars.h"
 
 namespace qy::mMenus::detail {
@@ -13,14 +13,14 @@ namespace qy::mMenus::detail {
 // One menu kind, chosen by a PopupType.
 struct MenuKind {
   std::int32_t popupType;
-  const char* rootTag;                // the root popup's Tag
-  const char* removeTag;              // the bar's control the root popup stands before ("": none)
-  const char* section;                // the settings section of its caption
-  const char* captionKey;             // and its key
-  const char* caption;                // the caption when the setting is empty
-  const char* tooltip;                // gsAppTitle + this: the root popup's TooltipText
-  const char* prefix;                 // the Tag prefix of its buttons ("": none)
-  hooks::menus::ButtonFamily family;  // its buttons' wrapper family
+  const char* rootTag;         // the root popup's Tag
+  const char* removeTag;       // the bar's control the root popup stands before ("": none)
+  const char* section;         // the settings section of its caption
+  const char* captionKey;      // and its key
+  const char* caption;         // the caption when the setting is empty
+  const char* tooltip;         // gsAppTitle + this: the root popup's TooltipText
+  const char* prefix;          // the Tag prefix of its buttons ("": none)
+  hooks::ButtonFamily family;  // its buttons' wrapper family
 };
 
 // The kind of a PopupType (4, 8 and 16 share the search kind); null for

@@ -10,6 +10,7 @@
 
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mSpecialDocs.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -18,7 +19,6 @@
 #include "core/mActions.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "menus/mMenus.h"
@@ -35,7 +35,7 @@ using namespace detail;
 
 namespace {
 
-using hooks::menus::ButtonFamily;
+using hooks::ButtonFamily;
 using HuntERR31::Trace;
 
 constexpr std::int32_t kLevelInterval = 500;
@@ -263,7 +263,7 @@ void PopupMenu::BuildLevel(const office::CommandBarPopupPtr& oRoot, std::int32_t
     } else {
       if (kind) {
         oCtrl->Tag(kind->prefix + std::string(Item.name()));
-        hooks::menus::AddIn().SinkButton(kind->family, oCtrl);
+        hooks::AddIn().SinkButton(kind->family, oCtrl);
       }
       oCtrl->Caption(ButtonCaption(Item, lPopupType));
     }
@@ -546,20 +546,20 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
               if (sRootTag == "Derazozade.RootMenu") {
                 const std::int32_t lPopupType = PopupTypeOf(oRoot);
                 if (lPopupType == 1) {
-                  hooks::menus::AddIn().ClearButtons(ButtonFamily::Derazozade);
+                  hooks::AddIn().ClearButtons(ButtonFamily::Derazozade);
                 } else if (lPopupType == 64) {
                   s.gbReloadInspectorMenus = false;
-                  hooks::menus::AddIn().ClearButtons(ButtonFamily::Inspector);
+                  hooks::AddIn().ClearButtons(ButtonFamily::Inspector);
                 } else if (lPopupType == 32) {
-                  hooks::menus::AddIn().ClearButtons(ButtonFamily::Context);
+                  hooks::AddIn().ClearButtons(ButtonFamily::Context);
                 }
               } else if (sRootTag == "Filter.RootMenu") {
                 s.gbReloadExplorerMenus = false;
-                hooks::menus::AddIn().ClearButtons(ButtonFamily::Filter);
+                hooks::AddIn().ClearButtons(ButtonFamily::Filter);
               } else {
                 oRoot->DescriptionText(std::to_string(g.gSearchEngineType));
                 s.gbReloadExplorerMenus = false;
-                hooks::menus::AddIn().ClearButtons(ButtonFamily::Search);
+                hooks::AddIn().ClearButtons(ButtonFamily::Search);
               }
               colPopups.emplace_back(sRootTag, oRoot);
             }

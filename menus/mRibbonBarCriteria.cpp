@@ -213,7 +213,7 @@ void AddPathToQuery(const outlook::ExplorerPtr& olExplorer, const pugi::xml_node
             outlook::ExplorerPtr olWindow = olExplorer;
             office::CommandBarPtr olNoComboBar;
             std::string sNoKey;
-            mainwin::AddIn()
+            hooks::AddIn()
                 .GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
                 ->AddLookeen2010SearchString(sQueryString, lIndex, true, false);
             break;

@@ -12,11 +12,11 @@
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "menus/Commands.h"
-#include "menus/MenusHooks.h"
 #include "menus/RibbonXml.h"
 #include "menus/mComboDoc.h"
 #include "menus/mRibbonBar.h"
@@ -154,8 +154,7 @@ void DerazozadeCurrentItem(const outlook::InspectorPtr& olInspector, std::string
           if (!sCategories.empty())
             mComboDoc::SaveRecentCategorization(sCategories, nullptr, "mRibbonBar.DerazozadeCurrentItem");
         }
-        if (bChanged && G().gbTaglocityInstalled)
-          hooks::menus::AddIn().TagInspectorItem(sCategories, olInspector->Caption());
+        if (bChanged && G().gbTaglocityInstalled) hooks::AddIn().TagInspectorItem(sCategories, olInspector->Caption());
 
         const std::int32_t lClass = oItem->Class();
         if (lClass == outlook::olMail) {

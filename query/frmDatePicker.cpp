@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -17,7 +18,6 @@
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
-#include "query/QueryHooks.h"
 #include "query/mExplorerBarSearch.h"
 #include "query/mQueries.h"
 
@@ -182,7 +182,7 @@ void frmDatePicker::LoadToolbarCombo() {
     molComboBox = std::dynamic_pointer_cast<office::CommandBarComboBox>(
         molComboBar->FindControl(office::msoControlComboBox, {}, g.gsActionNode));
     if (!molComboBox) HuntERR31::RaiseObjectNotSet();
-    msCriteria = hooks::query::Menus().GetExplCombo(g.gsActionNode)->Criteria();
+    msCriteria = hooks::Menus().GetExplCombo(g.gsActionNode)->Criteria();
     mlComboType = molComboBox->HelpContextId();
   });
 }
@@ -202,7 +202,7 @@ void frmDatePicker::PositionDatePickerToSearchTextBox(double lWidth, double lHei
            outlook::ExplorerPtr olWindow = molExplorer;
            office::CommandBarPtr olNoComboBar;
            std::string sNoKey;
-           const MainWindowPtr wrap = mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+           const MainWindowPtr wrap = hooks::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
            bool bHiddenFilterBox = false;
            switch (g.gSearchEngineType) {
              case 4:
@@ -296,10 +296,10 @@ void frmDatePicker::DatePicker_SelectionChanged() {
           molComboBox->AddItem("Not " + sCaption, 1);
           molComboBox->AddItem(sCaption, 1);
           molComboBox->ListIndex(1);
-          hooks::query::Menus().SetComboWidth(molComboBox);
+          hooks::Menus().SetComboWidth(molComboBox);
           // The wrapper binds the box again: its element and lists follow
           // the new criterion.
-          const QueryComboPtr oExplCombo = hooks::query::Menus().GetExplCombo(molComboBox->Tag());
+          const QueryComboPtr oExplCombo = hooks::Menus().GetExplCombo(molComboBox->Tag());
           oExplCombo->Criteria(msCriteria);
           oExplCombo->Combo(molComboBox);
         } else {
@@ -318,7 +318,7 @@ void frmDatePicker::DatePicker_SelectionChanged() {
                 outlook::ExplorerPtr olWindow = molExplorer;
                 office::CommandBarPtr olNoComboBar;
                 std::string sNoKey;
-                mainwin::AddIn()
+                hooks::AddIn()
                     .GetExplWrap(olWindow, olNoComboBar, sNoKey, false)
                     ->AddLookeen2010SearchString(sQueryString, mlRibbonItemDropDownIndex, true, mbShiftKey);
                 break;
@@ -378,7 +378,7 @@ void frmDatePicker::Form_Unload(int& Cancel) {
                    if (olRemove) olRemove->Visible(false);
                  }
                }
-               hooks::query::Menus().ApplyExplorerBar(molExplorer, molComboBar, mlComboType);
+               hooks::Menus().ApplyExplorerBar(molExplorer, molComboBar, mlComboType);
                if (mlComboType == 1) mQueries::ReApplySearch(molExplorer);
              }
            });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "addin/explorer/mSinkExplQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -27,7 +28,6 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Windows.h"
-#include "query/QueryHooks.h"
 #include "query/mQueries.h"
 
 namespace qy::mExplorerBar {
@@ -181,7 +181,7 @@ MainWindowPtr WrapOf(const outlook::ExplorerPtr& olExplorer) {
   outlook::ExplorerPtr olWindow = olExplorer;
   office::CommandBarPtr olNoComboBar;
   std::string sNoKey;
-  return mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
+  return hooks::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false);
 }
 
 // A window of Outlook's process (the add-ins named here run inside it).
@@ -292,7 +292,7 @@ void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
            Win().SetFocus(hWndInstantSearch);
            wrap->CurrentSearchString(hWndInstantSearch, sSearchString);
            SendKey(hWndInstantSearch, platform::VK_RETURN, true, kInstantSearchTimedOut);
-           hooks::query::Menus().SaveRecentSearch(sSearchString, "mExplorerBar.AddInstantSearchString");
+           hooks::Menus().SaveRecentSearch(sSearchString, "mExplorerBar.AddInstantSearchString");
          });
 }
 
@@ -327,7 +327,7 @@ void AddTaglocitySearchString(const outlook::ExplorerPtr& olExplorer, std::strin
             SendText(hWndTaglocitySearch, sSearchString, kTaglocityTimedOut);
             SendKey(hWndTaglocitySearch, platform::VK_END, false, kTaglocityTimedOut);
             SendKey(hWndTaglocitySearch, platform::VK_RETURN, true, kTaglocityTimedOut);
-            hooks::query::Menus().SaveRecentSearch(sSearchString, "mExplorerBar.AddTaglocitySearchString");
+            hooks::Menus().SaveRecentSearch(sSearchString, "mExplorerBar.AddTaglocitySearchString");
           },
           {.cleanUp =
                [&](Failure& failure) {

@@ -2,7 +2,7 @@
 // use: Outlook's Instant Search, Taglocity's search box (shown in
 // Taglocity's own search folder) and the quick-search box of Lookeen's
 // toolbar (Outlook 2003 and 2007). A text kept as a recent search goes to
-// the toolbar code (query/QueryHooks.h).
+// the toolbar code (core/CallsUp.h).
 //
 // A query text (its leading operator " AND " or " OR " included) handed to
 // the engine; sSearchString is changed in place into the text finally sent.

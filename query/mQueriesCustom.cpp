@@ -5,6 +5,7 @@
 #include <string>
 
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -16,7 +17,6 @@
 #include "platform/outlook/Folder.h"
 #include "platform/pellwin/DialogWatcher.h"
 #include "platform/win/Windows.h"
-#include "query/QueryHooks.h"
 #include "query/frmSearch.h"
 
 namespace qy::mQueries {
@@ -80,9 +80,9 @@ std::string CustomFilter(const std::string& sCriteria, platform::HWND hWndOwner)
         }
         if (G().glOutlookVersion > 11) {
           bool bIconChanges = false;
-          mainwin::AddIn().RefreshColorIcons("mQueries.CustomFilter", true, false, true, true, bIconChanges);
+          hooks::AddIn().RefreshColorIcons("mQueries.CustomFilter", true, false, true, true, bIconChanges);
         } else {
-          mainwin::AddIn().ReloadCEMasterCategories();
+          hooks::AddIn().ReloadCEMasterCategories();
         }
         return sResult;
       },
@@ -116,7 +116,7 @@ void CustomSearch() {
         mShared::SaveObjRect("Dialog", mShared::WindowObject(olExplorer), false);
         G().gbGetExplorerBar = false;
         // The form comes up inside the modal loop of Outlook's dialog.
-        mainwin::AddIn().ShowMySearch();
+        hooks::AddIn().ShowMySearch();
         {
           pellwin::DialogWatcher oWatcher(P().machine());
           oWatcher.Action(pellwin::kWatchNextDialog);
@@ -138,22 +138,22 @@ void CustomSearch() {
         Win().DoEvents();
         if (!bUseExisting) {
           bool bSearchCombosAdded = false;
-          hooks::query::Menus().GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
+          hooks::Menus().GetExplorerBar(olExplorer, olComboBar, 2, bSearchCombosAdded);
         }
         if (!sSQLString.empty()) {
           std::string sExplComboID;
-          hooks::query::Menus().AddExplorerComboBox("Custom Filter", sSQLString, "Outlook Filter", 1, olExplorer,
-                                                    olComboBar, sExplComboID, -1);
+          hooks::Menus().AddExplorerComboBox("Custom Filter", sSQLString, "Outlook Filter", 1, olExplorer, olComboBar,
+                                             sExplComboID, -1);
         }
-        hooks::query::Menus().SaveExplorerBar(olExplorer, olComboBar, 0);
-        hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 1);
-        hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 2);
+        hooks::Menus().SaveExplorerBar(olExplorer, olComboBar, 0);
+        hooks::Menus().ApplyExplorerBar(olExplorer, olComboBar, 1);
+        hooks::Menus().ApplyExplorerBar(olExplorer, olComboBar, 2);
         G().gbGetExplorerBar = true;
         const outlook::FolderPtr olSearchFolder = olExplorer->CurrentFolder();
         olSearchFolder->ShowItemCount(bNumberUnread ? outlook::olShowUnreadItemCount : outlook::olShowTotalItemCount);
         if (bNewWindow) {
           olExplorer->CurrentFolder(olFormerFolder);
-          hooks::query::Editor().LoadCategoryEditor(olExplorer, false);
+          hooks::Editor().LoadCategoryEditor(olExplorer, false);
           Win().DoEvents();
           const outlook::ExplorerPtr olNewExplorer = olSearchFolder->GetExplorer();
           olNewExplorer->Display();

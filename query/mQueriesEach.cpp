@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -13,7 +14,6 @@
 #include "platform/System.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Item.h"
-#include "query/QueryHooks.h"
 #include "query/mQueries.h"
 
 namespace qy::mQueries {
@@ -65,10 +65,10 @@ std::vector<std::string> SelectionCategories(const outlook::ExplorerPtr& olExplo
 void ApplyAdded(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPtr& olComboBar,
                 std::int32_t lComboType) {
   if (lComboType == 1) {
-    hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 1);
+    hooks::Menus().ApplyExplorerBar(olExplorer, olComboBar, 1);
     ReApplySearch(olExplorer);
   } else if (lComboType == 2) {
-    hooks::query::Menus().ApplyExplorerBar(olExplorer, olComboBar, 2);
+    hooks::Menus().ApplyExplorerBar(olExplorer, olComboBar, 2);
   }
 }
 
@@ -108,8 +108,8 @@ void EachItem(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPt
                if (ComboBarMatch(olComboBar, sCategories)) continue;
                bComboAdded = true;
                std::string sExplComboID;
-               hooks::query::Menus().AddExplorerComboBox("Item Categories", sCategories, "Category", lComboType,
-                                                         olExplorer, olComboBar, sExplComboID, lListIndex);
+               hooks::Menus().AddExplorerComboBox("Item Categories", sCategories, "Category", lComboType, olExplorer,
+                                                  olComboBar, sExplComboID, lListIndex);
                lListIndex = 3;
              }
            }
@@ -147,8 +147,8 @@ void EachItemCategory(const outlook::ExplorerPtr& olExplorer, const office::Comm
                  sCategory = text::Trim(sPiece);
                  bComboAdded = true;
                  std::string sExplComboID;
-                 hooks::query::Menus().AddExplorerComboBox(sCategory, sCategory, "Category", lComboType, olExplorer,
-                                                           olComboBar, sExplComboID, -1);
+                 hooks::Menus().AddExplorerComboBox(sCategory, sCategory, "Category", lComboType, olExplorer,
+                                                    olComboBar, sExplComboID, -1);
                }
              }
            }

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
 #include "platform/office/CommandBars.h"
-#include "query/QueryHooks.h"
 #include "query/mQueries.h"
 
 namespace qy::mQueries {
@@ -64,8 +64,7 @@ bool ComboBarMatch(const office::CommandBarPtr& olComboBar, const std::string& s
         if (!olComboBar) return false;
         const bool bExplorerBar = olComboBar->Parent().Kind() == office::ObjectKind::Explorer;
         for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
-          sComboCriteria =
-              bExplorerBar ? hooks::query::Menus().GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
+          sComboCriteria = bExplorerBar ? hooks::Menus().GetExplCombo(oBox->Tag())->Criteria() : oBox->Parameter();
           if (sComboCriteria.find(',') != std::string::npos) {
             if (sCriteria.find(',') != std::string::npos && IdenticalMultiCriterias(sComboCriteria, sCriteria))
               return true;
@@ -85,7 +84,7 @@ bool ChildMatch(const office::CommandBarPtr& olComboBar, const std::string& sNod
                 [&] {
                   if (!olComboBar) return false;
                   for (const office::CommandBarControlPtr& oBox : VisibleComboBoxes(olComboBar)) {
-                    const std::string sCriteria = hooks::query::Menus().GetExplCombo(oBox->Tag())->Criteria();
+                    const std::string sCriteria = hooks::Menus().GetExplCombo(oBox->Tag())->Criteria();
                     if (sCriteria != kGroupString && oBox->TooltipText() != "Email Address") continue;
                     if (TextBeforeLastDot(oBox->DescriptionText()) == sNodeName) return true;
                   }
@@ -151,7 +150,7 @@ std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const offi
          return Values{sBuildGroupString, sMenusFileName, sCriteria};
        }},
       [&] {
-        const QueryComboPtr oExplCombo = hooks::query::Menus().GetExplCombo(oComboBox->Tag());
+        const QueryComboPtr oExplCombo = hooks::Menus().GetExplCombo(oComboBox->Tag());
         // The copy of the box's element, never put into any document.
         pugi::xml_document oCopyDoc;
         pugi::xml_node oGroup;
@@ -163,8 +162,8 @@ std::string BuildGroupString(const office::CommandBarPtr& olComboBar, const offi
         HuntERR31::Check(static_cast<bool>(oGroup), ERR_GENERAL, "The Combo element is missing from the Combo Box");
         sMenusFileName = oExplCombo->MenusFileName();
         HuntERR31::Check(!sMenusFileName.empty(), ERR_GENERAL, "The menus filename is missing from the Combo Box");
-        const pugi::xml_node oMenuElement = hooks::query::Menus().GetMenuElement(
-            hooks::query::Menus().GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
+        const pugi::xml_node oMenuElement =
+            hooks::Menus().GetMenuElement(hooks::Menus().GetMenuDoc(sMenusFileName), oComboBox->DescriptionText());
         HuntERR31::Check(static_cast<bool>(oMenuElement), ERR_GENERAL, "The menu element could not be found.");
         sCriteria = oExplCombo->Criteria();
         HuntERR31::Check(!sCriteria.empty(), ERR_GENERAL, "The criteria is missing from the Combo Box");

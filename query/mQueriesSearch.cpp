@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin/explorer/mSinkExplQueries.h"
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -16,7 +16,6 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/win/Windows.h"
-#include "query/QueryHooks.h"
 #include "query/mQueries.h"
 #include "settings_ui/layouts/mLayouts.h"
 #include "settings_ui/layouts/mLayoutsViewXML.h"
@@ -44,7 +43,7 @@ bool SetCurrentSearchString(outlook::ExplorerPtr& olExplorer, const std::string&
       [&] {
         office::CommandBarPtr olNoComboBar;
         std::string sNoKey;
-        mainwin::AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
+        hooks::AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0, sSearchString);
         return true;
       },
       false);
@@ -220,7 +219,7 @@ void ApplySearch(const outlook::ExplorerPtr& olExplorer, const std::string& sSea
                    outlook::ExplorerPtr olWindow = olExplorer;
                    office::CommandBarPtr olNoComboBar;
                    std::string sNoKey;
-                   hWndBox = mainwin::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false)->hWndInstantSearch();
+                   hWndBox = hooks::AddIn().GetExplWrap(olWindow, olNoComboBar, sNoKey, false)->hWndInstantSearch();
                  });
                  if (hWndBox != 0) {
                    failure.error.number = ERR_MESSAGE_EMAIL;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "addin/explorer/mSinkExplQueries.h"
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -298,7 +298,7 @@ void frmLayouts::SaveSettings() {
                outlook::ExplorerPtr olExplorer = molExplorer;
                office::CommandBarPtr olComboBar;
                std::string sKey;
-               const MainWindowPtr oExplWrap = mainwin::AddIn().GetExplWrap(olExplorer, olComboBar, sKey, false);
+               const MainWindowPtr oExplWrap = hooks::AddIn().GetExplWrap(olExplorer, olComboBar, sKey, false);
                // A group left without a choice keeps Outlook's own handling
                // for the views of this name.
                lApply = std::max(Selected(optColumnWidthApply), 0);

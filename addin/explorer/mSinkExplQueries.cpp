@@ -1,6 +1,6 @@
 #include "addin/explorer/mSinkExplQueries.h"
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
 #include "core/Process.h"
@@ -186,7 +186,7 @@ platform::HWND GetExplorerHandleFromComboBar(outlook::ExplorerPtr& olExplorer, o
                     std::string sKey = oKey->Caption();
                     outlook::ExplorerPtr olNoExplorer;
                     office::CommandBarPtr olNoComboBar;
-                    hWndExplorer = AddIn().GetExplWrap(olNoExplorer, olNoComboBar, sKey, false)->hWndExplorer();
+                    hWndExplorer = hooks::AddIn().GetExplWrap(olNoExplorer, olNoComboBar, sKey, false)->hWndExplorer();
                   }
                   return hWndExplorer;
                 });
@@ -207,7 +207,7 @@ platform::HWND GetExplorerHandle(const std::string& sSource, outlook::ExplorerPt
         } else {
           office::CommandBarPtr olNoComboBar;
           std::string sNoKey;
-          hWndExplorer = AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->hWndExplorer();
+          hWndExplorer = hooks::AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->hWndExplorer();
         }
         HuntERR31::Check(hWndExplorer != 0, ERR_SAVE_ONLY, "The handle to the Explorer Window could not be found.");
         return hWndExplorer;
@@ -220,7 +220,7 @@ std::string GetCurrentSearchString(outlook::ExplorerPtr& olExplorer) {
                 [&]() -> std::string {
                   office::CommandBarPtr olNoComboBar;
                   std::string sNoKey;
-                  return AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0);
+                  return hooks::AddIn().GetExplWrap(olExplorer, olNoComboBar, sNoKey, false)->CurrentSearchString(0);
                 });
 }
 

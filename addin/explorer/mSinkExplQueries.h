@@ -1,7 +1,7 @@
 // The queries about one Outlook main window that every folder asks: its
 // current view and folder, its selection, its window handle and its search
 // text, read from Outlook's objects (and from the window's wrapper through
-// core's view of the add-in). They need nothing above core, so they build a
+// the add-in's view). They need nothing above core, so they build a
 // library of their own below every window; the wrapper registry they read
 // through is addin/mSinkExpl.h.
 #pragma once

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 
 namespace qy::codejock {
 class ReportControl;

@@ -8,7 +8,7 @@
 #include "addin/mSinkButton.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mQueries.h"
-#include "menus/MenusHooks.h"
+#include "core/CallsUp.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

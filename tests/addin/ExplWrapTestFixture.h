@@ -8,8 +8,8 @@
 #include <string>
 
 #include "addin/ExplWrap.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
-#include "editor/EditorHooks.h"
 #include "editor/frmCategories.h"
 #include "platform/office/AddIn.h"
 #include "platform/outlook/Explorer.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/mEvents.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/qyAddItem.h"
+#include "core/CallsUp.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {

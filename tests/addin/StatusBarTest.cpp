@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "builder/frmReport.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/CBar.h"
-#include "menus/MenusHooks.h"
 #include "platform/codejock/CommandBars.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 
@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 
 class StatusBarTest : public AddInTest {
 protected:
-  // The bar reads the Menu Builder's status-bar progress through menus' view of it.
+  // The bar reads the Menu Builder's status-bar progress through its view.
   void SetUp() override {
     AddInTest::SetUp();
     hooks::InstallFromBuilder();

@@ -7,23 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/clsAddIn.h"
 #include "addin/frmHidden.h"
 #include "addin/mEvents.h"
 #include "addin/mSinkButton.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
+#include "core/CallsUp.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mFiles.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/qyRegistry.h"
-#include "menus/MenusHooks.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Files.h"
 #include "platform/office/AddIn.h"
@@ -144,7 +142,7 @@ protected:
   void Connect() {
     // Every area's answer, as the add-in's connection registers them before
     // the hub starts.
-    InstallCoreHooks();
+    hooks::InstallAll();
     hub = std::make_unique<clsAddIn>();
     hub->InitHandler(app);
   }

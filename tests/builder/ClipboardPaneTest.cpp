@@ -6,7 +6,7 @@
 #include "builder/frmReport.h"
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
-#include "editor/EditorHooks.h"
+#include "core/CallsUp.h"
 #include "tests/builder/PanesFixture.h"
 
 namespace qy::test {

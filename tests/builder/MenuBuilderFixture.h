@@ -11,9 +11,9 @@
 
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
-#include "menus/MenusHooks.h"
 #include "menus/mActionsReport.h"
 #include "platform/win/Windows.h"
 #include "tests/core/ErrorUiFixture.h"

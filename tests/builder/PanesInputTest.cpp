@@ -12,7 +12,7 @@
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "categories/frmColorPicker.h"
-#include "editor/EditorHooks.h"
+#include "core/CallsUp.h"
 #include "editor/mConstraints.h"
 #include "platform/win/Windows.h"
 #include "tests/builder/MenuBuilderFixture.h"

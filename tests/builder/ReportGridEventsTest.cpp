@@ -6,8 +6,8 @@
 
 #include "builder/frmReport.h"
 #include "builder/mPanes.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
-#include "editor/EditorHooks.h"
 #include "editor/mEventsDrop.h"
 #include "platform/win/Windows.h"
 #include "tests/builder/PanesFixture.h"

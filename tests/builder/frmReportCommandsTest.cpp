@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
 #include "builder/mEditor.h"
 #include "builder/mPanes.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "platform/Files.h"
 #include "platform/win/Windows.h"
@@ -36,7 +36,7 @@ using ::testing::Not;
 
 // A theme manager and about box that only report the calls they get (a call
 // without its report does nothing, as without the settings windows).
-class SettingsCalls : public hooks::builder::SettingsView {
+class SettingsCalls : public hooks::SettingsUiView {
 public:
   std::function<void(const std::string&, std::int32_t)> updateMBThemes;
   std::function<void()> showAbout;
@@ -52,7 +52,7 @@ public:
 SettingsCalls& RegisterSettingsCalls() {
   auto calls = std::make_unique<SettingsCalls>();
   SettingsCalls& view = *calls;
-  views::Register<hooks::builder::SettingsView>(std::move(calls));
+  views::Register<hooks::SettingsUiView>(std::move(calls));
   return view;
 }
 

@@ -275,7 +275,7 @@ TEST_F(ErrorHandlerTest, MenuLoadFailureGivesTheMenuBuilderItsWindowBack) {
   const platform::HWND hReport = w.CreateWindowEx(spec);
   w.SetWindowPos(hReport, platform::HWND_TOPMOST, 0, 0, 0, 0, platform::SWP_NOMOVE | platform::SWP_NOSIZE);
   int enabled = 0;
-  struct Report : hooks::core::MenuBuilderView {
+  struct Report : hooks::MenuBuilderView {
     int& enabled;
     platform::HWND hReport;
     Report(int& n, platform::HWND h) : enabled(n), hReport(h) {}
@@ -285,7 +285,7 @@ TEST_F(ErrorHandlerTest, MenuLoadFailureGivesTheMenuBuilderItsWindowBack) {
       return hReport;
     }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Report>(enabled, hReport));
+  views::Register<hooks::MenuBuilderView>(std::make_unique<Report>(enabled, hReport));
   Fail(ERR_MENU_LOAD, "The menus could not be loaded");
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(w.GetWindowLong(hReport, platform::GWL_EXSTYLE) & platform::WS_EX_TOPMOST, 0);
@@ -295,12 +295,12 @@ TEST_F(ErrorHandlerTest, MenuLoadFailureGivesTheMenuBuilderItsWindowBack) {
 TEST_F(ErrorHandlerTest, TheUndoAndRedoRefreshRunsUnlessItIsWhatFailed) {
   HubHoldsOutlook();
   int refreshed = 0;
-  struct UndoRedo : mainwin::AddInView {
+  struct UndoRedo : hooks::AddInView {
     int& refreshed;
     explicit UndoRedo(int& n) : refreshed(n) {}
     void EnableUndoRedoButtons() override { ++refreshed; }
   };
-  views::Register<mainwin::AddInView>(std::make_unique<UndoRedo>(refreshed));
+  views::Register<hooks::AddInView>(std::make_unique<UndoRedo>(refreshed));
   Fail(ERR_SAVE_ONLY);
   Fail(ERR_CANCEL);
   EXPECT_EQ(refreshed, 2);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"

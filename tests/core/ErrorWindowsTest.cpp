@@ -78,12 +78,12 @@ protected:
     return m;
   }
   void Aero(bool on) {
-    struct Theme : mainwin::AddInView {
+    struct Theme : hooks::AddInView {
       std::int32_t theme;
       explicit Theme(std::int32_t t) : theme(t) {}
       std::int32_t SuiteControlsTheme() override { return theme; }
     };
-    views::Register<mainwin::AddInView>(std::make_unique<Theme>(on ? 5 : 0));
+    views::Register<hooks::AddInView>(std::make_unique<Theme>(on ? 5 : 0));
   }
 };
 
@@ -253,10 +253,10 @@ TEST_F(ErrorWindowsTest, EmailSupportSendsTheMailAfterTheUsersConfirmation) {
 // busy with the error the window was to show) and the window closes unseen.
 TEST_F(ErrorWindowsTest, AFailedLoadClosesTheErrorWindowUnseen) {
   HubHoldsOutlook();
-  struct FailingFont : mainwin::AddInView {
+  struct FailingFont : hooks::AddInView {
     forms::Font WindowsFont() override { throw platform::ComError(380, "Invalid property value"); }
   };
-  views::Register<mainwin::AddInView>(std::make_unique<FailingFont>());
+  views::Register<hooks::AddInView>(std::make_unique<FailingFont>());
   user->WhenMessageBox("Error").Containing("Invalid property value").Answer(platform::IDOK);
   user->WhenMessageBox("Quillory Critical Error").Containing("recursive error").Answer(platform::IDOK);
   Fail(ERR_GENERAL, "Shown nowhere");

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/frmLoadError.h"
 #include "tests/core/ErrorUiFixture.h"
@@ -44,7 +44,7 @@ inline std::string Status(const std::string& label, const std::string& path) {
 struct BuilderFlags {
   bool loaded = false, loading = false, changed = false;
 };
-struct FlagsView : hooks::core::MenuBuilderView {
+struct FlagsView : hooks::MenuBuilderView {
   BuilderFlags& flags;
   explicit FlagsView(BuilderFlags& f) : flags(f) {}
   bool Loaded() override { return flags.loaded; }
@@ -109,7 +109,7 @@ protected:
       std::string LastGoodReportLoadFileName() override { return t.lastGood; }
       void RemoveLastGoodReportLoadFileName(const std::string& f) override { t.removed.push_back(f); }
     };
-    views::Register<hooks::core::MenuBuilderView>(std::make_unique<GoodFiles>(*this));
+    views::Register<hooks::MenuBuilderView>(std::make_unique<GoodFiles>(*this));
   }
   void Show(const std::shared_ptr<frmLoadError>& f) { f->Show(forms::vbModal); }
 

@@ -251,7 +251,7 @@ TEST_F(SupportMailTest, AfterTheHubReleasedOutlookOnlyTheErrorMailStillGoes) {
   HubHoldsOutlook();
   WatchSends();
   int made = 0;
-  struct MadeOutlook : mainwin::AddInView {
+  struct MadeOutlook : hooks::AddInView {
     int& made;
     outlook::ApplicationPtr app;
     MadeOutlook(int& n, outlook::ApplicationPtr a) : made(n), app(std::move(a)) {}
@@ -260,7 +260,7 @@ TEST_F(SupportMailTest, AfterTheHubReleasedOutlookOnlyTheErrorMailStillGoes) {
       return app;
     }
   };
-  views::Register<mainwin::AddInView>(std::make_unique<MadeOutlook>(made, app));
+  views::Register<hooks::AddInView>(std::make_unique<MadeOutlook>(made, app));
   G().golApp.reset();
   EXPECT_TRUE(mActions::SendEmail({}, false, "Error Handler 1"));
   EXPECT_TRUE(mActions::SendEmail({}, false, "Error Handler 1"));

@@ -192,7 +192,7 @@ TEST_F(LoadErrorTest, WhileTheMenusAreRebuiltTheirFormerFileIsOffered) {
     std::string CurrentComboBarMenusFileName() override { return current; }
     std::string MenusReloadingFileName() override { return reloading; }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Reloading>(mb, current, reloading));
+  views::Register<hooks::MenuBuilderView>(std::make_unique<Reloading>(mb, current, reloading));
   for (auto [exists, same, offered] :
        {std::tuple{true, false, true}, std::tuple{false, false, false}, std::tuple{true, true, false}}) {
     SCOPED_TRACE(std::to_string(exists) + std::to_string(same));
@@ -381,7 +381,7 @@ TEST_F(LoadErrorTest, AFailedLoadClosesTheWindowWithoutAChoice) {
     using FlagsView::FlagsView;
     std::string LastGoodReportLoadFileName() override { throw platform::ComError(91, "Object required"); }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Failing>(mb));
+  views::Register<hooks::MenuBuilderView>(std::make_unique<Failing>(mb));
   mb.loaded = true;
   mb.loading = true;
   const std::string before = G().gsMenusFileName;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mShared.h"
@@ -150,10 +150,10 @@ TEST_F(ProgressProtocolTest, SettingsOfANewWindow) {
   EXPECT_EQ(Progress("OwnerRight"), "1920");
   EXPECT_EQ(Progress("OwnerBottom"), "1040");
 
-  struct Tahoma : mainwin::AddInView {
+  struct Tahoma : hooks::AddInView {
     forms::Font WindowsFont() override { return forms::Font{"Tahoma", 8}; }
   };
-  views::Register<mainwin::AddInView>(std::make_unique<Tahoma>());
+  views::Register<hooks::AddInView>(std::make_unique<Tahoma>());
   mTools::SaveProgressBarSettings("Second", {}, true);
   EXPECT_EQ(Progress("FontName"), "Tahoma");
   EXPECT_EQ(Progress("CancelButton"), "True");

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/EditorHooks.h"
+#include "core/CallsUp.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
@@ -27,9 +27,9 @@ struct FailingCall {
 
 TEST_F(EditorHooksTest, CallsThatNeedAnObjectOfAHigherFolderFailWithoutIt) {
   const FailingCall cases[] = {
-      {"the Menu Builder window", [] { hooks::editor::MenuBuilder().Report(); }, 91, "Object variable"},
-      {"the Clipboard pane", [] { hooks::editor::MenuBuilder().Clipboard(); }, 91, "Object variable"},
-      {"a wrapper's Category Editor", [] { hooks::editor::AddIn().CategoryEditorOf(nullptr); }, ERR_SAVE_ONLY,
+      {"the Menu Builder window", [] { hooks::MenuBuilder().Report(); }, 91, "Object variable"},
+      {"the Clipboard pane", [] { hooks::MenuBuilder().Clipboard(); }, 91, "Object variable"},
+      {"a wrapper's Category Editor", [] { hooks::AddIn().CategoryEditorOf(nullptr); }, ERR_SAVE_ONLY,
        "Explorer Wrap was not found."},
   };
   for (const FailingCall& c : cases) {
@@ -40,8 +40,8 @@ TEST_F(EditorHooksTest, CallsThatNeedAnObjectOfAHigherFolderFailWithoutIt) {
 }
 
 TEST_F(EditorHooksTest, OtherCallsGiveTheNeutralAnswerWithoutTheirFolder) {
-  EXPECT_FALSE(hooks::editor::MenuBuilder().Exists()) << "no Menu Builder window was made";
-  EXPECT_EQ(hooks::editor::MenuBuilder().GetIdleText(), "");
+  EXPECT_FALSE(hooks::MenuBuilder().Exists()) << "no Menu Builder window was made";
+  EXPECT_EQ(hooks::MenuBuilder().GetIdleText(), "");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mShared.h"
@@ -267,7 +267,7 @@ TEST_F(DialogProgramTest, AFailedFileWindowIsShownToTheUserAndCountsAsCancelled)
 
 TEST_F(DialogProgramTest, TheMenuBuilderLaysOutItsPanesAfterADialogWhileItIsOpen) {
   int layouts = 0;
-  struct Panes : hooks::core::MenuBuilderView {
+  struct Panes : hooks::MenuBuilderView {
     int& layouts;
     bool loaded = false, closing = false;
     explicit Panes(int& n) : layouts(n) {}
@@ -277,7 +277,7 @@ TEST_F(DialogProgramTest, TheMenuBuilderLaysOutItsPanesAfterADialogWhileItIsOpen
   };
   auto panes = std::make_unique<Panes>(layouts);
   Panes& report = *panes;
-  views::Register<hooks::core::MenuBuilderView>(std::move(panes));
+  views::Register<hooks::MenuBuilderView>(std::move(panes));
   Script("always when messagebox \"Quillory\" answer ok");
   struct Case {
     bool loaded, closing;

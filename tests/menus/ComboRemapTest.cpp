@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "categories/mActionsIDString.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Views.h"
 #include "core/mActions.h"
 #include "core/mFiles.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "tests/core/ErrorUiFixture.h"
 
@@ -83,14 +83,14 @@ protected:
     mFiles::SaveIndentedDoc(doc, file, false, false);
     G().goGlobalDoc.reset();
     // The Menu Builder has the changes it saved.
-    struct WithChanges : hooks::menus::MenuBuilderView {
+    struct WithChanges : hooks::MenuBuilderView {
       bool Changed() override { return true; }
     };
-    views::Register<hooks::menus::MenuBuilderView>(std::make_unique<WithChanges>());
+    views::Register<hooks::MenuBuilderView>(std::make_unique<WithChanges>());
     G().gbMenusReloading = true;
     mComboDoc::LoadGlobalDoc(false, false);
     G().gbMenusReloading = false;
-    views::Register<hooks::menus::MenuBuilderView>(nullptr);
+    views::Register<hooks::MenuBuilderView>(nullptr);
   }
   pugi::xml_node Section(const char* name) { return G().goComboDoc->document_element().child(name); }
   pugi::xml_node AddSet(pugi::xml_node parent, const std::vector<std::string>& boxes) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/XmlFile.h"
 #include "core/frmLoadError.h"
@@ -256,10 +256,10 @@ TEST_F(MenuDocTest, ADamagedMenusFileFallsBackToItsBackupThroughTheWindow) {
   WriteBytes(Backup(), MenuFile("From backup"));
   // The new file's name comes through the Menu Builder's view of core, which
   // answers with the menus' own.
-  struct NewFileName : hooks::core::MenuBuilderView {
+  struct NewFileName : hooks::MenuBuilderView {
     void CreateNewFileName() override { mFiles::CreateNewFileName(); }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<NewFileName>());
+  views::Register<hooks::MenuBuilderView>(std::make_unique<NewFileName>());
   std::vector<std::string> descriptions;
   user->When("Quillory File Load Error", forms::WindowKind::Form)
       .Do([&](forms::UserTarget&) { descriptions.push_back(frmLoadError::Instance()->lblDescription.Caption()); })

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/frmLoadError.h"
@@ -36,7 +36,7 @@ const std::string kDecl = R"(<?xml version="1.0" encoding="UTF-16" standalone="n
 class NewMenusFileTest : public FilesTest {
 protected:
   void NameNewFilesAsTheMenuBuilderDoes() {
-    views::Register<hooks::core::MenuBuilderView>(std::make_unique<NewFileFlags>(flags));
+    views::Register<hooks::MenuBuilderView>(std::make_unique<NewFileFlags>(flags));
   }
   static XmlDocPtr Parse(const std::string& xml) {
     auto doc = std::make_shared<XmlDoc>();
@@ -101,7 +101,7 @@ TEST_F(LoadErrorTest, LoadBackupLeavesAFailedFileAloneAndCopiesToAFreeName) {
     Save(BuilderFlags& f, int& n) : NewFileFlags(f), saveEnabled(n) {}
     void EnableSave() override { ++saveEnabled; }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Save>(mb, saveEnabled));
+  views::Register<hooks::MenuBuilderView>(std::make_unique<Save>(mb, saveEnabled));
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Load Backup File");
   DialogWill("when messagebox \"Quillory\" containing \"New Menus_1.xml\" answer ok");
 
@@ -145,7 +145,7 @@ TEST_F(LoadErrorTest, CreateNewFileSavesANewMenusFileUnderAFreeName) {
       G().gbBackupFile = false;
     }
   };
-  views::Register<hooks::core::MenuBuilderView>(std::make_unique<Saves>(mb, saves));
+  views::Register<hooks::MenuBuilderView>(std::make_unique<Saves>(mb, saves));
   G().gbBackupFile = true;
   user->When("Quillory File Load Error", forms::WindowKind::Form).Press("Create New File");
   DialogWill("when messagebox \"Quillory\" containing \"A new file was created named \" answer ok");

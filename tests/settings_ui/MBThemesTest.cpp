@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
 #include "builder/frmReport.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
+#include "core/CallsUp.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"

@@ -8,12 +8,12 @@
 
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/ErrorWindows.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
 #include "core/mSettings.h"
-#include "menus/MenusHooks.h"
 #include "platform/Machine.h"
 #include "platform/forms/User.h"
 #include "platform/win/Windows.h"
@@ -226,7 +226,7 @@ TEST_F(frmUpdatesTest, TheUpdatesEntryReplacesAWaitingAutomaticCheckByARequested
   frmUpdates::Load();
   EXPECT_EQ(frmUpdates::ActionTimerInterval(), 60000);
   ExpectResultBox("You currently have the latest version of Quillory.");
-  hooks::menus::SettingsUi().CheckForUpdates();
+  hooks::SettingsUi().CheckForUpdates();
   EXPECT_FALSE(G().gbAutomaticUpdateCheck);
   EXPECT_EQ(frmUpdates::ActionTimerInterval(), 100) << "the check the user asked for starts at once";
   EXPECT_EQ(mUpdates::U().gdTodayUTC.DatePart(), OleDate::FromDate(2012, 3, 7)) << "today, from the machine's clock";

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "builder/BuilderHooks.h"
 #include "builder/frmReport.h"
+#include "core/CallsUp.h"
 #include "tests/addin/mSinkInspFixture.h"
 
 namespace qy::test {
@@ -27,18 +27,17 @@ protected:
 };
 
 TEST_F(BuilderHooksTest, WithNothingRegisteredTheMenuBuilderGoesOnAlone) {
-  EXPECT_EQ(hooks::builder::AddIn().WordComboBar(inspector), nullptr)
-      << "no item-window part, no Word toolbar of the add-in";
+  EXPECT_EQ(hooks::AddIn().WordComboBar(inspector), nullptr) << "no item-window part, no Word toolbar of the add-in";
   MB().gbReportLoaded = true;
-  EXPECT_EQ(RaisedBy([] { hooks::builder::Settings().UpdateMBThemes("BuilderHooksTest", -1); }).number, 0)
+  EXPECT_EQ(RaisedBy([] { hooks::SettingsUi().UpdateMBThemes("BuilderHooksTest", -1); }).number, 0)
       << "no theme manager, nothing to re-apply to the loaded Menu Builder";
-  hooks::builder::AddIn().ReloadInspectors();
+  hooks::AddIn().ReloadInspectors();
   EXPECT_EQ(ErrorLogText(), "");
 }
 
 TEST_F(BuilderHooksTest, RegisteredCallsReachTheItemWindows) {
   hooks::InstallFromAddIn();
-  EXPECT_EQ(hooks::builder::AddIn().WordComboBar(inspector), bar);
+  EXPECT_EQ(hooks::AddIn().WordComboBar(inspector), bar);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "addin/CoreHooks.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/frmLoadError.h"
 #include "core/mFiles.h"
@@ -45,7 +45,7 @@ protected:
   void SetUp() override {
     ErrorUiTest::SetUp();
     // What the add-in gives core when it connects.
-    InstallCoreHooks();
+    hooks::InstallAll();
     menus = AppFolder() / "Menus";
     fs::create_directories(menus);
     G().gsMenusFileName = (menus / "Menus.xml").string();

@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActions.h"
 #include "categories/mCatActions.h"
+#include "core/CallsUp.h"
 #include "core/mFiles.h"
 #include "tests/addin/categories/DialogOutlookFixture.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/frmCatActOpt.h"
 #include "categories/frmCatActions.h"
 #include "categories/mCatActions.h"
+#include "core/CallsUp.h"
 #include "core/mFiles.h"
 #include "platform/forms/User.h"
 #include "tests/addin/mSinkInspFixture.h"

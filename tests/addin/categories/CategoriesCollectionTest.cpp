@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "categories/mCategories.h"
+#include "core/CallsUp.h"
 #include "menus/mRibbonBar.h"
 #include "platform/outlook/NameSpace.h"
 #include "tests/categories/HubOutlook.h"
@@ -25,7 +25,7 @@ protected:
     HubHoldsOutlook(app, 15, AppFolder());
     // Erasing refreshes every main window's icons and menus, which the add-in
     // answers for once it is connected.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
   }
   outlook::CategoriesPtr Outlook() { return app->Ns()->MasterCategories(); }
   std::vector<std::string> OutlookNames() {

@@ -7,16 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "addin/CoreHooks.h"
 #include "addin/InspSaveClose.h"
 #include "builder/frmReport.h"
-#include "categories/CategoriesHooks.h"
+#include "core/CallsUp.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
 namespace {
 
-namespace hc = hooks::categories;
+namespace hc = hooks;
 
 class CategoriesHooksTest : public CoreTest {};
 
@@ -64,7 +63,7 @@ TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
   EXPECT_EQ(hc::MenuBuilder().GetIdleText(), "");
   EXPECT_EQ(hc::Editor().CategoryConstraints(), nullptr);
   EXPECT_EQ(hc::AddIn().ParentName(nullptr), "");
-  EXPECT_FALSE(hc::MarkSaveClose().Marked());
+  EXPECT_FALSE(hc::SaveCloseMark().Marked());
   EXPECT_EQ(hc::Query().BuildGroupString(nullptr, nullptr), "");
 }
 
@@ -73,14 +72,14 @@ TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
 // one's mark is held (from an event of the first) keeps the windows told
 // until the outer mark goes too.
 TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
-  InstallCoreHooks();
+  hooks::InstallAll();
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
   {
-    const hc::SaveCloseMark outer = hc::MarkSaveClose();
+    const hc::SaveCloseMark outer;
     EXPECT_TRUE(outer.Marked());
     EXPECT_TRUE(mSinkInsp::SaveClose::Active());
     {
-      const hc::SaveCloseMark inner = hc::MarkSaveClose();
+      const hc::SaveCloseMark inner;
       EXPECT_TRUE(inner.Marked());
       EXPECT_TRUE(mSinkInsp::SaveClose::Active());
     }
@@ -89,17 +88,17 @@ TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
   // Marked again after the last one went.
   {
-    const hc::SaveCloseMark again = hc::MarkSaveClose();
+    const hc::SaveCloseMark again;
     EXPECT_TRUE(mSinkInsp::SaveClose::Active());
   }
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
 }
 
-// The add-in's connection (InstallCoreHooks) registers every area's view, so
+// The add-in's connection (hooks::InstallAll) registers every area's view, so
 // a connected add-in runs the higher folders' procedures where this folder
 // calls them.
 TEST_F(CategoriesHooksTest, TheConnectionRegistersEveryHook) {
-  InstallCoreHooks();
+  hooks::InstallAll();
   const std::pair<const char*, bool> registered[] = {
       {"Query", views::IsRegistered<hc::QueryView>()},
       {"MenuBuilder", views::IsRegistered<hc::MenuBuilderView>()},

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
+#include "core/CallsUp.h"
 #include "core/mShared.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
@@ -43,7 +43,7 @@ protected:
     g.goConversationsDoc = conversations;
     explorer = session->OpenExplorer(session->Folder("Inbox"));
     // The wrappers are made here, not by a connection: their hooks too.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
     mSinkExpl::AddExpl(explorer);
   }
   void TearDown() override {

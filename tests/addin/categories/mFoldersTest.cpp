@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/mEvents.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/mFolders.h"
+#include "core/CallsUp.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/categories/WatchFoldersFixture.h"
 

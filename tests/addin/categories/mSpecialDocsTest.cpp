@@ -8,8 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
+#include "core/CallsUp.h"
 #include "core/Vb.h"
 #include "core/mGraphics.h"
 #include "menus/mRibbonBar.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "editor/mConstraints.h"
@@ -38,7 +38,7 @@ TEST_F(ConstraintsTest, SearchesAreListedWholeUpToSixtyCharactersElseShortened) 
   for (const std::string& text : {sixty, long1, std::string(), long2, std::string("budget"), sixtyOne}) {
     windows.push_back(session->OpenExplorer(session->Folder("Inbox")));
     // The wrappers are made here, not by a connection: their hooks too.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
     mSinkExpl::AddExpl(windows.back());
     Win().SetWindowText(windows.back()->InstantSearchHwnd(), text);
   }

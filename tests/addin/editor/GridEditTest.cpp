@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "builder/frmReport.h"
 #include "builder/mReport.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
-#include "editor/EditorHooks.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
 #include "platform/forms/User.h"
@@ -41,7 +40,7 @@ protected:
     // Each main window has its wrapper (the searches are read through it).
     if (mSinkExpl::ExplWraps().empty())
       // The wrappers are made here, not by a connection: their hooks too.
-      InstallMainWindowHooks();
+      hooks::InstallFromAddIn();
     for (std::int32_t i = 1; i <= app->Explorers()->Count(); ++i) mSinkExpl::AddExpl(app->Explorers()->Item(i));
     // The grid editing reaches the Menu Builder through the hooks a
     // connection would install.

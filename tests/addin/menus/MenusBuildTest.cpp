@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "addin/mSinkButton.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
 #include "core/XmlBuild.h"
 #include "core/mFiles.h"
-#include "menus/MenusHooks.h"
 #include "menus/mMenus.h"
 #include "menus/mRibbonBar.h"
 #include "platform/Clipboard.h"

@@ -10,17 +10,16 @@
 
 #include "addin/frmHidden.h"
 #include "addin/mSinkButton.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
-#include "menus/MenusHooks.h"
 #include "platform/office/CommandBars.h"
-#include "query/QueryHooks.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
 namespace {
 
-using hooks::menus::ButtonFamily;
+using hooks::ButtonFamily;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -55,23 +54,20 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
   };
   std::string sOriginal = "Kept";
   const Case cases[] = {
-      {"SinkButton",
-       [&] { hooks::menus::AddIn().SinkButton(ButtonFamily::Derazozade, NewButton("Derazozade.Node.1")); }},
-      {"ClearButtons", [] { hooks::menus::AddIn().ClearButtons(ButtonFamily::RecentTag); }},
-      {"AddInspectorCategoryBoxes",
-       [&] { hooks::menus::AddIn().AddInspectorCategoryBoxes(nullptr, bar, "Red", false); }},
-      {"DerazozadeInspectorItem",
-       [&] { hooks::menus::AddIn().DerazozadeInspectorItem(nullptr, bar, nullptr, sOriginal); }},
-      {"TagInspectorItem", [] { hooks::menus::AddIn().TagInspectorItem("Red", "Untitled - Message"); }},
-      {"MenuBuilderProgress", [] { hooks::menus::MenuBuilder().Progress(50); }},
-      {"ShowOptions", [] { hooks::menus::SettingsUi().ShowOptions(); }},
-      {"DisableOptions", [] { hooks::menus::SettingsUi().DisableOptions(); }},
-      {"ShowAbout", [] { hooks::menus::SettingsUi().ShowAbout(); }},
-      {"ShowLayouts", [] { hooks::menus::SettingsUi().ShowLayouts(nullptr); }},
-      {"CheckForUpdates", [] { hooks::menus::SettingsUi().CheckForUpdates(); }},
-      {"LoadCategoryEditor", [] { hooks::query::Editor().LoadCategoryEditor(nullptr, true); }},
+      {"SinkButton", [&] { hooks::AddIn().SinkButton(ButtonFamily::Derazozade, NewButton("Derazozade.Node.1")); }},
+      {"ClearButtons", [] { hooks::AddIn().ClearButtons(ButtonFamily::RecentTag); }},
+      {"AddInspectorCategoryBoxes", [&] { hooks::AddIn().AddInspectorCategoryBoxes(nullptr, bar, "Red", false); }},
+      {"DerazozadeInspectorItem", [&] { hooks::AddIn().DerazozadeInspectorItem(nullptr, bar, nullptr, sOriginal); }},
+      {"TagInspectorItem", [] { hooks::AddIn().TagInspectorItem("Red", "Untitled - Message"); }},
+      {"MenuBuilderProgress", [] { hooks::MenuBuilder().Progress(50); }},
+      {"ShowOptions", [] { hooks::SettingsUi().ShowOptions(); }},
+      {"DisableOptions", [] { hooks::SettingsUi().DisableOptions(); }},
+      {"ShowAbout", [] { hooks::SettingsUi().ShowAbout(); }},
+      {"ShowLayouts", [] { hooks::SettingsUi().ShowLayouts(nullptr); }},
+      {"CheckForUpdates", [] { hooks::SettingsUi().CheckForUpdates(); }},
+      {"LoadCategoryEditor", [] { hooks::Editor().LoadCategoryEditor(nullptr, true); }},
       // A new menus file needs the Menu Builder to write it.
-      {"SaveReport", [] { hooks::menus::MenuBuilder().SaveReport(false); }, ERR_GENERAL},
+      {"SaveReport", [] { hooks::MenuBuilder().SaveReport(false); }, ERR_GENERAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,8 +75,8 @@ TEST_F(MenusHooksTest, NothingRegisteredAnswersNeutrallyAndFailsNowhere) {
   }
   EXPECT_EQ(sOriginal, "Kept") << "no item was read, so nothing comes back";
   EXPECT_THAT(mSinkButton::RegisteredKeys("Derazozade"), IsEmpty()) << "the control stays without a wrapper";
-  EXPECT_EQ(hooks::menus::AddIn().WordComboBar(nullptr), nullptr) << "no toolbar was added to Word";
-  const forms::Font font = hooks::menus::AddIn().ComboWidthFont("Projects");
+  EXPECT_EQ(hooks::AddIn().WordComboBar(nullptr), nullptr) << "no toolbar was added to Word";
+  const forms::Font font = hooks::AddIn().ComboWidthFont("Projects");
   EXPECT_EQ(font.Name, "Tahoma");
   EXPECT_DOUBLE_EQ(font.Size, 8.25);
   EXPECT_FALSE(frmHidden::Exists()) << "the hidden form is the add-in's: nothing may make it";
@@ -110,21 +106,21 @@ TEST_F(MenusHooksTest, EachFamilyReachesItsOwnRegistryOfTheAddIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.registry);
-    hooks::menus::AddIn().SinkButton(c.family, NewButton(std::string(c.registry) + ".Node.1"));
+    hooks::AddIn().SinkButton(c.family, NewButton(std::string(c.registry) + ".Node.1"));
     EXPECT_THAT(mSinkButton::RegisteredKeys(c.registry), ElementsAre(c.key));
-    hooks::menus::AddIn().ClearButtons(c.family);
+    hooks::AddIn().ClearButtons(c.family);
     EXPECT_THAT(mSinkButton::RegisteredKeys(c.registry), IsEmpty());
   }
   // The toolbar's fixed buttons: one wrapper per Tag, never cleared as a
   // family.
-  hooks::menus::AddIn().SinkButton(ButtonFamily::ExplorerBar, NewButton("ExplorerUndo"));
-  hooks::menus::AddIn().ClearButtons(ButtonFamily::ExplorerBar);
+  hooks::AddIn().SinkButton(ButtonFamily::ExplorerBar, NewButton("ExplorerUndo"));
+  hooks::AddIn().ClearButtons(ButtonFamily::ExplorerBar);
   EXPECT_THAT(mSinkButton::RegisteredKeys("ExplBar"), ElementsAre("ExplorerUndo"));
 }
 
 TEST_F(MenusHooksTest, TheComboBoxesMeasureWithTheHiddenFormsLabel) {
   hooks::InstallFromAddIn();
-  const forms::Font font = hooks::menus::AddIn().ComboWidthFont("Projects");
+  const forms::Font font = hooks::AddIn().ComboWidthFont("Projects");
   frmHidden::Label& label = frmHidden::Instance()->lblComboWidth();
   EXPECT_EQ(label.Caption, "Projects");
   EXPECT_EQ(font.Name, label.FontName());

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/frmHidden.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/ProcessWindows.h"
@@ -21,7 +21,6 @@
 #include "platform/outlook/SearchFolderDialogs.h"
 #include "platform/outlook/SearchFolders.h"
 #include "platform/win/Windows.h"
-#include "query/QueryHooks.h"
 #include "query/frmSearch.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/Fixture.h"
@@ -41,7 +40,7 @@ protected:
     StartOutlook(version, kSearchFolderMailbox);
     // The front end opens through the add-in's hidden form; the new box
     // goes onto the toolbar through the toolbar code.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
     hooks::InstallFromMenus();
     app->SetQuitWhenLastWindowCloses(false);
     G().gsAppTitle = "Quillory";

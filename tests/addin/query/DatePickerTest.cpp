@@ -9,17 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mDateTime.h"
 #include "menus/ExplCombo.h"
 #include "platform/Machine.h"
 #include "platform/outlook/Explorer.h"
-#include "query/QueryHooks.h"
 #include "query/frmDatePicker.h"
 #include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/core/Fixture.h"
@@ -38,7 +37,7 @@ protected:
     explorer = Explorer(1);
     // The wrappers are made here, not by a connection: their hooks too,
     // and the toolbar code's answers to the picker.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
     hooks::InstallFromMenus();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");

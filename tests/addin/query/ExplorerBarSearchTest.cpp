@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/frmMessage.h"
@@ -26,7 +26,6 @@
 #include "platform/outlook/NameSpace.h"
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
-#include "query/QueryHooks.h"
 #include "query/mExplorerBarSearch.h"
 #include "tests/addin/ExplWrapSearchFixture.h"
 #include "tests/core/Fixture.h"
@@ -48,7 +47,7 @@ protected:
     G().gbApplyInstantSearch = true;
     explorer = Explorer(1);
     // The wrappers are made here, not by a connection: their hooks too.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
     hooks::InstallFromMenus();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");

@@ -6,9 +6,9 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
 #include "categories/mQueries.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
@@ -18,7 +18,6 @@
 #include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Session.h"
-#include "query/QueryHooks.h"
 #include "tests/addin/mSinkInspFixture.h"
 #include "tests/core/Fixture.h"
 
@@ -257,7 +256,7 @@ TEST_F(ToolbarQueryRowsTest, CustomSearchWithAnEmptySearchBoxExplainsWhatItNeeds
   Start();
   G().gSearchEngineType = 4;
   // The wrappers are made here, not by a connection: their hooks too.
-  InstallMainWindowHooks();
+  hooks::InstallFromAddIn();
   mSinkExpl::AddExpl(explorer);
   // The toolbar's hidden button that names the window's wrapper.
   const office::CommandBarControlPtr key = comboBar->Controls()->Add(office::msoControlButton, {}, {}, {}, true);

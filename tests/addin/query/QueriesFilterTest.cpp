@@ -6,8 +6,8 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "addin/CoreHooks.h"
 #include "addin/mSinkExpl.h"
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "platform/outlook/Explorer.h"
@@ -44,7 +44,7 @@ protected:
     G().gbApplyInstantSearch = true;
     explorer = Explorer(1);
     // The wrappers are made here, not by a connection: their hooks too.
-    InstallMainWindowHooks();
+    hooks::InstallFromAddIn();
     mSinkExpl::AddExpl(explorer);
     if (version < 14) mSinkExpl::GetExplWrapByKey("1")->LoadExplorer("Test");
   }

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "categories/CategoriesHooks.h"
 #include "categories/mActionsDerazozade.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
 #include "platform/office/CommandBars.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
-#include "query/QueryHooks.h"
 #include "query/mQueries.h"
 #include "tests/core/ErrorUiFixture.h"
 #include "tests/core/Fixture.h"

@@ -1,4 +1,4 @@
-// The query builders' calls into the toolbar code (query/QueryHooks.h): what
+// The query builders' calls into the toolbar code (core/CallsUp.h): what
 // each answers while nothing is registered, as in a process without the
 // connected add-in, and that the toolbar code's registration answers them.
 #include <gmock/gmock.h>
@@ -9,16 +9,16 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "menus/ExplCombo.h"
-#include "query/QueryHooks.h"
 #include "tests/core/Fixture.h"
 
 namespace qy::test {
 namespace {
 
-namespace hq = hooks::query;
+namespace hq = hooks;
 
 class QueryHooksTest : public CoreTest {
 protected:

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "builder/frmReport.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mSpecialDocs.h"
+#include "core/CallsUp.h"
 #include "core/frmMessage.h"
 #include "core/mShared.h"
 #include "platform/Processes.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/AddInHooks.h"
+#include "core/CallsUp.h"
 #include "core/ErrorWindows.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -252,7 +252,7 @@ TEST_F(mThemesTest, TheFirstCallDecidesTheOfficeFontForTheConnection) {
   EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, static_cast<float>(windowsFont.Size));
   mThemes::ReleaseOfficeFont();
   // With the add-in connected that is the font of the add-in's windows.
-  struct Verdana : mainwin::AddInView {
+  struct Verdana : hooks::AddInView {
     forms::Font WindowsFont() override {
       forms::Font font;
       font.Name = "Verdana";
@@ -260,7 +260,7 @@ TEST_F(mThemesTest, TheFirstCallDecidesTheOfficeFontForTheConnection) {
       return font;
     }
   };
-  views::Register<mainwin::AddInView>(std::make_unique<Verdana>());
+  views::Register<hooks::AddInView>(std::make_unique<Verdana>());
   mThemes::UpdateOfficeFont(0);
   EXPECT_EQ(mThemes::OfficeFont()->Name, "Verdana");
   EXPECT_FLOAT_EQ(mThemes::OfficeFont()->Size, 10.0f);

@@ -1,10 +1,7 @@
-// The Menu Builder's answer to the folders below it. The editor's view of it
-// includes what menus, categories and core ask (each view derives from the
-// one below), so each question is answered once here, and this one answer
-// is registered as each folder's view. Core's questions about its window,
-// list of good files, menus file names, Save command and panes are answered
-// only while it is loaded (the central handler and the load-error window ask
-// only then, and asking must not load it).
+// The Menu Builder's answer to the folders below it (core/CallsUp.h). Core's
+// questions about its window, list of good files, menus file names, Save
+// command and panes are answered only while it is loaded (the central handler
+// and the load-error window ask only then, and asking must not load it).
 #include <memory>
 
 #include "builder/frmClipboard.h"
@@ -12,11 +9,8 @@
 #include "builder/mClipboard.h"
 #include "builder/mEditor.h"
 #include "builder/mReport.h"
-#include "categories/CategoriesHooks.h"
-#include "core/AddInHooks.h"
-#include "editor/EditorHooks.h"
+#include "core/CallsUp.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 
 namespace qy::hooks {
 namespace {
@@ -27,7 +21,7 @@ frmReport* LoadedWindow() {
   return frmReport::Exists() && frmReport::Instance().IsLoaded() ? &frmReport::Instance() : nullptr;
 }
 
-class MenuBuilderAnswer final : public editor::MenuBuilderView {
+class MenuBuilderAnswer final : public MenuBuilderView {
   // core
   bool Loaded() override { return MB().gbReportLoaded; }
   bool Loading() override { return MB().gbReportLoading; }
@@ -60,8 +54,8 @@ class MenuBuilderAnswer final : public editor::MenuBuilderView {
   }
   // categories
   bool Exists() override { return frmReport::Exists(); }
-  categories::MenuBuilderWindow& Report() override { return frmReport::Instance(); }
-  categories::MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
+  MenuBuilderWindow& Report() override { return frmReport::Instance(); }
+  MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
   void SkipRowExpanded(bool bSkip) override { MB().gbSkipRowExpanded = bSkip; }
   ReportRecordPtr NewMenuRecord(codejock::ReportRecords& r, std::int32_t i) override {
     return mReport::NewMenuRecord(r, i);
@@ -97,8 +91,7 @@ class MenuBuilderAnswer final : public editor::MenuBuilderView {
 }  // namespace
 
 void InstallFromBuilder() {
-  views::RegisterAs<core::MenuBuilderView, categories::MenuBuilderView, menus::MenuBuilderView,
-                    editor::MenuBuilderView>(std::make_shared<MenuBuilderAnswer>());
+  views::Register<MenuBuilderView>(std::make_unique<MenuBuilderAnswer>());
 }
 
 }  // namespace qy::hooks

@@ -1,26 +1,21 @@
-// The toolbar code's answer to the folders below: the query builders' view of
-// it (query/QueryHooks.h) builds on categories' (a box's wrapper, the recent
-// categorizations, the ribbon's refresh, the command-bar helpers), so one
-// answer serves both and is registered as both.
+// The toolbar code's answer to the folders below (core/CallsUp.h).
 #include <memory>
 #include <utility>
 
-#include "categories/CategoriesHooks.h"
+#include "core/CallsUp.h"
 #include "menus/CBar.h"
 #include "menus/ExplCombo.h"
 #include "menus/MenuDoc.h"
-#include "menus/MenusHooks.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "menus/mRibbonBar.h"
-#include "query/QueryHooks.h"
 
 namespace qy::hooks {
 namespace {
 
 namespace eb = mExplorerBar;
 
-class MenusAnswer final : public query::MenusView {
+class MenusAnswer final : public MenusView {
   // categories
   QueryComboPtr GetExplCombo(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID); }
   void SaveRecentCategorization(const std::string& s, const outlook::ExplorerPtr& e, const std::string& src) override {
@@ -32,14 +27,18 @@ class MenusAnswer final : public query::MenusView {
   // query
   void SetComboWidth(const office::CommandBarComboBoxPtr& oCombo) override { mSinkCombo::SetComboWidth(oCombo); }
   void AddExplorerComboBox(std::string sCaption, std::string sCriteria, const std::string& sMenuType,
-                           std::int32_t lType, const Expl& e, const Bar& b, std::string& sExplComboID,
+                           std::int32_t lType, const ExplorerPtr& e, const CommandBarPtr& b, std::string& sExplComboID,
                            std::int32_t lListIndex) override {
     mSinkCombo::AddExplorerComboBox(std::move(sCaption), std::move(sCriteria), "Node.Custom", sMenuType, lType, e, b,
                                     "", std::nullopt, std::nullopt, sExplComboID, lListIndex);
   }
-  void SaveExplorerBar(const Expl& e, const Bar& b, std::int32_t lType) override { eb::SaveExplorerBar(e, b, lType); }
-  void ApplyExplorerBar(const Expl& e, const Bar& b, std::int32_t lType) override { eb::ApplyExplorerBar(e, b, lType); }
-  void GetExplorerBar(const Expl& e, const Bar& b, std::int32_t lMax, bool& bAdded) override {
+  void SaveExplorerBar(const ExplorerPtr& e, const CommandBarPtr& b, std::int32_t lType) override {
+    eb::SaveExplorerBar(e, b, lType);
+  }
+  void ApplyExplorerBar(const ExplorerPtr& e, const CommandBarPtr& b, std::int32_t lType) override {
+    eb::ApplyExplorerBar(e, b, lType);
+  }
+  void GetExplorerBar(const ExplorerPtr& e, const CommandBarPtr& b, std::int32_t lMax, bool& bAdded) override {
     eb::GetExplorerBar(e, b, lMax, bAdded);
   }
   void SaveRecentSearch(const std::string& s, const std::string& sSource) override {
@@ -54,7 +53,7 @@ class MenusAnswer final : public query::MenusView {
 }  // namespace
 
 void InstallFromMenus() {
-  views::RegisterAs<categories::MenusView, query::MenusView>(std::make_shared<MenusAnswer>());
+  views::Register<MenusView>(std::make_unique<MenusAnswer>());
 }
 
 }  // namespace qy::hooks

@@ -1,16 +1,12 @@
-// The settings area's answer to every folder below it: the settings views of categories, menus, editor and the
-// Menu Builder each build on the one of the folder below, so one answer to the Menu Builder's view answers them
-// all, and is registered as each of them. What every window reads and writes of its layout and look is in
+// The settings area's answer to the folders below it (core/CallsUp.h). What
+// every window reads and writes of its layout and look is in
 // settings_ui/layouts/, below them, and no question of theirs.
 #include <memory>
 
-#include "builder/BuilderHooks.h"
-#include "categories/CategoriesHooks.h"
+#include "core/CallsUp.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mDateTime.h"
-#include "editor/EditorHooks.h"
-#include "menus/MenusHooks.h"
 #include "settings_ui/frmAbout.h"
 #include "settings_ui/frmLayouts.h"
 #include "settings_ui/frmOptions.h"
@@ -23,7 +19,7 @@ namespace {
 
 using Explorer = outlook::ExplorerPtr;
 
-class SettingsUiAnswer final : public builder::SettingsView {
+class SettingsUiAnswer final : public SettingsUiView {
   // categories/: the Category Actions window's look.
   void UpdateCATheme() override { mThemes::UpdateCATheme(); }
   // menus/: the windows of the settings area; frmUpdates unloaded when loaded, its owner cleared, loaded again.
@@ -53,8 +49,7 @@ class SettingsUiAnswer final : public builder::SettingsView {
 }  // namespace
 
 void InstallFromSettingsUi() {
-  views::RegisterAs<categories::SettingsUiView, menus::SettingsUiView, editor::SettingsView, builder::SettingsView>(
-      std::make_shared<SettingsUiAnswer>());
+  views::Register<SettingsUiView>(std::make_unique<SettingsUiAnswer>());
 }
 
 }  // namespace qy::hooks

@@ -1,16 +1,9 @@
-// The add-in's answer to every folder below it: the add-in views of core,
-// categories, menus, editor and the Menu Builder each build on the one of the
-// folder below, so one answer to the Menu Builder's view answers them all,
-// and is registered as each of them (settings_ui asks the add-in only what
-// core's view and a window's wrapper answer). The hidden form, Outlook's
-// application object, the main windows' wrappers and their notifications, the
-// registries of pending new items, item windows and button wrappers, the
-// hidden form's measuring label and the item windows' toolbars.
+// The add-in's answer to the folders below it (core/CallsUp.h), and the
+// registration of every area's answer when Outlook connects the add-in.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "addin/CoreHooks.h"
 #include "addin/ExplWrap.h"
 #include "addin/InspSaveClose.h"
 #include "addin/dsrAddIn.h"
@@ -20,22 +13,15 @@
 #include "addin/mSinkButton.h"
 #include "addin/mSinkExpl.h"
 #include "addin/mSinkInsp.h"
-#include "builder/BuilderHooks.h"
-#include "categories/CategoriesHooks.h"
 #include "categories/mSpecialDocs.h"
-#include "core/AddInHooks.h"
-#include "editor/EditorHooks.h"
-#include "menus/MenusHooks.h"
+#include "core/CallsUp.h"
 
 namespace qy::hooks {
 namespace {
 
 namespace sb = mSinkButton;
-using menus::ButtonFamily;
-using office::CommandBarPtr;
-using outlook::InspectorPtr;
 
-class AddInAnswer final : public builder::AddInView {
+class AddInAnswer final : public AddInView {
   // core
   forms::Font WindowsFont() override {
     const std::shared_ptr<StdFont> font = frmHidden::Instance()->WindowsFont();
@@ -113,16 +99,16 @@ class AddInAnswer final : public builder::AddInView {
 }  // namespace
 
 void InstallFromAddIn() {
-  views::RegisterAs<mainwin::AddInView, categories::AddInView, menus::AddInView, editor::AddInView, builder::AddInView>(
-      std::make_shared<AddInAnswer>());
+  views::Register<AddInView>(std::make_unique<AddInAnswer>());
+}
+
+void InstallAll() {
+  InstallFromQuery();
+  InstallFromMenus();
+  InstallFromEditor();
+  InstallFromBuilder();
+  InstallFromSettingsUi();
+  InstallFromAddIn();
 }
 
 }  // namespace qy::hooks
-
-namespace qy {
-
-void InstallMainWindowHooks() {
-  views::RegisterAs<mainwin::AddInView>(std::make_shared<hooks::AddInAnswer>());
-}
-
-}  // namespace qy

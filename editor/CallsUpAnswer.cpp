@@ -1,21 +1,18 @@
 // The Category Editor's and the shared grid editing's answer to the folders
-// below: the query builders' view of the editor, which menus asks through
-// too, builds on categories' (the shared category list, the grids' scroll bar
-// and in-place button), so one answer serves both and is registered as both.
+// below (core/CallsUp.h).
 #include <memory>
 
-#include "categories/CategoriesHooks.h"
+#include "core/CallsUp.h"
 #include "editor/mCategoriesEditor.h"
 #include "editor/mConstraints.h"
 #include "editor/mEventsEdit.h"
-#include "query/QueryHooks.h"
 
 namespace qy::hooks {
 namespace {
 
 using codejock::ReportControl, codejock::ReportConstraints;
 
-class EditorAnswer final : public query::EditorView {
+class EditorAnswer final : public EditorView {
   // categories
   codejock::ReportConstraintsPtr CategoryConstraints() override { return mConstraints::CategoryConstraints(); }
   void InsertConstraint(const std::string& s, ReportConstraints& x, std::int32_t i) override {
@@ -36,7 +33,7 @@ class EditorAnswer final : public query::EditorView {
 }  // namespace
 
 void InstallFromEditor() {
-  views::RegisterAs<categories::EditorView, query::EditorView>(std::make_shared<EditorAnswer>());
+  views::Register<EditorView>(std::make_unique<EditorAnswer>());
 }
 
 }  // namespace qy::hooks
