@@ -22,7 +22,6 @@ namespace {
 namespace sb = mSinkButton;
 
 class AddInAnswer final : public AddInView {
-  // core
   forms::Font WindowsFont() override {
     const std::shared_ptr<StdFont> font = frmHidden::Instance()->WindowsFont();
     return font ? forms::Font{font->Name, font->Size} : forms::Font{};
@@ -53,7 +52,6 @@ class AddInAnswer final : public AddInView {
   void ShowViewLayouts() override { frmHidden::Instance()->ShowViewLayouts(); }
   void ShowMySearch() override { frmHidden::Instance()->ShowMySearch(); }
   void ReApplyAllSearches() override { frmHidden::Instance()->ReApplyAllSearches(); }
-  // categories
   void AddItemEvent(const outlook::ItemPtr& oItem, std::int32_t n) override { mEvents::AddItemEvent(oItem, n); }
   void KillAddItemEvent(const std::string& sKey, const std::shared_ptr<qyAddItem>& obj) override {
     mEvents::KillAddItemEvent(sKey, obj);
@@ -64,7 +62,6 @@ class AddInAnswer final : public AddInView {
     return true;
   }
   void ReleaseSaveClose() override { mSinkInsp::ReleaseSaveClose(); }
-  // menus
   void SinkButton(ButtonFamily f, const office::CommandBarControlPtr& c) override { sb::Sink(f, c); }
   void ClearButtons(ButtonFamily f) override { sb::Clear(f); }
   bool ActsOnClick(const void* w, const office::CommandBarButtonPtr& own,
@@ -88,11 +85,9 @@ class AddInAnswer final : public AddInView {
   void TagInspectorItem(const std::string& s, const std::string& sCaption) override {
     mSinkInsp::TagInspectorItem(s, sCaption);
   }
-  // editor
   std::shared_ptr<frmCategories> CategoryEditorOf(const MainWindowPtr& oExplWrap) override {
     return std::static_pointer_cast<ExplWrap>(oExplWrap)->frmCategories();
   }
-  // builder
   void ReloadInspectors() override { mSinkInsp::ReloadInspectors(); }
 };
 

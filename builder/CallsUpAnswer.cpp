@@ -15,14 +15,11 @@
 namespace qy::hooks {
 namespace {
 
-using codejock::ReportControl, codejock::ReportRecordPtr;
-
 frmReport* LoadedWindow() {
   return frmReport::Exists() && frmReport::Instance().IsLoaded() ? &frmReport::Instance() : nullptr;
 }
 
 class MenuBuilderAnswer final : public MenuBuilderView {
-  // core
   bool Loaded() override { return MB().gbReportLoaded; }
   bool Loading() override { return MB().gbReportLoading; }
   bool Closing() override { return MB().gbReportClosing; }
@@ -52,7 +49,6 @@ class MenuBuilderAnswer final : public MenuBuilderView {
   void LayoutPanes() override {
     if (LoadedWindow()) LoadedWindow()->DockingPaneManager.RecalcLayout();
   }
-  // categories
   bool Exists() override { return frmReport::Exists(); }
   MenuBuilderWindow& Report() override { return frmReport::Instance(); }
   MenuClipboardPane& Clipboard() override { return frmClipboard::Instance(); }
@@ -66,7 +62,6 @@ class MenuBuilderAnswer final : public MenuBuilderView {
   }
   std::string GetIdleText() override { return mReport::GetIdleText(); }
   bool DeleteReportSelection(ReportControl& x) override { return mClipboard::DeleteReportSelection(x); }
-  // menus
   bool Changed() override { return MB().gbChanges; }
   void EndClosing() override { MB().gbReportClosing = false; }
   bool StatusProgress() override { return MB().gbStatusProgressBar; }
@@ -79,7 +74,6 @@ class MenuBuilderAnswer final : public MenuBuilderView {
   codejock::StatusBar* StatusBar() override {
     return frmReport::Exists() ? &frmReport::Instance().CommandBars.GetStatusBar() : nullptr;
   }
-  // editor
   bool Sorting() override { return MB().gbReportSorting; }
   void CleanItems(codejock::ReportRecords& x, std::int32_t l1, std::int32_t l2) override {
     mClipboard::CleanItems(x, l1, l2);

@@ -10,10 +10,7 @@
 namespace qy::hooks {
 namespace {
 
-using codejock::ReportControl, codejock::ReportConstraints;
-
 class EditorAnswer final : public EditorView {
-  // categories
   codejock::ReportConstraintsPtr CategoryConstraints() override { return mConstraints::CategoryConstraints(); }
   void InsertConstraint(const std::string& s, ReportConstraints& x, std::int32_t i) override {
     mConstraints::InsertConstraint(s, x, i);
@@ -26,7 +23,6 @@ class EditorAnswer final : public EditorView {
                    std::int32_t& c) override {
     mEvents::GetButtonRC(b, x, r, c);
   }
-  // query, menus
   void LoadCategoryEditor(const outlook::ExplorerPtr& e, bool b) override { mCategories::LoadCategoryEditor(e, b); }
 };
 

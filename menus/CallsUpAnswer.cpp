@@ -16,7 +16,6 @@ namespace {
 namespace eb = mExplorerBar;
 
 class MenusAnswer final : public MenusView {
-  // categories
   QueryComboPtr GetExplCombo(const std::string& sID) override { return mSinkCombo::GetExplCombo(sID); }
   void SaveRecentCategorization(const std::string& s, const outlook::ExplorerPtr& e, const std::string& src) override {
     mComboDoc::SaveRecentCategorization(s, e, src);
@@ -24,7 +23,6 @@ class MenusAnswer final : public MenusView {
   void InvalidateRibbons(const std::string& s, std::int32_t t) override { mRibbonBar::InvalidateRibbons(s, t); }
   void SetCommandBarsIconSize(codejock::CommandBars& b, std::int32_t n) override { CBar::SetCommandBarsIconSize(b, n); }
   void ShowContextPopup(codejock::CommandBars& b, std::int32_t id) override { CBar::ShowContextPopup(b, id); }
-  // query
   void SetComboWidth(const office::CommandBarComboBoxPtr& oCombo) override { mSinkCombo::SetComboWidth(oCombo); }
   void AddExplorerComboBox(std::string sCaption, std::string sCriteria, const std::string& sMenuType,
                            std::int32_t lType, const ExplorerPtr& e, const CommandBarPtr& b, std::string& sExplComboID,

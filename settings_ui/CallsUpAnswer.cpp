@@ -17,18 +17,15 @@
 namespace qy::hooks {
 namespace {
 
-using Explorer = outlook::ExplorerPtr;
-
 class SettingsUiAnswer final : public SettingsUiView {
-  // categories/: the Category Actions window's look.
   void UpdateCATheme() override { mThemes::UpdateCATheme(); }
-  // menus/: the windows of the settings area; frmUpdates unloaded when loaded, its owner cleared, loaded again.
+  // The windows of the settings area; frmUpdates unloaded when loaded, its owner cleared, loaded again.
   void ShowOptions() override { frmOptions::ShowDialog(); }
   void DisableOptions() override {
     if (frmOptions::Loaded()) frmOptions::Instance().Enabled(false);
   }
   void ShowAbout() override { frmAbout::ShowDialog(); }
-  void ShowLayouts(const Explorer& o) override {
+  void ShowLayouts(const ExplorerPtr& o) override {
     frmLayouts::Explorer(o);
     frmLayouts::Show();
   }
@@ -39,9 +36,7 @@ class SettingsUiAnswer final : public SettingsUiView {
     frmUpdates::hWndOwner(0);
     frmUpdates::Load();
   }
-  // editor/: the main window the layout dialog will show.
-  void LayoutsExplorer(const Explorer& o) override { frmLayouts::Explorer(o); }
-  // builder/: the Menu Builder's looks and its stored theme choices.
+  void LayoutsExplorer(const ExplorerPtr& o) override { frmLayouts::Explorer(o); }
   void UpdateMBThemes(const std::string& s, std::int32_t l) override { mThemes::UpdateMBThemes(s, l); }
   void GetMBThemeSettings() override { mThemes::GetMBThemeSettings(); }
 };
