@@ -15,8 +15,6 @@
 namespace qy::test {
 namespace {
 
-namespace hc = hooks;
-
 class CategoriesHooksTest : public CoreTest {};
 
 // A use of the Menu Builder's window or of one of its parts fails as a
@@ -30,23 +28,23 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
     std::int32_t number;
     const char* description;
   } cases[] = {
-      {"MenuBuilder", [] { hc::MenuBuilder().Report().Window(); }, kObjectNotSet,
+      {"MenuBuilder", [] { hooks::MenuBuilder().Report().Window(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderTree", [] { hc::MenuBuilder().Report().TreeGrid(); }, kObjectNotSet,
+      {"MenuBuilderTree", [] { hooks::MenuBuilder().Report().TreeGrid(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderScrollBar", [] { hc::MenuBuilder().Report().TreeScrollBar(); }, kObjectNotSet,
+      {"MenuBuilderScrollBar", [] { hooks::MenuBuilder().Report().TreeScrollBar(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderCommands", [] { hc::MenuBuilder().Report().Commands(); }, kObjectNotSet,
+      {"MenuBuilderCommands", [] { hooks::MenuBuilder().Report().Commands(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderPanes", [] { hc::MenuBuilder().Report().Panes(); }, kObjectNotSet,
+      {"MenuBuilderPanes", [] { hooks::MenuBuilder().Report().Panes(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"MenuBuilderSave", [] { hc::MenuBuilder().Report().SaveChanges(true); }, kObjectNotSet,
+      {"MenuBuilderSave", [] { hooks::MenuBuilder().Report().SaveChanges(true); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"ClipboardIcons", [] { hc::MenuBuilder().Clipboard().RefreshIcons(); }, kObjectNotSet,
+      {"ClipboardIcons", [] { hooks::MenuBuilder().Clipboard().RefreshIcons(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"ClipboardGrid", [] { hc::MenuBuilder().Clipboard().ClipboardGrid(); }, kObjectNotSet,
+      {"ClipboardGrid", [] { hooks::MenuBuilder().Clipboard().ClipboardGrid(); }, kObjectNotSet,
        "Object variable or With block variable not set"},
-      {"ExplCombo", [] { hc::Menus().GetExplCombo("Expl.1"); }, ERR_GENERAL,
+      {"ExplCombo", [] { hooks::Menus().GetExplCombo("Expl.1"); }, ERR_GENERAL,
        "Explorer ComboBox is missing from the collection."},
   };
   for (const auto& c : cases) {
@@ -59,12 +57,12 @@ TEST_F(CategoriesHooksTest, APartOfAHigherFolderThatIsNotThereFailsAsTheCallWoul
 // The answers the callers go on with: no Menu Builder, no counts, no shared
 // category list, no folder name, no save-close mark, no group query text.
 TEST_F(CategoriesHooksTest, TheAnswersWhileNothingIsRegisteredAreNeutral) {
-  EXPECT_FALSE(hc::MenuBuilder().Exists());
-  EXPECT_EQ(hc::MenuBuilder().GetIdleText(), "");
-  EXPECT_EQ(hc::Editor().CategoryConstraints(), nullptr);
-  EXPECT_EQ(hc::AddIn().ParentName(nullptr), "");
-  EXPECT_FALSE(hc::SaveCloseMark().Marked());
-  EXPECT_EQ(hc::Query().BuildGroupString(nullptr, nullptr), "");
+  EXPECT_FALSE(hooks::MenuBuilder().Exists());
+  EXPECT_EQ(hooks::MenuBuilder().GetIdleText(), "");
+  EXPECT_EQ(hooks::Editor().CategoryConstraints(), nullptr);
+  EXPECT_EQ(hooks::AddIn().ParentName(nullptr), "");
+  EXPECT_FALSE(hooks::SaveCloseMark().Marked());
+  EXPECT_EQ(hooks::Query().BuildGroupString(nullptr, nullptr), "");
 }
 
 // Registered, a mark tells the item windows that the add-in's own save is
@@ -75,11 +73,11 @@ TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
   hooks::InstallAll();
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
   {
-    const hc::SaveCloseMark outer;
+    const hooks::SaveCloseMark outer;
     EXPECT_TRUE(outer.Marked());
     EXPECT_TRUE(mSinkInsp::SaveClose::Active());
     {
-      const hc::SaveCloseMark inner;
+      const hooks::SaveCloseMark inner;
       EXPECT_TRUE(inner.Marked());
       EXPECT_TRUE(mSinkInsp::SaveClose::Active());
     }
@@ -88,7 +86,7 @@ TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
   // Marked again after the last one went.
   {
-    const hc::SaveCloseMark again;
+    const hooks::SaveCloseMark again;
     EXPECT_TRUE(mSinkInsp::SaveClose::Active());
   }
   EXPECT_FALSE(mSinkInsp::SaveClose::Active());
@@ -100,19 +98,19 @@ TEST_F(CategoriesHooksTest, ASaveCloseMarkHoldsUntilTheLastMarkGoes) {
 TEST_F(CategoriesHooksTest, TheConnectionRegistersEveryHook) {
   hooks::InstallAll();
   const std::pair<const char*, bool> registered[] = {
-      {"Query", views::IsRegistered<hc::QueryView>()},
-      {"MenuBuilder", views::IsRegistered<hc::MenuBuilderView>()},
-      {"Editor", views::IsRegistered<hc::EditorView>()},
-      {"Menus", views::IsRegistered<hc::MenusView>()},
-      {"SettingsUi", views::IsRegistered<hc::SettingsUiView>()},
-      {"AddIn", views::IsRegistered<hc::AddInView>()},
+      {"Query", views::IsRegistered<hooks::QueryView>()},
+      {"MenuBuilder", views::IsRegistered<hooks::MenuBuilderView>()},
+      {"Editor", views::IsRegistered<hooks::EditorView>()},
+      {"Menus", views::IsRegistered<hooks::MenusView>()},
+      {"SettingsUi", views::IsRegistered<hooks::SettingsUiView>()},
+      {"AddIn", views::IsRegistered<hooks::AddInView>()},
   };
   for (const auto& [name, set] : registered) EXPECT_TRUE(set) << name << " is not registered at connection";
 
   // Registered, the Menu Builder is the builder's window.
-  EXPECT_FALSE(hc::MenuBuilder().Exists());
-  EXPECT_EQ(&hc::MenuBuilder().Report().Window(), static_cast<forms::Form*>(&frmReport::Instance()));
-  EXPECT_TRUE(hc::MenuBuilder().Exists());
+  EXPECT_FALSE(hooks::MenuBuilder().Exists());
+  EXPECT_EQ(&hooks::MenuBuilder().Report().Window(), static_cast<forms::Form*>(&frmReport::Instance()));
+  EXPECT_TRUE(hooks::MenuBuilder().Exists());
 }
 
 }  // namespace

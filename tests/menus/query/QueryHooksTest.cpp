@@ -18,8 +18,6 @@
 namespace qy::test {
 namespace {
 
-namespace hq = hooks;
-
 class QueryHooksTest : public CoreTest {
 protected:
   void SetUp() override {
@@ -43,30 +41,30 @@ TEST_F(QueryHooksTest, NothingRegisteredMeansNoToolbarCodeIsThere) {
   } cases[] = {
       {"GetExplCombo",
        [] {
-         const PendingError e = RaisedBy([] { hq::Menus().GetExplCombo("Expl.1"); });
+         const PendingError e = RaisedBy([] { hooks::Menus().GetExplCombo("Expl.1"); });
          return std::to_string(e.number) + " " + e.description;
        },
        std::to_string(ERR_GENERAL) + " Explorer ComboBox is missing from the collection."},
-      {"GetMenuDoc", [] { return hq::Menus().GetMenuDoc(G().gsMenusFileName) ? "a document" : "none"; }, "none"},
-      {"GetMenuElement", [] { return hq::Menus().GetMenuElement(G().goGlobalDoc, "Node.1.2") ? "an entry" : "none"; },
-       "none"},
+      {"GetMenuDoc", [] { return hooks::Menus().GetMenuDoc(G().gsMenusFileName) ? "a document" : "none"; }, "none"},
+      {"GetMenuElement",
+       [] { return hooks::Menus().GetMenuElement(G().goGlobalDoc, "Node.1.2") ? "an entry" : "none"; }, "none"},
       {"AddExplorerComboBox",
        [] {
          std::string sExplComboID = "Expl.7";
-         hq::Menus().AddExplorerComboBox("Red", "Red", "Category", 1, nullptr, nullptr, sExplComboID, -1);
+         hooks::Menus().AddExplorerComboBox("Red", "Red", "Category", 1, nullptr, nullptr, sExplComboID, -1);
          return sExplComboID;
        },
        "Expl.7"},
       {"GetExplorerBar",
        [] {
          bool bSearchCombosAdded = true;
-         hq::Menus().GetExplorerBar(nullptr, nullptr, 2, bSearchCombosAdded);
+         hooks::Menus().GetExplorerBar(nullptr, nullptr, 2, bSearchCombosAdded);
          return std::string(bSearchCombosAdded ? "search boxes met" : "no search boxes");
        },
        "no search boxes"},
       {"SaveRecentSearch",
        [] {
-         hq::Menus().SaveRecentSearch("category:(Red)", "QueryHooksTest");
+         hooks::Menus().SaveRecentSearch("category:(Red)", "QueryHooksTest");
          return std::string(G().goComboDoc ? "a combo document" : "none");
        },
        "none"},
@@ -81,16 +79,16 @@ TEST_F(QueryHooksTest, TheToolbarCodeAnswersOnceRegistered) {
   const auto wrapper = std::make_shared<ExplCombo>("Expl.3", element, G().gsMenusFileName, "Red");
   mSinkCombo::AddExplCombo(wrapper);
 
-  const QueryComboPtr combo = hq::Menus().GetExplCombo("Expl.3");
+  const QueryComboPtr combo = hooks::Menus().GetExplCombo("Expl.3");
   EXPECT_EQ(combo.get(), static_cast<QueryCombo*>(wrapper.get())) << "the toolbar's own wrapper";
   combo->Criteria("Red, Blue");
   EXPECT_EQ(wrapper->Criteria(), "Red, Blue");
   EXPECT_EQ(combo->MenusFileName(), G().gsMenusFileName);
   EXPECT_EQ(combo->ComboElement(), element);
 
-  const XmlDocPtr doc = hq::Menus().GetMenuDoc(G().gsMenusFileName);
+  const XmlDocPtr doc = hooks::Menus().GetMenuDoc(G().gsMenusFileName);
   EXPECT_EQ(doc, G().goGlobalDoc) << "the current menus file's document";
-  EXPECT_STREQ(hq::Menus().GetMenuElement(doc, "Node.1.2").attribute("Caption").value(), "Home");
+  EXPECT_STREQ(hooks::Menus().GetMenuElement(doc, "Node.1.2").attribute("Caption").value(), "Home");
 }
 
 }  // namespace
