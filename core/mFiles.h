@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Process.h"
 
@@ -53,6 +55,25 @@ void RemoveLeftoverFiles();
 // "Menus.XML" -> "Menus.bak.XML"); a name without that extension gets
 // ".bak.xml" added. Folder names are left alone.
 std::string MenuBackupName(const std::string& sMenusFileName);
+
+// Names that come from a data file, a mail item or the registry go below a
+// folder only through PathInFolder. Windows reads "\" and "/" alike as
+// separators, so such a name never carries a "." or ".." part, a drive
+// ("C:"), a network or rooted path, a device name (CON, PRN, AUX, NUL, COM
+// and LPT with a digit or a superscript 1, 2 or 3; any case, also with an
+// extension after it: "nul.txt" is NUL), a
+// reserved character (< > : " | ? * or one below U+0020) or a part that ends
+// with a dot or a blank.
+// Why sName is refused, "" when it may be joined.
+std::string NameRefusal(std::string_view sName);
+// A whole path Windows takes without the long-path prefix: MAX_PATH, its
+// terminating null counted.
+inline constexpr std::size_t kMaxPath = 260;
+// sFolder joined with sName, its parts split at "\" or "/"; nothing when
+// NameRefusal refuses sName or the path would reach kMaxPath UTF-16 code
+// units. sRefusal receives the reason ("" for a path).
+std::optional<std::filesystem::path> PathInFolder(const std::filesystem::path& sFolder, std::string_view sName,
+                                                  std::string& sRefusal);
 
 // Everything before the last separator, after one trailing separator is
 // dropped; raises 5 when there is none. A path directly below the root

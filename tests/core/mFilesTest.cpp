@@ -591,6 +591,96 @@ TEST_F(mFilesTest, PathHelpers) {
   EXPECT_EQ(HuntERR31::ErrMethod(), "mFiles.GetParentFolderName");
 }
 
+// A name joined inside a folder: what Windows would take outside it, or not
+// as the name itself, is refused; "\" and "/" separate parts alike.
+TEST(PathInFolderTest, ANameLeavingItsFolderIsRefused) {
+  const fs::path folder = "/f";
+  const std::string kRefused = "(refused)";
+  const std::string e = "\xC3\xA9";             // one UTF-16 unit, two bytes
+  const std::string clef = "\xF0\x9D\x84\x9E";  // two UTF-16 units
+  const auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const struct {
+    std::string name, joined;
+  } cases[] = {
+      {"Menus.xml.2.5.1", "/f/Menus.xml.2.5.1"},
+      {"Menus.xml", "/f/Menus.xml"},
+      {"sub\\Menus.xml", "/f/sub/Menus.xml"},
+      {"sub/Menus.xml", "/f/sub/Menus.xml"},
+      {".hidden", "/f/.hidden"},
+      {" lead", "/f/ lead"},
+      {"a..b", "/f/a..b"},
+      {"CONSOLE.txt", "/f/CONSOLE.txt"},
+      {"COM10", "/f/COM10"},
+      {"LPT", "/f/LPT"},
+      {"Menus.xml.1\\..\\..\\..\\..\\..\\Users\\User\\Documents\\thesis.txt", kRefused},
+      {"..\\x", kRefused},
+      {"../x", kRefused},
+      {"a\\..\\b", kRefused},
+      {"a/../../b", kRefused},
+      {"..", kRefused},
+      {".", kRefused},
+      {".\\x", kRefused},
+      {"C:", kRefused},
+      {"C:evil.dll", kRefused},
+      {"c:\\Windows\\System32\\evil.dll", kRefused},
+      {"Menus.xml.x:stream", kRefused},
+      {"\\\\server\\share\\x", kRefused},
+      {"//server/share/x", kRefused},
+      {"\\Windows\\System32\\evil.dll", kRefused},
+      {"/etc/passwd", kRefused},
+      {"NUL", kRefused},
+      {"nul", kRefused},
+      {"CON.txt", kRefused},
+      {"con.tar.gz", kRefused},
+      {"Con .txt", kRefused},
+      {"COM1", kRefused},
+      {"com9.log", kRefused},
+      {"COM0", kRefused},
+      {"LPT1", kRefused},
+      {"lpt\xC2\xB9", kRefused},
+      {"COM\xC2\xB3.txt", kRefused},
+      {"AUX", kRefused},
+      {"PRN.xml", kRefused},
+      {"sub\\NUL", kRefused},
+      {"Menus.xml.", kRefused},
+      {"Menus.xml...", kRefused},
+      {"Menus.xml ", kRefused},
+      {"sub. \\x", kRefused},
+      {"", kRefused},
+      {"a\\\\b", kRefused},
+      {"a\\", kRefused},
+      {"a<b", kRefused},
+      {"a>b", kRefused},
+      {"a\"b", kRefused},
+      {"a|b", kRefused},
+      {"a?b", kRefused},
+      {"a*b", kRefused},
+      {"a\tb", kRefused},
+      {std::string("a\0b", 3), kRefused},
+      // The whole path "/f/" and the name against MAX_PATH, counted in
+      // UTF-16 code units.
+      {std::string(300, 'a'), kRefused},
+      {std::string(256, 'a'), "/f/" + std::string(256, 'a')},
+      {std::string(257, 'a'), kRefused},
+      {times(e, 256), "/f/" + times(e, 256)},
+      {times(e, 255) + clef, kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("name \"" + c.name + "\"");
+    std::string sRefusal = "(left)";
+    const std::optional<fs::path> joined = mFiles::PathInFolder(folder, c.name, sRefusal);
+    EXPECT_EQ(joined ? joined->string() : kRefused, c.joined);
+    if (joined)
+      EXPECT_EQ(sRefusal, "");
+    else
+      EXPECT_NE(sRefusal, "");
+  }
+}
+
 TEST_F(mFilesTest, ExistenceTests) {
   WriteBytes(AppFolder() / "f.xml", "x");
   WriteBytes(AppFolder() / ".hidden.xml", "x");
