@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -249,6 +250,36 @@ bool LoadMenuDoc(const XmlDocPtr& oDoc, std::string sMenuFileName, bool* pRenumb
                  {.after = [] { return false; }});
 }
 
+namespace {
+
+// Whether a menus file's Version may go into a file name: digits and dots
+// only.
+bool IsVersionForName(std::string_view sVersion) {
+  return std::all_of(sVersion.begin(), sVersion.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+// The name of the copy an upgrade keeps of the menus file in the Backup
+// folder: "<base name>.xml.<version>". A version of anything but digits and
+// dots is refused (recorded) and the copy named as for an empty one; the
+// trailing dots go, as Windows drops them from a file name ("Menus.xml."
+// is Menus.xml).
+std::string BackupCopyName(const std::string& sMenusFileName, const std::string& sOldVersion) {
+  std::string sVersion = sOldVersion;
+  if (!IsVersionForName(sVersion)) {
+    HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
+                             "The version of the menus file is not made of digits and dots; its copy in the "
+                             "Backup folder is named without it.",
+                             "mComboDoc.UpgradeMenuDoc", "sOldVersion,sMenusFileName",
+                             Values{sOldVersion, sMenusFileName});
+    sVersion.clear();
+  }
+  std::string sName = mFiles::GetBaseName(sMenusFileName) + ".xml." + sVersion;
+  while (!sName.empty() && sName.back() == '.') sName.pop_back();
+  return sName;
+}
+
+}  // namespace
+
 void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName, bool bRenumbered) {
   std::string sOldVersion, sOldVersionFilename;
   PassOn({"mComboDoc.UpgradeMenuDoc(oDoc,sMenusFileName)",
@@ -276,9 +307,19 @@ void UpgradeMenuDoc(XmlDocPtr& oDoc, const std::string& sMenusFileName, bool bRe
            // one was put aside in the Backup folder.
            ReformatDoc(oDoc);
            const std::filesystem::path sBackupFolder = g.gsAppFolder / "Backup";
+           std::string sRefusal;
+           const std::optional<std::filesystem::path> oldVersionFile =
+               mFiles::PathInFolder(sBackupFolder, BackupCopyName(sMenusFileName, sOldVersion), sRefusal);
+           if (!oldVersionFile) {
+             // The old content stays where it is: without its copy the file
+             // is not written, and the next start upgrades it again.
+             HuntERR31::CheckContinue(
+                 false, ERR_SAVE_ONLY, "The copy of the menus file would not lie in the Backup folder. " + sRefusal,
+                 "mComboDoc.UpgradeMenuDoc", "sOldVersion,sMenusFileName", Values{sOldVersion, sMenusFileName});
+             return;
+           }
+           sOldVersionFilename = oldVersionFile->string();
            if (!mFiles::FolderExists(sBackupFolder)) mFiles::CreateFolder(sBackupFolder);
-           sOldVersionFilename =
-               (sBackupFolder / (mFiles::GetBaseName(sMenusFileName) + ".xml." + sOldVersion)).string();
            if (mFiles::FileExists(sMenusFileName)) mFiles::CopyFile(sMenusFileName, sOldVersionFilename, true);
            std::filesystem::path sFileName = sMenusFileName;
            mFiles::SaveIndentedDoc(oDoc, sFileName, false, false);

@@ -105,6 +105,55 @@ TEST_P(HostMenusTest, ADamagedMenusFileIsReplacedByItsBackup) {
   }
 }
 
+// A menus file of another version whose Version would lead its copy out of
+// the Backup folder: the start writes nothing outside it (the document that
+// version names stays as it was, no new file appears), the copy is named as
+// for an empty version and the refusal is in the error log; a good version
+// still gives its copy its name.
+TEST_P(HostMenusTest, AMenusFilesVersionNeverLeadsItsCopyOutOfTheBackupFolder) {
+  const std::int32_t version = GetParam();
+  const std::string good = FirstStart(version);
+  const std::string current = VersionOf(good);
+  const fs::path thesis = Machine() / "Users" / "User" / "Documents" / "thesis.txt";
+  const fs::path system = Machine() / "Windows" / "System32";
+  const std::string kRefusal = "The version of the menus file is not made of digits and dots";
+  const struct {
+    std::string version, copy;  // the copy's name in the Backup folder
+  } cases[] = {
+      {"1\\..\\..\\..\\..\\..\\Users\\User\\Documents\\thesis.txt", "Menus.xml"},
+      {"1/../../../../../Users/User/Documents/thesis.txt", "Menus.xml"},
+      {"1\\..\\..\\..\\..\\..\\Windows\\System32\\evil.dll", "Menus.xml"},
+      {"../x", "Menus.xml"},
+      {"2.5.1", "Menus.xml.2.5.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("Version " + c.version);
+    fs::remove_all(AddInFolder() / "Backup");
+    fs::remove(AddInFolder() / "Error.log");
+    fs::create_directories(thesis.parent_path());
+    fs::create_directories(system);
+    WriteFile(thesis, "my thesis");
+    const std::string old = Replaced(good, "Version=\"" + current + "\"", "Version=\"" + c.version + "\"");
+    ASSERT_NE(old, good);
+    WriteFile(MenusFile(), Utf16(old));
+    const HostRun run = RunScript(version, "advance 3s\nquit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(thesis), "my thesis");
+    EXPECT_FALSE(fs::exists(system / "evil.dll"));
+    std::vector<std::string> kept;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(AddInFolder() / "Backup"))
+      kept.push_back(fs::relative(entry.path(), AddInFolder() / "Backup").string());
+    EXPECT_THAT(kept, ::testing::ElementsAre(c.copy));
+    EXPECT_EQ(AsciiOfUtf16(ReadFile(AddInFolder() / "Backup" / c.copy)), old);
+    EXPECT_NE(VersionOf(AsciiOfUtf16(ReadFile(MenusFile()))), c.version) << "the file is upgraded";
+    const std::string log = fs::exists(AddInFolder() / "Error.log") ? ReadFile(AddInFolder() / "Error.log") : "";
+    if (c.copy == "Menus.xml")
+      EXPECT_THAT(log, HasSubstr(kRefusal));
+    else
+      EXPECT_THAT(log, Not(HasSubstr(kRefusal)));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Outlook, HostMenusTest, ::testing::Values(11, 12, 15));
 
 class HostToolbarMenusTest : public HostMenusTest {

@@ -533,6 +533,29 @@ TEST_F(GeneratedEntriesTest, ADocumentOfTheRunningVersionIsOnlyRenumbered) {
   EXPECT_FALSE(mFiles::FolderExists(AppFolder() / "Backup"));
 }
 
+// A copy that cannot lie in the Backup folder under its name (the path
+// would pass Windows' limit): the upgrade happens in memory, and the file
+// keeps its old content, for nothing is written without the copy; the
+// refusal is in the error log.
+TEST_F(GeneratedEntriesTest, AnUpgradeWhoseCopyCannotBeNamedWritesNothing) {
+  fs::create_directories(AppFolder());
+  const fs::path file = AppFolder() / (std::string(225, 'm') + ".xml");
+  const std::string old = "<Node Version=\"2.0.207\"><Node.5 Caption=\"A\" Criteria=\"a\" Priority=\"1\"/></Node>";
+  XmlDocPtr stored = Parse(old);
+  fs::path target = file;
+  mFiles::SaveIndentedDoc(stored, target, false, false);
+  const std::string bytes = ReadBytes(file);
+
+  XmlDocPtr doc = Parse(old);
+  mComboDoc::UpgradeMenuDoc(doc, file.string());
+  EXPECT_EQ(std::string(Root(doc).attribute("Version").value()), "2.1.197");
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_FALSE(mFiles::FolderExists(AppFolder() / "Backup"));
+  EXPECT_THAT(ReadBytes(AppFolder() / "Error.log"),
+              ::testing::HasSubstr("The copy of the menus file would not lie in the Backup folder. The path would be "
+                                   "longer than Windows allows."));
+}
+
 TEST_F(GeneratedEntriesTest, AFailureIsPassedOnAndWhatWasWrittenStays) {
   FixLanguageFacts();
   XmlDocPtr none;
