@@ -65,10 +65,17 @@ Installation Install(Machine& machine, const fs::path& library) {
   inst.library = inst.addInFolder / "Quillory.dll";
   fs::create_directories(inst.addInFolder, ec);
   if (ec) throw std::runtime_error("cannot create " + inst.addInFolder.string() + ": " + ec.message());
-  // Copied beside and renamed over the old copy, so that a program still
-  // running on the old library keeps its file.
+  // Put beside and renamed over the old copy, so that a program still
+  // running on the old library keeps its file. The copy is a hard link of
+  // the built library where both lie on one file system (a sanitizer build
+  // of it is half a gigabyte, and every test starts a machine of its own):
+  // nothing writes into the machine's library in place, whole-file writes
+  // rename a new file over it, and the linker replaces the built one by a
+  // new file too.
   const fs::path partial = inst.addInFolder / "Quillory.dll.partial";
-  fs::copy_file(library, partial, fs::copy_options::overwrite_existing, ec);
+  fs::remove(partial, ec);
+  fs::create_hard_link(library, partial, ec);
+  if (ec) fs::copy_file(library, partial, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::rename(partial, inst.library, ec);
   if (ec) throw std::runtime_error("cannot copy the add-in library to " + inst.library.string() + ": " + ec.message());
 

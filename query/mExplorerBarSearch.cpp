@@ -108,16 +108,6 @@ std::string ApplyOperator(const std::string& s, std::int32_t lIndex) {
   }
 }
 
-// Outlook 2010 and later: the new criterion joined to the box's text by the
-// operator, or (Shift) replacing it.
-std::string JoinWithBox(const std::string& sSearchString, std::int32_t lIndex, bool bShiftKey,
-                        const std::string& sBoxText) {
-  std::string s = ApplyOperator(sSearchString, lIndex);
-  const bool bShiftNow = Win().GetAsyncKeyState(platform::VK_SHIFT) < 0;
-  if (!(bShiftKey || bShiftNow)) s = sBoxText + s;
-  return StripLeadingOperator(s);
-}
-
 std::string LengthWarning(const char* sEngine, std::size_t lLength, std::size_t lLimit, bool bFilterHint) {
   const std::string sLength = std::to_string(lLength);
   const std::string sLimit = std::to_string(lLimit);
@@ -203,6 +193,14 @@ HWND FindOutlookWindow(HWND hWndParent, const char* sClass, const char* sText) {
 }
 
 }  // namespace
+
+std::string JoinWithBox(const std::string& sSearchString, std::int32_t lIndex, bool bShiftKey,
+                        const std::string& sBoxText) {
+  std::string s = ApplyOperator(sSearchString, lIndex);
+  const bool bShiftNow = Win().GetAsyncKeyState(platform::VK_SHIFT) < 0;
+  if (!(bShiftKey || bShiftNow)) s = sBoxText + s;
+  return StripLeadingOperator(s);
+}
 
 bool ShowErrorPromptWithHelp(const std::string& sTitle, const std::string& sMessage, platform::HWND hWndOwner) {
   const std::shared_ptr<frmMessage> prompt = frmMessage::Instance();

@@ -34,6 +34,12 @@ namespace qy::mExplorerBar {
 // information box, nothing sent.
 void AddInstantSearchString(const outlook::ExplorerPtr& olExplorer, std::string& sSearchString,
                             std::int32_t lRibbonItemDropDownIndex, bool bShiftKey);
+// Outlook 2010 and later: the text the box will hold after a pick, the
+// query text sSearchString (its leading operator included) joined to the
+// box's text sBoxText by the ribbon's item operator lIndex, or replacing it
+// when Shift was (or is) down; without a leading operator.
+std::string JoinWithBox(const std::string& sSearchString, std::int32_t lIndex, bool bShiftKey,
+                        const std::string& sBoxText);
 // Taglocity's search box, after its search folder is shown; an empty text
 // does nothing. The text is kept as a recent search.
 void AddTaglocitySearchString(const outlook::ExplorerPtr& olExplorer, std::string& sSearchString,

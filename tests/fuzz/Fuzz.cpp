@@ -19,6 +19,7 @@ const std::vector<HarnessEntry>& Harnesses() {
       {"category-strings", CategoryStrings},
       {"date-texts", DateTexts},
       {"filter-search", FilterSearch},
+      {"search-join", SearchJoin},
       {"master-list-2003", MasterList2003},
       {"ini-files", IniFiles},
       {"package-signature", PackageSignature},
@@ -31,6 +32,8 @@ const std::vector<HarnessEntry>& Harnesses() {
       {"conversations-file", ConversationsFile},
       {"localizations-file", LocalizationsFile},
       {"menus-file", MenusFile},
+      {"run-time-branch", RunTimeBranch},
+      {"dialog-request", DialogRequest},
   };
   return harnesses;
 }
