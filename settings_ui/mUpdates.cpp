@@ -3,11 +3,13 @@
 #include "settings_ui/mUpdates.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
-#include "core/Vb.h"
 #include "core/mSettings.h"
 
 namespace qy::mUpdates {
@@ -35,6 +37,31 @@ bool HostCharacters(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
   });
+}
+
+// The longest leading part of the text that forms a decimal number: digits
+// with at most one period, blanks skipped; no sign, exponent or other base.
+// A text without one reads 0; a number past 2147483647 cannot be read.
+std::optional<double> LeadingDecimal(std::string_view s) {
+  std::string number;
+  bool period = false;
+  std::size_t wholeDigits = 0;
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (c >= '0' && c <= '9') {
+      if (!period && (wholeDigits > 0 || c != '0')) ++wholeDigits;
+    } else if (c == '.' && !period) {
+      period = true;
+    } else {
+      break;
+    }
+    number += c;
+  }
+  if (number.find_first_of("0123456789") == std::string::npos) return 0.0;
+  if (wholeDigits > 10) return std::nullopt;
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (value >= 2147483648.0) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -105,10 +132,13 @@ std::string CleanURL(const std::string& sValue) {
 }
 
 VersionNumbers ReadVersion(const std::string& sVersion) {
-  VersionNumbers v;
-  v.majorMinor = vb::Val(sVersion.substr(0, std::min<std::size_t>(3, sVersion.size())));
-  v.revision = sVersion.size() > 4 ? vb::Val(sVersion.substr(4)) : 0;
-  return v;
+  const std::optional<double> majorMinor =
+      LeadingDecimal(sVersion.substr(0, std::min<std::size_t>(3, sVersion.size())));
+  const std::optional<double> revision = sVersion.size() > 4 ? LeadingDecimal(sVersion.substr(4)) : 0.0;
+  if (!majorMinor || !revision) {
+    Raise(VBERR_TYPE_MISMATCH, "The version \"" + sVersion + "\" cannot be read: a part does not fit 32 bits.");
+  }
+  return VersionNumbers{*majorMinor, *revision};
 }
 
 bool IsNewerVersion(const std::string& sCandidate, const std::string& sInstalled) {

@@ -35,7 +35,11 @@ std::string CleanURL(const std::string& sValue);
 
 // A version text as two numbers: its first three characters (major and
 // minor: "3.5" reads 3.5) and its text from the fifth character on (the
-// revision), each read as Val reads a number.
+// revision), each the longest leading decimal number of its text (digits
+// with at most one period, blanks skipped, no sign or exponent: "1e999"
+// reads 1), 0 when there is none. A part past 2147483647 makes the version
+// unreadable: ReadVersion and the comparisons raise VBERR_TYPE_MISMATCH, an
+// unexpected error that ends the check.
 struct VersionNumbers {
   double majorMinor = 0;
   double revision = 0;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/HuntERR31.h"
 #include "core/mSettings.h"
 #include "settings_ui/mUpdates.h"
 #include "tests/core/Fixture.h"
@@ -121,6 +122,48 @@ TEST_F(mUpdatesTest, VersionsCompareByMajorMinorThenRevision) {
   EXPECT_TRUE(mUpdates::IsAtLeastVersion("3.6.0", "3.5.999"));
   EXPECT_EQ(mUpdates::ReadVersion("3.5.120").majorMinor, 3.5);
   EXPECT_EQ(mUpdates::ReadVersion("3.5.120").revision, 120);
+}
+
+// Each part is the longest leading decimal number of its text: digits with
+// at most one period, blanks skipped, no exponent, sign or other base; a
+// part that does not fit 32 bits makes the whole version unreadable.
+TEST_F(mUpdatesTest, EachVersionPartIsItsLeadingDecimalNumber) {
+  struct Case {
+    const char* version;
+    double majorMinor, revision;
+  };
+  const Case cases[] = {
+      {"2.1.1e999", 2.1, 1},
+      {"2.1.1E5", 2.1, 1},
+      {"2.1.1d9", 2.1, 1},
+      {"3.5.1 20", 3.5, 120},
+      {"3.5.&H10", 3.5, 0},
+      {"3.5.-5", 3.5, 0},
+      {"3.5.+5", 3.5, 0},
+      {"3.5.120.7", 3.5, 120.7},
+      {"3.5.00000000000120", 3.5, 120},
+      {"3.5.2147483647", 3.5, 2147483647},
+      {"1e9.0", 1, 0},
+      {"x.y.z", 0, 0},
+      {"3.5", 3.5, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const mUpdates::VersionNumbers v = mUpdates::ReadVersion(c.version);
+    EXPECT_EQ(v.majorMinor, c.majorMinor) << c.version;
+    EXPECT_EQ(v.revision, c.revision) << c.version;
+  }
+  EXPECT_FALSE(mUpdates::IsNewerVersion("3.5.1e999", "3.5.120")) << "no infinite revision";
+  EXPECT_FALSE(mUpdates::IsNewerSubVersion("3.5.1e999", "3.5.120"));
+  for (const char* unreadable : {"3.5.2147483648", "3.5.99999999999", "3.5.1 0000000000", "3.5.4294967416"}) {
+    try {
+      mUpdates::IsNewerVersion(unreadable, "3.5.120");
+      ADD_FAILURE() << unreadable << " was read";
+    } catch (const PendingError& e) {
+      EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH) << unreadable;
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(unreadable));
+    }
+  }
 }
 
 TEST_F(mUpdatesTest, AMailLinkCarriesEveryPartPercentEncoded) {
