@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/HuntERR31.h"
@@ -53,6 +54,55 @@ TEST_F(mUpdatesTest, OnlyHttpsAddressesOnTheMakersHostsAreAllowed) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mUpdates::IsAllowedAddress(c.url), c.allowed) << c.url;
+}
+
+// The host the check accepts is the host libcurl's URL parser, which the
+// download hands the library, reads: whatever the two would read
+// differently is refused, and an accepted address comes back as the parser
+// writes it.
+TEST_F(mUpdatesTest, TheCheckedHostIsTheOneTheUrlParserConnectsTo) {
+  mSettings::SaveXMLSetting("Settings", "UpdateHosts", "127.0.0.1");
+  struct Case {
+    const char* url;
+    const char* fetched;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"https://tarnwick.example\\@evil.example/Updates.ini", nullptr},  // the parser connects to evil.example
+      {"https://tarnwick.example%5c@evil.example/Updates.ini", nullptr},
+      {"https://tarnwick.example%5C@evil.example/", nullptr},
+      {"https://user:secret@tarnwick.example/a", nullptr},
+      {"https://tarnwick.example:443@evil.example/a", nullptr},
+      {"https://evil.example#@tarnwick.example/a", nullptr},
+      {"https://evil.example?@tarnwick.example/a", nullptr},
+      {"https://tarnwick.example/a\\b.msi", nullptr},  // no backslash anywhere
+      {"https:\\\\tarnwick.example/a", nullptr},
+      {"https://[::1]/a", nullptr},  // IPv6 literals are on no list
+      {"https://[::ffff:127.0.0.1]/a", nullptr},
+      {"https://[fe80::1%25eth0]/a", nullptr},
+      {"https://tarnwick.example./a", nullptr},  // a trailing dot is another name to the check
+      {"https://updates.tarnwick.example../a", nullptr},
+      {"https://tarnwick%2Eexample/a", nullptr},
+      {"https://2130706433/a", nullptr},  // the parser reads 127.0.0.1
+      {"https://0x7f.0.0.1/a", nullptr},
+      {"https://tarnwick.example /a", nullptr},
+      {"https:tarnwick.example/a", nullptr},
+      {"https://127.0.0.1/a", "https://127.0.0.1/a"},
+      {"https://UPDATES.TARNWICK.EXAMPLE/a", "https://UPDATES.TARNWICK.EXAMPLE/a"},
+      {"HTTPS://tarnwick.example:8443/a?b=c", "https://tarnwick.example:8443/a?b=c"},
+      {"https://tarnwick.example:443/a", "https://tarnwick.example:443/a"},
+      {"https://tarnwick.example", "https://tarnwick.example/"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> fetched = mUpdates::AllowedAddress(c.url);
+    EXPECT_EQ(mUpdates::IsAllowedAddress(c.url), c.fetched != nullptr) << c.url;
+    if (!c.fetched) {
+      EXPECT_EQ(fetched, std::nullopt) << c.url;
+      continue;
+    }
+    ASSERT_TRUE(fetched.has_value()) << c.url;
+    EXPECT_EQ(*fetched, c.fetched) << c.url;
+    EXPECT_EQ(mUpdates::AllowedAddress(*fetched), fetched) << "the parser's writing reads the same: " << c.url;
+  }
 }
 
 TEST_F(mUpdatesTest, TheSettingAddsHostsToTheOnePlaceTheyAreKept) {
