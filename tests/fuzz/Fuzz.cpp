@@ -31,6 +31,7 @@ const std::vector<HarnessEntry>& Harnesses() {
       {"conversations-file", ConversationsFile},
       {"localizations-file", LocalizationsFile},
       {"menus-file", MenusFile},
+      {"update-addresses", UpdateAddresses},
   };
   return harnesses;
 }
