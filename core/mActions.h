@@ -48,7 +48,8 @@ void RequestSupport();
 std::vector<std::filesystem::path> ConfigureMailItem(const outlook::ItemPtr& oMailItem);
 // Deletes the logs a sent mail carried; a failed deletion is ignored.
 void DeleteSentLogs(const std::vector<std::filesystem::path>& logs);
-// The support address in use: the configured one, else the built-in default.
+// The support address in use: the configured one when it is on the maker's
+// mail domains, else the built-in default (makerhosts::CheckedSupportAddress).
 std::string SupportAddress();
 
 }  // namespace qy::mActions

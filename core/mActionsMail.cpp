@@ -17,6 +17,7 @@
 #include "core/DataFiles.h"
 #include "core/HuntERR31.h"
 #include "core/Installation.h"
+#include "core/MakerHosts.h"
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mActions.h"
@@ -115,8 +116,7 @@ void EndFailedMail() {
 }  // namespace
 
 std::string SupportAddress() {
-  const std::string& sAddress = G().gsEmailAddress;
-  return sAddress.empty() ? std::string(installation::kSupportEmail) : sAddress;
+  return makerhosts::CheckedSupportAddress(G().gsEmailAddress, "gsEmailAddress");
 }
 
 void DeleteSentLogs(const std::vector<std::filesystem::path>& logs) {

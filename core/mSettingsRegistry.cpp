@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/HuntERR31.h"
+#include "core/MakerHosts.h"
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/Vb.h"
@@ -118,7 +119,8 @@ void RestoreRegSettings() {
            mShared::SaveRegSetting("Settings", "StartupCount", lStartupCount);
 
            g.gsMenusFileName = GetXMLSetting("Settings", "MenusFileName", "").Text();
-           g.gsEmailAddress = GetXMLSetting("Settings", "EmailAddress", g.gsEmailAddress).Text();
+           g.gsEmailAddress = makerhosts::CheckedSupportAddress(
+               GetXMLSetting("Settings", "EmailAddress", g.gsEmailAddress).Text(), "Settings\\EmailAddress");
 
            const std::string sAppFolder = g.gsAppFolder.string();
            mShared::SaveRegSetting("Settings", "AppFolder", sAppFolder);

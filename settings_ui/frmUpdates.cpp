@@ -88,10 +88,11 @@ void DeleteCheckFiles() {
 }
 
 // An address the update file names for the check to fetch: empty stays
-// empty; one outside the maker's hosts is refused (logged) and counts as
-// empty.
+// empty; one on the maker's hosts is taken as the URL parser writes it; one
+// outside them is refused (logged) and counts as empty.
 std::string CheckedAddress(const std::string& sKey, const std::string& sURL) {
-  if (sURL.empty() || mUpdates::IsAllowedAddress(sURL)) return sURL;
+  if (sURL.empty()) return sURL;
+  if (const std::optional<std::string> allowed = mUpdates::AllowedAddress(sURL)) return *allowed;
   HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, "The update file names an address outside the maker's hosts.",
                            "frmUpdates.UpdateNewVersion", "sKey,sURL", Values{sKey, sURL});
   return {};
@@ -158,12 +159,8 @@ void UpdateNewVersion() {
            if (!sURL.empty()) mSettings::SaveXMLSetting("Settings", "UpdateURL", sURL);
 
            const std::string sEmail = s.moUpdateINI->ReadINI("Email", g.gsEmailAddress);
-           if (sEmail == g.gsEmailAddress || mUpdates::IsAllowedEmail(sEmail)) {
-             g.gsEmailAddress = sEmail;
-           } else {
-             HuntERR31::CheckContinue(false, ERR_SAVE_ONLY,
-                                      "The update file names a support address outside the maker's mail domains.",
-                                      "frmUpdates.UpdateNewVersion", "sEmail", Values{sEmail});
+           if (!sEmail.empty() && sEmail != g.gsEmailAddress) {
+             g.gsEmailAddress = makerhosts::CheckedSupportAddress(sEmail, "the update file's Email");
            }
            mSettings::SaveXMLSetting("Settings", "EmailAddress", g.gsEmailAddress);
 
@@ -412,17 +409,22 @@ void StartDownload() {
   PassOn({"frmUpdates.StartDownload", {}, "sUpateURL", [&] { return Values{sUpateURL}; }}, [&] {
     sUpateURL = mSettings::GetXMLSettingText("Settings", "UpdateURL", std::string(installation::kUpdateURL));
     // A check without an address, or with one outside the maker's hosts,
-    // ends at once, with its reason in the log.
+    // ends at once, with its reason in the log. The address checked is the
+    // one fetched, after the Outlook version went into it.
+    std::optional<std::string> allowed;
+    if (!sUpateURL.empty()) {
+      sUpateURL = mUpdates::UpdateFileAddress(sUpateURL, G().glOutlookVersion);
+      allowed = mUpdates::AllowedAddress(sUpateURL);
+    }
     const char* sRefusal = sUpateURL.empty() ? "There is no update address."
-                           : !mUpdates::IsAllowedAddress(sUpateURL)
-                               ? "The update address is not on one of the maker's hosts."
-                               : nullptr;
+                           : !allowed        ? "The update address is not on one of the maker's hosts."
+                                             : nullptr;
     if (sRefusal) {
       HuntERR31::CheckContinue(false, ERR_SAVE_ONLY, sRefusal, "frmUpdates.StartDownload", "sUpateURL",
                                Values{sUpateURL});
       Raise(ERR_GENERAL, sRefusal);
     }
-    sUpateURL = mUpdates::UpdateFileAddress(sUpateURL, G().glOutlookVersion);
+    sUpateURL = *allowed;
     s.moUpdateINI.emplace();
     s.moUpdateINI->FileName(s.msUpdatesFileName);
     s.moUpdateINI->Section("Update");

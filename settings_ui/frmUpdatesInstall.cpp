@@ -11,6 +11,7 @@
 #include "core/Installation.h"
 #include "core/Process.h"
 #include "core/Vb.h"
+#include "core/mActions.h"
 #include "core/mFiles.h"
 #include "core/mSharedWindows.h"
 #include "core/mTools.h"
@@ -195,9 +196,10 @@ void InstallerArrived() {
              u.gsUpdateMessage =
                  "Sorry, but the downloaded file size was less than the expected file size.\r\nIf the problem "
                  "repeats, then please select the Send Email button below.";
-             u.gsMailToLink = mUpdates::MailToLink(
-                 g.gsEmailAddress, "Download File Size Error in " + g.gsAppTitle + " " + mUpdates::AppVersionText(),
-                 "The downloaded file size was less than the expected minimum file size.");
+             u.gsMailToLink =
+                 mUpdates::MailToLink(mActions::SupportAddress(),
+                                      "Download File Size Error in " + g.gsAppTitle + " " + mUpdates::AppVersionText(),
+                                      "The downloaded file size was less than the expected minimum file size.");
              frmUDFalse& box = frmUDFalse::Instance();
              const auto keep = box.shared_from_this();
              box.Load();

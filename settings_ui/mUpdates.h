@@ -4,27 +4,21 @@
 // addresses read from the update file, and the comparison of version texts.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/MakerHosts.h"
+
 namespace qy::mUpdates {
 
-// The maker's hosts: the update file may name only addresses on them (its
-// next address, installers, status files) and support addresses of their
-// mail domains. The built-in hosts, then those of the setting
-// Settings\UpdateHosts (names separated by ";"), in lower case. A name
-// stands for itself and every host below it ("tarnwick.example" for
-// "updates.tarnwick.example").
-std::vector<std::string> AllowedHosts();
-// An address the check may fetch: "https://", a host on AllowedHosts (any
-// port), no user name or password in it.
-bool IsAllowedAddress(const std::string& sURL);
-// A plain mail address (local part and domain, no blanks, quotes, angle
-// brackets, separators or query) whose domain is on AllowedHosts.
-bool IsAllowedEmail(const std::string& sAddress);
-// A plain mail address: one "@", a local part and a domain of letters,
-// digits and ".-_+", nothing else.
-bool IsPlainEmail(const std::string& sAddress);
+// The maker's hosts and the checks of addresses against them, kept in core
+// so that every reader of an address uses the same ones.
+using makerhosts::AllowedAddress;
+using makerhosts::AllowedHosts;
+using makerhosts::IsAllowedAddress;
+using makerhosts::IsAllowedEmail;
+using makerhosts::IsPlainEmail;
 
 // The configured address with every ".ini" (case-sensitive) replaced by the
 // Outlook major version followed by ".ini".
@@ -35,7 +29,11 @@ std::string CleanURL(const std::string& sValue);
 
 // A version text as two numbers: its first three characters (major and
 // minor: "3.5" reads 3.5) and its text from the fifth character on (the
-// revision), each read as Val reads a number.
+// revision), each the longest leading decimal number of its text (digits
+// with at most one period, blanks skipped, no sign or exponent: "1e999"
+// reads 1), 0 when there is none. A part past 2147483647 makes the version
+// unreadable: ReadVersion and the comparisons raise VBERR_TYPE_MISMATCH, an
+// unexpected error that ends the check.
 struct VersionNumbers {
   double majorMinor = 0;
   double revision = 0;

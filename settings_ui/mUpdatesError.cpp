@@ -122,8 +122,9 @@ void HandleUpdateError() {
       u.gsUpdateMessage =
           "An unhandled error occurred and the download process will be terminated.\r\nIf the problem repeats, then "
           "please select the Send Email button below.";
-      u.gsMailToLink = MailToLink(g.gsEmailAddress, "Unhandled Error in " + g.gsAppTitle + " " + AppVersionText(),
-                                  HuntERR31::ErrReport());
+      u.gsMailToLink =
+          MailToLink(mActions::SupportAddress(), "Unhandled Error in " + g.gsAppTitle + " " + AppVersionText(),
+                     HuntERR31::ErrReport());
       ShowResultBox(g.gsAppTitle + " Download Error");
     }
     UnloadCheck();

@@ -44,7 +44,7 @@ public:
   // effect.
   void Installer(bool bInstaller) { mbInstaller = bInstaller; }
   static constexpr std::int64_t kSmallFileBytes = std::int64_t{1} << 20;
-  static constexpr std::int64_t kInstallerBytes = std::int64_t{1} << 30;
+  static constexpr std::int64_t kInstallerBytes = std::int64_t{1} << 28;  // 256 MiB
   static constexpr std::uint32_t kStallMs = 60000;
   // Starts reading url into the file sDownloadFileName (trimmed of blanks).
   // With no url or a blank name nothing starts and no event follows.

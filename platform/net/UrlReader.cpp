@@ -25,6 +25,7 @@ const std::vector<std::uint8_t>& AsyncProperty::Value() const {
 
 struct UrlReader::Transfer {
   std::string url;
+  CURLU* parsed = nullptr;  // the parse handed to libcurl; the transfer's own
   Options options;
   std::uint64_t startTick = 0;
   bool settled = false;                  // user-interface thread only
@@ -57,6 +58,10 @@ struct UrlReader::Transfer {
   void Join() {
     if (worker.joinable()) worker.join();
   }
+  ~Transfer() {
+    Join();
+    if (parsed) curl_url_cleanup(parsed);
+  }
 };
 
 namespace {
@@ -82,6 +87,25 @@ bool IsHttpsWithHost(const std::string& url) {
   const std::size_t end = rest.find_first_of("/?#");
   const std::string authority = rest.substr(0, end);
   return !authority.empty() && authority.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+// The parser's reading of an address; no flags, so nothing is guessed.
+CURLU* ParseHandle(const std::string& url) {
+  CURLU* h = curl_url();
+  if (!h) return nullptr;
+  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    curl_url_cleanup(h);
+    return nullptr;
+  }
+  return h;
+}
+
+std::string Part(CURLU* h, CURLUPart part) {
+  char* value = nullptr;
+  if (curl_url_get(h, part, &value, 0) != CURLUE_OK || !value) return {};
+  std::string text(value);
+  curl_free(value);
+  return text;
 }
 
 std::int32_t ErrorNumberOf(CURLcode code) {
@@ -172,7 +196,7 @@ void Run(UrlReader::Transfer* t) {
   }
   for (const std::string& h : t->conditional) headers = curl_slist_append(headers, h.c_str());
   const std::string caFile = t->options.caFile.string();
-  curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CURLU, t->parsed);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -260,6 +284,26 @@ void Run(UrlReader::Transfer* t) {
 
 }  // namespace
 
+std::optional<ParsedUrl> ParseUrl(const std::string& url) {
+  GlobalInit();
+  CURLU* h = ParseHandle(url);
+  if (!h) return std::nullopt;
+  ParsedUrl p;
+  p.scheme = Part(h, CURLUPART_SCHEME);
+  p.user = Part(h, CURLUPART_USER);
+  p.password = Part(h, CURLUPART_PASSWORD);
+  p.options = Part(h, CURLUPART_OPTIONS);
+  p.host = Part(h, CURLUPART_HOST);
+  p.zoneId = Part(h, CURLUPART_ZONEID);
+  p.port = Part(h, CURLUPART_PORT);
+  p.path = Part(h, CURLUPART_PATH);
+  p.query = Part(h, CURLUPART_QUERY);
+  p.fragment = Part(h, CURLUPART_FRAGMENT);
+  p.url = Part(h, CURLUPART_URL);
+  curl_url_cleanup(h);
+  return p;
+}
+
 UrlReader::UrlReader(Windows& windows, Clock& clock, std::shared_ptr<UrlCache> cache)
     : windows_(windows),
       clock_(clock),
@@ -278,10 +322,15 @@ UrlReader::~UrlReader() {
 void UrlReader::AsyncRead(const std::string& url, std::int32_t asyncType, const std::string& name,
                           const Options& options) {
   if (asyncType != vbAsyncTypeByteArray) throw ComError(kInvalidArgument, "Only byte arrays are read.");
-  if (!IsHttpsWithHost(url)) throw ComError(kInvalidArgument, "The address is not an https address: " + url);
+  const std::optional<ParsedUrl> parts = ParseUrl(url);
+  if (!IsHttpsWithHost(url) || !parts || LowerAscii(parts->scheme) != "https" || parts->host.empty()) {
+    throw ComError(kInvalidArgument, "The address is not an https address: " + url);
+  }
   if (reads_.count(name)) CancelAsyncRead(name);
   auto t = std::make_shared<Transfer>();
   t->url = url;
+  t->parsed = ParseHandle(url);
+  if (!t->parsed) throw ComError(kInvalidArgument, "The address is not an https address: " + url);
   t->options = options;
   t->startTick = clock_.TickCount();
   t->lastDataTick = t->startTick;

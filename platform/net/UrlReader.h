@@ -50,6 +50,19 @@ class Windows;
 
 namespace qy::platform::net {
 
+// An address as libcurl's own URL parser reads it (curl_url with no
+// flags: the scheme must be given and be one the library speaks): the parts
+// it connects with, each as the parser gives it (user, password and options
+// empty when the address has none, the port as written or empty), and the
+// parser's own serialisation of the whole address. A read hands the library
+// the parse of its address itself, so what a caller checked in these parts
+// is what is connected to. nullopt when the parser refuses the text.
+struct ParsedUrl {
+  std::string scheme, user, password, options, host, zoneId, port, path, query, fragment;
+  std::string url;
+};
+std::optional<ParsedUrl> ParseUrl(const std::string& url);
+
 inline constexpr std::int32_t BINDF_GETNEWESTVERSION = 16;
 inline constexpr std::int32_t BINDF_RESYNCHRONIZE = 512;
 
@@ -130,8 +143,9 @@ public:
   std::function<void(const AsyncProperty&)> AsyncReadProgress;
   std::function<void(const AsyncProperty&)> AsyncReadComplete;
 
-  // AsyncRead: starts reading url under name. Raises ComError
-  // kInvalidArgument for an address that is not "https://" with a host and
+  // AsyncRead: starts reading url under name; libcurl is handed the parse of
+  // ParseUrl, not the text. Raises ComError kInvalidArgument for an address
+  // that the parser refuses or that is not https with a host, and
   // for another kind than a byte array. A running read of the same name is
   // dropped first, without a notification.
   void AsyncRead(const std::string& url, std::int32_t asyncType, const std::string& name, const Options& options);

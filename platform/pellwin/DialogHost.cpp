@@ -157,12 +157,23 @@ public:
   forms::CommandButton cmdCancel;
   forms::Timer tmrPoll;
 
-  // Places the window on the centre of the owner rectangle (pixels).
+  // Places the window on the centre of the owner rectangle (pixels), kept
+  // on the screen of all monitors: the edges come from the registry, where
+  // anything fits in 32 bits, so their sum is taken in 64.
   void PlaceOn(const OwnerRect& owner) {
     if (owner.Empty()) return;
-    const double centreX = (owner.left + owner.right) / 2.0 * TwipsPerPixelX();
-    const double centreY = (owner.top + owner.bottom) / 2.0 * TwipsPerPixelY();
-    Move(centreX - Width() / 2, centreY - Height() / 2);
+    const std::int64_t sumX = std::int64_t{owner.left} + owner.right;
+    const std::int64_t sumY = std::int64_t{owner.top} + owner.bottom;
+    const double centreX = static_cast<double>(sumX) / 2.0 * TwipsPerPixelX();
+    const double centreY = static_cast<double>(sumY) / 2.0 * TwipsPerPixelY();
+    const platform::Windows& win = machine().windows();
+    const double screenLeft = win.GetSystemMetrics(platform::SM_XVIRTUALSCREEN) * TwipsPerPixelX();
+    const double screenTop = win.GetSystemMetrics(platform::SM_YVIRTUALSCREEN) * TwipsPerPixelY();
+    const double screenRight = screenLeft + win.GetSystemMetrics(platform::SM_CXVIRTUALSCREEN) * TwipsPerPixelX();
+    const double screenBottom = screenTop + win.GetSystemMetrics(platform::SM_CYVIRTUALSCREEN) * TwipsPerPixelY();
+    const double left = std::max(screenLeft, std::min(centreX - Width() / 2, screenRight - Width()));
+    const double top = std::max(screenTop, std::min(centreY - Height() / 2, screenBottom - Height()));
+    Move(left, top);
   }
 
 protected:

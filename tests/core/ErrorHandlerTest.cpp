@@ -352,7 +352,7 @@ TEST_P(ErrorHandlerReentryTest, ReentryShowsTheShortBoxOfTheHandledNumber) {
     EXPECT_THAT(boxes[i].text, HasSubstr(c.boxes[i].second)) << boxes[i].text;
   }
   EXPECT_EQ(boxes.back().style, c.handled == ERR_GENERAL && boxes.size() == 1 ? 0u : platform::MB_ICONSTOP);
-  EXPECT_THAT(boxes.back().text, HasSubstr("support@example.com with a description of the problem."));
+  EXPECT_THAT(boxes.back().text, HasSubstr("help@mail.tarnwick.example with a description of the problem."));
   EXPECT_TRUE(P().handler.busy) << "the busy call keeps its flag";
   EXPECT_EQ(P().handler.handledNumber, c.handled);
   EXPECT_FALSE(std::filesystem::exists(AppFolder() / "Error.log"));

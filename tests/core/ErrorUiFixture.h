@@ -52,7 +52,7 @@ protected:
     machine = platform::Machine::Open(root / "Machine");
     addIn = root / "Machine" / "Program Files" / "Tarnwick" / "Quillory";
     std::filesystem::create_directories(addIn);
-    StartProcess(AppFolder()).g.gsEmailAddress = "support@example.com";
+    StartProcess(AppFolder()).g.gsEmailAddress = "help@mail.tarnwick.example";
     FixLanguageFacts();
     user = &forms::User::Attach(*machine);
   }

@@ -6,6 +6,7 @@
 
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "core/mActions.h"
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/qyRegistry.h"
@@ -37,7 +38,7 @@ protected:
     g.glOutlookVersion = 14;
     g.gsOutlookExtendedVersion = "14.0.7015.1000";
     g.gsOutlookAddins = "Quillory,Other Tool";
-    g.gsEmailAddress = "support@example.com";
+    g.gsEmailAddress = "help@mail.tarnwick.example";
   }
 
   // A value of the run-time branch; "<none>" when missing.
@@ -93,18 +94,54 @@ TEST_F(RegistryBranchTest, FirstStartCreatesTheBranch) {
   EXPECT_EQ(Xml("Settings", "OutlookExtendedVersion"), "14.0.7015.1000");
 
   EXPECT_EQ(G().gsMenusFileName, "C:\\Menus\\My Menus.xml");
-  EXPECT_EQ(G().gsEmailAddress, "support@example.com");
+  EXPECT_EQ(G().gsEmailAddress, "help@mail.tarnwick.example");
   EXPECT_EQ(Log(), "");
 }
 
 TEST_F(RegistryBranchTest, SettingsOfTheDocumentOverrideTheEmailAddress) {
-  mSettings::SaveXMLSetting("Settings", "EmailAddress", "help@example.org");
+  mSettings::SaveXMLSetting("Settings", "EmailAddress", "help@desk.tarnwick.example");
   mSettings::SaveXMLSetting("Settings", "Version", "2.0.150");
   mSettings::RestoreRegSettings();
-  EXPECT_EQ(G().gsEmailAddress, "help@example.org");
+  EXPECT_EQ(G().gsEmailAddress, "help@desk.tarnwick.example");
   EXPECT_EQ(G().gsMenusFileName, "");
   EXPECT_EQ(Reg("Settings", "Version"), Variant("2.0.150"));  // the previous start's version
   EXPECT_EQ(Xml("Settings", "Version"), "2.1.197");
+}
+
+// A handed settings file cannot send the support mail, with the logs and
+// data files, elsewhere: an address outside the maker's mail domains is
+// refused at every start and the built-in one used; the refusal is
+// recorded the first time only.
+TEST_F(RegistryBranchTest, ASupportAddressOutsideTheMakersDomainsIsRefusedAndRecordedOnce) {
+  struct Case {
+    const char* setting;
+    const char* used;
+  };
+  const Case cases[] = {
+      {"help@evil.test", "support@tarnwick.example"},
+      {"help@tarnwick.example.evil.test", "support@tarnwick.example"},
+      {"help@tarnwick.example?cc=x@evil.test", "support@tarnwick.example"},
+      {"Help <help@evil.test>", "support@tarnwick.example"},
+      {"help@desk.tarnwick.example", "help@desk.tarnwick.example"},
+  };
+  for (const Case& c : cases) {
+    mSettings::SaveXMLSetting("Settings", "EmailAddress", c.setting);
+    for (int start = 0; start < 2; ++start) {
+      mSettings::RestoreRegSettings();
+      EXPECT_EQ(G().gsEmailAddress, c.used) << c.setting;
+      EXPECT_EQ(mActions::SupportAddress(), c.used) << c.setting;
+    }
+  }
+  const std::string log = Log();
+  for (const Case& c : cases) {
+    std::size_t count = 0;
+    const std::string recorded = std::string("sAddress='") + c.setting + "'";
+    for (std::size_t at = log.find(recorded); at != std::string::npos; at = log.find(recorded, at + 1)) ++count;
+    EXPECT_EQ(count, std::string(c.used) == c.setting ? 0u : 1u) << c.setting << "\n" << log;
+  }
+  // Whatever set the address in memory, the mail goes only to the maker.
+  G().gsEmailAddress = "help@evil.test";
+  EXPECT_EQ(mActions::SupportAddress(), "support@tarnwick.example");
 }
 
 TEST_F(RegistryBranchTest, UncleanEndsAreCountedAndTheStaleBranchGoes) {

@@ -105,7 +105,7 @@ TEST_F(SupportMailTest, SendsToTheConfiguredAddressWithTheFilesAndClearsTheSentL
   EXPECT_TRUE(mActions::SendEmail({}, false, "Error Handler 3"));
 
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].to, "support@example.com");
+  EXPECT_EQ(sent[0].to, "help@mail.tarnwick.example");
   EXPECT_EQ(sent[0].subject, "Error in Quillory Version 2.1.197");
   EXPECT_EQ(sent[0].body, "This error report was sent from the Quillory Error Handler 3.");
   EXPECT_EQ(sent[0].attachments, Names(AllFiles()));
@@ -301,7 +301,7 @@ TEST_P(SupportRequestTest, TheSupportRequestKeepsItsLogsUntilTheUserSendsIt) {
   ASSERT_EQ(app->OpenInspectors().size(), 1u);
   const outlook::InspectorPtr inspector = app->OpenInspectors().front();
   const outlook::ItemPtr item = inspector->CurrentItem();
-  EXPECT_EQ(item->To(), "support@example.com");
+  EXPECT_EQ(item->To(), "help@mail.tarnwick.example");
   EXPECT_EQ(item->Subject(), "Support request for Quillory Version 2.1.197");
   EXPECT_EQ(item->Body(),
             "Attached to this email are several data files that will help the Support Team at Tarnwick to "

@@ -34,6 +34,7 @@ const std::vector<HarnessEntry>& Harnesses() {
       {"menus-file", MenusFile},
       {"run-time-branch", RunTimeBranch},
       {"dialog-request", DialogRequest},
+      {"update-addresses", UpdateAddresses},
   };
   return harnesses;
 }

@@ -116,5 +116,6 @@ void LayoutsFile(std::string_view input);
 void ConversationsFile(std::string_view input);
 void LocalizationsFile(std::string_view input);
 void MenusFile(std::string_view input);
+void UpdateAddresses(std::string_view input);
 
 }  // namespace qy::fuzz

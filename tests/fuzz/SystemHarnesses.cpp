@@ -1,4 +1,5 @@
-// INI files and the signature check of installer packages.
+// INI files, the signature check of installer packages and the update
+// addresses against libcurl's URL parser.
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -6,12 +7,16 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/MakerHosts.h"
 #include "core/Text.h"
+#include "core/mSettings.h"
 #include "core/qyINI.h"
 #include "platform/crypto/PackageSignature.h"
+#include "platform/net/UrlReader.h"
 #include "tests/fuzz/Fuzz.h"
 
 namespace qy::fuzz {
@@ -178,6 +183,30 @@ void PackageSignature(std::string_view input) {
   longer[input.size() + signature.size()] = static_cast<char>(longer[input.size() + signature.size()] + 1);
   const platform::crypto::SignatureCheck wrongLength = check(longer);
   Expect(!wrongLength.valid, "a package whose signature's length is changed is refused", input, "valid", "refused");
+}
+
+// An update address the check accepts is one libcurl's URL parser reads as
+// https to exactly an allowed host, with no user information, and the
+// parser's writing of it, which the download fetches, reads the same.
+void UpdateAddresses(std::string_view input) {
+  World world;
+  mSettings::LoadSettingsDoc();
+  mSettings::SaveXMLSetting("Settings", "UpdateHosts", "localhost;127.0.0.1");
+  const std::string url(input);
+  std::optional<std::string> fetched;
+  MustNotFail("the address is checked", input, [&] { fetched = makerhosts::AllowedAddress(url); });
+  if (!fetched) return;
+  const std::optional<platform::net::ParsedUrl> given = platform::net::ParseUrl(url);
+  const std::optional<platform::net::ParsedUrl> written = platform::net::ParseUrl(*fetched);
+  Expect(given && written, "the parser reads an accepted address and its writing", input, *fetched, "two parses");
+  for (const platform::net::ParsedUrl& p : {*given, *written}) {
+    ExpectEqual("the scheme is https", input, p.scheme, "https");
+    ExpectEqual("no user information", input, p.user + p.password + p.options + p.zoneId, "");
+    Expect(makerhosts::HostAllowed(p.host), "the host connected to is allowed", input, p.host, "an allowed host");
+  }
+  ExpectEqual("the written address connects to the same host", input, written->host + ":" + written->port,
+              given->host + ":" + given->port);
+  ExpectEqual("the written address is written the same again", input, written->url, *fetched);
 }
 
 }  // namespace qy::fuzz

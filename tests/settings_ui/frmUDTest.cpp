@@ -129,7 +129,7 @@ TEST_F(frmUDTest, TheResultBoxShowsItsIconAndSoundAndGrowsWithItsMessage) {
 
 TEST_F(frmUDTest, SendEmailOpensTheMailLinkInPlaceOfTheSchedule) {
   mUpdates::U().gsUpdateMessage = "An unhandled error occurred";
-  mUpdates::U().gsMailToLink = mUpdates::MailToLink("support@example.com", "Unhandled Error", "a & b");
+  mUpdates::U().gsMailToLink = mUpdates::MailToLink("help@mail.tarnwick.example", "Unhandled Error", "a & b");
   frmUDFalse& box = frmUDFalse::Instance();
   box.Load();
   box.Caption("Quillory Download Error");
@@ -139,7 +139,7 @@ TEST_F(frmUDTest, SendEmailOpensTheMailLinkInPlaceOfTheSchedule) {
   const auto& runs = machine->shell().Executions();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].verb, "open");
-  EXPECT_EQ(runs[0].file, "mailto:support@example.com?subject=Unhandled%20Error&body=a%20%26%20b");
+  EXPECT_EQ(runs[0].file, "mailto:help@mail.tarnwick.example?subject=Unhandled%20Error&body=a%20%26%20b");
   EXPECT_FALSE(frmUDFalse::Exists()) << "the box closed";
   EXPECT_TRUE(user->Windows().size() == 1u) << "no schedule dialog";
 }
@@ -180,7 +180,7 @@ TEST_F(frmUDTest, TheProgressWindowCountsMegabytesAndAShortFileEndsInTheSizeErro
   EXPECT_THAT(mUpdates::U().gsUpdateMessage, HasSubstr("less than the expected file size"));
   const auto& runs = machine->shell().Executions();
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_THAT(runs[0].file, HasSubstr("mailto:support@example.com?subject=Download%20File%20Size%20Error%20in%20"
+  EXPECT_THAT(runs[0].file, HasSubstr("mailto:help@mail.tarnwick.example?subject=Download%20File%20Size%20Error%20in%20"
                                       "Quillory%202.1.197&body=The%20downloaded"));
   EXPECT_TRUE(std::filesystem::exists(installer)) << "the file stays";
   EXPECT_TRUE(machine->processes().Started().empty()) << "nothing was started";

@@ -282,6 +282,31 @@ TEST_F(frmUpdatesTest, ARequestedCheckWithNothingNewerSaysSo) {
   EXPECT_EQ(Log(), "");
 }
 
+// A version whose part does not fit 32 bits cannot be read: a requested
+// check logs it and says an unhandled error ended it; an exponent is no
+// part of a number, so "1e999" is revision 1 and offers nothing.
+TEST_F(frmUpdatesTest, AVersionThatCannotBeReadEndsTheCheckAndOneWithAnExponentIsNotNewer) {
+  const std::string offer = "\r\nSize=100\r\nDownload URL=" + SharedServer().server.Url("Quillory.msi") + "\r\n";
+  G().gbAutomaticUpdateCheck = false;
+
+  Serve("Date=12/01/2026\r\nVersion=3.5.1e999" + offer);
+  ExpectResultBox("There are no newer versions to download.");
+  frmUpdates::Load();
+  Advance(3000);
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_EQ(Log(), "");
+
+  Serve("Date=12/01/2026\r\nVersion=3.5.99999999999" + offer);
+  user->When("Quillory for Outlook").Containing("Connecting to the Download Server").Leave();
+  user->When("Quillory Download Error").Containing("An unhandled error occurred").Press("&OK");
+  frmUpdates::Load();
+  Advance(3000);
+  EXPECT_FALSE(frmUpdates::Loaded());
+  EXPECT_THAT(user->Unused(), ::testing::IsEmpty());
+  EXPECT_THAT(Log(), HasSubstr("The version \"3.5.99999999999\" cannot be read"));
+  EXPECT_THAT(mUpdates::U().gsMailToLink, HasSubstr("mailto:support@tarnwick.example?subject=Unhandled%20Error"));
+}
+
 TEST_F(frmUpdatesTest, TheScheduleDecidesWhetherTheAutomaticCheckLooksForVersions) {
   struct Case {
     const char* frequency;

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "core/HuntERR31.h"
 #include "core/mSettings.h"
 #include "settings_ui/mUpdates.h"
 #include "tests/core/Fixture.h"
@@ -52,6 +54,55 @@ TEST_F(mUpdatesTest, OnlyHttpsAddressesOnTheMakersHostsAreAllowed) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mUpdates::IsAllowedAddress(c.url), c.allowed) << c.url;
+}
+
+// The host the check accepts is the host libcurl's URL parser, which the
+// download hands the library, reads: whatever the two would read
+// differently is refused, and an accepted address comes back as the parser
+// writes it.
+TEST_F(mUpdatesTest, TheCheckedHostIsTheOneTheUrlParserConnectsTo) {
+  mSettings::SaveXMLSetting("Settings", "UpdateHosts", "127.0.0.1");
+  struct Case {
+    const char* url;
+    const char* fetched;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"https://tarnwick.example\\@evil.example/Updates.ini", nullptr},  // the parser connects to evil.example
+      {"https://tarnwick.example%5c@evil.example/Updates.ini", nullptr},
+      {"https://tarnwick.example%5C@evil.example/", nullptr},
+      {"https://user:secret@tarnwick.example/a", nullptr},
+      {"https://tarnwick.example:443@evil.example/a", nullptr},
+      {"https://evil.example#@tarnwick.example/a", nullptr},
+      {"https://evil.example?@tarnwick.example/a", nullptr},
+      {"https://tarnwick.example/a\\b.msi", nullptr},  // no backslash anywhere
+      {"https:\\\\tarnwick.example/a", nullptr},
+      {"https://[::1]/a", nullptr},  // IPv6 literals are on no list
+      {"https://[::ffff:127.0.0.1]/a", nullptr},
+      {"https://[fe80::1%25eth0]/a", nullptr},
+      {"https://tarnwick.example./a", nullptr},  // a trailing dot is another name to the check
+      {"https://updates.tarnwick.example../a", nullptr},
+      {"https://tarnwick%2Eexample/a", nullptr},
+      {"https://2130706433/a", nullptr},  // the parser reads 127.0.0.1
+      {"https://0x7f.0.0.1/a", nullptr},
+      {"https://tarnwick.example /a", nullptr},
+      {"https:tarnwick.example/a", nullptr},
+      {"https://127.0.0.1/a", "https://127.0.0.1/a"},
+      {"https://UPDATES.TARNWICK.EXAMPLE/a", "https://UPDATES.TARNWICK.EXAMPLE/a"},
+      {"HTTPS://tarnwick.example:8443/a?b=c", "https://tarnwick.example:8443/a?b=c"},
+      {"https://tarnwick.example:443/a", "https://tarnwick.example:443/a"},
+      {"https://tarnwick.example", "https://tarnwick.example/"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> fetched = mUpdates::AllowedAddress(c.url);
+    EXPECT_EQ(mUpdates::IsAllowedAddress(c.url), c.fetched != nullptr) << c.url;
+    if (!c.fetched) {
+      EXPECT_EQ(fetched, std::nullopt) << c.url;
+      continue;
+    }
+    ASSERT_TRUE(fetched.has_value()) << c.url;
+    EXPECT_EQ(*fetched, c.fetched) << c.url;
+    EXPECT_EQ(mUpdates::AllowedAddress(*fetched), fetched) << "the parser's writing reads the same: " << c.url;
+  }
 }
 
 TEST_F(mUpdatesTest, TheSettingAddsHostsToTheOnePlaceTheyAreKept) {
@@ -121,6 +172,48 @@ TEST_F(mUpdatesTest, VersionsCompareByMajorMinorThenRevision) {
   EXPECT_TRUE(mUpdates::IsAtLeastVersion("3.6.0", "3.5.999"));
   EXPECT_EQ(mUpdates::ReadVersion("3.5.120").majorMinor, 3.5);
   EXPECT_EQ(mUpdates::ReadVersion("3.5.120").revision, 120);
+}
+
+// Each part is the longest leading decimal number of its text: digits with
+// at most one period, blanks skipped, no exponent, sign or other base; a
+// part that does not fit 32 bits makes the whole version unreadable.
+TEST_F(mUpdatesTest, EachVersionPartIsItsLeadingDecimalNumber) {
+  struct Case {
+    const char* version;
+    double majorMinor, revision;
+  };
+  const Case cases[] = {
+      {"2.1.1e999", 2.1, 1},
+      {"2.1.1E5", 2.1, 1},
+      {"2.1.1d9", 2.1, 1},
+      {"3.5.1 20", 3.5, 120},
+      {"3.5.&H10", 3.5, 0},
+      {"3.5.-5", 3.5, 0},
+      {"3.5.+5", 3.5, 0},
+      {"3.5.120.7", 3.5, 120.7},
+      {"3.5.00000000000120", 3.5, 120},
+      {"3.5.2147483647", 3.5, 2147483647},
+      {"1e9.0", 1, 0},
+      {"x.y.z", 0, 0},
+      {"3.5", 3.5, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const mUpdates::VersionNumbers v = mUpdates::ReadVersion(c.version);
+    EXPECT_EQ(v.majorMinor, c.majorMinor) << c.version;
+    EXPECT_EQ(v.revision, c.revision) << c.version;
+  }
+  EXPECT_FALSE(mUpdates::IsNewerVersion("3.5.1e999", "3.5.120")) << "no infinite revision";
+  EXPECT_FALSE(mUpdates::IsNewerSubVersion("3.5.1e999", "3.5.120"));
+  for (const char* unreadable : {"3.5.2147483648", "3.5.99999999999", "3.5.1 0000000000", "3.5.4294967416"}) {
+    try {
+      mUpdates::IsNewerVersion(unreadable, "3.5.120");
+      ADD_FAILURE() << unreadable << " was read";
+    } catch (const PendingError& e) {
+      EXPECT_EQ(e.number, VBERR_TYPE_MISMATCH) << unreadable;
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(unreadable));
+    }
+  }
 }
 
 TEST_F(mUpdatesTest, AMailLinkCarriesEveryPartPercentEncoded) {

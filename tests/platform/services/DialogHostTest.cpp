@@ -195,6 +195,7 @@ struct ProgressSight {
   double value = -1;
   bool cancelVisible = false;
   double centreX = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;  // twips
 };
 
 ProgressSight LookAtProgress(Machine& m) {
@@ -207,6 +208,10 @@ ProgressSight LookAtProgress(Machine& m) {
     sight.value = bar->Value();
     sight.cancelVisible = form->ControlNamed("cmdCancel")->Visible();
     sight.centreX = form->Left() + form->Width() / 2;
+    sight.left = form->Left();
+    sight.top = form->Top();
+    sight.right = form->Left() + form->Width();
+    sight.bottom = form->Top() + form->Height();
   }
   return sight;
 }
@@ -274,6 +279,57 @@ TEST_F(DialogHostTest, TheProgressWindowFollowsValueAndCaptionAndWritesTheCancel
   EXPECT_TRUE(seen[0].open);
   EXPECT_FALSE(seen[0].cancelVisible);
   forms::User::Detach(*machine);
+}
+
+// The owner rectangle comes from the registry, where any 32-bit value
+// fits: the window goes on its centre, and stays on the screen whatever the
+// edges say (their sum near 2^31 used to overflow).
+TEST_F(DialogHostTest, TheProgressWindowStaysOnTheScreenWhateverTheOwnerRectangleSays) {
+  struct Case {
+    const char *left, *right, *top, *bottom;
+    double centreX;  // twips; -1: only kept on the screen
+  };
+  const Case cases[] = {
+      {"100", "500", "100", "300", 300 * 15},
+      {"2147483000", "2147483647", "2147483000", "2147483647", -1},
+      {"1073741824", "2147483647", "0", "2147483647", -1},
+      {"-2147483648", "-2147483000", "-2147483648", "-2147483000", -1},
+      {"-2147483648", "2147483647", "-2147483648", "2147483647", -1},
+      {"-5000", "-4000", "-5000", "-4000", -1},
+      {"90000", "99000", "90000", "99000", -1},
+  };
+  const double screenWidth = win().GetSystemMetrics(SM_CXVIRTUALSCREEN) * 15.0;
+  const double screenHeight = win().GetSystemMetrics(SM_CYVIRTUALSCREEN) * 15.0;
+  const double screenLeft = win().GetSystemMetrics(SM_XVIRTUALSCREEN) * 15.0;
+  const double screenTop = win().GetSystemMetrics(SM_YVIRTUALSCREEN) * 15.0;
+  SetValue(*machine, "Dialog", "DialogAction", "Progress Bar");
+  SetValue(*machine, "Dialog", "DialogCaption", "Quillory");
+  SetValue(*machine, "Progress Bar", "Caption", "Working...");
+  DialogHost host(*machine);
+  for (const Case& c : cases) {
+    SetValue(*machine, "Progress Bar", "OwnerLeft", c.left);
+    SetValue(*machine, "Progress Bar", "OwnerRight", c.right);
+    SetValue(*machine, "Progress Bar", "OwnerTop", c.top);
+    SetValue(*machine, "Progress Bar", "OwnerBottom", c.bottom);
+    SetValue(*machine, "Progress Bar", "Value", "0");
+    std::vector<ProgressSight> seen;
+    win().SetTimer(0, 0, 150, [&](HWND, std::uint32_t, std::uintptr_t id, std::uint32_t) {
+      win().KillTimer(0, id);
+      seen.push_back(LookAtProgress(*machine));
+      SetValue(*machine, "Progress Bar", "Value", "-1");
+    });
+    std::int32_t mode = 1;
+    host.ShowShellDialog(mode);
+    ASSERT_EQ(seen.size(), 1u) << c.left;
+    ASSERT_TRUE(seen[0].open) << c.left;
+    EXPECT_GE(seen[0].left, screenLeft) << c.left << " " << c.right;
+    EXPECT_GE(seen[0].top, screenTop) << c.top << " " << c.bottom;
+    EXPECT_LE(seen[0].right, screenLeft + screenWidth) << c.left << " " << c.right;
+    EXPECT_LE(seen[0].bottom, screenTop + screenHeight) << c.top << " " << c.bottom;
+    if (c.centreX >= 0) {
+      EXPECT_NEAR(seen[0].centreX, c.centreX, 15) << c.left;
+    }
+  }
 }
 
 }  // namespace
