@@ -113,6 +113,9 @@ struct EditorSaveRun {
     std::string sResidue;
   };
   std::vector<Row> colRows;
+  // The rows were read from a large selection on Outlook 2003: they know
+  // nothing of the items, which keep the categories no row names.
+  bool bKeepUnnamed = false;
   // By the items' category strings.
   TextMemo<Outcome> colOutcomes{kOutcomesLimit};
   // The new list of the item being worked on, its room kept from item to
@@ -268,6 +271,9 @@ void frmCategories::SaveCategories() {
         bUndoStep = true;
         // The rows' texts and values, read once for the run.
         EditorSaveRun run;
+        // Applied to the items left of the selection read, the rows are as
+        // that selection gave them.
+        run.bKeepUnnamed = g.glOutlookVersion == 11 && (bReadAfterwards ? mbReadLargeSelection_ : mbLargeSelection_);
         run.colRows.reserve(static_cast<std::size_t>(std::max(lCategoryEditorCount, 0)));
         for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
           const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
@@ -414,7 +420,7 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
 
         // The new categories from the rows' check values, worked out
         // once per category string of the run.
-        const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
+        const bool bKeepUnnamed = run.bKeepUnnamed;
         const EditorSaveRun::Outcome& outcome = run.colOutcomes.Get(
             oItemWrap.Categories(), [&] { return RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed); });
         pItemCategoriesOld = &outcome.sItemCategoriesOld;
