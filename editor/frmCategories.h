@@ -578,7 +578,20 @@ private:
   // were read from (some left it, none came in): the rows are exact for
   // it, a mixed row leaving each item as it is.
   bool SelectionLeftItemsOnly(const outlook::SelectionPtr& olCurrent);
+  // A row was checked, unchecked or renamed since the rows were built (or
+  // last stood as read).
+  bool RowsCarryChange();
+  // Whether the read asked for by a selection change waits: the rows carry
+  // a change not yet applied and items only left the selection they were
+  // read from. The apply then writes them to the items left and reads; Esc
+  // reads at once (ServeWaitingRead).
+  bool SelectionReadWaits(const std::string& sSource);
+  void ServeWaitingRead();
   platform::Connection mSelectionWatch_;
+  // A selection change's read waits for the rows' change to be applied.
+  bool mbReadWaiting_ = false;
+  // The selection the working list was read from was a large one.
+  bool mbReadLargeSelection_ = false;
   // The selection the working list was read from.
   outlook::SelectionPtr molReadSelection_;
   bool mbReadRefusedBehind_ = false;

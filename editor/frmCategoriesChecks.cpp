@@ -226,6 +226,8 @@ void frmCategories::CategoryEditor_KeyUp(int& KeyCode, int Shift) {
                CategoryEditor.FilterText("");
                CategoryEditor.Populate();
                mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
+               // Esc gives up the change a selection's read waits for.
+               ServeWaitingRead();
                return;
              }
              // Finding a row by its first letters.

@@ -458,6 +458,7 @@ void frmCategories::CommandBars_CommandBarKeyDown(std::int32_t lBar, std::int32_
                codejock::StatusBar& status = CommandBars.GetStatusBar();
                if (codejock::StatusBarPane* pane = status.FindPane(kIdlePane)) pane->Text = status.IdleText();
                mEvents::UpdateScrollbar(CategoryEditor, ScrollBarVert);
+               ServeWaitingRead();
              } else if (KeyCode == 'S' && Shift == kCtrl && bFilterFocused) {
                KeyCode = 0;
                SaveCategories();

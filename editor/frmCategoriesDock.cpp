@@ -316,7 +316,9 @@ void frmCategories::RedrawLockedClientWindow() {
     Note("RedrawLockedClientWindow");
     if (G().glOutlookVersion > 12) return;
     Trace("frmCategories.RedrawLockedClientWindow ID:", msExplWrapKey_);
-    if (!mbClientWindowLocked_ || Tag().empty()) return;
+    if (!mbClientWindowLocked_) return;
+    // A locked client belongs to a pane at the position of the Tag: an
+    // empty Tag, or a position without its windows, is a failure.
     const std::optional<mDockData::DockData> entry = colDockData_.Item(TagNumber(Tag()));
     if (!entry) Raise(VBERR_SUBSCRIPT, "Subscript out of range");
     mTools::RedrawClient(entry->hWndClient, hWnd());

@@ -24,6 +24,25 @@
 namespace qy {
 namespace {
 
+constexpr std::int32_t kItemColumn = 0;
+constexpr std::int32_t kCaptionColumn = 1;
+constexpr std::int32_t kCriteriaColumn = 2;
+constexpr std::int32_t kExpandedColumn = 8;
+// The read the main window's wrapper asks for at a selection change.
+constexpr const char* kSelectionChangeSource = "ExplWrap.ReadSelectionCategories";
+
+std::int32_t Number(const codejock::ReportValue& value) {
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
+  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
+  return 0;
+}
+
+std::string Text(const codejock::ReportValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
+  return {};
+}
+
 // A menu of Office's command bars is open: a visible top-level window of
 // their popup class (closed ones may stay behind hidden).
 bool CommandBarPopupShown() {
@@ -38,6 +57,7 @@ bool CommandBarPopupShown() {
 
 void frmCategories::ReadCategories(bool bLoadCategories, bool bForceRead, const std::string& sSource) {
   Note("ReadCategories");
+  if (SelectionReadWaits(sSource)) return;
   ReadCategoriesNow(bLoadCategories, bForceRead, sSource);
 }
 
@@ -200,14 +220,46 @@ void frmCategories::TakeSelection(const outlook::SelectionPtr& olSelection) {
 }
 
 void frmCategories::NoteListRead() {
+  mbReadWaiting_ = false;
   if (molSelection_ && mlSelectionTaken_ == mlSelectionGeneration_) {
     mlListGeneration_ = mlSelectionTaken_;
     molReadSelection_ = molSelection_;
+    mbReadLargeSelection_ = mbLargeSelection_;
     mbReadRefusedBehind_ = false;
   } else {
     mlListGeneration_.reset();
     molReadSelection_.reset();
   }
+}
+
+bool frmCategories::RowsCarryChange() {
+  const codejock::ReportRecords& records = CategoryEditor.Records();
+  for (std::int32_t lIndex = 0; lIndex < records.Count(); ++lIndex) {
+    const codejock::ReportRecordPtr record = records.Record(lIndex);
+    if (Number(record->Item(kItemColumn)->Value()) != Number(record->Item(kExpandedColumn)->Value())) return true;
+    if (Text(record->Item(kCriteriaColumn)->Value()) != Text(record->Item(kCaptionColumn)->Value())) return true;
+  }
+  return false;
+}
+
+bool frmCategories::SelectionReadWaits(const std::string& sSource) {
+  if (sSource != kSelectionChangeSource || !mbLoaded_ || mbSavingCategories_) return false;
+  if (RowsReadFromSelection() || !RowsCarryChange()) return false;
+  const outlook::ExplorerPtr olExplorer = Explorer();
+  outlook::SelectionPtr olSelection;
+  IgnoreErrors([&] {
+    if (olExplorer) olSelection = olExplorer->Selection();
+  });
+  if (!SelectionLeftItemsOnly(olSelection)) return false;
+  HuntERR31::Trace("frmCategories.ReadCategories waits for the rows to be applied ID:", msExplWrapKey_);
+  mbReadWaiting_ = true;
+  return true;
+}
+
+void frmCategories::ServeWaitingRead() {
+  if (!mbReadWaiting_) return;
+  mbReadWaiting_ = false;
+  ReloadCategories();
 }
 
 bool frmCategories::SelectionLeftItemsOnly(const outlook::SelectionPtr& olCurrent) {

@@ -82,12 +82,24 @@ bool HasName(const std::vector<std::string>& names, const std::string& sName) {
   return std::ranges::any_of(names, [&](const std::string& n) { return text::EqualsNoCase(n, sName); });
 }
 
-// Whether the item carries a mixed row's category. A row's name can itself
-// hold a separator (Outlook's Categories dialog lists "A; B" as one name when
-// the list separator is ","): the row counts as carried when every name it
-// splits into is, so a mixed category is never dropped.
-bool CarriesRow(const std::vector<std::string>& names, const std::vector<std::string>& parts) {
-  return !parts.empty() && std::ranges::all_of(parts, [&](const std::string& p) { return HasName(names, p); });
+// What a mixed row gives an item with the names colNames: the names it
+// has, nothing else. A row of one name adds its Criteria (the name, or the
+// user's new name for it) when the item has the name. A row's name can hold
+// a separator (Outlook's Categories dialog lists "A; B" as one name when
+// the list separator is ","): such a row keeps each of its names the item
+// has, and only where the item has them all does a new name the user gave
+// the row take their place. The row's name itself is never added: an item
+// with Red and Blue does not get a name "Red;Blue" of its own.
+void AddMixedRow(std::string& sNewList, const std::vector<std::string>& colNames, const std::string& sCaption,
+                 const std::string& sCriteria, const std::vector<std::string>& colParts) {
+  const bool bHasAll =
+      !colParts.empty() && std::ranges::all_of(colParts, [&](const std::string& p) { return HasName(colNames, p); });
+  if (bHasAll && (colParts.size() == 1 || sCriteria != sCaption)) {
+    sNewList += ", " + sCriteria;
+    return;
+  }
+  for (const std::string& sPart : colParts)
+    if (HasName(colNames, sPart)) sNewList += ", " + sPart;
 }
 
 }  // namespace
@@ -103,7 +115,7 @@ struct EditorSaveRun {
     std::string sCaption;
     std::string sCriteria;
     std::int32_t lValue = 0;
-    // The names of the caption (CarriesRow).
+    // The names of the caption (AddMixedRow).
     std::vector<std::string> colCaptionNames;
   };
   // What the rows make of one category string of an item.
@@ -113,6 +125,9 @@ struct EditorSaveRun {
     std::string sResidue;
   };
   std::vector<Row> colRows;
+  // The rows were read from a large selection on Outlook 2003: they know
+  // nothing of the items, which keep the categories no row names.
+  bool bKeepUnnamed = false;
   // By the items' category strings.
   TextMemo<Outcome> colOutcomes{kOutcomesLimit};
   // The new list of the item being worked on, its room kept from item to
@@ -136,8 +151,8 @@ EditorSaveRun::Outcome RowsOutcome(const std::vector<EditorSaveRun::Row>& colRow
   for (const EditorSaveRun::Row& row : colRows) {
     if (row.lValue == kCategoryChecked) {
       sNewList += ", " + row.sCriteria;
-    } else if (row.lValue == kCategoryMixed && CarriesRow(colOldNames, row.colCaptionNames)) {
-      sNewList += ", " + row.sCriteria;
+    } else if (row.lValue == kCategoryMixed) {
+      AddMixedRow(sNewList, colOldNames, row.sCaption, row.sCriteria, row.colCaptionNames);
     }
     if (bKeepUnnamed && (row.lValue == kCategoryMixed || row.lValue == kCategoryUnchecked))
       std::erase_if(colResidue, [&](const std::string& n) { return text::EqualsNoCase(n, row.sCaption); });
@@ -268,6 +283,9 @@ void frmCategories::SaveCategories() {
         bUndoStep = true;
         // The rows' texts and values, read once for the run.
         EditorSaveRun run;
+        // Applied to the items left of the selection read, the rows are as
+        // that selection gave them.
+        run.bKeepUnnamed = g.glOutlookVersion == 11 && (bReadAfterwards ? mbReadLargeSelection_ : mbLargeSelection_);
         run.colRows.reserve(static_cast<std::size_t>(std::max(lCategoryEditorCount, 0)));
         for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
           const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
@@ -414,7 +432,7 @@ void frmCategories::SaveItemCategories(ItemWrap& oItemWrap, outlook::ItemPtr& oI
 
         // The new categories from the rows' check values, worked out
         // once per category string of the run.
-        const bool bKeepUnnamed = G().glOutlookVersion == 11 && mbLargeSelection_;
+        const bool bKeepUnnamed = run.bKeepUnnamed;
         const EditorSaveRun::Outcome& outcome = run.colOutcomes.Get(
             oItemWrap.Categories(), [&] { return RowsOutcome(run.colRows, oItemWrap.Categories(), bKeepUnnamed); });
         pItemCategoriesOld = &outcome.sItemCategoriesOld;

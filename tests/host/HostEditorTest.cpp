@@ -241,5 +241,41 @@ editor rename Nothing Else
   EXPECT_THAT(run.output, HasSubstr("3 command(s) failed"));
 }
 
+// Outlook 2003 does not read a selection of more than 100 items: every row
+// is mixed, the menu's categories among them. A menu entry whose criteria
+// "Red;Blue" holds a separator gives a row of that name; applied without
+// a row touched, the rows leave each mail's categories as they are and
+// give none of them a category "Red;Blue" of its own.
+TEST_F(HostTest, Outlook2003LeavesALargeSelectionAsItIsWhenNoRowIsTouched) {
+  ExpectCleanRun(RunScript(11, "quit\n"));
+  const fs::path menus = AddInFolder() / "Menus" / "Menus.xml";
+  std::string bytes = ReadFile(menus);
+  const std::string from = Utf16("Criteria=\"Project Alpha, Project Beta\"").substr(2);
+  const std::size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << "the built-in menus have an entry of two categories";
+  bytes.replace(at, from.size(), Utf16("Criteria=\"Red;Blue\"").substr(2));
+  WriteFile(menus, bytes);
+  const HostRun run = RunScript(11, R"(advance 2s
+close explorer 2
+activate explorer 1
+deliver Projects Count=105 Subject="Colours" Categories="Red, Blue"
+folder Projects
+select all
+editor open
+advance 2s
+editor print
+editor apply
+advance 2s
+print items Projects
+)");
+  ExpectCleanRun(run);
+  const std::string shown = Joined(Block(run.output, "editor print"));
+  ASSERT_THAT(shown, HasSubstr("the selection is read as a large one")) << shown;
+  ASSERT_THAT(shown, HasSubstr("[-] Red;Blue")) << shown;
+  const std::string items = Joined(Block(run.output, "print items Projects"));
+  EXPECT_EQ(Occurrences(items, "\"Colours\" [Red, Blue]"), 105u) << items;
+  EXPECT_THAT(items, Not(HasSubstr("Red;Blue"))) << items;
+}
+
 }  // namespace
 }  // namespace qy::test

@@ -178,6 +178,34 @@ TEST_F(EditorDockTest, APaneThatShowsTheFormNowhereIsAFailureTheCallerSees) {
   EXPECT_TRUE(bRaised) << "an editor that shows nowhere was taken for open";
 }
 
+// Repainting Outlook's locked client window needs the pane's position in
+// the form's Tag: while the client is locked, an empty Tag or a position
+// without its windows is a failure the caller sees; unlocked, nothing is
+// asked of the Tag.
+TEST_F(EditorDockTest, RepaintingALockedClientWithoutItsPositionIsAFailureTheCallerSees) {
+  StartEditor(12);
+  ASSERT_EQ(Editor().Tag(), "1");
+  struct Case {
+    bool locked;
+    const char* tag;
+    bool fails;
+  };
+  for (const Case& c : {Case{true, "", true}, Case{true, "7", true}, Case{true, "1", false}, Case{false, "", false}}) {
+    SCOPED_TRACE(std::string(c.locked ? "locked, Tag \"" : "unlocked, Tag \"") + c.tag + "\"");
+    Editor().ClientWindowLocked(c.locked);
+    Editor().Tag(c.tag);
+    bool bRaised = false;
+    try {
+      Editor().RedrawLockedClientWindow();
+    } catch (const PendingError&) {
+      bRaised = true;
+    }
+    EXPECT_EQ(bRaised, c.fails);
+  }
+  Editor().ClientWindowLocked(false);
+  Editor().Tag("1");
+}
+
 TEST_F(EditorDockTest, TheUserClosingThePaneSavesItClosedAndTheNextLoadLeavesItClosed) {
   StartEditor(12);
   Editor().Dock[1].UserClose(1);

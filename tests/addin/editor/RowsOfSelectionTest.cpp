@@ -112,6 +112,33 @@ TEST_P(RowsOfSelectionAllTest, AnApplyAfterItemsLeftTheSelectionWritesTheRowsToT
   EXPECT_EQ(Check("Bonus"), 12);
 }
 
+// Outlook 2003 with 102 items selected (a large selection: every row
+// mixed, the items' other categories kept): Blue unchecked and Bonus
+// checked, then two items
+// leave the selection and the user takes a moment. The read the change of
+// selection asks for waits, and Enter applies the rows to the 100 left as
+// they were read, from a large selection: work keeps the categories no row
+// names.
+TEST_F(RowsOfSelectionTest, Outlook2003AppliesTheRowsOfALargeSelectionToTheItemsLeftAfterAPause) {
+  StartEditor(11, 100);
+  std::vector<std::string> ids = {"br", "work"};
+  for (int i = 0; i < 100; ++i) ids.push_back("x" + std::to_string(i));
+  SelectAndRead(ids);
+  ASSERT_TRUE(Editor().LargeSelection());
+  Click("Blue");   // 11 -> 10
+  Click("Bonus");  // 11 -> 10
+  Click("Bonus");  // 10 -> 12
+  ASSERT_EQ(Check("Bonus"), 12);
+  ids.resize(100);
+  SelectAndRead(ids);
+  EXPECT_EQ(Check("Blue"), 10) << "the rows wait for Enter";
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(Categories("br"), "Bonus, Red");
+  EXPECT_EQ(Categories("work"), "Bonus, work, Extra");
+  EXPECT_EQ(Categories("x97"), "Bonus, Red");
+  EXPECT_EQ(Categories("x98"), "Red") << "no longer selected";
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, RowsOfSelectionAllTest, ::testing::ValuesIn(kAllVersions),
                          [](const auto& info) { return "Outlook" + std::to_string(info.param); });
 

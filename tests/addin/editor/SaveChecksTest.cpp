@@ -7,6 +7,7 @@
 #include "addin/HostCommands.h"
 #include "categories/mCatActions.h"
 #include "categories/mSpecialDocs.h"
+#include "core/Text.h"
 #include "core/frmMessage.h"
 #include "core/mFiles.h"
 #include "platform/forms/User.h"
@@ -61,6 +62,50 @@ TEST_P(SaveChecksTest, AMixedRowKeepsANameThatASemicolonSeparates) {
   // Both stay, written with ", " in the order of the records.
   EXPECT_EQ(Categories("semi"), "Bonus, Red");
   EXPECT_EQ(Categories("b"), "Blue");
+}
+
+// A mixed row whose name holds a separator (Outlook's Categories dialog
+// lists an item's "Red; Bonus" as one name where the list separator is ","):
+// the Bonus row of semi, br and b is made such a row, as a read would give
+// it. It keeps the names each item has and gives none a name of its own;
+// a new name the user typed for it replaces its names where an item has
+// them all. (No other row names Bonus, so semi keeps it only through it;
+// the names are written in the editor's form.)
+TEST_P(SaveChecksTest, AMixedRowWithASeparatorKeepsTheNamesEachItemHas) {
+  struct Case {
+    const char* what;
+    const char* caption;
+    const char* criteria;
+    std::vector<std::string> semi;  // before: "Red;Bonus"
+  };
+  const Case cases[] = {
+      {"semi's listed name", "Red; Bonus", "Red; Bonus", {"Red", "Bonus"}},
+      {"names br has apart", "Red;Blue", "Red;Blue", {"Red"}},
+      {"renamed, semi has them all", "Bonus;Red", "Gold", {"Red", "Gold"}},
+      {"renamed, each item has one of them", "Blue;Bonus", "Gold", {"Red", "Bonus"}},
+  };
+  StartEditor(GetParam());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Item("semi")->Categories("Red;Bonus");
+    Item("br")->Categories("Blue, Red");
+    Item("b")->Categories("Blue");
+    SelectAndRead({"none"});
+    SelectAndRead({"semi", "br", "b"});
+    const codejock::ReportRecordPtr record = RowOf("Bonus")->Record();
+    ASSERT_EQ(Check("Bonus"), 11);
+    record->Item(1)->Value(std::string(c.caption));
+    record->Item(2)->Value(std::string(c.criteria));
+    const auto before = Item("br")->LastModificationTime();
+    Key(platform::VK_RETURN);
+    // As Outlook reads them where the list separator is ",".
+    std::vector<std::string> semi;
+    for (const std::string& name : text::Split(Categories("semi"), ",")) semi.push_back(text::Trim(name));
+    EXPECT_THAT(semi, ::testing::UnorderedElementsAreArray(c.semi)) << Categories("semi");
+    EXPECT_EQ(Categories("br"), "Blue, Red");
+    EXPECT_EQ(Item("br")->LastModificationTime(), before) << "br keeps its categories";
+    EXPECT_EQ(Categories("b"), "Blue");
+  }
 }
 
 TEST_P(SaveChecksTest, ShiftTogglesBetweenAddingAndReplacingWithTheShownRows) {
