@@ -3,6 +3,7 @@
 #include "addin/InspSaveClose.h"
 #include "addin/mSinkInsp.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -75,7 +76,7 @@ void InspWrapBase::OpenItemWindow(const outlook::InspectorPtr& objInsp, std::str
   molInspectorClose = objInsp->events.Close.Connect(std::move(onClose));
   moItem = objInsp->CurrentItem();
   if (!moItem) RaiseObjectNotSet();
-  msItemCategoriesOld = text::Replace(moItem->Categories(), ";", ",");
+  msItemCategoriesOld = mOutlookCategories::FromOutlook(moItem->Categories());
 }
 
 void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& lines, const CloseParts& parts) {
@@ -117,12 +118,12 @@ void InspWrapBase::CloseItemWindow(std::string_view sProc, const TimeLines& line
             if (bItemRead) {
               if (mbSent) {
                 // The sent meeting gets back the categories it had when it was sent.
-                IgnoreErrors([&] { moItem->Categories(msItemCategoriesOld); });
+                IgnoreErrors([&] { moItem->Categories(mOutlookCategories::ForOutlook(msItemCategoriesOld)); });
                 IgnoreErrors([&] { moItem->Save(); });
                 parts.shutDown();
                 return;
               }
-              sItemCategories = text::Replace(sItemCategories, ";", ",");
+              sItemCategories = mOutlookCategories::FromOutlook(sItemCategories);
               // A window closed with unsaved changes runs no actions.
               if (moItem->Saved()) CloseTimeActions(sSource, sItemCategories, sItemCategoriesNew, oAction, bChanged);
               mSpecialDocs::SaveConversation(moItem, mSpecialDocs::kMissing, mSpecialDocs::kMissing, 1);
@@ -148,8 +149,8 @@ void InspWrapBase::CloseTimeActions(const std::string& sSource, const std::strin
   mlCreateAppt = oAction.CreateAppt;
   const auto errorValues = [](const PendingError& f) { return Values{f.number, f.line}; };
   if (sItemCategoriesNew != sItemCategories) {
-    if (ContinueOnError([&] { moItem->Categories(sItemCategoriesNew); }, ERR_SAVE_ONLY, sSource, "Err.Number,Erl",
-                        errorValues))
+    if (ContinueOnError([&] { moItem->Categories(mOutlookCategories::ForOutlook(sItemCategoriesNew)); }, ERR_SAVE_ONLY,
+                        sSource, "Err.Number,Erl", errorValues))
       bChanged = true;
   }
   if (sItemCategoriesNew != msItemCategoriesOld && !mSinkInsp::SaveClose::Active()) {

@@ -9,6 +9,7 @@
 #include "addin/InspWrap.h"
 #include "addin/mInspectorBar.h"
 #include "addin/mSinkInsp.h"
+#include "categories/mOutlookCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/Text.h"
@@ -302,7 +303,7 @@ void InspWrap::CBarTimer_Timer() {
     }
     std::string sType;
     molComboBar = WindowComboBar(molInspector, sType);
-    std::string sCategories = text::Replace(moItem->Categories(), ";", ",");
+    std::string sCategories = mOutlookCategories::FromOutlook(moItem->Categories());
     if (molComboBar) mInspectorBar::GetCategories(molInspector, molComboBar, sCategories, true);
   });
 }

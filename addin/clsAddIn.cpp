@@ -12,6 +12,7 @@
 #include "categories/mCatActions.h"
 #include "categories/mCategories.h"
 #include "categories/mFolders.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/qyCategories.h"
 #include "core/DataFiles.h"
@@ -516,7 +517,7 @@ void clsAddIn::molApp_ItemSend(const outlook::ItemPtr& Item, bool& Cancel) {
   std::string sOldCategories;
   // An item without categories is sent untouched.
   if (!IgnoreErrors([&] { sOldCategories = Item->Categories(); })) return;
-  sOldCategories = text::Replace(sOldCategories, ";", ",");
+  sOldCategories = mOutlookCategories::FromOutlook(sOldCategories);
   std::string sNewCategories = sOldCategories;
   IgnoreErrors([&] { ApplySendCatActions(Item, sOldCategories, sNewCategories); });
   if (sNewCategories != sOldCategories) {
@@ -546,7 +547,8 @@ void clsAddIn::ApplySendCatActions(const outlook::ItemPtr& oItem, const std::str
            [&] {
              sNewCategories = sOldCategories;
              mCatActions::ApplyCatActions(mCatActions::kActionSend, "", sNewCategories, oAction, "", 1, oItem);
-             if (sNewCategories != sOldCategories) IgnoreErrors([&] { oItem->Categories(sNewCategories); });
+             if (sNewCategories != sOldCategories)
+               IgnoreErrors([&] { oItem->Categories(mOutlookCategories::ForOutlook(sNewCategories)); });
              if (oAction.CreateTask != 0) mCatActions::CreateTask(oItem, oAction.CreateTask);
              if (oAction.CreateAppt != 0) mCatActions::CreateAppt(oItem, oAction.CreateAppt);
            });

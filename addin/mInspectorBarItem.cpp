@@ -12,6 +12,7 @@
 #include "addin/mSinkInsp.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -225,12 +226,13 @@ void DerazozadeInspectorItem(const outlook::InspectorPtr& olInspector, const off
            bool bWritten = IgnoreErrors([&] { sOriginalCategories = oItem->Categories(); });
            if (bWritten) {
              PendingError failure;
-             bWritten = ContinueOnError([&] { oItem->Categories(sCategories); }, ERR_SAVE_ONLY,
-                                        "mInspectorBar.DerazozadeInspectorItem", "Err.Number,Erl,sCategories",
-                                        [&](const PendingError& f) {
-                                          failure = f;
-                                          return Values{f.number, f.line, sCategories};
-                                        });
+             bWritten =
+                 ContinueOnError([&] { oItem->Categories(mOutlookCategories::ForOutlook(sCategories)); }, ERR_SAVE_ONLY,
+                                 "mInspectorBar.DerazozadeInspectorItem", "Err.Number,Erl,sCategories",
+                                 [&](const PendingError& f) {
+                                   failure = f;
+                                   return Values{f.number, f.line, sCategories};
+                                 });
              if (!bWritten) TellWriteFailed(failure, "mInspectorBar.DerazozadeInspectorItem");
            }
            if (bWritten) {
@@ -247,63 +249,64 @@ void AddInspectorCategories(const outlook::InspectorPtr& olInspector, const offi
   std::string sItemCategoriesOld, sItemCategoriesNew;
   bool bSaved = false;
   typAction oAction;
-  PassOn({"mInspectorBar.AddInspectorCategories(olInspector,olComboBar,sCategories,bReplace,lActionSetting)",
-          [&] {
-            return Values{Variant::Object("Inspector", olInspector != nullptr),
-                          Variant::Object("CommandBar", olComboBar != nullptr), sCategories, bReplace, lActionSetting};
-          },
-          "sItemCategoriesOld,sItemCategoriesNew,bSaved,typAction.ReadStatus,typAction.CreateTask,"
-          "typAction.CreateAppt,typAction.Importance,typAction.FlagStatus,typAction.FlagDays,typAction.FlagText,"
-          "typAction.FolderID",
-          [&] {
-            Values v{sItemCategoriesOld, sItemCategoriesNew, bSaved};
-            for (const Variant& x : ActionValues(oAction)) v.push_back(x);
-            return v;
-          }},
-         [&] {
-           Trace("mInspectorBar.AddInspectorCategories");
-           if (!olInspector || !olComboBar) HuntERR31::RaiseObjectNotSet();
-           // Nothing to add or paste (nothing copied): the item stays as it is,
-           // whether the categories were to be added or to replace.
-           if (text::Trim(sCategories).empty()) return;
-           const outlook::ItemPtr oItem = olInspector->CurrentItem();
-           if (!oItem) return;
-           if (!IgnoreErrors([&] { sItemCategoriesOld = oItem->Categories(); })) return;
-           bSaved = SavedRule(oItem);
-           sItemCategoriesOld = text::Replace(sItemCategoriesOld, ";", ",");
-           if (bReplace) {
-             mActions::RemoveInspectorTags(olComboBar);
-             sItemCategoriesNew.clear();
-           } else {
-             sItemCategoriesNew = sItemCategoriesOld;
-           }
-           sItemCategoriesNew += ", " + sCategories;
-           bool bAllRepeats = false;
-           sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
+  PassOn(
+      {"mInspectorBar.AddInspectorCategories(olInspector,olComboBar,sCategories,bReplace,lActionSetting)",
+       [&] {
+         return Values{Variant::Object("Inspector", olInspector != nullptr),
+                       Variant::Object("CommandBar", olComboBar != nullptr), sCategories, bReplace, lActionSetting};
+       },
+       "sItemCategoriesOld,sItemCategoriesNew,bSaved,typAction.ReadStatus,typAction.CreateTask,"
+       "typAction.CreateAppt,typAction.Importance,typAction.FlagStatus,typAction.FlagDays,typAction.FlagText,"
+       "typAction.FolderID",
+       [&] {
+         Values v{sItemCategoriesOld, sItemCategoriesNew, bSaved};
+         for (const Variant& x : ActionValues(oAction)) v.push_back(x);
+         return v;
+       }},
+      [&] {
+        Trace("mInspectorBar.AddInspectorCategories");
+        if (!olInspector || !olComboBar) HuntERR31::RaiseObjectNotSet();
+        // Nothing to add or paste (nothing copied): the item stays as it is,
+        // whether the categories were to be added or to replace.
+        if (text::Trim(sCategories).empty()) return;
+        const outlook::ItemPtr oItem = olInspector->CurrentItem();
+        if (!oItem) return;
+        if (!IgnoreErrors([&] { sItemCategoriesOld = oItem->Categories(); })) return;
+        bSaved = SavedRule(oItem);
+        sItemCategoriesOld = mOutlookCategories::FromOutlook(sItemCategoriesOld);
+        if (bReplace) {
+          mActions::RemoveInspectorTags(olComboBar);
+          sItemCategoriesNew.clear();
+        } else {
+          sItemCategoriesNew = sItemCategoriesOld;
+        }
+        sItemCategoriesNew += ", " + sCategories;
+        bool bAllRepeats = false;
+        sItemCategoriesNew = mQueries::RemoveRepeats(sItemCategoriesNew, bAllRepeats);
 
-           mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, "", 1, oItem);
+        mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, "", 1, oItem);
 
-           PendingError failure;
-           if (!ContinueOnError([&] { oItem->Categories(sItemCategoriesNew); }, ERR_SAVE_ONLY,
-                                "mInspectorBar.AddInspectorCategories", "Err.Number,Erl,sItemCategoriesNew",
-                                [&](const PendingError& f) {
-                                  failure = f;
-                                  return Values{f.number, f.line, sItemCategoriesNew};
-                                })) {
-             // The bar shows what the item kept.
-             if (bReplace) GetCategories(olInspector, olComboBar, sItemCategoriesOld, true);
-             TellWriteFailed(failure, "mInspectorBar.AddInspectorCategories");
-             return;
-           }
-           HideBoxesNotIn(olComboBar, sItemCategoriesNew);
-           GetCategories(olInspector, olComboBar, sItemCategoriesNew, true);
+        PendingError failure;
+        if (!ContinueOnError([&] { oItem->Categories(mOutlookCategories::ForOutlook(sItemCategoriesNew)); },
+                             ERR_SAVE_ONLY, "mInspectorBar.AddInspectorCategories", "Err.Number,Erl,sItemCategoriesNew",
+                             [&](const PendingError& f) {
+                               failure = f;
+                               return Values{f.number, f.line, sItemCategoriesNew};
+                             })) {
+          // The bar shows what the item kept.
+          if (bReplace) GetCategories(olInspector, olComboBar, sItemCategoriesOld, true);
+          TellWriteFailed(failure, "mInspectorBar.AddInspectorCategories");
+          return;
+        }
+        HideBoxesNotIn(olComboBar, sItemCategoriesNew);
+        GetCategories(olInspector, olComboBar, sItemCategoriesNew, true);
 
-           ApplyOutcome(oItem, oAction, "mInspectorBar.AddInspectorCategories", false);
-           if (G().gbTaglocityInstalled && oItem->Class() != outlook::olNote)
-             mSinkInsp::TagInspectorItem(sItemCategoriesNew, olInspector->Caption());
-           if (bSaved) mTools::SaveItemRecorded(oItem, "mInspectorBar.AddInspectorCategories");
-           RememberAndMove(oItem, oAction);
-         });
+        ApplyOutcome(oItem, oAction, "mInspectorBar.AddInspectorCategories", false);
+        if (G().gbTaglocityInstalled && oItem->Class() != outlook::olNote)
+          mSinkInsp::TagInspectorItem(sItemCategoriesNew, olInspector->Caption());
+        if (bSaved) mTools::SaveItemRecorded(oItem, "mInspectorBar.AddInspectorCategories");
+        RememberAndMove(oItem, oAction);
+      });
 }
 
 void ApplyActionsInspectorItem(const outlook::InspectorPtr& olInspector, const office::CommandBarPtr& olComboBar,
@@ -330,10 +333,10 @@ void ApplyActionsInspectorItem(const outlook::InspectorPtr& olInspector, const o
            if (!IgnoreErrors([&] { sItemCategories = oItem->Categories(); })) return;
            bChanged = false;
            bSaved = SavedRule(oItem);
-           sItemCategoriesNew = text::Replace(sItemCategories, ";", ",");
-           mCatActions::ApplyCatActions(kTriggerInside, text::Replace(sItemCategoriesOld, ";", ","), sItemCategoriesNew,
-                                        oAction, "", 1, oItem);
-           if (oItem->Categories() != sItemCategoriesNew) {
+           sItemCategoriesNew = mOutlookCategories::FromOutlook(sItemCategories);
+           mCatActions::ApplyCatActions(kTriggerInside, mOutlookCategories::FromOutlook(sItemCategoriesOld),
+                                        sItemCategoriesNew, oAction, "", 1, oItem);
+           if (oItem->Categories() != mOutlookCategories::ForOutlook(sItemCategoriesNew)) {
              bChanged = true;
              HideBoxesNotIn(olComboBar, sItemCategoriesNew);
              GetCategories(olInspector, olComboBar, sItemCategoriesNew, true);

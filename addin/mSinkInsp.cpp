@@ -5,6 +5,7 @@
 
 #include "addin/InspWrap.h"
 #include "addin/InspWrap2007.h"
+#include "categories/mOutlookCategories.h"
 #include "core/HuntERR31.h"
 #include "core/ItemKinds.h"
 #include "core/Process.h"
@@ -353,7 +354,7 @@ void SetMeetingItemSent(const outlook::ItemPtr& oMeetingItem) {
              }
              HuntERR31::Check(objInspWrap != nullptr, ERR_SAVE_ONLY, "Inspector Wrap was not found.");
              objInspWrap->Sent(true);
-             objInspWrap->Categories(sCategories);
+             objInspWrap->Categories(mOutlookCategories::FromOutlook(sCategories));
            });
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "categories/mOutlookCategories.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -97,7 +98,7 @@ void ItemWrap::Derazozade(const outlook::ItemPtr& oItem, ErrorTally& tally, bool
 
 void ItemWrap::Derazozade(const outlook::ItemPtr& oItem, const std::string& sCategories, ErrorTally& tally,
                           bool& bError) {
-  TallyErrors([&] { oItem->Categories(sCategories); },
+  TallyErrors([&] { oItem->Categories(mOutlookCategories::ForOutlook(sCategories)); },
               [&](const PendingError& error) {
                 bError = true;
                 tally.Count(error, "ItemWrap.Derazozade");

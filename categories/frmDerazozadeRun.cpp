@@ -12,6 +12,7 @@
 #include "categories/MenuBuilderIds.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mReportColumns.h"
 #include "categories/mSpecialDocs.h"
@@ -292,14 +293,14 @@ void frmDerazozade::DerazozadeItem(const outlook::ItemPtr& oItem, const outlook:
     // An item whose categories cannot be read is passed over.
     if (!IgnoreErrors([&] { sItemCategories = oItem->Categories(); })) return;
     sCategories = sAdditional.empty() ? sItemCategories : sItemCategories + ", " + sAdditional;
-    sCategories = text::Replace(sCategories, ";", ",");
+    sCategories = mOutlookCategories::FromOutlook(sCategories);
   }
   bool bAllRepeats = false;
   if (bOriginals && bCopy) CopyItem(oItem, false, {}, lItemCount, lItemNumber);
   if (bOriginals || optBoth.Value()) {
     sCategories += FolderNames(oFolder);
     mSpecialDocs::SaveExplorerUndo(oItem, mSpecialDocs::kNoCategoriesPassed, "", "");
-    oItem->Categories(mQueries::RemoveRepeats(sCategories, bAllRepeats));
+    oItem->Categories(mOutlookCategories::ForOutlook(mQueries::RemoveRepeats(sCategories, bAllRepeats)));
     bool bError = false;
     mTools::SaveOutlookItem(oItem, tally, bError);
   }
@@ -341,7 +342,7 @@ void frmDerazozade::CopyItem(const outlook::ItemPtr& oItem, bool bSetCategories,
   const bool bMoved = ContinueOnError(
       [&] {
         if (bSetCategories) {
-          oCopy->Categories(sCategories);
+          oCopy->Categories(mOutlookCategories::ForOutlook(sCategories));
           oCopy->Save();
         }
         oCopy->Move(WizardFolders().golCopyToFolder);

@@ -6,6 +6,7 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "core/CallsUp.h"
 #include "core/HuntERR31.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr std::uint64_t kConversationCopyMs = 2000;
 
 std::string CommaSeparated(const std::string& sCategories) {
-  return text::Replace(sCategories, ";", ",");
+  return mOutlookCategories::FromOutlook(sCategories);
 }
 
 }  // namespace

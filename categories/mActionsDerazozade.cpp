@@ -6,6 +6,7 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ProgressRun.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -313,11 +314,7 @@ void TagItem(ItemWrap& oItemWrap, outlook::ItemPtr& oItem, const outlook::NameSp
              sDerazozadeCategories = mSpecialDocs::GetCategoriesBySubject(sConversation);
              lActionSetting = 2;
            }
-           pItemCategoriesOld = &sWrapCategories;
-           if (sWrapCategories.find(';') != std::string::npos) {
-             sCommaCategories = text::Replace(sWrapCategories, ";", ",");
-             pItemCategoriesOld = &sCommaCategories;
-           }
+           pItemCategoriesOld = &mOutlookCategories::FromOutlook(sWrapCategories, sCommaCategories);
            const std::string& sItemCategoriesOld = *pItemCategoriesOld;
            sItemCategoriesNew = NewCategoryList(sItemCategoriesOld, sDerazozadeCategories, bReplace, bRemove);
            mCatActions::ApplyCatActions(lActionSetting, sItemCategoriesOld, sItemCategoriesNew, oAction, sFolderName,

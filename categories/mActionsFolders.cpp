@@ -8,6 +8,7 @@
 #include "categories/mActionsDerazozade.h"
 #include "categories/mActionsPickers.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -167,7 +168,7 @@ void TagFolder(const outlook::ExplorerPtr& olExplorer, const std::string& sDeraz
              std::string sCategories;
              if (!IgnoreErrors([&] { sCategories = olItem->Categories(); })) continue;
 
-             sItemCategoriesOld = text::Replace(sCategories, ";", ",");
+             sItemCategoriesOld = mOutlookCategories::FromOutlook(sCategories);
              sItemCategoriesNew = bReplace ? std::string() : sItemCategoriesOld;
              if (bRemove && !sDerazozadeCategories.empty()) {
                sItemCategoriesNew = mQueries::RemoveCategories(sItemCategoriesNew, sDerazozadeCategories);
@@ -181,7 +182,7 @@ void TagFolder(const outlook::ExplorerPtr& olExplorer, const std::string& sDeraz
              if (lItemType == itemkinds::kAppointment) SeriesMaster(olItem);
 
              mSpecialDocs::SaveExplorerUndo(olItem, mSpecialDocs::kNoCategoriesPassed, "", "");
-             olItem->Categories(sItemCategoriesNew);
+             olItem->Categories(mOutlookCategories::ForOutlook(sItemCategoriesNew));
              if (oAction.ChangesFlag())
                mCatActions::SetFlagStatus(olItem, oAction.FlagStatus, oAction.FlagDays, oAction.FlagText,
                                           "mActions.TagFolder", lItemType);

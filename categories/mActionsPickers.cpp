@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "categories/mOutlookCategories.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mTools.h"
@@ -89,7 +90,7 @@ std::string CategoryPicker(const std::string& sCategories, forms::Form* frmOwner
                    } else {
                      olItem = G().golApp->CreateItem(outlook::olMailItem);
                    }
-                   olItem->Categories(sCategories);
+                   olItem->Categories(mOutlookCategories::ForOutlook(sCategories));
                    // Pellwin watches for Outlook's categories dialog and gives
                    // it the caption; the watcher's own failures do not count.
                    std::unique_ptr<pellwin::DialogWatcher> oWatcher;
@@ -102,7 +103,7 @@ std::string CategoryPicker(const std::string& sCategories, forms::Form* frmOwner
                      oWatcher->Start();
                    });
                    olItem->ShowCategoriesDialog();
-                   sResult = olItem->Categories();
+                   sResult = mOutlookCategories::FromOutlook(olItem->Categories());
                    if (bMailItem) {
                      olItem->Categories(sItemCategories);
                    } else {

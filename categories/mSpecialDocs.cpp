@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "categories/mOutlookCategories.h"
 #include "categories/mToolsItems.h"
 #include "core/CallsUp.h"
 #include "core/HashIndex.h"
@@ -175,13 +176,6 @@ std::string_view EntryDay(std::string& sBuffer) {
   return sBuffer;
 }
 
-// ";" as the separator becomes ",", without a copy when there is none.
-const std::string& CommaSeparated(const std::string& sCategories, std::string& sBuffer) {
-  if (sCategories.find(';') == std::string::npos) return sCategories;
-  sBuffer = text::Replace(sCategories, ";", ",");
-  return sBuffer;
-}
-
 pugi::xml_node LoadedRoot(const XmlDocPtr& doc, const char* sWhat) {
   // The message is built only for the failure: every item of a run asks.
   const pugi::xml_node root = doc ? doc->document_element() : pugi::xml_node();
@@ -342,7 +336,7 @@ void SaveConversation(const outlook::ItemPtr& oItem, const std::string& sConvers
              if (std::dynamic_pointer_cast<outlook::ContactItem>(oItem)) return;
              const bool bRead = IgnoreErrors([&] {
                sReadTopic = CleanTopic(oItem->ConversationTopic());
-               sReadCategories = text::Replace(oItem->Categories(), ";", ",");
+               sReadCategories = mOutlookCategories::FromOutlook(oItem->Categories());
              });
              if (!bRead) return;
              pTopic = &sReadTopic;
@@ -523,7 +517,7 @@ void SaveExplorerUndo(const outlook::ItemPtr& oItem, const std::string& sCategor
            // Without an item the literal stands for no known categories.
            if (IsLiteral(*pCategories, kNoCategoriesPassed)) return;
            if (pEntryID->empty() || pStoreID->empty()) return;
-           pCategories = &CommaSeparated(*pCategories, sCommaCategories);
+           pCategories = &mOutlookCategories::FromOutlook(*pCategories, sCommaCategories);
 
            UndoRoot();
            SpecialDocsState& state = P().State<SpecialDocsState>();

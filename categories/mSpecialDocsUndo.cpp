@@ -14,6 +14,7 @@
 #include "addin/explorer/mSinkExplQueries.h"
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
@@ -89,7 +90,7 @@ struct UndoProgress {
 // counts in the tally and gives false: the item kept what it had, so neither
 // the conversation memory nor the step of the other kind learns of it.
 bool PutBack(const outlook::ItemPtr& olItem, const std::string& sCategories, ErrorTally& tally) {
-  olItem->Categories(sCategories);
+  olItem->Categories(mOutlookCategories::ForOutlook(sCategories));
   bool bError = false;
   mTools::SaveOutlookItem(olItem, tally, bError);
   if (bError) return false;
@@ -142,7 +143,7 @@ void UndoExplorer(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
           const bool bOpen =
               IgnoreErrors([&] { olItem = olNameSpace->GetItemFromID(entry.sEntryID, entry.sStoreID); }) && olItem &&
               mTools::ValidOutlookItem(olItem, lItemType, "mSpecialDocs.UndoExplorer") &&
-              IgnoreErrors([&] { sBefore = text::Replace(olItem->Categories(), ";", ","); });
+              IgnoreErrors([&] { sBefore = mOutlookCategories::FromOutlook(olItem->Categories()); });
           ++next;
           if (bOpen && PutBack(olItem, entry.sCategories, tally))
             done.push_back({entry.sEntryID, entry.sStoreID, sBefore});
@@ -224,7 +225,7 @@ void UndoSelected(const outlook::ExplorerPtr& olExplorer, bool bUndo) {
               }
               parent = parent.Item()->Parent();
             }
-            sBefore = text::Replace(olItem->Categories(), ";", ",");
+            sBefore = mOutlookCategories::FromOutlook(olItem->Categories());
           });
           if (!bRead || sEntryID.empty() || sStoreID.empty()) continue;
           // The newest record of the item in a step of the wanted kind,

@@ -1,6 +1,7 @@
 #include "categories/qyAddItem.h"
 
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -154,7 +155,8 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
                  IgnoreErrors([&] { sConversation = mSpecialDocs::CleanTopic(moItem->ConversationTopic()); });
              if (!bRead || sConversation.empty()) return;
            }
-           if (!IgnoreErrors([&] { sItemCategoriesOld = moItem->Categories(); })) return;
+           if (!IgnoreErrors([&] { sItemCategoriesOld = mOutlookCategories::FromOutlook(moItem->Categories()); }))
+             return;
            // 4: the remembered categories of the conversation.
            sItemCategoriesNew = sItemCategoriesOld;
            if (bAutoDerazozade) {
@@ -175,7 +177,7 @@ void qyAddItem::AutoDerazozadeItem(bool bAutoDerazozade) {
                                         hooks::AddIn().ParentName(moItem), 1, moItem);
            // 6: the categories.
            if (sItemCategoriesNew != sItemCategoriesOld) {
-             moItem->Categories(sItemCategoriesNew);
+             moItem->Categories(mOutlookCategories::ForOutlook(sItemCategoriesNew));
              bChanged = true;
            }
            // 7: the follow-up flag.

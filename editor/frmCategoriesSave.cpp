@@ -13,6 +13,7 @@
 #include "categories/ProgressRun.h"
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -144,7 +145,7 @@ namespace {
 EditorSaveRun::Outcome RowsOutcome(const std::vector<EditorSaveRun::Row>& colRows, const std::string& sCategories,
                                    bool bKeepUnnamed) {
   EditorSaveRun::Outcome outcome;
-  const std::string sFramedOld = ", " + text::Replace(sCategories, ";", ",") + ", ";
+  const std::string sFramedOld = ", " + mOutlookCategories::FromOutlook(sCategories) + ", ";
   const std::vector<std::string> colOldNames = CategoryNames(sFramedOld);
   std::vector<std::string> colResidue = colOldNames;
   std::string sNewList;

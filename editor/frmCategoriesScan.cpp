@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "categories/mOutlookCategories.h"
 #include "categories/mToolsItems.h"
 #include "core/HuntERR31.h"
 #include "core/MainWindows.h"
@@ -97,7 +98,7 @@ bool frmCategories::AddReadableItemCategories(const outlook::ItemPtr& oItem, boo
              bRead = true;
            });
            if (!bRead) return;
-           std::replace(sCategories.begin(), sCategories.end(), ';', ',');
+           sCategories = mOutlookCategories::FromOutlook(sCategories);
            AddCategoriesToList(sCategories, bFirstRow);
          });
   return bRead;
@@ -289,7 +290,7 @@ void frmCategories::ReadTableCategories(bool& bLoadCategories) {
                   vRows[static_cast<std::size_t>(lProgressStep)][static_cast<std::size_t>(lIndex)];
               const std::string* psText = std::get_if<std::string>(&vCell);
               sCategories = psText ? *psText : std::string();
-              std::replace(sCategories.begin(), sCategories.end(), ';', ',');
+              sCategories = mOutlookCategories::FromOutlook(sCategories);
               if (bFirstRow) {
                 AddCategoriesToList(sCategories, true);
               } else if (!colMerged.contains(sCategories)) {

@@ -36,6 +36,9 @@ struct Options {
   fs::path addIn = QY_ADDIN_LIBRARY;
   fs::path script;
   std::string start = "03/07/2012 09:00:00";
+  // The machine's list separator (regional sList) when given; empty leaves
+  // the machine's own.
+  std::string listSeparator;
   bool diagnostics = false;
   bool help = false;
   // The scripted user's lines from before the start: for Outlook's windows
@@ -70,6 +73,12 @@ Options:
   --start "mm/dd/yyyy hh:nn:ss"
                           the machine's clock at the start (default 03/07/2012 09:00:00);
                           time only moves when the script lets it (advance)
+  --list-separator SEP    the machine's list separator (its regional sList, 1 to 3
+                          characters, e.g. ";" as on most of continental Europe):
+                          Outlook joins and splits an item's categories at it; kept
+                          in the machine's folder (default: the machine's own, ","
+                          on a new machine). A mailbox file writes categories with
+                          commas on every machine
   --diagnostics           switch the add-in's trace (DebugCurrent.log) on before the start
   --user LINE             what the user will do in Outlook's windows from the start on,
                           as the script command user (for windows of the start-up);
@@ -140,6 +149,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--start") {
       if (!value(v)) return false;
       o.start = v;
+    } else if (arg == "--list-separator") {
+      if (!value(v)) return false;
+      if (v.empty() || v.size() > 3 || v.find_first_of(" \t\r\n") != std::string::npos) {
+        error = "--list-separator takes 1 to 3 characters without blanks, not \"" + v + "\"";
+        return false;
+      }
+      o.listSeparator = v;
     } else if (arg == "--user") {
       if (!value(v)) return false;
       o.users.push_back(v);
@@ -198,12 +214,19 @@ int main(int argc, char** argv) {
     options.machine = fs::absolute(options.machine);
     machine = platform::Machine::Open(options.machine);
     machine->UseVirtualClock(start);
+    if (!options.listSeparator.empty()) {
+      platform::MachineConfig config = machine->config();
+      config.regional.listSeparator = options.listSeparator;
+      machine->SetConfig(config);
+    }
     // The Windows shell runs before Outlook starts: its taskbar is there.
     platform::StartShellTaskbar(machine->windows());
     out.Line("The machine: " + options.machine.string() + " (its clock starts at " + options.start + ")");
     installation = Install(*machine, options.addIn);
     {
       Output::Nest nest(out);
+      if (!options.listSeparator.empty())
+        out.Line("its list separator (regional sList) is \"" + options.listSeparator + "\"");
       out.Line("the add-in's setup copied " + options.addIn.filename().string() + " to " +
                installation.library.string());
       out.Line("and registered " + std::string(kAddInProgId) + " under HKCU\\" + kOutlookAddInsKey +

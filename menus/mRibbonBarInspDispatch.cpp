@@ -9,6 +9,7 @@
 
 #include "categories/mActionsDerazozade.h"
 #include "categories/mCatActions.h"
+#include "categories/mOutlookCategories.h"
 #include "categories/mQueries.h"
 #include "categories/mSpecialDocs.h"
 #include "categories/mToolsItems.h"
@@ -112,7 +113,7 @@ void DerazozadeCurrentItem(const outlook::InspectorPtr& olInspector, std::string
           bSaveMark = oItem->Saved();
           if (bSaveMark) bSaveMark = oItem->Sent();
         });
-        sOldCategories = text::Replace(oItem->Categories(), ";", ",");
+        sOldCategories = mOutlookCategories::FromOutlook(oItem->Categories());
 
         if (lActionSetting == kTriggerManual) {
           sCategories = sOldCategories;
@@ -139,8 +140,8 @@ void DerazozadeCurrentItem(const outlook::InspectorPtr& olInspector, std::string
 
         if (sCategories != sOldCategories) {
           PendingError writeFailure;
-          bChanged = ContinueOnError([&] { oItem->Categories(sCategories); }, ERR_SAVE_ONLY,
-                                     "mRibbonBar.DerazozadeCurrentItem", "Err.Number,Erl,sCategories",
+          bChanged = ContinueOnError([&] { oItem->Categories(mOutlookCategories::ForOutlook(sCategories)); },
+                                     ERR_SAVE_ONLY, "mRibbonBar.DerazozadeCurrentItem", "Err.Number,Erl,sCategories",
                                      [&](const PendingError& f) {
                                        writeFailure = f;
                                        return Values{f.number, f.line, sCategories};

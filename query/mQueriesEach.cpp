@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/mOutlookCategories.h"
 #include "core/CallsUp.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
@@ -103,7 +104,7 @@ void EachItem(const outlook::ExplorerPtr& olExplorer, const office::CommandBarPt
              WindowLock oLock;
              oLock.LockComboBar(olComboBar, "mQueries.EachItem", false);
              for (std::string& sItemCategories : SelectionCategories(olExplorer)) {
-               sCategories = text::Replace(sItemCategories, ";", ",");
+               sCategories = mOutlookCategories::FromOutlook(sItemCategories);
                if (sCategories.empty()) continue;
                if (ComboBarMatch(olComboBar, sCategories)) continue;
                bComboAdded = true;
@@ -141,7 +142,7 @@ void EachItemCategory(const outlook::ExplorerPtr& olExplorer, const office::Comm
              WindowLock oLock;
              oLock.LockComboBar(olComboBar, "mQueries.EachItemCategory", false);
              for (std::string& sItemCategories : SelectionCategories(olExplorer)) {
-               sCategories = text::Replace(sItemCategories, ";", ",");
+               sCategories = mOutlookCategories::FromOutlook(sItemCategories);
                for (const std::string& sPiece : text::Split(sCategories, ",")) {
                  sElement = sPiece;
                  sCategory = text::Trim(sPiece);

@@ -461,8 +461,16 @@ std::string Item::ListSeparator() const {
   return separator.empty() ? std::string(",") : separator;
 }
 
+void Item::HostSetCategories(const std::string& text, const std::string& separator) {
+  SetProp("Categories", CategoryList(text, separator));
+}
+
 std::string Item::CategoryList(const std::string& text) const {
-  const std::string separator = ListSeparator();
+  return CategoryList(text, ListSeparator());
+}
+
+std::string Item::CategoryList(const std::string& text, const std::string& given) {
+  const std::string separator = given.empty() ? std::string(",") : given;
   std::string list;
   std::size_t start = 0;
   for (;;) {

@@ -390,6 +390,11 @@ public:
   // Sets a property as Outlook itself or the fixture does: no events, no
   // read-only or support check, not marked as a change.
   void HostSet(const std::string& name, const PropValue& value);
+  // Sets the categories as HostSet does, from names separated by separator
+  // whatever the machine's list separator: the fixed form of the mailbox
+  // fixture, of item templates and of delivered items (a message carries its
+  // categories as a list of names, not as one text).
+  void HostSetCategories(const std::string& text, const std::string& separator);
   std::optional<PropValue> HostGet(const std::string& name) const;
   bool IsDeleted() const { return deleted_; }
   bool IsStored() const { return stored_; }
@@ -468,8 +473,10 @@ private:
   void KeepAsSaved();
   std::int32_t Version() const;
   // The categories as kept (the names between kCategoryBreak characters) from
-  // a text, and the text from them, by the machine's list separator.
+  // a text, and the text from them, by the machine's list separator (or the
+  // separator given).
   std::string CategoryList(const std::string& text) const;
+  static std::string CategoryList(const std::string& text, const std::string& separator);
   std::string CategoryText(const std::string& list) const;
   std::string ListSeparator() const;
   // The meeting request (or cancellation, by objectClass) Outlook makes from

@@ -205,7 +205,10 @@ ItemPtr BuildItem(const ApplicationPtr& app, const pugi::xml_node& node, std::in
       Fail(node, "the class " + std::string(info.fixtureName) + " has no property \"" + name + "\"");
     if (name == "Subject" && info.family == kFamilyNote) Fail(node, "a note's subject is the first line of its Body");
     if (!item->Supports(name)) continue;  // another version's property
-    item->HostSet(name, ParseValue(node, *prop, a.value()));
+    if (name == "Categories")
+      item->HostSetCategories(a.value(), kFixtureCategorySeparator);
+    else
+      item->HostSet(name, ParseValue(node, *prop, a.value()));
   }
   for (auto child : node.children()) {
     if (child.type() != pugi::node_element || !InVersion(child, version)) continue;

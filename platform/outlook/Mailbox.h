@@ -25,6 +25,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The separator of the names in an item's Categories attribute of the
+// fixture (and of an item template or a delivered item): always a comma,
+// whatever the machine's list separator, so one file means the same on every
+// machine.
+inline constexpr const char* kFixtureCategorySeparator = ",";
+
 // Builds Outlook (major version 11, 12, 14 or 15) with the mailbox of the
 // fixture file or text. Elements whose MinVersion/MaxVersion leave out the
 // version are skipped. The machine must outlive the application.

@@ -198,7 +198,10 @@ ItemPtr Session::Deliver(const FolderPtr& folder, const std::map<std::string, Pr
   for (const auto& [name, value] : properties) {
     const PropInfo* info = FindProp(name);
     if (!info || !item->Supports(info->name)) throw NotSupported();
-    item->HostSet(info->name, value);
+    if (info->name == std::string("Categories") && std::holds_alternative<std::string>(value))
+      item->HostSetCategories(std::get<std::string>(value), kFixtureCategorySeparator);
+    else
+      item->HostSet(info->name, value);
   }
   item->SetEntryID(folder->NewItemEntryID());
   item->SetParentFolder(folder);

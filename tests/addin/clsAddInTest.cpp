@@ -659,11 +659,15 @@ protected:
     config.regional.listSeparator = separator;
     machine->SetConfig(config);
   }
+  // The draft's two categories as Outlook keeps them on a machine whose
+  // separator is ";" (the fixture's own text is split at commas only).
+  void DraftRedAndBlue() { Draft()->HostSet("Categories", std::string("Red; Blue")); }
 };
 
 TEST_F(HubSendTest, CategoriesAreRemovedFromTheSentItemWithoutAnyRule) {
   ListSeparator(";");
   StartOutlook(14, Main());
+  DraftRedAndBlue();
   Connect();
   const outlook::ItemPtr draft = Draft();
   ASSERT_EQ(draft->Categories(), "Red; Blue");
@@ -678,6 +682,7 @@ TEST_F(HubSendTest, CategoriesAreRemovedFromTheSentItemWithoutAnyRule) {
 TEST_F(HubSendTest, ARuleThatAddsACategoryIsRememberedThenTheCategoriesLeave) {
   ListSeparator(";");
   StartOutlook(12, Main());
+  DraftRedAndBlue();
   SendRules(R"(<Action Categories="[Any Categories]" Action="2" Value="Sent"/>)");
   Connect();
   const outlook::ItemPtr draft = Draft();

@@ -51,6 +51,9 @@ TEST_F(InspRegistryTest, WrappersNoteTheirItemAndItsCategoriesWithCommas) {
   config.regional.listSeparator = ";";
   machine->SetConfig(config);
   StartOutlook(11);
+  // The item's two categories as Outlook keeps them (the fixture's own text
+  // is split at commas only).
+  Item("mail")->HostSet("Categories", std::string("Red; Blue"));
   mSinkInsp::AddInsp(Open("mail"));
   mSinkInsp::AddInsp(Open("mail2"));
   auto first = mSinkInsp::GetInspWrap("1");
@@ -139,6 +142,9 @@ TEST_F(InspRegistryTest, NumberingGoesOnAfterAReset) {
 
 TEST_F(InspRegistryTest, AWrapperLeavesByItsKeyAndItself) {
   StartOutlook(11);
+  // The item's two categories as Outlook keeps them (the fixture's own text
+  // is split at commas only).
+  Item("mail")->HostSet("Categories", std::string("Red; Blue"));
   mSinkInsp::AddInsp(Open("mail"));
   mSinkInsp::AddInsp(Open("mail2"));
   auto first = mSinkInsp::GetInspWrap("1");
@@ -151,6 +157,9 @@ TEST_F(InspRegistryTest, AWrapperLeavesByItsKeyAndItself) {
 
 TEST_F(InspRegistryTest, ARemovalThatDoesNotMatchIsLoggedAndRemovesNothing) {
   StartOutlook(11);
+  // The item's two categories as Outlook keeps them (the fixture's own text
+  // is split at commas only).
+  Item("mail")->HostSet("Categories", std::string("Red; Blue"));
   mSinkInsp::AddInsp(Open("mail"));
   mSinkInsp::AddInsp(Open("mail2"));
   auto first = mSinkInsp::GetInspWrap("1");

@@ -222,6 +222,28 @@ TEST_F(MailboxTest, Outlook2003KeepsItsMasterListInTheRegistry) {
   EXPECT_EQ(masterList(15), std::nullopt);
 }
 
+// A fixture, an item template and a delivered item give their categories
+// with commas on every machine; Outlook then shows them with the machine's
+// list separator, and each name is found by a filter on it.
+TEST_F(MailboxTest, CategoriesAreCommaSeparatedWhateverTheListSeparator) {
+  for (const char* separator : {",", ";", "|"}) {
+    SCOPED_TRACE(separator);
+    auto config = machine->config();
+    config.regional.listSeparator = separator;
+    machine->SetConfig(config);
+    const std::string joint = std::string(separator) + " ";
+    Load("sample.xml", 15);
+    EXPECT_EQ(Fixture("trip")->Categories(), "Travel" + joint + "Personal");
+    // A ";" in the file belongs to the name on every machine.
+    EXPECT_EQ(Fixture("invoice")->Categories(), "Invoices; Customers");
+    EXPECT_EQ(Folder("Inbox")->Items()->Restrict("[Categories] = 'Personal'")->Count(), 1);
+    auto delivered = session->Deliver(Folder("Inbox"), {{"Categories", std::string("Red, Blue")}}, olMail);
+    EXPECT_EQ(delivered->Categories(), "Red" + joint + "Blue");
+    auto made = ItemFromTemplateText(app, "<Item Subject=\"Welcome\" Categories=\"Red, Green\"/>");
+    EXPECT_EQ(made->Categories(), "Red" + joint + "Green");
+  }
+}
+
 TEST_F(MailboxTest, NoDocumentTypeOrEntityIsRead) {
   LoadText("<!DOCTYPE Mailbox [<!ENTITY who \"Mallory\">]><Mailbox UserName=\"&who;\"/>");
   EXPECT_NE(app->Session()->CurrentUser()->Name(), "Mallory");
