@@ -135,8 +135,12 @@ TEST(CallbackTableTest, FindsTheMethodByNameWithoutRegardToCase) {
     const char* asked;
     const char* method;  // nullptr: none found
   } cases[] = {
-      {"GetLabel", "first"}, {"getlabel", "first"},  {"GETLABEL", "first"},
-      {"GetLabel", "first"}, {"änderungübernehmen", "umlaut"}, {"GetLabels", nullptr},
+      {"GetLabel", "first"},
+      {"getlabel", "first"},
+      {"GETLABEL", "first"},
+      {"GetLabel", "first"},
+      {"änderungübernehmen", "umlaut"},
+      {"GetLabels", nullptr},
   };
   for (const auto& c : cases) {
     called.clear();
