@@ -21,7 +21,6 @@
 #include "core/qyTimer.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
-#include "platform/Ansi.h"
 #include "platform/win/Windows.h"
 #include "query/mExplorerBarSearch.h"
 
@@ -50,7 +49,7 @@ bool Contains(const std::string& s, const std::string& part) {
 // characters: at most 254 characters, each of the ANSI code page.
 std::string AnsiWindowText(HWND hWnd) {
   if (hWnd == 0 || !Win().IsWindow(hWnd)) return {};
-  return text::Left(platform::ansi::ToUtf8(platform::ansi::FromUtf8(Win().GetWindowText(hWnd))), 254);
+  return text::Left(Win().GetWindowText(hWnd), 254);
 }
 
 // The next child of hWndParent after hWndAfter (0: the first) with the text,
@@ -406,67 +405,67 @@ void ExplWrap::AddLookeen2010SearchString(std::string& sSearchString, std::int32
   HWND hWndLookeen = 0;
   platform::LRESULT lReturn = 0;
   platform::LRESULT lResult = 0;
-  Handled({"ExplWrap.AddLookeen2010SearchString(sSearchString,lRibbonItemDropDownIndex,blnFirstTry,bShiftKey)",
-           [&] {
-             return Values{sSearchString, lRibbonItemDropDownIndex, blnFirstTry, bShiftKey};
+  Handled(
+      {"ExplWrap.AddLookeen2010SearchString(sSearchString,lRibbonItemDropDownIndex,blnFirstTry,bShiftKey)",
+       [&] {
+         return Values{sSearchString, lRibbonItemDropDownIndex, blnFirstTry, bShiftKey};
+       },
+       "hWndLookeen,lReturn,lResult,mhWndExplorer",
+       [&] {
+         return Values{HexHandle(hWndLookeen), static_cast<std::int64_t>(lReturn), static_cast<std::int64_t>(lResult),
+                       HexHandle(mhWndExplorer_)};
+       }},
+      [&] {
+        Trace("ExplWrap.AddLookeen2010SearchString ID:", msExplWrapKey_);
+        RequirePeerExplorerHandle("ExplWrap.AddLookeen2010SearchString");
+        msLookeenSearchString_ = sSearchString;
+        mlLookeenDropDownIndex_ = lRibbonItemDropDownIndex;
+        const bool bPane = FindLookeen8Handle();
+        hWndLookeen = bPane ? mhWndLookeenSearch_ : FindLookeen2010Handle(blnFirstTry);
+
+        // The query: an operator other than AND puts the new term in
+        // brackets behind its own operator text.
+        std::string sQuery = sSearchString;
+        if (lRibbonItemDropDownIndex != 1) {
+          const std::size_t at = sQuery.find(" AND ");
+          if (at != std::string::npos) sQuery.erase(at, 5);
+          sQuery = OperatorText(lRibbonItemDropDownIndex) + "(" + sQuery + ")";
+        }
+        // Joined to what the box holds, unless Shift is held or this is the retry.
+        const bool bShiftNow = Win().GetAsyncKeyState(platform::VK_SHIFT) < 0;
+        if (!(bShiftNow || bShiftKey) && blnFirstTry) sQuery = GetCurrentLookeenSearchString(hWndLookeen) + sQuery;
+        if (text::StartsWith(sQuery, " AND ")) {
+          sQuery = text::Trim(sQuery.substr(5));
+        } else if (text::StartsWith(sQuery, " OR ")) {
+          sQuery = text::Trim(sQuery.substr(4));
+        }
+        sSearchString = sQuery;
+        const std::size_t lLength = text::Len(sQuery);
+        HuntERR31::Check(lLength < 255, ERR_APP_WARNING, LookeenLengthWarning(lLength));
+
+        // Only a box of Lookeen's own takes the query.
+        HuntERR31::Check(PeerWindowTrusted(hWndLookeen, bPane), ERR_SAVE_ONLY, kLookeenBoxMissing);
+        mExplorerBar::CheckSearchTextFitsWindow(hWndLookeen, sQuery, "Lookeen Search");
+        Win().SetFocus(hWndLookeen);
+        lReturn =
+            Win().SendMessageTimeout(hWndLookeen, platform::WM_SETTEXT, 0,
+                                     reinterpret_cast<platform::LPARAM>(sQuery.c_str()), kSendFlags, 1000, &lResult);
+        HuntERR31::Check(lReturn != 0, ERR_SAVE_ONLY, kLookeenTimedOut);
+        // Enter starts the search only while the keyboard is Outlook's (or
+        // Lookeen's, which runs inside it).
+        HuntERR31::Check(MSendInput::FocusInThisProcess(), ERR_SAVE_ONLY,
+                         "The Lookeen search was not started: the keyboard focus is not in Outlook.");
+        lReturn = Win().SendMessageTimeout(hWndLookeen, platform::WM_KEYDOWN, platform::VK_RETURN, 0, kSendFlags, 1000,
+                                           &lResult);
+        HuntERR31::Check(lReturn != 0, ERR_SAVE_ONLY, kLookeenTimedOut);
+        Win().SendMessageTimeout(hWndLookeen, platform::WM_KEYUP, platform::VK_RETURN, 0, kSendFlags, 1000, &lResult);
+        mComboDoc::SaveRecentSearch(sQuery, "ExplWrap.AddLookeen2010SearchString");
+      },
+      {.cleanUp =
+           [&](Failure& failure) {
+             if (failure.error.number == ERR_SAVE_ONLY) ShowLookeenErrorPrompt();
            },
-           "hWndLookeen,lReturn,lResult,mhWndExplorer",
-           [&] {
-             return Values{HexHandle(hWndLookeen), static_cast<std::int64_t>(lReturn),
-                           static_cast<std::int64_t>(lResult), HexHandle(mhWndExplorer_)};
-           }},
-          [&] {
-            Trace("ExplWrap.AddLookeen2010SearchString ID:", msExplWrapKey_);
-            RequirePeerExplorerHandle("ExplWrap.AddLookeen2010SearchString");
-            msLookeenSearchString_ = sSearchString;
-            mlLookeenDropDownIndex_ = lRibbonItemDropDownIndex;
-            const bool bPane = FindLookeen8Handle();
-            hWndLookeen = bPane ? mhWndLookeenSearch_ : FindLookeen2010Handle(blnFirstTry);
-
-            // The query: an operator other than AND puts the new term in
-            // brackets behind its own operator text.
-            std::string sQuery = sSearchString;
-            if (lRibbonItemDropDownIndex != 1) {
-              const std::size_t at = sQuery.find(" AND ");
-              if (at != std::string::npos) sQuery.erase(at, 5);
-              sQuery = OperatorText(lRibbonItemDropDownIndex) + "(" + sQuery + ")";
-            }
-            // Joined to what the box holds, unless Shift is held or this is the retry.
-            const bool bShiftNow = Win().GetAsyncKeyState(platform::VK_SHIFT) < 0;
-            if (!(bShiftNow || bShiftKey) && blnFirstTry) sQuery = GetCurrentLookeenSearchString(hWndLookeen) + sQuery;
-            if (text::StartsWith(sQuery, " AND ")) {
-              sQuery = text::Trim(sQuery.substr(5));
-            } else if (text::StartsWith(sQuery, " OR ")) {
-              sQuery = text::Trim(sQuery.substr(4));
-            }
-            sSearchString = sQuery;
-            const std::size_t lLength = text::Len(sQuery);
-            HuntERR31::Check(lLength < 255, ERR_APP_WARNING, LookeenLengthWarning(lLength));
-
-            // Only a box of Lookeen's own takes the query.
-            HuntERR31::Check(PeerWindowTrusted(hWndLookeen, bPane), ERR_SAVE_ONLY, kLookeenBoxMissing);
-            Win().SetFocus(hWndLookeen);
-            const std::string sAnsi = platform::ansi::ToUtf8(platform::ansi::FromUtf8(sQuery));
-            lReturn =
-                Win().SendMessageTimeout(hWndLookeen, platform::WM_SETTEXT, 0,
-                                         reinterpret_cast<platform::LPARAM>(sAnsi.c_str()), kSendFlags, 1000, &lResult);
-            HuntERR31::Check(lReturn != 0, ERR_SAVE_ONLY, kLookeenTimedOut);
-            // Enter starts the search only while the keyboard is Outlook's (or
-            // Lookeen's, which runs inside it).
-            HuntERR31::Check(MSendInput::FocusInThisProcess(), ERR_SAVE_ONLY,
-                             "The Lookeen search was not started: the keyboard focus is not in Outlook.");
-            lReturn = Win().SendMessageTimeout(hWndLookeen, platform::WM_KEYDOWN, platform::VK_RETURN, 0, kSendFlags,
-                                               1000, &lResult);
-            HuntERR31::Check(lReturn != 0, ERR_SAVE_ONLY, kLookeenTimedOut);
-            Win().SendMessageTimeout(hWndLookeen, platform::WM_KEYUP, platform::VK_RETURN, 0, kSendFlags, 1000,
-                                     &lResult);
-            mComboDoc::SaveRecentSearch(sQuery, "ExplWrap.AddLookeen2010SearchString");
-          },
-          {.cleanUp =
-               [&](Failure& failure) {
-                 if (failure.error.number == ERR_SAVE_ONLY) ShowLookeenErrorPrompt();
-               },
-           .flags = EA_DEFAULT});
+       .flags = EA_DEFAULT});
 }
 
 void ExplWrap::ShowLookeenErrorPrompt() {

@@ -11,9 +11,9 @@
 #include "core/Vb.h"
 #include "core/qyTimer.h"
 #include "menus/mExplorerBar.h"
-#include "platform/Ansi.h"
 #include "platform/outlook/Explorer.h"
 #include "platform/win/Windows.h"
+#include "query/mExplorerBarSearch.h"
 
 namespace qy {
 
@@ -68,11 +68,9 @@ std::string ExplWrap::CurrentSearchString(HWND& hWndInstantSearch) {
                     if (mhWndInstantSearch_ == 0) FindExplorerHandle("ExplWrap.Get_CurrentSearchString");
                     hWndInstantSearch = mhWndInstantSearch_;
                   }
-                  // The text as the system's ANSI code page carries it.
+                  // The text as the box holds it (Unicode).
                   if (hWndInstantSearch != 0)
-                    sText = text::Left(
-                        platform::ansi::ToUtf8(platform::ansi::FromUtf8(Win().GetWindowText(hWndInstantSearch))),
-                        kSearchTextLimit);
+                    sText = text::Left(Win().GetWindowText(hWndInstantSearch), kSearchTextLimit);
                   if (sText == kMatchAllSearch) return {};
                   return sText;
                 });
@@ -100,10 +98,15 @@ void ExplWrap::CurrentSearchString(HWND& hWndInstantSearch, const std::string& s
                               "The handle to the Instant Search Window could not be found.");
              hWndInstantSearch = mhWndInstantSearch_;
            }
-           const std::string sAnsi = platform::ansi::ToUtf8(platform::ansi::FromUtf8(sSearchString));
-           const platform::LRESULT lSent =
-               Win().SendMessageTimeout(hWndInstantSearch, platform::WM_SETTEXT, 0,
-                                        reinterpret_cast<platform::LPARAM>(sAnsi.c_str()), kSendFlags, 1000, &lResult);
+           // The text goes as Unicode; a box that takes only the code page
+           // (the Business Contact Manager's may) gets no text it would turn
+           // into question marks.
+           mExplorerBar::CheckSearchTextFitsWindow(
+               hWndInstantSearch, sSearchString,
+               hWndInstantSearch == mhWndBCMInstantSearch_ ? "the Business Contact Manager" : "Instant Search");
+           const platform::LRESULT lSent = Win().SendMessageTimeout(
+               hWndInstantSearch, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(sSearchString.c_str()),
+               kSendFlags, 1000, &lResult);
            HuntERR31::Check(
                lSent != 0, ERR_SAVE_ONLY,
                "SendMessage timed out when attempting to send the search string to the Instant Search window.");

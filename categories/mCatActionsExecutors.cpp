@@ -43,6 +43,11 @@ std::string CalendarKey() {
   return "Software\\Microsoft\\Office\\" + std::to_string(G().glOutlookVersion) + ".0\\Outlook\\Options\\Calendar";
 }
 
+// The first day of the week Outlook starts with (0 Sunday ... 6 Saturday):
+// Sunday, the first day of the emulated machine's English (United States)
+// regional settings, from which Outlook takes its calendar's first day.
+constexpr std::int32_t kOutlookFirstDayOfWeek = 0;
+
 // A calendar setting as a number, or lMissing when it is not there.
 std::int32_t ReadCalendarSetting(const char* sName, std::int32_t lMissing) {
   return vb::CLng(mShared::ReadRegistry(platform::HKEY_CURRENT_USER, CalendarKey(), sName, Variant(lMissing), true));
@@ -309,11 +314,14 @@ std::int32_t olFirstDayOfWeek() {
   return PassOn({"mCatActions.olFirstDayOfWeek"}, [&] {
     ExecutorState& s = S();
     if (!s.bFirstDayRead) {
-      const std::int32_t lValue = ReadCalendarSetting("FirstDOW", -1);
+      std::int32_t lValue = ReadCalendarSetting("FirstDOW", -1);
       if (lValue == -1) {
         // Not set: Monday, read again next time.
         return 2;
       }
+      // Outlook writes 0 (Sunday) to 6 (Saturday); anything else comes from a
+      // damaged profile and counts as Outlook's own default, Sunday.
+      if (lValue < 0 || lValue > 6) lValue = kOutlookFirstDayOfWeek;
       s.lFirstDayOfWeek = lValue;
       s.bFirstDayRead = true;
     }

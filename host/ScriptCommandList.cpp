@@ -393,7 +393,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"Search boxes and other add-ins (in the active main window)", "peer install",
        "contact-manager|taglocity|lookeen ...",
        "\nanother add-in joins Outlook: the Business Contact Manager,\n"
-       "Taglocity [noreset] (its pane in every main window) or\n"
+       "Taglocity [noreset] [ansi] (its pane in every main window;\n"
+       "ansi: a build whose search box is an ANSI window) or\n"
        "Lookeen [8] [pane] [noshortcut] [toolbar] (its window on\n"
        "Ctrl+Shift+L; toolbar: on 2003 and 2007 its toolbar \"Axonic\n"
        "Lookeen\" with its quick-search box in every main window)",

@@ -126,17 +126,22 @@ const std::vector<PeerKind>& PeerKinds() {
          peers.contactManager = peers::ContactManager::Install(app);
          return "the Business Contact Manager is installed (its folders: the store \"Business Contact Manager\")";
        }},
-      {"taglocity", "[noreset]",
+      {"taglocity", "[noreset] [ansi]",
        [](Peers& peers, const outlook::ApplicationPtr& app, const Words& options) -> std::string {
          if (peers.taglocity) Fail("Taglocity is installed already");
          peers::Taglocity::Options chosen;
          for (const std::string& word : options) {
-           if (Lower(word) != "noreset") Fail("Taglocity takes the option noreset, not \"" + word + "\"");
-           chosen.resetButton = false;
+           if (Lower(word) == "noreset")
+             chosen.resetButton = false;
+           else if (Lower(word) == "ansi")
+             chosen.ansiSearchBox = true;
+           else
+             Fail("Taglocity takes the options noreset and ansi, not \"" + word + "\"");
          }
          peers.taglocity = peers::Taglocity::Install(app, chosen);
          return "Taglocity 3 is installed: its pane shows in every main window" +
-                std::string(chosen.resetButton ? "" : " (without its Reset button)");
+                std::string(chosen.resetButton ? "" : " (without its Reset button)") +
+                (chosen.ansiSearchBox ? " (its search box an ANSI window)" : "");
        }},
       {"lookeen", "[8] [pane] [noshortcut] [toolbar]",
        [](Peers& peers, const outlook::ApplicationPtr& app, const Words& options) -> std::string {

@@ -4,9 +4,12 @@
 // of Outlook's own process.
 #include "query/mExplorerBarSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "addin/explorer/mSinkExplQueries.h"
 #include "core/CallsUp.h"
@@ -127,15 +130,68 @@ void CheckLength(const std::string& s, const char* sEngine, std::size_t lLimit, 
   HuntERR31::Check(lLength < lLimit, ERR_APP_WARNING, LengthWarning(sEngine, lLength, lLimit, bFilterHint));
 }
 
+// Whether the system's code page holds every character of the text.
+bool InCodePage(const std::string& s) {
+  return platform::ansi::ToUtf8(platform::ansi::FromUtf8(s)) == s;
+}
+
+// Characters that show nothing or turn the text around (marks of direction,
+// joiners, the byte-order mark): shown by their code in a message.
+bool Invisible(char16_t unit) {
+  return unit == 0x061C || (unit >= 0x200B && unit <= 0x200F) || (unit >= 0x202A && unit <= 0x202E) ||
+         (unit >= 0x2060 && unit <= 0x2069) || unit == 0xFEFF;
+}
+
+std::string Shown(const std::string& sName) {
+  std::u16string shown;
+  for (const char16_t unit : text::ToUtf16(sName)) {
+    if (!Invisible(unit)) {
+      shown += unit;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : std::string("[U+") + kHex[(unit >> 12) & 15] + kHex[(unit >> 8) & 15] + kHex[(unit >> 4) & 15] +
+                            kHex[unit & 15] + "]")
+      shown += static_cast<char16_t>(c);
+  }
+  return "\"" + text::FromUtf16(shown) + "\"";
+}
+
+// The names of the query (a quoted text, else a word between the marks of
+// the search syntax) that hold characters outside the code page, each once.
+std::vector<std::string> NamesOutsideCodePage(const std::string& s) {
+  static constexpr const char* kMarks = " ():=,;<>\"";
+  std::vector<std::string> names;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t start = i, end = 0;
+    if (s[i] == '"') {
+      start = i + 1;
+      end = std::min(s.find('"', start), s.size());
+      i = end + 1;
+    } else if (std::strchr(kMarks, s[i]) != nullptr) {
+      ++i;
+      continue;
+    } else {
+      end = std::min(s.find_first_of(kMarks, i), s.size());
+      i = end;
+    }
+    const std::string sName = s.substr(start, end - start);
+    if (!InCodePage(sName) && std::find(names.begin(), names.end(), sName) == names.end()) names.push_back(sName);
+  }
+  return names;
+}
+
 // One message to another window; 0 stands for a time-out.
 platform::LRESULT Send(HWND hWnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam) {
   platform::LRESULT lResult = 0;
   return Win().SendMessageTimeout(hWnd, msg, wParam, lParam, kSendFlags, 1000, &lResult);
 }
 
+// The text in the window's own character set: Unicode for a Unicode window
+// (the caller made sure that an ANSI window's text fits its code page).
 void SendText(HWND hWnd, const std::string& s, const char* sTimedOut) {
-  const std::string sAnsi = platform::ansi::ToUtf8(platform::ansi::FromUtf8(s));
-  HuntERR31::Check(Send(hWnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(sAnsi.c_str())) != 0,
+  HuntERR31::Check(Send(hWnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(s.c_str())) != 0,
                    ERR_SAVE_ONLY, sTimedOut);
 }
 
@@ -238,6 +294,17 @@ void TaglocityErrorPrompt(Failure& failure, bool bFolderDisplayed) {
                  "Taglocity Search Engine.htm");
 }
 
+void CheckSearchTextFitsWindow(platform::HWND hWnd, const std::string& sSearchString, const std::string& sEngine) {
+  if (hWnd == 0 || Win().IsWindowUnicode(hWnd) || InCodePage(sSearchString)) return;
+  std::vector<std::string> names = NamesOutsideCodePage(sSearchString);
+  if (names.empty()) names.push_back(sSearchString);
+  std::string sNames;
+  for (const std::string& sName : names) sNames += (sNames.empty() ? "" : ", ") + Shown(sName);
+  Raise(ERR_APP_WARNING, "Quillory cannot search for " + sNames + " in " + sEngine +
+                             ":\r\nits search box takes only the characters of the system's code page,\r\n"
+                             "and the search would look for question marks instead.\r\n\r\nNothing was searched.");
+}
+
 void ShowInstantSearchHiddenInfo() {
   mTools::DialogBox("The Outlook Instant Search text input box is currently not visible.  " + MessageBreak() +
                         "Please switch to a view where the input box is visible and try again.",
@@ -321,6 +388,7 @@ void AddTaglocitySearchString(const outlook::ExplorerPtr& olExplorer, std::strin
                                           GetCurrentTaglocitySearchString(hWndTaglocitySearch));
             }
             CheckLength(sSearchString, "Taglocity Search", kTaglocityLimit, true);
+            CheckSearchTextFitsWindow(hWndTaglocitySearch, sSearchString, "Taglocity Search");
             SendClick(hWndTaglocitySearch, kTaglocityTimedOut);
             SendText(hWndTaglocitySearch, sSearchString, kTaglocityTimedOut);
             SendKey(hWndTaglocitySearch, platform::VK_END, false, kTaglocityTimedOut);
@@ -390,9 +458,7 @@ std::string GetCurrentTaglocitySearchString(platform::HWND hWndTaglocitySearch) 
                 [&]() -> std::string {
                   if (hWndTaglocitySearch == 0 || !Win().IsWindow(hWndTaglocitySearch)) return {};
                   // A buffer of 3522 characters, the terminating zero included.
-                  const std::string sText = text::Left(
-                      platform::ansi::ToUtf8(platform::ansi::FromUtf8(Win().GetWindowText(hWndTaglocitySearch))),
-                      kTaglocityLimit - 1);
+                  const std::string sText = text::Left(Win().GetWindowText(hWndTaglocitySearch), kTaglocityLimit - 1);
                   if (sText.empty() || sText == kTaglocityCue) return {};
                   return sText;
                 });
@@ -428,6 +494,7 @@ void AddLookeenSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
             hWndLookeen = GetLookeenHandle(olExplorer, olBar->Position(), hWndExplorer);
             sSearchString = StripLeadingOperator(sSearchString);
             CheckLength(sSearchString, "Lookeen Search", kLookeenLimit, true);
+            CheckSearchTextFitsWindow(hWndLookeen, sSearchString, "Lookeen Search");
             // The two Backspaces take the " +" away again: the box holds
             // exactly the query when Enter arrives.
             SendClick(hWndLookeen, kLookeenTimedOut);

@@ -59,6 +59,12 @@ void AddLookeenSearchString(const outlook::ExplorerPtr& olExplorer, std::string&
 // hWndExplorer receives the main window's handle. Not found: ERR_SAVE_ONLY.
 platform::HWND GetLookeenHandle(const outlook::ExplorerPtr& olExplorer, std::int32_t lBarPosition,
                                 platform::HWND& hWndExplorer);
+// A search box that is an ANSI window holds only the characters of the
+// system's code page: a text with others would reach it with question marks
+// in their place and search for those. Such a text fails with
+// ERR_APP_WARNING, naming the names that cannot be searched in sEngine (the
+// box's name for the user); a Unicode window takes every text.
+void CheckSearchTextFitsWindow(platform::HWND hWnd, const std::string& sSearchString, const std::string& sEngine);
 // The error prompt of a search engine that is not there (unless the prompt
 // window is open already): the title and message with OK and Help, owned by
 // hWndOwner (0: none); answers whether the user left it with Help. The

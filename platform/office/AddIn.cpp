@@ -17,24 +17,34 @@ constexpr std::uint32_t kBecomeFloating = platform::WM_APP + 0x51;
 // ---------------------------------------------------------------------------
 
 void CallbackTable::Add(const std::string& name, Method method) {
-  for (auto& m : methods_) {
-    if (m.first == name) {
-      m.second = std::move(method);
+  for (Entry& m : methods_) {
+    if (m.name == name) {
+      m.method = std::move(method);
       return;
     }
   }
-  methods_.emplace_back(name, std::move(method));
+  methods_.push_back({name, text::Fold(name), std::move(method)});
+  // A name asked for before may stand for the new method now.
+  resolved_.clear();
+}
+
+std::size_t CallbackTable::Resolve(const std::string& name) {
+  if (const auto it = resolved_.find(name); it != resolved_.end()) return it->second;
+  // IDispatch finds members by name without regard to case: the first
+  // method whose folded name is the asked name's.
+  std::size_t index = kNone;
+  const std::string folded = text::Fold(name);
+  for (std::size_t i = 0; i < methods_.size() && index == kNone; ++i)
+    if (methods_[i].name == name || methods_[i].folded == folded) index = i;
+  resolved_.emplace(name, index);
+  return index;
 }
 
 bool CallbackTable::Invoke(const std::string& name, std::vector<CallbackArg>& args, CallbackResult& result) {
-  // IDispatch finds members by name without regard to case.
-  for (auto& m : methods_) {
-    if (text::EqualsNoCase(m.first, name)) {
-      result = m.second(args);
-      return true;
-    }
-  }
-  return false;
+  const std::size_t index = Resolve(name);
+  if (index == kNone) return false;
+  result = methods_[index].method(args);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

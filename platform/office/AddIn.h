@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -151,7 +152,10 @@ public:
   virtual bool Invoke(const std::string& name, std::vector<CallbackArg>& args, CallbackResult& result) = 0;
 };
 
-// A name-to-function table for writing IDispatchCallbacks.
+// A name-to-function table for writing IDispatchCallbacks. Names are found
+// without regard to case, as IDispatch finds them: each method's name is
+// folded once when it is added, and each name asked for once, when it is
+// first asked for (Office asks the same few names for every control).
 class CallbackTable : public IDispatchCallbacks {
 public:
   using Method = std::function<CallbackResult(std::vector<CallbackArg>& args)>;
@@ -159,7 +163,17 @@ public:
   bool Invoke(const std::string& name, std::vector<CallbackArg>& args, CallbackResult& result) override;
 
 private:
-  std::vector<std::pair<std::string, Method>> methods_;
+  struct Entry {
+    std::string name;
+    std::string folded;
+    Method method;
+  };
+  // The method a name asked for stands for (kNone: none), found once.
+  std::size_t Resolve(const std::string& name);
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::vector<Entry> methods_;
+  std::unordered_map<std::string, std::size_t> resolved_;
 };
 
 // ---------------------------------------------------------------------------

@@ -41,8 +41,9 @@ platform::Connection OnEveryMainWindow(const outlook::ApplicationPtr& app,
 
 platform::HWND MakeRecordingControl(platform::Windows& windows, HWND parent, const std::string& className,
                                     const std::string& text, const ReceivedPtr& log, ControlActions actions,
-                                    std::uint32_t pid) {
+                                    std::uint32_t pid, bool unicode) {
   platform::WindowSpec spec = Spec(parent, className, text, pid);
+  spec.unicode = unicode;
   platform::Windows* w = &windows;
   // The control keeps its log and actions for its life; the down half of a
   // click is remembered until the up half comes.

@@ -46,12 +46,14 @@ platform::Connection OnEveryMainWindow(const outlook::ApplicationPtr& app,
 
 // A box or button whose window procedure records into log what it receives;
 // onClick runs after a click, onEnter after Enter (with the box's text).
+// unicode false makes it an ANSI window, whose texts hold only the
+// characters of the system's code page.
 struct ControlActions {
   std::function<void()> onClick;
   std::function<void(const std::string&)> onEnter;
 };
 platform::HWND MakeRecordingControl(platform::Windows& windows, platform::HWND parent, const std::string& className,
                                     const std::string& text, const ReceivedPtr& log, ControlActions actions = {},
-                                    std::uint32_t pid = 0);
+                                    std::uint32_t pid = 0, bool unicode = true);
 
 }  // namespace qy::peers

@@ -56,7 +56,8 @@ void Taglocity::AddPane(const outlook::ExplorerPtr& explorer) {
   const HWND boxHost = MakeWindow(w, searchBar, kFormsWindow, "");
   const HWND boxFrame = MakeWindow(w, boxHost, kFormsWindow, "");
   const HWND boxPanel = MakeWindow(w, boxFrame, kFormsWindow, "");
-  pane.searchBox = MakeRecordingControl(w, boxPanel, kFormsEdit, kTaglocityCue, pane.box);
+  pane.searchBox =
+      MakeRecordingControl(w, boxPanel, kFormsEdit, kTaglocityCue, pane.box, {}, 0, !options_.ansiSearchBox);
   if (old && options_.resetButton) {
     platform::Windows* win = &w;
     const HWND box = pane.searchBox;

@@ -39,6 +39,10 @@ public:
     // right below the root of the default store; with this set it makes the
     // folder when it is missing (its setup does that once).
     bool searchFolder = false;
+    // A build whose search box is an ANSI window (its class registered with
+    // RegisterClassA): the box holds only the characters of the system's
+    // code page.
+    bool ansiSearchBox = false;
   };
   // The pane of one main window.
   struct Pane {

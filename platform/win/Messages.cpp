@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/Ansi.h"
 #include "platform/Utf8.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/Windows.h"
@@ -44,6 +45,18 @@ private:
   int& depth_;
 };
 
+// A character of the code page (a byte above 0x7F) as its code point.
+WPARAM AnsiChar(std::uint8_t byte) {
+  const std::u32string cp = utf8::CodePoints(ansi::ToUtf8(std::string(1, static_cast<char>(byte))));
+  return cp.empty() ? WPARAM{'?'} : static_cast<WPARAM>(cp.front());
+}
+
+// A character as an ANSI window gets it: "?" when the code page lacks it.
+WPARAM CodePageChar(char32_t ch) {
+  const std::string ansi = ansi::FromUtf8(utf8::Encode(ch));
+  return ansi.size() == 1 ? AnsiChar(static_cast<std::uint8_t>(ansi[0])) : WPARAM{'?'};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,8 +67,67 @@ LRESULT Windows::Call(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam
   Window* w = Find(hwnd);
   if (!w) return 0;
   const std::shared_ptr<WNDPROC> proc = w->proc;
+  // An ANSI window gets its text and characters through the code page.
+  std::string narrowed;
+  if (!w->unicode && msg == WM_SETTEXT && lParam) {
+    narrowed = ansi::ToUtf8(ansi::FromUtf8(reinterpret_cast<const char*>(lParam)));
+    lParam = reinterpret_cast<LPARAM>(narrowed.c_str());
+  } else if (!w->unicode && msg == WM_CHAR && wParam > 0x7F) {
+    wParam = CodePageChar(static_cast<char32_t>(wParam));
+  }
   if (proc && *proc) return (*proc)(hwnd, msg, wParam, lParam);
   return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Windows::SendAnsi(std::uint32_t msg, WPARAM wParam, LPARAM lParam,
+                          const std::function<LRESULT(std::uint32_t, WPARAM, LPARAM)>& send) {
+  switch (msg) {
+    case WM_SETTEXT: {
+      if (!lParam) return send(msg, wParam, lParam);
+      const std::string text = ansi::ToUtf8(reinterpret_cast<const char*>(lParam));
+      return send(msg, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    case WM_CHAR:
+      return send(msg, wParam > 0x7F ? AnsiChar(static_cast<std::uint8_t>(wParam)) : wParam, lParam);
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || wParam == 0) return send(msg, wParam, lParam);
+      // A character of the code page takes at most three bytes of UTF-8.
+      std::string text(static_cast<std::size_t>(wParam) * 3 + 1, '\0');
+      const LRESULT n = send(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(n, 0, static_cast<LRESULT>(text.size()))));
+      const std::string bytes = ansi::FromUtf8(text).substr(0, static_cast<std::size_t>(wParam - 1));
+      std::memcpy(buffer, bytes.data(), bytes.size());
+      buffer[bytes.size()] = '\0';
+      return static_cast<LRESULT>(bytes.size());
+    }
+    case WM_GETTEXTLENGTH: {
+      const LRESULT n = send(WM_GETTEXTLENGTH, wParam, lParam);
+      std::string text(static_cast<std::size_t>(std::max<LRESULT>(n, 0)) + 1, '\0');
+      const LRESULT copied = send(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, n)));
+      return static_cast<LRESULT>(ansi::FromUtf8(text).size());
+    }
+    default:
+      return send(msg, wParam, lParam);
+  }
+}
+
+LRESULT Windows::SendMessageA(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+  return SendAnsi(msg, wParam, lParam, [&](std::uint32_t m, WPARAM w, LPARAM l) { return SendMessage(hwnd, m, w, l); });
+}
+
+LRESULT Windows::SendMessageTimeoutA(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam, std::uint32_t flags,
+                                     std::uint32_t timeoutMs, LRESULT* result) {
+  // The call's own answer (0: failed or timed out) comes from the last send.
+  LRESULT sent = 0;
+  const LRESULT answer = SendAnsi(msg, wParam, lParam, [&](std::uint32_t m, WPARAM w, LPARAM l) {
+    LRESULT r = 0;
+    sent = SendMessageTimeout(hwnd, m, w, l, flags, timeoutMs, &r);
+    return r;
+  });
+  if (sent && result) *result = answer;
+  return sent;
 }
 
 LRESULT Windows::CallWindowProc(const WNDPROC& proc, HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {

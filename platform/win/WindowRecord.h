@@ -30,6 +30,7 @@ struct Windows::Window {
   std::vector<HWND> children;     // z-order, top first
   bool hung = false;
   bool destroying = false;
+  bool unicode = true;  // false: an ANSI window
   PaintRecord paint;
 };
 

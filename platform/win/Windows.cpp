@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Ansi.h"
 #include "platform/Utf8.h"
 #include "platform/win/WindowRecord.h"
 
@@ -233,7 +234,8 @@ HWND Windows::CreateWindowEx(const WindowSpec& spec) {
   w->hwnd = nextHandle_;
   nextHandle_ += 2;
   w->className = spec.className;
-  w->text = spec.text;
+  w->unicode = spec.unicode;
+  w->text = spec.unicode ? spec.text : ansi::ToUtf8(ansi::FromUtf8(spec.text));
   w->parent = parentHandle;
   w->owner = owner;
   w->frame = spec.frame;
@@ -492,6 +494,19 @@ int Windows::GetWindowTextLength(HWND hwnd) {
 bool Windows::SetWindowText(HWND hwnd, const std::string& text) {
   if (!FindOrFail(hwnd)) return false;
   return Call(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
+}
+
+std::string Windows::GetWindowTextA(HWND hwnd) {
+  return ansi::FromUtf8(GetWindowText(hwnd));
+}
+
+bool Windows::SetWindowTextA(HWND hwnd, const std::string& ansiText) {
+  return SetWindowText(hwnd, ansi::ToUtf8(ansiText));
+}
+
+bool Windows::IsWindowUnicode(HWND hwnd) const {
+  const Window* w = FindOrFail(hwnd);
+  return w && w->unicode;
 }
 
 std::int32_t Windows::GetWindowLong(HWND hwnd, int index) const {

@@ -5,6 +5,16 @@
 // table. Calls are shaped like their Win32 namesakes; handles are 32-bit
 // numbers and texts are UTF-8.
 //
+// A window is a Unicode or an ANSI window (WindowSpec::unicode: the class was
+// registered with RegisterClassW or RegisterClassA). The unsuffixed calls are
+// the Unicode ("W") forms, their texts in UTF-8; the "A" forms take and give
+// texts in the system's ANSI code page (platform/Ansi.h). Windows converts
+// between the two as the window needs: a Unicode window that gets the A form
+// receives the text converted from the code page, an ANSI window that gets
+// the W form receives it converted to the code page, whatever that cannot
+// hold as "?". Every window procedure here reads its texts as UTF-8; an ANSI
+// window's texts are what survives the code page.
+//
 // The loop is deterministic: time comes only from the machine's Clock (its
 // tick count; switch to a virtual clock before setting timers). With a
 // virtual clock Advance() moves time forward timer by timer; with the system
@@ -466,6 +476,7 @@ struct WindowSpec {
   std::uint32_t classStyle = 0;  // the window class's CS_* style (CS_DBLCLKS)
   std::uint32_t exStyle = 0;     // WS_EX_*
   std::uint32_t processId = 0;   // 0: this process
+  bool unicode = true;           // false: an ANSI window, its texts in the code page
   HFONT font = 0;                // what WM_GETFONT answers until WM_SETFONT changes it
   WNDPROC proc;                  // empty: DefWindowProc only
 };
@@ -563,6 +574,11 @@ public:
   int GetWindowText(HWND hwnd, char* buffer, int bufferSize);  // bytes copied, NUL-terminated
   int GetWindowTextLength(HWND hwnd);
   bool SetWindowText(HWND hwnd, const std::string& text);  // sends WM_SETTEXT
+  // The ANSI forms: the text in the code page.
+  std::string GetWindowTextA(HWND hwnd);
+  bool SetWindowTextA(HWND hwnd, const std::string& ansiText);
+  // Whether the window is a Unicode window (an ANSI window: false).
+  bool IsWindowUnicode(HWND hwnd) const;
   std::int32_t GetWindowLong(HWND hwnd, int index) const;
   std::int32_t SetWindowLong(HWND hwnd, int index, std::int32_t value);
   int GetDlgCtrlID(HWND hwnd) const;
@@ -637,6 +653,12 @@ public:
   // thread handles none of its queued messages or timers.
   LRESULT SendMessageTimeout(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam, std::uint32_t flags,
                              std::uint32_t timeoutMs, LRESULT* result);
+  // The ANSI forms of the two: WM_SETTEXT's text and WM_CHAR's character
+  // (wParam) are in the code page, WM_GETTEXT fills the buffer (wParam bytes)
+  // in it and WM_GETTEXTLENGTH counts its bytes; other messages go as they are.
+  LRESULT SendMessageA(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessageTimeoutA(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam, std::uint32_t flags,
+                              std::uint32_t timeoutMs, LRESULT* result);
   // Queues the message for the loop. hwnd 0 posts a message to the thread,
   // which no window handles (see ThreadMessages).
   bool PostMessage(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
@@ -826,6 +848,9 @@ private:
   void BringOwnedAbove(Window& w);
   void Enumerate(HWND parent, std::vector<HWND>& out) const;
   LRESULT Call(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
+  // Sends a message of the ANSI form through send, its text converted.
+  static LRESULT SendAnsi(std::uint32_t msg, WPARAM wParam, LPARAM lParam,
+                          const std::function<LRESULT(std::uint32_t, WPARAM, LPARAM)>& send);
   void DestroyTree(HWND hwnd);
   void SendDestroy(HWND hwnd);
   void FinishDestroy(HWND hwnd);

@@ -44,10 +44,11 @@ TEST_P(ExplWrapBoxTest, TextIsWrittenIntoTheBoxAndOutlookSearchesForIt) {
   Win().DoEvents();
   EXPECT_EQ(explorer->HostActiveSearch().query, "category:(Business)");
   EXPECT_EQ(wrap->CurrentSearchString(0), "category:(Business)");
-  // Characters outside the system's code page arrive as the code page has
-  // them.
+  // Outlook's box is a Unicode window: characters outside the system's code
+  // page arrive as they are, and read back so.
   wrap->CurrentSearchString(0, "Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD");
-  EXPECT_EQ(explorer->InstantSearchText(), "Caf\xC3\xA9 \xE2\x82\xAC ?");
+  EXPECT_EQ(explorer->InstantSearchText(), "Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD");
+  EXPECT_EQ(wrap->CurrentSearchString(0), "Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD");
 }
 
 TEST_P(ExplWrapBoxTest, ReadingTheBox) {

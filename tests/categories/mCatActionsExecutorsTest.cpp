@@ -222,6 +222,41 @@ TEST_F(ExecutorsTest, TheCalendarSettingsHaveDefaultsAndAreHeldOnceRead) {
   EXPECT_TRUE(mCatActions::olWorkDay(Day(2012, 3, 7)));
 }
 
+// Outlook's first day of the week as its profile holds it, and what "This
+// Week" gives on a Wednesday and on a Sunday (work days Monday to Friday).
+struct FirstDayCase {
+  std::int32_t firstDOW;
+  std::int32_t firstDay;  // 1 Sunday ... 7 Saturday
+  int dueOnWednesday;     // a day of March 2012, today the 7th
+  int dueOnSunday;        // today the 11th
+};
+
+class FirstDayOfWeekTest : public ExecutorsTest, public ::testing::WithParamInterface<FirstDayCase> {};
+
+TEST_P(FirstDayOfWeekTest, AValueOutlookNeverWritesCountsAsOutlooksDefaultSunday) {
+  const FirstDayCase& c = GetParam();
+  StartOutlook(14);
+  Calendar("FirstDOW", c.firstDOW);
+  EXPECT_EQ(mCatActions::olFirstDayOfWeek(), c.firstDay);
+  const auto task = std::dynamic_pointer_cast<outlook::TaskItem>(Item("task"));
+  ASSERT_NE(task, nullptr);
+  for (const auto& [today, due] : {std::pair{7, c.dueOnWednesday}, std::pair{11, c.dueOnSunday}}) {
+    Today(2012, 3, today);
+    std::int32_t days = -1, kind = 0;
+    EXPECT_TRUE(mCatActions::SetFlagStatus(task, 2, days, "", "Test", kind));
+    EXPECT_EQ(task->DueDate(), Day(2012, 3, due)) << "today the " << today;
+  }
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ExecutorsTest, FirstDayOfWeekTest,
+                         ::testing::Values(FirstDayCase{0, 1, 9, 16},  // Sunday
+                                           FirstDayCase{1, 2, 9, 11},  // Monday: Sunday is the week's last day
+                                           FirstDayCase{6, 7, 9, 16},  // Saturday
+                                           FirstDayCase{7, 1, 9, 16}, FirstDayCase{100, 1, 9, 16},
+                                           FirstDayCase{2147483647, 1, 9, 16}, FirstDayCase{-2, 1, 9, 16},
+                                           FirstDayCase{-2147483647 - 1, 1, 9, 16}));
+
 TEST_F(ExecutorsTest, AFailingFlagIsRecordedSilentlyAndAnswersWhatWasReached) {
   StartOutlook(14);
   const outlook::ItemPtr mail = Item("mail2");

@@ -136,6 +136,37 @@ TEST_F(ExplorerBarSearchTest, LookeensToolbarTakes254CharactersAndRefuses255) {
              "criteria,\r\nor apply the same query using filters instead of a search.");
 }
 
+// --- Texts outside the code page ---------------------------------------------------------
+
+// Outlook's box is a Unicode window: a category name the code page lacks
+// reaches it and its search as it is. A Taglocity box that is an ANSI
+// window would search for question marks: the user is told which names
+// cannot be searched there and nothing reaches the box.
+TEST_F(ExplorerBarSearchTest, ANameOutsideTheCodePageIsSearchedAsItIsOrRefusedByAnAnsiBox) {
+  const std::string kName = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82";  // Проект
+  const std::string kMarked = "Red\xE2\x80\xAETeam";                             // with U+202E
+  const std::string kQuery = "category:=\"" + kName + "\" OR category:=\"" + kMarked + "\" OR category:=Caf\xC3\xA9";
+  StartSearch(15, 4);
+  EXPECT_EQ(Instant(" AND " + kQuery, 1, true), kQuery);
+  ASSERT_FALSE(explorer->HostSearches().empty());
+  EXPECT_EQ(explorer->HostSearches().back().query, kQuery);
+
+  G().gSearchEngineType = 16;
+  taglocity = peers::Taglocity::Install(
+      app, {.description = "Taglocity 3.2", .resetButton = true, .searchFolder = true, .ansiSearchBox = true});
+  const PendingError e = RaisedBy([&] { Tag(" AND " + kQuery, 1, true); });
+  EXPECT_EQ(e.number, ERR_APP_WARNING);
+  EXPECT_EQ(e.description, "Quillory cannot search for \"" + kName +
+                               "\", \"Red[U+202E]Team\" in Taglocity Search:\r\nits search box takes only the "
+                               "characters of the system's code page,\r\nand the search would look for question marks "
+                               "instead.\r\n\r\nNothing was searched.");
+  EXPECT_THAT(TaglocityBox().texts, IsEmpty());
+  EXPECT_THAT(TaglocityBox().searches, IsEmpty());
+  // What the code page holds goes to the same box.
+  EXPECT_EQ(Tag(" AND category:=Caf\xC3\xA9", 1, true), "category:=Caf\xC3\xA9");
+  EXPECT_EQ(TaglocityBox().searches, std::vector<std::string>{"category:=Caf\xC3\xA9"});
+}
+
 // --- Joining with the box's text (Outlook 2010 and later) -------------------------------
 
 TEST_F(ExplorerBarSearchTest, TheCriterionIsJoinedToTheBoxByTheRibbonsOperatorOrReplacesItWithShift) {

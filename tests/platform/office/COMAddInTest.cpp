@@ -113,6 +113,51 @@ TEST_F(COMAddInTest, AFailingConnectionLeavesTheAddInUnloaded) {
   EXPECT_FALSE(host->Ribbon());
 }
 
+// Office calls a callback by the name the customUI gives it; the add-in's
+// dispatch finds its method without regard to case, the first of the names
+// that fold alike, also when the method came after the name was first asked.
+TEST(CallbackTableTest, FindsTheMethodByNameWithoutRegardToCase) {
+  CallbackTable table;
+  std::vector<std::string> called;
+  const auto method = [&](const char* tag) {
+    return [&called, tag](std::vector<CallbackArg>&) {
+      called.emplace_back(tag);
+      return CallbackResult{};
+    };
+  };
+  std::vector<CallbackArg> args;
+  CallbackResult result;
+  EXPECT_FALSE(table.Invoke("GETLABEL", args, result));
+  table.Add("GetLabel", method("first"));
+  table.Add("getlabel", method("second"));
+  table.Add("ÄnderungÜbernehmen", method("umlaut"));
+  const struct {
+    const char* asked;
+    const char* method;  // nullptr: none found
+  } cases[] = {
+      {"GetLabel", "first"},
+      {"getlabel", "first"},
+      {"GETLABEL", "first"},
+      {"GetLabel", "first"},
+      {"änderungübernehmen", "umlaut"},
+      {"GetLabels", nullptr},
+  };
+  for (const auto& c : cases) {
+    called.clear();
+    EXPECT_EQ(table.Invoke(c.asked, args, result), c.method != nullptr) << c.asked;
+    EXPECT_EQ(called, c.method ? std::vector<std::string>{c.method} : std::vector<std::string>{}) << c.asked;
+  }
+  // A method added under a name asked before it existed is found, and one
+  // added again under its own name replaces the first.
+  table.Add("GetLabels", method("plural"));
+  table.Add("GetLabel", method("replaced"));
+  for (const auto& [asked, tag] : {std::pair{"getlabels", "plural"}, std::pair{"GETLABEL", "replaced"}}) {
+    called.clear();
+    EXPECT_TRUE(table.Invoke(asked, args, result)) << asked;
+    EXPECT_EQ(called, std::vector<std::string>{tag}) << asked;
+  }
+}
+
 TEST_F(COMAddInTest, TheCollectionFindsEntriesByIndexOrProgId) {
   auto host = Host(12);
   EXPECT_EQ(addIns_.Count(), 2);

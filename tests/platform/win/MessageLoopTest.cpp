@@ -120,6 +120,69 @@ TEST_F(MessageTest, DefaultHandlingOfTextFontRedrawAndCommands) {
   EXPECT_EQ(LastError(), static_cast<std::uint32_t>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+// A Unicode window takes any text, from the W form as it is and from the A
+// form converted out of the code page; an ANSI window gets every text
+// through the code page, what it lacks as "?". Reading gives each form its
+// own encoding.
+TEST_F(MessageTest, TextsReachUnicodeAndAnsiWindowsAsWindowsConvertsThem) {
+  const std::string kRussian = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82";  // Проект
+  const std::string kCafe = "Caf\xC3\xA9";                                          // Café
+  const std::string kCafeAnsi = "Caf\xE9";
+  const std::string kMarked = "Red\xE2\x80\x8FTeam";  // with U+200F
+  const struct {
+    bool unicode;
+    bool ansiForm;
+    std::string sent;  // UTF-8 for the W form, code-page bytes for the A form
+    std::string held;  // the window's text, as UTF-8
+    std::string readA;
+  } cases[] = {
+      {true, false, kRussian, kRussian, "??????"}, {true, false, kMarked, kMarked, "Red?Team"},
+      {true, true, kCafeAnsi, kCafe, kCafeAnsi},   {false, false, kRussian, "??????", "??????"},
+      {false, false, kCafe, kCafe, kCafeAnsi},     {false, false, kMarked, "Red?Team", "Red?Team"},
+      {false, true, kCafeAnsi, kCafe, kCafeAnsi},
+  };
+  for (const auto& c : cases) {
+    WindowSpec spec;
+    spec.unicode = c.unicode;
+    std::vector<std::string> received;
+    spec.proc = [&](HWND h, std::uint32_t msg, WPARAM wp, LPARAM lp) {
+      if (msg == WM_SETTEXT) received.emplace_back(reinterpret_cast<const char*>(lp));
+      return win().DefWindowProc(h, msg, wp, lp);
+    };
+    const HWND hwnd = Make("Edit", "", 0, {0, 0, 100, 100}, spec);
+    EXPECT_EQ(win().IsWindowUnicode(hwnd), c.unicode);
+    LRESULT result = 0;
+    const auto lp = reinterpret_cast<LPARAM>(c.sent.c_str());
+    EXPECT_EQ(c.ansiForm ? win().SendMessageTimeoutA(hwnd, WM_SETTEXT, 0, lp, SMTO_BLOCK, 1000, &result)
+                         : win().SendMessageTimeout(hwnd, WM_SETTEXT, 0, lp, SMTO_BLOCK, 1000, &result),
+              1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(received, std::vector<std::string>{c.held}) << c.sent;
+    EXPECT_EQ(win().GetWindowText(hwnd), c.held) << c.sent;
+    EXPECT_EQ(win().GetWindowTextA(hwnd), c.readA) << c.sent;
+    char buffer[4];
+    EXPECT_EQ(win().SendMessageA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_EQ(std::string(buffer), c.readA.substr(0, 3));
+    EXPECT_EQ(win().SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(c.readA.size()));
+    win().DestroyWindow(hwnd);
+  }
+  // A character typed in the code page reaches a Unicode window as Unicode;
+  // one the code page lacks reaches an ANSI window as "?".
+  std::vector<WPARAM> chars;
+  for (const bool unicode : {true, false}) {
+    WindowSpec spec;
+    spec.unicode = unicode;
+    spec.proc = [&](HWND h, std::uint32_t msg, WPARAM wp, LPARAM lp) {
+      if (msg == WM_CHAR) chars.push_back(wp);
+      return win().DefWindowProc(h, msg, wp, lp);
+    };
+    const HWND hwnd = Make("Edit", "", 0, {0, 0, 100, 100}, spec);
+    win().SendMessageA(hwnd, WM_CHAR, 0xE9, 0);
+    win().SendMessage(hwnd, WM_CHAR, 0x41F, 0);
+  }
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0xE9, 0x41F, 0xE9, '?'}));
+}
+
 TEST_F(TimerTest, AdvanceFiresTimersAtTheirDueTimesInOrder) {
   std::vector<std::pair<std::uint64_t, WPARAM>> fired;
   const HWND hwnd = Make("Timers", "");
