@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "builder/frmClipboard.h"
 #include "builder/frmEditor.h"
@@ -14,6 +16,7 @@
 #include "builder/mReport.h"
 #include "core/HuntERR31.h"
 #include "core/Process.h"
+#include "menus/CBar.h"
 #include "menus/mActionsReport.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -67,6 +70,44 @@ void PaneLines(const std::string& sTitle, const codejock::ReportControl* xGrid, 
   }
 }
 
+// The panes of the window's status bar, left to right: each by its use, its
+// text and whether it is hidden; the progress pane with the window it holds.
+std::string StatusPanes(frmReport& report) {
+  codejock::StatusBar& bar = report.CommandBars.GetStatusBar();
+  std::vector<std::string> panes;
+  for (std::int32_t i = 0; i < bar.PaneCount(); ++i) {
+    const codejock::StatusBarPane& pane = *bar.PaneAt(i);
+    std::string line;
+    switch (pane.Id) {
+      case CBar::kIdlePane:
+        line = "idle \"" + bar.IdleText() + "\"";
+        break;
+      case CBar::kCaptionPane:
+        line = "caption \"" + pane.Text + "\"";
+        break;
+      case CBar::kProgressPane:
+        line = "progress " + std::to_string(static_cast<std::int32_t>(report.ProgressBar.Value())) + "% in " +
+               (pane.Handle == static_cast<std::uintptr_t>(report.picProgress.hWnd())   ? "picProgress"
+                : pane.Handle == static_cast<std::uintptr_t>(report.ProgressBar.hWnd()) ? "ProgressBar"
+                : pane.Handle == 0                                                      ? "no window"
+                                                                                        : "another window");
+        break;
+      case CBar::kFileNamePane:
+        line = "file \"" + pane.Text + "\"";
+        break;
+      default:
+        line = std::to_string(pane.Id) + " \"" + pane.Text + "\"";
+        break;
+    }
+    if (!pane.Visible) line += " (hidden)";
+    panes.push_back(line);
+  }
+  if (panes.empty()) return "(no panes)";
+  std::string out;
+  for (const std::string& pane : panes) out += (out.empty() ? "" : "; ") + pane;
+  return out;
+}
+
 }  // namespace
 
 bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) {
@@ -99,7 +140,7 @@ bool RunMenuBuilder(const std::vector<std::string>& words, std::string& answer) 
     text << "focused: " << (focused && focused->Record() ? Cell(*focused->Record(), mReport::kColItem) : "(none)")
          << "\nfile: " << report.MenusFileName() << "\nchanges: " << (MB().gbChanges ? "yes" : "no") << ", Save "
          << (report.CommandBars.Action(ID_FILE_SAVE)->Enabled() ? "enabled" : "disabled")
-         << "\nstatus: " << report.IdleText();
+         << "\nstatus: " << report.IdleText() << "\nstatus bar: " << StatusPanes(report);
     PaneLines("the Editor pane", frmEditor::Loaded() ? &frmEditor::Instance().Editor : nullptr, text);
     PaneLines(
         "the Clipboard pane",

@@ -7,6 +7,8 @@
 #include "builder/frmEditor.h"
 #include "builder/frmFields.h"
 #include "builder/frmMBCaption.h"
+#include "builder/mClipboard.h"
+#include "builder/mEditor.h"
 #include "builder/mReport.h"
 #include "categories/frmDerazozade.h"
 #include "categories/mCategories.h"
@@ -275,9 +277,15 @@ void frmReport::LoadWindow() {
   if (!g.gbReportWizardLoad)
     mShared::SWP("frmReport.Form_Load", hWnd(), platform::SWP_NOSIZE | platform::SWP_NOMOVE, 0, 0, 0, 0,
                  static_cast<std::int32_t>(platform::HWND_TOPMOST));
-  Report.PaintManager().NoItemsText = "Loading " + FileNamePart(g.gsMenusFileName) + "...";
+  // Both grids say what they wait for until the opening tick fills them.
+  const std::string sLoading = "Loading " + FileNamePart(g.gsMenusFileName) + "...";
+  codejock::ReportControl& editor = frmEditor::Instance().Editor;
+  Report.PaintManager().NoItemsText = sLoading;
+  editor.PaintManager().NoItemsText = sLoading;
   Report.Records().DeleteAll();
   Report.Populate();
+  editor.Records().DeleteAll();
+  editor.Populate();
   mReport::SetView();
 
   if (g.gbReportWizardLoad) {
@@ -311,7 +319,8 @@ void frmReport::Form_Activate() {
       Hide();
       return;
     }
-    ReportHasFocus();
+    // The grid that had the focus last gets it back.
+    mClipboard::FocusActiveReport();
   });
 }
 
@@ -337,6 +346,7 @@ void frmReport::ShowFirst() {
   // A show refused while another window is modal is no failure here.
   IgnoreErrors([&] { Show(forms::vbModeless); });
   machine().windows().PostMessage(hWnd(), platform::WM_NCACTIVATE, 1, 0);
+  if (frmEditor::Loaded()) frmEditor::Instance().Resize();
   if (!MB().gbReportLoaded) {
     IdleText("Loading " + FileNamePart(g.gsMenusFileName));
     machine().windows().DoEvents();
@@ -350,11 +360,18 @@ void frmReport::ShowFirst() {
       g.gsMenusFileName = sCurrent;
     }
     mReport::ExpandNode(g.gsActionNode);
-    if (!Report.FocusedRow() && Report.RowCount() > 0) Report.FocusedRow(Report.Row(0));
+    // The tree's focus is the entry the Editor pane shows.
+    const codejock::ReportRecordPtr shown = frmEditor::Loaded() ? mEditor::EditorRecord() : nullptr;
+    if (const codejock::ReportRowPtr row = shown ? Report.FindRow(*shown) : nullptr) {
+      Report.FocusedRow(row);
+    } else if (!Report.FocusedRow() && Report.RowCount() > 0) {
+      Report.FocusedRow(Report.Row(0));
+    }
     MB().gbReportLoaded = true;
     mEvents::UpdateScrollbar(Report, ScrollBarVert);
   }
-  ReportHasFocus();
+  // The grid that had the focus last gets it back.
+  IgnoreErrors([] { mClipboard::FocusActiveReport(); });
 }
 
 // --- Closing and unloading ---------------------------------------------------------

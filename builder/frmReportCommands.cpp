@@ -263,33 +263,54 @@ constexpr auto kKeys = std::to_array<KeyDesign>({
 });
 
 // The popups and what they hold, in order.
+// In the designed lists kSep stands before a control that begins a group
+// (a separator line before it).
+constexpr std::int32_t kSep = 0;
 struct PopupDesign {
   std::int32_t id;
   std::vector<std::int32_t> controls;
 };
 std::vector<PopupDesign> Popups() {
   return {
-      {kFileMenu, {1041, 1042, 57603, 57604, 1040, 1213, 57665}},
-      {kEditMenu, {57635, 57634, 1071, 57637, 1086, 1039, 1030, 1029, 1035, 1037, 1075, 1076, 1094, 1095, 1033}},
-      {cmd::ID_VIEW, {1024, 1025, 1031, 1078, 1159, 1131, 1129, 1046, 1045, 1059, 1120, 1102, 1169, 59393}},
-      {cmd::ID_FIELDS_COLUMNS, {1132, 1133, 1134, 1135, 1136, 1137}},
+      {kFileMenu, {1041, 1042, 57603, 57604, 1040, kSep, 1213, 57665}},
+      {kEditMenu, {57635, 57634, 1071, 57637, 1086, kSep, 1039, kSep, 1030, 1029, kSep,
+                   1035,  1037,  kSep, 1075,  1076, kSep, 1094, 1095, kSep, 1033}},
+      {cmd::ID_VIEW, {1024, 1025, kSep, 1031, kSep, 1078, 1159, kSep, 1131, 1129,
+                      kSep, 1046, 1045, 1059, 1120, 1102, kSep, 1169, kSep, 59393}},
+      {cmd::ID_FIELDS_COLUMNS, {1132, 1133, 1134, 1135, 1136, kSep, 1137}},
       {cmd::ID_OPTIONS_COMMANDBAR,
-       {1149, 1050, 1048, 1051, 1054, 1114, 1115, 1160, 1172, 1173, 1174, 1194, 1195, 1196, 1052, 1053}},
-      {cmd::ID_OPTIONS_COLUMN, {1148, 1055, 1056, 1057, 1058, 1079, 1116, 1117, 1161, 1175, 1176, 1177, 1193}},
-      {cmd::ID_OPTIONS_DOCKINGPANE, {1150, 1060, 1061, 1062, 1070, 1118, 1119, 1162, 1179, 1180, 1181,
-                                     1197, 1198, 1199, 1063, 1064, 1065, 1066, 1067, 1068, 1069, 1145}},
-      {cmd::ID_OPTIONS_SCROLLBAR, {1151, 1128, 1121, 1122, 1123, 1124, 1125, 1126, 1127, 1178, 1192}},
-      {cmd::ID_OPTIONS_FONT, {1110, 1105, 1103}},
-      {cmd::ID_FONT_SIZE, {1111, 1112, 1106, 1107, 1108, 1109}},
-      {cmd::ID_TOOLBARS, {1170, 35001}},
-      {cmd::ID_TOOLS, {1142, 1143, 1185, 1077, 1167, 1212, 1152, 1153, 1154, 1155, 1089}},
+       {1149, kSep, 1050, 1048, 1051, 1054, 1114, 1115, 1160, 1172, 1173, 1174, 1194, 1195, 1196, 1052, 1053}},
+      {cmd::ID_OPTIONS_COLUMN, {1148, kSep, 1055, 1056, 1057, 1058, 1079, 1116, 1117, 1161, 1175, 1176, 1177, 1193}},
+      {cmd::ID_OPTIONS_DOCKINGPANE, {1150, kSep, 1060, 1061, 1062, 1070, 1118, 1119, 1162, 1179, 1180, 1181,
+                                     1197, 1198, 1199, 1063, 1064, 1065, 1066, 1067, 1068, 1069, kSep, 1145}},
+      {cmd::ID_OPTIONS_SCROLLBAR, {1151, kSep, 1128, 1121, 1122, 1123, 1124, 1125, 1126, 1127, 1178, 1192}},
+      {cmd::ID_OPTIONS_FONT, {1110, kSep, 1105, 1103}},
+      {cmd::ID_FONT_SIZE, {1111, kSep, 1112, 1106, 1107, 1108, 1109}},
+      {cmd::ID_TOOLBARS, {1170, kSep, 35001}},
+      {cmd::ID_TOOLS, {1142, 1143, kSep, 1185, kSep, 1077, 1167, kSep, 1212, kSep, 1152, 1153, 1154, 1155, kSep, 1089}},
       {cmd::ID_TOOLS_WARNING_MESSAGES, {1156, 1157, 1158}},
       {kHelpMenu, {1034, 57664}},
-      {cmd::ID_POPUP,
-       {57634, 57635, 57637, 1071, 1086, 1039, 1212, 1213, 1040, 1030, 1029, 1035, 1037, 1075, 1076, 1033}},
-      {cmd::ID_FIELDS_POPUP, {1140, 1141, 1073, 1074, 1131, 1144, 1129}},
-      {cmd::ID_CLIPBOARD_POPUP, {1086, 1033, 1089}},
+      {cmd::ID_POPUP, {57634, 57635, 57637, 1071, 1086, kSep, 1039, 1212, 1213, 1040, kSep,
+                       1030,  1029,  kSep,  1035, 1037, kSep, 1075, 1076, kSep, 1033}},
+      {cmd::ID_FIELDS_POPUP, {1140, 1141, kSep, 1073, 1074, kSep, 1131, 1144, 1129}},
+      {cmd::ID_CLIPBOARD_POPUP, {1086, kSep, 1033, 1089}},
   };
+}
+
+// The controls of a designed list, without the separators.
+std::vector<std::int32_t> DesignedControls(const std::vector<std::int32_t>& design) {
+  std::vector<std::int32_t> controls;
+  for (const std::int32_t lId : design)
+    if (lId != kSep) controls.push_back(lId);
+  return controls;
+}
+
+// The groups of a designed list: each control after a separator begins one.
+void DesignGroups(codejock::CommandBar& bar, const std::vector<std::int32_t>& design) {
+  bar.BeginGroups.clear();
+  for (std::size_t i = 1; i < design.size(); ++i)
+    if (design[i - 1] == kSep && design[i] != kSep) bar.BeginGroup(design[i], true);
+  bar.DesignedBeginGroups = bar.BeginGroups;
 }
 
 // The theme and font entries: the popup each belongs to and the global
@@ -392,14 +413,19 @@ void frmReport::CreateCommands() {
     action->TooltipText(c.tooltip);
     action->DescriptionText(c.description);
   }
-  for (const PopupDesign& popup : Popups()) CommandBars.SetPopup(popup.id, popup.controls);
+  for (const PopupDesign& popup : Popups()) {
+    CommandBars.SetPopup(popup.id, DesignedControls(popup.controls));
+    DesignGroups(*CommandBars.PopupBar(popup.id), popup.controls);
+  }
   CommandBars.SetPopupCaption(kFileMenu, "&File");
   CommandBars.SetPopupCaption(kEditMenu, "&Edit");
   CommandBars.SetPopupCaption(kHelpMenu, "&Help");
   CommandBars.AddBar("Menu Bar", {kFileMenu, kEditMenu, cmd::ID_VIEW, cmd::ID_TOOLS, kHelpMenu, cmd::ID_POPUP,
                                   cmd::ID_FIELDS_POPUP, cmd::ID_CLIPBOARD_POPUP});
-  CommandBars.AddBar("Standard", {1041, 1042, 57603, 1213, 1040, 57635, 57634, 1071, 1033, 1030, 1029, 1035,
-                                  1037, 1075, 1076,  1094, 1095, 1167,  1024,  1025, 1031, 1142, 1143, 1034});
+  const std::vector<std::int32_t> standard = {1041, 1042, 57603, 1213, 1040, kSep, 57635, 57634, 1071, 1033, kSep, 1030,
+                                              1029, kSep, 1035,  1037, kSep, 1075, 1076,  kSep,  1094, 1095, kSep, 1167,
+                                              kSep, 1024, 1025,  kSep, 1031, kSep, 1142,  1143,  kSep, 1034};
+  DesignGroups(CommandBars.AddBar("Standard", DesignedControls(standard)), standard);
   // Paste on the toolbar is a split button: its drop-down offers the
   // three paste commands.
   CommandBars.SetSplitPopup(cmd::kStandardBar, cmd::ID_EDIT_PASTE_INSERT,

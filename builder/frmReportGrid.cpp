@@ -217,7 +217,10 @@ void frmReport::Report_PreviewKeyDown(int& KeyCode, int Shift, bool& Cancel) {
             }
             if (!bMenuEditorView) return;
             const bool bBack = Shift == 1;
-            if (bBack && lRow == 1 && lColumn == lFirstVisibleColumn) return;
+            // Back from the first edit cell of the first entry: nowhere to
+            // go (a hidden or Level column focused is not that cell).
+            const std::int32_t lFocusedPosition = focusedColumn ? PositionOf(Report, focusedColumn) : -1;
+            if (bBack && lRow == 1 && lFocusedPosition == lFirstVisibleColumn) return;
             endEdit();
             focusCell();
             // Onward to the next cell that is neither at the first

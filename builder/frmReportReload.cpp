@@ -74,7 +74,7 @@ void frmReport::StatusProgress(const std::string& sCaption) {
   caption->Text = sCaption;
   caption->Visible = true;
   progress->Visible = true;
-  progress->Handle = static_cast<std::uintptr_t>(ProgressBar.hWnd());
+  progress->Handle = static_cast<std::uintptr_t>(picProgress.hWnd());
   MB().gbStatusProgressBar = true;
 }
 

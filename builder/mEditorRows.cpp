@@ -119,6 +119,7 @@ void SortIndex(bool bClear) {
   PassOn({"mEditor.SortIndex(bClear)", [&] { return Values{bClear}; }}, [&] {
     if (!frmEditor::Loaded()) return;
     codejock::ReportControl& editor = frmEditor::Instance().Editor;
+    bool bChildren = false;
     if (editor.Records().Count() > 1 && editor.RowCount() > 2) {
       const codejock::ReportRowPtr heading = editor.Row(2);
       const std::int32_t lLast = heading->Index() + heading->ChildCount();
@@ -126,9 +127,12 @@ void SortIndex(bool bClear) {
         const codejock::ReportRecordPtr record = editor.Row(r)->Record();
         if (record) record->Item(kColSort)->Value(bClear ? 1 : r - 2);
       }
+      bChildren = true;
     }
     editor.Populate();
     SyncReportOrder();
+    // New Sort values are a change to save, as a header sort is.
+    if (bChildren) mPanes::FlagChanges();
   });
 }
 

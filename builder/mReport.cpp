@@ -203,7 +203,7 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
   st.lLastProgressValue = 0;
   g.glTotalProgressSteps = static_cast<std::int32_t>(rptDoc->select_nodes(kAllEntries).size());
   if (g.glTotalProgressSteps == 0) g.glTotalProgressSteps = 1;
-  MB().gbStatusProgressBar = true;
+  ShowStatusProgress("Loading");
   report.Refresh();
 
   const codejock::ReportConstraintsPtr oCategories = mConstraints::CategoryConstraints();
@@ -216,10 +216,10 @@ void LoadReportBody(bool bLoadError, bool bBackupFile, bool& bLoadGlobalDoc, boo
     LoadRecords(tree.Records().Record(0), rptDoc->document_element());
   }
 
-  MB().gbStatusProgressBar = false;
+  CBar::HideStatusProgressBar(report.CommandBars.GetStatusBar(), GetIdleText(), MB().gbStatusProgressBar);
   report.IdleText(GetIdleText());
   tree.Populate();
-  CBar::CreateStatusBar(report.CommandBars.GetStatusBar(), report.ProgressBar.hWnd(), GetIdleText(), true);
+  CBar::CreateStatusBar(report.CommandBars.GetStatusBar(), report.picProgress.hWnd(), GetIdleText(), true);
   tree.SelectOnly(tree.Row(0));
   tree.FocusedRow(tree.Row(0));
   st.bTreeFilling = false;

@@ -174,6 +174,11 @@ void SaveReportAs(const std::string& sFileName);
 void ReLoadReport(XmlDocPtr& rptDoc);
 
 // --- Sorting (mReportSort.cpp) ---------------------------------------------------
+// A long step of the tree (a load, a sort) shows its progress: the status
+// bar's progress pane, holding the window's picProgress, and the caption
+// pane with sCaption (the panes made first where the bar lacks them); on
+// Outlook 2010 picProgress becomes 12 pixels high, centred where it was.
+void ShowStatusProgress(const std::string& sCaption);
 // What the sort works with besides the tree: the masks that stand in for the
 // tree and the Editor grid while it runs, the Editor grid and its scroll bar
 // (nullptr: none), the column theme the masks' captions follow, and the step

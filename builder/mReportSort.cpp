@@ -94,17 +94,6 @@ void ExpandAgain(codejock::ReportControl& tree, codejock::ReportRecord& xRecord,
   tree.Populate();
 }
 
-// The progress panes of the status bar shown with the caption "Sorting"
-// and the window's progress bar (the panes made first where the bar lacks
-// them).
-void ShowProgress(frmReport& report) {
-  codejock::StatusBar& bar = report.CommandBars.GetStatusBar();
-  for (const std::int32_t lId : {CBar::kCaptionPane, CBar::kProgressPane})
-    if (!bar.FindPane(lId)) bar.AddPane(lId);
-  bar.FindPane(CBar::kProgressPane)->Handle = static_cast<std::uintptr_t>(report.ProgressBar.hWnd());
-  CBar::SetStatusProgressBar(bar, MB().gbStatusProgressBar, "Sorting");
-}
-
 // The progress panes hidden, the idle text back.
 void HideProgress(frmReport& report) {
   const std::string sIdleText = GetIdleText();
@@ -113,6 +102,23 @@ void HideProgress(frmReport& report) {
 }
 
 }  // namespace
+
+void ShowStatusProgress(const std::string& sCaption) {
+  frmReport& report = frmReport::Instance();
+  codejock::StatusBar& bar = report.CommandBars.GetStatusBar();
+  for (const std::int32_t lId : {CBar::kCaptionPane, CBar::kProgressPane})
+    if (!bar.FindPane(lId)) bar.AddPane(lId);
+  bar.FindPane(CBar::kProgressPane)->Handle = static_cast<std::uintptr_t>(report.picProgress.hWnd());
+  CBar::SetStatusProgressBar(bar, MB().gbStatusProgressBar, sCaption);
+  // Outlook 2010's status bar is lower: the bar is 12 pixels high, centred
+  // where it was.
+  if (G().glOutlookVersion == 14) {
+    const double dHeight = report.picProgress.Height();
+    const double dNewHeight = 12 * report.TwipsPerPixelY();
+    report.picProgress.Move(report.picProgress.Left(), report.picProgress.Top() + (dHeight - dNewHeight) / 2,
+                            report.picProgress.Width(), dNewHeight);
+  }
+}
 
 void SortAll(const SortControls& controls) {
   std::int32_t lFocusRowIndex = 0;
@@ -157,7 +163,7 @@ void SortAll(const SortControls& controls) {
             CountRecords(*tree.Records().Record(0), lRecordCount, lMenuLevels, 0);
             g.glTotalProgressSteps = 1 + lRecordCount;
             if (g.glTotalProgressSteps == 0) g.glTotalProgressSteps = 1;
-            ShowProgress(report);
+            ShowStatusProgress("Sorting");
             report.Refresh();
 
             // Walking: every row is expanded by the sync of its children, so the

@@ -263,28 +263,37 @@ std::string CommandLine(const codejock::CommandBars& bars, std::int32_t id) {
   return std::to_string(id) + " " + Quoted(Readable(action->Caption())) + ": " + CommandState(*action);
 }
 
-// The controls of a bar or popup, the controls of popups indented below.
-void CommandLines(Output& out, const codejock::CommandBars& bars, const std::vector<std::int32_t>& controls,
+// The controls of a bar or popup, the controls of popups indented below; a
+// line "----" stands for the separator before a control that begins a group.
+void CommandLines(Output& out, const codejock::CommandBars& bars, const codejock::CommandBar& bar,
                   std::vector<std::int32_t>& listed, int depth) {
-  for (std::int32_t id : controls) {
+  for (std::size_t i = 0; i < bar.Controls.size(); ++i) {
+    const std::int32_t id = bar.Controls[i];
+    if (bar.SeparatorBefore(i)) out.Line("----");
     out.Line(CommandLine(bars, id));
     listed.push_back(id);
-    if (bars.HasPopup(id) && depth < 8 && std::count(listed.begin(), listed.end(), id) == 1) {
+    const codejock::CommandBar* popup = bars.PopupBar(id);
+    if (popup && depth < 8 && std::count(listed.begin(), listed.end(), id) == 1) {
       Output::Nest nest(out);
-      CommandLines(out, bars, bars.PopupControls(id), listed, depth + 1);
+      CommandLines(out, bars, *popup, listed, depth + 1);
     }
   }
 }
 
-// The entries of a popup as the user reads them.
-std::string PopupEntries(const codejock::CommandBars& bars, const std::vector<std::int32_t>& controls) {
-  std::vector<std::string> entries;
-  for (std::int32_t id : controls) {
-    const codejock::CommandBarActionPtr action = bars.Action(id);
-    if (action && action->Visible())
-      entries.push_back(Readable(action->Caption()) + (action->Enabled() ? "" : " (disabled)"));
+// The entries of a popup as the user reads them, a separator shown as "|"
+// (none before the first entry shown).
+std::string PopupEntries(const codejock::CommandBars& bars, const codejock::CommandBar& popup) {
+  std::string text;
+  bool group = false;
+  for (std::size_t i = 0; i < popup.Controls.size(); ++i) {
+    group = group || popup.SeparatorBefore(i);
+    const codejock::CommandBarActionPtr action = bars.Action(popup.Controls[i]);
+    if (!action || !action->Visible()) continue;
+    if (!text.empty()) text += group ? " | " : ", ";
+    text += Readable(action->Caption()) + (action->Enabled() ? "" : " (disabled)");
+    group = false;
   }
-  return entries.empty() ? std::string("(no entries)") : Join(entries, 0, ", ");
+  return text.empty() ? std::string("(no entries)") : text;
 }
 
 // A command of the bars by its caption (a path "Edit > Copy" names the menus
@@ -498,7 +507,7 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
   static const auto popupShown = [](R& r, std::size_t before) {
     const BuilderWindow now = FindWindow(r.outlook_.Machine());
     if (now.bars && now.bars->ShownPopups().size() > before)
-      r.out_.Line("a context menu shows: " + PopupEntries(*now.bars, now.bars->ShownPopups().back()->Controls));
+      r.out_.Line("a context menu shows: " + PopupEntries(*now.bars, *now.bars->ShownPopups().back()));
   };
   static const auto popupCount = [](R& r) {
     const BuilderWindow v = FindWindow(r.outlook_.Machine());
@@ -791,7 +800,7 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
            const codejock::CommandBar& bar = bars.Bar(i);
            r.out_.Line("bar " + Quoted(bar.Title) + (bar.Visible ? "" : " (hidden)") + ":");
            Output::Nest inBar(r.out_);
-           CommandLines(r.out_, bars, bar.Controls, listed, 0);
+           CommandLines(r.out_, bars, bar, listed, 0);
          }
          // The menus on no bar (the context menus), then the other commands.
          std::vector<std::int32_t> rest;
@@ -801,7 +810,7 @@ void ScriptRunner::BuilderCommand(const std::vector<std::string>& w) {
            if (!bars.HasPopup(id) || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
            r.out_.Line("menu " + CommandLine(bars, id) + ":");
            Output::Nest inMenu(r.out_);
-           CommandLines(r.out_, bars, bars.PopupControls(id), listed, 1);
+           CommandLines(r.out_, bars, *bars.PopupBar(id), listed, 1);
            listed.push_back(id);
          }
          std::vector<std::int32_t> others;

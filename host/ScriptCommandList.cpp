@@ -320,10 +320,11 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "builder print", "[tree|editor|clipboard [icons]]",
        "\nwithout a grid: the tree as the add-in reads it (Item |\n"
        "Caption | Criteria | Type, indented by level), the focused\n"
-       "entry, the file it shows, whether it has unsaved changes and\n"
-       "its status text, then the rows of the Editor and Clipboard\n"
-       "panes (> focused, * selected) and the grid the row commands\n"
-       "work on; with a grid: its rows as the grid shows them (>\n"
+       "entry, the file it shows, whether it has unsaved changes, its\n"
+       "status text and the status bar's panes (text, hidden, the\n"
+       "progress and the window it shows), then the rows of the Editor\n"
+       "and Clipboard panes (> focused, * selected) and the grid the\n"
+       "row commands work on; with a grid: its rows as the grid shows them (>\n"
        "focused, * selected, +/- collapsed/expanded, the cells of the\n"
        "columns shown) and the cell being edited; icons: each row\n"
        "with the icons its Menu Item and Type cells show",
@@ -378,7 +379,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"", "builder commands", "[<id> ...]",
        "\nthe Menu Builder's commands with their states (enabled,\n"
        "checked, hidden): the bars and their menus, the context menus,\n"
-       "the others and the key bindings; or only the ids named and\nthe key bindings",
+       "the others and the key bindings (a line ---- for a separator);\n"
+       "or only the ids named and the key bindings",
        [](R& r, const Words& w) { r.BuilderCommand(w); }, kRunning, kLooks},
       {"", "builder fields", "[open|drag <field> [<onto-column>]|remove <column>|close]",
        "\nthe Menu Builder's Field Chooser: open: the user picks its\n"

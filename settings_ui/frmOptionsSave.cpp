@@ -257,9 +257,13 @@ void frmOptions::MenuLevelsWarning() {
   if (!prompt->Canceled()) {
     Hide();
     Globals& g = G();
-    // The Menu Builder opens without a preselected entry.
+    // The Menu Builder opens without a preselected entry and re-opens no
+    // menu afterwards: nothing of an earlier opening from a toolbar menu
+    // (its root popup, the Word toolbar) is left for Jump to Menu.
     g.gsActionNode.clear();
     g.gsExpandedNodeName.clear();
+    g.goEditMenuRootPopup.reset();
+    g.gbJump = false;
     mActions::ShowReport(mShared::WindowObject::OfForm(*this, "frmOptions"));
   }
   unload.Dismiss();

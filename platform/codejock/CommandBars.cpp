@@ -89,6 +89,11 @@ CommandBar* CommandBars::PopupBar(std::int32_t id) {
   return it == popups_.end() ? nullptr : &it->second;
 }
 
+const CommandBar* CommandBars::PopupBar(std::int32_t id) const {
+  const auto it = popups_.find(id);
+  return it == popups_.end() ? nullptr : &it->second;
+}
+
 std::int32_t CommandBars::IndexOf(const CommandBar& bar) const {
   for (std::size_t i = 0; i < bars_.size(); ++i)
     if (&bars_[i] == &bar) return static_cast<std::int32_t>(i + 1);
@@ -124,6 +129,7 @@ std::shared_ptr<CommandBar> CommandBars::AddPopupBar(const std::string& title) {
 
 void CommandBar::AddCopy(const CommandBar& from, std::int32_t id) {
   Controls.push_back(id);
+  BeginGroup(id, from.BeginGroup(id));
   if (const auto it = from.ControlIconSizes.find(id); it != from.ControlIconSizes.end())
     ControlIconSizes[id] = it->second;
 }

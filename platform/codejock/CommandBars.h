@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,8 +96,31 @@ struct CommandBar {
   bool Floating = false;
   // Whether the bar shows its gripper (the flat looks have none).
   bool ShowGripper = true;
-  // Puts the designed controls back (Reset).
-  void Reset() { Controls = DesignedControls; }
+  // Puts the designed controls back, with their groups (Reset).
+  void Reset() {
+    Controls = DesignedControls;
+    BeginGroups = DesignedBeginGroups;
+  }
+  // --- Groups (CommandBarControl.BeginGroup) ---------------------------------------
+  // A control that begins a group has a separator line drawn before it
+  // (above it in a menu, to its left on a toolbar). The flag belongs to the
+  // control of the command id on this bar; the first control of a bar shows
+  // no line. The designed groups are what Reset puts back.
+  std::set<std::int32_t> BeginGroups;
+  std::set<std::int32_t> DesignedBeginGroups;
+  bool BeginGroup(std::int32_t id) const { return BeginGroups.count(id) != 0; }
+  void BeginGroup(std::int32_t id, bool value) {
+    if (value) {
+      BeginGroups.insert(id);
+    } else {
+      BeginGroups.erase(id);
+    }
+  }
+  // Whether a separator line shows before the control at the position (from
+  // 0): it begins a group and a control stands before it.
+  bool SeparatorBefore(std::size_t index) const {
+    return index > 0 && index < Controls.size() && BeginGroup(Controls[index]);
+  }
   // Its position (XTPBarPosition): 0 a toolbar of the set, xtpBarPopup a
   // popup bar.
   std::int32_t Position = 0;
@@ -114,7 +138,7 @@ struct CommandBar {
   // --- Popup bars (CommandBars.Add with xtpBarPopup) ------------------------------
   // Appends a copy of the control id of the bar from (Copy with no position):
   // the copy keeps its command id, so a pick raises Execute with that id, its
-  // sub-menu and the icon size it had of its own.
+  // sub-menu, its group and the icon size it had of its own.
   void AddCopy(const CommandBar& from, std::int32_t id);
   // Shows the popup bar as a context menu at the mouse pointer (ShowPopup
   // without flags or position); the bars keep it among the popups shown.
@@ -281,6 +305,7 @@ public:
   // The sub-menu (a popup bar) of the command's popup controls (nullptr:
   // the command is no popup).
   CommandBar* PopupBar(std::int32_t id);
+  const CommandBar* PopupBar(std::int32_t id) const;
   // Whether the command is a popup (it may hold no controls).
   bool HasPopup(std::int32_t id) const { return popups_.count(id) != 0; }
   // A popup control added with a caption of its own and no command behind

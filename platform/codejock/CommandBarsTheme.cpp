@@ -39,7 +39,14 @@ void CommandBars::DoPropExchange(PropExchange& px, const StateOptionSet& options
       }
       if (options.SerializeControls) {
         pugi::xml_node controls = node.append_child("Controls");
-        for (std::int32_t id : bar.Controls) controls.append_child("Control").append_attribute("Id") = id;
+        // The controls' groups are stored with them (a text without this
+        // mark was written before controls had groups).
+        controls.append_attribute("Groups") = 1;
+        for (std::int32_t id : bar.Controls) {
+          pugi::xml_node control = controls.append_child("Control");
+          control.append_attribute("Id") = id;
+          if (bar.BeginGroup(id)) control.append_attribute("BeginGroup") = 1;
+        }
       }
     }
     root.append_child("StatusBar").append_attribute("Visible") = statusBar_.Visible() ? 1 : 0;
@@ -67,12 +74,18 @@ void CommandBars::DoPropExchange(PropExchange& px, const StateOptionSet& options
     }
     const pugi::xml_node controls = t.node.child("Controls");
     if (options.SerializeControls && controls) {
+      // Controls stored before controls had groups keep the groups they have.
+      const bool bGroups = Flag(controls, "Groups", false);
       std::vector<std::int32_t> ids;
+      std::set<std::int32_t> groups;
       for (pugi::xml_node control : controls.children("Control")) {
         const std::int32_t id = control.attribute("Id").as_int();
-        if (actions_.count(id) != 0) ids.push_back(id);
+        if (actions_.count(id) == 0) continue;
+        ids.push_back(id);
+        if (bGroups ? Flag(control, "BeginGroup", false) : t.bar->BeginGroup(id)) groups.insert(id);
       }
       t.bar->Controls = std::move(ids);
+      t.bar->BeginGroups = std::move(groups);
     }
   }
   if (const pugi::xml_node status = root.child("StatusBar"))

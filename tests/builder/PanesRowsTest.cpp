@@ -151,7 +151,7 @@ TEST_F(PanesTest, DeleteReportSelectionAnswersWhetherItDeleted) {
   EXPECT_FALSE(MB().gbChanges);
 }
 
-TEST_F(PanesTest, SortIndexFreezesTheShownOrderOrResetsIt) {
+TEST_F(PanesTest, SortIndexFreezesTheShownOrderOrResetsItAndMarksTheChange) {
   Start();
   FocusTree("Menu");
   // Shown B, A, C.
@@ -165,11 +165,17 @@ TEST_F(PanesTest, SortIndexFreezesTheShownOrderOrResetsIt) {
   Names sorts;
   for (const auto& r : root->Childs().All()) sorts.push_back(r->Item(kColSort)->Caption());
   EXPECT_EQ(sorts, (Names{"1", "2", "3"}));
+  // New Sort values are a change to save, each command on its own.
+  EXPECT_TRUE(MB().gbChanges);
+  EXPECT_TRUE(SaveEnabled());
+  MB().gbChanges = false;
+  Form().CommandBars.Action(ID_FILE_SAVE)->Enabled(false);
   mEditor::SortIndex(true);
   sorts.clear();
   for (const auto& r : root->Childs().All()) sorts.push_back(r->Item(kColSort)->Caption());
   EXPECT_EQ(sorts, (Names{"1", "1", "1"}));
-  EXPECT_FALSE(MB().gbChanges);
+  EXPECT_TRUE(MB().gbChanges);
+  EXPECT_TRUE(SaveEnabled());
 }
 
 }  // namespace

@@ -172,6 +172,23 @@ TEST_F(ReportGridTest, TabUpAndDownCarryTheEdit) {
   }
 }
 
+// Shift+Tab stays on the first entry only from its first edit cell: from
+// its Level cell (shown, and here a cell that takes no edit) it goes back
+// like from any other cell, past the Item column to the root row's last
+// cell.
+TEST_F(ReportGridTest, ShiftTabOnTheFirstEntryStaysOnlyOnItsFirstEditCell) {
+  StartTree();
+  Column(kColLevel)->Visible(true);
+  Tree().Populate();
+  RowNamed(Tree(), "A")->Record()->Item(kColLevel)->Editable(false);
+  FocusCell("A", kColLevel, false);
+  int key = platform::VK_TAB;
+  bool cancel = false;
+  Form().Report_PreviewKeyDown(key, 1, cancel);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(EditedName(Tree()), "Menu.Type");
+}
+
 TEST_F(ReportGridTest, ShiftDownWhileEditingExtendsTheSelection) {
   StartTree();
   FocusCell("A1", kColCaption, true);

@@ -348,8 +348,25 @@ TEST_F(RowsSortTest, SortAllPutsEveryLevelInTheEditorsOrderAndKeepsEachEntrysVal
     ASSERT_TRUE(bar.FindPane(CBar::kCaptionPane));
     EXPECT_EQ(bar.FindPane(CBar::kCaptionPane)->Text, "Sorting");
     EXPECT_FALSE(bar.FindPane(CBar::kProgressPane)->Visible);
+    EXPECT_EQ(bar.FindPane(CBar::kProgressPane)->Handle, static_cast<std::uintptr_t>(Form().picProgress.hWnd()));
     EXPECT_FALSE(MB().gbStatusProgressBar);
     EXPECT_EQ(Form().IdleText(), GetIdleText());
+  }
+}
+
+// On Outlook 2010 the progress picture of Sort All is 12 pixels high,
+// centred where it was; elsewhere it keeps its size.
+TEST_F(RowsSortTest, SortAllFitsTheProgressPictureToTheLowerStatusBarOf2010) {
+  for (const std::int32_t version : {14, 15}) {
+    SCOPED_TRACE(version);
+    StartSorted(true);
+    G().glOutlookVersion = version;
+    const double twips = Form().TwipsPerPixelY();
+    Form().picProgress.Move(0, 10 * twips, 100 * twips, 20 * twips);
+    mReport::SortAll();
+    const double height = version == 14 ? 12 : 20;
+    EXPECT_NEAR(Form().picProgress.Height(), height * twips, 1);
+    EXPECT_NEAR(Form().picProgress.Top(), (10 + (20 - height) / 2) * twips, 1);
   }
 }
 

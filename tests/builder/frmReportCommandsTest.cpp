@@ -181,6 +181,44 @@ TEST_F(MenuBuilderCommandsTest, TheBarsHoldTheirCommands) {
   EXPECT_EQ(Bars().Bar(2).Controls.back(), 1034);
 }
 
+// Each menu, context menu and the toolbar begin their groups where the
+// design puts a separator; the row context menu shown keeps them.
+TEST_F(MenuBuilderCommandsTest, TheBarsAndMenusBeginTheirGroupsAtTheirSeparators) {
+  OpenOn();
+  const auto groups = [](const codejock::CommandBar& bar) {
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < bar.Controls.size(); ++i)
+      if (bar.SeparatorBefore(i)) ids.push_back(bar.Controls[i]);
+    return ids;
+  };
+  const struct {
+    std::int32_t popup;  // 0: the toolbar
+    std::vector<std::int32_t> groups;
+  } cases[] = {
+      {0, {57635, 1030, 1035, 1075, 1094, 1167, 1024, 1031, 1142, 1034}},
+      {Bars().Bar(1).Controls[0], {1213}},
+      {Bars().Bar(1).Controls[1], {1039, 1030, 1035, 1075, 1094, 1033}},
+      {cmd::ID_VIEW, {1031, 1078, 1131, 1046, 1169, 59393}},
+      {cmd::ID_TOOLS, {1185, 1077, 1212, 1152, 1089}},
+      {cmd::ID_FIELDS_COLUMNS, {1137}},
+      {cmd::ID_OPTIONS_DOCKINGPANE, {1060, 1145}},
+      {cmd::ID_FONT_SIZE, {1112}},
+      {cmd::ID_POPUP, {1039, 1030, 1035, 1075, 1033}},
+      {cmd::ID_FIELDS_POPUP, {1073, 1131}},
+      {cmd::ID_CLIPBOARD_POPUP, {1033}},
+      {cmd::ID_TOOLS_WARNING_MESSAGES, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.popup);
+    const codejock::CommandBar* bar = c.popup == 0 ? &Bars().Bar(2) : Bars().PopupBar(c.popup);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(groups(*bar), c.groups);
+  }
+  Window().Report_RowRClick(Tree().Row(0), nullptr);
+  ASSERT_FALSE(Bars().ShownPopups().empty());
+  EXPECT_EQ(groups(*Bars().ShownPopups().back()), (std::vector<std::int32_t>{1039, 1030, 1035, 1075, 1033}));
+}
+
 // --- New entries -----------------------------------------------------------------------
 
 // The eight insert and add-child commands make an entry of their type in the

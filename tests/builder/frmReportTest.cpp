@@ -97,8 +97,10 @@ TEST_F(MenuBuilderTest, TheOpeningTickLoadsTheTreeAtTheEntry) {
   G().gsActionNode = "Node.1.1";
   mActions::ShowReport({});
   EXPECT_FALSE(MB().gbReportLoaded);
-  EXPECT_EQ(Tree().PaintManager().NoItemsText, "Loading Menus.xml...");
-  EXPECT_EQ(Tree().Records().Count(), 0);
+  for (codejock::ReportControl* grid : {&Tree(), &frmEditor::Instance().Editor}) {
+    EXPECT_EQ(grid->PaintManager().NoItemsText, "Loading Menus.xml...") << grid->Tag();
+    EXPECT_EQ(grid->Records().Count(), 0) << grid->Tag();
+  }
   machine->windows().Advance(20);
   EXPECT_TRUE(MB().gbReportLoaded);
   EXPECT_TRUE(machine->windows().IsWindowVisible(Window().hWnd()));
@@ -106,6 +108,28 @@ TEST_F(MenuBuilderTest, TheOpeningTickLoadsTheTreeAtTheEntry) {
   ASSERT_TRUE(Tree().FocusedRow());
   EXPECT_EQ(ItemText(Tree().FocusedRow()->Record()), "Work");
   EXPECT_FALSE(MB().gbChanges);
+}
+
+// The opening tick gives the focus back to the grid that had it last (the
+// Editor pane when the user clicked into it while the tree was loading).
+TEST_F(MenuBuilderTest, TheOpeningTickFocusesTheGridThatHadTheFocus) {
+  const struct {
+    std::int32_t lHasFocus;
+    const char* focused;
+  } cases[] = {{0, "tree"}, {1, "editor"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focused);
+    Start(15);
+    G().gsActionNode = "Node.1.1";
+    mActions::ShowReport({});
+    MB().glHasFocus = c.lHasFocus;
+    machine->windows().Advance(20);
+    codejock::ReportControl& editor = frmEditor::Instance().Editor;
+    const platform::HWND expected = c.lHasFocus == 0 ? Tree().hWnd() : editor.hWnd();
+    EXPECT_EQ(machine->windows().GetFocus(), expected);
+    EXPECT_EQ(MB().glHasFocus, c.lHasFocus);
+    Window().Unload();
+  }
 }
 
 // The unload stores the layouts, options and themes always, the view and

@@ -13,6 +13,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mFiles.h"
+#include "menus/CBar.h"
 #include "platform/forms/User.h"
 #include "tests/builder/MenuTreeFixture.h"
 
@@ -338,6 +339,55 @@ TEST_F(MenuTreeTest, AnEntryWithoutANumberFailsTheLoadAsALoadError) {
   EXPECT_NE(log.find("gbLoadError=True"), std::string::npos) << log;
   EXPECT_FALSE(MB().gbReportLoading);
   forms::User::Detach(*machine);
+}
+
+// While the tree loads, the status bar shows the progress pane, holding the
+// window's progress picture, under "Loading": a load that fails on its last
+// entry leaves them so while the load-error window is up. After a load the
+// rebuilt bar's progress pane holds that picture again, and on Outlook 2010
+// the picture is 12 pixels high, centred where it was.
+TEST_F(MenuTreeTest, TheStatusBarShowsTheLoadsProgress) {
+  for (const std::int32_t version : {12, 14, 15}) {
+    SCOPED_TRACE(version);
+    Start(version,
+          "<?xml version=\"1.0\"?><Node Priority=\"1\">"
+          "<Node.1 Caption=\"A\" Criteria=\"A\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\"/>"
+          "<Node.2 Caption=\"C\" MenuTypeIndex=\"1\" SortOrder=\"x\" Priority=\"1\"/></Node>");
+    frmReport& w = frmReport::Instance();
+    codejock::StatusBar& bar = w.CommandBars.GetStatusBar();
+    const double twips = w.TwipsPerPixelY();
+    w.picProgress.Move(0, 10 * twips, 100 * twips, 20 * twips);
+    std::string caption = "(no window)";
+    bool progressShown = false;
+    std::uintptr_t progressWindow = 0;
+    forms::User& user = forms::User::Attach(*machine);
+    user.When("Quillory File Load Error", forms::WindowKind::Form)
+        .Do([&](forms::UserTarget&) {
+          const codejock::StatusBarPane* captionPane = bar.FindPane(CBar::kCaptionPane);
+          const codejock::StatusBarPane* progressPane = bar.FindPane(CBar::kProgressPane);
+          caption = captionPane && captionPane->Visible ? captionPane->Text : "(hidden)";
+          progressShown = progressPane && progressPane->Visible;
+          progressWindow = progressPane ? progressPane->Handle : 0;
+        })
+        .Press("Cancel");
+    EXPECT_THROW(Load(), PendingError);
+    forms::User::Detach(*machine);
+    EXPECT_EQ(caption, "Loading");
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(progressWindow, static_cast<std::uintptr_t>(w.picProgress.hWnd()));
+
+    WriteBytes(MenusFile(), kMenusXml);
+    Load();
+    ASSERT_TRUE(bar.FindPane(CBar::kProgressPane));
+    EXPECT_FALSE(bar.FindPane(CBar::kProgressPane)->Visible);
+    EXPECT_EQ(bar.FindPane(CBar::kProgressPane)->Handle, static_cast<std::uintptr_t>(w.picProgress.hWnd()));
+    EXPECT_FALSE(MB().gbStatusProgressBar);
+    const double height = version == 14 ? 12 : 20;
+    EXPECT_NEAR(w.picProgress.Height(), height * twips, 1);
+    EXPECT_NEAR(w.picProgress.Top(), (10 + (20 - height) / 2) * twips, 1);
+    EXPECT_NEAR(w.picProgress.Width(), 100 * twips, 1);
+    frmReport::Instance().Unload();
+  }
 }
 
 // A load that fails on an entry after others were read leaves none of them

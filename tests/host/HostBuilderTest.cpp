@@ -343,5 +343,22 @@ TEST_F(HostTest, BuilderStepsTheWindowDoesNotAllowAreRefused) {
   EXPECT_THAT(Joined(Block(run.output, "builder close", 1)), HasSubstr("the Menu Builder is closed"));
 }
 
+// The host shows the separators of the Menu Builder's menus, toolbar and
+// context menus, and the panes of its status bar.
+TEST_F(HostTest, TheBuilderPrintsItsSeparatorsAndStatusBarPanes) {
+  const HostRun run = RunScript(12,
+                                "advance 2s\nbuilder open\nadvance 100\nbuilder commands\nbuilder print\n"
+                                "builder click tree Categories right\nbuilder close\nquit\n");
+  ExpectCleanRun(run);
+  const std::string commands = Joined(Block(run.output, "builder commands"));
+  EXPECT_THAT(commands, HasSubstr("1040 \"Jump to Menu\": disabled\n      ----\n      1213 \"Add to Paste and Exit\""));
+  EXPECT_THAT(commands, HasSubstr("1040 \"Jump to Menu\": disabled\n    ----\n    57635 \"Cut Row(s)\""));
+  EXPECT_THAT(Joined(Block(run.output, "builder click tree Categories right")),
+              HasSubstr("Include Children when Pasting (disabled) | Edit Menu Item, "));
+  EXPECT_THAT(Joined(Block(run.output, "builder print")),
+              HasSubstr("status bar: idle \"18 Items, 2 Levels\"; caption \"\" (hidden); progress 100% in "
+                        "picProgress (hidden); file \"Menus.xml\""));
+}
+
 }  // namespace
 }  // namespace qy::test

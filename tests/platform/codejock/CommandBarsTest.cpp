@@ -104,5 +104,35 @@ TEST_F(CommandBarsTest, ABarShownOrHiddenIsReportedOnceAndTheAreaFollows) {
   EXPECT_THAT(areas[2], ElementsAre(0, 26, 200, 300));
 }
 
+// A control that begins a group shows a separator before it, unless it is
+// the first control; a copy keeps the group, a shown popup shows it, and
+// Reset puts back the designed groups.
+TEST_F(CommandBarsTest, AGroupBeginsWithASeparatorThatCopiesAndResetKeep) {
+  bars.AddAction(11, "Open", "Tools");
+  bars.AddAction(12, "Close", "Tools");
+  CommandBar& standard = bars.Bar(2);
+  standard.Controls = {10, 11, 12};
+  standard.BeginGroup(10, true);
+  standard.BeginGroup(12, true);
+  standard.DesignedControls = standard.Controls;
+  standard.DesignedBeginGroups = standard.BeginGroups;
+  std::vector<bool> separators;
+  for (std::size_t i = 0; i < standard.Controls.size(); ++i) separators.push_back(standard.SeparatorBefore(i));
+  EXPECT_THAT(separators, ElementsAre(false, false, true)) << "the first control shows none";
+
+  const std::shared_ptr<CommandBar> popup = bars.AddPopupBar("Popup");
+  for (const std::int32_t id : standard.Controls) popup->AddCopy(standard, id);
+  popup->ShowPopup();
+  const CommandBar& shown = *bars.ShownPopups().back();
+  EXPECT_FALSE(shown.BeginGroup(11));
+  EXPECT_TRUE(shown.SeparatorBefore(2));
+
+  standard.BeginGroup(12, false);
+  standard.BeginGroup(11, true);
+  standard.Reset();
+  EXPECT_TRUE(standard.BeginGroup(12));
+  EXPECT_FALSE(standard.BeginGroup(11));
+}
+
 }  // namespace
 }  // namespace qy::codejock

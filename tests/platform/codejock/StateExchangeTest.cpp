@@ -119,5 +119,32 @@ TEST_F(CodejockStateExchangeTest, TheBarsTakeBackOnlyBarsTheyHaveAndControlsOfKn
   EXPECT_EQ(bars.Bar(2).Controls, (std::vector<std::int32_t>{2}));
 }
 
+// The groups go with the controls; controls stored before controls had
+// groups keep the groups they have.
+TEST_F(CodejockStateExchangeTest, TheBarsKeepTheirControlsGroups) {
+  codejock::CommandBars bars;
+  for (const std::int32_t id : {1, 2, 3}) bars.AddAction(id, "C" + std::to_string(id), "File");
+  bars.AddBar("Standard", {1, 2, 3});
+  bars.Bar(1).BeginGroup(2, true);
+  codejock::CommandBars::StateOptionSet options;
+  options.SerializeControls = true;
+  auto px = Writer("CommandBars");
+  bars.DoPropExchange(*px, options);
+  EXPECT_NE(px->Xml().find("<Control Id=\"2\" BeginGroup=\"1\"/>"), std::string::npos) << px->Xml();
+
+  bars.Bar(1).BeginGroup(2, false);
+  bars.Bar(1).BeginGroup(3, true);
+  bars.DoPropExchange(*Reader("CommandBars", px->Xml()), options);
+  EXPECT_TRUE(bars.Bar(1).BeginGroup(2));
+  EXPECT_FALSE(bars.Bar(1).BeginGroup(3));
+
+  bars.DoPropExchange(*Reader("CommandBars",
+                              "<CommandBars><Bar Index=\"1\" Title=\"Standard\"><Controls><Control Id=\"3\"/>"
+                              "<Control Id=\"2\"/></Controls></Bar></CommandBars>"),
+                      options);
+  EXPECT_EQ(bars.Bar(1).Controls, (std::vector<std::int32_t>{3, 2}));
+  EXPECT_TRUE(bars.Bar(1).BeginGroup(2)) << "stored before controls had groups";
+}
+
 }  // namespace
 }  // namespace qy::forms::testing

@@ -16,6 +16,9 @@
 #include "core/frmMessage.h"
 #include "core/mShared.h"
 #include "platform/Processes.h"
+#include "platform/office/CommandBars.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Explorer.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/Item.h"
 #include "platform/outlook/Session.h"
@@ -428,6 +431,48 @@ TEST_F(DerazozadeWizardTest, AddingToTheMenuSavesTheFolderRowsThroughTheHiddenMe
   EXPECT_EQ(frmOptions::Instance().MenuLevels(), 4) << "Folders, Projects, Bob's Mail, Q1";
   EXPECT_THAT(Contents(kProjects), ElementsAre("Plan: Red, Blue, Projects"));
   EXPECT_EQ(DialogScriptLeft(), "");
+}
+
+// A run that made the menu deeper than the ribbon shows warns when the
+// options dialog closes; OK opens the Menu Builder at no entry, with no
+// toolbar menu to jump back to, whatever the start target held.
+TEST_F(DerazozadeWizardTest, TheMenuLevelsWarningOpensTheMenuBuilderWithNothingToJumpTo) {
+  Globals& g = G();
+  const std::filesystem::path menus = AppFolder() / "Menus" / "Menus.xml";
+  std::filesystem::create_directories(menus.parent_path());
+  WriteBytes(menus, "<?xml version=\"1.0\"?><Node Level=\"0\" Criteria=\"\" Priority=\"1\"/>");
+  g.gsMenusFileName = menus.string();
+  g.gsCategoriesFileName = AppFolder() / "Settings" / "Categories.xml";
+  // Folders, Projects, Bob's Mail, Q1, Deep, Deeper: six levels.
+  Folder(kProjects + "\\Bob's Mail\\Q1")->Folders()->Add("Deep")->Folders()->Add("Deeper");
+  frmOptions& options = frmOptions::Instance();
+  options.Load();
+  forms::Expectation& e = ToCopyPage({kProjects}, true);
+  e.Press(kNext).Tick("chkAddToMenu").Tick("chkAddFolderNames").Press(kNext).Press("&Derazozade").Press("&Finish");
+  options.cmdAutoCatWizard_Click();
+  ASSERT_EQ(options.MenuLevels(), 6);
+  // The start target as a toolbar menu of a Word e-mail window leaves it
+  // when the dialog closes.
+  const outlook::ExplorerPtr explorer = app->Explorers()->Add(Folder(kProjects));
+  g.goEditMenuRootPopup =
+      std::dynamic_pointer_cast<office::CommandBarPopup>(explorer->CommandBars()->FindControl(office::msoControlPopup));
+  ASSERT_TRUE(g.goEditMenuRootPopup);
+  g.gbJump = true;
+  std::string warning;
+  user->When("Menu Levels Exceeded")
+      .Do([&](forms::UserTarget& t) { warning = dynamic_cast<frmMessage&>(t).lblMessage.Caption(); })
+      .Press("&OK");
+  options.Unload();
+
+  EXPECT_THAT(warning, HasSubstr("The current menu has 6 levels."));
+  ASSERT_TRUE(frmReport::Exists() && frmReport::Instance().IsLoaded());
+  const codejock::CommandBarActionPtr jump = frmReport::Instance().CommandBars.Action(1040);
+  EXPECT_FALSE(jump->Enabled());
+  EXPECT_EQ(jump->TooltipText(), "Jump to Menu is Disabled");
+  EXPECT_FALSE(g.goEditMenuRootPopup);
+  EXPECT_FALSE(g.gbJump);
+  EXPECT_EQ(g.gsActionNode, "");
+  frmReport::Instance().Unload();
 }
 
 // A cancelled run that loaded the Menu Builder asks whether its menu rows
