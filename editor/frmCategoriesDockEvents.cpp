@@ -147,7 +147,8 @@ void frmCategories::Dock_Action(std::int32_t Index, std::int32_t Action, const c
                 SaveDockLayout(DockPosition);
                 break;
               case act::Collapsing:
-                if (picOverlay.Visible() || G().gbInPlaceButton) Cancel = true;
+                // Nor while one of the editor's menus is open.
+                if (picOverlay.Visible() || G().gbInPlaceButton || CommandBars.MenuOpen()) Cancel = true;
                 break;
               case act::Deactivated:
                 RemoveKeyBindings();

@@ -230,6 +230,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "\nthe user picks the entry at that path of the context menu the\n"
        "pane caption showed last (pane menu shows it)",
        [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
+      {"", "pane away", "",
+       "the user clicks away from the context menu the pane caption\n"
+       "showed: it closes, nothing picked",
+       [](R& r, const Words& w) { r.EditorPaneCommand(w); }, kRunning, kTurns},
       {"", "pane drag", "navigation|items|todo left|right|top|bottom [beside-client]",
        "the user drags the Category Editor's pane by its caption to\n"
        "the dock target at that side of the container beside the\n"

@@ -348,6 +348,11 @@ void ScriptRunner::EditorPaneCommand(const std::vector<std::string>& words) {
     if (!bars.UserExecute(id)) out_.Line("the entry is disabled: nothing happens");
     Pump(o, 100);
     outlook_.Turn();
+  } else if (verb == "away" && words.size() == 2) {
+    codejock::CommandBars& bars = EditorBars(o, ask);
+    if (!bars.MenuOpen()) Fail("the Category Editor shows no open menu (pane menu opens one)");
+    out_.Line("the user clicks away from the menu of the Category Editor's pane caption: it closes");
+    bars.UserDismissMenu();
   } else if (verb == "drag" && (words.size() == 4 || (words.size() == 5 && words[4] == "beside-client"))) {
     const int position = IndexOf(kPositionNames, 3, words[2]);
     const int side = IndexOf(kSideNames, 4, words[3]);

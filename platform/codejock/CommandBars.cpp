@@ -26,6 +26,8 @@ const CommandBarActionPtr& CommandBars::Action(std::int32_t id) const {
 bool CommandBars::UserExecute(std::int32_t id) {
   const CommandBarActionPtr action = Action(id);
   if (!action || !action->Visible() || !action->Enabled()) return false;
+  // A pick closes the open menu before its command runs.
+  menuOpen_ = false;
   if (Execute) Execute(id);
   return true;
 }
@@ -139,6 +141,7 @@ void CommandBar::ShowPopup() const {
     forms::RaiseFormError(5, "Invalid procedure call or argument", "CommandBar.ShowPopup");
   owner_->faults.MaybeFail("ShowPopup");
   owner_->shownPopups_.push_back(std::make_shared<const CommandBar>(*this));
+  owner_->menuOpen_ = true;
 }
 
 CommandBar& CommandBars::Bar(std::int32_t index) {

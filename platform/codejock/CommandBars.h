@@ -259,6 +259,14 @@ public:
   // The popup bars shown as context menus (ShowPopup), in order: the last
   // is the one on the screen until the user picks an entry or clicks away.
   const std::vector<std::shared_ptr<const CommandBar>>& ShownPopups() const { return shownPopups_; }
+  // Whether a menu of the bars is open: a shortcut menu shown stays on the
+  // screen, in the menu's modal loop, until the user picks one of its
+  // enabled entries or clicks away (a pick of a greyed entry leaves it
+  // open), and meanwhile the form's other windows go on receiving their
+  // messages and timers.
+  bool MenuOpen() const { return menuOpen_; }
+  // The user clicks away from the open menu: it closes, nothing picked.
+  void UserDismissMenu() { menuOpen_ = false; }
   // The command whose edit box has the keyboard focus (0: none); giving an
   // edit box the focus.
   std::int32_t FocusedEdit() const { return focusedEdit_; }
@@ -295,6 +303,7 @@ private:
   std::vector<KeyBinding> keyBindings_;
   std::vector<std::shared_ptr<const CommandBar>> shownPopups_;
   std::int32_t focusedEdit_ = 0;
+  bool menuOpen_ = false;
 
 public:
   // --- Popups, visibility of bars, layout and the user at the bars -------------------

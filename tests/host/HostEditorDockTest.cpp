@@ -57,6 +57,21 @@ TEST_P(HostEditorPaneDragTest, ThePaneDocksAtEachSideOfTheNavigationPaneAndTheIt
   EXPECT_THAT(Joined(Block(run.output, "print errors")), HasSubstr("the add-in recorded no failure"));
 }
 
+// The caption's menu stays open until the user picks or clicks away; a
+// click away with no menu open is the script's mistake.
+TEST_P(HostEditorPaneDragTest, AClickAwayClosesTheCaptionMenu) {
+  const HostRun run = RunScript(GetParam(),
+                                "advance 2s\nclose explorer 2\nactivate explorer 1\nselect budget trip invoice\n"
+                                "editor open\nadvance 5s\npane menu\npane away\npane away\n");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane away", 0)),
+              HasSubstr("the user clicks away from the menu of the Category Editor's pane caption: it closes"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "pane away", 1)),
+              HasSubstr("the Category Editor shows no open menu (pane menu opens one)"))
+      << run.output;
+}
+
 // Dragged below the navigation pane, the pane lies below it again when
 // Outlook starts the next time, before the user does anything.
 TEST_P(HostEditorPaneDragTest, ThePaneDraggedBelowTheNavigationPaneComesBackThereAtTheNextStart) {

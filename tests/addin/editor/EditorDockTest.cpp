@@ -400,6 +400,17 @@ TEST_F(EditorDockTest, PaneActionsAreRefusedOrAnsweredAsTheEditorsStateSays) {
   Editor().Dock_Action(1, act::Collapsing, pane, {}, cancel);
   EXPECT_TRUE(cancel);
   Editor().picOverlay.Visible(false);
+  // Nor while one of the editor's menus is open: until the user picks an
+  // entry or clicks away from it.
+  Editor().CommandBars.AddPopupBar("Popup")->ShowPopup();
+  ASSERT_TRUE(Editor().CommandBars.MenuOpen());
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "menu open" : "clicked away");
+    if (!open) Editor().CommandBars.UserDismissMenu();
+    cancel = false;
+    Editor().Dock_Action(1, act::Collapsing, pane, {}, cancel);
+    EXPECT_EQ(cancel, open);
+  }
   // Actions of the client pane are not the editor's.
   const codejock::PanePtr other = std::make_shared<codejock::Pane>();
   cancel = false;

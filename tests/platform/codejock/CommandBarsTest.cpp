@@ -135,4 +135,23 @@ TEST_F(CommandBarsTest, AGroupBeginsWithASeparatorThatCopiesAndResetKeep) {
 }
 
 }  // namespace
+TEST_F(CommandBarsTest, AShownMenuStaysOpenUntilAnEnabledPickOrAClickAway) {
+  bars.AddAction(11, "Open", "Tools");
+  bars.Action(11)->Enabled(false);
+  EXPECT_FALSE(bars.MenuOpen());
+  const std::shared_ptr<CommandBar> popup = bars.AddPopupBar("Popup");
+  popup->AddCopy(bars.Bar(2), 10);
+  popup->Controls.push_back(11);
+  popup->ShowPopup();
+  EXPECT_TRUE(bars.MenuOpen());
+  EXPECT_FALSE(bars.UserExecute(11));
+  EXPECT_TRUE(bars.MenuOpen()) << "a greyed entry leaves the menu open";
+  EXPECT_TRUE(bars.UserExecute(10));
+  EXPECT_FALSE(bars.MenuOpen());
+  EXPECT_THAT(executed, ElementsAre(10));
+  popup->ShowPopup();
+  bars.UserDismissMenu();
+  EXPECT_FALSE(bars.MenuOpen());
+}
+
 }  // namespace qy::codejock
