@@ -239,8 +239,7 @@ TEST_F(ToolbarDispatchTest, ARecentMenuThatCannotBeRefilledLeavesTheEntryAndIsOn
   recent->Tag("RecentCategorizations");
   recent->CommandBar()->Controls()->Add(office::msoControlButton, {}, {}, {}, true);
   EXPECT_NO_THROW(mComboDoc::SaveRecentCategorization("Travel", Explorer(), "test"));
-  const pugi::xml_node last =
-      G().goComboDoc->document_element().child("Categorizations").child("Recent").last_child();
+  const pugi::xml_node last = G().goComboDoc->document_element().child("Categorizations").child("Recent").last_child();
   EXPECT_STREQ(last.attribute("Categories").value(), "Travel");
   EXPECT_THAT(ErrorLog(), HasSubstr("mComboDoc.SaveRecentCategorization(sCategories='Travel'"));
 }
