@@ -1,6 +1,7 @@
 #include "addin/mSinkInsp.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "addin/InspWrap.h"
@@ -336,22 +337,27 @@ void SetMeetingItemSent(const outlook::ItemPtr& oMeetingItem) {
              ++s.lItemID;
              sItemID = "This item was sent:" + std::to_string(s.lItemID);
              oMeetingItem->Categories(sItemID);
-             // The window sending is the one of the meeting item itself (it
-             // now shows the temporary text), or, for the request Outlook makes
-             // when the organiser sends, the window of its appointment.
+             // The window sending is the one of the meeting item itself: it
+             // now shows the temporary text. Only the request Outlook makes
+             // when the organiser sends his own meeting has no window; then
+             // the window of that meeting's appointment is the one. An
+             // attendee's calendar item open in another window is not.
              std::shared_ptr<InspWrapItem> objInspWrap;
              const auto entries = s.colInspWraps;
-             for (const auto& [key, entry] : entries) {
-               bool match = false;
-               IgnoreErrors([&] {
-                 outlook::ItemPtr item = entry->Item();
-                 match = item && (item == olAppt || item->Categories() == sItemID);
-               });
-               if (match) {
-                 objInspWrap = entry;
-                 break;
+             const auto find = [&](const std::function<bool(const outlook::ItemPtr&)>& matches) {
+               for (const auto& [key, entry] : entries) {
+                 bool match = false;
+                 IgnoreErrors([&] {
+                   const outlook::ItemPtr item = entry->Item();
+                   match = item && matches(item);
+                 });
+                 if (match) return entry;
                }
-             }
+               return std::shared_ptr<InspWrapItem>();
+             };
+             objInspWrap = find([&](const outlook::ItemPtr& item) { return item->Categories() == sItemID; });
+             if (!objInspWrap && olAppt->MeetingStatus() == outlook::olMeeting)
+               objInspWrap = find([&](const outlook::ItemPtr& item) { return item == olAppt; });
              HuntERR31::Check(objInspWrap != nullptr, ERR_SAVE_ONLY, "Inspector Wrap was not found.");
              objInspWrap->Sent(true);
              objInspWrap->Categories(mOutlookCategories::FromOutlook(sCategories));

@@ -1,6 +1,7 @@
 #include "categories/frmCatActOpt.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,12 @@ void Form::Design() {
   cmdOK.Move(2100, 7170, 975, 375);
   cmdCancel.Move(3150, 7170, 975, 375);
   cmdApply.Move(4200, 7170, 975, 375);
+  for (const std::int32_t lId : {12, 14, 15}) {
+    for (const std::int32_t lSize : {32, 40, 48, 64})
+      ImageManager.AddIcon(lId,
+                           std::make_shared<forms::Picture>(forms::Picture{
+                               forms::vbPicTypeIcon, lSize, lSize, "CategoryActions " + std::to_string(lId), {}, 0}));
+  }
 }
 
 frmCatActions::Form& Form::Owner() {
@@ -201,6 +208,7 @@ void Form::Form_Load() {
     SizeCheckBoxes();
     lIconSize = mGraphics::FormIconSize();
     mlPictureId = lVersion == 11 ? 12 : lVersion > 15 ? 15 : lVersion;
+    for (forms::Image& image : imgActions) image.Picture(ImageManager.Icon(mlPictureId, lIconSize));
     if (mbDefaultOnly) TabControl.ItemVisible(kSelectedTab, false);
     LoadSettings();
     cmdApply.Enabled(false);

@@ -44,6 +44,9 @@ public:
                                        {*this, "grpTabControlPage", &TabControlPage[0], 1}};
   forms::Image imgActions[2]{{*this, "imgActions", &grpTabControlPage[1], 0},
                              {*this, "imgActions", &grpTabControlPage[0], 1}};
+  // The category-actions picture, one per Office major version (12, 14, 15),
+  // each in the sizes of the icon size.
+  forms::ImageManager ImageManager{*this, "ImageManager"};
   forms::Label lblTitle{*this, "lblTitle", &grpTabControlPage[0]};
   forms::GroupBox grpIgnore{*this, "grpIgnore", &grpTabControlPage[1]};
   forms::CheckBox chkUseDefault{*this, "chkUseDefault", &grpIgnore};

@@ -6,9 +6,11 @@
 #include <sstream>
 #include <vector>
 
+#include "host/OutlookHost.h"
 #include "host/Output.h"
 #include "host/Script.h"
 #include "host/ScriptSupport.h"
+#include "platform/forms/User.h"
 
 namespace qy::host {
 
@@ -44,7 +46,11 @@ void ScriptRunner::ActionsCommand(const std::vector<std::string>& w) {
     Want(w, 2, 2, "actions settings");
     out_.Line("the user opens the Category Actions default settings");
     Output::Nest nest(out_);
+    const forms::User* user = forms::User::Of(outlook_.Machine());
+    const std::size_t seen = user ? user->Windows().size() : 0;
     AddInRequest({"actions-settings"});
+    // What the user saw of the dialog: its texts, boxes and pictures.
+    PrintSeenWindows(seen, "Category Action Settings");
     out_.Line("the dialog is closed");
   } else {
     ActionsWindowCommand(w);

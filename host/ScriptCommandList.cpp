@@ -160,7 +160,7 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kLooks},
       {"", "actions settings", "",
        "the default settings dialog as the ribbon's launcher opens it;\n"
-       "user lines answer it",
+       "user lines answer it; a look step prints it (texts, boxes, pictures)",
        [](R& r, const Words& w) { r.ActionsCommand(w); }, kRunning, kTurns},
       {"", "actions rows", "",
        "the open window as the user sees it: its rows (> focused,\n"

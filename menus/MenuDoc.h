@@ -25,6 +25,9 @@ namespace qy::mFiles {
 // the file read holds a document as the renumbering left it (see
 // ReadMenusFile).
 void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered = nullptr);
+// How many times the load-error window has been shown and answered: a
+// forced load whose pass did not raise this count never had the user's say.
+std::int32_t LoadErrorAnswers();
 // Rebuilds rptDoc from scratch: a fresh root stamped with gsAppVersion,
 // every entry copied in document order under its positional name, its Level
 // recomputed and its MenuType and PopupType derived from its MenuTypeIndex.

@@ -11,6 +11,9 @@
 #include "platform/ComError.h"
 #include "platform/forms/Types.h"
 #include "platform/office/CommandBars.h"
+#include "platform/outlook/Explorer.h"
+#include "platform/outlook/Inspector.h"
+#include "platform/word/Word.h"
 
 namespace qy::mActions {
 namespace {
@@ -18,6 +21,24 @@ namespace {
 // The host refuses a modeless window while a modal one is displayed (401),
 // or where modeless windows cannot be shown at all (406).
 constexpr std::int32_t kErrNoModeless = 406;
+
+// Activates the window a toolbar belongs to: a main window, an item window
+// or the Word e-mail editor's document.
+void ActivateOwner(const office::ObjectRef& oOwner) {
+  switch (oOwner.Kind()) {
+    case office::ObjectKind::Explorer:
+      oOwner.As<outlook::Explorer>()->Activate();
+      break;
+    case office::ObjectKind::Inspector:
+      oOwner.As<outlook::Inspector>()->Activate();
+      break;
+    case office::ObjectKind::Document:
+      oOwner.As<word::Document>()->Activate();
+      break;
+    default:
+      break;
+  }
+}
 
 std::string LoadErrorText() {
   const std::string B = G().gsMsgBreak;
@@ -88,7 +109,12 @@ void ActivateMenuNode() {
       }
     });
     IgnoreErrors([&] {
-      if (const office::CommandBarPtr oBar = oRoot->Parent()) oBar->Visible(true);
+      const office::CommandBarPtr oBar = oRoot->Parent();
+      if (!oBar) return;
+      // The window that owns the toolbar comes to the front first, so that
+      // the menu opens where the user will see it.
+      IgnoreErrors([&] { ActivateOwner(oBar->Parent()); });
+      oBar->Visible(true);
     });
     IgnoreErrors([&] { oRoot->Execute(); });
     office::CommandBarPopupPtr oPopup;

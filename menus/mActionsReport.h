@@ -13,8 +13,9 @@ namespace qy::mActions {
 // on with the source "mActions.ShowReport".
 void ShowReport(const mShared::WindowObject& objWindow);
 
-// Opens the root popup of the toolbar menu the Menu Builder was opened from
-// (goEditMenuRootPopup) and the popups down to the entry named by
+// Activates the window that owns the toolbar of the menu the Menu Builder
+// was opened from (goEditMenuRootPopup), shows that toolbar, then opens the
+// root popup and the popups down to the entry named by
 // gsExpandedNodeName (its parent popup for a button entry). Never fails.
 void ActivateMenuNode();
 

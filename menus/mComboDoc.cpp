@@ -235,31 +235,43 @@ pugi::xml_node GetComboBoxSaveElement(const outlook::ExplorerPtr& olExplorer, st
 
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource) {
-  PassOn({"mComboDoc.SaveRecentCategorization(sCategories,olExplorer,sSource)",
+  // The list being written and the categorization's identity, for the report.
+  std::string sNodeName;
+  std::string sRecentID;
+  // A failure here never disturbs the caller, whose categorizing has been
+  // done: it is only logged.
+  Handled({"mComboDoc.SaveRecentCategorization(sCategories,olExplorer,sSource)",
+           [&] {
+             return Values{sCategories, Variant::Object("Explorer", olExplorer != nullptr), sSource};
+           },
+           "sNodeName,sRecentID",
+           [&] {
+             return Values{sNodeName, sRecentID};
+           },
+           ERR_SAVE_ONLY},
           [&] {
-            return Values{sCategories, Variant::Object("Explorer", olExplorer != nullptr), sSource};
-          }},
-         [&] {
-           if (sCategories.empty()) return;
-           LoadComboDoc();
-           const std::string sID = mActions::CreateIDString(sCategories);
-           // Into one list: the same categorization moves to the end, and
-           // beyond 60 the oldest goes.
-           const auto add = [&](pugi::xml_node oList) {
-             for (const pugi::xml_node& oEntry : ChildElements(oList, "Categorization"))
-               if (sID == oEntry.attribute("ID").value()) oList.remove_child(oEntry);
-             xml::Append(oList, "Categorization", {{"ID", sID}, {"Categories", sCategories}});
-             const std::vector<pugi::xml_node> entries = ChildElements(oList, "Categorization");
-             for (std::size_t i = 0; i + 60 < entries.size(); ++i) oList.remove_child(entries[i]);
-           };
-           add(SingleChild(SingleChild(ComboRoot(), "Categorizations", {}, true), "Recent", {}, true));
-           if (olExplorer && G().glComboBoxSaveOption != 0) {
-             std::string sComboType = "Categorizations";
-             if (const pugi::xml_node oScope = GetComboBoxSaveElement(olExplorer, 0, sComboType, true)) add(oScope);
-           }
-           // Every menu that offers the recent categorizations shows the new one.
-           UpdateAllRecentCatMenus();
-         });
+            if (sCategories.empty()) return;
+            LoadComboDoc();
+            sRecentID = mActions::CreateIDString(sCategories);
+            // Into one list: the same categorization moves to the end, and
+            // beyond 60 the oldest goes.
+            const auto add = [&](pugi::xml_node oList) {
+              sNodeName = oList.name();
+              for (const pugi::xml_node& oEntry : ChildElements(oList, "Categorization"))
+                if (sRecentID == oEntry.attribute("ID").value()) oList.remove_child(oEntry);
+              xml::Append(oList, "Categorization", {{"ID", sRecentID}, {"Categories", sCategories}});
+              const std::vector<pugi::xml_node> entries = ChildElements(oList, "Categorization");
+              for (std::size_t i = 0; i + 60 < entries.size(); ++i) oList.remove_child(entries[i]);
+            };
+            add(SingleChild(SingleChild(ComboRoot(), "Categorizations", {}, true), "Recent", {}, true));
+            if (olExplorer && G().glComboBoxSaveOption != 0) {
+              std::string sComboType = "Categorizations";
+              if (const pugi::xml_node oScope = GetComboBoxSaveElement(olExplorer, 0, sComboType, true)) add(oScope);
+            }
+            // Every menu that offers the recent categorizations shows the new one.
+            UpdateAllRecentCatMenus();
+          },
+          {});
 }
 
 }  // namespace qy::mComboDoc

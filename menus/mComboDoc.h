@@ -70,7 +70,8 @@ void UpdateRecentInspCatMenu(const office::CommandBarPtr& olComboBar, bool bWord
 // Adds the categorization ("Categorization" with ID and Categories) to the
 // global recent list and, with a main window and a scoped ComboBoxSaveOption,
 // to the list of its scope: an entry with the same ID moves to the end, and
-// beyond 60 entries the oldest goes. An empty string is not stored.
+// beyond 60 entries the oldest goes. An empty string is not stored. Never
+// fails towards its caller: a failure is logged as ERR_SAVE_ONLY.
 void SaveRecentCategorization(const std::string& sCategories, const outlook::ExplorerPtr& olExplorer,
                               const std::string& sSource);
 // Rebuilds the recent-categorization popup of every main window's toolbar.

@@ -116,62 +116,64 @@ BoxFate FollowOf(const pugi::xml_node& oBox, const pugi::xml_node& oOld) {
 
 void LoadGlobalDoc(bool bLoadError, bool bBackupFile) {
   Globals& g = G();
-  bool bRetry = false;
-  Handled({"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
-           [&] {
-             return Values{bLoadError, bBackupFile};
-           },
-           "glExplorerButtonCount,glInspectorButtonCount,gbMenusReloading,gbChanges",
-           [&] {
-             return Values{g.glExplorerButtonCount, g.glInspectorButtonCount, g.gbMenusReloading,
-                           hooks::MenuBuilder().Changed()};
-           }},
-          [&] {
-            if (g.goGlobalDoc) return;
-            Trace("mComboDoc.LoadGlobalDoc");
-            g.gbGlobalDocLoading = true;
-            // From here on the document is set: a nested call made while the
-            // load-error window is open returns at once.
-            g.goGlobalDoc = std::make_shared<XmlDoc>();
-            g.gbLoadError = bLoadError;
-            g.gbBackupFile = bBackupFile;
-            bool bRenumbered = false;
-            mFiles::LoadMenus(g.goGlobalDoc, 0, &bRenumbered);
-            UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName, bRenumbered);
-            g.gbGlobalDocLoading = false;
-            hooks::AddIn().ReloadCEConstraints();
-            RemoveMenuDoc(g.gsMenusFileName);
-            // After the Menu Builder saved changes the saved combo boxes of
-            // this file follow their entries to their new names; any other
-            // reload drops those whose entries are gone or changed.
-            if (g.gbMenusReloading && hooks::MenuBuilder().Changed()) {
-              ReCreateComboDoc();
-            } else {
-              RemoveOrphanComboElements(g.gsMenusFileName, false);
-            }
-            if (g.glOutlookVersion < 14) CalcButtonCounts();
-            if (g.glOutlookVersion > 11) mRibbonBar::InvalidateRibbons("RootMenu", 31);
-          },
-          {.cleanUp =
-               [&](Failure& failure) {
-                 // A load that ends leaves no half-loaded document behind.
-                 g.goGlobalDoc.reset();
-                 if (failure.error.number == ERR_CANCEL || g.gbDisconnect) {
-                   failure.flags = EA_DEFAULT;
-                 } else {
-                   failure.error.number = ERR_MENU_LOAD;
-                   // A forced pass that fails without the user's answer (the
-                   // load-error window could not be shown) is not forced
-                   // again: the next request for the menus tries anew.
-                   bRetry = !bLoadError;
-                 }
-               },
-           .after =
-               [&] {
-                 // The document that failed goes; the next load shows the
-                 // load-error window with what went wrong.
-                 if (bRetry) LoadGlobalDoc(true, g.gbBackupFile);
-               }});
+  // A load that fails is followed by a forced one, which shows the
+  // load-error window, again and again until a file loads or the user quits.
+  // Each pass starts once the one before has returned: nothing recurses. A
+  // forced pass that fails without the user having answered the window (it
+  // could not be shown) ends the cycle: the next request tries anew.
+  for (bool bRetry = true; bRetry;) {
+    bRetry = false;
+    const std::int32_t lAnswers = mFiles::LoadErrorAnswers();
+    Handled({"mComboDoc.LoadGlobalDoc(bLoadError,bBackupFile)",
+             [&] {
+               return Values{bLoadError, bBackupFile};
+             },
+             "glExplorerButtonCount,glInspectorButtonCount,gbMenusReloading,gbChanges",
+             [&] {
+               return Values{g.glExplorerButtonCount, g.glInspectorButtonCount, g.gbMenusReloading,
+                             hooks::MenuBuilder().Changed()};
+             }},
+            [&] {
+              if (g.goGlobalDoc) return;
+              Trace("mComboDoc.LoadGlobalDoc");
+              g.gbGlobalDocLoading = true;
+              // From here on the document is set: a nested call made while the
+              // load-error window is open returns at once.
+              g.goGlobalDoc = std::make_shared<XmlDoc>();
+              g.gbLoadError = bLoadError;
+              g.gbBackupFile = bBackupFile;
+              bool bRenumbered = false;
+              mFiles::LoadMenus(g.goGlobalDoc, 0, &bRenumbered);
+              UpgradeMenuDoc(g.goGlobalDoc, g.gsMenusFileName, bRenumbered);
+              g.gbGlobalDocLoading = false;
+              hooks::AddIn().ReloadCEConstraints();
+              RemoveMenuDoc(g.gsMenusFileName);
+              // After the Menu Builder saved changes the saved combo boxes of
+              // this file follow their entries to their new names; any other
+              // reload drops those whose entries are gone or changed.
+              if (g.gbMenusReloading && hooks::MenuBuilder().Changed()) {
+                ReCreateComboDoc();
+              } else {
+                RemoveOrphanComboElements(g.gsMenusFileName, false);
+              }
+              if (g.glOutlookVersion < 14) CalcButtonCounts();
+              if (g.glOutlookVersion > 11) mRibbonBar::InvalidateRibbons("RootMenu", 31);
+            },
+            {.cleanUp = [&](Failure& failure) {
+              // A load that ends leaves no half-loaded document behind.
+              g.goGlobalDoc.reset();
+              if (failure.error.number == ERR_CANCEL || g.gbDisconnect) {
+                failure.flags = EA_DEFAULT;
+              } else {
+                failure.error.number = ERR_MENU_LOAD;
+                bRetry = !bLoadError || mFiles::LoadErrorAnswers() != lAnswers;
+              }
+            }});
+    // The document that failed is gone; the forced load shows the load-error
+    // window with what went wrong.
+    bLoadError = true;
+    bBackupFile = g.gbBackupFile;
+  }
 }
 
 void CalcButtonCounts() {

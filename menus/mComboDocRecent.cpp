@@ -16,6 +16,7 @@
 #include "core/Process.h"
 #include "core/Vb.h"
 #include "core/mSettings.h"
+#include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -158,6 +159,15 @@ office::CommandBarPopupPtr ScopePopup(const office::CommandBarPopupPtr& oRecent)
   return oScope;
 }
 
+// Loads every menus file the sets of a recent list name (a copy of the list
+// is walked): the boxes of a file that no longer loads, or whose entry is
+// gone or changed, leave the ComboBar document, and so does a set left
+// without boxes.
+void ValidateList(const pugi::xml_node& oList) {
+  pugi::xml_document oCheck;
+  ValidateExistingMenuDocs(oCheck.append_copy(oList));
+}
+
 pugi::xml_node GlobalRecent(const std::string& sSection) {
   const pugi::xml_node oRecent = G().goComboDoc->document_element().child(sSection.c_str()).child("Recent");
   if (!oRecent) HuntERR31::RaiseObjectNotSet();
@@ -199,6 +209,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
              if (!oRecent) continue;
              const office::CommandBarPopupPtr oScope = ScopePopup(oRecent);
              const pugi::xml_node oGlobal = GlobalRecent(sComboSource);
+             ValidateList(oGlobal);
              TrimList(oGlobal, kComboSets, true);
              RefillPopup(oRecent, {oGlobal, kComboSets, 2, "Recent." + sComboSource, "Recent" + sComboSource, family},
                          lCtrlIndex, lMenuLength);
@@ -212,6 +223,7 @@ void UpdateRecentMenus(const std::string& sComboSource) {
                if (!oScopeList) {
                  oScope->Enabled(false);
                } else {
+                 ValidateList(oScopeList);
                  TrimList(oScopeList, kComboSets, true);
                  RefillPopup(
                      oScope,

@@ -37,6 +37,8 @@ constexpr std::uint64_t kPromptAfterMs = 60000;
 struct LoadMenusState {
   std::string msLoadMenusFileName;
   std::string msLoadMenusBackupFile;
+  // How often the load-error window was shown and answered by the user.
+  std::int32_t lAnswers = 0;
 };
 
 constexpr const char* kGroupString = "#Group.Menu.Item#";
@@ -62,6 +64,7 @@ void ShowLoadError(const Window& w, std::int32_t lQuitOption) {
   window->Retry(w.retry);
   window->LoadBackup(w.loadBackup);
   window->Show(forms::vbModal);
+  ++P().State<LoadMenusState>().lAnswers;
 }
 
 // Adds an attribute to an element that does not have it yet.
@@ -397,6 +400,10 @@ void LoadMenus(XmlDocPtr& oDoc, std::int32_t lQuitOption, bool* pRenumbered) {
           {.cleanUp = [&](Failure& failure) {
             if (failure.error.number == ERR_CANCEL) failure.flags = EA_DEFAULT;
           }});
+}
+
+std::int32_t LoadErrorAnswers() {
+  return P().State<LoadMenusState>().lAnswers;
 }
 
 // --- The menus file's presence and a new one's name ----------------------------

@@ -13,6 +13,7 @@
 #include "core/mShared.h"
 #include "core/mTools.h"
 #include "core/mToolsWindows.h"
+#include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
 #include "menus/mMenus.h"
 #include "menus/mMenusInternal.h"
@@ -173,113 +174,121 @@ bool LaterSiblingShown(const pugi::xml_node& Item, std::int32_t PopupType) {
 void LoadMenusByNodes(const office::CommandBarPtr& olComboBar, std::int32_t PopupType, const std::string& sSource,
                       bool bLoadError, bool bBackupFile) {
   Globals& g = G();
-  std::string sPopupTag, sCaption;
-  std::int32_t lIndex = 0;
-  bool bDeletePopup = false, bRetry = false;
-  office::CommandBarPopupPtr oRoot;
-  Handled(
-      {"mMenus.LoadMenusByNodes(olComboBar,PopupType,sSource,bLoadError,bBackupFile)",
-       [&] {
-         return Values{Variant::Object("CommandBar", olComboBar != nullptr), PopupType, sSource, bLoadError,
-                       bBackupFile};
-       },
-       "sPopupTag,sCaption,lIndex,gbLoadError,gbBackupFile,bDeletePopup",
-       [&] { return Values{sPopupTag, sCaption, lIndex, g.gbLoadError, g.gbBackupFile, bDeletePopup}; }},
-      [&] {
-        mComboDoc::LoadGlobalDoc(bLoadError, bBackupFile);
-        g.gbLoadError = false;
-        if (!g.goGlobalDoc) HuntERR31::RaiseObjectNotSet();
-        const MenuKind& kind = KindFor(PopupType);
-        sPopupTag = kind.rootTag;
-        if (!olComboBar) HuntERR31::RaiseObjectNotSet();
-        const office::CommandBarControlPtr oFound = olComboBar->FindControl(office::msoControlPopup, {}, sPopupTag);
-        if (oFound) {
-          oRoot = AsPopup(oFound);
-        } else {
-          const office::CommandBarControlPtr oRemove = olComboBar->FindControl({}, {}, std::string(kind.removeTag));
-          if (!oRemove) HuntERR31::RaiseObjectNotSet();
-          lIndex = oRemove->Index();
-          sCaption = RootCaption(kind);
-          oRoot = AsPopup(AddControl(olComboBar, office::msoControlPopup, lIndex));
-          oRoot->Caption(sCaption);
-          oRoot->TooltipText(g.gsAppTitle + kind.tooltip);
-          oRoot->Tag(sPopupTag);
-          oRoot->DescriptionText(std::to_string(PopupType));
-          oRoot->Priority(1);
-          oRoot->Visible(true);
-          oRoot->BeginGroup(true);
-        }
-        hooks::AddIn().ClearButtons(kind.family);
-        if (PopupType == 128) {
-          g.gbProgressBar = !hooks::MenuBuilder().StatusProgress();
-          if (g.gbProgressBar) {
-            g.glProgressStep = 0;
-            g.glTotalProgressSteps = g.glInspectorButtonCount;
-            const std::string sProgress = "Installing " + g.gsAppTitle + " into the MS Word Email Editor...";
-            const outlook::InspectorPtr olInspector = g.golApp ? g.golApp->ActiveInspector() : nullptr;
-            mTools::SaveProgressBarSettings(sProgress, olInspector, true);
-            mTools::DialogBox("Progress Bar", 64, "", olInspector);
+  // A build that fails to load or build is cleaned up and followed by a build
+  // in load-error mode, which shows the load-error window, until a build
+  // completes or the user quits. Each pass starts once the one before has
+  // returned: nothing recurses. A forced pass that fails without the user
+  // having answered the window (it could not be shown) ends the cycle.
+  for (bool bRetry = true; bRetry; bLoadError = true, bBackupFile = g.gbBackupFile) {
+    bRetry = false;
+    const std::int32_t lAnswers = mFiles::LoadErrorAnswers();
+    std::string sPopupTag, sCaption;
+    std::int32_t lIndex = 0;
+    bool bDeletePopup = false, bLoadFailure = false;
+    office::CommandBarPopupPtr oRoot;
+    Handled(
+        {"mMenus.LoadMenusByNodes(olComboBar,PopupType,sSource,bLoadError,bBackupFile)",
+         [&] {
+           return Values{Variant::Object("CommandBar", olComboBar != nullptr), PopupType, sSource, bLoadError,
+                         bBackupFile};
+         },
+         "sPopupTag,sCaption,lIndex,gbLoadError,gbBackupFile,bDeletePopup",
+         [&] { return Values{sPopupTag, sCaption, lIndex, g.gbLoadError, g.gbBackupFile, bDeletePopup}; }},
+        [&] {
+          mComboDoc::LoadGlobalDoc(bLoadError, bBackupFile);
+          g.gbLoadError = false;
+          if (!g.goGlobalDoc) HuntERR31::RaiseObjectNotSet();
+          const MenuKind& kind = KindFor(PopupType);
+          sPopupTag = kind.rootTag;
+          if (!olComboBar) HuntERR31::RaiseObjectNotSet();
+          const office::CommandBarControlPtr oFound = olComboBar->FindControl(office::msoControlPopup, {}, sPopupTag);
+          if (oFound) {
+            oRoot = AsPopup(oFound);
+          } else {
+            const office::CommandBarControlPtr oRemove = olComboBar->FindControl({}, {}, std::string(kind.removeTag));
+            if (!oRemove) HuntERR31::RaiseObjectNotSet();
+            lIndex = oRemove->Index();
+            sCaption = RootCaption(kind);
+            oRoot = AsPopup(AddControl(olComboBar, office::msoControlPopup, lIndex));
+            oRoot->Caption(sCaption);
+            oRoot->TooltipText(g.gsAppTitle + kind.tooltip);
+            oRoot->Tag(sPopupTag);
+            oRoot->DescriptionText(std::to_string(PopupType));
+            oRoot->Priority(1);
+            oRoot->Visible(true);
+            oRoot->BeginGroup(true);
           }
-        }
-        // The first user entry of this menu starts a group while it is built.
-        pugi::xml_node oMarked;
-        for (const pugi::xpath_node& n : g.goGlobalDoc->select_nodes("/Node/*")) {
-          if (Priority(n.node()) == 1 && Shown(n.node(), PopupType)) {
-            oMarked = n.node();
-            Attr(oMarked, "BeginGroup");
-            oMarked.attribute("BeginGroup").set_value("1");
-            break;
+          hooks::AddIn().ClearButtons(kind.family);
+          if (PopupType == 128) {
+            g.gbProgressBar = !hooks::MenuBuilder().StatusProgress();
+            if (g.gbProgressBar) {
+              g.glProgressStep = 0;
+              g.glTotalProgressSteps = g.glInspectorButtonCount;
+              const std::string sProgress = "Installing " + g.gsAppTitle + " into the MS Word Email Editor...";
+              const outlook::InspectorPtr olInspector = g.golApp ? g.golApp->ActiveInspector() : nullptr;
+              mTools::SaveProgressBarSettings(sProgress, olInspector, true);
+              mTools::DialogBox("Progress Bar", 64, "", olInspector);
+            }
           }
-        }
-        CreateMenusByNodes(g.goGlobalDoc->document_element(), oRoot, PopupType);
-        g.gbBackupFile = false;
-        if (PopupType == 128 && g.gbProgressBar) {
-          mShared::SaveRegSetting("Progress Bar", "Value", -1);
-          g.gbProgressBar = false;
-        }
-        if (oMarked) oMarked.attribute("BeginGroup").set_value("0");
-        if ((PopupType & 30) != 0) {
-          // The Standard popup, two places after Tools, is named for the menu.
-          const office::CommandBarPtr oRootBar = oRoot->CommandBar();
-          const office::CommandBarControlPtr oTools = oRootBar->FindControl({}, {}, std::string("Tools"));
-          if (oTools) {
-            const std::int32_t lStandard = oTools->Index() + 2;
-            if (lStandard <= oRootBar->Controls()->Count())
-              oRootBar->Controls()->Item(lStandard)->Caption(PopupType == 2 ? "Standard Filters" : "Standard Searches");
+          // The first user entry of this menu starts a group while it is built.
+          pugi::xml_node oMarked;
+          for (const pugi::xpath_node& n : g.goGlobalDoc->select_nodes("/Node/*")) {
+            if (Priority(n.node()) == 1 && Shown(n.node(), PopupType)) {
+              oMarked = n.node();
+              Attr(oMarked, "BeginGroup");
+              oMarked.attribute("BeginGroup").set_value("1");
+              break;
+            }
           }
-        }
-      },
-      {.cleanUp =
-           [&](Failure& failure) {
-             if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_MENU_LOAD;
-             bDeletePopup = mTools::CustomizeDialogHandle() != 0;
-             if (failure.error.number == ERR_CANCEL || bDeletePopup) {
-               if (PopupType == 128 || bDeletePopup) IgnoreErrors([&] { olComboBar->Delete(); });
-               failure.flags = EA_DEFAULT;
-             } else {
-               // A forced pass that fails again is not forced once more (the
-               // load-error window could not settle it): no endless retry.
-               bRetry = !bLoadError;
-             }
-           },
-       .after =
-           [&] {
-             if (!bRetry) return;
-             IgnoreErrors([&] {
-               g.glProgressStep = 0;
-               if (g.gbProgressBar) {
-                 mShared::SaveRegSetting("Progress Bar", "Value", -1);
-                 g.gbProgressBar = false;
-               } else if (hooks::MenuBuilder().StatusProgress()) {
-                 hooks::MenuBuilder().Progress(0);
+          CreateMenusByNodes(g.goGlobalDoc->document_element(), oRoot, PopupType);
+          g.gbBackupFile = false;
+          if (PopupType == 128 && g.gbProgressBar) {
+            mShared::SaveRegSetting("Progress Bar", "Value", -1);
+            g.gbProgressBar = false;
+          }
+          if (oMarked) oMarked.attribute("BeginGroup").set_value("0");
+          if ((PopupType & 30) != 0) {
+            // The Standard popup, two places after Tools, is named for the menu.
+            const office::CommandBarPtr oRootBar = oRoot->CommandBar();
+            const office::CommandBarControlPtr oTools = oRootBar->FindControl({}, {}, std::string("Tools"));
+            if (oTools) {
+              const std::int32_t lStandard = oTools->Index() + 2;
+              if (lStandard <= oRootBar->Controls()->Count())
+                oRootBar->Controls()->Item(lStandard)->Caption(PopupType == 2 ? "Standard Filters"
+                                                                              : "Standard Searches");
+            }
+          }
+        },
+        {.cleanUp =
+             [&](Failure& failure) {
+               if (failure.error.number != ERR_CANCEL) failure.error.number = ERR_MENU_LOAD;
+               bDeletePopup = mTools::CustomizeDialogHandle() != 0;
+               if (failure.error.number == ERR_CANCEL || bDeletePopup) {
+                 if (PopupType == 128 || bDeletePopup) IgnoreErrors([&] { olComboBar->Delete(); });
+                 failure.flags = EA_DEFAULT;
+               } else {
+                 bLoadFailure = true;
+                 bRetry = !bLoadError || mFiles::LoadErrorAnswers() != lAnswers;
                }
-             });
-             IgnoreErrors([&] {
-               if (oRoot) oRoot->Delete();
-             });
-             g.goGlobalDoc.reset();
-             LoadMenusByNodes(olComboBar, PopupType, sSource, true, g.gbBackupFile);
-           }});
+             },
+         .after =
+             [&] {
+               if (!bLoadFailure) return;
+               IgnoreErrors([&] {
+                 g.glProgressStep = 0;
+                 if (g.gbProgressBar) {
+                   mShared::SaveRegSetting("Progress Bar", "Value", -1);
+                   g.gbProgressBar = false;
+                 } else if (hooks::MenuBuilder().StatusProgress()) {
+                   hooks::MenuBuilder().Progress(0);
+                 }
+               });
+               IgnoreErrors([&] {
+                 if (oRoot) oRoot->Delete();
+               });
+               g.goGlobalDoc.reset();
+             }});
+  }
 }
 
 void CreateMenusByNodes(const pugi::xml_node& FromEPopup, const office::CommandBarPopupPtr& ToCPopup,

@@ -19,6 +19,7 @@
 #include "core/mActions.h"
 #include "core/mToolsWindows.h"
 #include "core/qyTimer.h"
+#include "menus/MenuDoc.h"
 #include "menus/mComboDoc.h"
 #include "menus/mExplorerBar.h"
 #include "menus/mMenus.h"
@@ -79,9 +80,13 @@ public:
     });
   }
   void Key(const std::string& sKey) { msKey = sKey; }
-  // The build was started by a forced load (the load-error window had its
-  // say): a failing level does not start it again.
-  void Forced(bool bForced) { mbForced = bForced; }
+  // The build was started by a forced load, and whether the user answered
+  // the load-error window in it: a forced build without an answer that fails
+  // is not started again.
+  void Forced(bool bForced, bool bAnswered) {
+    mbForced = bForced;
+    mbAnswered = bAnswered;
+  }
   void Popups(const RootPopups& colPopups);
   void CreateMenusByLevel();
   // Whether this build fills the root popup.
@@ -112,6 +117,7 @@ private:
   std::int16_t mlRightMouseButton = 0;
   std::int32_t mlLevel = 0;
   bool mbForced = false;
+  bool mbAnswered = false;
   // The document the build reads, held for as long as it runs: a failure
   // elsewhere may drop or replace the global one between two ticks, while
   // the level's elements still point into this one.
@@ -415,10 +421,12 @@ void PopupMenu::CreateNextMenuLevel() {
                  if (number != ERR_CANCEL) number = ERR_MENU_LOAD;
                  if (number == ERR_CANCEL || mTools::CustomizeDialogHandle() != 0) {
                    State().bRecordOnly = true;
-                 } else if (!mbForced) {
-                   // A build that a forced load started and that fails again
-                   // is not started once more: the load-error window has
-                   // been shown for this failure and could not settle it.
+                 } else if (!mbForced || mbAnswered) {
+                   // The build starts again in load-error mode, which shows
+                   // the load-error window, until a build completes or the
+                   // user quits. A forced build whose load had no answer from
+                   // the user (the window could not be shown) is not started
+                   // once more.
                    bRestart = true;
                    IgnoreErrors([&] { olRestartBar = mcolPopups.front().second->Parent(); });
                  }
@@ -521,6 +529,7 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
   std::shared_ptr<PopupMenu> objPopupMenu;
   RootPopups colPopups;
   bool bRetry = false;
+  const std::int32_t lAnswers = mFiles::LoadErrorAnswers();
   Handled({"mMenus.LoadMenusByLevels(olComboBar,sSource,bLoadError,bBackupFile)",
            [&] {
              return Values{Variant::Object("CommandBar", olComboBar != nullptr), sSource, bLoadError, bBackupFile};
@@ -535,8 +544,13 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
             ++s.mlPopupMenuIndex;
             objPopupMenu = std::make_shared<PopupMenu>();
             s.mcolPopupMenus.emplace_back(std::to_string(s.mlPopupMenuIndex), objPopupMenu);
+            const bool bFoundLoaded = g.goGlobalDoc != nullptr;
             mComboDoc::LoadGlobalDoc(bLoadError, bBackupFile);
             g.gbLoadError = false;
+            // The user had his say on this build's document: he answered the
+            // load-error window, or another load had read the file already
+            // (the document goes at a failure, so the next build shows it).
+            const bool bAnswered = bFoundLoaded || mFiles::LoadErrorAnswers() != lAnswers;
             for (const char* sTag : kRootTags) {
               const office::CommandBarControlPtr oFound =
                   olComboBar->FindControl(office::msoControlPopup, {}, std::string(sTag));
@@ -569,7 +583,7 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
             EndOlderBuilds(colPopups, objPopupMenu);
             EmptyPopups(colPopups);
             objPopupMenu->Key(std::to_string(s.mlPopupMenuIndex));
-            objPopupMenu->Forced(bLoadError);
+            objPopupMenu->Forced(bLoadError, bAnswered);
             objPopupMenu->Popups(colPopups);
             objPopupMenu->CreateMenusByLevel();
           },
@@ -582,9 +596,7 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
                    KillPopupMenu(std::to_string(s.mlPopupMenuIndex), objPopupMenu.get());
                    failure.flags = EA_DEFAULT;
                  } else {
-                   // A forced pass that fails again is not forced once more
-                   // (the load-error window could not settle it).
-                   bRetry = !bLoadError;
+                   bRetry = true;
                  }
                },
            .after =
@@ -593,7 +605,10 @@ void LoadMenusByLevels(const office::CommandBarPtr& olComboBar, const std::strin
                  IgnoreErrors([&] { EmptyPopups(colPopups); });
                  g.goGlobalDoc.reset();
                  KillPopupMenu(std::to_string(s.mlPopupMenuIndex), objPopupMenu.get());
-                 LoadMenusByLevels(olComboBar, sSource, true, g.gbBackupFile);
+                 // The new build, in load-error mode, starts on a tick of its
+                 // own once this one has returned; a forced build that failed
+                 // without the user's answer is not started once more.
+                 if (!bLoadError || mFiles::LoadErrorAnswers() != lAnswers) RestartLater(olComboBar);
                }});
 }
 

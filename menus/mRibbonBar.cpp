@@ -303,6 +303,7 @@ void DisplayContextMenu() {
     olPopup->Caption(G().gsAppTitle);
     olPopup->Tag("Derazozade.RootMenu");
     olPopup->DescriptionText("32");
+    olPopup->Priority(1);
     olPopup->BeginGroup(bBeginGroup);
     olPopup->Visible(true);
     // Without a menu document the popup stays empty and cannot be opened.

@@ -613,6 +613,8 @@ class Image : public Control {
 public:
   using Control::Control;
   std::string TypeName() const override { return "Image"; }
+  // The caption a description gives is the picture shown: its name and size.
+  ControlInfo Describe() const override;
   const PicturePtr& Picture() const;
   void Picture(PicturePtr picture);
   bool Stretch() const;

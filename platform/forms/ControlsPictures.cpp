@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "platform/forms/Controls.h"
@@ -64,6 +65,14 @@ void PictureBox::Fit() {
   if (!p_.autoSize || !p_.picture) return;
   const int border = p_.borderStyle ? 4 : 0;
   SetSizeInternal((p_.picture->Width + border) * TwipsPerPixelX(), (p_.picture->Height + border) * TwipsPerPixelY());
+}
+
+ControlInfo Image::Describe() const {
+  ControlInfo info = Control::Describe();
+  if (p_.picture)
+    info.caption =
+        p_.picture->Name + " (" + std::to_string(p_.picture->Width) + "x" + std::to_string(p_.picture->Height) + ")";
+  return info;
 }
 
 const PicturePtr& Image::Picture() const {

@@ -119,6 +119,26 @@ TEST_F(MeetingSentTest, AMeetingItemSentFromItsOwnWindowIsFoundByTheTemporaryTex
   EXPECT_EQ(ErrorLogText(), "");
 }
 
+// An attendee forwards a received request from its window while the
+// request's calendar item is open in an earlier one: the request's window is
+// marked, the calendar item's is left alone.
+TEST_F(MeetingSentTest, AnAttendeesCalendarItemOpenEarlierIsNotTakenForTheSendingWindow) {
+  const outlook::ItemPtr meeting = Item("meetingrequest");
+  const auto attendeeAppointment =
+      std::dynamic_pointer_cast<outlook::MeetingItem>(meeting)->GetAssociatedAppointment(false);
+  ASSERT_EQ(attendeeAppointment->MeetingStatus(), outlook::olMeetingReceived);
+  mSinkInsp::AddInsp2007(session->OpenItem(attendeeAppointment));
+  mSinkInsp::AddInsp2007(Open("meetingrequest"));
+  auto calendarWindow = std::dynamic_pointer_cast<InspWrap2007>(mSinkInsp::InspWrapEntry("1"));
+  auto requestWindow = std::dynamic_pointer_cast<InspWrap2007>(mSinkInsp::InspWrapEntry("2"));
+  ASSERT_TRUE(calendarWindow && requestWindow);
+  mSinkInsp::SetMeetingItemSent(meeting);
+  EXPECT_FALSE(calendarWindow->IsSent());
+  EXPECT_TRUE(requestWindow->IsSent());
+  EXPECT_EQ(requestWindow->ItemCategoriesOld(), "Project, Review");
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
 TEST_F(MeetingSentTest, EachMarkingTakesTheNextNumber) {
   OpenMeeting();
   ASSERT_TRUE(Send([&](const outlook::ItemPtr& item) {

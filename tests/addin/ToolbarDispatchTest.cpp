@@ -229,6 +229,21 @@ TEST_F(ToolbarDispatchTest, ARecentCategorizationIsAppliedAndMovesToTheNewestPla
   EXPECT_EQ(ErrorLog(), "");
 }
 
+// The recent categorizations are a side matter of a categorize: a menu that
+// cannot show them (its recent popup does not start with the scope popup)
+// leaves the new entry stored, is only logged and disturbs no caller.
+TEST_F(ToolbarDispatchTest, ARecentMenuThatCannotBeRefilledLeavesTheEntryAndIsOnlyLogged) {
+  BeginBar();
+  auto recent = std::dynamic_pointer_cast<office::CommandBarPopup>(
+      Popup(bar, "Derazozade.RootMenu")->CommandBar()->Controls()->Add(office::msoControlPopup, {}, {}, {}, true));
+  recent->Tag("RecentCategorizations");
+  recent->CommandBar()->Controls()->Add(office::msoControlButton, {}, {}, {}, true);
+  EXPECT_NO_THROW(mComboDoc::SaveRecentCategorization("Travel", Explorer(), "test"));
+  const pugi::xml_node last = G().goComboDoc->document_element().child("Categorizations").child("Recent").last_child();
+  EXPECT_STREQ(last.attribute("Categories").value(), "Travel");
+  EXPECT_THAT(ErrorLog(), HasSubstr("mComboDoc.SaveRecentCategorization(sCategories='Travel'"));
+}
+
 // The Tools popup opens the add-in's windows: the Category Actions window
 // 100 ms after the click (from the hidden form's timer), the options dialog
 // and the about box at once.

@@ -198,7 +198,8 @@ TEST_F(WindowServicesTest, TheRecentPopupShowsTheNewestSetsFirst) {
   mComboDoc::LoadComboDoc();
   pugi::xml_node global = G().goComboDoc->document_element().child("Searches").child("Recent");
   for (const char* text : {"Old", "Middle", "New"})
-    xml::Append(xml::Append(global, "ComboBar", {{"ID", text}}), "ComboBox", {{"ComboText", text}});
+    xml::Append(xml::Append(global, "ComboBar", {{"ID", text}}), "ComboBox",
+                {{"MenusFileName", "Standard"}, {"ComboText", text}});
   auto recent = std::dynamic_pointer_cast<office::CommandBarPopup>(
       Wrap()->ComboBar()->Controls()->Add(office::msoControlPopup, {}, {}, {}, true));
   recent->Tag("RecentSearches");

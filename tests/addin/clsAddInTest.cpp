@@ -879,6 +879,7 @@ TEST_P(HubContextMenuTest, TheItemContextMenuOfOutlook2007GetsThePopupAndItsLeve
       menu->FindControl(std::nullopt, std::nullopt, std::string("Derazozade.RootMenu")));
   if (root) {
     EXPECT_EQ(root->Controls()->Count(), 0);
+    EXPECT_EQ(root->Priority(), 1) << "the popup is never dropped when the menu is narrow";
   }
   Win().Advance(20);
   if (c.popup) {

@@ -127,5 +127,25 @@ TEST_P(HostActionsWindowTest, TheCategoryActionsWindowIsWorkedThroughItsMenusKey
               HasSubstr("budget: Mail \"Budget 2012\" [Business, Urgent, Customers] unread"));
 }
 
+// The settings dialog the ribbon's launcher opens shows, on the tab in
+// front, the category-actions picture of the Office version at the icon size.
+class HostActionSettingsPictureTest : public HostTest,
+                                      public ::testing::WithParamInterface<std::pair<std::int32_t, const char*>> {};
+INSTANTIATE_TEST_SUITE_P(Versions, HostActionSettingsPictureTest,
+                         ::testing::Values(std::pair{11, "CategoryActions 12"}, std::pair{12, "CategoryActions 12"},
+                                           std::pair{14, "CategoryActions 14"}, std::pair{15, "CategoryActions 15"}),
+                         [](const auto& info) { return "Outlook" + std::to_string(info.param.first); });
+
+TEST_P(HostActionSettingsPictureTest, TheDialogShowsThePictureOfItsOfficeVersion) {
+  const auto& [version, picture] = GetParam();
+  const HostRun run = RunScript(version,
+                                "user when \"Category Action Settings\" wait 100, look, press Cancel\n"
+                                "actions settings\nadvance 1s\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string shown = Joined(NestedBlock(run.output, "actions settings"));
+  EXPECT_THAT(shown, HasSubstr("then the user looked at it:")) << run.output;
+  EXPECT_THAT(shown, HasSubstr("picture imgActions(1) \"" + std::string(picture) + " (32x32)\"")) << shown;
+}
+
 }  // namespace
 }  // namespace qy::test

@@ -53,6 +53,32 @@ TEST_P(HostMenusFailCorpusTest, OutlookStartsOnTheMenusFileAndQuitsCleanly) {
   EXPECT_THAT(log, Not(HasSubstr("Form already displayed"))) << log;
 }
 
+// A menus file that parses but whose first entry cannot be built: the
+// user's Retry reads it again and the build fails again, so the load-error
+// window comes back; the user's next choice, a new file, ends the cycle and
+// the toolbar's menus are built from it.
+class HostMenusRetryTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+INSTANTIATE_TEST_SUITE_P(Outlook, HostMenusRetryTest, ::testing::Values(11, 12),
+                         [](const auto& info) { return "Outlook" + std::to_string(info.param); });
+
+TEST_P(HostMenusRetryTest, EachFailedBuildShowsTheLoadErrorWindowAgainUntilAFileLoads) {
+  fs::create_directories(AddInFolder() / "Menus");
+  fs::copy_file(FailCorpus() / "fail-top-priority-x.xml", AddInFolder() / "Menus" / "Menus.xml",
+                fs::copy_options::overwrite_existing);
+  const HostRun run = RunScript(GetParam(),
+                                "user when \"Quillory File Load Error\" press \"Retry This File\"\n"
+                                "user when \"Quillory File Load Error\" press \"Create New File\"\n"
+                                "dialog-user when messagebox \"Quillory\" answer ok\n"
+                                "advance 10s\nactivate explorer 1\nadvance 5s\nprint commandbars\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("A new file was created named")) << run.output;
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("popup \"Standard Filters\"")) << bars;
+  EXPECT_THAT(bars, HasSubstr("popup \"Standard Searches\"")) << bars;
+  const std::string log = ReadFile(AddInFolder() / "Error.log");
+  EXPECT_EQ(Occurrences(log, "LoadMenus Error Report"), 2u) << log;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::string, std::int32_t>>& info) {
   std::string name = std::get<0>(info.param);
   name = name.substr(0, name.rfind('.'));

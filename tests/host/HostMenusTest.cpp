@@ -295,6 +295,43 @@ TEST_F(HostMenusTest, FilterBoxesStayWithTheirFolder) {
   EXPECT_THAT(run.output, Not(HasSubstr("Error.log | Error:"))) << run.output;
 }
 
+// A remembered filter set whose boxes came from a menus file that is gone is
+// dropped when the recent popup is filled at the next start; the set from the
+// current menus file stays listed.
+TEST_F(HostMenusTest, ARecentSetOfAMenusFileThatNoLongerLoadsIsNotListed) {
+  const HostRun first = RunScript(12, "activate explorer 1\nadvance 3s\nquery filter Categories > Personal\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const fs::path combos = AddInFolder() / "Settings" / "ComboBar.xml";
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(combos.c_str()));
+  pugi::xml_node recent = doc.document_element().child("Filters").child("Recent");
+  ASSERT_TRUE(recent.child("ComboBar")) << ReadFile(combos);
+  pugi::xml_node gone = recent.append_child("ComboBar");
+  gone.append_attribute("ID") = "Gone";
+  pugi::xml_node box = gone.append_child("ComboBox");
+  for (const auto& [name, value] :
+       {std::pair<const char*, std::string>{"MenusFileName", (AddInFolder() / "Menus" / "Gone.xml").string()},
+        {"Node", "Node.12.1"},
+        {"Caption", "Far Away"},
+        {"Criteria", "Far Away"},
+        {"MenuType", "Category"},
+        {"ListIndex", "1"},
+        {"ComboText", "Far Away"}})
+    box.append_attribute(name) = value.c_str();
+  ASSERT_TRUE(
+      doc.save_file(combos.c_str(), "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf16_le));
+
+  const HostRun run = RunScript(12, "activate explorer 1\nadvance 3s\nprint commandbars\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string bars = Joined(Block(run.output, "print commandbars"));
+  EXPECT_THAT(bars, HasSubstr("button \"Personal\" tag=\"Recent.Filters2\"")) << bars;
+  EXPECT_THAT(bars, Not(HasSubstr("Far Away"))) << bars;
+  pugi::xml_document after;
+  ASSERT_TRUE(after.load_file(combos.c_str()));
+  EXPECT_FALSE(
+      after.document_element().child("Filters").child("Recent").find_child_by_attribute("ComboBar", "ID", "Gone"));
+}
+
 // A menu document of an older version whose entries carry other names (its
 // Projects popup renamed): the add-in reformats it as it loads. The built-in
 // entries are generated anew and the document is numbered by position, so the

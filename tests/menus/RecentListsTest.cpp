@@ -92,7 +92,9 @@ protected:
       if (id != kNoId) e.append_attribute("ID").set_value(id.c_str());
       const std::string caption = "entry " + std::to_string(++position);
       if (std::string(entry) == "ComboBar") {
+        // A box of a built-in entry, which names no menus file to load.
         pugi::xml_node box = e.append_child("ComboBox");
+        box.append_attribute("MenusFileName").set_value("Standard");
         box.append_attribute("ComboText").set_value(caption.c_str());
       } else {
         e.append_attribute("Categories").set_value(caption.c_str());

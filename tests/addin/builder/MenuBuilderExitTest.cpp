@@ -20,6 +20,7 @@
 #include "platform/office/CommandBars.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Explorer.h"
+#include "platform/outlook/NameSpace.h"
 #include "tests/addin/dsrAddInTestFixture.h"
 #include "tests/core/OutlookVersions.h"
 #include "tests/menus/MenuEntries.h"
@@ -148,6 +149,28 @@ TEST_P(JumpToMenuTest, TheToolbarMenuOpensAgainAtTheFocusedEntry) {
   ASSERT_TRUE(reopened);
   EXPECT_TRUE(reopened->IsOpen()) << "the menu holding the entry is open";
   EXPECT_EQ(ErrorLog(), "");
+}
+
+// Opened from one main window and left while another one is in front, the
+// menu opens in the window whose toolbar it belongs to, which comes to the
+// front first.
+TEST_P(JumpToMenuTest, TheWindowOfTheToolbarComesToTheFrontFirst) {
+  const outlook::ExplorerPtr first = app->Explorers()->Item(1);
+  const office::CommandBarPopupPtr categories = MenuPopup("&Categories");
+  ASSERT_TRUE(categories);
+  MenuBuilderEntry(categories)->Execute();
+  Win().Advance(100);
+  ASSERT_TRUE(BuilderShown());
+  FocusTreeEntry("Personal");
+  DerazozadeRoot()->CloseMenu();
+  const outlook::ExplorerPtr second =
+      app->OpenExplorer(app->GetNamespace("MAPI")->GetDefaultFolder(outlook::olFolderDrafts), true);
+  Win().Advance(100);
+  second->Activate();
+  ASSERT_EQ(app->ActiveExplorer(), second);
+  Builder().CommandBars.UserExecute(ID_FILE_JUMP_TO_MENU);
+  EXPECT_EQ(app->ActiveExplorer(), first);
+  EXPECT_TRUE(DerazozadeRoot()->IsOpen());
 }
 
 // Opened from the ribbon there is no toolbar menu to go back to.

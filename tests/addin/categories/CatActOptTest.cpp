@@ -101,6 +101,34 @@ TEST_F(CatActOptTest, TheSelectedRulesShowWhatTheyShareAndWhereTheyDiffer) {
   }
 }
 
+// Both tabs show the category-actions picture of the Office version, at the
+// icon size of the screen (32 pixels at 96 dots per inch).
+TEST_F(CatActOptTest, BothTabsShowThePictureOfTheOfficeVersion) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {11, "CategoryActions 12"}, {12, "CategoryActions 12"}, {14, "CategoryActions 14"}, {15, "CategoryActions 15"}};
+  for (const auto& [version, picture] : cases) {
+    SCOPED_TRACE(version);
+    Start(version, Record("R0", 2, "X", 2), "1070");
+    Load();
+    Select({0});
+    std::vector<std::string> shown;
+    user->When(kDialog)
+        .Do([&shown](forms::UserTarget& t) {
+          auto& d = dynamic_cast<frmCatActOpt::Form&>(t);
+          for (const forms::Image& image : d.imgActions) {
+            const forms::PicturePtr& p = image.Picture();
+            shown.push_back(p ? p->Name + " " + std::to_string(p->Width) : std::string("none"));
+          }
+        })
+        .Press("Cancel");
+    frmCatActOpt::ShowFor(Window());
+    const std::string expected = std::string(picture) + " 32";
+    EXPECT_THAT(shown, ElementsAre(expected, expected));
+    frmCatActions::Release();
+    app.reset();
+  }
+}
+
 TEST_F(CatActOptTest, AMixedBoxCyclesThroughUncheckedCheckedAndMixed) {
   Rules({2, 6});
   Select({0, 1});
