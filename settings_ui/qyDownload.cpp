@@ -1,5 +1,7 @@
 // qyDownload: the update check's download of one file, over the machine's
-// asynchronous HTTPS read, with its three events raised from timers.
+// asynchronous HTTPS read, with its three events raised from timers. The
+// installer is read into a file of the read's own (so it is never held in
+// memory while it arrives) and copied from there.
 #include "settings_ui/qyDownload.h"
 
 #include <filesystem>
@@ -56,6 +58,7 @@ void qyDownload::BeginDownload(const std::string& sDownloadFileName) {
     platform::net::UrlReader::Options options;
     options.bindFlags = mlMode;
     options.caFile = mSettings::GetXMLSettingText("Settings", "UpdateTrustedRoots", "");
+    mlAsyncType = mbInstaller ? platform::net::vbAsyncTypeFile : platform::net::vbAsyncTypeByteArray;
     if (mbInstaller) {
       options.maxBytes = kInstallerBytes;
       options.timeoutMs = 0;
@@ -64,7 +67,7 @@ void qyDownload::BeginDownload(const std::string& sDownloadFileName) {
       options.maxBytes = kSmallFileBytes;
     }
     try {
-      reader_->AsyncRead(msURL, platform::net::vbAsyncTypeByteArray, msDownloadFileName, options);
+      reader_->AsyncRead(msURL, mlAsyncType, msDownloadFileName, options);
     } catch (const platform::ComError& e) {
       msLastFailure = e.what();
       throw;
@@ -88,7 +91,7 @@ bool qyDownload::CancelDownload() {
 void qyDownload::OnProgress(const platform::net::AsyncProperty& AsyncProp) {
   if (mbProgressPending) return;
   IgnoreErrors([&] {
-    if (AsyncProp.AsyncType != platform::net::vbAsyncTypeByteArray) return;
+    if (AsyncProp.AsyncType != mlAsyncType) return;
     if (AsyncProp.StatusCode == platform::net::vbAsyncStatusCodeError) {
       msLastFailure = AsyncProp.Status;
       mbLastTooLarge = AsyncProp.tooLarge;
@@ -103,7 +106,7 @@ void qyDownload::OnProgress(const platform::net::AsyncProperty& AsyncProp) {
 }
 
 void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
-  if (AsyncProp.AsyncType != platform::net::vbAsyncTypeByteArray) return;
+  if (AsyncProp.AsyncType != mlAsyncType) return;
   if (!mbDownloading) return;
   mbDownloading = false;
   bool bArmed = false;
@@ -114,14 +117,20 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
       return;
     }
     const std::vector<std::uint8_t>* data = nullptr;
+    const std::filesystem::path* file = nullptr;
     try {
-      data = &AsyncProp.Value();
+      if (mlAsyncType == platform::net::vbAsyncTypeFile) {
+        file = &AsyncProp.File();
+      } else {
+        data = &AsyncProp.Value();
+      }
     } catch (const platform::ComError& e) {
       msLastFailure = e.what();
       mbLastTooLarge = AsyncProp.tooLarge;
       throw;
     }
-    const bool bSaved = SaveLocalFile(*data, static_cast<std::int64_t>(data->size()));
+    const bool bSaved = file ? SaveLocalFile(*file, AsyncProp.BytesRead)
+                             : SaveLocalFile(*data, static_cast<std::int64_t>(data->size()));
     if (bSaved) {
       RaiseDownloadComplete();
     } else {
@@ -147,6 +156,24 @@ bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::
         const std::string_view bytes(reinterpret_cast<const char*>(ByteArray.data()),
                                      static_cast<std::size_t>(lNumBytes));
         const std::error_code ec = P().machine().files().Write(path, bytes);
+        if (ec) throw std::filesystem::filesystem_error("The file could not be written.", path, ec);
+        return true;
+      },
+      false);
+}
+
+bool qyDownload::SaveLocalFile(const std::filesystem::path& ReadFile, std::int64_t lNumBytes) {
+  if (msDownloadFileName.empty() || lNumBytes <= 1) return false;
+  return TopLevel(
+      {"qyDownload.SaveLocalFile(ByteArray,lNumBytes)",
+       [&] {
+         return Values{"(bytes)", lNumBytes};
+       },
+       "msDownloadFileName", [&] { return Values{msDownloadFileName}; }, ERR_SAVE_ONLY},
+      [&] {
+        const std::filesystem::path path(msDownloadFileName);
+        if (mFiles::FileExists(path)) mFiles::DeleteFile(path);
+        const std::error_code ec = P().machine().files().Copy(ReadFile, path);
         if (ec) throw std::filesystem::filesystem_error("The file could not be written.", path, ec);
         return true;
       },

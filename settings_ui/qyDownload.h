@@ -1,6 +1,7 @@
 // qyDownload: fetches one file for the update check. It reads a URL
-// asynchronously into memory (the machine's HTTPS read), writes the bytes
-// to a local file and tells its host through three events, each raised from
+// asynchronously (the machine's HTTPS read: a small file into memory, the
+// installer into a file of the read, streamed to the disk), writes the
+// bytes to a local file and tells its host through three events, each raised from
 // a one-shot timer of its own (100 ms after completion or failure, 500 ms
 // after progress), so the host's handlers run on a fresh call from the
 // message loop and may start or cancel the next download themselves.
@@ -10,6 +11,7 @@
 // server is trusted and every read fails.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,8 @@ private:
   void OnProgress(const platform::net::AsyncProperty& AsyncProp);
   void OnComplete(const platform::net::AsyncProperty& AsyncProp);
   bool SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int64_t lNumBytes);
+  // The same from the file a file read wrote, copied to the local file.
+  bool SaveLocalFile(const std::filesystem::path& ReadFile, std::int64_t lNumBytes);
   void RaiseDownloadComplete();
   void RaiseDownloadFailed();
   void RaiseDownloadProgress();
@@ -87,6 +91,7 @@ private:
   std::string msDownloadFileName;
   std::int64_t mlNumBytes = 0;
   bool mbInstaller = false;
+  std::int32_t mlAsyncType = 2;  // the kind of the running read (vbAsyncTypeByteArray)
   bool mbDownloading = false;
   bool mbProgressPending = false;
   std::string msLastFailure;

@@ -1,14 +1,19 @@
 // The asynchronous URL read over libcurl: a worker thread per read drives a
 // curl multi handle (so a cancel wakes it at once), and a thread timer of
 // the emulated process hands the results to the user-interface thread.
+// A file read writes the body to its file on the worker as it arrives.
 #include "platform/net/UrlReader.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,10 +28,98 @@ const std::vector<std::uint8_t>& AsyncProperty::Value() const {
   return data;
 }
 
+const std::filesystem::path& AsyncProperty::File() const {
+  if (failed) throw ComError(errorNumber ? errorNumber : INET_E_DOWNLOAD_FAILURE, Status);
+  return file;
+}
+
+// --- UrlCache ---------------------------------------------------------------
+
+namespace {
+
+std::filesystem::path OwnCacheFolder() {
+  static std::atomic<std::uint64_t> count{0};
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) temp = "/tmp";
+  return temp / ("qy-urlcache-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+}
+
+}  // namespace
+
+UrlCache::UrlCache() : folder_(OwnCacheFolder()), ownFolder_(true) {}
+
+UrlCache::UrlCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+UrlCache::~UrlCache() {
+  std::error_code ec;
+  if (ownFolder_) {
+    std::filesystem::remove_all(folder_, ec);
+    return;
+  }
+  for (const auto& [url, entry] : entries_) std::filesystem::remove(entry.file, ec);
+}
+
+const UrlCache::Entry* UrlCache::Find(const std::string& url) const {
+  const auto hit = entries_.find(url);
+  return hit == entries_.end() ? nullptr : &hit->second;
+}
+
+std::filesystem::path UrlCache::NewFileName() {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  return folder_ / ("url-" + std::to_string(++next_) + ".tmp");
+}
+
+bool UrlCache::Keep(const std::string& url, const std::string& etag, const std::string& lastModified,
+                    const std::filesystem::path& copy, bool written) {
+  Remove(url);
+  std::error_code ec;
+  if (!written) {
+    std::filesystem::remove(copy, ec);
+    return false;
+  }
+  entries_[url] = Entry{etag, lastModified, copy};
+  return true;
+}
+
+bool UrlCache::Commit(const std::string& url, const std::string& etag, const std::string& lastModified,
+                      const std::filesystem::path& file) {
+  const std::filesystem::path copy = NewFileName();
+  std::error_code ec;
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, ec);
+  return Keep(url, etag, lastModified, copy, !ec);
+}
+
+bool UrlCache::Commit(const std::string& url, const std::string& etag, const std::string& lastModified,
+                      const std::vector<std::uint8_t>& data) {
+  const std::filesystem::path copy = NewFileName();
+  bool written = false;
+  {
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    written = static_cast<bool>(out);
+  }
+  return Keep(url, etag, lastModified, copy, written);
+}
+
+void UrlCache::Remove(const std::string& url) {
+  const auto hit = entries_.find(url);
+  if (hit == entries_.end()) return;
+  std::error_code ec;
+  std::filesystem::remove(hit->second.file, ec);
+  entries_.erase(hit);
+}
+
+// --- UrlReader --------------------------------------------------------------
+
 struct UrlReader::Transfer {
   std::string url;
   CURLU* parsed = nullptr;  // the parse handed to libcurl; the transfer's own
   Options options;
+  std::int32_t asyncType = vbAsyncTypeByteArray;
+  std::filesystem::path file;  // a file read's file; deleted with the transfer
   std::uint64_t startTick = 0;
   bool settled = false;                  // user-interface thread only
   std::int64_t deliveredBytes = -1;      // user-interface thread only
@@ -35,7 +128,10 @@ struct UrlReader::Transfer {
 
   std::mutex m;
   std::condition_variable cv;
-  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> data;  // a byte array's
+  std::FILE* out = nullptr;        // a file read's file while the worker writes it
+  std::int64_t received = 0;
+  bool writeFailed = false;
   std::int64_t total = 0;
   bool done = false;
   bool failed = false;
@@ -61,6 +157,12 @@ struct UrlReader::Transfer {
   ~Transfer() {
     Join();
     if (parsed) curl_url_cleanup(parsed);
+    DropFile();
+  }
+  void DropFile() {
+    if (file.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
   }
 };
 
@@ -136,11 +238,19 @@ std::size_t OnData(char* ptr, std::size_t size, std::size_t n, void* user) {
   auto* t = static_cast<UrlReader::Transfer*>(user);
   std::lock_guard<std::mutex> lock(t->m);
   const std::int64_t maxBytes = t->options.maxBytes;
-  if (maxBytes > 0 && static_cast<std::int64_t>(size * n) > maxBytes - static_cast<std::int64_t>(t->data.size())) {
+  if (maxBytes > 0 && static_cast<std::int64_t>(size * n) > maxBytes - t->received) {
     t->tooLarge = true;
     return 0;
   }
-  t->data.insert(t->data.end(), ptr, ptr + size * n);
+  if (t->out) {
+    if (std::fwrite(ptr, 1, size * n, t->out) != size * n) {
+      t->writeFailed = true;
+      return 0;
+    }
+  } else {
+    t->data.insert(t->data.end(), ptr, ptr + size * n);
+  }
+  t->received += static_cast<std::int64_t>(size * n);
   return size * n;
 }
 
@@ -184,6 +294,21 @@ void Run(UrlReader::Transfer* t) {
       t->error = "No trusted root certificate is installed, so the server's certificate cannot be checked.";
       t->done = true;
     }
+    t->cv.notify_all();
+    return;
+  }
+  if (t->asyncType == vbAsyncTypeFile) {
+    std::FILE* out = std::fopen(t->file.c_str(), "wb");
+    std::lock_guard<std::mutex> lock(t->m);
+    t->out = out;
+    if (!out) {
+      t->failed = true;
+      t->errorNumber = INET_E_DOWNLOAD_FAILURE;
+      t->error = "The file could not be written.";
+      t->done = true;
+    }
+  }
+  if (t->done) {
     t->cv.notify_all();
     return;
   }
@@ -248,7 +373,15 @@ void Run(UrlReader::Transfer* t) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   {
     std::lock_guard<std::mutex> lock(t->m);
-    if (t->tooLarge) {
+    if (t->out) {
+      if (std::fclose(t->out) != 0) t->writeFailed = true;
+      t->out = nullptr;
+    }
+    if (t->writeFailed && !t->cancel) {
+      t->failed = true;
+      t->errorNumber = INET_E_DOWNLOAD_FAILURE;
+      t->error = "The file could not be written.";
+    } else if (t->tooLarge) {
       t->failed = true;
       t->errorNumber = INET_E_DOWNLOAD_FAILURE;
       t->error = TooLargeText(t->options.maxBytes);
@@ -269,6 +402,7 @@ void Run(UrlReader::Transfer* t) {
       t->errorNumber = INET_E_DOWNLOAD_FAILURE;
       t->error = "The server answered " + std::to_string(status) + ".";
     }
+    if (t->failed || t->notModified) t->DropFile();
     t->done = true;
   }
   t->cv.notify_all();
@@ -321,7 +455,9 @@ UrlReader::~UrlReader() {
 
 void UrlReader::AsyncRead(const std::string& url, std::int32_t asyncType, const std::string& name,
                           const Options& options) {
-  if (asyncType != vbAsyncTypeByteArray) throw ComError(kInvalidArgument, "Only byte arrays are read.");
+  if (asyncType != vbAsyncTypeByteArray && asyncType != vbAsyncTypeFile) {
+    throw ComError(kInvalidArgument, "Only byte arrays and files are read.");
+  }
   const std::optional<ParsedUrl> parts = ParseUrl(url);
   if (!IsHttpsWithHost(url) || !parts || LowerAscii(parts->scheme) != "https" || parts->host.empty()) {
     throw ComError(kInvalidArgument, "The address is not an https address: " + url);
@@ -332,13 +468,14 @@ void UrlReader::AsyncRead(const std::string& url, std::int32_t asyncType, const 
   t->parsed = ParseHandle(url);
   if (!t->parsed) throw ComError(kInvalidArgument, "The address is not an https address: " + url);
   t->options = options;
+  t->asyncType = asyncType;
+  if (asyncType == vbAsyncTypeFile) t->file = cache_->NewFileName();
   t->startTick = clock_.TickCount();
   t->lastDataTick = t->startTick;
   if (options.bindFlags & BINDF_RESYNCHRONIZE) {
-    const auto hit = cache_->entries.find(url);
-    if (hit != cache_->entries.end()) {
-      if (!hit->second.etag.empty()) t->conditional.push_back("If-None-Match: " + hit->second.etag);
-      if (!hit->second.lastModified.empty()) t->conditional.push_back("If-Modified-Since: " + hit->second.lastModified);
+    if (const UrlCache::Entry* kept = cache_->Find(url)) {
+      if (!kept->etag.empty()) t->conditional.push_back("If-None-Match: " + kept->etag);
+      if (!kept->lastModified.empty()) t->conditional.push_back("If-Modified-Since: " + kept->lastModified);
     }
   }
   t->worker = std::thread(Run, t.get());
@@ -384,7 +521,7 @@ void UrlReader::Poll() {
     {
       std::lock_guard<std::mutex> lock(t->m);
       done = t->done;
-      bytes = static_cast<std::int64_t>(t->data.size());
+      bytes = t->received;
       total = t->total;
     }
     const std::uint64_t now = clock_.TickCount();
@@ -408,6 +545,7 @@ void UrlReader::Poll() {
     if (bytes > t->deliveredBytes && bytes > 0) {
       t->deliveredBytes = bytes;
       AsyncProperty p;
+      p.AsyncType = t->asyncType;
       p.PropertyName = name;
       p.StatusCode = vbAsyncStatusCodeDownloadingData;
       p.Status = "Downloading";
@@ -422,12 +560,55 @@ void UrlReader::Poll() {
   }
 }
 
+namespace {
+
+// The content of a kept copy, read back from its file; nullopt when the
+// file cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadKept(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
+// The kept copy of an unchanged address, or the new copy of a changed one,
+// goes between the cache's files and the read; a kept copy that can no
+// longer be read fails the read and is dropped.
 void UrlReader::Deliver(const std::string& name, const std::shared_ptr<Transfer>& t) {
   t->Join();
   reads_.erase(name);
   AsyncProperty p;
+  p.AsyncType = t->asyncType;
   p.PropertyName = name;
   p.BytesMax = t->total;
+  if (!t->failed && t->notModified) {
+    const UrlCache::Entry* kept = cache_->Find(t->url);
+    bool copied = false;
+    std::error_code ec;
+    if (kept && t->asyncType == vbAsyncTypeFile) {
+      copied = std::filesystem::copy_file(kept->file, t->file, std::filesystem::copy_options::overwrite_existing, ec);
+    } else if (kept) {
+      std::optional<std::vector<std::uint8_t>> data = ReadKept(kept->file);
+      if (data) t->data = std::move(*data);
+      copied = data.has_value();
+    }
+    if (!copied) {
+      cache_->Remove(t->url);
+      t->DropFile();
+      t->failed = true;
+      t->errorNumber = INET_E_DOWNLOAD_FAILURE;
+      t->error = "The kept copy could not be read.";
+    }
+  } else if (!t->failed && (!t->etag.empty() || !t->lastModified.empty())) {
+    if (t->asyncType == vbAsyncTypeFile) {
+      cache_->Commit(t->url, t->etag, t->lastModified, t->file);
+    } else {
+      cache_->Commit(t->url, t->etag, t->lastModified, t->data);
+    }
+  }
   p.failed = t->failed;
   p.errorNumber = t->errorNumber;
   p.tooLarge = t->failed && t->tooLarge;
@@ -437,20 +618,20 @@ void UrlReader::Deliver(const std::string& name, const std::shared_ptr<Transfer>
   } else {
     p.StatusCode = vbAsyncStatusCodeEndDownloadData;
     p.Status = "Done";
-    if (t->notModified) {
-      p.data = cache_->entries[t->url].data;
+    if (t->asyncType == vbAsyncTypeFile) {
+      p.file = t->file;
+      std::error_code ec;
+      const std::uintmax_t size = std::filesystem::file_size(t->file, ec);
+      p.BytesRead = ec ? 0 : static_cast<std::int64_t>(size);
     } else {
       p.data = std::move(t->data);
-      if (!t->etag.empty() || !t->lastModified.empty()) {
-        cache_->entries[t->url] = UrlCache::Entry{t->etag, t->lastModified, p.data};
-      }
+      p.BytesRead = static_cast<std::int64_t>(p.data.size());
     }
   }
-  p.BytesRead = static_cast<std::int64_t>(p.data.size());
   const std::shared_ptr<bool> alive = alive_;
   if (AsyncReadProgress) AsyncReadProgress(p);
-  if (!*alive) return;
-  if (AsyncReadComplete) AsyncReadComplete(p);
+  if (*alive && AsyncReadComplete) AsyncReadComplete(p);
+  t->DropFile();
 }
 
 }  // namespace qy::platform::net

@@ -1,8 +1,10 @@
 // The asynchronous URL read that a control's container offers (the
 // AsyncRead of an ActiveX control, built on URL monikers on Windows): one
-// read fetches a URL into memory under a name, reports its progress and
-// ends with one completion, all delivered on the user-interface thread
-// through the message loop.
+// read fetches a URL under a name, into memory (a byte array) or into a
+// file of the URL cache's folder (a file: the body goes to the disk as it
+// arrives, so a large download holds no copy of itself in memory), reports
+// its progress and ends with one completion, all delivered on the
+// user-interface thread through the message loop.
 //
 // The transfer itself runs over HTTPS only (libcurl, on a worker thread of
 // its own), so the emulated window keeps working while a server is slow or
@@ -25,13 +27,13 @@
 // keeps the same bound in real time). A read that would receive more than
 // Options::maxBytes, or whose server announces more, ends at once and fails
 // with "The download is larger than N bytes."; the bytes received so far
-// are dropped.
+// are dropped (a file read's file is deleted).
 //
 // Bind options (Options::bindFlags): BINDF_GETNEWESTVERSION asks the server
 // for its newest copy and keeps no cached one in the way; BINDF_RESYNCHRONIZE
 // keeps the copy of an earlier read of the same address and asks the server
 // whether it changed (If-None-Match / If-Modified-Since), taking the kept
-// copy when it did not.
+// copy when it did not. Kept copies are files on the disk (UrlCache).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -66,8 +68,8 @@ std::optional<ParsedUrl> ParseUrl(const std::string& url);
 inline constexpr std::int32_t BINDF_GETNEWESTVERSION = 16;
 inline constexpr std::int32_t BINDF_RESYNCHRONIZE = 512;
 
-// The kinds of asynchronous read (AsyncTypeConstants); only byte arrays are
-// read here.
+// The kinds of asynchronous read (AsyncTypeConstants); byte arrays and
+// files are read here, pictures are not.
 inline constexpr std::int32_t vbAsyncTypePicture = 0;
 inline constexpr std::int32_t vbAsyncTypeFile = 1;
 inline constexpr std::int32_t vbAsyncTypeByteArray = 2;
@@ -95,27 +97,72 @@ struct AsyncProperty {
   std::int32_t AsyncType = vbAsyncTypeByteArray;
   std::string PropertyName;  // the name the read was started under
   std::int32_t StatusCode = vbAsyncStatusCodeDownloadingData;
-  std::string Status;            // the status in words (the error message for vbAsyncStatusCodeError)
-  std::int64_t BytesRead = 0;    // received so far
-  std::int64_t BytesMax = 0;     // the size the server announced (0: not known)
-  bool failed = false;           // the transfer failed: Value() raises
-  std::int32_t errorNumber = 0;  // one of the INET_E_ numbers when failed
-  bool tooLarge = false;         // failed for more than Options::maxBytes
-  std::vector<std::uint8_t> data;
+  std::string Status;              // the status in words (the error message for vbAsyncStatusCodeError)
+  std::int64_t BytesRead = 0;      // received so far
+  std::int64_t BytesMax = 0;       // the size the server announced (0: not known)
+  bool failed = false;             // the transfer failed: Value() raises
+  std::int32_t errorNumber = 0;    // one of the INET_E_ numbers when failed
+  bool tooLarge = false;           // failed for more than Options::maxBytes
+  std::vector<std::uint8_t> data;  // a byte array's data
+  // A file read's file (in the cache's folder). It is the reader's: it
+  // stays while the completion handlers run and is deleted after them, so
+  // a caller that keeps the data copies the file.
+  std::filesystem::path file;
 
   // The data read; a failed transfer raises ComError with Status.
   const std::vector<std::uint8_t>& Value() const;
+  // The file a file read wrote; a failed transfer raises as Value does.
+  const std::filesystem::path& File() const;
 };
 
 // The copies kept for revalidation (BINDF_RESYNCHRONIZE), by address: the
-// data of the last complete read with the server's validators. One cache
-// may serve several readers, as the process's Internet cache does.
-struct UrlCache {
+// content of the last complete read with the server's validators. As the
+// URL cache of Windows does, each copy is a file in the cache's folder and
+// is read back from the disk when the server says it did not change; only
+// the validators and the file's name are held in memory. The folder also
+// takes the files of file reads. One cache may serve several readers (all
+// on the user-interface thread), as the process's Internet cache does.
+class UrlCache {
+public:
   struct Entry {
     std::string etag, lastModified;
-    std::vector<std::uint8_t> data;
+    std::filesystem::path file;  // the kept copy
   };
-  std::map<std::string, Entry> entries;
+
+  // A folder of its own under the system's temporary folder, made on first
+  // use and deleted with the cache.
+  UrlCache();
+  // The files go into folder (made on first use); the files of the entries
+  // are deleted with the cache, the folder is left.
+  explicit UrlCache(std::filesystem::path folder);
+  ~UrlCache();
+  UrlCache(const UrlCache&) = delete;
+  UrlCache& operator=(const UrlCache&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // The entry kept for url; nullptr when none.
+  const Entry* Find(const std::string& url) const;
+  // Keeps a copy of the file, or of data, for url with its validators,
+  // in place of an earlier one. False when the copy could not be written:
+  // then nothing is kept for url.
+  bool Commit(const std::string& url, const std::string& etag, const std::string& lastModified,
+              const std::filesystem::path& file);
+  bool Commit(const std::string& url, const std::string& etag, const std::string& lastModified,
+              const std::vector<std::uint8_t>& data);
+  // Drops the entry of url and its file.
+  void Remove(const std::string& url);
+  // The name of a new file in the folder (the folder made when missing),
+  // not given before.
+  std::filesystem::path NewFileName();
+
+private:
+  bool Keep(const std::string& url, const std::string& etag, const std::string& lastModified,
+            const std::filesystem::path& copy, bool written);
+
+  std::filesystem::path folder_;
+  bool ownFolder_ = false;
+  std::uint64_t next_ = 0;
+  std::map<std::string, Entry> entries_;
 };
 
 class UrlReader {
@@ -146,8 +193,8 @@ public:
   // AsyncRead: starts reading url under name; libcurl is handed the parse of
   // ParseUrl, not the text. Raises ComError kInvalidArgument for an address
   // that the parser refuses or that is not https with a host, and
-  // for another kind than a byte array. A running read of the same name is
-  // dropped first, without a notification.
+  // for another kind than a byte array or a file. A running read of the
+  // same name is dropped first, without a notification.
   void AsyncRead(const std::string& url, std::int32_t asyncType, const std::string& name, const Options& options);
   // CancelAsyncRead: drops the read of that name; no notification follows.
   // Raises ComError E_INVALIDARG when no read of that name runs.

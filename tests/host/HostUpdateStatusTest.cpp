@@ -4,8 +4,9 @@
 // error reported after the update file and its marker reset in the saved
 // settings, an unclean end reported, a report that fails keeping its
 // marker, a server that never answers while Outlook's window goes on
-// working, and an update file that tries to move the support address, the
-// update host and the reports elsewhere.
+// working, an update file that tries to move the support address, the
+// update host and the reports elsewhere, and a settings file that tries to
+// move the support address of the mails.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,14 +38,16 @@ protected:
   // The add-in's settings before Outlook starts: its update address on the
   // test's server (its folder of this test), the server's authority
   // trusted, no version offered (UpdateFrequency 0), no error-log prompt;
-  // errors: the markers of the Errors section.
+  // errors: the markers of the Errors section; email: the support address;
+  // extra: more properties of the Settings section.
   void SeedSettings(const std::string& updateURL, const std::string& errors = "",
-                    const std::string& checkErrorLog = "False") {
+                    const std::string& checkErrorLog = "False", const std::string& email = "support@tarnwick.example",
+                    const std::string& extra = "") {
     fs::create_directories(AddInFolder() / "Settings");
     const std::string settings = "<Property UpdateURL=\"" + updateURL + "\"/><Property UpdateHosts=\"localhost\"/>" +
                                  "<Property UpdateTrustedRoots=\"" + certs_->caFile.string() + "\"/>" +
                                  "<Property UpdateFrequency=\"0\"/><Property CheckErrorLog=\"" + checkErrorLog +
-                                 "\"/>" + "<Property EmailAddress=\"support@tarnwick.example\"/>";
+                                 "\"/>" + "<Property EmailAddress=\"" + email + "\"/>" + extra;
     WriteFile(AddInFolder() / "Settings" / "Settings.xml",
               Utf16("<?xml version=\"1.0\"?>\r\n<Settings Version=\"4.0\"><Section Name=\"Settings\"><Properties>" +
                     settings + "</Properties></Section><Section Name=\"Errors\"><Properties>" + errors +
@@ -226,6 +229,46 @@ TEST_F(HostUpdateStatusTest, AHostileUpdateFileMovesNeitherTheSupportAddressNorT
   EXPECT_THAT(log, HasSubstr("https://updates.evil.test/updates/Updates.ini"));
   EXPECT_THAT(log, HasSubstr("support@evil.test"));
   EXPECT_THAT(log, HasSubstr("https://reports.evil.test/ErrorGeneral.ini"));
+}
+
+// A support address outside the maker's mail domains in the settings file
+// moves no mail: the support request of the about box and the error mail
+// sent on its own (AutoSendEmail) go to the built-in address, as the To
+// line Outlook filters on shows, and the refusal is recorded once.
+TEST_F(HostUpdateStatusTest, AHostileSupportAddressInTheSettingsMovesNoMail) {
+  struct Case {
+    const char* label;
+    const char* extra;   // more settings
+    const char* script;  // up to the mail, which ends in `folder`
+    const char* folder;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {"about box", "", "user when \"About Quillory\" click cmdEmail\nabout\nclose item 2\n", "Drafts",
+       "Mail \"Support request for Quillory Version "},
+      {"automatic error mail", "<Property AutoSendEmail=\"True\"/>", "advance 125000\n", "SentMail",
+       "Mail \"Error in Quillory Version "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Machine());
+    Serve("CheckErrors=True\r\n");
+    SeedSettings(UpdateURL(), "", "True", "evil@attacker.example", c.extra);
+    WriteFile(AddInFolder() / "Error.log", "Error: an earlier failure\r\n");
+    const HostRun run = RunScript(14, std::string(c.script) + "folder " + c.folder +
+                                          "\n"
+                                          "filter \"urn:schemas:httpmail:displayto\" = 'support@tarnwick.example'\n"
+                                          "print list\n"
+                                          "filter \"urn:schemas:httpmail:displayto\" LIKE '%attacker%'\n"
+                                          "print list\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> builtIn = Block(run.output, "print list");
+    ASSERT_EQ(builtIn.size(), 2u) << run.output;
+    EXPECT_THAT(builtIn[1], HasSubstr(c.subject)) << run.output;
+    EXPECT_THAT(Joined(Block(run.output, "print list", 1)), HasSubstr("lists 0 item(s)")) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "A support address outside the maker's mail domains is refused"), 1u)
+        << run.output;
+  }
 }
 
 TEST_F(HostUpdateStatusTest, TheErrorLogIsOfferedAfterTheReportsAndTheUsersAnswerIsKept) {

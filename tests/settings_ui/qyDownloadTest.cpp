@@ -131,14 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Reads, qyDownloadFailureTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(qyDownloadTest, AFileThatCannotBeWrittenFailsWithASaveOnlyRecord) {
-  machine->files().FailWrites(File(), std::errc::no_space_on_device);
-  download->url(SharedServer().server.Url("dl/Updates14.ini"));
-  download->BeginDownload(File());
-  Advance(2000);
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.front(), "failed " + File() + " @150");
-  EXPECT_THAT(Log(), HasSubstr("Error Method: qyDownload.SaveLocalFile"));
-  EXPECT_THAT(Log(), HasSubstr("Error Name: ERR_SAVE_ONLY"));
+  for (const bool installer : {false, true}) {
+    events.clear();
+    std::filesystem::remove(AppFolder() / "Error.log");
+    start = clock->TickCount();
+    machine->files().FailWrites(File(), std::errc::no_space_on_device);
+    download->Installer(installer);
+    download->url(SharedServer().server.Url("dl/Updates14.ini"));
+    download->BeginDownload(File());
+    Advance(2000);
+    machine->files().HealWrites();
+    ASSERT_FALSE(events.empty()) << installer;
+    EXPECT_EQ(events.front(), "failed " + File() + " @150") << installer;
+    EXPECT_THAT(Log(), HasSubstr("Error Method: qyDownload.SaveLocalFile")) << installer;
+    EXPECT_THAT(Log(), HasSubstr("Error Name: ERR_SAVE_ONLY")) << installer;
+    EXPECT_FALSE(std::filesystem::exists(File())) << installer;
+  }
 }
 
 TEST_F(qyDownloadTest, ASecondDownloadReplacesTheFirstAndACancelledOneIsSilent) {
@@ -168,32 +176,38 @@ TEST_F(qyDownloadTest, TwoFailuresWithinTheDelayGiveOneEvent) {
   EXPECT_THAT(events, ElementsAre("failed " + File() + " @150"));
 }
 
+// The installer is read into a file of the read and copied from there; its
+// kept copy is revalidated in the same way.
 TEST_F(qyDownloadTest, InMode512ALaterControlOfTheProcessTakesTheKeptCopyWhileTheServersIsNoNewer) {
   G().gbAutomaticUpdateCheck = true;
   RecordingHttpsServer server(SharedServer().root, SharedServer().certs);
-  WriteServedFile(SharedServer().root, "dl512/Quillory.msi", "the package");
-  const std::string installer = (AppFolder() / "Quillory.msi").string();
-  // Each check's form has a control of its own: the copy is the process's.
-  for (int check = 0; check < 2; ++check) {
-    qyDownload control;
-    control.url(server.Url("dl512/Quillory.msi"));
-    control.Mode(512);
-    std::vector<std::string> seen;
-    platform::Connection c = control.DownloadComplete.Connect([&](const std::string& f) { seen.push_back(f); });
-    std::filesystem::remove(installer);
-    control.BeginDownload(installer);
-    Advance(1000);
-    EXPECT_THAT(seen, ElementsAre(installer)) << check;
-    EXPECT_EQ(ReadBytes(installer), "the package") << check;
+  for (const bool installerRead : {false, true}) {
+    const std::string path = installerRead ? "dl512/QuilloryFull.msi" : "dl512/Quillory.msi";
+    WriteServedFile(SharedServer().root, path, "the package");
+    const std::string installer = (AppFolder() / "Quillory.msi").string();
+    // Each check's form has a control of its own: the copy is the process's.
+    for (int check = 0; check < 2; ++check) {
+      qyDownload control;
+      control.url(server.Url(path));
+      control.Mode(512);
+      control.Installer(installerRead);
+      std::vector<std::string> seen;
+      platform::Connection c = control.DownloadComplete.Connect([&](const std::string& f) { seen.push_back(f); });
+      std::filesystem::remove(installer);
+      control.BeginDownload(installer);
+      Advance(1000);
+      EXPECT_THAT(seen, ElementsAre(installer)) << check << installerRead;
+      EXPECT_EQ(ReadBytes(installer), "the package") << check << installerRead;
+    }
+    const auto requests = server.RequestsFor("/" + path);
+    ASSERT_EQ(requests.size(), 2u) << installerRead;
+    EXPECT_EQ(requests[0].status, 200) << installerRead;
+    EXPECT_EQ(requests[1].status, 304) << installerRead << ": nothing was sent again";
   }
-  const auto requests = server.RequestsFor("/dl512/Quillory.msi");
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].status, 200);
-  EXPECT_EQ(requests[1].status, 304) << "nothing was sent again";
 }
 
 // The bounds of a read by what it is for: a small file (the update file, a
-// status file) ends at 1 MiB, the installer at 1 GiB; past that the read
+// status file) ends at 1 MiB, the installer at 256 MiB; past that the read
 // fails, names the reason and writes nothing.
 TEST_F(qyDownloadTest, AnEndlessAnswerFailsPastTheBoundOfWhatIsRead) {
   RecordingHttpsServer server(SharedServer().root, SharedServer().certs);
