@@ -1,9 +1,11 @@
 // mFiles: loading the current menus file through the load-error window,
 // renumbering a menu document, finding an entry by its element name, the
 // test whether the menus file is there and the name of a new one.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -234,10 +236,32 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, pu
          });
 }
 
-// The bytes of the menus file last written with a renumbered document.
+// The bytes of a file told by their count and a hash of each slice of
+// kSliceBytes in turn (a file read in slices hashes as one read whole).
+constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
+
+struct BytesDigest {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;
+
+  void Add(std::string_view slice) {
+    size += slice.size();
+    hash = (hash ^ std::hash<std::string_view>{}(slice)) * 0x9E3779B97F4A7C15ULL + size;
+  }
+  bool operator==(const BytesDigest&) const = default;
+};
+
+BytesDigest DigestOf(std::string_view bytes) {
+  BytesDigest digest;
+  for (std::size_t at = 0; at < bytes.size(); at += kSliceBytes) digest.Add(bytes.substr(at, kSliceBytes));
+  return digest;
+}
+
+// The menus file last written with a renumbered document: its name and the
+// digest of its bytes (the bytes themselves are not kept).
 struct RenumberedMenusFile {
   std::string sFileName;
-  std::string bytes;
+  BytesDigest digest;
   bool bValid = false;
 };
 
@@ -246,14 +270,18 @@ struct RenumberedMenusFile {
 void NoteRenumberedMenusFile(const std::string& sFileName) {
   RenumberedMenusFile& note = P().State<RenumberedMenusFile>();
   note.bValid = false;
-  std::ifstream in(std::filesystem::path(sFileName), std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) return;
-  note.bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(note.bytes.data(), size);
+  std::ifstream in(std::filesystem::path(sFileName), std::ios::binary);
   if (!in) return;
+  BytesDigest digest;
+  std::string slice(kSliceBytes, '\0');
+  while (in) {
+    in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
+    const std::streamsize got = in.gcount();
+    if (got > 0) digest.Add(std::string_view(slice.data(), static_cast<std::size_t>(got)));
+  }
+  if (in.bad()) return;
   note.sFileName = sFileName;
+  note.digest = digest;
   note.bValid = true;
 }
 
@@ -261,7 +289,7 @@ std::string ReadMenusFile(XmlDoc& oDoc, const std::string& sFileName, bool& bRen
   std::string bytes;
   std::string sReason = ReadDataFile(oDoc, sFileName, &bytes);
   const RenumberedMenusFile& note = P().State<RenumberedMenusFile>();
-  bRenumbered = sReason.empty() && note.bValid && note.sFileName == sFileName && note.bytes == bytes;
+  bRenumbered = sReason.empty() && note.bValid && note.sFileName == sFileName && note.digest == DigestOf(bytes);
   return sReason;
 }
 
