@@ -5,11 +5,16 @@
 // saved (the old file kept as its backup, the built-in part generated anew)
 // and every menu of the add-in rebuilt from the saved file. Set against a
 // plain pugixml load and save of the same file (round_ratio; the aim is at
-// most 20 on Outlook 2013 and 25 on 2003), with the time of each step.
+// most 18 on Outlook 2013 and 22 on 2003), with the time of each step, and
+// the round's peak resident memory above its start against the size of the
+// saved file (peak_to_file; the aim is at most 4).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +58,33 @@ std::string ReadAll(const fs::path& file) {
 void WriteAll(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The processor time this thread has used, which waits for the disk and
+// for other programs on a busy machine do not count in.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A size line of the process's status ("VmRSS", "VmHWM"), in bytes; 0 when
+// the system does not show it.
+double StatusBytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, field.size() + 1, field + ":") == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
+  return 0;
+}
+
+// The resident set's high-water mark brought down to its present size
+// (Linux: "5" written to clear_refs), so that VmHWM then tells the peak of
+// what follows.
+// The memory the allocator keeps free goes back to the system first
+// (malloc_trim), so that the mark stands for what is in use.
+void ResetPeakMemory() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The add-in connected to Outlook of the version, its menus file the large
@@ -120,8 +152,12 @@ void BM_MenuBuilderRound(benchmark::State& state) {
   Builder builder(static_cast<std::int32_t>(state.range(0)));
   const fs::path plainSaved = builder.File().parent_path() / "Plain Menus.xml";
   double load = 0, sort = 0, save = 0, round = 0, plain = 0, backups = 0;
+  double peak = 0, savedBytes = 0, roundCpu = 0, plainCpu = 0;
   for (auto _ : state) {
     builder.RestoreFile();
+    ResetPeakMemory();
+    const double startBytes = StatusBytes("VmRSS");
+    const double startCpu = ThreadSeconds();
     const auto start = Clock::now();
     bool bLoadError = false, bBackupFile = false, bLoadGlobalDoc = false;
     mReport::LoadReport(bLoadError, bBackupFile, bLoadGlobalDoc);
@@ -130,6 +166,9 @@ void BM_MenuBuilderRound(benchmark::State& state) {
     const double sorted = SecondsSince(start);
     if (!frmReport::Instance().SaveChanges(false)) throw std::runtime_error("the save was declined");
     const double seconds = SecondsSince(start);
+    roundCpu += ThreadSeconds() - startCpu;
+    peak = std::max(peak, StatusBytes("VmHWM") - startBytes);
+    savedBytes = static_cast<double>(fs::file_size(builder.File()));
     load += loaded;
     sort += sorted - loaded;
     save += seconds - sorted;
@@ -140,6 +179,7 @@ void BM_MenuBuilderRound(benchmark::State& state) {
       throw std::runtime_error("the tree lost entries");
 
     builder.RestoreFile();
+    const double plainStartCpu = ThreadSeconds();
     const auto plainStart = Clock::now();
     {
       pugi::xml_document doc;
@@ -147,6 +187,7 @@ void BM_MenuBuilderRound(benchmark::State& state) {
       benchmark::DoNotOptimize(doc.save_file(plainSaved.c_str(), "\t", pugi::format_default, pugi::encoding_utf16_le));
     }
     plain += SecondsSince(plainStart);
+    plainCpu += ThreadSeconds() - plainStartCpu;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["load_ms"] = load / runs * 1e3;
@@ -155,8 +196,13 @@ void BM_MenuBuilderRound(benchmark::State& state) {
   state.counters["round_ms"] = round / runs * 1e3;
   state.counters["pugixml_ms"] = plain / runs * 1e3;
   state.counters["round_ratio"] = plain > 0 ? round / plain : 0;
+  // The same in the thread's processor time, steadier on a busy machine.
+  state.counters["round_cpu_ratio"] = plainCpu > 0 ? roundCpu / plainCpu : 0;
   state.counters["save_rebuild_ratio"] = plain > 0 ? save / plain : 0;
   state.counters["backups"] = backups / runs;
+  state.counters["peak_mb"] = peak / 1e6;
+  state.counters["saved_mb"] = savedBytes / 1e6;
+  state.counters["peak_to_file"] = savedBytes > 0 ? peak / savedBytes : 0;
 }
 BENCHMARK(BM_MenuBuilderRound)->Arg(11)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

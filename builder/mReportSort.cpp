@@ -167,12 +167,21 @@ void SortAll(const SortControls& controls) {
             report.Refresh();
 
             // Walking: every row is expanded by the sync of its children, so the
-            // next row is its first child, its next sibling or what follows.
+            // next row is its first child, its next sibling or what follows. A
+            // row without children has nothing to sort: it is passed over (the
+            // rows it would have expanded and focused are put back below).
             MoveTo(tree, 0);
             sync();
-            while (tree.FocusedRow() && tree.FocusedRow()->Index() < tree.RowCount() - 1) {
-              MoveTo(tree, tree.FocusedRow()->Index() + 1);
-              sync();
+            std::int32_t lRow = tree.FocusedRow() ? tree.FocusedRow()->Index() : tree.RowCount();
+            while (lRow < tree.RowCount() - 1) {
+              ++lRow;
+              const codejock::ReportRecordPtr record = tree.Row(lRow)->Record();
+              if (!record || record->Childs().Count() > 0) {
+                MoveTo(tree, lRow);
+                sync();
+                if (!tree.FocusedRow()) break;
+                lRow = tree.FocusedRow()->Index();
+              }
               g.glProgressStep = std::min(g.glProgressStep + 1, g.glTotalProgressSteps);
               lProgressValue = vb::CLng(static_cast<double>(g.glProgressStep) / g.glTotalProgressSteps * 100);
               if (lProgressValue != lLastProgressValue) {

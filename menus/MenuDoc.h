@@ -35,11 +35,12 @@ std::int32_t LoadErrorAnswers();
 // is marked with the new names (Node, NewCaption, NewCriteria, NewMenuType).
 void ReNum(XmlDocPtr& rptDoc, bool bUpdateOldDoc);
 // The menus file was just written with a document as ReNum left it (which a
-// renumbering leaves as it is): while it holds exactly those bytes, a read of
-// it answers bRenumbered, and the document read needs no renumbering.
+// renumbering leaves as it is): while its bytes keep the count and the hash
+// noted (the bytes themselves are not kept), a read of it answers
+// bRenumbered, and the document read needs no renumbering.
 void NoteRenumberedMenusFile(const std::string& sFileName);
 // Reads a menus file into oDoc as ReadDataFile does; bRenumbered: the file
-// holds the bytes noted by NoteRenumberedMenusFile.
+// holds the bytes noted by NoteRenumberedMenusFile (same count and hash).
 std::string ReadMenusFile(XmlDoc& oDoc, const std::string& sFileName, bool& bRenumbered);
 // The entry of oMenuDoc whose element name is sNodeName, walking from the
 // root one dotted prefix at a time; null for fixed names and when missing.

@@ -1,9 +1,11 @@
 // mFiles: loading the current menus file through the load-error window,
 // renumbering a menu document, finding an entry by its element name, the
 // test whether the menus file is there and the name of a new one.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,9 +70,34 @@ void ShowLoadError(const Window& w, std::int32_t lQuitOption) {
 }
 
 // Adds an attribute to an element that does not have it yet.
-void Put(pugi::xml_node oTo, const char* sName, const char* sValue) {
+pugi::xml_attribute Put(pugi::xml_node oTo, const char* sName, std::string_view sValue) {
   if (!oTo) HuntERR31::RaiseObjectNotSet();
-  if (!oTo.append_attribute(sName).set_value(sValue)) HuntERR31::RaiseObjectNotSet();
+  pugi::xml_attribute a = oTo.append_attribute(sName);
+  if (!a.set_value(sValue.data(), sValue.size())) HuntERR31::RaiseObjectNotSet();
+  return a;
+}
+
+std::string_view ValueOf(const pugi::xml_attribute& a) {
+  return a.value();
+}
+
+// The marks the stored copy's entry gets (Node, NewCaption, NewCriteria,
+// NewMenuType), each set where the entry has it (the first of a name) or
+// added at the end in that order, found in one pass over its attributes.
+void MarkOldEntry(pugi::xml_node O, std::string_view sNode, std::string_view sCaption, std::string_view sCriteria,
+                  std::string_view sMenuType) {
+  static constexpr std::string_view kNames[] = {"Node", "NewCaption", "NewCriteria", "NewMenuType"};
+  pugi::xml_attribute found[4];
+  for (pugi::xml_attribute a = O.first_attribute(); a; a = a.next_attribute()) {
+    const std::string_view name = a.name();
+    for (std::size_t i = 0; i < 4; ++i)
+      if (!found[i] && name == kNames[i]) found[i] = a;
+  }
+  const std::string_view values[] = {sNode, sCaption, sCriteria, sMenuType};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!found[i]) found[i] = O.append_attribute(kNames[i].data());
+    if (!found[i].set_value(values[i].data(), values[i].size())) HuntERR31::RaiseObjectNotSet();
+  }
 }
 
 // The attributes of an entry that the renumbering reads, found in one pass
@@ -124,7 +151,10 @@ struct ReNumRun {
   bool bActionNodeFound = false;
 };
 
-void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, ReNumRun& run) {
+// oPopupType: oElement's PopupType, taken up (or added) when a child is
+// shown on every menu.
+void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, pugi::xml_attribute& oPopupType,
+                   ReNumRun& run) {
   const XmlDocPtr& oOldGlobalDoc = run.oOldGlobalDoc;
   const bool bUpdateOldDoc = run.bUpdateOldDoc;
   std::int32_t lPosition = 1;
@@ -151,19 +181,19 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
              // N is new: each attribute below is added once, in the order
              // the file has always had them.
              pugi::xml_node N = oElement.append_child(sNodeName.c_str());
-             Put(N, "Level", sLevel.c_str());
-             Put(N, "PopupType", "0");
-             pugi::xml_attribute popupType = N.attribute("PopupType");
+             Put(N, "Level", sLevel);
+             pugi::xml_attribute popupType = Put(N, "PopupType", "0");
              if (C.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
-               ReNumChildren(C, N, run);
+               ReNumChildren(C, N, popupType, run);
              lPopupType = NumberOf(popupType);
-             Put(N, "Caption", from.caption.value());
-             Put(N, "Criteria", from.criteria.value());
-             Put(N, "DescriptionText", from.descriptionText.value());
+             Put(N, "Caption", ValueOf(from.caption));
+             Put(N, "Criteria", ValueOf(from.criteria));
+             Put(N, "DescriptionText", ValueOf(from.descriptionText));
+             pugi::xml_attribute menuType;
              if (from.menuTypeIndex) {
                lMenuIndex = vb::CLng(vb::Val(from.menuTypeIndex.value()));
                if (lMenuIndex == 3 && g.glOutlookVersion >= 14) lMenuIndex = 4;
-               Put(N, "MenuTypeIndex", std::to_string(lMenuIndex).c_str());
+               Put(N, "MenuTypeIndex", std::to_string(lMenuIndex));
                // The kind the Menu Builder chose sets the type and, unless a
                // child raised it to every menu, the menus that show it.
                static const struct {
@@ -174,34 +204,31 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
                             {4, "Outlook Search", 4}, {5, "Lookeen Search", 8}, {6, "Taglocity Search", 16}};
                for (const auto& k : kinds) {
                  if (k.index != lMenuIndex) continue;
-                 Put(N, "MenuType", k.menuType);
+                 menuType = Put(N, "MenuType", k.menuType);
                  if (k.index == 1 || lPopupType == 0) lPopupType = k.popupType;
                }
              } else {
-               Put(N, "MenuType", from.menuType.value());
+               menuType = Put(N, "MenuType", ValueOf(from.menuType));
              }
              if (lPopupType == 255) {
                // Every menu shows an entry that holds one shown everywhere.
-               xml::Set(oElement, "PopupType", "255");
+               if (!oPopupType) oPopupType = oElement.append_attribute("PopupType");
+               if (!oPopupType.set_value("255")) HuntERR31::RaiseObjectNotSet();
              }
              if (lPopupType == 0 && from.popupType) lPopupType = NumberOf(from.popupType);
              popupType.set_value(std::to_string(lPopupType).c_str());
              if (from.oldNodeName) {
                sOldNodeName = from.oldNodeName.value();
-               Put(N, "OldNodeName", sOldNodeName.c_str());
+               Put(N, "OldNodeName", sOldNodeName);
                if (bUpdateOldDoc && sOldNodeName != "NewNode") {
                  // The copy as stored learns what became of its entry.
-                 if (pugi::xml_node O = GetMenuElement(oOldGlobalDoc, sOldNodeName)) {
-                   xml::Set(O, "Node", sNodeName);
-                   xml::Set(O, "NewCaption", from.caption.value());
-                   xml::Set(O, "NewCriteria", from.criteria.value());
-                   xml::Set(O, "NewMenuType", N.attribute("MenuType").value());
-                 }
+                 if (pugi::xml_node O = GetMenuElement(oOldGlobalDoc, sOldNodeName))
+                   MarkOldEntry(O, sNodeName, ValueOf(from.caption), ValueOf(from.criteria), ValueOf(menuType));
                }
              }
-             if (from.sortOrder) Put(N, "SortOrder", from.sortOrder.value());
-             Put(N, "Priority", from.priority.value());
-             Put(N, "BeginGroup", from.beginGroup.value());
+             if (from.sortOrder) Put(N, "SortOrder", ValueOf(from.sortOrder));
+             Put(N, "Priority", ValueOf(from.priority));
+             Put(N, "BeginGroup", ValueOf(from.beginGroup));
              if (IsTrue(from.expandNode)) g.gsExpandedNodeName = sNodeName;
              if (!run.bActionNodeFound && !run.sActionNode.empty() && C.name() == run.sActionNode) {
                run.bActionNodeFound = true;
@@ -212,10 +239,32 @@ void ReNumChildren(const pugi::xml_node& rptElement, pugi::xml_node oElement, Re
          });
 }
 
-// The bytes of the menus file last written with a renumbered document.
+// The bytes of a file told by their count and a hash of each slice of
+// kSliceBytes in turn (a file read in slices hashes as one read whole).
+constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
+
+struct BytesDigest {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;
+
+  void Add(std::string_view slice) {
+    size += slice.size();
+    hash = (hash ^ std::hash<std::string_view>{}(slice)) * 0x9E3779B97F4A7C15ULL + size;
+  }
+  bool operator==(const BytesDigest&) const = default;
+};
+
+BytesDigest DigestOf(std::string_view bytes) {
+  BytesDigest digest;
+  for (std::size_t at = 0; at < bytes.size(); at += kSliceBytes) digest.Add(bytes.substr(at, kSliceBytes));
+  return digest;
+}
+
+// The menus file last written with a renumbered document: its name and the
+// digest of its bytes (the bytes themselves are not kept).
 struct RenumberedMenusFile {
   std::string sFileName;
-  std::string bytes;
+  BytesDigest digest;
   bool bValid = false;
 };
 
@@ -224,14 +273,18 @@ struct RenumberedMenusFile {
 void NoteRenumberedMenusFile(const std::string& sFileName) {
   RenumberedMenusFile& note = P().State<RenumberedMenusFile>();
   note.bValid = false;
-  std::ifstream in(std::filesystem::path(sFileName), std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) return;
-  note.bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(note.bytes.data(), size);
+  std::ifstream in(std::filesystem::path(sFileName), std::ios::binary);
   if (!in) return;
+  BytesDigest digest;
+  std::string slice(kSliceBytes, '\0');
+  while (in) {
+    in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
+    const std::streamsize got = in.gcount();
+    if (got > 0) digest.Add(std::string_view(slice.data(), static_cast<std::size_t>(got)));
+  }
+  if (in.bad()) return;
   note.sFileName = sFileName;
+  note.digest = digest;
   note.bValid = true;
 }
 
@@ -239,7 +292,7 @@ std::string ReadMenusFile(XmlDoc& oDoc, const std::string& sFileName, bool& bRen
   std::string bytes;
   std::string sReason = ReadDataFile(oDoc, sFileName, &bytes);
   const RenumberedMenusFile& note = P().State<RenumberedMenusFile>();
-  bRenumbered = sReason.empty() && note.bValid && note.sFileName == sFileName && note.bytes == bytes;
+  bRenumbered = sReason.empty() && note.bValid && note.sFileName == sFileName && note.digest == DigestOf(bytes);
   return sReason;
 }
 
@@ -284,7 +337,8 @@ void ReNum(XmlDocPtr& rptDoc, bool bUpdateOldDoc) {
            xml::Set(oRoot, "Version", G().gsAppVersion);
            xml::Set(oRoot, "GroupString", kGroupString);
            ReNumRun run{oOldGlobalDoc, bUpdateOldDoc, G().gsActionNode};
-           if (rptDoc) ReNumChildren(rptDoc->document_element(), oRoot, run);
+           pugi::xml_attribute oRootPopupType;
+           if (rptDoc) ReNumChildren(rptDoc->document_element(), oRoot, oRootPopupType, run);
            rptDoc = oDoc;
          });
 }

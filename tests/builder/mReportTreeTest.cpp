@@ -14,6 +14,7 @@
 #include "core/HuntERR31.h"
 #include "core/Process.h"
 #include "core/mSettings.h"
+#include "menus/MenuDoc.h"
 #include "platform/codejock/CommandBars.h"
 #include "tests/builder/MenuTreeFixture.h"
 
@@ -468,7 +469,7 @@ TEST_F(SortTest, EveryLevelIsSortedAndTheTreeLooksAsBefore) {
   EXPECT_EQ(TreeText(), "Bob(1,Node.3) Work(1,Node.2)[Blue(2,Node.2.3) Red(2,Node.2.2)]");
   EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Quillory Menu", "Bob", "Work"})) << "Work collapsed again";
   EXPECT_EQ(FocusedItem(), "Bob");
-  EXPECT_EQ(syncs, 1 + 4 + 1) << "the root, each entry, the focused one again";
+  EXPECT_EQ(syncs, 1 + 1 + 1) << "the root, Work (the one entry with children), the focused one again";
   EXPECT_EQ(frmReport::Instance().ProgressBar.Value(), 80) << "4 moves of 5 steps";
   EXPECT_FALSE(MB().gbReportSorting);
   EXPECT_FALSE(MB().gbStatusProgressBar);
@@ -489,6 +490,102 @@ TEST_F(SortTest, EqualSortValuesAreOrderedByTheirCaptions) {
   mReport::ExpandNode("Node");
   mReport::SortAll(Controls());
   EXPECT_EQ(TreeText(), "Bob(1,Node.3) Work(1,Node.2)[Blue(2,Node.2.3) Red(2,Node.2.2)]");
+}
+
+// A file of groups within groups, leaves between them, every kind, an entry
+// marked to show expanded and one shown on every menu (which raises its
+// menus and the root): Sort All and a save write the bytes this file has
+// always become, and mark the stored copy as ever.
+TEST_F(SortTest, SortAllThenSaveWritesTheFileAndMarksTheStoredCopyAsEver) {
+  Start(15,
+        "<?xml version=\"1.0\"?><Node Level=\"0\" Priority=\"1\" Version=\"2.1.100\">"
+        "<Node.1 Caption=\"Zed\" Criteria=\"z@x\" MenuTypeIndex=\"2\" SortOrder=\"2\" Priority=\"1\"/>"
+        "<Node.2 Caption=\"Mail\" MenuTypeIndex=\"2\" SortOrder=\"1\" Priority=\"1\" ExpandNode=\"true\">"
+        "<Node.2.1 Caption=\"Yan\" Criteria=\"y@x\" MenuTypeIndex=\"2\" SortOrder=\"1\" Priority=\"1\"/>"
+        "<Node.2.2 Caption=\"Inner\" MenuTypeIndex=\"1\" SortOrder=\"1\" Priority=\"1\" BeginGroup=\"1\">"
+        "<Node.2.2.1 Caption=\"Red\" Criteria=\"Red\" MenuTypeIndex=\"1\" SortOrder=\"3\" Priority=\"1\"/>"
+        "<Node.2.2.2 Caption=\"Blue\" Criteria=\"Blue\" MenuTypeIndex=\"1\" SortOrder=\"3\" Priority=\"1\"/>"
+        "</Node.2.2>"
+        "<Node.2.3 Caption=\"Find\" Criteria=\"f\" MenuTypeIndex=\"3\" SortOrder=\"1\" Priority=\"1\"/>"
+        "</Node.2>"
+        "<Node.3 Caption=\"Look\" Criteria=\"l\" MenuTypeIndex=\"5\" SortOrder=\"1\" Priority=\"1\">"
+        "<Node.3.1 Caption=\"Tag\" Criteria=\"t\" MenuTypeIndex=\"6\" SortOrder=\"2\" Priority=\"1\"/>"
+        "<Node.3.2 Caption=\"Odd\" MenuTypeIndex=\"9\" PopupType=\"2\" SortOrder=\"1\" Priority=\"1\"/>"
+        "</Node.3>"
+        "</Node>");
+  Load();
+  mReport::SortAll(Controls());
+  EXPECT_EQ(TreeText(),
+            "Look(1,Node.3)[Odd(2,Node.3.2) Tag(2,Node.3.1)] Mail(1,Node.2)[Find(2,Node.2.3) "
+            "Inner(2,Node.2.2)[Blue(3,Node.2.2.2) Red(3,Node.2.2.1)] Yan(2,Node.2.1)] Zed(1,Node.1)");
+  G().gsActionNode = "Node.2.2";
+  ASSERT_TRUE(mReport::SaveReport(true));
+  const std::string bytes = ReadBytes(MenusFile());
+  // The file's lines of the root and of the user's entries (the generated
+  // ones are counted in the file's size).
+  std::string text, line;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const char c = bytes[i + 1] == 0 ? bytes[i] : '?';
+    if (c == '\t' || c == '\r') continue;
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (line.find(" Priority=\"1\"") != std::string::npos) text += line + "\n";
+    line.clear();
+  }
+  EXPECT_EQ(bytes.size(), 89668u);
+  EXPECT_EQ(
+      text,
+      "<Node Level=\"0\" Criteria=\"\" Priority=\"1\" Version=\"2.1.100\" GroupString=\"#Group.Menu.Item#\" "
+      "PopupType=\"255\">\n"
+      "<Node.12 Level=\"1\" PopupType=\"8\" Caption=\"Look\" Criteria=\"l\" DescriptionText=\"\" MenuTypeIndex=\"5\" "
+      "MenuType=\"Lookeen Search\" OldNodeName=\"Node.3\" SortOrder=\"1\" Priority=\"1\" BeginGroup=\"0\">\n"
+      "<Node.12.2 Level=\"2\" PopupType=\"0\" Caption=\"Odd\" Criteria=\"\" DescriptionText=\"AddPathToComboBar\" "
+      "MenuTypeIndex=\"9\" OldNodeName=\"Node.3.2\" SortOrder=\"1\" Priority=\"1\" BeginGroup=\"1\"/>\n"
+      "<Node.12.3 Level=\"2\" PopupType=\"16\" Caption=\"Tag\" Criteria=\"t\" DescriptionText=\"AddPathToComboBar\" "
+      "MenuTypeIndex=\"6\" MenuType=\"Taglocity Search\" OldNodeName=\"Node.3.1\" SortOrder=\"2\" Priority=\"1\" "
+      "BeginGroup=\"0\"/>\n"
+      "<Node.13 Level=\"1\" PopupType=\"255\" Caption=\"Mail\" Criteria=\"#Group.Menu.Item#\" DescriptionText=\"\" "
+      "MenuTypeIndex=\"2\" MenuType=\"Email Address\" OldNodeName=\"Node.2\" SortOrder=\"1\" Priority=\"1\" "
+      "BeginGroup=\"0\">\n"
+      "<Node.13.2 Level=\"2\" PopupType=\"4\" Caption=\"Find\" Criteria=\"f\" DescriptionText=\"AddPathToComboBar\" "
+      "MenuTypeIndex=\"4\" MenuType=\"Outlook Search\" OldNodeName=\"Node.2.3\" SortOrder=\"1\" Priority=\"1\" "
+      "BeginGroup=\"1\"/>\n"
+      "<Node.13.3 Level=\"2\" PopupType=\"255\" Caption=\"Inner\" Criteria=\"#Group.Menu.Item#\" DescriptionText=\"\" "
+      "MenuTypeIndex=\"1\" MenuType=\"Category\" OldNodeName=\"Node.2.2\" SortOrder=\"1\" Priority=\"1\" "
+      "BeginGroup=\"0\">\n"
+      "<Node.13.3.2 Level=\"3\" PopupType=\"255\" Caption=\"Blue\" Criteria=\"Blue\" "
+      "DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" MenuType=\"Category\" OldNodeName=\"Node.2.2.2\" "
+      "SortOrder=\"3\" Priority=\"1\" BeginGroup=\"1\"/>\n"
+      "<Node.13.3.3 Level=\"3\" PopupType=\"255\" Caption=\"Red\" Criteria=\"Red\" "
+      "DescriptionText=\"AddPathToComboBar\" MenuTypeIndex=\"1\" MenuType=\"Category\" OldNodeName=\"Node.2.2.1\" "
+      "SortOrder=\"3\" Priority=\"1\" BeginGroup=\"0\"/>\n"
+      "<Node.13.4 Level=\"2\" PopupType=\"30\" Caption=\"Yan\" Criteria=\"y@x\" DescriptionText=\"AddPathToComboBar\" "
+      "MenuTypeIndex=\"2\" MenuType=\"Email Address\" OldNodeName=\"Node.2.1\" SortOrder=\"1\" Priority=\"1\" "
+      "BeginGroup=\"0\">\n"
+      "<Node.14 Level=\"1\" PopupType=\"30\" Caption=\"Zed\" Criteria=\"z@x\" DescriptionText=\"AddPathToComboBar\" "
+      "MenuTypeIndex=\"2\" MenuType=\"Email Address\" OldNodeName=\"Node.1\" SortOrder=\"2\" Priority=\"1\" "
+      "BeginGroup=\"0\">\n");
+  std::string old;
+  for (const pugi::xpath_node& n : mComboDoc::GetMenuDoc("OldGlobalDoc")->select_nodes("//*[@Node]"))
+    old += std::string(n.node().name()) + ">" + n.node().attribute("Node").value() + "," +
+           n.node().attribute("NewCaption").value() + "," + n.node().attribute("NewCriteria").value() + "," +
+           n.node().attribute("NewMenuType").value() + " ";
+  EXPECT_EQ(old,
+            "Node.1>Node.14,Zed,z@x,Email Address "
+            "Node.2>Node.13,Mail,#Group.Menu.Item#,Email Address "
+            "Node.2.1>Node.13.4,Yan,y@x,Email Address "
+            "Node.2.2>Node.13.3,Inner,#Group.Menu.Item#,Category "
+            "Node.2.2.1>Node.13.3.3,Red,Red,Category "
+            "Node.2.2.2>Node.13.3.2,Blue,Blue,Category "
+            "Node.2.3>Node.13.2,Find,f,Outlook Search "
+            "Node.3>Node.12,Look,l,Lookeen Search "
+            "Node.3.1>Node.12.3,Tag,t,Taglocity Search "
+            "Node.3.2>Node.12.2,Odd,, ");
+  EXPECT_EQ(G().gsExpandedNodeName, "Node.2");
+  EXPECT_EQ(G().gsActionNode, "Node.2.2");
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(SortTest, ATreeWithOnlyTheRootSyncsTheRootAlone) {

@@ -207,6 +207,36 @@ TEST_F(MenuDocTest, AMenusFileNotedRenumberedIsTakenAsItIsOnlyWhileItHoldsTheByt
       << "renumbered after the read";
 }
 
+// The note keeps no copy of the bytes: a change of one character, of the
+// same size, near the start or past the first megabyte, is seen all the
+// same; the bytes written back read as noted again.
+TEST_F(MenuDocTest, AMenusFileNotedRenumberedIsNotTakenAsSuchOnceACharacterChanges) {
+  XmlDocPtr written = Parse(MenuFile(std::string(700000, 'a')));
+  mFiles::ReNum(written, false);
+  fs::path file = G().gsMenusFileName;
+  mFiles::SaveIndentedDoc(written, file, false, false);
+  mFiles::NoteRenumberedMenusFile(G().gsMenusFileName);
+  const std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), std::size_t{1} << 20);
+  const std::size_t first = bytes.find(std::string("a\0a\0a\0", 6));
+  const std::size_t last = bytes.rfind(std::string("a\0a\0a\0", 6));
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_GT(last, std::size_t{1} << 20);
+  for (const std::size_t at : {first + 2, last}) {
+    SCOPED_TRACE(at);
+    std::string changed = bytes;
+    changed[at] = 'b';
+    WriteBytes(G().gsMenusFileName, changed);
+    bool renumbered = true;
+    XmlDoc read;
+    EXPECT_EQ(mFiles::ReadMenusFile(read, G().gsMenusFileName, renumbered), "");
+    EXPECT_FALSE(renumbered);
+    WriteBytes(G().gsMenusFileName, bytes);
+    EXPECT_EQ(mFiles::ReadMenusFile(read, G().gsMenusFileName, renumbered), "");
+    EXPECT_TRUE(renumbered);
+  }
+}
+
 TEST_F(MenuDocTest, TheFirstMenusFileGivesEverydayMenus) {
   WriteBytes(G().gsMenusFileName, std::string(*resources::Find("MENUS.XML")));
   mComboDoc::LoadGlobalDoc(false, false);
