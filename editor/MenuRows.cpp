@@ -13,6 +13,18 @@ std::int32_t RowType(const codejock::ReportRecord& record) {
   return vb::CLng(vb::Val(item.Caption()));
 }
 
+std::int32_t ValueNumber(const codejock::ReportValue& value) {
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
+  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
+  return 0;
+}
+
+std::string ValueText(const codejock::ReportValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
+  return {};
+}
+
 bool IsRootRecord(const codejock::ReportRecord& record) {
   return record.ItemCount() > kColCaption && !record.Item(kColCaption)->Editable();
 }

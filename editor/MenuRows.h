@@ -7,6 +7,7 @@
 // Category Editor read rows the same way.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "categories/mReportColumns.h"
 #include "platform/codejock/ReportControl.h"
@@ -19,6 +20,10 @@ std::int32_t RowType(const codejock::ReportRecord& record);
 // The record is the root of the menu: the one record whose Caption item is
 // not editable.
 bool IsRootRecord(const codejock::ReportRecord& record);
+// An item's value as a whole number (a text converted as CLng does; 0 for
+// none) and as text (a number in decimal; "" for none).
+std::int32_t ValueNumber(const codejock::ReportValue& value);
+std::string ValueText(const codejock::ReportValue& value);
 // A new record of nine empty items appended to xRecords (or inserted at
 // lIndex when it is 0 or more).
 codejock::ReportRecordPtr NewMenuRecord(codejock::ReportRecords& xRecords, std::int32_t lIndex = -1);

@@ -10,6 +10,7 @@
 #include "core/Vb.h"
 #include "core/mGraphics.h"
 #include "core/mToolsWindows.h"
+#include "editor/MenuRows.h"
 #include "editor/frmCategories.h"
 #include "editor/mEventsEdit.h"
 #include "menus/CBar.h"
@@ -28,17 +29,8 @@ constexpr std::int32_t kExpandedColumn = 8;
 constexpr std::int32_t kCheckHover = 10;
 constexpr std::int32_t kColorHover = 100;
 
-std::int32_t Number(const codejock::ReportValue& value) {
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
-  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
-  return 0;
-}
-
-std::string Text(const codejock::ReportValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
-  return {};
-}
+using mReport::ValueNumber;
+using mReport::ValueText;
 
 // Whether (x, y) lies on the image at the left of the cell's rectangle.
 bool InImageArea(const platform::RECT& r, std::int32_t x, std::int32_t y) {
@@ -61,8 +53,8 @@ void frmCategories::UpdateCheckBoxValue(const codejock::ReportRecordPtr& xRecord
          [&] {
            if (!xRecord) HuntERR31::RaiseObjectNotSet();
            const codejock::ReportRecordItemPtr check = xRecord->Item(kItemColumn);
-           chkOriginalValue = Number(xRecord->Item(kExpandedColumn)->Value());
-           chkLastValue = Number(check->Value());
+           chkOriginalValue = ValueNumber(xRecord->Item(kExpandedColumn)->Value());
+           chkLastValue = ValueNumber(check->Value());
            bHot = check->Icon() != chkLastValue;
            switch (chkLastValue) {
              case kCategoryUnchecked:
@@ -240,7 +232,7 @@ void frmCategories::CategoryEditor_KeyUp(int& KeyCode, int Shift) {
              const std::vector<codejock::ReportRowPtr> rows = CategoryEditor.Rows();
              const std::int32_t lCount = static_cast<std::int32_t>(rows.size());
              for (const codejock::ReportRowPtr& row : rows) {
-               const std::string sName = Text(row->Record()->Item(kCriteriaColumn)->Value());
+               const std::string sName = ValueText(row->Record()->Item(kCriteriaColumn)->Value());
                const bool bMatch = platform::names::FoldUtf8(sName).starts_with(sWanted);
                if (bMatch) {
                  if (lFirstRowIndex == -1) lFirstRowIndex = row->Index();

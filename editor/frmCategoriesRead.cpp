@@ -14,6 +14,7 @@
 #include "core/ProcessWindows.h"
 #include "core/Text.h"
 #include "core/Vb.h"
+#include "editor/MenuRows.h"
 #include "editor/frmCategories.h"
 #include "menus/CBar.h"
 #include "platform/outlook/Explorer.h"
@@ -31,17 +32,8 @@ constexpr std::int32_t kExpandedColumn = 8;
 // The read the main window's wrapper asks for at a selection change.
 constexpr const char* kSelectionChangeSource = "ExplWrap.ReadSelectionCategories";
 
-std::int32_t Number(const codejock::ReportValue& value) {
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
-  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
-  return 0;
-}
-
-std::string Text(const codejock::ReportValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
-  return {};
-}
+using mReport::ValueNumber;
+using mReport::ValueText;
 
 // A menu of Office's command bars is open: a visible top-level window of
 // their popup class (closed ones may stay behind hidden).
@@ -236,8 +228,10 @@ bool frmCategories::RowsCarryChange() {
   const codejock::ReportRecords& records = CategoryEditor.Records();
   for (std::int32_t lIndex = 0; lIndex < records.Count(); ++lIndex) {
     const codejock::ReportRecordPtr record = records.Record(lIndex);
-    if (Number(record->Item(kItemColumn)->Value()) != Number(record->Item(kExpandedColumn)->Value())) return true;
-    if (Text(record->Item(kCriteriaColumn)->Value()) != Text(record->Item(kCaptionColumn)->Value())) return true;
+    if (ValueNumber(record->Item(kItemColumn)->Value()) != ValueNumber(record->Item(kExpandedColumn)->Value()))
+      return true;
+    if (ValueText(record->Item(kCriteriaColumn)->Value()) != ValueText(record->Item(kCaptionColumn)->Value()))
+      return true;
   }
   return false;
 }

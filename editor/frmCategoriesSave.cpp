@@ -27,6 +27,7 @@
 #include "core/mSettings.h"
 #include "core/mShared.h"
 #include "core/mToolsWindows.h"
+#include "editor/MenuRows.h"
 #include "editor/frmCategories.h"
 #include "editor/mDockData.h"
 #include "menus/mComboDoc.h"
@@ -47,17 +48,8 @@ constexpr std::int32_t kExpandedColumn = 8;
 // The trigger of the category actions for the editor.
 constexpr std::int32_t kTriggerEditor = 4;
 
-std::int32_t Number(const codejock::ReportValue& value) {
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
-  if (const auto* s = std::get_if<std::string>(&value)) return vb::CLng(Variant(*s));
-  return 0;
-}
-
-std::string Text(const codejock::ReportValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return std::to_string(*n);
-  return {};
-}
+using mReport::ValueNumber;
+using mReport::ValueText;
 
 // The names of a category string, trimmed, empty ones left out; ";" counts
 // as a separator as "," does, and a bare "," separates as ", " does.
@@ -291,9 +283,9 @@ void frmCategories::SaveCategories() {
         for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
           const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
           EditorSaveRun::Row& row = run.colRows.emplace_back();
-          row.sCaption = Text(record->Item(kCaptionColumn)->Value());
-          row.sCriteria = Text(record->Item(kCriteriaColumn)->Value());
-          row.lValue = Number(record->Item(kItemColumn)->Value());
+          row.sCaption = ValueText(record->Item(kCaptionColumn)->Value());
+          row.sCriteria = ValueText(record->Item(kCriteriaColumn)->Value());
+          row.lValue = ValueNumber(record->Item(kItemColumn)->Value());
           row.colCaptionNames = CategoryNames(row.sCaption);
         }
         const mSpecialDocs::ConversationRun conversationRun;
@@ -343,13 +335,13 @@ void frmCategories::SaveCategories() {
         } else {
           for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
             const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
-            const std::string sCriteria = Text(record->Item(kCriteriaColumn)->Value());
+            const std::string sCriteria = ValueText(record->Item(kCriteriaColumn)->Value());
             if (sCriteria.empty()) {
               record->Item(kItemColumn)->Value(kCategoryUnchecked);
               record->Item(kItemColumn)->Icon(kCategoryUnchecked);
             }
             record->Item(kCaptionColumn)->Value(sCriteria);
-            record->Item(kExpandedColumn)->Value(Number(record->Item(kItemColumn)->Value()));
+            record->Item(kExpandedColumn)->Value(ValueNumber(record->Item(kItemColumn)->Value()));
           }
           CategoryEditor.Redraw();
         }
@@ -469,8 +461,8 @@ void frmCategories::SaveRecentCECategorization(std::int32_t lCategoryEditorCount
            [&] {
              for (std::int32_t lIndex = 0; lIndex < lCategoryEditorCount; ++lIndex) {
                const codejock::ReportRecordPtr record = CategoryEditorRow(bReplace, lIndex);
-               if (Number(record->Item(kItemColumn)->Value()) == kCategoryChecked)
-                 sCategories += ", " + Text(record->Item(kCriteriaColumn)->Value());
+               if (ValueNumber(record->Item(kItemColumn)->Value()) == kCategoryChecked)
+                 sCategories += ", " + ValueText(record->Item(kCriteriaColumn)->Value());
              }
              bool bAllRepeats = false;
              sCategories = mQueries::RemoveRepeats(sCategories, bAllRepeats);

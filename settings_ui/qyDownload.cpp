@@ -142,42 +142,41 @@ void qyDownload::OnComplete(const platform::net::AsyncProperty& AsyncProp) {
   if (!bArmed) RaiseDownloadFailed();
 }
 
-bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int64_t lNumBytes) {
-  if (msDownloadFileName.empty() || lNumBytes <= 1) return false;
+namespace {
+
+// The downloaded bytes written to the download's file, which goes first;
+// write writes them and answers how that went.
+template <class Write>
+bool SaveDownload(const std::string& sDownloadFileName, std::int64_t lNumBytes, Write&& write) {
+  if (sDownloadFileName.empty() || lNumBytes <= 1) return false;
   return TopLevel(
       {"qyDownload.SaveLocalFile(ByteArray,lNumBytes)",
        [&] {
          return Values{"(bytes)", lNumBytes};
        },
-       "msDownloadFileName", [&] { return Values{msDownloadFileName}; }, ERR_SAVE_ONLY},
+       "msDownloadFileName", [&] { return Values{sDownloadFileName}; }, ERR_SAVE_ONLY},
       [&] {
-        const std::filesystem::path path(msDownloadFileName);
+        const std::filesystem::path path(sDownloadFileName);
         if (mFiles::FileExists(path)) mFiles::DeleteFile(path);
-        const std::string_view bytes(reinterpret_cast<const char*>(ByteArray.data()),
-                                     static_cast<std::size_t>(lNumBytes));
-        const std::error_code ec = P().machine().files().Write(path, bytes);
+        const std::error_code ec = write(path);
         if (ec) throw std::filesystem::filesystem_error("The file could not be written.", path, ec);
         return true;
       },
       false);
 }
 
+}  // namespace
+
+bool qyDownload::SaveLocalFile(const std::vector<std::uint8_t>& ByteArray, std::int64_t lNumBytes) {
+  return SaveDownload(msDownloadFileName, lNumBytes, [&](const std::filesystem::path& path) {
+    const std::string_view bytes(reinterpret_cast<const char*>(ByteArray.data()), static_cast<std::size_t>(lNumBytes));
+    return P().machine().files().Write(path, bytes);
+  });
+}
+
 bool qyDownload::SaveLocalFile(const std::filesystem::path& ReadFile, std::int64_t lNumBytes) {
-  if (msDownloadFileName.empty() || lNumBytes <= 1) return false;
-  return TopLevel(
-      {"qyDownload.SaveLocalFile(ByteArray,lNumBytes)",
-       [&] {
-         return Values{"(bytes)", lNumBytes};
-       },
-       "msDownloadFileName", [&] { return Values{msDownloadFileName}; }, ERR_SAVE_ONLY},
-      [&] {
-        const std::filesystem::path path(msDownloadFileName);
-        if (mFiles::FileExists(path)) mFiles::DeleteFile(path);
-        const std::error_code ec = P().machine().files().Copy(ReadFile, path);
-        if (ec) throw std::filesystem::filesystem_error("The file could not be written.", path, ec);
-        return true;
-      },
-      false);
+  return SaveDownload(msDownloadFileName, lNumBytes,
+                      [&](const std::filesystem::path& path) { return P().machine().files().Copy(ReadFile, path); });
 }
 
 void qyDownload::Arm(EventTimer& slot, std::int32_t interval, void (qyDownload::*handler)()) {
