@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/Installation.h"
@@ -182,12 +183,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream scriptFile;
+  std::error_code ec;
   if (!options.script.empty()) {
-    scriptFile.open(options.script);
-    if (!scriptFile) {
-      std::cerr << "qy-outlook: cannot read the script " << options.script << "\n";
+    // A folder opens as a stream that reads nothing: it is no script.
+    if (!fs::is_directory(options.script, ec)) scriptFile.open(options.script);
+    if (!scriptFile.is_open()) {
+      std::cerr << "qy-outlook: cannot read the script " << options.script
+                << (fs::is_directory(options.script, ec) ? ": it is a folder" : "") << "\n";
       return 2;
     }
+  }
+  if (fs::is_directory(options.mailbox, ec)) {
+    std::cerr << "qy-outlook: the mailbox " << options.mailbox << " cannot be used: it is a folder\n";
+    return 2;
   }
 
   Output out(std::cout);
@@ -250,30 +258,30 @@ int main(int argc, char** argv) {
       setupFailure = 2;
     }
     if (setupFailure) {
+      // Outlook's objects go now; the machine goes after Outlook, below.
       libraries = outlook.Release();
-      machine.reset();
-      libraries.clear();
-      return setupFailure;
-    }
-    for (const auto& a : outlook.AddIns())
-      if (a->registration.progId == kAddInProgId && !(a->host && a->host->Connected())) ok = false;
-    out.Blank();
+    } else {
+      for (const auto& a : outlook.AddIns())
+        if (a->registration.progId == kAddInProgId && !(a->host && a->host->Connected())) ok = false;
+      out.Blank();
 
-    ScriptRunner runner(outlook, out);
-    const bool interactive = options.script.empty();
-    LineSource source(interactive ? std::cin : scriptFile, !interactive, interactive && isatty(STDIN_FILENO));
-    if (interactive && isatty(STDIN_FILENO)) out.Line("Type commands (help lists them; quit or Ctrl-D ends).");
-    if (!runner.Run(source)) ok = false;
-    out.Blank();
-    out.Line("Outlook has ended; the machine's folder stays: " + options.machine.string());
-    if (runner.Failures() > 0) out.Line(std::to_string(runner.Failures()) + " command(s) failed");
-    out.Flush();
-    // Outlook's objects go while the add-in's library is still loaded.
-    libraries = outlook.Release();
+      ScriptRunner runner(outlook, out);
+      const bool interactive = options.script.empty();
+      LineSource source(interactive ? std::cin : scriptFile, !interactive, interactive && isatty(STDIN_FILENO));
+      if (interactive && isatty(STDIN_FILENO)) out.Line("Type commands (help lists them; quit or Ctrl-D ends).");
+      if (!runner.Run(source)) ok = false;
+      out.Blank();
+      out.Line("Outlook has ended; the machine's folder stays: " + options.machine.string());
+      if (runner.Failures() > 0) out.Line(std::to_string(runner.Failures()) + " command(s) failed");
+      out.Flush();
+      // Outlook's objects go while the add-in's library is still loaded.
+      libraries = outlook.Release();
+    }
   }
   // The machine (its windows and timers may still hold the add-in's code)
-  // goes before the libraries are closed.
+  // goes after Outlook and before the libraries are closed.
   machine.reset();
   libraries.clear();
+  if (setupFailure) return setupFailure;
   return ok ? 0 : 1;
 }
