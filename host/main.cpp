@@ -201,8 +201,19 @@ int main(int argc, char** argv) {
   Output out(std::cout);
   std::unique_ptr<platform::Machine> machine;
   Installation installation;
+  // A machine this run made for itself goes again when Outlook cannot be
+  // set up on it: nothing of a start that never happened is left behind.
+  bool madeMachine = false;
+  const auto dropMadeMachine = [&] {
+    machine.reset();
+    std::error_code ignored;
+    if (madeMachine) fs::remove_all(options.machine, ignored);
+  };
   try {
-    if (options.machine.empty()) options.machine = NewMachineFolder();
+    if (options.machine.empty()) {
+      options.machine = NewMachineFolder();
+      madeMachine = true;
+    }
     options.machine = fs::absolute(options.machine);
     machine = platform::Machine::Open(options.machine);
     machine->UseVirtualClock(start);
@@ -239,6 +250,7 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& e) {
     std::cerr << "qy-outlook: " << e.what() << "\n";
+    dropMadeMachine();
     return 2;
   }
   out.Blank();
@@ -282,6 +294,9 @@ int main(int argc, char** argv) {
   // goes after Outlook and before the libraries are closed.
   machine.reset();
   libraries.clear();
-  if (setupFailure) return setupFailure;
+  if (setupFailure) {
+    dropMadeMachine();
+    return setupFailure;
+  }
   return ok ? 0 : 1;
 }

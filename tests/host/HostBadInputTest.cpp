@@ -1,7 +1,6 @@
 // Bad input to qy-outlook: a mailbox, a script or an option it cannot use
 // gets one clear line on the error stream and a non-zero exit, on every
 // version, and nothing else: no crash, no report of a fault in the program.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,9 @@ struct BadInputCase {
   std::string printed;
 };
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // A mailbox whose root names an attribute no mailbox has.
 constexpr const char* kUnknownAttribute =
@@ -75,10 +76,11 @@ TEST_P(HostBadInputTest, GetsItsMessageAndANonZeroExitAndNothingElse) {
 
   // The standard output to a file, the error stream to the pipe.
   const fs::path printed = folder_.path() / "stdout.txt";
-  std::string command = ShellQuoted(qy::test::OutlookHost());
-  // A machine of the test's own unless the case names one.
-  if (std::find(c.args.begin(), c.args.end(), "--machine") == c.args.end())
-    command += " --machine " + ShellQuoted(Machine().string());
+  // The program makes its machine in the temporary folder unless the case
+  // names one.
+  const fs::path temp = folder_.path() / "temp";
+  fs::create_directories(temp);
+  std::string command = "TMPDIR=" + ShellQuoted(temp.string()) + " " + ShellQuoted(qy::test::OutlookHost());
   for (const std::string& a : c.args) command += " " + ShellQuoted(WithFolder(a, dir));
   command += " </dev/null 2>&1 >" + ShellQuoted(printed.string());
   FILE* pipe = popen(command.c_str(), "r");
@@ -101,6 +103,10 @@ TEST_P(HostBadInputTest, GetsItsMessageAndANonZeroExitAndNothingElse) {
     EXPECT_THAT(lines[0], HasSubstr(c.reason)) << errors;
     EXPECT_TRUE(lines.size() == 1 || (lines.size() == 2 && lines[1] == "(qy-outlook --help explains the options)"))
         << errors;
+  }
+  // A machine made for a start that could not happen is not left behind.
+  if (c.exitCode == 2) {
+    EXPECT_TRUE(fs::is_empty(temp)) << fs::directory_iterator(temp)->path();
   }
   if (!c.printed.empty()) {
     EXPECT_THAT(output, HasSubstr(c.printed)) << output;
