@@ -18,6 +18,11 @@
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
 
+namespace qy::forms {
+class User;
+struct WindowInfo;
+}  // namespace qy::forms
+
 namespace qy::host {
 
 class OutlookHost;
@@ -110,6 +115,11 @@ private:
   void TraceCommand(const std::vector<std::string>& words);
   void RemoveCommand(const std::vector<std::string>& words);
   void UserCommand(const std::vector<std::string>& words, bool dialog);
+  // A modal window no user line answers and that has no default to take
+  // stops the script: the error names the window and the line, and the user
+  // leaves Outlook with the window still open.
+  void WatchUnanswered(forms::User& user);
+  void Unanswered(const forms::WindowInfo& window);
   // The user leaves Outlook (ScriptQuit.cpp). Inside a modal loop the loop's
   // windows close first, the innermost first, each as its close box closes
   // it; Outlook quits once the last loop has ended.
@@ -255,6 +265,8 @@ private:
   // A quit asked for inside a modal loop, and the window last closed for it.
   bool quitPending_ = false;
   platform::HWND closing_ = 0;
+  // The script stopped at a window nobody answered: no more lines are read.
+  bool stopped_ = false;
   Peers peers_;
   // The redraws of each Category Editor's progress bar (by its window) the
   // last editor print saw.

@@ -440,8 +440,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "what the user will do when a window of Outlook (the add-in's\n"
        "forms, message boxes, file windows) opens, in the scripted\n"
        "user's words: user when \"Quillory Error\" press \"Close\"\n"
-       "(from the first, windows nobody expects take their default;\n"
-       "the step look prints the window again as it is then)",
+       "answers one window, the next that matches; user always when\n"
+       "... answers every one (from the first line on, windows nobody\n"
+       "expects take their default; a modal window that no line\n"
+       "answers and that has neither a default button nor a close box\n"
+       "stops the script with an error naming it and the line; the\n"
+       "step look prints the window again as it is then)",
        [](R& r, const Words& w) { r.UserCommand(w, false); }, kAnytime, kLooks},
       {"", "dialog-user", "<line>",
        "the same for the windows of the add-in's Dialog program, which\n"

@@ -366,6 +366,11 @@ bool Form::Finished() {
   return !loaded_ || !p_.visible || !hwnd_;
 }
 
+bool Form::HasDefault() {
+  const CommandButton* b = DefaultButton();
+  return (b && b->Reachable()) || (p_.controlBox && p_.borderStyle != vbBSNone);
+}
+
 void Form::PerformDefault() {
   if (CommandButton* b = DefaultButton(); b && b->Reachable()) {
     b->UserClick();

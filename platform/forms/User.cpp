@@ -879,6 +879,11 @@ void User::WindowOpened(UserTarget& target, bool modal, std::function<void()> st
   }
   switch (policy_) {
     case Unexpected::DefaultButton:
+      if (noDefault_ && !target.HasDefault()) {
+        seen_.push_back({info, "unanswered"});
+        noDefault_(info);
+        return;
+      }
       seen_.push_back({info, "default"});
       target.PerformDefault();
       return;
