@@ -141,6 +141,7 @@ private:
 
   // The add-in's categorize engine (ScriptCategorize.cpp).
   void CategorizeCommand(const std::vector<std::string>& words);
+  void TagItemsCommand(const std::vector<std::string>& words);
   void PasteCommand(const std::vector<std::string>& words);
   void UndoCommand(const std::vector<std::string>& words, bool undo);
   void FoldersCommand(const std::vector<std::string>& words);
@@ -206,6 +207,13 @@ private:
   // picks the entry that ends it, as the user does; fails with what a menu
   // shows where the path leaves it. True when an entry was picked.
   bool PickAlongPath(office::CommandBarPopupPtr popup, const std::vector<std::string>& path);
+  // Picks the entry at the caption path of one of the add-in's menus in the
+  // main window, as the user does: on Outlook 2003 and 2007 the toolbar's
+  // root popup tagged "<menuName>.RootMenu", on 2010 and later the dynamic
+  // menu of the ribbon's group (grpQYSearch, grpQYDerazozade) on the Home
+  // tab of the folder shown. True when an entry was picked.
+  bool PickInAddInMenu(const outlook::ExplorerPtr& explorer, const std::string& menuName, const std::string& group,
+                       const std::vector<std::string>& path);
   // The add-in's toolbar of the active item window: a button clicked with
   // keys held, a pick in its Categorize menu (ScriptItemBar.cpp).
   void ItemBarCommand(const std::vector<std::string>& words);

@@ -84,16 +84,29 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.RibbonCommand(w); }, kRunning, kTurns},
       {"", "ribbon-xml", "[<ribbon id>]", "the customUI XML the add-in gave (default: the active window's)",
        [](R& r, const Words& w) { r.RibbonXmlCommand(w); }, kRunning, kLooks},
-      {"Categorizing with the add-in (the active main window's selection)", "categorize", "<categories> [shift] [ctrl]",
-       "\nthe user picks the categories in the add-in's Derazozade menu\n"
-       "holding the keys named: Ctrl removes them; Shift replaces the\n"
-       "items' categories when the option ShiftReplace is on (the\n"
-       "default) and adds them when it is off; a plain pick does the\n"
-       "other. e.g. categorize \"Business, Travel\" shift",
+      {"Categorizing with the add-in (the active main window's selection)", "categorize",
+       "<caption> [> <caption> ...] [shift] [ctrl]",
+       "\nthe user picks the entry at the captions' path in the add-in's\n"
+       "Derazozade menu (the toolbar's Categorize menu on 2003 and 2007,\n"
+       "the ribbon's on 2010 and later) holding the keys named: Ctrl\n"
+       "removes its categories; Shift replaces the items' categories\n"
+       "when the option ShiftReplace is on (the default) and adds them\n"
+       "when it is off; a plain pick does the other; the pick is kept\n"
+       "among the recent categorizations. e.g. categorize Categories >\n"
+       "Business shift",
        [](R& r, const Words& w) { r.CategorizeCommand(w); }, kRunning, kTurns},
+      {"", "tag-items", "<categories> [shift] [ctrl]",
+       "a shortcut no user has: the add-in's categorize engine takes\n"
+       "any categories for the selection with the keys held, as a\n"
+       "menu pick runs it, without a menu; nothing is kept among the\n"
+       "recent categorizations. e.g. tag-items \"Business, Travel\"",
+       [](R& r, const Words& w) { r.TagItemsCommand(w); }, kRunning, kTurns},
       {"", "copy", "", "copies the categories of the selection into the copy buffer",
        [](R& r, const Words& w) { r.CopyCommand(w); }, kRunning, kTurns},
-      {"", "paste", "[shift] [ctrl]", "the copied categories onto the selection, with the same keys",
+      {"", "paste", "[shift] [ctrl]",
+       "the user clicks Paste (the add-in's toolbar on 2003 and 2007, its\n"
+       "ribbon group on 2010 and later): the copied categories onto the\n"
+       "selection, with the same keys",
        [](R& r, const Words& w) { r.PasteCommand(w); }, kRunning, kTurns},
       {"", "undo", "[selected]", "undoes the last categorization (selected: of the selected\nitems only)",
        [](R& r, const Words& w) { r.UndoCommand(w, true); }, kRunning, kTurns},
