@@ -335,6 +335,7 @@ void Form::Perform(const Step& step) {
         return;
       }
       auto* list = dynamic_cast<ListBox*>(&c);
+      if (!list && step.kind == Step::Kind::Choose && c.UserChooseText(step.text)) return;
       if (!list) throw UserActionError("\"" + step.target + "\" on \"" + p_.caption + "\" is no list");
       if (step.kind == Step::Kind::Choose) {
         list->UserChoose(step.text);

@@ -392,6 +392,8 @@ std::string WindowInfo::Describe() const {
       out << "  tabs " << c.name << ":";
       for (std::size_t i = 0; i < c.items.size(); ++i) out << (i ? ", " : " ") << Quote(c.items[i]);
       out << (c.value >= 0 ? " (chosen: " + Quote(c.caption) + ")" : std::string()) << state << "\n";
+    } else if (c.type == "DatePicker") {
+      out << "  calendar " << c.name << ": " << c.caption << state << "\n";
     } else if (c.type == "ListBox" || c.type == "ComboBox") {
       out << "  list " << c.name << ":";
       for (std::size_t i = 0; i < c.items.size(); ++i) out << (i ? ", " : " ") << Quote(c.items[i]);

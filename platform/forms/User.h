@@ -34,7 +34,9 @@
 // choose X "item" | pick X N | key enter|escape|tab|space|N | close | cancel |
 // wait MS | answer ok|cancel|yes|no|abort|retry|ignore|N | choose "path"
 // (file windows) | leave | look (the window as it is now joins the windows
-// the user saw, Windows()). X is a control's name (Name or Name(Index)) or a
+// the user saw, Windows()). On a calendar, choose X takes a day "yyyy-mm-dd"
+// (scrolling to its month first), a month "yyyy-mm" (scrolled to), "none" or
+// "today" (the buttons). X is a control's name (Name or Name(Index)) or a
 // button's caption (with or without its "&"). Words may be quoted with "..."
 // ("" inside stands for one quote); steps are separated by "," or ";".
 //
