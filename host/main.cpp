@@ -5,6 +5,7 @@
 // events, or the user at a prompt, printing what happens.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,8 @@ struct Options {
   std::string start = "03/07/2012 09:00:00";
   bool diagnostics = false;
   bool help = false;
+  // The machine's regional short date (sShortDate); empty: as it is.
+  std::string shortDate;
   // The scripted user's lines from before the start: for Outlook's windows
   // and for the Dialog program's.
   std::vector<std::string> users;
@@ -71,6 +74,10 @@ Options:
   --start "mm/dd/yyyy hh:nn:ss"
                           the machine's clock at the start (default 03/07/2012 09:00:00);
                           time only moves when the script lets it (advance)
+  --short-date FORMAT     the machine's short date (its regional sShortDate), day, month
+                          and year once each (d or dd, M or MM, yy or yyyy) with a
+                          separator between them: M/d/yyyy (the default), dd.MM.yyyy,
+                          dd/MM/yyyy, yyyy-MM-dd; kept in the machine's folder
   --diagnostics           switch the add-in's trace (DebugCurrent.log) on before the start
   --user LINE             what the user will do in Outlook's windows from the start on,
                           as the script command user (for windows of the start-up);
@@ -100,6 +107,42 @@ bool ParseStart(const std::string& text, platform::SystemTime& t) {
   const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
   if (t.month == 2 && t.day == 29 && !leap) return false;
   return t.hour <= 23 && t.minute <= 59 && t.second <= 59;
+}
+
+// A short date of day, month and year once each (d dd, M MM, yy yyyy),
+// a separator of other characters than letters, digits and quotes between
+// them and nothing before or after; the separator of the first two is the
+// date separator. False for anything else.
+bool ReadShortDate(const std::string& format, std::string& separator) {
+  if (format.size() > 80) return false;
+  std::string seen;
+  std::vector<std::string> separators;
+  for (std::size_t i = 0; i < format.size();) {
+    const char c = format[i];
+    std::size_t j = i;
+    while (j < format.size() && format[j] == c) ++j;
+    const std::size_t n = j - i;
+    if (c == 'd' || c == 'M' || c == 'y') {
+      if (seen.find(c) != std::string::npos) return false;
+      if (c == 'y' ? n != 2 && n != 4 : n > 2) return false;
+      if (!seen.empty() && separators.size() != seen.size()) return false;
+      seen += c;
+    } else {
+      std::size_t k = i;
+      while (k < format.size() && format[k] != 'd' && format[k] != 'M' && format[k] != 'y') {
+        const auto u = static_cast<unsigned char>(format[k]);
+        if (std::isalnum(u) || u == '\'' || u == '"' || u < 0x20 || u >= 0x80) return false;
+        ++k;
+      }
+      if (seen.empty() || k == format.size()) return false;
+      separators.push_back(format.substr(i, k - i));
+      j = k;
+    }
+    i = j;
+  }
+  if (seen.size() != 3) return false;
+  separator = separators.front();
+  return true;
 }
 
 // Reads the options; false with the reason on a bad command line.
@@ -141,6 +184,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--start") {
       if (!value(v)) return false;
       o.start = v;
+    } else if (arg == "--short-date") {
+      if (!value(v)) return false;
+      std::string separator;
+      if (!ReadShortDate(v, separator)) {
+        error = "--short-date takes day, month and year once each (d or dd, M or MM, yy or yyyy) with a separator "
+                "between them, such as dd.MM.yyyy, not \"" + v + "\"";
+        return false;
+      }
+      o.shortDate = v;
     } else if (arg == "--user") {
       if (!value(v)) return false;
       o.users.push_back(v);
@@ -217,12 +269,24 @@ int main(int argc, char** argv) {
     options.machine = fs::absolute(options.machine);
     machine = platform::Machine::Open(options.machine);
     machine->UseVirtualClock(start);
+    if (!options.shortDate.empty()) {
+      // As the Region settings do: the short date and with it the date
+      // separator (sDate) between its first two parts.
+      platform::MachineConfig config = machine->config();
+      config.regional.shortDate = options.shortDate;
+      std::string separator;
+      ReadShortDate(options.shortDate, separator);
+      config.regional.dateSeparator = separator;
+      machine->SetConfig(config);
+    }
     // The Windows shell runs before Outlook starts: its taskbar is there.
     platform::StartShellTaskbar(machine->windows());
     out.Line("The machine: " + options.machine.string() + " (its clock starts at " + options.start + ")");
     installation = Install(*machine, options.addIn);
     {
       Output::Nest nest(out);
+      if (!options.shortDate.empty())
+        out.Line("its short date (regional sShortDate) is \"" + options.shortDate + "\"");
       out.Line("the add-in's setup copied " + options.addIn.filename().string() + " to " +
                installation.library.string());
       out.Line("and registered " + std::string(kAddInProgId) + " under HKCU\\" + kOutlookAddInsKey +
