@@ -212,6 +212,10 @@ private:
   // root popup tagged "<menuName>.RootMenu", on 2010 and later the dynamic
   // menu of the ribbon's group (grpQYSearch, grpQYDerazozade) on the Home
   // tab of the folder shown. True when an entry was picked.
+  // Clicks the add-in's button: the toolbar's by tag (2003, 2007), the
+  // Derazozade group's on the Home tab shown (2010 and later).
+  void ClickDerazozadeButton(const outlook::ExplorerPtr& explorer, const std::string& toolbarTag,
+                             const std::string& ribbonSuffix, const std::string& what, const std::string& described);
   bool PickInAddInMenu(const outlook::ExplorerPtr& explorer, const std::string& menuName, const std::string& group,
                        const std::vector<std::string>& path);
   // The add-in's toolbar of the active item window: a button clicked with

@@ -79,35 +79,51 @@ void ScriptRunner::PasteCommand(const std::vector<std::string>& w) {
   ReadKeys(w, 1, usage, shift, ctrl);
   auto explorer = ActiveExplorer();
   HeldKeys keys(outlook_.Machine().windows(), shift, ctrl);
+  ClickDerazozadeButton(explorer, "ExplorerPaste", "RibbonPaste", "Paste", keys.Described());
+  outlook_.Turn();
+  SelectionLines(explorer);
+}
+
+void ScriptRunner::CopyCommand(const std::vector<std::string>& w) {
+  Want(w, 1, 1, "copy");
+  auto explorer = ActiveExplorer();
+  ClickDerazozadeButton(explorer, "ExplorerCopy", "RibbonCopy", "Copy", "");
+  outlook_.Turn();
+  Output::Nest nest(out_);
+  out_.Line(AddInRequest({"copy-buffer"}));
+}
+
+void ScriptRunner::ClickDerazozadeButton(const outlook::ExplorerPtr& explorer, const std::string& toolbarTag,
+                                         const std::string& ribbonSuffix, const std::string& what,
+                                         const std::string& described) {
   if (outlook_.Version() < 14) {
-    // The Paste button of the add-in's toolbar.
+    // The button of the add-in's toolbar.
     const office::CommandBarsPtr bars = explorer->HostCommandBars();
     if (!bars) Fail("the active main window has no command bars");
     office::CommandBarControlPtr button;
-    for (const auto& c : bars->FindControls(std::nullopt, std::nullopt, "ExplorerPaste", false))
+    for (const auto& c : bars->FindControls(std::nullopt, std::nullopt, toolbarTag, false))
       if (!c->Deleted()) button = c;
-    if (!button) Fail("the add-in's toolbar in " + Describe(explorer) + " has no Paste button (tag ExplorerPaste)");
+    if (!button)
+      Fail("the add-in's toolbar in " + Describe(explorer) + " has no " + what + " button (tag " + toolbarTag + ")");
     out_.Line("the user clicks " + Quoted(Readable(button->Caption())) + " on the add-in's toolbar in " +
-              Describe(explorer) + keys.Described());
+              Describe(explorer) + described);
     Output::Nest nest(out_);
     if (!button->UserClick()) Fail("the button cannot be clicked (hidden or disabled)");
-  } else {
-    // The Paste button of the add-in's group on the Home tab shown.
-    const std::string id =
-        std::string(HomeTab(explorer->ShownFolder()->HostItemType())) + ".grpQYDerazozade.RibbonPaste";
-    office::RibbonWindowPtr ribbon;
-    for (const auto& a : outlook_.AddIns()) {
-      auto it = a->ribbons.find(static_cast<const void*>(explorer.get()));
-      if (it != a->ribbons.end() && it->second.ribbon && it->second.ribbon->Visible(id)) ribbon = it->second.ribbon;
-    }
-    if (!ribbon) Fail("the ribbon of " + Describe(explorer) + " shows no button " + id);
-    out_.Line("the user clicks the button " + id + " " + Quoted(ribbon->Label(id)) + " in " + Describe(explorer) +
-              keys.Described());
-    Output::Nest nest(out_);
-    if (!ribbon->Click(id)) Fail("the button cannot be clicked (hidden or disabled)");
+    return;
   }
-  outlook_.Turn();
-  SelectionLines(explorer);
+  // The button of the add-in's group on the Home tab shown.
+  const std::string id =
+      std::string(HomeTab(explorer->ShownFolder()->HostItemType())) + ".grpQYDerazozade." + ribbonSuffix;
+  office::RibbonWindowPtr ribbon;
+  for (const auto& a : outlook_.AddIns()) {
+    auto it = a->ribbons.find(static_cast<const void*>(explorer.get()));
+    if (it != a->ribbons.end() && it->second.ribbon && it->second.ribbon->Visible(id)) ribbon = it->second.ribbon;
+  }
+  if (!ribbon) Fail("the ribbon of " + Describe(explorer) + " shows no button " + id);
+  out_.Line("the user clicks the button " + id + " " + Quoted(ribbon->Label(id)) + " in " + Describe(explorer) +
+            described);
+  Output::Nest nest(out_);
+  if (!ribbon->Click(id)) Fail("the button cannot be clicked (hidden or disabled)");
 }
 
 void ScriptRunner::RequestWithKeys(const std::vector<std::string>& w, std::size_t keysFrom, const std::string& usage,
@@ -142,13 +158,6 @@ void ScriptRunner::FoldersCommand(const std::vector<std::string>& w) {
   Output::Nest nest(out_);
   AddInRequest({"folders"});
   out_.Line("the dialog is closed");
-}
-
-void ScriptRunner::CopyCommand(const std::vector<std::string>& w) {
-  Want(w, 1, 1, "copy");
-  out_.Line("the user copies the categories of the selection");
-  Output::Nest nest(out_);
-  out_.Line(AddInRequest({"copy"}));
 }
 
 void ScriptRunner::WizardCommand(const std::vector<std::string>& w) {

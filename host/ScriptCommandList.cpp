@@ -101,7 +101,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "menu pick runs it, without a menu; nothing is kept among the\n"
        "recent categorizations. e.g. tag-items \"Business, Travel\"",
        [](R& r, const Words& w) { r.TagItemsCommand(w); }, kRunning, kTurns},
-      {"", "copy", "", "copies the categories of the selection into the copy buffer",
+      {"", "copy", "",
+       "the user clicks Copy (the add-in's toolbar on 2003 and 2007, its\n"
+       "ribbon group on 2010 and later): the selection's categories\n"
+       "into the copy buffer, which is shown",
        [](R& r, const Words& w) { r.CopyCommand(w); }, kRunning, kTurns},
       {"", "paste", "[shift] [ctrl]",
        "the user clicks Paste (the add-in's toolbar on 2003 and 2007, its\n"

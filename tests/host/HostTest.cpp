@@ -606,15 +606,23 @@ TEST_F(HostTest, PastingAnEmptyCopyBufferChangesNothing) {
   EXPECT_THAT(Joined(Block(run.output, "print undo")), Not(HasSubstr("<Item"))) << run.output;
 }
 
-// Copy takes the selected item's categories; a paste with Shift (which
-// replaces under the default option) gives them to another selection.
+// Copy, the add-in's Copy button on the toolbar or the ribbon, takes the
+// selected item's categories; a paste with Shift (which replaces under the
+// default option) gives them to another selection.
 TEST_F(HostTest, CopiedCategoriesArePastedOntoAnotherSelection) {
-  const HostRun run = RunScript(15, "select budget\ncopy\nselect trip\npaste shift\nquit\n");
-  ExpectCleanRun(run);
-  EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr("the copy buffer holds \"Business, Urgent\"")) << run.output;
-  EXPECT_THAT(Joined(Block(run.output, "paste shift")),
-              HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Business, Urgent]"))
-      << run.output;
+  for (const auto& [version, click] : std::vector<std::pair<std::int32_t, std::string>>{
+           {11, "the user clicks \"Copy\" on the add-in's toolbar"},
+           {15, "the user clicks the button TabMail.grpQYDerazozade.RibbonCopy"}}) {
+    const HostRun run =
+        RunScript(version, "activate explorer 1\nselect budget\ncopy\nselect trip\npaste shift\nquit\n");
+    ExpectCleanRun(run);
+    EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr(click)) << run.output;
+    EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr("the copy buffer holds \"Business, Urgent\""))
+        << run.output;
+    EXPECT_THAT(Joined(Block(run.output, "paste shift")),
+                HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Business, Urgent]"))
+        << run.output;
+  }
 }
 
 // --- Other add-ins' search boxes ---------------------------------------------------------
