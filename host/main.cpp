@@ -188,8 +188,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       std::string separator;
       if (!ReadShortDate(v, separator)) {
-        error = "--short-date takes day, month and year once each (d or dd, M or MM, yy or yyyy) with a separator "
-                "between them, such as dd.MM.yyyy, not \"" + v + "\"";
+        error =
+            "--short-date takes day, month and year once each (d or dd, M or MM, yy or yyyy) with a separator "
+            "between them, such as dd.MM.yyyy, not \"" +
+            v + "\"";
         return false;
       }
       o.shortDate = v;
@@ -285,8 +287,7 @@ int main(int argc, char** argv) {
     installation = Install(*machine, options.addIn);
     {
       Output::Nest nest(out);
-      if (!options.shortDate.empty())
-        out.Line("its short date (regional sShortDate) is \"" + options.shortDate + "\"");
+      if (!options.shortDate.empty()) out.Line("its short date (regional sShortDate) is \"" + options.shortDate + "\"");
       out.Line("the add-in's setup copied " + options.addIn.filename().string() + " to " +
                installation.library.string());
       out.Line("and registered " + std::string(kAddInProgId) + " under HKCU\\" + kOutlookAddInsKey +
