@@ -36,9 +36,8 @@ namespace {
 using CBar::kProgressPane;
 constexpr std::int32_t kProgressCaptionPane = CBar::kCaptionPane;
 
-// The trigger numbers of a pick and of a paste.
+// The trigger number of a pick.
 constexpr std::int32_t kMenu = 2;
-constexpr std::int32_t kPaste = 8;
 
 outlook::ExplorerPtr ActiveExplorer() {
   outlook::ExplorerPtr olExplorer;
@@ -325,18 +324,10 @@ bool Run(const std::vector<std::string>& words, std::string& answer) {
   const std::string argument = words.size() > 1 ? words[1] : std::string();
   if (request == "pick") {
     Request("HostCommands.Pick(sCategories)", argument, [&] { CategorizeWithKeys(ActiveExplorer(), argument, kMenu); });
-  } else if (request == "copy") {
-    Request("HostCommands.Copy", request, [] { mActions::CopyExplorerCategories(ActiveExplorer()); });
+  } else if (request == "copy-buffer") {
+    // A look: what the copy buffer holds.
     answer = "the copy buffer holds " +
              (G().gsPasteCategories.empty() ? std::string("nothing") : "\"" + G().gsPasteCategories + "\"");
-  } else if (request == "paste") {
-    const std::string sCategories = G().gsPasteCategories;
-    if (sCategories.empty()) {
-      answer = "the copy buffer is empty: nothing changes";
-      return true;
-    }
-    Request("HostCommands.Paste(gsPasteCategories)", sCategories,
-            [&] { CategorizeWithKeys(ActiveExplorer(), sCategories, kPaste); });
   } else if (request == "undo" || request == "redo") {
     const bool bUndo = request == "undo";
     Request("HostCommands.Undo(bUndo)", request, [&] { mSpecialDocs::UndoExplorer(ActiveExplorer(), bUndo); });

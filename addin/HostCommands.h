@@ -1,7 +1,7 @@
 // HostCommands: what the program that plays Outlook asks of the add-in
 // directly, where no front end of the add-in's own reaches the engine yet: a
-// category pick and a paste on the active main window's selection (with the
-// modifier keys as the keyboard holds them), undo and redo, the
+// category pick on the active main window's selection (with the modifier
+// keys as the keyboard holds them), what the copy buffer holds, undo and redo, the
 // watched-folders dialog, and the undo document and conversation memory as
 // text. Each request runs as a click on one of the add-in's controls would:
 // its failures are recorded and handed to the central error handler.
@@ -16,8 +16,7 @@ namespace qy::HostCommands {
 
 // Runs the request words[0] with its arguments:
 //   pick <categories>       the categories picked in the Derazozade menu (trigger Menu)
-//   paste                   the copy buffer onto the selection (trigger Paste);
-//                           an empty buffer changes nothing
+//   copy-buffer             what the copy buffer holds (a look)
 //   undo | redo             the newest step
 //   undo-selected | redo-selected
 //                           the selected items' own newest records

@@ -115,10 +115,23 @@ ScriptRunner::ScriptRunner(OutlookHost& outlook, Output& out) : outlook_(outlook
 
 bool ScriptRunner::Run(LineSource& source) {
   source_ = &source;
+  // The scripted user of the --user lines, there from the start.
+  if (forms::User* user = forms::User::Of(outlook_.Machine())) WatchUnanswered(*user);
   // A modal loop of Outlook waits for the user: the next lines run in it.
   outlook_.Machine().windows().SetIdleWait([this](std::uint32_t maxWait) -> bool {
     // The user is leaving Outlook: the loop's window closes first.
     if (quitPending_) return CloseModalWindow();
+    // The script stopped at a window nobody answers: the user leaves
+    // Outlook, the loop's windows first.
+    if (stopped_) {
+      if (outlook_.HasQuit() || !outlook_.App())
+        throw LoopStuck("the script stopped while a modal loop waits after Outlook has quit");
+      out_.Blank();
+      out_.Line("the script stops while Outlook waits in a modal loop: the user leaves Outlook");
+      Output::Nest nest(out_);
+      LeaveModalLoops();
+      return true;
+    }
     if (idleMs_ > 0) {
       // The time an advance left: up to the loop's next timer, then the loop
       // runs that timer itself.
@@ -154,11 +167,18 @@ bool ScriptRunner::Run(LineSource& source) {
     --nesting_;
     return true;
   });
-  while (auto line = source.Next(out_)) RunLine(*line, source);
+  while (!stopped_) {
+    auto line = source.Next(out_);
+    if (!line) break;
+    RunLine(*line, source);
+  }
   outlook_.Machine().windows().SetIdleWait({});
   if (!outlook_.HasQuit() && outlook_.App()) {
     out_.Blank();
-    out_.Line(std::string(source.Script() ? "the script ends" : "the input ends") + ": the user leaves Outlook");
+    out_.Line(std::string(stopped_          ? "the script stops"
+                          : source.Script() ? "the script ends"
+                                            : "the input ends") +
+              ": the user leaves Outlook");
     Output::Nest nest(out_);
     QuitCommand();
     outlook_.Report();
@@ -810,9 +830,25 @@ void ScriptRunner::UserCommand(const std::vector<std::string>& w, bool dialog) {
     user = &forms::User::Attach(outlook_.Machine());
     // Windows nobody expects are answered as a user who takes the default.
     user->OnUnexpected(forms::Unexpected::DefaultButton);
+    WatchUnanswered(*user);
   }
   user->LoadScript(text);
   out_.Line("the user will do in Outlook's windows: " + text);
+}
+
+void ScriptRunner::WatchUnanswered(forms::User& user) {
+  user.OnNoDefault([this](const forms::WindowInfo& window) { Unanswered(window); });
+}
+
+void ScriptRunner::Unanswered(const forms::WindowInfo& window) {
+  std::string what = forms::KindName(window.kind);
+  if (!window.formName.empty()) what += " " + window.formName;
+  out_.Line("error: the window " + Quoted(window.caption) + " (" + what +
+            ") opened and no user line answers it; it has neither a default button nor a close box, so the "
+            "script stops here (a user when line answers one window, user always when every one)" +
+            (source_ && source_->Script() ? " (line " + std::to_string(source_->LineNumber()) + ")" : ""));
+  ++failures_;
+  stopped_ = true;
 }
 
 // --- The commands ----------------------------------------------------------------------------

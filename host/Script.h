@@ -18,6 +18,11 @@
 #include "platform/peers/Lookeen.h"
 #include "platform/peers/Taglocity.h"
 
+namespace qy::forms {
+class User;
+struct WindowInfo;
+}  // namespace qy::forms
+
 namespace qy::host {
 
 class OutlookHost;
@@ -110,6 +115,11 @@ private:
   void TraceCommand(const std::vector<std::string>& words);
   void RemoveCommand(const std::vector<std::string>& words);
   void UserCommand(const std::vector<std::string>& words, bool dialog);
+  // A modal window no user line answers and that has no default to take
+  // stops the script: the error names the window and the line, and the user
+  // leaves Outlook with the window still open.
+  void WatchUnanswered(forms::User& user);
+  void Unanswered(const forms::WindowInfo& window);
   // The user leaves Outlook (ScriptQuit.cpp). Inside a modal loop the loop's
   // windows close first, the innermost first, each as its close box closes
   // it; Outlook quits once the last loop has ended.
@@ -131,6 +141,7 @@ private:
 
   // The add-in's categorize engine (ScriptCategorize.cpp).
   void CategorizeCommand(const std::vector<std::string>& words);
+  void TagItemsCommand(const std::vector<std::string>& words);
   void PasteCommand(const std::vector<std::string>& words);
   void UndoCommand(const std::vector<std::string>& words, bool undo);
   void FoldersCommand(const std::vector<std::string>& words);
@@ -196,6 +207,17 @@ private:
   // picks the entry that ends it, as the user does; fails with what a menu
   // shows where the path leaves it. True when an entry was picked.
   bool PickAlongPath(office::CommandBarPopupPtr popup, const std::vector<std::string>& path);
+  // Picks the entry at the caption path of one of the add-in's menus in the
+  // main window, as the user does: on Outlook 2003 and 2007 the toolbar's
+  // root popup tagged "<menuName>.RootMenu", on 2010 and later the dynamic
+  // menu of the ribbon's group (grpQYSearch, grpQYDerazozade) on the Home
+  // tab of the folder shown. True when an entry was picked.
+  // Clicks the add-in's button: the toolbar's by tag (2003, 2007), the
+  // Derazozade group's on the Home tab shown (2010 and later).
+  void ClickDerazozadeButton(const outlook::ExplorerPtr& explorer, const std::string& toolbarTag,
+                             const std::string& ribbonSuffix, const std::string& what, const std::string& described);
+  bool PickInAddInMenu(const outlook::ExplorerPtr& explorer, const std::string& menuName, const std::string& group,
+                       const std::vector<std::string>& path);
   // The add-in's toolbar of the active item window: a button clicked with
   // keys held, a pick in its Categorize menu (ScriptItemBar.cpp).
   void ItemBarCommand(const std::vector<std::string>& words);
@@ -255,6 +277,8 @@ private:
   // A quit asked for inside a modal loop, and the window last closed for it.
   bool quitPending_ = false;
   platform::HWND closing_ = 0;
+  // The script stopped at a window nobody answered: no more lines are read.
+  bool stopped_ = false;
   Peers peers_;
   // The redraws of each Category Editor's progress bar (by its window) the
   // last editor print saw.

@@ -84,16 +84,32 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        [](R& r, const Words& w) { r.RibbonCommand(w); }, kRunning, kTurns},
       {"", "ribbon-xml", "[<ribbon id>]", "the customUI XML the add-in gave (default: the active window's)",
        [](R& r, const Words& w) { r.RibbonXmlCommand(w); }, kRunning, kLooks},
-      {"Categorizing with the add-in (the active main window's selection)", "categorize", "<categories> [shift] [ctrl]",
-       "\nthe user picks the categories in the add-in's Derazozade menu\n"
-       "holding the keys named: Ctrl removes them; Shift replaces the\n"
-       "items' categories when the option ShiftReplace is on (the\n"
-       "default) and adds them when it is off; a plain pick does the\n"
-       "other. e.g. categorize \"Business, Travel\" shift",
+      {"Categorizing with the add-in (the active main window's selection)", "categorize",
+       "<caption> [> <caption> ...] [shift] [ctrl]",
+       "\nthe user picks the entry at the captions' path in the add-in's\n"
+       "Derazozade menu (the toolbar's Categorize menu on 2003 and 2007,\n"
+       "the ribbon's on 2010 and later) holding the keys named: Ctrl\n"
+       "removes its categories; Shift replaces the items' categories\n"
+       "when the option ShiftReplace is on (the default) and adds them\n"
+       "when it is off; a plain pick does the other; the pick is kept\n"
+       "among the recent categorizations. e.g. categorize Categories >\n"
+       "Business shift",
        [](R& r, const Words& w) { r.CategorizeCommand(w); }, kRunning, kTurns},
-      {"", "copy", "", "copies the categories of the selection into the copy buffer",
+      {"", "tag-items", "<categories> [shift] [ctrl]",
+       "a shortcut no user has: the add-in's categorize engine takes\n"
+       "any categories for the selection with the keys held, as a\n"
+       "menu pick runs it, without a menu; nothing is kept among the\n"
+       "recent categorizations. e.g. tag-items \"Business, Travel\"",
+       [](R& r, const Words& w) { r.TagItemsCommand(w); }, kRunning, kTurns},
+      {"", "copy", "",
+       "the user clicks Copy (the add-in's toolbar on 2003 and 2007, its\n"
+       "ribbon group on 2010 and later): the selection's categories\n"
+       "into the copy buffer, which is shown",
        [](R& r, const Words& w) { r.CopyCommand(w); }, kRunning, kTurns},
-      {"", "paste", "[shift] [ctrl]", "the copied categories onto the selection, with the same keys",
+      {"", "paste", "[shift] [ctrl]",
+       "the user clicks Paste (the add-in's toolbar on 2003 and 2007, its\n"
+       "ribbon group on 2010 and later): the copied categories onto the\n"
+       "selection, with the same keys",
        [](R& r, const Words& w) { r.PasteCommand(w); }, kRunning, kTurns},
       {"", "undo", "[selected]", "undoes the last categorization (selected: of the selected\nitems only)",
        [](R& r, const Words& w) { r.UndoCommand(w, true); }, kRunning, kTurns},
@@ -447,8 +463,12 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        "what the user will do when a window of Outlook (the add-in's\n"
        "forms, message boxes, file windows) opens, in the scripted\n"
        "user's words: user when \"Quillory Error\" press \"Close\"\n"
-       "(from the first, windows nobody expects take their default;\n"
-       "the step look prints the window again as it is then)",
+       "answers one window, the next that matches; user always when\n"
+       "... answers every one (from the first line on, windows nobody\n"
+       "expects take their default; a modal window that no line\n"
+       "answers and that has neither a default button nor a close box\n"
+       "stops the script with an error naming it and the line; the\n"
+       "step look prints the window again as it is then)",
        [](R& r, const Words& w) { r.UserCommand(w, false); }, kAnytime, kLooks},
       {"", "dialog-user", "<line>",
        "the same for the windows of the add-in's Dialog program, which\n"

@@ -2,6 +2,7 @@
 // laid out for a person to read.
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "host/Installation.h"
 #include "host/OutlookHost.h"
@@ -11,6 +12,8 @@
 #include "platform/Ansi.h"
 #include "platform/Machine.h"
 #include "platform/Registry.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/User.h"
 #include "platform/office/Ribbon.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Explorer.h"
@@ -19,6 +22,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/NameSpace.h"
 #include "platform/win/Types.h"
+#include "platform/win/Windows.h"
 
 namespace qy::host {
 namespace fs = std::filesystem;
@@ -183,6 +187,23 @@ void ScriptRunner::PrintWindows() {
     }
     out_.Line(Describe(i) + ": " + (item ? ItemLine(item) : std::string("no item")) +
               (active.Get() == i ? ", active" : ""));
+  }
+  // The add-in's windows of their own on the screen (not the forms docked
+  // into Outlook's), as the user sees them.
+  platform::Windows& win = outlook_.Machine().windows();
+  const platform::HWND foreground = win.GetForegroundWindow();
+  for (const auto& form : forms::LoadedForms(outlook_.Machine())) {
+    if (!form->Visible() || !form->hWnd() ||
+        (static_cast<std::uint32_t>(win.GetWindowLong(form->hWnd(), platform::GWL_STYLE)) & platform::WS_CHILD))
+      continue;
+    const forms::WindowInfo info = form->DescribeWindow();
+    std::istringstream lines(info.Describe());
+    std::string line;
+    std::getline(lines, line);
+    out_.Line(line + (info.hwnd != 0 && info.hwnd == foreground ? ", in the foreground" : ""));
+    Output::Nest nest(out_);
+    while (std::getline(lines, line))
+      if (!line.empty()) out_.Line(line.substr(line.rfind("  ", 0) == 0 ? 2 : 0));
   }
 }
 

@@ -31,7 +31,8 @@ std::string CaptionList(const std::vector<std::string>& captions) {
   return list.empty() ? "none" : list;
 }
 
-// The Home tab of a main window that shows a folder of that item type.
+}  // namespace
+
 const char* HomeTab(std::int32_t itemType) {
   switch (itemType) {
     case outlook::olAppointmentItem:
@@ -48,8 +49,6 @@ const char* HomeTab(std::int32_t itemType) {
       return "TabMail";
   }
 }
-
-}  // namespace
 
 bool ScriptRunner::PickAlongPath(office::CommandBarPopupPtr popup, const std::vector<std::string>& path) {
   for (std::size_t step = 0; step < path.size(); ++step) {
@@ -85,9 +84,22 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
   if (kind != "filter" && kind != "search") Fail("usage: " + std::string(kQueryUsage));
   const std::vector<std::string> path = CaptionPath(Join(w, 2), kQueryUsage);
   const outlook::ExplorerPtr explorer = ActiveExplorer();
-  const std::string menuName = kind == "filter" ? "Filter" : "Search";
-  bool picked = false;
+  if (kind == "filter" && outlook_.Version() >= 14)
+    Fail("the add-in's ribbon (" + ProductName(outlook_.Version()) +
+         ") has no Filter menu: filters are picked from the toolbar of Outlook 2003 and 2007");
+  if (!PickInAddInMenu(explorer, kind == "filter" ? "Filter" : "Search", "grpQYSearch", path)) return;
+  // What the add-in's pick left: the messages of the loop first, then the
+  // view's filter and the search in force.
+  outlook_.Turn();
+  const std::string filter = ViewFilter(explorer->ShownView());
+  out_.Line(
+      "afterwards the view's filter is " + (filter.empty() ? std::string("none") : Quoted(filter)) +
+      ", the search in force " +
+      (explorer->HostActiveSearch().query.empty() ? std::string("none") : Quoted(explorer->HostActiveSearch().query)));
+}
 
+bool ScriptRunner::PickInAddInMenu(const outlook::ExplorerPtr& explorer, const std::string& menuName,
+                                   const std::string& group, const std::vector<std::string>& path) {
   if (outlook_.Version() < 14) {
     // The toolbar: the root popup, its popups by caption, the entry clicked.
     const office::CommandBarsPtr bars = explorer->HostCommandBars();
@@ -104,92 +116,79 @@ void ScriptRunner::QueryCommand(const std::vector<std::string>& w) {
     out_.Line("the user opens the menu " + Quoted(Readable(popup->Caption())) + " of the add-in's toolbar in " +
               Describe(explorer));
     if (!popup->UserClick()) Fail("the menu does not open");
-    picked = PickAlongPath(popup, path);
-  } else {
-    // The ribbon: the search group's dynamic menu, its sub-menus by label,
-    // the entry clicked.
-    if (kind == "filter")
-      Fail("the add-in's ribbon (" + ProductName(outlook_.Version()) +
-           ") has no Filter menu: filters are picked from the toolbar of Outlook 2003 and 2007");
-    // The menu of the Home tab Outlook shows for the folder's kind of item,
-    // else the first one shown.
-    const std::string homeRoot =
-        std::string(HomeTab(explorer->ShownFolder()->HostItemType())) + ".grpQYSearch.RootMenu";
-    office::RibbonWindowPtr ribbon;
-    std::string rootId;
-    for (const auto& a : outlook_.AddIns()) {
-      auto it = a->ribbons.find(static_cast<const void*>(explorer.get()));
-      if (it == a->ribbons.end() || !it->second.ribbon) continue;
-      for (const auto& info : it->second.ribbon->Controls()) {
-        if (info.tag != "Explorer.grpQYSearch.RootMenu") continue;
-        if (!it->second.ribbon->Visible(info.id) || !it->second.ribbon->Visible(info.parentId)) continue;
-        if (rootId.empty() || info.id == homeRoot) {
-          ribbon = it->second.ribbon;
-          rootId = info.id;
-        }
-        if (info.id == homeRoot) break;
-      }
-      if (ribbon) break;
-    }
-    if (!ribbon) Fail("the ribbon of " + Describe(explorer) + " shows no menu \"Search Quillory\"");
-    out_.Line("the user opens the dynamic menu " + rootId + " " + Quoted(ribbon->Label(rootId)) + " in " +
-              Describe(explorer));
-    std::vector<office::RibbonControlInfo> shown = ribbon->OpenMenu(rootId);
-    if (shown.empty()) {
-      out_.Line("the menu opens empty: the add-in gave it no entries");
-      return;
-    }
-    // The entries of a dynamic menu's content stand at its first level;
-    // those of a menu inside it under that menu's id.
-    std::string menuId = rootId;
-    bool contentLevel = true;
-    for (std::size_t step = 0; step < path.size(); ++step) {
-      const office::RibbonControlInfo* found = nullptr;
-      std::vector<std::string> captions;
-      for (const auto& info : shown) {
-        const bool inMenu = contentLevel ? info.depth == 0 : info.parentId == menuId;
-        if (!inMenu || info.id.empty() || !ribbon->Visible(info.id)) continue;
-        const std::string label = Readable(ribbon->Label(info.id));
-        if (label.empty()) continue;
-        captions.push_back(label);
-        if (!found && SameNoCase(label, path[step])) found = &info;
-      }
-      if (!found)
-        Fail("the menu " + Quoted(Readable(ribbon->Label(menuId))) + " shows no " + Quoted(path[step]) +
-             " (it shows: " + CaptionList(captions) + ")");
-      const bool last = step + 1 == path.size();
-      const bool menu = found->type == "menu" || found->type == "dynamicMenu" || found->type == "splitButton";
-      const std::string id = found->id;
-      if (!last) {
-        if (!menu) Fail(Quoted(path[step]) + " is an entry, not a menu: it ends the path");
-        out_.Line("the user opens " + Quoted(path[step]));
-        contentLevel = found->type == "dynamicMenu";
-        if (contentLevel) {
-          shown = ribbon->OpenMenu(id);
-          if (shown.empty()) {
-            out_.Line("the menu opens empty: the add-in gave it no entries");
-            return;
-          }
-        }
-        menuId = id;
-        continue;
-      }
-      if (menu) Fail(Quoted(path[step]) + " is a menu: the path must end at one of its entries");
-      out_.Line("the user picks the " + found->type + " " + id + " " + Quoted(path[step]));
-      if (!ribbon->Click(id)) Fail("the entry cannot be picked (hidden or disabled)");
-      picked = true;
-    }
+    return PickAlongPath(popup, path);
   }
-
-  if (!picked) return;
-  // What the add-in's pick left: the messages of the loop first, then the
-  // view's filter and the search in force.
-  outlook_.Turn();
-  const std::string filter = ViewFilter(explorer->ShownView());
-  out_.Line(
-      "afterwards the view's filter is " + (filter.empty() ? std::string("none") : Quoted(filter)) +
-      ", the search in force " +
-      (explorer->HostActiveSearch().query.empty() ? std::string("none") : Quoted(explorer->HostActiveSearch().query)));
+  // The ribbon: the group's dynamic menu, its sub-menus by label, the entry
+  // clicked. The menu of the Home tab Outlook shows for the folder's kind of
+  // item, else the first one shown.
+  const std::string rootTag = "Explorer." + group + ".RootMenu";
+  const std::string homeRoot =
+      std::string(HomeTab(explorer->ShownFolder()->HostItemType())) + "." + group + ".RootMenu";
+  office::RibbonWindowPtr ribbon;
+  std::string rootId;
+  for (const auto& a : outlook_.AddIns()) {
+    auto it = a->ribbons.find(static_cast<const void*>(explorer.get()));
+    if (it == a->ribbons.end() || !it->second.ribbon) continue;
+    for (const auto& info : it->second.ribbon->Controls()) {
+      if (info.tag != rootTag) continue;
+      if (!it->second.ribbon->Visible(info.id) || !it->second.ribbon->Visible(info.parentId)) continue;
+      if (rootId.empty() || info.id == homeRoot) {
+        ribbon = it->second.ribbon;
+        rootId = info.id;
+      }
+      if (info.id == homeRoot) break;
+    }
+    if (ribbon) break;
+  }
+  if (!ribbon) Fail("the ribbon of " + Describe(explorer) + " shows no menu of the add-in's group " + group);
+  out_.Line("the user opens the dynamic menu " + rootId + " " + Quoted(ribbon->Label(rootId)) + " in " +
+            Describe(explorer));
+  std::vector<office::RibbonControlInfo> shown = ribbon->OpenMenu(rootId);
+  if (shown.empty()) {
+    out_.Line("the menu opens empty: the add-in gave it no entries");
+    return false;
+  }
+  // The entries of a dynamic menu's content stand at its first level; those
+  // of a menu inside it under that menu's id.
+  std::string menuId = rootId;
+  bool contentLevel = true;
+  for (std::size_t step = 0; step < path.size(); ++step) {
+    const office::RibbonControlInfo* found = nullptr;
+    std::vector<std::string> captions;
+    for (const auto& info : shown) {
+      const bool inMenu = contentLevel ? info.depth == 0 : info.parentId == menuId;
+      if (!inMenu || info.id.empty() || !ribbon->Visible(info.id)) continue;
+      const std::string label = Readable(ribbon->Label(info.id));
+      if (label.empty()) continue;
+      captions.push_back(label);
+      if (!found && SameNoCase(label, path[step])) found = &info;
+    }
+    if (!found)
+      Fail("the menu " + Quoted(Readable(ribbon->Label(menuId))) + " shows no " + Quoted(path[step]) +
+           " (it shows: " + CaptionList(captions) + ")");
+    const bool last = step + 1 == path.size();
+    const bool menu = found->type == "menu" || found->type == "dynamicMenu" || found->type == "splitButton";
+    const std::string id = found->id;
+    if (!last) {
+      if (!menu) Fail(Quoted(path[step]) + " is an entry, not a menu: it ends the path");
+      out_.Line("the user opens " + Quoted(path[step]));
+      contentLevel = found->type == "dynamicMenu";
+      if (contentLevel) {
+        shown = ribbon->OpenMenu(id);
+        if (shown.empty()) {
+          out_.Line("the menu opens empty: the add-in gave it no entries");
+          return false;
+        }
+      }
+      menuId = id;
+      continue;
+    }
+    if (menu) Fail(Quoted(path[step]) + " is a menu: the path must end at one of its entries");
+    out_.Line("the user picks the " + found->type + " " + id + " " + Quoted(path[step]));
+    if (!ribbon->Click(id)) Fail("the entry cannot be picked (hidden or disabled)");
+    return true;
+  }
+  return false;
 }
 
 }  // namespace qy::host

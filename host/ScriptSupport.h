@@ -37,6 +37,9 @@ std::string Readable(const std::string& caption);
 // "Categories > Red" into its readable captions (none for an empty text); an
 // empty caption fails with the command's usage.
 std::vector<std::string> CaptionPath(const std::string& text, const std::string& usage);
+// The ribbon's Home tab of a main window that shows a folder of that item
+// type ("TabMail", "TabCalendar", ...).
+const char* HomeTab(std::int32_t itemType);
 // A whole decimal number, all of the text.
 bool ParseNumber(const std::string& text, long long& value);
 // "07" for 7.

@@ -5,6 +5,7 @@
 // events, or the user at a prompt, printing what happens.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/Installation.h"
@@ -41,6 +43,8 @@ struct Options {
   std::string listSeparator;
   bool diagnostics = false;
   bool help = false;
+  // The machine's regional short date (sShortDate); empty: as it is.
+  std::string shortDate;
   // The scripted user's lines from before the start: for Outlook's windows
   // and for the Dialog program's.
   std::vector<std::string> users;
@@ -79,6 +83,10 @@ Options:
                           in the machine's folder (default: the machine's own, ","
                           on a new machine). A mailbox file writes categories with
                           commas on every machine
+  --short-date FORMAT     the machine's short date (its regional sShortDate), day, month
+                          and year once each (d or dd, M or MM, yy or yyyy) with a
+                          separator between them: M/d/yyyy (the default), dd.MM.yyyy,
+                          dd/MM/yyyy, yyyy-MM-dd; kept in the machine's folder
   --diagnostics           switch the add-in's trace (DebugCurrent.log) on before the start
   --user LINE             what the user will do in Outlook's windows from the start on,
                           as the script command user (for windows of the start-up);
@@ -108,6 +116,42 @@ bool ParseStart(const std::string& text, platform::SystemTime& t) {
   const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
   if (t.month == 2 && t.day == 29 && !leap) return false;
   return t.hour <= 23 && t.minute <= 59 && t.second <= 59;
+}
+
+// A short date of day, month and year once each (d dd, M MM, yy yyyy),
+// a separator of other characters than letters, digits and quotes between
+// them and nothing before or after; the separator of the first two is the
+// date separator. False for anything else.
+bool ReadShortDate(const std::string& format, std::string& separator) {
+  if (format.size() > 80) return false;
+  std::string seen;
+  std::vector<std::string> separators;
+  for (std::size_t i = 0; i < format.size();) {
+    const char c = format[i];
+    std::size_t j = i;
+    while (j < format.size() && format[j] == c) ++j;
+    const std::size_t n = j - i;
+    if (c == 'd' || c == 'M' || c == 'y') {
+      if (seen.find(c) != std::string::npos) return false;
+      if (c == 'y' ? n != 2 && n != 4 : n > 2) return false;
+      if (!seen.empty() && separators.size() != seen.size()) return false;
+      seen += c;
+    } else {
+      std::size_t k = i;
+      while (k < format.size() && format[k] != 'd' && format[k] != 'M' && format[k] != 'y') {
+        const auto u = static_cast<unsigned char>(format[k]);
+        if (std::isalnum(u) || u == '\'' || u == '"' || u < 0x20 || u >= 0x80) return false;
+        ++k;
+      }
+      if (seen.empty() || k == format.size()) return false;
+      separators.push_back(format.substr(i, k - i));
+      j = k;
+    }
+    i = j;
+  }
+  if (seen.size() != 3) return false;
+  separator = separators.front();
+  return true;
 }
 
 // Reads the options; false with the reason on a bad command line.
@@ -156,6 +200,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.listSeparator = v;
+    } else if (arg == "--short-date") {
+      if (!value(v)) return false;
+      std::string separator;
+      if (!ReadShortDate(v, separator)) {
+        error =
+            "--short-date takes day, month and year once each (d or dd, M or MM, yy or yyyy) with a separator "
+            "between them, such as dd.MM.yyyy, not \"" +
+            v + "\"";
+        return false;
+      }
+      o.shortDate = v;
     } else if (arg == "--user") {
       if (!value(v)) return false;
       o.users.push_back(v);
@@ -198,25 +253,53 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream scriptFile;
+  std::error_code ec;
   if (!options.script.empty()) {
-    scriptFile.open(options.script);
-    if (!scriptFile) {
-      std::cerr << "qy-outlook: cannot read the script " << options.script << "\n";
+    // A folder opens as a stream that reads nothing: it is no script.
+    if (!fs::is_directory(options.script, ec)) scriptFile.open(options.script);
+    if (!scriptFile.is_open()) {
+      std::cerr << "qy-outlook: cannot read the script " << options.script
+                << (fs::is_directory(options.script, ec) ? ": it is a folder" : "") << "\n";
       return 2;
     }
+  }
+  if (fs::is_directory(options.mailbox, ec)) {
+    std::cerr << "qy-outlook: the mailbox " << options.mailbox << " cannot be used: it is a folder\n";
+    return 2;
   }
 
   Output out(std::cout);
   std::unique_ptr<platform::Machine> machine;
   Installation installation;
+  // A machine this run made for itself goes again when Outlook cannot be
+  // set up on it: nothing of a start that never happened is left behind.
+  bool madeMachine = false;
+  const auto dropMadeMachine = [&] {
+    machine.reset();
+    std::error_code ignored;
+    if (madeMachine) fs::remove_all(options.machine, ignored);
+  };
   try {
-    if (options.machine.empty()) options.machine = NewMachineFolder();
+    if (options.machine.empty()) {
+      options.machine = NewMachineFolder();
+      madeMachine = true;
+    }
     options.machine = fs::absolute(options.machine);
     machine = platform::Machine::Open(options.machine);
     machine->UseVirtualClock(start);
     if (!options.listSeparator.empty()) {
       platform::MachineConfig config = machine->config();
       config.regional.listSeparator = options.listSeparator;
+      machine->SetConfig(config);
+    }
+    if (!options.shortDate.empty()) {
+      // As the Region settings do: the short date and with it the date
+      // separator (sDate) between its first two parts.
+      platform::MachineConfig config = machine->config();
+      config.regional.shortDate = options.shortDate;
+      std::string separator;
+      ReadShortDate(options.shortDate, separator);
+      config.regional.dateSeparator = separator;
       machine->SetConfig(config);
     }
     // The Windows shell runs before Outlook starts: its taskbar is there.
@@ -227,6 +310,7 @@ int main(int argc, char** argv) {
       Output::Nest nest(out);
       if (!options.listSeparator.empty())
         out.Line("its list separator (regional sList) is \"" + options.listSeparator + "\"");
+      if (!options.shortDate.empty()) out.Line("its short date (regional sShortDate) is \"" + options.shortDate + "\"");
       out.Line("the add-in's setup copied " + options.addIn.filename().string() + " to " +
                installation.library.string());
       out.Line("and registered " + std::string(kAddInProgId) + " under HKCU\\" + kOutlookAddInsKey +
@@ -254,6 +338,7 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& e) {
     std::cerr << "qy-outlook: " << e.what() << "\n";
+    dropMadeMachine();
     return 2;
   }
   out.Blank();
@@ -273,30 +358,33 @@ int main(int argc, char** argv) {
       setupFailure = 2;
     }
     if (setupFailure) {
+      // Outlook's objects go now; the machine goes after Outlook, below.
       libraries = outlook.Release();
-      machine.reset();
-      libraries.clear();
-      return setupFailure;
-    }
-    for (const auto& a : outlook.AddIns())
-      if (a->registration.progId == kAddInProgId && !(a->host && a->host->Connected())) ok = false;
-    out.Blank();
+    } else {
+      for (const auto& a : outlook.AddIns())
+        if (a->registration.progId == kAddInProgId && !(a->host && a->host->Connected())) ok = false;
+      out.Blank();
 
-    ScriptRunner runner(outlook, out);
-    const bool interactive = options.script.empty();
-    LineSource source(interactive ? std::cin : scriptFile, !interactive, interactive && isatty(STDIN_FILENO));
-    if (interactive && isatty(STDIN_FILENO)) out.Line("Type commands (help lists them; quit or Ctrl-D ends).");
-    if (!runner.Run(source)) ok = false;
-    out.Blank();
-    out.Line("Outlook has ended; the machine's folder stays: " + options.machine.string());
-    if (runner.Failures() > 0) out.Line(std::to_string(runner.Failures()) + " command(s) failed");
-    out.Flush();
-    // Outlook's objects go while the add-in's library is still loaded.
-    libraries = outlook.Release();
+      ScriptRunner runner(outlook, out);
+      const bool interactive = options.script.empty();
+      LineSource source(interactive ? std::cin : scriptFile, !interactive, interactive && isatty(STDIN_FILENO));
+      if (interactive && isatty(STDIN_FILENO)) out.Line("Type commands (help lists them; quit or Ctrl-D ends).");
+      if (!runner.Run(source)) ok = false;
+      out.Blank();
+      out.Line("Outlook has ended; the machine's folder stays: " + options.machine.string());
+      if (runner.Failures() > 0) out.Line(std::to_string(runner.Failures()) + " command(s) failed");
+      out.Flush();
+      // Outlook's objects go while the add-in's library is still loaded.
+      libraries = outlook.Release();
+    }
   }
   // The machine (its windows and timers may still hold the add-in's code)
-  // goes before the libraries are closed.
+  // goes after Outlook and before the libraries are closed.
   machine.reset();
   libraries.clear();
+  if (setupFailure) {
+    dropMadeMachine();
+    return setupFailure;
+  }
   return ok ? 0 : 1;
 }

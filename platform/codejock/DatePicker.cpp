@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <regex>
 
 #include "platform/Ansi.h"
 #include "platform/ComError.h"
@@ -36,6 +38,19 @@ std::int32_t WeekdayOf(double date) {
 // The text as the control keeps it: through the system's ANSI code page.
 std::string Ansi(const std::string& text) {
   return platform::ansi::ToUtf8(platform::ansi::FromUtf8(text));
+}
+
+// yyyy-mm-dd, as scripts write days.
+std::string IsoDay(double date) {
+  const year_month_day ymd = FromOle(date);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()));
+  return text;
+}
+
+std::string Quote(const std::string& text) {
+  return "\"" + text + "\"";
 }
 
 }  // namespace
@@ -286,6 +301,61 @@ bool DatePicker::UserScroll(std::int32_t months) {
   UserScope user(*this);
   ShowMonth(static_cast<int>(to.year()), static_cast<std::int32_t>(static_cast<unsigned>(to.month())));
   return true;
+}
+
+bool DatePicker::UserChooseText(const std::string& text) {
+  const auto cannot = [&](const std::string& why) {
+    throw forms::UserActionError("The calendar " + FullName() + " " + why);
+  };
+  if (text == "none") {
+    if (!UserPressNone()) cannot("shows no None button");
+    return true;
+  }
+  if (text == "today") {
+    if (!UserPressToday()) cannot("shows no Today button");
+    return true;
+  }
+  static const std::regex kDay(R"(^(\d{4})-(\d{2})(?:-(\d{2}))?$)");
+  std::smatch m;
+  if (!std::regex_match(text, m, kDay))
+    cannot("takes a day yyyy-mm-dd, a month yyyy-mm, none or today, not " + Quote(text));
+  const std::chrono::year year{std::stoi(m[1].str())};
+  const std::chrono::month month{static_cast<unsigned>(std::stoi(m[2].str()))};
+  const std::chrono::day day{m[3].matched ? static_cast<unsigned>(std::stoi(m[3].str())) : 1u};
+  const year_month_day wanted{year, month, day};
+  if (!wanted.ok()) cannot("has no day " + Quote(text));
+  // The scroll buttons first, a month a click, to the month of the day.
+  const year_month_day shown = FromOle(MonthStart());
+  const std::int32_t months = (static_cast<int>(year) - static_cast<int>(shown.year())) * 12 +
+                              static_cast<std::int32_t>(static_cast<unsigned>(month)) -
+                              static_cast<std::int32_t>(static_cast<unsigned>(shown.month()));
+  if (months != 0) UserScroll(months);
+  if (!m[3].matched) return true;
+  if (!UserPickDay(ToOle(wanted))) cannot("does not show the day " + Quote(text));
+  return true;
+}
+
+forms::ControlInfo DatePicker::Describe() const {
+  forms::ControlInfo info = forms::Control::Describe();
+  // Read past the fault points: looking at the control is no call of the code.
+  const double start = MonthStart();
+  const year_month_day first = FromOle(start);
+  const double firstVisible = start - (WeekdayOf(start) - (p_.firstDayOfWeek - 1) + 7) % 7;
+  char month[16];
+  std::snprintf(month, sizeof month, "%04d-%02u", static_cast<int>(first.year()), static_cast<unsigned>(first.month()));
+  std::string text = std::string("shows ") + month + (p_.rows * p_.columns > 1 ? " and on" : "") + " (" +
+                     IsoDay(firstVisible) + " to " + IsoDay(LastVisibleDay()) + "), selected ";
+  if (p_.selection.empty()) text += "none";
+  for (std::size_t i = 0; i < p_.selection.size(); ++i) {
+    const DatePickerSelectionBlock& b = p_.selection[i];
+    text += (i ? ", " : "") + IsoDay(b.DateBegin) +
+            (std::floor(b.DateEnd) != std::floor(b.DateBegin) ? " to " + IsoDay(b.DateEnd) : std::string());
+  }
+  if (p_.highlightToday) text += ", today " + IsoDay(Today()) + " marked";
+  if (p_.showTodayButton) text += ", button " + Quote(p_.todayCaption);
+  if (p_.showNoneButton) text += ", button " + Quote(p_.noneCaption);
+  info.caption = text;
+  return info;
 }
 
 }  // namespace qy::codejock

@@ -114,6 +114,14 @@ public:
   bool UserPressToday();
   // Scrolls by months (negative: back).
   bool UserScroll(std::int32_t months);
+  // A script's choice by text: "yyyy-mm-dd" scrolls to the day's month and
+  // clicks the day, "yyyy-mm" scrolls to the month, "none" and "today" press
+  // the buttons; UserActionError when the user cannot do it.
+  bool UserChooseText(const std::string& text) override;
+
+  // The months on display, the selection and the buttons shown, dates as
+  // yyyy-mm-dd.
+  forms::ControlInfo Describe() const override;
 
   mutable platform::Faults faults;
 

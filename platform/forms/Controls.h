@@ -141,6 +141,12 @@ public:
   // A left click in the middle of the control.
   void UserClick();
   void UserDoubleClick();
+  // The user chooses a value the control offers by its text (a day of a
+  // calendar, ...); false when the control offers nothing to choose that way.
+  virtual bool UserChooseText(const std::string& text) {
+    (void)text;
+    return false;
+  }
 
 protected:
   // The window class of the control ("" for windowless controls).

@@ -183,6 +183,7 @@ public:
   void Perform(const Step& step) override;
   bool Finished() override;
   void PerformDefault() override;
+  bool HasDefault() override;
   // The user presses a key in the form (to the focused control, or the form).
   void UserKey(int keyCode, int shift = 0);
   // The user closes the form with its control box.

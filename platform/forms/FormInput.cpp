@@ -335,6 +335,7 @@ void Form::Perform(const Step& step) {
         return;
       }
       auto* list = dynamic_cast<ListBox*>(&c);
+      if (!list && step.kind == Step::Kind::Choose && c.UserChooseText(step.text)) return;
       if (!list) throw UserActionError("\"" + step.target + "\" on \"" + p_.caption + "\" is no list");
       if (step.kind == Step::Kind::Choose) {
         list->UserChoose(step.text);
@@ -364,6 +365,11 @@ void Form::Perform(const Step& step) {
 
 bool Form::Finished() {
   return !loaded_ || !p_.visible || !hwnd_;
+}
+
+bool Form::HasDefault() {
+  const CommandButton* b = DefaultButton();
+  return (b && b->Reachable()) || (p_.controlBox && p_.borderStyle != vbBSNone);
 }
 
 void Form::PerformDefault() {

@@ -394,6 +394,8 @@ std::string WindowInfo::Describe() const {
       out << (c.value >= 0 ? " (chosen: " + Quote(c.caption) + ")" : std::string()) << state << "\n";
     } else if (c.type == "Image") {
       if (!c.caption.empty()) out << "  picture " << c.name << " " << Quote(c.caption) << "\n";
+    } else if (c.type == "DatePicker") {
+      out << "  calendar " << c.name << ": " << c.caption << state << "\n";
     } else if (c.type == "ListBox" || c.type == "ComboBox") {
       out << "  list " << c.name << ":";
       for (std::size_t i = 0; i < c.items.size(); ++i) out << (i ? ", " : " ") << Quote(c.items[i]);
@@ -881,6 +883,11 @@ void User::WindowOpened(UserTarget& target, bool modal, std::function<void()> st
   }
   switch (policy_) {
     case Unexpected::DefaultButton:
+      if (noDefault_ && !target.HasDefault()) {
+        seen_.push_back({info, "unanswered"});
+        noDefault_(info);
+        return;
+      }
       seen_.push_back({info, "default"});
       target.PerformDefault();
       return;

@@ -34,7 +34,9 @@
 // choose X "item" | pick X N | key enter|escape|tab|space|N | close | cancel |
 // wait MS | answer ok|cancel|yes|no|abort|retry|ignore|N | choose "path"
 // (file windows) | leave | look (the window as it is now joins the windows
-// the user saw, Windows()). X is a control's name (Name or Name(Index)) or a
+// the user saw, Windows()). On a calendar, choose X takes a day "yyyy-mm-dd"
+// (scrolling to its month first), a month "yyyy-mm" (scrolled to), "none" or
+// "today" (the buttons). X is a control's name (Name or Name(Index)) or a
 // button's caption (with or without its "&"). Words may be quoted with "..."
 // ("" inside stands for one quote); steps are separated by "," or ";".
 //
@@ -149,6 +151,9 @@ public:
   virtual bool Finished() = 0;
   // The answer of a user who takes the default (DefaultButton policy).
   virtual void PerformDefault() = 0;
+  // Whether PerformDefault can answer the window (a form without a default
+  // button the user can press and without a close box cannot).
+  virtual bool HasDefault() { return true; }
   // Stays valid; reads nullptr once the target is destroyed.
   std::shared_ptr<UserTarget*> Token() const { return token_; }
 
@@ -259,6 +264,11 @@ public:
   // A callback for the host: describes the window on out and reads lines of
   // steps from in until one parses (end of input: "cancel").
   static std::function<std::string(const WindowInfo&)> TerminalAsk(std::istream& in, std::ostream& out);
+  // Under DefaultButton, a modal window that has no default to take
+  // (HasDefault false): when set, the callback is told and the window is
+  // left as it is (seen as "unanswered"), instead of UnexpectedWindow
+  // failing into the code that showed it. The host stops its script there.
+  void OnNoDefault(std::function<void(const WindowInfo&)> noDefault) { noDefault_ = std::move(noDefault); }
 
   // --- The shared script file (the Dialog program's channel) -----------------
   // Expectations are read from the file each time a window finds no
@@ -274,7 +284,8 @@ public:
   // --- What happened ---------------------------------------------------------
   struct Seen {
     WindowInfo window;
-    // the expectation, "default", "asked: <steps>" or "unexpected"; "look":
+    // the expectation, "default", "asked: <steps>", "unexpected" or
+    // "unanswered" (no default to take, see OnNoDefault); "look":
     // the window as it was at a look step of the user's (not when it opened)
     std::string answeredBy;
   };
@@ -305,6 +316,7 @@ private:
   std::list<std::unique_ptr<Expectation>> fileOnes_;  // taken from the file, kept for Always lines
   Unexpected policy_ = Unexpected::Fail;
   std::function<std::string(const WindowInfo&)> ask_;
+  std::function<void(const WindowInfo&)> noDefault_;
   std::optional<std::filesystem::path> scriptFile_;
   std::vector<Seen> seen_;
   std::vector<std::shared_ptr<Run>> runs_;

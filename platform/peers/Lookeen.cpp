@@ -40,6 +40,11 @@ HWND MakeToolbarEdit(platform::Windows& w, HWND barWindow, const ReceivedPtr& lo
       *caret = 0;
     } else if (msg == platform::WM_LBUTTONUP) {
       ++log->clicks;
+    } else if (msg == platform::WM_CHAR) {
+      std::string text = win->GetWindowText(hwnd);
+      if (TypeCharAt(text, *caret, wParam))
+        win->DefWindowProc(hwnd, platform::WM_SETTEXT, 0, reinterpret_cast<platform::LPARAM>(text.c_str()));
+      return platform::LRESULT{0};
     } else if (msg == platform::WM_KEYDOWN) {
       std::string text = win->GetWindowText(hwnd);
       *caret = std::min(*caret, text.size());

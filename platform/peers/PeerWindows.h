@@ -44,8 +44,19 @@ platform::HWND MakeWindow(platform::Windows& windows, platform::HWND parent, con
 platform::Connection OnEveryMainWindow(const outlook::ApplicationPtr& app,
                                        const std::function<void(const outlook::ExplorerPtr&)>& add);
 
+// A character typed (WM_CHAR) into an edit box whose caret is the byte
+// offset `caret` into its UTF-8 text, as an edit control takes it: a
+// printable character goes in at the caret, Backspace takes the character
+// before it, other control characters type nothing. True when the text
+// changed.
+bool TypeCharAt(std::string& text, std::size_t& caret, platform::WPARAM ch);
+
 // A box or button whose window procedure records into log what it receives;
 // onClick runs after a click, onEnter after Enter (with the box's text).
+// An edit or combo box (kFormsEdit, kFormsComboBox) also takes typed
+// characters as an edit control does (TypeCharAt), and the arrows, Home, End
+// and Delete move the caret or delete after it; a new window text puts the
+// caret at the start.
 // unicode false makes it an ANSI window, whose texts hold only the
 // characters of the system's code page.
 struct ControlActions {

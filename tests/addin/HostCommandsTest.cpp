@@ -1,6 +1,6 @@
 // The host's requests: a pick follows the modifier keys held at the moment
-// it runs and the option ShiftReplace; a paste takes the copy buffer and
-// changes nothing while the buffer is empty; unknown requests are refused.
+// it runs and the option ShiftReplace; the copy buffer is shown as it is;
+// unknown requests are refused.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,19 +74,13 @@ TEST_F(HostCommandsTest, APickFollowsTheKeysAndTheShiftReplaceOption) {
   EXPECT_EQ(ErrorLogText(), "");
 }
 
-TEST_F(HostCommandsTest, APasteTakesTheCopyBufferAndAnEmptyOneChangesNothing) {
-  G().gbShiftReplace = true;
-  EXPECT_EQ(Run({"paste"}, true), "the copy buffer is empty: nothing changes");
+// Looking at the copy buffer changes neither it nor the items.
+TEST_F(HostCommandsTest, TheCopyBufferIsShownAsItIs) {
+  EXPECT_EQ(Run({"copy-buffer"}), "the copy buffer holds nothing");
+  G().gsPasteCategories = "Green, Blue";
+  EXPECT_EQ(Run({"copy-buffer"}), "the copy buffer holds \"Green, Blue\"");
+  EXPECT_EQ(G().gsPasteCategories, "Green, Blue");
   EXPECT_EQ(Item("a")->Categories(), "Blue, Red");
-  EXPECT_FALSE(G().goUndoDoc->document_element().first_child());
-
-  G().gsPasteCategories = "Green";
-  EXPECT_EQ(Run({"paste"}), "");
-  EXPECT_EQ(Item("a")->Categories(), "Blue, Red, Green");
-  EXPECT_EQ(Run({"paste"}, false, true), "");
-  EXPECT_EQ(Item("b")->Categories(), "Blue, Red");
-  // The buffer stays for the next paste.
-  EXPECT_EQ(G().gsPasteCategories, "Green");
   EXPECT_EQ(ErrorLogText(), "");
 }
 

@@ -150,9 +150,9 @@ TEST_F(HostTest, LookeensToolbarIsNoPartOfOutlook2010) {
 TEST_F(HostTest, TheProgressWindowOfALargeRunShowsWithItsCaptionAndCloses) {
   const HostRun run = RunScript(15, Scene("progress.txt"));
   ExpectCleanRun(run);
-  EXPECT_THAT(Joined(Block(run.output, "categorize Personal")),
-              HasSubstr("the add-in's Dialog program shows the progress window \"Categorizing selected items...\"\n"
-                        "the progress window closes (the add-in writes Value -1)"));
+  EXPECT_THAT(Joined(Block(run.output, "categorize Categories > Personal")),
+              HasSubstr("  the add-in's Dialog program shows the progress window \"Categorizing selected items...\"\n"
+                        "  the progress window closes (the add-in writes Value -1)"));
   EXPECT_THAT(Joined(Block(run.output, "undo")),
               HasSubstr("the progress window \"Undoing Previous Categorization...\""));
 }

@@ -436,11 +436,11 @@ protected:
 TEST_P(HostCategorizeTest, ASelectionIsCategorizedUndoneAndRedone) {
   const CategorizeCase& c = GetParam();
   SeedShiftReplace(c.shiftReplace);
-  const std::string replace = "categorize Customers" + c.ReplaceKeys();
-  const std::string add = "categorize Projects" + c.AddKeys();
+  const std::string replace = "tag-items Customers" + c.ReplaceKeys();
+  const std::string add = "tag-items Projects" + c.AddKeys();
   const HostRun run = RunScript(c.version, std::string(kActivateInbox) + "select budget trip\n" + replace + "\n" + add +
                                                "\n"
-                                               "categorize Customers ctrl\n"
+                                               "tag-items Customers ctrl\n"
                                                "undo\n"
                                                "undo\n"
                                                "redo\n"
@@ -455,8 +455,7 @@ TEST_P(HostCategorizeTest, ASelectionIsCategorizedUndoneAndRedone) {
   EXPECT_THAT(after(replace), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers]")) << run.output;
   EXPECT_THAT(after(add), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers, Projects]"))
       << run.output;
-  EXPECT_THAT(after("categorize Customers ctrl"),
-              ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Projects]"))
+  EXPECT_THAT(after("tag-items Customers ctrl"), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Projects]"))
       << run.output;
   EXPECT_THAT(after("undo"), ::testing::ElementsAre("trip: Mail \"RE: Trip to Lisbon\" [Customers, Projects]"))
       << run.output;
@@ -491,7 +490,7 @@ TEST_P(HostCategorizeTest, TheConversationMemoryGivesADeliveredReplyItsCategorie
   SeedShiftReplace(c.shiftReplace);
   const HostRun run = RunScript(c.version, std::string(kActivateInbox) +
                                                "select budget\n"
-                                               "categorize Finance" +
+                                               "tag-items Finance" +
                                                c.ReplaceKeys() +
                                                "\n"
                                                "deliver Inbox Id=reply Subject=\"RE: Budget 2012\" "
@@ -526,7 +525,7 @@ TEST_P(HostCategorizeTest, AWatchedFolderCategorizesItsArrivals) {
                 "folders\n" +
                     std::string(kActivateInbox) +
                     "select budget\n"
-                    "categorize Finance" +
+                    "tag-items Finance" +
                     c.ReplaceKeys() +
                     "\n"
                     "deliver Customers Id=watched Subject=\"RE: Budget 2012\" ConversationTopic=\"Budget 2012\"\n"
@@ -555,27 +554,75 @@ INSTANTIATE_TEST_SUITE_P(Outlook, HostCategorizeTest,
                                   (info.param.shiftReplace ? "ShiftReplaces" : "ShiftAdds");
                          });
 
+// categorize and paste go through the add-in's controls as the user's clicks
+// do: the toolbar's Categorize menu and Paste button on Outlook 2003 and
+// 2007, the ribbon's on 2010 and later. So each is kept among the recent
+// categorizations, which the toolbar's menu and the ribbon's Recent menu then
+// list.
+class HostCategorizeControlsTest : public HostTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostCategorizeControlsTest, APickAndAPasteAreKeptAmongTheRecentCategorizations) {
+  const std::int32_t version = GetParam();
+  const std::string recent =
+      version < 14 ? "print commandbars\n" : "ribbon TabMail.grpQYDerazozade.RecentCategorizations\n";
+  const HostRun run =
+      RunScript(version, "advance 2s\nactivate explorer 1\nselect budget\ncategorize Categories > Personal\n" + recent +
+                             "select invoice\ncopy\nselect trip\npaste shift\n" + recent);
+  ExpectCleanRun(run);
+  EXPECT_THAT(Joined(Block(run.output, "categorize Categories > Personal")),
+              HasSubstr("budget: Mail \"Budget 2012\" [Business, Urgent, Personal] unread"))
+      << run.output;
+  EXPECT_THAT(Joined(Block(run.output, "paste shift")),
+              HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Invoices, Customers]"))
+      << run.output;
+  const std::string command = recent.substr(0, recent.size() - 1);
+  const std::string afterPick = Joined(Block(run.output, command, 0));
+  const std::string afterPaste = Joined(Block(run.output, command, 1));
+  if (version < 14) {
+    EXPECT_THAT(afterPick, HasSubstr("popup \"Recent Categorizations\" tag=\"RecentCategorizations\"\n")) << afterPick;
+    EXPECT_THAT(afterPick, ContainsRegex("button \"Personal\" tag=\"Recent\\.Categorizations[0-9]+\"")) << afterPick;
+    EXPECT_THAT(afterPaste, ContainsRegex("button \"Invoices, Customers\" tag=\"Recent\\.Categorizations[0-9]+\""))
+        << afterPaste;
+  } else {
+    EXPECT_THAT(afterPick, HasSubstr("the menu opens:")) << afterPick;
+    EXPECT_THAT(afterPick, HasSubstr("\"Personal\"")) << afterPick;
+    EXPECT_THAT(afterPaste, HasSubstr("\"Invoices, Customers\"")) << afterPaste;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlook, HostCategorizeControlsTest, ::testing::Values(11, 12, 14, 15),
+                         [](const auto& info) { return "Version" + std::to_string(info.param); });
+
 // Paste applies the copy buffer; with nothing copied it changes nothing.
 TEST_F(HostTest, PastingAnEmptyCopyBufferChangesNothing) {
   const HostRun run = RunScript(15, "select budget\npaste\npaste shift\nprint undo\nquit\n");
   ExpectCleanRun(run);
   for (const char* command : {"paste", "paste shift"}) {
     const std::string block = Joined(Block(run.output, command));
-    EXPECT_THAT(block, HasSubstr("the copy buffer is empty: nothing changes")) << run.output;
+    EXPECT_THAT(block, HasSubstr("the user clicks the button TabMail.grpQYDerazozade.RibbonPaste \"Paste\""))
+        << run.output;
     EXPECT_THAT(block, HasSubstr("budget: Mail \"Budget 2012\" [Business, Urgent] unread")) << run.output;
   }
   EXPECT_THAT(Joined(Block(run.output, "print undo")), Not(HasSubstr("<Item"))) << run.output;
 }
 
-// Copy takes the selected item's categories; a paste with Shift (which
-// replaces under the default option) gives them to another selection.
+// Copy, the add-in's Copy button on the toolbar or the ribbon, takes the
+// selected item's categories; a paste with Shift (which replaces under the
+// default option) gives them to another selection.
 TEST_F(HostTest, CopiedCategoriesArePastedOntoAnotherSelection) {
-  const HostRun run = RunScript(15, "select budget\ncopy\nselect trip\npaste shift\nquit\n");
-  ExpectCleanRun(run);
-  EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr("the copy buffer holds \"Business, Urgent\"")) << run.output;
-  EXPECT_THAT(Joined(Block(run.output, "paste shift")),
-              HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Business, Urgent]"))
-      << run.output;
+  for (const auto& [version, click] : std::vector<std::pair<std::int32_t, std::string>>{
+           {11, "the user clicks \"Copy\" on the add-in's toolbar"},
+           {15, "the user clicks the button TabMail.grpQYDerazozade.RibbonCopy"}}) {
+    const HostRun run =
+        RunScript(version, "activate explorer 1\nselect budget\ncopy\nselect trip\npaste shift\nquit\n");
+    ExpectCleanRun(run);
+    EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr(click)) << run.output;
+    EXPECT_THAT(Joined(Block(run.output, "copy")), HasSubstr("the copy buffer holds \"Business, Urgent\""))
+        << run.output;
+    EXPECT_THAT(Joined(Block(run.output, "paste shift")),
+                HasSubstr("trip: Mail \"RE: Trip to Lisbon\" [Business, Urgent]"))
+        << run.output;
+  }
 }
 
 // --- Other add-ins' search boxes ---------------------------------------------------------

@@ -130,6 +130,38 @@ TEST_P(HostUpdatesVersionTest, ASecondCheckInTheSameSessionReachesTheServerAgain
   EXPECT_THAT(run.output, HasSubstr("no Error.log"));
 }
 
+// The connection bar has neither a button nor a close box: when no user line
+// answers it (the script's one-shot line went to the first check), the
+// script stops there with an error that names the window and the line, and
+// the add-in's check sees no failure of its own.
+TEST_P(HostUpdatesVersionTest, AConnectionBarNoLineAnswersStopsTheScriptAtItsLine) {
+  const std::string dir = Dir();
+  Configure(dir);
+  Serve(dir, GetParam(), "1.0.0", kPackage);
+  const std::string check = "updates check\nadvance 30s\nadvance 30s\n";
+  const HostRun run = RunScript(GetParam(), "advance 2s\nactivate explorer 1\n" + std::string(kConnecting) +
+                                                "user always when \"Quillory for Outlook\" containing \"no newer "
+                                                "versions\" press \"&OK\"\n" +
+                                                check + "print updates\n" + check + "print updates\nprint errors\n");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  // The bar opens while the user waits after the second check, the tenth
+  // line.
+  std::string error;
+  for (const std::string& line : Lines(run.output))
+    if (line.find("error: ") != std::string::npos) error += line + "\n";
+  EXPECT_THAT(error, HasSubstr("error: the window \"Quillory for Outlook\" (form frmUDConnect) opened and no user "
+                               "line answers it"))
+      << run.output;
+  EXPECT_THAT(error, ::testing::EndsWith("(line 10)\n")) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("Failed to establish a connection"))) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("Error.log | Error: "))) << run.output;
+  // Nothing after the line ran; the user left Outlook.
+  EXPECT_THAT(Block(run.output, "print updates", 1), ::testing::IsEmpty()) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("> print errors"))) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Office -> add-in: Terminate")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("1 command(s) failed")) << run.output;
+}
+
 TEST_F(HostUpdatesTest, ANewerVersionIsDownloadedVerifiedAndHandedToTheWindowsInstaller) {
   const std::string signedPackage = SharedKeys().publisher.Signed(kPackage);
   const HostRun run = RunCheck(15, "9.9.999", signedPackage,
