@@ -70,9 +70,9 @@ TEST_P(HostListSeparatorTest, EveryFrontEndKeepsTheItemsCategoriesApart) {
                     pick +
                     "\n"
                     "print items Inbox\n"
-                    "categorize Customers\n"
+                    "tag-items Customers\n"
                     "select trip\n"
-                    "categorize Urgent\n"
+                    "tag-items Urgent\n"
                     "select budget\n"
                     "copy\n"
                     "select invoice\n"
@@ -94,14 +94,14 @@ TEST_P(HostListSeparatorTest, EveryFrontEndKeepsTheItemsCategoriesApart) {
   // Each step, as Outlook shows the items it changed.
   const std::string budgetPicked = "budget: Mail \"Budget 2012\" " + Shown({"Business", "Urgent", picked}) + " unread";
   EXPECT_EQ(ItemLine(Block(run.output, "print items Inbox"), "budget"), budgetPicked) << run.output;
-  EXPECT_EQ(ItemLine(Block(run.output, "categorize Customers"), "budget"),
+  EXPECT_EQ(ItemLine(Block(run.output, "tag-items Customers"), "budget"),
             "budget: Mail \"Budget 2012\" " + Shown({"Business", "Urgent", picked, "Customers"}) + " unread")
       << run.output;
   // The category action of Urgent adds Follow Up.
   const std::vector<std::string> tripNames =
       toolbar ? std::vector<std::string>{"Travel", "Personal", "Customers", "Urgent", "Follow Up"}
               : std::vector<std::string>{"Travel", "Personal", "Important", "Customers", "Urgent", "Follow Up"};
-  EXPECT_EQ(ItemLine(Block(run.output, "categorize Urgent"), "trip"),
+  EXPECT_EQ(ItemLine(Block(run.output, "tag-items Urgent"), "trip"),
             "trip: Mail \"RE: Trip to Lisbon\" " + Shown(tripNames))
       << run.output;
   // The copied categories, pasted; undone and redone. The file's
