@@ -287,19 +287,16 @@ int main(int argc, char** argv) {
     options.machine = fs::absolute(options.machine);
     machine = platform::Machine::Open(options.machine);
     machine->UseVirtualClock(start);
-    if (!options.listSeparator.empty()) {
+    // The regional settings the options name, kept in the machine's folder.
+    if (!options.listSeparator.empty() || !options.shortDate.empty()) {
       platform::MachineConfig config = machine->config();
-      config.regional.listSeparator = options.listSeparator;
-      machine->SetConfig(config);
-    }
-    if (!options.shortDate.empty()) {
-      // As the Region settings do: the short date and with it the date
-      // separator (sDate) between its first two parts.
-      platform::MachineConfig config = machine->config();
-      config.regional.shortDate = options.shortDate;
-      std::string separator;
-      ReadShortDate(options.shortDate, separator);
-      config.regional.dateSeparator = separator;
+      if (!options.listSeparator.empty()) config.regional.listSeparator = options.listSeparator;
+      if (!options.shortDate.empty()) {
+        // As the Region settings do: the short date and with it the date
+        // separator (sDate) between its first two parts.
+        config.regional.shortDate = options.shortDate;
+        ReadShortDate(options.shortDate, config.regional.dateSeparator);
+      }
       machine->SetConfig(config);
     }
     // The Windows shell runs before Outlook starts: its taskbar is there.
